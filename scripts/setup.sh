@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Installs what the project needs on Debian 12 (run as root), then configures
+# and builds. Safe to run again: it skips what is already there.
+#
+#   scripts/setup.sh [--sanitize|--tsan] [--build-dir DIR] [--no-build]
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=""
+flavour=plain
+do_build=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --sanitize) flavour=asan ;;
+    --tsan) flavour=tsan ;;
+    --build-dir) build_dir=$2; shift ;;
+    --no-build) do_build=0 ;;
+    *) echo "setup.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+if [ -z "$build_dir" ]; then
+  case "$flavour" in
+    plain) build_dir="$top/build" ;;
+    *) build_dir="$top/build-$flavour" ;;
+  esac
+fi
+
+# 1. Debian packages: every scripts/deps/*.apt file lists one area's packages.
+mapfile -t pkgs < <(cat "$top"/scripts/deps/*.apt | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup.sh: missing packages (${missing[*]}); run as root to install them" >&2
+    exit 1
+  fi
+  echo "setup.sh: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# 2. Node packages of the test peers (the machine's own nodejs and npm).
+for lock in "$top"/tests/package-lock.json; do
+  [ -f "$lock" ] || continue
+  dir=$(dirname "$lock")
+  if [ ! -d "$dir/node_modules" ] || [ "$lock" -nt "$dir/node_modules/.package-lock.json" ]; then
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+done
+
+# 3. Configure and build.
+[ "$do_build" -eq 1 ] || exit 0
+opts=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+case "$flavour" in
+  asan) opts+=(-DKTVO_SANITIZE=ON) ;;
+  tsan) opts+=(-DKTVO_TSAN=ON) ;;
+esac
+cmake -S "$top" -B "$build_dir" "${opts[@]}" >/dev/null
+cmake --build "$build_dir" -j"$(nproc)"
+echo "setup.sh: built in $build_dir"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// Helpers shared by every test binary.
+namespace KtVoTest {
+
+// Per-test temporary root; its "data", "config", "cache" folders are the XDG
+// folders of the test, "program" is the program folder the core sees.
+QString tempRoot();
+QString programDir();
+QString dataHome();
+
+// Source and build folders of the project.
+QString sourceDir();
+QString binaryDir();
+
+// Result of a child process.
+struct ChildResult {
+    bool started = false;
+    bool finished = false;  // false: killed after the time-out
+    int exitCode = -1;
+    bool crashed = false;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Re-runs this test binary for one test (gtest filter) with KTVO_TEST_CHILD set
+// to `role`. The child keeps this test's XDG folders and program folder.
+ChildResult runChild(const QString& testFilter, const QString& role,
+                     const QProcessEnvironment& extraEnv = QProcessEnvironment(),
+                     int timeoutMs = 30000);
+
+// The role the test runs as in a child, or empty in the parent.
+QString childRole();
+
+// Runs any program with an argument list and waits for it.
+ChildResult runProgram(const QString& program, const QStringList& args,
+                       const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                       int timeoutMs = 30000, const QString& workDir = QString());
+
+}  // namespace KtVoTest

@@ -1,0 +1,90 @@
+// Shared main of every test binary: the Qt application object and a fresh
+// temporary root per test (XDG folders and the core's program folder).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+#if defined(KTVO_TEST_APP_WIDGETS)
+#include <QApplication>
+using TestApp = QApplication;
+#elif defined(KTVO_TEST_APP_GUI)
+#include <QGuiApplication>
+using TestApp = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TestApp = QCoreApplication;
+#endif
+
+#if defined(KTVO_TEST_WITH_CORE)
+#include "internal/programdir.h"
+#endif
+
+// Sanitizer defaults of every test process (children included).
+#define KTVO_SANITIZER_HOOK extern "C" __attribute__((visibility("default"), used)) const char*
+KTVO_SANITIZER_HOOK __asan_default_options() {
+    // Full malloc stacks, so the suppressions below can see the plug-in frames.
+    return "detect_leaks=1:strict_string_checks=1:fast_unwind_on_malloc=0";
+}
+KTVO_SANITIZER_HOOK __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+KTVO_SANITIZER_HOOK __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
+KTVO_SANITIZER_HOOK __lsan_default_suppressions() {
+    // One-time allocations of system libraries and Qt's offscreen platform
+    // plug-in, which never deletes its screen.
+    return "leak:libqoffscreen.so\n"
+           "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libglib-2.0.so\n";
+}
+
+namespace {
+
+class TempRootListener : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        // A child process keeps the folders of the test that started it.
+        QString root = qEnvironmentVariable("KTVO_TEST_KEEP_ROOT");
+        if (root.isEmpty()) {
+            m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/ktvo-test-XXXXXX");
+            root = m_dir->path();
+        }
+        for (const char* sub : {"data", "config", "cache", "program", "runtime"})
+            QDir(root).mkpath(sub);
+        QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ExeOwner);
+        qputenv("KTVO_TEST_ROOT", root.toUtf8());
+        qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (root + "/config").toUtf8());
+        qputenv("XDG_CACHE_HOME", (root + "/cache").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toUtf8());
+#if defined(KTVO_TEST_WITH_CORE)
+        KtVoCore::Internal::setProgramDirForTests(root + "/program");
+#endif
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+#if defined(KTVO_TEST_WITH_CORE)
+        KtVoCore::Internal::setProgramDirForTests(QString());
+#endif
+        m_dir.reset();
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Fixed locale: tests must not depend on the machine's language.
+    qputenv("LC_ALL", "C");
+    static QTemporaryDir runtimeDir(QDir::tempPath() + "/ktvo-runtime-XXXXXX");
+    qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
+    ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (CTest's discovery) needs no application object.
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    TestApp app(argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TempRootListener);
+    return RUN_ALL_TESTS();
+}
