@@ -16,11 +16,11 @@ function(ktvo_add_gtest target)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  add_executable(${target} ${ARG_SOURCES}
-    ${KTVO_TEST_COMMON_DIR}/testmain.cpp
-    ${KTVO_TEST_COMMON_DIR}/ktvotest.cpp)
+  # Everything in tests/common is shared by all test binaries (Qt Core and Network only).
+  file(GLOB _common CONFIGURE_DEPENDS ${KTVO_TEST_COMMON_DIR}/*.cpp ${KTVO_TEST_COMMON_DIR}/*.h)
+  add_executable(${target} ${ARG_SOURCES} ${_common})
   target_include_directories(${target} PRIVATE ${KTVO_TEST_COMMON_DIR})
-  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt5::Core ${ARG_LIBS})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt5::Core Qt5::Network ${ARG_LIBS})
   if(ARG_APP STREQUAL "Widgets")
     find_package(Qt5 COMPONENTS Widgets REQUIRED)
     target_link_libraries(${target} PRIVATE Qt5::Widgets)
