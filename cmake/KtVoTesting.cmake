@@ -41,5 +41,6 @@ function(ktvo_add_gtest target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "${target}."
     PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
