@@ -40,11 +40,17 @@ bool strictFromBase64(const QByteArray& text, QByteArray* out) {
 
 }  // namespace
 
-QByteArray defaultScrambleKey() { return QByteArrayLiteral("kTv0r"); }
+QByteArray defaultScrambleKey() {
+    return QByteArrayLiteral("kTv0r");
+}
 
-QString scrambleKeySetting() { return QStringLiteral("report/scramble_key"); }
+QString scrambleKeySetting() {
+    return QStringLiteral("report/scramble_key");
+}
 
-QString requestKeyVariable() { return QStringLiteral("KTVO_REPORT_REQUEST_KEY"); }
+QString requestKeyVariable() {
+    return QStringLiteral("KTVO_REPORT_REQUEST_KEY");
+}
 
 QByteArray scrambleKeyFromSettings(const QString& settingsFile) {
     if (settingsFile.isEmpty() || !QFileInfo::exists(settingsFile)) return defaultScrambleKey();
