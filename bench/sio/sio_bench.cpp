@@ -1,0 +1,258 @@
+// Socket.IO client benchmarks, side by side with the reference JavaScript
+// client (socket.io-client under node) against the same loopback server:
+//  - emit -> acknowledgement round trips, one at a time: rate and median;
+//  - decode and encode of typical classroom packets (1 KB and 64 KB), ours
+//    and socket.io-parser's on the same frames.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "internal/packet.h"
+#include "sio_client.h"
+#include "sio_harness.h"
+#include "sio_json.h"
+
+using namespace KtVoSioTest;
+using sio::message;
+
+namespace {
+
+// A user record as the classroom server sends them ("user_connect").
+message::ptr userRecord(int i) {
+    auto o = sio::object_message::create();
+    auto& u = static_cast<sio::object_message&>(*o);
+    u.insert("userId", std::string("u") + std::to_string(100000 + i));
+    u.insert("name", std::string("Student ") + std::to_string(i));
+    u.insert("namePinyin", std::string("xuesheng") + std::to_string(i));
+    u.insert("avatar", std::string("https://img.example.invalid/avatar/") + std::to_string(i) + ".png");
+    u.insert("role", std::string("STUDENT"));
+    u.insert("roleName", std::string("student"));
+    u.insert("clazz", std::string("class-7"));
+    u.insert("order", sio::int_message::create(i));
+    u.insert("groupSeq", sio::int_message::create(i % 6));
+    u.insert("groupName", std::string("group ") + std::to_string(i % 6));
+    u.insert("coinCount", sio::int_message::create(i * 3));
+    u.insert("online", sio::bool_message::create(true));
+    u.insert("onMic", sio::bool_message::create(i % 2 == 0));
+    u.insert("onVideo", sio::bool_message::create(true));
+    u.insert("onChat", sio::bool_message::create(true));
+    u.insert("sessionId", std::string("AbCdEfGhIjKlMnOpQrSt") + std::to_string(i));
+    auto pos = sio::object_message::create();
+    static_cast<sio::object_message&>(*pos).insert("ts", sio::int_message::create(1700000000000LL + i));
+    static_cast<sio::object_message&>(*pos).insert("x", sio::double_message::create(0.125 * i));
+    u.insert("position", pos);
+    u.insert("onRTVoice", sio::bool_message::create(false));
+    auto praise = sio::object_message::create();
+    static_cast<sio::object_message&>(*praise).insert("thumbUp", sio::int_message::create(i % 9));
+    u.insert("praiseCountMap", praise);
+    u.insert("onHandsUp", sio::bool_message::create(false));
+    return o;
+}
+
+// "user_connect_chunk" with as many users as fit in about `bytes`.
+message::list chunkOf(size_t bytes) {
+    auto a = sio::array_message::create();
+    std::string probe;
+    std::vector<message::binary_ptr> none;
+    size_t one = 0;
+    sio::to_json(userRecord(1), probe, none);
+    one = probe.size() + 1;
+    size_t n = std::max<size_t>(1, bytes / one);
+    for (size_t i = 0; i < n; ++i) a->get_vector().push_back(userRecord(static_cast<int>(i)));
+    return message::list(a);
+}
+
+std::string frameOf(const message::list& args) {
+    std::string body;
+    std::vector<message::binary_ptr> att;
+    sio::detail::encode_event_body("user_connect_chunk", args, body, att);
+    std::string text;
+    sio::detail::encode_header(sio::detail::packet_type::event, "/", 0, -1, text);
+    return text + body;
+}
+
+const std::string& frame(size_t bytes) {
+    static std::string f1 = frameOf(chunkOf(1024));
+    static std::string f64 = frameOf(chunkOf(65536));
+    return bytes <= 1024 ? f1 : f64;
+}
+
+// One quiet server for the whole run, echoing acknowledgements of "echo".
+NodeServer& server() {
+    static NodeServer* s = [] {
+        auto* n = new NodeServer;
+        ServerOptions o;
+        o.quiet = true;
+        std::string error;
+        if (!n->start(o, error)) {
+            std::fprintf(stderr, "server: %s\n", error.c_str());
+            std::exit(1);
+        }
+        n->command(R"({"cmd":"ack","event":"echo","echo":true})");
+        return n;
+    }();
+    return *s;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_RoundTrip_Ours(benchmark::State& state) {
+    const size_t bytes = static_cast<size_t>(state.range(0));
+    sio::set_log_sink([](sio::log_level, const std::string&) {});
+    sio::client c;
+    c.set_logs_quiet();
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    c.set_socket_open_listener([&](const std::string&) {
+        std::lock_guard<std::mutex> l(m);
+        open = true;
+        cv.notify_all();
+    });
+    c.connect(server().url());
+    {
+        std::unique_lock<std::mutex> l(m);
+        if (!cv.wait_for(l, std::chrono::seconds(10), [&] { return open; })) {
+            state.SkipWithError("no connection");
+            return;
+        }
+    }
+    message::list payload = chunkOf(bytes);
+    auto s = c.socket();
+    auto once = [&] {
+        bool done = false;
+        s->emit("echo", payload, [&](const message::list&) {
+            std::lock_guard<std::mutex> l(m);
+            done = true;
+            cv.notify_all();
+        });
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [&] { return done; });
+    };
+    for (int i = 0; i < 200; ++i) once();  // warm up
+    std::vector<double> lat;
+    lat.reserve(100000);
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        once();
+        lat.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["median_us"] = median(lat);
+    c.sync_close();
+    sio::set_log_sink(nullptr);
+}
+
+// The same loop in node with socket.io-client; reports its own figures.
+void BM_RoundTrip_JsClient(benchmark::State& state) {
+    const size_t bytes = static_cast<size_t>(state.range(0));
+    const int count = bytes <= 1024 ? 20000 : 3000;
+    std::string payloadFile = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                              "/ktvo-sio-bench-payload-" + std::to_string(bytes) + ".json";
+    {
+        std::string json;
+        std::vector<message::binary_ptr> none;
+        sio::to_json(chunkOf(bytes).at(0), json, none);
+        std::ofstream(payloadFile) << json;
+    }
+    for (auto _ : state) {
+        std::string out;
+        int rc = runTool({"node", KTVO_SIO_BENCH_DIR "/js_bench.js", "rt", server().url(), std::to_string(count),
+                          payloadFile},
+                         &out, std::chrono::minutes(5), {"NODE_PATH=" + nodeModulesDir()});
+        rapidjson::Document d;
+        d.Parse(out.c_str());
+        if (rc != 0 || !d.IsObject()) {
+            state.SkipWithError(("js client failed: " + out).c_str());
+            break;
+        }
+        state.SetIterationTime(d["seconds"].GetDouble());
+        state.counters["rt_per_s"] = d["rtPerSec"].GetDouble();
+        state.counters["median_us"] = d["medianUs"].GetDouble();
+    }
+    std::remove(payloadFile.c_str());
+}
+
+void BM_Decode_Ours(benchmark::State& state) {
+    const std::string& f = frame(static_cast<size_t>(state.range(0)));
+    sio::detail::packet_decoder d;
+    for (auto _ : state) {
+        sio::detail::packet p;
+        std::string error;
+        auto st = d.add_text(f, 1, p, error);
+        benchmark::DoNotOptimize(st);
+        benchmark::DoNotOptimize(p.data);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.size()));
+    state.counters["frame_bytes"] = static_cast<double>(f.size());
+}
+
+void BM_Encode_Ours(benchmark::State& state) {
+    const std::string& f = frame(static_cast<size_t>(state.range(0)));
+    sio::detail::packet_decoder d;
+    sio::detail::packet p;
+    std::string error;
+    d.add_text(f, 1, p, error);
+    const auto& v = p.data->get_vector();
+    message::list args(std::vector<message::ptr>(v.begin() + 1, v.end()));
+    for (auto _ : state) {
+        std::string body, text;
+        std::vector<message::binary_ptr> att;
+        sio::detail::encode_event_body("user_connect_chunk", args, body, att);
+        sio::detail::encode_header(sio::detail::packet_type::event, "/", att.size(), 7, text);
+        text += body;
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.size()));
+}
+
+// socket.io-parser on the very same frames.
+void BM_Codec_JsParser(benchmark::State& state) {
+    const bool decode = state.range(1) == 0;
+    const std::string& f = frame(static_cast<size_t>(state.range(0)));
+    std::string file = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                       "/ktvo-sio-bench-frame-" + std::to_string(state.range(0)) + ".txt";
+    std::ofstream(file) << f.substr(1);  // the Socket.IO packet, without Engine.IO's '4'
+    const int count = f.size() < 4096 ? 200000 : 4000;
+    for (auto _ : state) {
+        std::string out;
+        int rc = runTool({"node", KTVO_SIO_BENCH_DIR "/js_bench.js", decode ? "decode" : "encode", file,
+                          std::to_string(count)},
+                         &out, std::chrono::minutes(5), {"NODE_PATH=" + nodeModulesDir()});
+        rapidjson::Document d;
+        d.Parse(out.c_str());
+        if (rc != 0 || !d.IsObject()) {
+            state.SkipWithError(("js parser failed: " + out).c_str());
+            break;
+        }
+        state.SetIterationTime(d["seconds"].GetDouble());
+        state.SetBytesProcessed(static_cast<int64_t>(count) * static_cast<int64_t>(f.size()));
+        state.counters["ops_per_s"] = count / d["seconds"].GetDouble();
+    }
+    std::remove(file.c_str());
+}
+
+}  // namespace
+
+BENCHMARK(BM_RoundTrip_Ours)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_RoundTrip_JsClient)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Decode_Ours)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Codec_JsParser)->Args({1024, 0})->Args({65536, 0})->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Encode_Ours)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Codec_JsParser)->Args({1024, 1})->Args({65536, 1})->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <boost/asio/io_context.hpp>
+
+namespace sio {
+namespace detail {
+
+// What the WebSocket layer reports, always on the network thread.
+struct transport_events {
+    std::function<void()> on_open;
+    std::function<void(const std::string& reason)> on_fail;
+    // Local and remote close codes (websocketpp's values) and the remote reason.
+    std::function<void(int local_code, int remote_code, const std::string& remote_reason)> on_close;
+    std::function<void(bool binary, std::string&& payload)> on_message;
+};
+
+enum class ws_log_level { quiet, normal, verbose };
+
+// One WebSocket endpoint (plain or TLS) with at most one connection at a time.
+// Every call is made on the network thread.
+class transport {
+public:
+    virtual ~transport() = default;
+
+    // Starts a connection to `uri`; events of an earlier connection are no
+    // longer reported. False (with a reason) when it cannot even start.
+    virtual bool start(const std::string& uri, const std::string& host, transport_events events,
+                       std::string& error) = 0;
+    virtual bool send(const std::string& data, bool binary, std::string& error) = 0;
+    // Graceful close; a connection not yet open is aborted.
+    virtual void close(int code, const std::string& reason) = 0;
+    // Cuts the TCP link at once (a dead link, nothing more to say).
+    virtual void abort() = 0;
+    virtual bool has_connection() const = 0;
+};
+
+struct tls_settings {
+    std::string ca_file;  // extra trusted roots besides the system's
+};
+
+// `log` receives websocketpp's error-channel lines.
+using ws_log_fn = std::function<void(bool error, const std::string& line)>;
+
+std::unique_ptr<transport> make_plain_transport(boost::asio::io_context& io, ws_log_level level,
+                                                ws_log_fn log);
+std::unique_ptr<transport> make_tls_transport(boost::asio::io_context& io, ws_log_level level,
+                                              ws_log_fn log, tls_settings tls);
+
+}  // namespace detail
+}  // namespace sio
