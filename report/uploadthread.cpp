@@ -1,0 +1,129 @@
+#include "uploadthread.h"
+
+#include "objectstorage.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <fstream>
+#include <memory>
+
+CUploadThread::CUploadThread() : QObject(nullptr) {}
+
+CUploadThread::~CUploadThread() {
+    // The thread may end before a queued stop arrives.
+    deleteClient();
+    if (m_sdkStarted) KtVoOss::ShutdownSdk();
+}
+
+void CUploadThread::abortUpload() {
+    m_aborted = true;
+    QMutexLocker lock(&m_clientMutex);
+    if (m_ossClient) m_ossClient->DisableRequest();
+}
+
+void CUploadThread::createClient() {
+    if (!m_sdkStarted) {
+        KtVoOss::InitializeSdk();
+        m_sdkStarted = true;
+    }
+    KtVoOss::ClientConfiguration configuration;
+    configuration.caFile = QFile::encodeName(m_caFile).toStdString();
+    auto* client = new KtVoOss::OssClient(m_endpoint.toStdString(), m_accessKeyId.toStdString(),
+                                          m_accessKeySecret.toStdString(),
+                                          m_securityToken.toStdString(), configuration);
+    QMutexLocker lock(&m_clientMutex);
+    m_ossClient = client;
+    if (m_aborted) m_ossClient->DisableRequest();
+}
+
+void CUploadThread::deleteClient() {
+    KtVoOss::OssClient* client = nullptr;
+    {
+        QMutexLocker lock(&m_clientMutex);
+        client = m_ossClient;
+        m_ossClient = nullptr;
+    }
+    delete client;
+}
+
+void CUploadThread::onStartUpload() {
+    m_stopped = false;
+    qDebug() << "upload thread start";
+    if (!m_ossClient) createClient();
+    onManageUpload();
+}
+
+void CUploadThread::onStopUpload() {
+    m_stopped = true;
+    deleteClient();
+    if (m_sdkStarted) {
+        KtVoOss::ShutdownSdk();
+        m_sdkStarted = false;
+    }
+}
+
+void CUploadThread::onManageUpload() {
+    qDebug() << "upload thread: onManageUpload";
+    // Uploads run on the worker's own thread only; a call from elsewhere is
+    // handed over to it.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, "onManageUpload", Qt::QueuedConnection);
+        return;
+    }
+    if (m_stopped || !m_ossClient) return;
+
+    QMutexLocker lock(&m_mutex);
+    if (m_uploadList.isEmpty()) {
+        qDebug() << "upload thread: sigAllUploadFinished";
+        emit sigAllUploadFinished();
+    } else {
+        uploadFile(m_uploadList.takeFirst());
+    }
+}
+
+QString CUploadThread::redacted(QString text) const {
+    for (const QString& secret : {m_accessKeyId, m_accessKeySecret, m_securityToken})
+        if (!secret.isEmpty()) text.replace(secret, QStringLiteral("***"));
+    return text;
+}
+
+void CUploadThread::uploadFile(const ReportFileItem& item) {
+    if (!QFileInfo::exists(item.localPath)) {
+        qDebug() << "upload thread: file is not exists:" << item.localPath;
+        QMetaObject::invokeMethod(this, "onManageUpload", Qt::QueuedConnection);
+        return;
+    }
+
+    bool success = false;
+    {
+        // Read-only and shared: the writer of a log may keep it open meanwhile.
+        auto stream = std::make_shared<std::ifstream>(QFile::encodeName(item.localPath).toStdString(),
+                                                      std::ios::in | std::ios::binary);
+        const KtVoOss::PutObjectRequest request(m_bucket.toStdString(), item.objectKey.toStdString(),
+                                                stream);
+        const KtVoOss::PutObjectOutcome outcome = m_ossClient->PutObject(request);
+        success = outcome.isSuccess();
+        if (success) {
+            QString host = m_endpoint;
+            const int scheme = host.lastIndexOf(QLatin1String("https://"));
+            if (scheme >= 0) host = host.mid(scheme + 8);
+            const QString address =
+                QStringLiteral("https://%1.%2/%3").arg(m_bucket, host, item.objectKey);
+            qDebug() << "upload thread: file upload successful:" << item.localPath << address;
+        } else {
+            qDebug() << "upload thread: file upload failed:" << item.localPath;
+            const KtVoOss::OssError& error = outcome.error();
+            qDebug() << "upload thread: PutObject fail"
+                     << ",code:" << redacted(QString::fromStdString(error.code()))
+                     << ",message:" << redacted(QString::fromStdString(error.message()))
+                     << ",requestId:" << QString::fromStdString(error.requestId());
+        }
+    }  // the file is closed before its result goes out
+    emit sigFileUploadFinished(success, item.localPath, item.bakPath);
+    QMetaObject::invokeMethod(this, "onManageUpload", Qt::QueuedConnection);
+}
