@@ -1,0 +1,298 @@
+#pragma once
+
+#include "core/records/offchatinfo.h"
+#include "core/records/tutorswitchinfo.h"
+#include "core/sioheaders.h"
+#include "ktvosocket_global.h"
+#include "records/courseinfo.h"
+#include "records/ktuserinfo.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CAnswerQuestionSocket;
+class CClassroomExamSocket;
+class CCompetitiveAnswerSocket;
+class CDrillRoomSocket;
+class CRandomSelectionSocket;
+class CRedPacketsSocket;
+class CSelfStudyRoomSocket;
+class CTeamClassSocket;
+class CVideoPKSocket;
+
+// Arguments of a core server-event handler: the event's name, its first
+// argument (a null message when it has none), whether the server asked for an
+// acknowledgement, and the acknowledgement's arguments (left empty).
+#define KTVO_SOCKET_EVENT_ARGS                                            \
+    const std::string &name, const sio::message::ptr &data, bool needAck, \
+        sio::message::list &ackResp
+
+// The signalling session behind CSocketControl: the one Socket.IO client of the
+// process, its connection listeners, the registration of the server events,
+// the request emitters with their acknowledgement handlers, and the nine
+// feature channels. Internal to the library.
+//
+// The constructor, connectServer, close and the requests run on the caller's
+// thread; listeners, event handlers and acknowledgement handlers run on the
+// client's network thread, one at a time.
+class KTVOSOCKET_INTERNAL_EXPORT CSocketControlImpl {
+public:
+    CSocketControlImpl();
+    ~CSocketControlImpl();
+    CSocketControlImpl(const CSocketControlImpl&) = delete;
+    CSocketControlImpl& operator=(const CSocketControlImpl&) = delete;
+
+    // ---- Connection
+    // Starts a fresh connection with the lesson's query from CKtVoCore: a client
+    // that never completed a handshake is reused, any other is replaced (and
+    // force-cleared, not waited for, when its network loop still runs).
+    void connectServer();
+    // The namespace "/" is connected.
+    bool isOpened() const;
+    // Closes with a SocketQuitType: QUIT_NET_RECOVER first removes the event
+    // handlers and silences the close; QUIT_CLASSROOM closes asynchronously,
+    // every other type waits until the network loop has ended.
+    void close(int type);
+    // "normal_disconnect" with the quit reason; the reply is only checked.
+    void normalDisconnect(const QString& reason);
+    // Same, then waits at most `timeoutMs` for the reply (never on a network
+    // thread, where the reply could not arrive). True when it came.
+    bool normalDisconnectAndWait(const QString& reason, int timeoutMs);
+
+    // ---- Feature channels, created with the session and deleted with it
+    CRedPacketsSocket* redPacketsSocket() const { return m_redPacketsSocket; }
+    CRandomSelectionSocket* randomSelectionSocket() const { return m_randomSelectionSocket; }
+    CCompetitiveAnswerSocket* competitiveAnswerSocket() const { return m_competitiveAnswerSocket; }
+    CAnswerQuestionSocket* answerQuestionSocket() const { return m_answerQuestionSocket; }
+    CClassroomExamSocket* classroomExamSocket() const { return m_classroomExamSocket; }
+    CDrillRoomSocket* drillRoomSocket() const { return m_drillRoomSocket; }
+    CSelfStudyRoomSocket* selfStudyRoomSocket() const { return m_selfStudyRoomSocket; }
+    CVideoPKSocket* videoPKSocket() const { return m_videoPKSocket; }
+    CTeamClassSocket* teamClassSocket() const { return m_teamClassSocket; }
+
+    // ---- Sending, for the requests of the core and of the channels
+    // The socket of the namespace of the current client, or null.
+    sio::socket::ptr socket() const;
+    // Emits on that socket; while the namespace is not connected the client
+    // queues the packet. `ack` runs on the network thread. Dropped (and
+    // logged) when there is no client.
+    void emitEvent(const std::string& event, const sio::message::list& args = nullptr,
+                   const sio::socket::ack_callback& ack = nullptr);
+
+    // ---- Page relays
+    // The page's event with the elements of its JSON array text as arguments
+    // (no arguments for any other text), without acknowledgement. Any thread.
+    void whiteboardDataNoCallback(const QString& event, const QString& argsJson,
+                                  const QString& tag);
+    // The event arguments of a page's JSON text: the elements of an array.
+    static sio::message::list pageArguments(const QString& argsJson);
+
+    // ---- Core requests and their acknowledgement handlers
+    // The reply that is only checked and logged.
+    void on_common_ack(const sio::message::list& ack);
+
+    // ---- Connection listeners (network thread)
+    void on_namespace_open(const std::string& nsp);
+    void on_namespace_close(const std::string& nsp);
+    void on_open();
+    void on_close(const sio::client::close_reason& reason);
+    // The close listener after a network-recovery quit: it only logs.
+    void on_close_silent(const sio::client::close_reason& reason);
+    void on_fail();
+    void on_reconnect(unsigned attempt, unsigned delayMs);
+    void on_handshake();
+    void on_socket_error(const sio::message::ptr& message);
+
+    // ---- Server-event registration (network thread, at every namespace connect)
+    // The error listener, the core server events of coreEvents() in order, then
+    // the binders of the nine channels.
+    void bindEvents();
+
+    using EventHandler = void (CSocketControlImpl::*)(KTVO_SOCKET_EVENT_ARGS);
+    using WholeEventHandler = void (CSocketControlImpl::*)(sio::event& event);
+    struct CoreEventBinding {
+        const char* event;               // the name on the wire
+        EventHandler handler;            // first-argument form, or
+        WholeEventHandler wholeHandler;  // the whole argument list
+    };
+    // The bound core server events, in registration order.
+    static const std::vector<CoreEventBinding>& coreEvents();
+
+    // ---- Parsing shared by the handlers of the core and the channels
+    // The common reply [{"success", "data", "desc"/"msg"}]: `success` from the
+    // first argument's "success"; on success the "data" object (or none), on
+    // failure none and `desc` from "desc", else "msg". A missing or malformed
+    // reply gives false and leaves `desc` as it was.
+    static sio::message::ptr parseCommonAck(const std::string& event, const sio::message::list& ack,
+                                            bool& success, QString& desc);
+    // As parseCommonAck, returning the "data" array.
+    static sio::message::ptr parseCommonListAck(const std::string& event,
+                                                const sio::message::list& ack, bool& success,
+                                                QString& desc);
+    // Fills a user record from a signalling user object (anything else leaves it).
+    static void parseUserInfo(const sio::message::ptr& user, KtUserInfo& info);
+    // The users of the group are new heap records that the group's final owner frees.
+    static void parseStudentGroup(const sio::message::ptr& object, StudentGroup& group);
+    // Appends the texts of an array, skipping other elements.
+    static void parseStringList(const sio::message::ptr& array, QStringList& list);
+    // Raises SignalEventType::GET_REPUTATIONS_ACK with the own user's reputations.
+    static void parseReputations(const sio::message::ptr& array);
+    static void parseTutorSwitchInfo(const sio::message::ptr& object, TutorSwitchInfo& info);
+    // Appends the "spuIds" entries as texts (an entry that is no text appends "").
+    static void parseSpuIds(const sio::message::ptr& object, QStringList& ids);
+    static void parseOffChatInfo(const sio::message::ptr& object, OffChatInfo& info);
+    static void parseSimpleUserInfo(const sio::message::ptr& user, KtSimpleUserInfo& info);
+
+    // ---- Core server-event handlers (network thread)
+    // User presence: token and lesson errors, users joining, leaving and changing.
+    void on_token_error_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_lesson_completed_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_connect_error_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_lesson_unopened_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_add_realm_group_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_user_kicked_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_user_connect_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_update_coin_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_user_disconnect_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_update_stu_count_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_refresh_user_stats_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_user_connect_chunk_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_user_disconnect_chunk_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_edit_user_info_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_refresh_user_info_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_refresh_user_info_chunk_event(KTVO_SOCKET_EVENT_ARGS);
+    // Stage and video wall.
+    void on_on_table_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_off_table_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_on_wall_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_off_wall_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_move_position_event(KTVO_SOCKET_EVENT_ARGS);
+    // Praise.
+    void on_praise_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_update_praise_count_event(KTVO_SOCKET_EVENT_ARGS);
+    // Lesson control and tutor switching.
+    void on_start_lesson_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_end_lesson_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_close_room_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_switch_to_teacher_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_switch_to_tutor_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_propose_switch_to_tutor_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_agree_switch_to_tutor_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_near_finish_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_switch_live_lecturer_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_authority_revoked_event(KTVO_SOCKET_EVENT_ARGS);
+    // Voice, microphone and camera control.
+    void on_off_user_mic_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_on_user_mic_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_off_user_video_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_on_user_video_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_off_teacher_mic_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_on_teacher_mic_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_off_teacher_video_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_on_teacher_video_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_open_rt_voice_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_close_rt_voice_event(KTVO_SOCKET_EVENT_ARGS);
+    // Media status, chat permissions and relayed page events.
+    void on_whiteboard_data_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_media_status_updated_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_chat_message_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_on_chat_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_off_chat_event(KTVO_SOCKET_EVENT_ARGS);
+    // Chat forbid and goods list switches.
+    void on_auto_forbid_chat_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_cancel_answer_auto_forbid_chat_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_set_spu_list_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_spu_window_switch_event(KTVO_SOCKET_EVENT_ARGS);
+    // Device state, sign-on, roster and reputations.
+    void on_update_reputation_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_emit_to_role_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_device_state_change_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_sign_on_event(KTVO_SOCKET_EVENT_ARGS);
+    // Shared media and the class timer.
+    void on_stu_pic_chat_switch_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_open_media_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_refresh_media_progress_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_pause_media_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_resume_media_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_adjust_media_position_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_close_media_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_timer_begin_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_timer_pause_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_timer_continue_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_timer_complete_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_timer_close_event(KTVO_SOCKET_EVENT_ARGS);
+    // Hands up.
+    void on_hands_up_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_hands_up_chunk_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_hands_down_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_hands_down_chunk_event(KTVO_SOCKET_EVENT_ARGS);
+    // Live record, AI-lesson replay and answer results.
+    void on_exam_result_event(sio::event& event);
+    void on_imitation_refresh_rtc_info_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_imitation_refresh_live_progress_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_imitation_refresh_live_media_progress_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_imitation_switch_live_media_event(KTVO_SOCKET_EVENT_ARGS);
+    // Little blackboard and version notice.
+    void on_version_obsolete_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_open_flexible_blackboard_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_close_flexible_blackboard_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_switch_flexible_blackboard_page_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_flexible_blackboard_data_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_flexible_blackboard_page_event(KTVO_SOCKET_EVENT_ARGS);
+    // Teacher sync, group view, emotions and virtual commodities.
+    void on_teacher_sync_orx_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_refresh_virtual_commodity_event(KTVO_SOCKET_EVENT_ARGS);
+    // Rank lists.
+    void on_orx_question_rank_event(KTVO_SOCKET_EVENT_ARGS);
+    void on_tool_question_rank_event(KTVO_SOCKET_EVENT_ARGS);
+
+    // ---- Diagnostics
+    // The Engine.IO session ids of the last three handshakes, oldest first.
+    QStringList sessionIds() const;
+    // The wait before the latest reconnection attempt, in milliseconds.
+    unsigned lastReconnectDelay() const { return m_lastReconnectDelay.load(); }
+    // A network loop of the current client is running.
+    bool networkLoopRunning() const;
+    // The calling thread is a network thread of this library's clients.
+    static bool onNetworkThread();
+
+private:
+    // A new client with this session's settings, listeners, socket and socket
+    // error handler; becomes m_client. Needs m_mutex.
+    void makeClientLocked(unsigned firstReconnectDelayMs);
+    void bindListenersLocked(sio::client& client, unsigned generation);
+    void bindErrorHandler(const sio::socket::ptr& socket);
+    bool isCurrent(unsigned generation) const;
+    std::shared_ptr<sio::client> currentClient() const;
+    std::map<std::string, std::string> connectQuery() const;
+    static void logUnhandledEvent(const std::string& name);
+
+    std::atomic<bool> m_inLessonRequest{false};  // argument of the last init-connect request
+    std::atomic<bool> m_opened{false};           // the namespace is connected
+    std::shared_ptr<sio::client> m_client;       // replaced by connectServer
+    std::string m_nsp = "/";
+    CRedPacketsSocket* m_redPacketsSocket = nullptr;
+    CRandomSelectionSocket* m_randomSelectionSocket = nullptr;
+    CCompetitiveAnswerSocket* m_competitiveAnswerSocket = nullptr;
+    CAnswerQuestionSocket* m_answerQuestionSocket = nullptr;
+    CClassroomExamSocket* m_classroomExamSocket = nullptr;
+    CDrillRoomSocket* m_drillRoomSocket = nullptr;
+    CSelfStudyRoomSocket* m_selfStudyRoomSocket = nullptr;
+    CVideoPKSocket* m_videoPKSocket = nullptr;
+    CTeamClassSocket* m_teamClassSocket = nullptr;
+    QStringList m_sessionIds;  // the last three handshakes, oldest first
+
+    sio::socket::ptr m_socket;  // the namespace socket of m_client
+    // Counts the clients made; a listener of a replaced client is ignored.
+    unsigned m_generation = 0;
+    // Guards m_client, m_socket, m_nsp, m_sessionIds and m_generation.
+    mutable std::mutex m_mutex;
+    std::atomic<unsigned> m_lastReconnectDelay{0};
+};

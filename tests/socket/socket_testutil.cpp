@@ -1,0 +1,166 @@
+#include "socket_testutil.h"
+
+#include "session/ktvocore.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+namespace KtVoSocketTest {
+
+namespace {
+
+struct LogSink {
+    std::mutex mutex;
+    std::condition_variable cv;
+    QStringList lines;
+    bool active = false;
+    bool echo = false;
+};
+
+// Never freed: network threads may log while the process ends.
+LogSink& sink() {
+    static LogSink* s = new LogSink;
+    return *s;
+}
+
+void handler(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+    LogSink& s = sink();
+    bool echo = false;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.active) s.lines.append(msg);
+        echo = s.echo;
+        s.cv.notify_all();
+    }
+    if (echo) std::fprintf(stderr, "%s\n", qPrintable(msg));
+}
+
+}  // namespace
+
+LogCapture::LogCapture() {
+    LogSink& s = sink();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.lines.clear();
+    s.active = true;
+    s.echo = qEnvironmentVariableIntValue("KTVO_TEST_LOG") == 1;
+    qInstallMessageHandler(handler);
+}
+
+LogCapture::~LogCapture() {
+    LogSink& s = sink();
+    // The handler stays installed (network threads may still log); it only stops recording.
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.active = false;
+    s.lines.clear();
+}
+
+QStringList LogCapture::lines() const {
+    LogSink& s = sink();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.lines;
+}
+
+int LogCapture::count(const QString& part) const {
+    int n = 0;
+    for (const QString& l : lines())
+        if (l.contains(part)) ++n;
+    return n;
+}
+
+bool LogCapture::waitFor(const QString& part, int n, std::chrono::milliseconds timeout) const {
+    LogSink& s = sink();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    return s.cv.wait_for(lock, timeout, [&] {
+        int c = 0;
+        for (const QString& l : s.lines)
+            if (l.contains(part)) ++c;
+        return c >= n;
+    });
+}
+
+void applyLesson(const LessonSetup& lesson) {
+    CKtVoCore* core = CKtVoCore::instance();
+    core->m_appConfig.urls.socketIoUrl = lesson.url;
+    core->m_courseInfo.lessonId = lesson.lessonId;
+    core->m_loginInfo.selfUser.role = lesson.role;
+    core->m_loginInfo.accessToken = lesson.token;
+    core->m_appConfig.demandVersion = lesson.version;
+    core->m_loginInfo.deviceId = lesson.deviceId;
+}
+
+bool eventually(const std::function<bool()>& cond, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (cond()) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return cond();
+}
+
+void SocketSessionTest::SetUp() {
+    log = std::make_unique<LogCapture>();
+    std::string error;
+    ASSERT_TRUE(server.start(KtVoSioTest::ServerOptions(), error)) << error;
+    // Quits return at once instead of waiting for a reply.
+    ASSERT_TRUE(
+        server.command(R"({"cmd":"ack","event":"normal_disconnect","args":[{"success":true}]})"));
+    lesson.url = QString::fromStdString(server.url());
+    applyLesson(lesson);
+    CSocketControl::instance();
+    recorder = std::make_unique<SignalRecorder>();
+}
+
+void SocketSessionTest::TearDown() {
+    // Leaves the process's session closed for the next test.
+    control()->quit(SocketQuitType::MANUAL);
+    if (recorder) {
+        EXPECT_TRUE(recorder->problems().isEmpty()) << qPrintable(recorder->problems().join('\n'));
+        recorder.reset();
+    }
+    server.stop();
+    log.reset();
+}
+
+void SocketSessionTest::connectTo(const QString& url) {
+    if (!url.isEmpty()) {
+        lesson.url = url;
+        applyLesson(lesson);
+    }
+    const size_t mark = recorder->size();
+    control()->connectServer();
+    ASSERT_GE(recorder->waitFor(SignalEventType::SERVER_CONNECTED, 10000ms, mark), 0)
+        << qPrintable(SignalRecorder::describe(recorder->codes(mark)));
+    ASSERT_TRUE(control()->isSocketOpened());
+}
+
+std::vector<KtVoSioTest::Record> SocketSessionTest::recordsOf(const std::string& ev,
+                                                              size_t from) const {
+    std::vector<KtVoSioTest::Record> out;
+    const auto all = server.records();
+    for (size_t i = from; i < all.size(); ++i)
+        if (all[i].ev() == ev) out.push_back(all[i]);
+    return out;
+}
+
+std::vector<KtVoSioTest::Record> SocketSessionTest::serverEvents(const std::string& name,
+                                                                 size_t from) const {
+    std::vector<KtVoSioTest::Record> out;
+    for (const auto& r : recordsOf("event", from))
+        if (r.str("name") == name) out.push_back(r);
+    return out;
+}
+
+bool SocketSessionTest::waitServerEvent(const std::string& name, size_t from,
+                                        std::chrono::milliseconds timeout) {
+    return server.waitFor(
+        [&](const KtVoSioTest::Record& r) { return r.ev() == "event" && r.str("name") == name; },
+        timeout, from);
+}
+
+bool SocketSessionTest::serverEmit(const std::string& event, const std::string& jsonArg) {
+    return server.command(R"({"cmd":"emit","event":")" + event + R"(","args":[)" + jsonArg + "]}");
+}
+
+}  // namespace KtVoSocketTest
