@@ -20,6 +20,8 @@
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
+
+#include "logcapture.h"
 #include <QStringList>
 
 #include <functional>
@@ -29,39 +31,7 @@
 
 namespace ApiTest {
 
-// Collects every log line written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        lines().clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    QStringList all() const {
-        QMutexLocker lock(&mutex());
-        return lines();
-    }
-    QString text() const { return all().join('\n'); }
-    bool contains(const QString& part) const { return text().contains(part); }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& message) {
-        QMutexLocker lock(&mutex());
-        lines().append(message);
-    }
-    static QStringList& lines() {
-        static QStringList l;
-        return l;
-    }
-    static QMutex& mutex() {
-        static QMutex m;
-        return m;
-    }
-    QtMessageHandler m_previous = nullptr;
-};
+using LogCapture = KtVoTest::LogCapture;
 
 // Records every emission of one signal with its arguments.
 template <typename... Args>

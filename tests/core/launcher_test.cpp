@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+
+#include "logcapture.h"
 #include <QProcess>
 #include <QSettings>
 
@@ -18,30 +20,7 @@ namespace TV = KtVoReportKey::TestVector;
 
 namespace {
 
-// Collects the messages of a test and restores the previous handler.
-class MessageCapture {
-public:
-    MessageCapture() { m_previous = qInstallMessageHandler(&MessageCapture::handler); }
-    ~MessageCapture() {
-        qInstallMessageHandler(m_previous);
-        lines().clear();
-    }
-    static QStringList& lines() {
-        static QStringList l;
-        return l;
-    }
-    bool contains(const QString& text) const {
-        for (const QString& l : lines())
-            if (l.contains(text)) return true;
-        return false;
-    }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& msg) {
-        lines() << msg;
-    }
-    QtMessageHandler m_previous;
-};
+using MessageCapture = KtVoTest::LogCapture;
 
 void prepareSession(const QString& token, const QString& userId = "u-1") {
     CKtVoCore* core = CKtVoCore::instance();
@@ -91,7 +70,7 @@ TEST(LauncherReport, ArgumentsInOrderAndKeyInTheEnvironment) {
     EXPECT_EQ(rec.key, QString::fromLatin1(TV::kScrambledDefaultKey));
     EXPECT_FALSE(rec.tokenSet);
     EXPECT_TRUE(log.contains("launch report exe : true"));
-    for (const QString& line : MessageCapture::lines()) {
+    for (const QString& line : log.lines()) {
         EXPECT_FALSE(line.contains(QString::fromUtf8(TV::kToken)));
         EXPECT_FALSE(line.contains(rec.key));
     }

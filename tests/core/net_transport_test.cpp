@@ -6,6 +6,7 @@
 #include "net/requesttransport.h"
 
 #include "httpservice.h"
+#include "logcapture.h"
 #include "net_test_receiver.h"
 
 #include <gtest/gtest.h>
@@ -70,34 +71,7 @@ protected:
     HttpService service;
 };
 
-// Collects every message logged while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture() {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    QStringList lines() {
-        QMutexLocker lock(&s_mutex);
-        return m_lines;
-    }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& text) {
-        QMutexLocker lock(&s_mutex);
-        if (s_lines) s_lines->append(text);
-    }
-    static QStringList* s_lines;
-    static QMutex s_mutex;
-    QStringList m_lines;
-    QtMessageHandler m_previous;
-};
-QStringList* LogCapture::s_lines = nullptr;
-QMutex LogCapture::s_mutex;
+using KtVoTest::LogCapture;
 
 void pump(int ms) {
     QElapsedTimer t;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "logcapture.h"
 // Test doubles at the platform edge of the network detection and ping probes:
 // a fake ping program driven by per-host snippets, a loopback confirmation
 // service, bounded waits and a log capture.
@@ -194,43 +196,7 @@ private:
     int m_connections = 0;
 };
 
-// Collects log messages while it lives; the previous handler still gets them.
-class LogCapture {
-public:
-    LogCapture() {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture() {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    int count(const QString& text) const {
-        QMutexLocker lock(&m_mutex);
-        int n = 0;
-        for (const QString& line : m_lines) n += line.contains(text) ? 1 : 0;
-        return n;
-    }
-    QStringList lines() const {
-        QMutexLocker lock(&m_mutex);
-        return m_lines;
-    }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
-        if (LogCapture* self = s_current) {
-            {
-                QMutexLocker lock(&self->m_mutex);
-                self->m_lines << msg;
-            }
-            if (self->m_previous) self->m_previous(type, context, msg);
-        }
-    }
-    static inline LogCapture* s_current = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
+using LogCapture = KtVoTest::LogCapture;
 
 // Settings that keep every probe on the fake program's hosts and the loopback.
 inline KtVoCore::Internal::NetworkProbeSettings loopbackSettings(const QString& confirmationUrl,

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace KtVoTest {
+
+// Collects every Qt log message written, from any thread, while it lives.
+// Captures nest: the newest one collects, the one before it is back in force
+// once it is gone.
+class LogCapture {
+public:
+    LogCapture() {
+        QMutexLocker lock(&mutex());
+        m_outer = current();
+        current() = this;
+        m_previous = qInstallMessageHandler(&LogCapture::handler);
+    }
+    ~LogCapture() {
+        qInstallMessageHandler(m_previous);
+        QMutexLocker lock(&mutex());
+        current() = m_outer;
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList lines() const {
+        QMutexLocker lock(&mutex());
+        return m_lines;
+    }
+    QStringList all() const { return lines(); }
+    QString text() const { return lines().join('\n'); }
+    bool contains(const QString& part) const { return count(part) > 0; }
+    int count(const QString& part) const { return lines().filter(part).size(); }
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext&, const QString& message) {
+        QMutexLocker lock(&mutex());
+        if (LogCapture* self = current()) self->m_lines.append(message);
+    }
+    static LogCapture*& current() {
+        static LogCapture* c = nullptr;
+        return c;
+    }
+    static QMutex& mutex() {
+        static QMutex m;
+        return m;
+    }
+
+    LogCapture* m_outer = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    QStringList m_lines;
+};
+
+}  // namespace KtVoTest
