@@ -18,3 +18,9 @@ if(KTVO_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+
+# Every program and test binary carries the project's sanitizer defaults
+# (full malloc stacks, suppressions of system libraries' one-time allocations).
+function(ktvo_add_sanitizer_defaults target)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
+endfunction()

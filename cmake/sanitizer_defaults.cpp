@@ -1,0 +1,19 @@
+// Sanitizer defaults of every program and test binary of the project, so a
+// program started by a test reports like the test itself. Harmless in a build
+// without sanitizers: nothing calls these hooks there.
+#define KTVO_SANITIZER_HOOK extern "C" __attribute__((visibility("default"), used)) const char*
+KTVO_SANITIZER_HOOK __asan_default_options() {
+    // Full malloc stacks, so the suppressions below can see the plug-in frames.
+    return "detect_leaks=1:strict_string_checks=1:fast_unwind_on_malloc=0";
+}
+KTVO_SANITIZER_HOOK __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+KTVO_SANITIZER_HOOK __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
+KTVO_SANITIZER_HOOK __lsan_default_suppressions() {
+    // One-time allocations of system libraries and Qt's offscreen platform
+    // plug-in, which never deletes its screen.
+    return "leak:libqoffscreen.so\n"
+           "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libglib-2.0.so\n";
+}
+
