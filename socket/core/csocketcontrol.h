@@ -1,14 +1,20 @@
 #pragma once
 
+#include "core/records/stageusersinfo.h"
 #include "core/signaleventtype.h"
 #include "core/socketquittype.h"
 #include "ktvosocket_global.h"
+#include "records/coursewarerecords.h"
+#include "records/devicerecords.h"
+#include "records/ktglobal.h"
+#include "records/ktuserinfo.h"
 #include "records/quizrecords.h"
 #include "records/rankrecords.h"
 #include "records/studyroomrecords.h"
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -51,15 +57,111 @@ public:
     void updateServerTime(quint64 ms);
 
     // ---- Core requests
+    // Each is forwarded to the session, which logs it and emits its event; the
+    // results come back as signals. Requests made while disconnected are
+    // queued by the client until the namespace connects again (except
+    // lecturerStatus, sent only while connected).
+    void initConnect(bool inLesson);
+    void singleRequestInitConnect();
+    // The realm "TEACHER" when teacherRealm, else "TUTOR".
+    void getCurrentUserConnect(bool teacherRealm);
+    void refreshCurrentUserConnect(bool teacherRealm);
+    void getRtcRoomParam();
+    void pushAddr();
+    // Raises USER_CONNECT with a built-in sample student; sends nothing.
+    void test();
+    void obtainMastery();
+    void startLesson();
+    void endLesson();
+    void closeRoom();
+    void switchToTutor();
+    void agreeSwitchToTutor();
+    void lecturerStatus();
+    void currentActivity();
+    void teacherResolution();
+    void currWhiteboardData();
+    void handsUp();
+    void handsDown();
+    void signOn();
+    void getReputations();
+    void resumeLiveRecord();
+    void suspendLiveRecord();
+    void imitationLiveMeta();
+    void resetSpuList();
+    void rankGroupShow();
+    void flexibleBlackboardData();
+    void offChatList();
+    void virtualCommodityList();
+    void timerClose();
+    void praise(const QList<QString>& userIds, int groupSeq, QString moveType, QPoint position,
+                QString praiseType, const QString& scene);
+    void onTable(QString userId, int groupSeq);
+    void offTable(QString userId, int groupSeq);
+    void onWall(QString userId, const UserOnWallPos& position);
+    void offWall(QString userId);
+    void movePosition(QString userId, bool toTable, const UserOnWallPos& position);
+    void wallUsers(const int& groupSeq);
+    void openRTVoice(const QString& userId, int groupSeq);
+    void closeRTVoice(const QString& userId);
+    void mediaControlStudent(KtGlobal::MediaType type, bool off, QList<QString> userIds,
+                             int groupSeq);
+    void mediaControlTeacher(KtGlobal::MediaType type, bool off);
+    // Page relays: the page's event with the elements of its JSON array text
+    // as arguments; the acknowledgement returns to the page with the event
+    // name and the callback id.
+    void whiteboardDataWhithCallback(const QString& event, const QString& argsJson,
+                                     const QString& callbackId);
     // A whiteboard page message without acknowledgement (also called from the
     // whiteboard forwarder's thread).
     void whiteboardDataNoCallback(const QString& event, const QString& argsJson,
                                   const QString& callbackId);
+    void chatMessageWhithCallback(const QString& event, const QString& argsJson,
+                                  const QString& callbackId);
+    void littleBlackBoardDataWhithCallback(const QString& event, const QString& argsJson,
+                                           const QString& callbackId);
+    void setSpuListCallback(const QString& event, const QString& argsJson,
+                            const QString& callbackId);
+    void chatScreenshotWhithCallback(const QString& event, const QString& argsJson,
+                                     QString callbackId);
+    void deviceStateChange(const QString& userId, const DeviceState& state);
+    void whiteboardData(int board);
+    void whiteboardPageSwith(int board);
+    void sendOrxDoAnswer(const QString& pageMessageJson);
+    void handsUpList(bool readOnly);
+    void getMusterRoster(bool imitation, int pageNum, const QString& searchTutorId,
+                         const QString& searchUA, const QString& searchOnline,
+                         const QString& searchSignOnState, const QString& sortType);
+    void openMedia(const MediaInfo& media);
+    void adjustMediaPosition(const MediaInfo& media);
+    void refreshMediaProgress(const QString& mediaId, int progress, int progressMillis,
+                              bool broadcast, bool forceExec);
+    void resumeMedia(const QString& mediaId, int progress, int progressMillis);
+    void pauseMedia(const QString& mediaId, int progress, int progressMillis, bool broadcast);
+    void closeMedia(const QString& mediaId);
+    void timerBegin(int remainTime);
+    void timerPause(int remainTime);
+    void timerContinue(int remainTime);
+    void imitationUserConnectPage(const QString& groupType, int pageNum);
+    void imitationLiveMediaProgress(const QList<QString>& userIds, const QString& role);
+    void setSpuList(const QStringList& spuIds);
+    void spuWindowSwitch(bool switchOn);
+    void rankShow(bool selfClazz);
+    void openFlexibleBlackboard(int seq);
+    void closeFlexibleBlackboard(int seq);
+    void switchFlexibleBlackboardPage(int seq, int pageNum);
+    void flexibleBlackboardPage(int seq, int pageNum);
+    void teacherSyncOrx(const OrxSyncInfo& sync);
+    void switchUserGroupView(bool tutorView);
+    void sendScreenImage(QString screenshotUrl, QString activityId, QString sceneType);
+    void sendEmotion(const ChatEmotion& emotion, bool withImage);
+    void onChat(QString userId, bool wholeRoom);
+    void offChat(QString userId, bool wholeRoom);
+    void afterClassPKRank(bool appendSelfGroupRank);
 
     // ---- Feature-channel requests, forwarded unchanged
     void wholeInteractSubjectTargetUser();
     void red_packet_list();
-    void red_packet_info(int seq, int pageNum);
+    void red_packet_info(qint64 seq, int pageNum);  // 64-bit packet ids travel whole
     void red_packet_state();
     void specific_red_packet_state();
     void award_specific_red_packet(const QString& userId, int coinAmount);

@@ -14,86 +14,101 @@
 
 #include <QDebug>
 
-// Red packets, quiz, random selection and competitive answer: the channels
-// exist for the life of the session.
+// Every forwarder checks the session and its channel: nothing is sent without them.
+
+namespace {
+CRedPacketsSocket* redPacketsChannel(CSocketControlImpl* impl) {
+    return impl ? impl->redPacketsSocket() : nullptr;
+}
+CAnswerQuestionSocket* quizChannel(CSocketControlImpl* impl) {
+    return impl ? impl->answerQuestionSocket() : nullptr;
+}
+CRandomSelectionSocket* selectionChannel(CSocketControlImpl* impl) {
+    return impl ? impl->randomSelectionSocket() : nullptr;
+}
+CCompetitiveAnswerSocket* competitionChannel(CSocketControlImpl* impl) {
+    return impl ? impl->competitiveAnswerSocket() : nullptr;
+}
+}  // namespace
 
 void CSocketControl::wholeInteractSubjectTargetUser() {
-    m_impl->redPacketsSocket()->wholeInteractSubjectTargetUser();
+    if (auto* c = redPacketsChannel(m_impl)) c->wholeInteractSubjectTargetUser();
 }
 void CSocketControl::red_packet_list() {
-    m_impl->redPacketsSocket()->red_packet_list();
+    if (auto* c = redPacketsChannel(m_impl)) c->red_packet_list();
 }
-void CSocketControl::red_packet_info(int seq, int pageNum) {
-    m_impl->redPacketsSocket()->red_packet_info(seq, pageNum);
+void CSocketControl::red_packet_info(qint64 seq, int pageNum) {
+    if (auto* c = redPacketsChannel(m_impl)) c->red_packet_info(seq, pageNum);
 }
 void CSocketControl::red_packet_state() {
-    m_impl->redPacketsSocket()->red_packet_state();
+    if (auto* c = redPacketsChannel(m_impl)) c->red_packet_state();
 }
 void CSocketControl::specific_red_packet_state() {
-    m_impl->redPacketsSocket()->specific_red_packet_state();
+    if (auto* c = redPacketsChannel(m_impl)) c->specific_red_packet_state();
 }
 void CSocketControl::award_specific_red_packet(const QString& userId, int coinAmount) {
-    m_impl->redPacketsSocket()->award_specific_red_packet(userId, coinAmount);
+    if (auto* c = redPacketsChannel(m_impl)) c->award_specific_red_packet(userId, coinAmount);
 }
 void CSocketControl::interact_subject_target_user(const QString& subject) {
-    m_impl->redPacketsSocket()->interact_subject_target_user(subject);
+    if (auto* c = redPacketsChannel(m_impl)) c->interact_subject_target_user(subject);
 }
 void CSocketControl::award_red_packet(const QString& subject, const QString& redPacketType,
                                       int coinAmount) {
-    m_impl->redPacketsSocket()->award_red_packet(subject, redPacketType, coinAmount);
+    if (auto* c = redPacketsChannel(m_impl))
+        c->award_red_packet(subject, redPacketType, coinAmount);
 }
 void CSocketControl::grab_red_packet(const qint64& id) {
-    m_impl->redPacketsSocket()->grab_red_packet(id);
+    if (auto* c = redPacketsChannel(m_impl)) c->grab_red_packet(id);
 }
 
 void CSocketControl::startQuestion(const QuestionInfo& question) {
-    m_impl->answerQuestionSocket()->startQuestion(question);
+    if (auto* c = quizChannel(m_impl)) c->startQuestion(question);
 }
 void CSocketControl::submitQuestion(const AnswerInfo& answer) {
-    m_impl->answerQuestionSocket()->submitQuestion(answer);
+    if (auto* c = quizChannel(m_impl)) c->submitQuestion(answer);
 }
 void CSocketControl::saveQuestion(const AnswerInfo& answer) {
-    m_impl->answerQuestionSocket()->saveQuestion(answer);
+    if (auto* c = quizChannel(m_impl)) c->saveQuestion(answer);
 }
 void CSocketControl::getQuestionStatistics(int seq, int questionIndex, bool imitation) {
-    m_impl->answerQuestionSocket()->getQuestionStatistics(seq, questionIndex, imitation);
+    if (auto* c = quizChannel(m_impl)) c->getQuestionStatistics(seq, questionIndex, imitation);
 }
 void CSocketControl::getQuestionResultPage(int seq, int questionIndex, const QString& sortType,
                                            int pageNum, bool imitation) {
-    m_impl->answerQuestionSocket()->getQuestionResultPage(seq, questionIndex, sortType, pageNum,
-                                                          imitation);
+    if (auto* c = quizChannel(m_impl))
+        c->getQuestionResultPage(seq, questionIndex, sortType, pageNum, imitation);
 }
 void CSocketControl::endQuestion(int seq) {
-    m_impl->answerQuestionSocket()->endQuestion(seq);
+    if (auto* c = quizChannel(m_impl)) c->endQuestion(seq);
 }
 void CSocketControl::publishQuestionAnswer(int seq) {
-    m_impl->answerQuestionSocket()->publishQuestionAnswer(seq);
+    if (auto* c = quizChannel(m_impl)) c->publishQuestionAnswer(seq);
 }
 void CSocketControl::hideQuestionAnswer(int seq) {
-    m_impl->answerQuestionSocket()->hideQuestionAnswer(seq);
+    if (auto* c = quizChannel(m_impl)) c->hideQuestionAnswer(seq);
 }
 void CSocketControl::clearQuestion(int seq) {
-    m_impl->answerQuestionSocket()->clearQuestion(seq);
+    if (auto* c = quizChannel(m_impl)) c->clearQuestion(seq);
 }
 
 void CSocketControl::beginSelector() {
-    m_impl->randomSelectionSocket()->beginSelector();
+    if (auto* c = selectionChannel(m_impl)) c->beginSelector();
 }
 void CSocketControl::selectStudent() {
-    m_impl->randomSelectionSocket()->selectStudent();
+    if (auto* c = selectionChannel(m_impl)) c->selectStudent();
 }
 void CSocketControl::closeSelector() {
-    m_impl->randomSelectionSocket()->closeSelector();
+    if (auto* c = selectionChannel(m_impl)) c->closeSelector();
 }
 
 void CSocketControl::beginCompetitiveAnswer() {
-    m_impl->competitiveAnswerSocket()->beginCompetitiveAnswer();
+    if (auto* c = competitionChannel(m_impl)) c->beginCompetitiveAnswer();
 }
 void CSocketControl::closeCompetitiveAnswer() {
-    m_impl->competitiveAnswerSocket()->closeCompetitiveAnswer();
+    if (auto* c = competitionChannel(m_impl)) c->closeCompetitiveAnswer();
 }
 void CSocketControl::tryCompete(const QString& version) {
-    m_impl->competitiveAnswerSocket()->tryCompete(version);
+    if (auto* c = competitionChannel(m_impl)) c->tryCompete(version);
 }
 
 // Exam, drill room, self study, video PK and team class: nothing without the channel.

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "core/records/offchatinfo.h"
+#include "core/records/stageusersinfo.h"
 #include "core/records/tutorswitchinfo.h"
 #include "core/sioheaders.h"
 #include "ktvosocket_global.h"
 #include "records/courseinfo.h"
+#include "records/coursewarerecords.h"
+#include "records/devicerecords.h"
+#include "records/ktglobal.h"
 #include "records/ktuserinfo.h"
 
+#include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -95,8 +101,192 @@ public:
     static sio::message::list pageArguments(const QString& argsJson);
 
     // ---- Core requests and their acknowledgement handlers
+    // Requests of the classroom: each logs, builds its arguments key by key and
+    // emits with its acknowledgement handler bound to this object. Callable on
+    // any thread; the replies arrive on the network thread.
+    void initConnect(bool inLesson);
+    void singleRequestInitConnect();
+    void getCurrentUserConnect(const QString& realm);
+    void refreshCurrentUserConnect(const QString& realm);
+    void getRtcRoomParam();
+    void pushAddr();
+    // Raises USER_CONNECT with a built-in sample student; sends nothing.
+    void test();
+    void obtainMastery();
+    void startLesson();
+    void endLesson();
+    void closeRoom();
+    void switchToTutor();
+    void agreeSwitchToTutor();
+    // Sent only while the namespace is connected.
+    void lecturerStatus();
+    void currentActivity();
+    void teacherResolution();
+    void currWhiteboardData();
+    void handsUp();
+    void handsDown();
+    void signOn();
+    void getReputations();
+    void resumeLiveRecord();
+    void suspendLiveRecord();
+    void imitationLiveMeta();
+    void resetSpuList();
+    void rankGroupShow();
+    // Sends nothing.
+    void flexibleBlackboardData();
+    void offChatList();
+    void virtualCommodityList();
+    void timerClose();
+    void praise(const QList<QString>& userIds, int groupSeq, QString moveType, QPoint position,
+                QString praiseType, const QString& scene);
+    void onTable(QString userId, int groupSeq);
+    void offTable(QString userId, int groupSeq);
+    void onWall(QString userId, const UserOnWallPos& position);
+    void offWall(QString userId);
+    void movePosition(QString userId, bool toTable, const UserOnWallPos& position);
+    void wallUsers(const int& groupSeq);
+    void openRTVoice(const QString& userId, int groupSeq);
+    void closeRTVoice(const QString& userId);
+    void mediaControlStudent(KtGlobal::MediaType type, bool off, QList<QString> userIds,
+                             int groupSeq);
+    void mediaControlTeacher(KtGlobal::MediaType type, bool off);
+    void deviceStateChange(const QString& userId, const DeviceState& state);
+    void whiteboardData(int board);
+    void whiteboardPageSwith(int board);
+    void sendOrxDoAnswer(const QString& pageMessageJson);
+    void handsUpList(bool readOnly);
+    void getMusterRoster(bool imitation, int pageNum, const QString& searchTutorId,
+                         const QString& searchUA, const QString& searchOnline,
+                         const QString& searchSignOnState, const QString& sortType);
+    void openMedia(const MediaInfo& media);
+    void adjustMediaPosition(const MediaInfo& media);
+    void refreshMediaProgress(const QString& mediaId, int progress, int progressMillis,
+                              bool broadcast, bool forceExec);
+    void resumeMedia(const QString& mediaId, int progress, int progressMillis);
+    void pauseMedia(const QString& mediaId, int progress, int progressMillis, bool broadcast);
+    void closeMedia(const QString& mediaId);
+    void timerBegin(int remainTime);
+    void timerPause(int remainTime);
+    void timerContinue(int remainTime);
+    void imitationUserConnectPage(const QString& groupType, int pageNum);
+    void imitationLiveMediaProgress(const QList<QString>& userIds, const QString& role);
+    void setSpuList(const QStringList& spuIds);
+    void spuWindowSwitch(bool switchOn);
+    void rankShow(bool selfClazz);
+    void openFlexibleBlackboard(int seq);
+    void closeFlexibleBlackboard(int seq);
+    void switchFlexibleBlackboardPage(int seq, int pageNum);
+    void flexibleBlackboardPage(int seq, int pageNum);
+    void teacherSyncOrx(const OrxSyncInfo& sync);
+    void switchUserGroupView(bool tutorView);
+    void sendScreenImage(QString screenshotUrl, QString activityId, QString sceneType);
+    void sendEmotion(const ChatEmotion& emotion, bool withImage);
+    void onChat(QString userId, bool wholeRoom);
+    void offChat(QString userId, bool wholeRoom);
+    void afterClassPKRank(bool appendSelfGroupRank);
+
+    // Page relays with acknowledgement: the page's event with the elements of
+    // its JSON array text as arguments; the reply goes back to the page with
+    // the event name and the callback id.
+    void whiteboardDataWhithCallback(const QString& event, const QString& argsJson,
+                                     const QString& callbackId);
+    void chatMessageWhithCallback(const QString& event, const QString& argsJson,
+                                  const QString& callbackId);
+    void littleBlackBoardDataWhithCallback(const QString& event, const QString& argsJson,
+                                           const QString& callbackId);
+    void setSpuListCallback(const QString& event, const QString& argsJson,
+                            const QString& callbackId);
+    void chatScreenshotWhithCallback(const QString& event, const QString& argsJson,
+                                     QString callbackId);
+
     // The reply that is only checked and logged.
     void on_common_ack(const sio::message::list& ack);
+    // Init-connect, room parameters and lecturer status.
+    void on_init_connect_ack(const sio::message::list& ack);
+    void on_single_request_init_connect_ack(const sio::message::list& ack);
+    void on_current_user_connect_ack(const sio::message::list& ack);
+    void on_refresh_current_user_connect_ack(const sio::message::list& ack);
+    void on_rtc_room_param_ack(const sio::message::list& ack);
+    void on_lecturer_status_ack(const sio::message::list& ack);
+    // Lesson control and tutor switching.
+    void on_close_room_ack(const sio::message::list& ack);
+    void on_push_addr_ack(const sio::message::list& ack);
+    void on_start_lesson_ack(const sio::message::list& ack);
+    void on_end_lesson_ack(const sio::message::list& ack);
+    void on_obtain_mastery_ack(const sio::message::list& ack);
+    void on_switch_to_tutor_ack(const sio::message::list& ack);
+    void on_agree_switch_to_tutor_ack(const sio::message::list& ack);
+    // Whiteboard.
+    void on_currWhiteboardData_ack(const sio::message::list& ack);
+    void on_whiteboard_data_ack(const sio::message::list& ack);
+    void on_whiteboard_page_switch_ack(const sio::message::list& ack);
+    // Page request callbacks.
+    void on_whiteboard_data_callback_ack(const sio::message::list& ack, const QString& event,
+                                         const QString& callbackId);
+    void on_chat_message_callback_ack(const sio::message::list& ack, const QString& event,
+                                      const QString& callbackId);
+    void on_little_blackboard_data_callback_ack(const sio::message::list& ack,
+                                                const QString& event, const QString& callbackId);
+    void on_set_spu_list_callback_ack(const sio::message::list& ack, const QString& event,
+                                      const QString& callbackId);
+    void on_chat_screenshot_ack(const sio::message::list& ack, const QString& id);
+    // Praise.
+    void on_praise_ack(const sio::message::list& ack);
+    // Stage and video wall.
+    void on_on_table_ack(const sio::message::list& ack);
+    void on_off_table_ack(const sio::message::list& ack);
+    void on_on_wall_ack(const sio::message::list& ack);
+    void on_off_wall_ack(const sio::message::list& ack);
+    void on_move_position_ack(const sio::message::list& ack);
+    void on_wall_users_ack(const sio::message::list& ack);
+    // Voice, microphone and camera control (groupSeq: the request's group).
+    void on_open_rt_voice_ack(const sio::message::list& ack, int groupSeq);
+    void on_close_rt_voice_ack(const sio::message::list& ack);
+    void on_off_user_mic_ack(const sio::message::list& ack);
+    void on_on_user_mic_ack(const sio::message::list& ack);
+    void on_off_user_video_ack(const sio::message::list& ack);
+    void on_on_user_video_ack(const sio::message::list& ack);
+    void on_off_teacher_mic_ack(const sio::message::list& ack);
+    void on_on_teacher_mic_ack(const sio::message::list& ack);
+    void on_off_teacher_video_ack(const sio::message::list& ack);
+    void on_on_teacher_video_ack(const sio::message::list& ack);
+    // Chat permissions (the request's user id and whole-room flag).
+    void on_on_chat_ack(const sio::message::list& ack, const QString& userId, bool wholeRoom);
+    void on_off_chat_ack(const sio::message::list& ack, const QString& userId, bool wholeRoom);
+    void on_off_chat_list_ack(const sio::message::list& ack);
+    // Hands up.
+    void on_hands_up_ack(const sio::message::list& ack);
+    void on_hands_down_ack(const sio::message::list& ack);
+    void on_hands_up_list_ack(const sio::message::list& ack);
+    // Class timer.
+    void on_timer_pause_ack(const sio::message::list& ack);
+    void on_timer_continue_ack(const sio::message::list& ack);
+    // Sign-on, roster and reputations.
+    void on_get_muter_roster_ack(const sio::message::list& ack);
+    void on_get_reputations_ack(const sio::message::list& ack);
+    void on_sign_on_ack(const sio::message::list& ack);
+    // Classroom state snapshot.
+    void on_current_activity_ack(const sio::message::list& ack);
+    // Live record and AI-lesson replay.
+    void on_resume_live_record_ack(const sio::message::list& ack);
+    void on_suspend_live_record_ack(const sio::message::list& ack);
+    void on_imitation_user_connect_page_ack(const sio::message::list& ack);
+    void on_imitation_live_meta_ack(const sio::message::list& ack);
+    void on_imitation_live_media_progress_ack(const sio::message::list& ack);
+    // Rank lists (selfClazz: the request's flag).
+    void on_rank_show_ack(const sio::message::list& ack, bool selfClazz);
+    void on_rank_group_show_ack(const sio::message::list& ack);
+    void on_pkgroup_rank_ack(const sio::message::list& ack);
+    // Little blackboard.
+    void on_open_flexible_blackboard_ack(const sio::message::list& ack);
+    void on_close_flexible_blackboard_ack(const sio::message::list& ack);
+    void on_switch_flexible_blackboard_page_ack(const sio::message::list& ack);
+    void on_flexible_blackboard_page_ack(const sio::message::list& ack);
+    // Screenshots, emotions, group view and virtual commodities.
+    void on_interact_scene_screenshot_ack(const sio::message::list& ack);
+    void on_send_emotion_ack(const sio::message::list& ack);
+    void on_switch_user_group_view_ack(const sio::message::list& ack);
+    void on_virtual_commodity_list_ack(const sio::message::list& ack);
 
     // ---- Connection listeners (network thread)
     void on_namespace_open(const std::string& nsp);
@@ -272,7 +462,6 @@ private:
     bool isCurrent(unsigned generation) const;
     std::shared_ptr<sio::client> currentClient() const;
     std::map<std::string, std::string> connectQuery() const;
-    static void logUnhandledEvent(const std::string& name);
 
     std::atomic<bool> m_inLessonRequest{false};  // argument of the last init-connect request
     std::atomic<bool> m_opened{false};           // the namespace is connected

@@ -12,6 +12,10 @@
 #include "channels/cvideopksocket.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
+
+// Every dispatched server event, off unless enabled ("ktvo.socket.events.debug=true").
+Q_LOGGING_CATEGORY(lcSocketEvents, "ktvo.socket.events", QtInfoMsg)
 
 const std::vector<CSocketControlImpl::CoreEventBinding>& CSocketControlImpl::coreEvents() {
     // The server events of namespace "/" in registration order. Names sharing
@@ -135,12 +139,17 @@ void CSocketControlImpl::bindEvents() {
         if (row.wholeHandler) {
             const WholeEventHandler h = row.wholeHandler;
             s->on(row.event,
-                  sio::socket::event_listener([this, h](sio::event& ev) { (this->*h)(ev); }));
+                  sio::socket::event_listener([this, h](sio::event& ev) {
+                      qCDebug(lcSocketEvents) << "socket event:" << QString::fromStdString(ev.get_name());
+                      (this->*h)(ev);
+                  }));
         } else {
             const EventHandler h = row.handler;
             s->on(row.event, sio::socket::event_listener_aux(
                                  [this, h](const std::string& name, const sio::message::ptr& data,
                                            bool needAck, sio::message::list& ackResp) {
+                                     qCDebug(lcSocketEvents)
+                                         << "socket event:" << QString::fromStdString(name);
                                      (this->*h)(name, data ? data : sio::null_message::create(),
                                                 needAck, ackResp);
                                  }));
@@ -155,8 +164,4 @@ void CSocketControlImpl::bindEvents() {
     m_selfStudyRoomSocket->bindEvents(s);
     m_videoPKSocket->bindEvents(s);
     m_teamClassSocket->bindEvents(s);
-}
-
-void CSocketControlImpl::logUnhandledEvent(const std::string& name) {
-    qDebug() << "socket event:" << QString::fromStdString(name) << "- not handled yet";
 }

@@ -157,7 +157,9 @@ TEST(NetRequestTransport, SplitsLargeLimitsOverTwoQueues) {
         const auto queues = transport.findChildren<RequestQueue*>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_EQ(queues.size(), row.second ? 2 : 1);
         EXPECT_EQ(queues[0]->maxRunning(), row.first);
-        if (row.second) EXPECT_EQ(queues[1]->maxRunning(), row.second);
+        if (row.second) {
+            EXPECT_EQ(queues[1]->maxRunning(), row.second);
+        }
         // With nothing waiting anywhere, the first queue is chosen.
         EXPECT_EQ(transport.networkAccessManager(), queues[0]->manager());
     }

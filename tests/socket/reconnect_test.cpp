@@ -3,6 +3,8 @@
 // of the session's clients.
 #include "socket_testutil.h"
 
+#include <QLoggingCategory>
+
 using namespace KtVoSocketTest;
 using KtVoSioTest::Record;
 using KtVoSioTest::TcpProxy;
@@ -59,6 +61,7 @@ TEST_F(SocketReconnect, ACutConnectionComesBackWithEventsBoundOnceAndTheOutagesR
             << sent[i].line;
 
     // One handler per event after the registration ran again.
+    QLoggingCategory::setFilterRules(QStringLiteral("ktvo.socket.events.debug=true"));
     const int before = log->count(QStringLiteral("socket event: \"user_connect\""));
     ASSERT_TRUE(serverEmit("user_connect", R"({"userId":"u1"})"));
     ASSERT_TRUE(log->waitFor(QStringLiteral("socket event: \"user_connect\""), before + 1));

@@ -1,0 +1,129 @@
+#include "featurechannel_testutil.h"
+
+#include "core/messageconvert.h"
+#include "core/messagereaders.h"
+
+#include <atomic>
+#include <cctype>
+
+namespace KtVoSocketTest {
+
+namespace {
+const char kMarker[] = "zz_feature_channel_marker";
+const char kSettle[] = "zz_feature_channel_settle";
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+}  // namespace
+
+sio::message::ptr json(const std::string& text) {
+    return KtVoSocket::jsonTextToMessage(text);
+}
+
+sio::message::list ackArgs(const std::string& arrayText) {
+    return sio::message::list(
+        std::vector<sio::message::ptr>(KtVoSocket::elements(json(arrayText))));
+}
+
+void FeatureChannelTest::SetUp() {
+    SocketSessionTest::SetUp();
+    if (HasFatalFailure()) return;
+    connectTo();
+    if (HasFatalFailure()) return;
+    // The tests count from here: a fresh recorder without the connection's codes.
+    EXPECT_TRUE(recorder->problems().isEmpty()) << qPrintable(recorder->problems().join('\n'));
+    recorder = std::make_unique<SignalRecorder>();
+    cannedAck(kSettle, R"([{"settled":true}])");
+}
+
+std::vector<SentPacket> FeatureChannelTest::sentBy(const std::function<void()>& call) {
+    const size_t mark = server.recordCount();
+    call();
+    impl()->emitEvent(kMarker);
+    const std::string markerText = std::string("[\"") + kMarker + "\"]";
+    std::vector<SentPacket> out;
+    bool done = false;
+    eventually(
+        [&] {
+            out.clear();
+            const auto all = server.records();
+            for (size_t i = mark; i < all.size(); ++i) {
+                if (!all[i].isPacket("in", "message")) continue;
+                const std::string data = all[i].str("data");
+                if (data.size() < 2 || data[0] != '2') continue;  // an event of "/"
+                size_t start = 1;
+                while (start < data.size() && std::isdigit(static_cast<unsigned char>(data[start])))
+                    ++start;
+                SentPacket p{data.substr(start), start > 1};
+                if (p.json == markerText) {
+                    done = true;
+                    return true;
+                }
+                out.push_back(p);
+            }
+            return false;
+        },
+        5000ms);
+    EXPECT_TRUE(done) << "the marker never reached the server";
+    return out;
+}
+
+void FeatureChannelTest::cannedAck(const std::string& event, const std::string& argsJson,
+                                   int delayMs) {
+    ASSERT_TRUE(server.command(R"({"cmd":"ack","event":)" + quoted(event) + R"(,"args":)" +
+                               argsJson + R"(,"delayMs":)" + std::to_string(delayMs) + "}"));
+}
+
+void FeatureChannelTest::settleAcks() {
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    impl()->emitEvent(kSettle, nullptr,
+                      [answered](const sio::message::list&) { answered->store(true); });
+    ASSERT_TRUE(eventually([&] { return answered->load(); }, 5000ms)) << "no settle answer";
+}
+
+void FeatureChannelTest::rawEvent(const std::string& packetJson) {
+    ASSERT_TRUE(server.command(R"({"cmd":"raw","text":)" + quoted("42" + packetJson) + "}"));
+}
+
+std::vector<int> FeatureChannelTest::codesSince(size_t from) {
+    // Events are handled in arrival order: once the barrier's code is in, so is
+    // everything the earlier events raised.
+    const QString tag = QStringLiteral("zz-barrier-%1").arg(++m_barriers);
+    rawEvent(R"(["selector_close",{"desc":")" + tag.toStdString() + R"("}])");
+    int at = -1;
+    const bool arrived = eventually(
+        [&] {
+            const auto all = recorder->entries();
+            for (size_t i = from; i < all.size(); ++i)
+                if (all[i].code == SignalEventType::SELECTOR_CLOSE && all[i].text == tag) {
+                    at = static_cast<int>(i);
+                    return true;
+                }
+            return false;
+        },
+        5000ms);
+    EXPECT_TRUE(arrived) << "the barrier event was not handled";
+    std::vector<int> codes = recorder->codes(from);
+    if (at >= 0) codes.resize(static_cast<size_t>(at) - from);
+    return codes;
+}
+
+int FeatureChannelTest::indexOf(SignalEventType code, size_t from) {
+    return recorder->waitFor(code, 5000ms, from);
+}
+
+SignalRecorder::Entry FeatureChannelTest::expectCode(SignalEventType code, size_t from) {
+    const int at = indexOf(code, from);
+    EXPECT_GE(at, 0) << "no " << qPrintable(signalEventName(code)) << "; got "
+                     << qPrintable(SignalRecorder::describe(recorder->codes(from)));
+    if (at < 0) return SignalRecorder::Entry{SignalEventType::ACK_ERROR, {}, 0, nullptr, {}};
+    return recorder->entries()[static_cast<size_t>(at)];
+}
+
+}  // namespace KtVoSocketTest
