@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QUrl>
 
+#include <openssl/crypto.h>
+
 namespace {
 
 // The service address without query or user info, fit for the log.
@@ -26,6 +28,11 @@ QCommandLineOption valueOption(const QString& name, const QString& description) 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything loads the TLS library: its exit-time cleanup is switched off.
+    // Threads this program cannot join (Qt's network thread, an upload left behind)
+    // may still be ending when main() returns, and that cleanup would tear the
+    // library down under them and drop what their exit hooks were about to free.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     QCoreApplication app(argc, argv);
     const QString programDir = QCoreApplication::applicationDirPath();
     QDir::setCurrent(programDir);

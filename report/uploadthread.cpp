@@ -18,6 +18,10 @@ CUploadThread::~CUploadThread() {
     // The thread may end before a queued stop arrives.
     deleteClient();
     if (m_sdkStarted) KtVoOss::ShutdownSdk();
+    // Deleted as the thread finishes. QThread::wait() returns before the thread's
+    // exit hooks have run, so main() may reach the process's exit-time cleanup
+    // first; the thread's transport state is freed here, before the wait ends.
+    if (QThread::currentThread() == thread()) KtVoOss::ReleaseThreadState();
 }
 
 void CUploadThread::abortUpload() {

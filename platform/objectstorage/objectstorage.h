@@ -36,6 +36,11 @@ namespace KtVoOss {
 // ShutdownSdk, and transport resources go once no count and no client is left.
 void InitializeSdk();
 void ShutdownSdk();
+// Frees what the transport keeps for the calling thread (the TLS library's error
+// queue and random generators). A thread that used clients calls it last before
+// it ends: one that is still ending when the process exits would lose that memory.
+// Using a client on the thread afterwards is still allowed.
+void ReleaseThreadState();
 
 enum LogLevel : int {
     LogOff = 0,

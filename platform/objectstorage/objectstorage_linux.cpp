@@ -8,6 +8,7 @@
 #include "ossxml.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -76,6 +77,12 @@ void ShutdownSdk() {
     std::lock_guard<std::mutex> lock(g.mutex);
     if (g.initCount > 0) --g.initCount;
     maybeCleanup(g);
+}
+
+void ReleaseThreadState() {
+    // Otherwise freed by a thread-exit hook, which does not run once the exit-time
+    // cleanup of the process has gone first.
+    OPENSSL_thread_stop();
 }
 
 void SetLogLevel(int level) {

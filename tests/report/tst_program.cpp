@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <memory>
@@ -395,4 +396,40 @@ TEST_F(ProgramTest, NothingToReport) {
     EXPECT_TRUE(QFileInfo(m_dir + "/logs/crashes/bak").isDir());
     EXPECT_EQ(m_world.service.requests().size(), 0);
     expectNoSecrets(run);
+}
+
+TEST_F(ProgramTest, ThreadsStillEndingAtExitLeaveNothingBehind) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "only a leak-checking build sees what such an exit leaves";
+#endif
+    // QThread::wait() returns before the waited thread's exit hooks have run, so
+    // main() can reach the exit-time cleanup of the TLS library first. The preload
+    // module makes every thread take 500 ms over that last step, and holds the
+    // process long enough for the hooks to run before the leak check.
+    m_world.service.addRule(HttpMatch().path(kCredentialPath), HttpReply(200).json(credentialReply()));
+    put("logs/a.log", "a\n");
+    put("logs/crashes/b.dmp", QByteArray(70000, 'b'));
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    QString preload = QStringLiteral(KTVO_REPORT_EXIT_DELAY);
+    if (!system.value("LD_PRELOAD").isEmpty()) preload += ":" + system.value("LD_PRELOAD");
+    QMap<QString, QString> env = keyVariable();
+    env.insert("LD_PRELOAD", preload);
+    // The module is loaded ahead of the sanitizer runtime.
+    env.insert("ASAN_OPTIONS", system.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    env.insert("KTVO_EXIT_DELAY_MS", "500");
+
+    const RunResult run = runReport(m_program, lessonArgs(), env);
+    ASSERT_TRUE(run.finished) << run.output().toStdString();
+    const QString err = QString::fromUtf8(run.err);
+    // The upload thread and Qt's network thread at least.
+    const QRegularExpression delayed("exit delay: (\\d+) threads delayed");
+    const QRegularExpressionMatch match = delayed.match(err);
+    ASSERT_TRUE(match.hasMatch()) << "the preload module did not run\n" << err.toStdString();
+    EXPECT_GE(match.captured(1).toInt(), 2) << err.toStdString();
+    EXPECT_FALSE(err.contains("LeakSanitizer")) << err.toStdString();
+    EXPECT_FALSE(err.contains("AddressSanitizer")) << err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << err.toStdString();
+    EXPECT_EQ(err.count("oss upload thread:upload finished:"), 2) << err.toStdString();
+    EXPECT_EQ(m_world.storedKeys().size(), 2);
+    EXPECT_EQ(at("logs/bak/a.log"), "a\n");
 }
