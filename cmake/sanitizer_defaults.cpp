@@ -6,6 +6,11 @@ KTVO_SANITIZER_HOOK __asan_default_options() {
     // Full malloc stacks, so the suppressions below can see the plug-in frames.
     return "detect_leaks=1:strict_string_checks=1:fast_unwind_on_malloc=0";
 }
+KTVO_SANITIZER_HOOK __asan_default_suppressions() {
+    // xkbcommon-x11 hands strndup() atom names that are not NUL-terminated,
+    // which is legal but trips the strict string checks under a real X server.
+    return "interceptor_via_lib:libxkbcommon-x11.so\n";
+}
 KTVO_SANITIZER_HOOK __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 KTVO_SANITIZER_HOOK __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
 KTVO_SANITIZER_HOOK __lsan_default_suppressions() {
