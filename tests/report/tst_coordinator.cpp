@@ -198,12 +198,14 @@ TEST_F(CoordinatorTest, HttpSchemeIsRequestedOverHttps) {
 
 TEST_F(CoordinatorTest, SilentServiceTimesOutAndGivesUp) {
     m_world.service.addRule(HttpReply(200).json(credentialReply()).hold(60000));
-    const Outcome out = run({file("a.log", "a")}, m_world.credentialUrl(), /*timeoutMs=*/600);
+    // Long enough for a TLS handshake on a loaded sanitizer run to reach the
+    // service before the client gives up on it.
+    const Outcome out = run({file("a.log", "a")}, m_world.credentialUrl(), /*timeoutMs=*/2000);
     ASSERT_TRUE(out.finished);
     EXPECT_EQ(out.events, QStringList({"all"}));
     EXPECT_EQ(credentialRequests().size(), 5);
-    EXPECT_LT(out.elapsedMs, 10000);
-    EXPECT_TRUE(m_capture.contains("request timed out after 600 ms"));
+    EXPECT_LT(out.elapsedMs, 5 * 2000 + 8000);
+    EXPECT_TRUE(m_capture.contains("request timed out after 2000 ms"));
     EXPECT_TRUE(m_world.service.waitForStats([](const HttpService::Stats& s) {
         return s.clientClosed == 5;
     }));
