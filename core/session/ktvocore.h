@@ -162,11 +162,6 @@ public:
     bool m_inSelfStudyRoom = false;
     bool m_inSelfStudyRoomExam = false;
     bool m_selfStudyRoomUIOpen = false;
-    // Kept after the members above so their layout stays as the other
-    // libraries know it: users' virtual commodities, and the own self-study
-    // room (cleared when the classroom is left).
-    QList<VirtualCommodity> m_virtualCommodities;
-    CurrentStudyRoomInfo m_currentStudyRoom;
 
 private:
     CKtVoCore();
