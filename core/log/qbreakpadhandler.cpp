@@ -131,8 +131,12 @@ bool QBreakpadHandler::writeDumpRecord(bool isDump) {
     settings.setValue(QStringLiteral("last_dump_time"), now);
     settings.endGroup();
     settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qWarning() << "dump record could not be written to" << recordPath;
+    if (settings.status() != QSettings::NoError) {
+        // Without the stored time the 61-second guard is gone: a client that
+        // crashes at start-up would be restarted for ever.
+        qWarning() << "dump record could not be written to" << recordPath << ", no restart";
+        return false;
+    }
     const qint64 elapsed = qint64(quint64(now) - previous);
     return elapsed > 60;
 }

@@ -26,7 +26,8 @@ public:
     void setDumpRecordPath(const QString& path);
 
     // Writes "dump_record/is_dump" and the time of this crash; true when the
-    // previous recorded crash lies more than 60 seconds back.
+    // previous recorded crash lies more than 60 seconds back and the record
+    // could be written.
     bool writeDumpRecord(bool isDump);
     // Starts the uploader, then the client when writeDumpRecord allows it.
     void relaunchClient();

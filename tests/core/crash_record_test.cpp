@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 using LauncherStubs::waitForRun;
@@ -92,6 +93,30 @@ TEST(CrashDumpRecord, EmptyPathOrBadTime) {
     }
     EXPECT_TRUE(h->writeDumpRecord(true));
     EXPECT_EQ(recorded("last_dump_time").toLongLong(), g_now);
+    h->setClock({});
+}
+
+// Without a stored time the 61-second guard cannot hold: no restart at all.
+TEST(CrashDumpRecord, UnwritableRecordAllowsNoRestart) {
+    // A plain file where the record's folder should be.
+    QFile blocker(KtVoTest::programDir() + "/config");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QBreakpadHandler* h = handlerWithClock();
+    for (qint64 step : {0, 100, 200}) {
+        g_now = 1700000000 + step;
+        EXPECT_FALSE(h->writeDumpRecord(true)) << step;
+    }
+    EXPECT_TRUE(QFileInfo(KtVoTest::programDir() + "/config").isFile());
+
+    // The logs still go up; no client is started.
+    LauncherStubs::writeStub("KtVoClient");
+    LauncherStubs::writeStub("KtVoReport");
+    h->setRelaunchProgram(KtVoTest::programDir() + "/KtVoClient");
+    h->relaunchClient();
+    ASSERT_TRUE(waitForRun("KtVoReport").present);
+    QThread::msleep(300);
+    EXPECT_EQ(LauncherStubs::runs("KtVoClient"), 0);
     h->setClock({});
 }
 

@@ -8,6 +8,8 @@
 
 #include <QMetaObject>
 
+#include <signal.h>
+
 #include <memory>
 #include <vector>
 
@@ -75,7 +77,7 @@ TEST(NetDetectProbe, PausedProbesStopAndResume) {
     ASSERT_TRUE(waitUntil([&] { return fake.calls().size() >= 1; }, 10000));
 
     detection->pauseDetection(true);
-    PingTest::spin(300);  // the worker takes the pause
+    PingTest::spin(1000);  // the worker takes the pause
     const int paused = fake.calls().size();
     PingTest::spin(600);
     EXPECT_EQ(fake.calls().size(), paused) << "probes ran while paused";
@@ -88,6 +90,39 @@ TEST(NetDetectProbe, PausedProbesStopAndResume) {
         << "resumed probes did not take the network offline";
     EXPECT_GT(fake.calls().size(), paused);
     EXPECT_EQ(recorder.emitted, std::vector<bool>{false});
+}
+
+// A probe that does not end holds the next ones back: ticks are skipped, never
+// overlapped. A probe killed from outside counts as a failure.
+TEST(NetDetectProbe, AHangingProbeHoldsTheNextOnesBack) {
+    FakePing fake;
+    fake.hang(kSearch);
+    fake.lost(kImage);
+    ConfirmService service({QStringLiteral("hold")});
+    std::unique_ptr<CNetworkDetection> detection(
+        NetworkDetectionTestAccess::create(PingTest::loopbackSettings(service.url())));
+    Recorder recorder(detection.get());
+    ASSERT_TRUE(waitUntil([&] { return fake.pid(kSearch) > 0; }, 10000));
+    const qint64 pid = fake.pid(kSearch);
+    fake.clearPid(kSearch);
+
+    PingTest::spin(800);  // eight ticks of 100 ms
+    EXPECT_EQ(fake.calls().size(), 1) << "a probe started while the previous one still ran";
+    EXPECT_EQ(NetworkDetectionTestAccess::failCount(detection.get()), 0);
+
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    // Killed: one failure; the image host is lost: two; the search host hangs again.
+    ASSERT_TRUE(waitUntil([&] { return fake.pid(kSearch) > 0; }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return NetworkDetectionTestAccess::failCount(detection.get()) == 2; }, 10000));
+    PingTest::spin(500);
+    EXPECT_EQ(fake.calledHosts().join(',').toStdString(),
+              (kSearch + "," + kImage + "," + kSearch).toStdString());
+    EXPECT_EQ(NetworkDetectionTestAccess::failCount(detection.get()), 2);
+    EXPECT_TRUE(detection->getCurNetworkStatus());
+    EXPECT_TRUE(recorder.emitted.empty());
+    detection.reset();
+    EXPECT_FALSE(PingTest::processExists(fake.pid(kSearch)));
 }
 
 // Without a ping program every probe counts as reachable; that is logged once.

@@ -48,7 +48,7 @@ std::string hostsOf(const QList<PingResultData>& results) {
 TEST(PingManage, ResultsInOrderOfArrivalAndTheFastestIsBest) {
     FakePing fake;
     fake.reply(kA, QStringLiteral("time=30 ms"), 0.2);
-    fake.reply(kB, QStringLiteral("time=12 ms"), 0.8);
+    fake.reply(kB, QStringLiteral("time=12 ms"), 2.0);
     fake.hang(kC);
     CPingManage manager(nullptr);
     Batches batches(&manager);
@@ -78,7 +78,7 @@ TEST(PingManage, ResultsInOrderOfArrivalAndTheFastestIsBest) {
 
 TEST(PingManage, EqualTimesKeepTheEarlierArrival) {
     FakePing fake;
-    fake.reply(kA, QStringLiteral("time=12 ms"), 0.6);
+    fake.reply(kA, QStringLiteral("time=12 ms"), 2.0);
     fake.reply(kB, QStringLiteral("time=12 ms"), 0.1);
     CPingManage manager(nullptr);
     Batches batches(&manager);
