@@ -358,6 +358,9 @@ public:
     void on_edit_user_info_event(KTVO_SOCKET_EVENT_ARGS);
     void on_refresh_user_info_event(KTVO_SOCKET_EVENT_ARGS);
     void on_refresh_user_info_chunk_event(KTVO_SOCKET_EVENT_ARGS);
+    // The reply to a "whiteboard_page" test request: nothing to do. test()
+    // sends no such request, so nothing binds it.
+    void on_whiteboard_page_ack(const sio::message::list& ack);
     // Stage and video wall.
     void on_on_table_event(KTVO_SOCKET_EVENT_ARGS);
     void on_off_table_event(KTVO_SOCKET_EVENT_ARGS);

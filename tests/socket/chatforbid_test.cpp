@@ -2,6 +2,8 @@
 // page relay.
 #include "interaction_testutil.h"
 
+#include <iterator>
+
 using namespace KtVoSocketTest;
 
 namespace {
@@ -85,4 +87,8 @@ TEST_F(ChatForbid, GoodsCodesInTheirOrder) {
         for (const char* arg : {R"(["s1"])", R"("on")", ""})
             EXPECT_TRUE(emitAndSettle(event, arg).empty()) << event << " " << arg;
     }
+    // One entry line per event, also for those that deliver nothing.
+    const int perEvent = static_cast<int>(std::size(cases)) + 3;
+    EXPECT_EQ(log->count(QStringLiteral("socket event: on_set_spu_list_event")), perEvent);
+    EXPECT_EQ(log->count(QStringLiteral("socket event: on_spu_window_switch_event")), perEvent);
 }

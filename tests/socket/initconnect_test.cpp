@@ -315,6 +315,19 @@ TEST_F(InitConnect, LecturerStatusReBasesTheClock) {
            [&] { c->lecturerStatus(); });
     EXPECT_LT(c->getServerTime(), 1000000000000ull + 10000);
     EXPECT_GE(c->getServerTime(), rebased);
+    // Nor does one before the epoch (as unsigned it would be far in the future),
+    // or a time that is no integer; the status is still raised.
+    for (const char* data :
+         {R"({"time":-5})", R"({"time":1500000000000.5})", R"({"time":"1700000000000"})"}) {
+        SCOPED_TRACE(data);
+        const auto codes =
+            answer("lecturer_status", std::string(R"([{"success":true,"data":)") + data + "}]",
+                   [&] { c->lecturerStatus(); });
+        EXPECT_EQ(codes, std::vector<int>{SignalEventType::LECTURER_STATUS_ACK});
+        EXPECT_LT(c->getServerTime(), 1000000000000ull + 10000);
+        EXPECT_GE(c->getServerTime(), rebased);
+    }
+    EXPECT_TRUE(log->contains(QStringLiteral("on_lecturer_status_ack: server time ignored: -5")));
 
     // A refusal for a destroyed lesson closes it and raises nothing.
     CKtVoCore::instance()->m_courseInfo.progress = QStringLiteral("IN_LESSON");

@@ -274,6 +274,9 @@ void CSocketControlImpl::on_lecturer_status_ack(const sio::message::list& ack) {
         status->tutors.append(tutor);
     }
     // A time before the epoch is no clock: ignored like 0.
-    if (time > 0) CSocketControl::instance()->updateServerTime(static_cast<quint64>(time));
+    if (time > 0)
+        CSocketControl::instance()->updateServerTime(static_cast<quint64>(time));
+    else if (time < 0)
+        qWarning() << "on_lecturer_status_ack: server time ignored:" << time;
     raise(SignalEventType::LECTURER_STATUS_ACK, QString(), 0, status);
 }

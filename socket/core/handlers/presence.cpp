@@ -169,3 +169,7 @@ void CSocketControlImpl::on_update_stu_count_event(KTVO_SOCKET_EVENT_ARGS) {
 void CSocketControlImpl::on_refresh_user_stats_event(KTVO_SOCKET_EVENT_ARGS) {
     // Bound so the server's statistics push is consumed; nothing reads it.
 }
+
+void CSocketControlImpl::on_whiteboard_page_ack(const sio::message::list& ack) {
+    // Only a test request asks for the page; its answer carries nothing we keep.
+}

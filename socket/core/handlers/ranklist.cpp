@@ -1,5 +1,6 @@
-// Rank lists: the group ranks after a question of the answer tool or of the
-// courseware.
+// Rank lists: the coin ranking of users or groups, the group ranks after a
+// question of the answer tool or of the courseware, and the group PK ranking
+// after the lesson.
 #include "core/csocketcontrol.h"
 #include "core/csocketcontrolimpl.h"
 #include "core/handlers/handlernumbers.h"
