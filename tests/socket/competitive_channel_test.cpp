@@ -171,18 +171,21 @@ TEST_F(CompetitiveChannel, Events) {
 
 TEST_F(CompetitiveChannel, AnAcknowledgementAfterItsChannelIsGoneDoesNothing) {
     const char* reply = R"([{"success":true,"data":{"version":"late"}}])";
-    cannedAck("competitive_answer_begin", reply, 300);
+    const size_t records = server.recordCount();
     auto* channel = new CCompetitiveAnswerSocket(impl());
     channel->beginCompetitiveAnswer();
-    ASSERT_TRUE(waitServerEvent("competitive_answer_begin"));
+    ASSERT_TRUE(waitServerEvent("competitive_answer_begin", records));
     delete channel;
-    std::this_thread::sleep_for(500ms);
+    // The reply goes out only now, after the channel is gone.
+    ASSERT_TRUE(rawAck("competitive_answer_begin", reply, records));
     settleAcks();
     EXPECT_EQ(recorder->count(SignalEventType::COMPETITIVE_ANSWER_BEGIN_ACK), 0u);
 
-    // The same delayed reply reaches a channel that is still there.
+    // The same reply reaches a channel that is still there.
     const size_t mark = recorder->size();
+    const size_t later = server.recordCount();
     control()->beginCompetitiveAnswer();
+    ASSERT_TRUE(rawAck("competitive_answer_begin", reply, later));
     EXPECT_GE(indexOf(SignalEventType::COMPETITIVE_ANSWER_BEGIN_ACK, mark), 0);
 }
 

@@ -43,7 +43,10 @@ TEST_F(ExamChannel, TheSelfStudyFlagPicksTheExamFamily) {
         ASSERT_GE(list, 0);
         ASSERT_GE(ready, 0);
 
-        EXPECT_EQ(receivedNames(mark), (std::vector<std::string>{f.list, f.ready}));
+        // The server's record of a request may come in after its reply.
+        const std::vector<std::string> names{f.list, f.ready};
+        eventually([&] { return receivedNames(mark).size() >= names.size(); });
+        EXPECT_EQ(receivedNames(mark), names);
         EXPECT_EQ(receivedArgs(f.list, mark), std::vector<std::string>{"[]"});
         EXPECT_EQ(receivedArgs(f.ready, mark),
                   std::vector<std::string>{

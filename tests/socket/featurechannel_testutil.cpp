@@ -91,6 +91,32 @@ void FeatureChannelTest::rawEvent(const std::string& packetJson) {
     ASSERT_TRUE(server.command(R"({"cmd":"raw","text":)" + quoted("42" + packetJson) + "}"));
 }
 
+bool FeatureChannelTest::rawAck(const std::string& event, const std::string& argsJson,
+                                size_t from) {
+    const std::string head = "[" + quoted(event);
+    std::string id;
+    const bool arrived = eventually(
+        [&] {
+            const auto all = server.records();
+            for (size_t i = from; i < all.size(); ++i) {
+                if (!all[i].isPacket("in", "message")) continue;
+                const std::string data = all[i].str("data");
+                size_t end = 1;
+                while (end < data.size() && std::isdigit(static_cast<unsigned char>(data[end])))
+                    ++end;
+                if (data.empty() || data[0] != '2' || end == 1) continue;
+                if (data.compare(end, head.size(), head) != 0) continue;
+                id = data.substr(1, end - 1);
+                return true;
+            }
+            return false;
+        },
+        5000ms);
+    if (!arrived) return false;
+    // Engine.IO message "4", Socket.IO acknowledgement "3".
+    return server.command(R"({"cmd":"raw","text":)" + quoted("43" + id + argsJson) + "}");
+}
+
 std::vector<int> FeatureChannelTest::codesSince(size_t from) {
     // Events are handled in arrival order: once the barrier's code is in, so is
     // everything the earlier events raised.

@@ -36,6 +36,9 @@ protected:
     void settleAcks();
     // The server sends the packet [name, args...] as written.
     void rawEvent(const std::string& packetJson);
+    // Answers by hand the first request `event` that the server received from
+    // record `from` on (arguments as a JSON array text). False when none came.
+    bool rawAck(const std::string& event, const std::string& argsJson, size_t from);
     // The codes raised from `from` on by everything sent so far: a barrier
     // event follows, and what came before it has been handled once it is in.
     std::vector<int> codesSince(size_t from);

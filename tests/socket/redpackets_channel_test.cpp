@@ -225,6 +225,7 @@ TEST_F(RedPacketsChannel, AwardEventReachesTheChatPage) {
         "seq":9223372036854775807,"coinAmount":40,"ts":1700000000999,
         "supplyLecturerInfo":{"supplyRole":"TEACHER","supplyRoleName":"Teacher \"Li\""},
         "awardUserInfos":[{"userId":"u1","name":"One","avatar":"a.png","clazz":"3-1"},
+                          {"userId":"u3","name":"a\\\"b\\","clazz":"x\n\ty\u0001"},
                           {"name":"no id"},5,{"userId":"u2"}]}])"));
     ASSERT_TRUE(eventually([&] { return !chat.all().empty(); }));
     std::this_thread::sleep_for(100ms);
@@ -246,10 +247,14 @@ TEST_F(RedPacketsChannel, AwardEventReachesTheChatPage) {
     EXPECT_EQ(o.value("ts").toString(), QStringLiteral("1700000000999"));
     EXPECT_EQ(o.value("supplyRoleName").toString(), QStringLiteral("Teacher \"Li\""));
     const QJsonArray users = o.value("awardUserInfos").toArray();
-    ASSERT_EQ(users.size(), 2);  // the entry without an id is left out
+    ASSERT_EQ(users.size(), 3);  // the entry without an id is left out
     EXPECT_EQ(users[0].toObject().value("clazz").toString(), QStringLiteral("3-1"));
-    EXPECT_EQ(users[1].toObject().value("userId").toString(), QStringLiteral("u2"));
-    EXPECT_EQ(users[1].toObject().value("name").toString(), QString());
+    // Backslashes and control characters are escaped: the name stays one value.
+    EXPECT_EQ(users[1].toObject().keys(), (QStringList{"avatar", "clazz", "name", "userId"}));
+    EXPECT_EQ(users[1].toObject().value("name").toString(), QStringLiteral("a\\\"b\\"));
+    EXPECT_EQ(users[1].toObject().value("clazz").toString(), QStringLiteral("x\n\ty\x01"));
+    EXPECT_EQ(users[2].toObject().value("userId").toString(), QStringLiteral("u2"));
+    EXPECT_EQ(users[2].toObject().value("name").toString(), QString());
 }
 
 TEST_F(RedPacketsChannel, GiveEventInListForm) {

@@ -92,20 +92,21 @@ TEST_F(TeamClassChannel, ChoiceCarriesTheNumberItAskedFor) {
 TEST_F(TeamClassChannel, OutOfOrderChoicesKeepTheirOwnNumbers) {
     const size_t mark = recorder->size();
     const size_t records = server.recordCount();
-    // The first answer is held back, so the second choice is answered first.
-    cannedAck("choose_allocated_group",
-              R"([{"success":true,"data":{"allocatedGroupSeatIndex":1}}])", 400);
     control()->chooseAllocatedGroup(2);
     ASSERT_TRUE(waitServerEvent("choose_allocated_group", records));
-    cannedAck("choose_allocated_group",
-              R"([{"success":true,"data":{"allocatedGroupSeatIndex":7}}])");
+    const size_t second = server.recordCount();
     control()->chooseAllocatedGroup(5);
+    // The second choice is answered first, then the first one.
+    ASSERT_TRUE(rawAck("choose_allocated_group",
+                       R"([{"success":true,"data":{"allocatedGroupSeatIndex":7}}])", second));
     const int first = next(E::CHOOSE_ALLOCATED_GROUP_ACK, mark);
     ASSERT_GE(first, 0);
-    const int second = next(E::CHOOSE_ALLOCATED_GROUP_ACK, first + 1);
-    ASSERT_GE(second, 0);
+    ASSERT_TRUE(rawAck("choose_allocated_group",
+                       R"([{"success":true,"data":{"allocatedGroupSeatIndex":1}}])", records));
+    const int later = next(E::CHOOSE_ALLOCATED_GROUP_ACK, first + 1);
+    ASSERT_GE(later, 0);
     const auto* a = recorder->payload<ChooseAllocatedGroupInfo>(first);
-    const auto* b = recorder->payload<ChooseAllocatedGroupInfo>(second);
+    const auto* b = recorder->payload<ChooseAllocatedGroupInfo>(later);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->allocatedGroupSeq, 5);
     EXPECT_EQ(a->allocatedGroupSeatIndex, 7);
