@@ -3,6 +3,7 @@
 //  - emit -> acknowledgement round trips, one at a time: rate and median;
 //  - decode and encode of typical classroom packets (1 KB and 64 KB), ours
 //    and socket.io-parser's on the same frames.
+// After the table a summary gives each pair side by side with its ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -133,22 +135,36 @@ void BM_RoundTrip_Ours(benchmark::State& state) {
     }
     message::list payload = chunkOf(bytes);
     auto s = c.socket();
+    // The flag outlives a round trip that timed out, whose late callback may still come.
+    auto done = std::make_shared<bool>(false);
     auto once = [&] {
-        bool done = false;
-        s->emit("echo", payload, [&](const message::list&) {
+        {
             std::lock_guard<std::mutex> l(m);
-            done = true;
+            *done = false;
+        }
+        s->emit("echo", payload, [&m, &cv, done](const message::list&) {
+            std::lock_guard<std::mutex> l(m);
+            *done = true;
             cv.notify_all();
         });
         std::unique_lock<std::mutex> l(m);
-        cv.wait(l, [&] { return done; });
+        return cv.wait_for(l, std::chrono::seconds(10), [&] { return *done; });
     };
-    for (int i = 0; i < 200; ++i) once();  // warm up
+    for (int i = 0; i < 200; ++i) {  // warm up
+        if (!once()) {
+            state.SkipWithError("no acknowledgement within 10 s");
+            c.sync_close();
+            return;
+        }
+    }
     std::vector<double> lat;
     lat.reserve(100000);
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        once();
+        if (!once()) {
+            state.SkipWithError("no acknowledgement within 10 s");
+            break;
+        }
         lat.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     state.SetItemsProcessed(state.iterations());
@@ -246,13 +262,81 @@ void BM_Codec_JsParser(benchmark::State& state) {
     std::remove(file.c_str());
 }
 
+// Keeps what the comparison needs and prints it after the usual table.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            auto& c = m_counters[r.run_name.function_name + "/" + r.run_name.args];
+            for (const auto& kv : r.counters) c[kv.first] = kv.second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printSummary() const {
+        std::printf("\nSummary: ours against the JavaScript side, same loopback server, same run\n");
+        for (const char* size : {"1024", "65536"}) {
+            const std::string kb = std::string(size) == "1024" ? "1 KB" : "64 KB";
+            const double oursRate = get("BM_RoundTrip_Ours/" + std::string(size), "items_per_second");
+            const double jsRate = get("BM_RoundTrip_JsClient/" + std::string(size), "rt_per_s");
+            const double oursMed = get("BM_RoundTrip_Ours/" + std::string(size), "median_us");
+            const double jsMed = get("BM_RoundTrip_JsClient/" + std::string(size), "median_us");
+            if (oursRate <= 0 && jsRate <= 0) continue;  // not run (filtered out)
+            std::printf("  emit->ack %-5s  round trips/s: ours %10.0f  js %10.0f  ours/js %s\n", kb.c_str(),
+                        oursRate, jsRate, ratio(oursRate, jsRate).c_str());
+            std::printf("  emit->ack %-5s  median (us):   ours %10.1f  js %10.1f  js/ours %s\n", kb.c_str(),
+                        oursMed, jsMed, ratio(jsMed, oursMed).c_str());
+        }
+        for (const char* op : {"Decode", "Encode"}) {
+            for (const char* size : {"1024", "65536"}) {
+                const std::string kb = std::string(size) == "1024" ? "1 KB" : "64 KB";
+                const std::string jsKey =
+                    "BM_Codec_JsParser/" + std::string(size) + (std::string(op) == "Decode" ? "/0" : "/1");
+                const double ours = get("BM_" + std::string(op) + "_Ours/" + size, "bytes_per_second") / 1e6;
+                const double js = get(jsKey, "bytes_per_second") / 1e6;
+                if (ours <= 0 && js <= 0) continue;
+                std::printf("  %s %-5s     MB/s:          ours %10.1f  js %10.1f  ours/js %s\n", op,
+                            kb.c_str(), ours, js, ratio(ours, js).c_str());
+            }
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    double get(const std::string& run, const std::string& counter) const {
+        auto r = m_counters.find(run);
+        if (r == m_counters.end()) return 0;
+        auto c = r->second.find(counter);
+        return c == r->second.end() ? 0 : c->second;
+    }
+    static std::string ratio(double a, double b) {
+        if (a <= 0 || b <= 0) return "n/a";
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", a / b);
+        return buf;
+    }
+
+    std::map<std::string, std::map<std::string, double>> m_counters;
+};
+
 }  // namespace
 
-BENCHMARK(BM_RoundTrip_Ours)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// Rates over wall-clock time: the round trip waits, the JavaScript side is
+// timed by its own clock.
+BENCHMARK(BM_RoundTrip_Ours)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_RoundTrip_JsClient)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
-BENCHMARK(BM_Decode_Ours)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Decode_Ours)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Codec_JsParser)->Args({1024, 0})->Args({65536, 0})->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
-BENCHMARK(BM_Encode_Ours)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Encode_Ours)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Codec_JsParser)->Args({1024, 1})->Args({65536, 1})->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printSummary();
+    benchmark::Shutdown();
+    return 0;
+}

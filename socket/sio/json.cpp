@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include <rapidjson/memorystream.h>
@@ -109,7 +110,9 @@ public:
     }
     bool StartObject() { return start(true); }
     bool Key(const char* s, rapidjson::SizeType len, bool) {
-        m_stack.back().key.assign(s, len);
+        frame& f = m_stack.back();
+        f.key.assign(s, len);
+        if (len == 12 && std::memcmp(s, "_placeholder", 12) == 0) f.placeholder = true;
         return true;
     }
     bool EndObject(rapidjson::SizeType) { return end(); }
@@ -121,8 +124,12 @@ public:
 private:
     struct frame {
         message::ptr container;  // empty when cut
+        // The container's own storage, reached without a virtual call per value.
+        std::map<std::string, message::ptr>* map = nullptr;
+        std::vector<message::ptr>* vec = nullptr;
         std::string key;
-        bool object;
+        bool object = false;
+        bool placeholder = false;  // a "_placeholder" key was seen
     };
 
     bool add(message::ptr m) {
@@ -138,10 +145,17 @@ private:
     }
 
     void put(frame& f, message::ptr m) {
-        if (f.object)
-            f.container->get_map()[std::move(f.key)] = std::move(m);  // a repeated key keeps its last value
-        else
-            f.container->get_vector().push_back(std::move(m));
+        if (!f.object) {
+            f.vec->push_back(std::move(m));
+            return;
+        }
+        // Hinted at the end: keys in ascending order (as we write them) cost
+        // one comparison. try_emplace leaves the value alone when the key is
+        // there already, and a repeated key keeps its last value.
+        auto& map = *f.map;
+        const std::size_t before = map.size();
+        auto it = map.try_emplace(map.end(), std::move(f.key), std::move(m));
+        if (map.size() == before) it->second = std::move(m);
     }
 
     bool start(bool object) {
@@ -149,8 +163,13 @@ private:
                          (!m_stack.empty() && !m_stack.back().container);
         frame f;
         f.object = object;
-        if (!cut)
+        if (!cut) {
             f.container = object ? object_message::create() : array_message::create();
+            if (object)
+                f.map = &f.container->get_map();
+            else
+                f.vec = &f.container->get_vector();
+        }
         m_stack.push_back(std::move(f));
         return true;
     }
@@ -161,7 +180,7 @@ private:
         const bool parentCut = !m_stack.empty() && !m_stack.back().container;
         if (parentCut) return true;
         message::ptr value = std::move(f.container);  // empty when this value was cut
-        if (value && f.object) {
+        if (value && f.object && f.placeholder) {
             const auto& map = static_cast<const message&>(*value).get_map();
             auto ph = map.find("_placeholder");
             if (ph != map.end() && ph->second && ph->second->get_flag() == message::flag_boolean &&

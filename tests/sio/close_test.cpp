@@ -59,6 +59,20 @@ TEST_F(SioClose, CloseReturnsAtOnceAndSyncCloseJoins) {
     EXPECT_EQ(ev.names().back(), "close:normal");
 }
 
+TEST_F(SioClose, DestructorClosesSynchronously) {
+    const int baseline = sio::client_impl::live_count();
+    ClientEvents ev;
+    {
+        sio::client c;
+        connect(c, ev);
+        EXPECT_EQ(sio::client_impl::live_count(), baseline + 1);
+    }
+    // Closed, reported and joined before the destructor returned.
+    EXPECT_EQ(ev.names().back(), "close:normal");
+    EXPECT_EQ(sio::client_impl::live_count(), baseline);
+    EXPECT_TRUE(serverSawClose(1000, "End by user"));
+}
+
 TEST_F(SioClose, SyncCloseFromInsideAHandlerDoesNotDeadlock) {
     ClientEvents ev;
     sio::client c;
@@ -134,6 +148,7 @@ TEST_F(SioClose, ForceClearReportsTheNamespaceThenNeverCallsAgain) {
     EXPECT_EQ(ev.size(), mark + 1);  // no close, fail or reconnect report afterwards
     // A socket that outlived its client drops what it is given.
     s->emit("q", message::list("dropped"));
+    EXPECT_TRUE(log.contains("emit of \"q\" dropped: the client is gone"));
     s->on("x", sio::socket::event_listener([](sio::event&) {}));
     s->close();
 }

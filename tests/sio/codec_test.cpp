@@ -106,6 +106,9 @@ TEST(SioMessage, PlaceholdersTakeTheirBuffers) {
 TEST(SioMessage, ObjectKeysInAscendingByteOrder) {
     message::ptr m = parse("{\"b\":1,\"a\":2,\"\\u00e9\":3,\"B\":4,\"a\":5}");
     EXPECT_EQ(write(m), "{\"B\":4,\"a\":5,\"b\":1,\"\xc3\xa9\":3}");
+    // Keys already in order, a repeated one among them.
+    EXPECT_EQ(write(parse("{\"a\":1,\"b\":2,\"b\":3,\"c\":{\"x\":[],\"y\":0}}")),
+              "{\"a\":1,\"b\":3,\"c\":{\"x\":[],\"y\":0}}");
 }
 
 TEST(SioMessage, WritesCompactEscapedJson) {

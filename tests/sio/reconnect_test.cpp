@@ -97,6 +97,7 @@ TEST_F(SioReconnect, CloseClassification) {
         c.connect(server.url());
         ASSERT_GE(e.waitFor("nsp_open:/"), 0);
         const size_t mark = e.size();
+        const std::string firstSid = c.get_sessionid();
         if (*r.command)
             ASSERT_TRUE(server.command(r.command));
         else
@@ -105,8 +106,13 @@ TEST_F(SioReconnect, CloseClassification) {
         if (r.retried) {
             ASSERT_GE(e.waitFor("nsp_open:/", 5000ms, mark), 0) << ::testing::PrintToString(e.names());
             auto names = e.names();
-            EXPECT_EQ(names[mark + 1], "reconnect:1:50");
+            // A reconnection reports like a first connection, with a new session.
+            EXPECT_EQ(std::vector<std::string>(names.begin() + static_cast<long>(mark), names.end()),
+                      (std::vector<std::string>{"nsp_close:/", "reconnect:1:50", "open", "handshake",
+                                                "nsp_open:/"}));
             EXPECT_EQ(withPrefix(names, "close").size(), 0u);
+            EXPECT_FALSE(c.get_sessionid().empty());
+            EXPECT_NE(c.get_sessionid(), firstSid);
         } else {
             ASSERT_GE(e.waitFor("close:normal", 5000ms, mark), 0) << ::testing::PrintToString(e.names());
             std::this_thread::sleep_for(250ms);

@@ -40,12 +40,12 @@ protected:
     }
 
     // Connects with the run's CA and expects the attempts to end in "fail".
-    void expectFailure(ClientEvents& ev, sio::client& c) {
+    void expectFailure(ClientEvents& ev, sio::client& c, const std::string& url = std::string()) {
         recordListeners(c, ev);
         c.set_tls_ca_file(certs.caFile);
         c.set_reconnect_attempts(2);
         c.set_reconnect_delay(30);
-        c.connect(server.url());
+        c.connect(url.empty() ? server.url() : url);
         ASSERT_GE(ev.waitFor("fail", 20000ms), 0) << ::testing::PrintToString(ev.names());
         EXPECT_EQ(ev.names(), (std::vector<std::string>{"reconnect:1:30", "reconnect:2:45", "fail"}));
         std::this_thread::sleep_for(200ms);
@@ -55,6 +55,8 @@ protected:
         EXPECT_EQ(server.countIf([](const Record& r) { return r.ev() == "tcp"; }), 3u);
         EXPECT_EQ(server.countIf([](const Record& r) { return r.ev() == "tls"; }), 0u);
     }
+
+    std::string localhostUrl() const { return "https://localhost:" + std::to_string(server.port()); }
 
     TestCerts certs;
     NodeServer server;
@@ -103,6 +105,32 @@ TEST_F(SioTls, WrongHostNameFails) {
     ClientEvents ev;
     sio::client c;
     expectFailure(ev, c);
+}
+
+// The classroom server is reached by name: the name goes out as SNI and the
+// certificate must name it.
+TEST_F(SioTls, DnsNameIsSentAsSniAndChecked) {
+    startTls(certs.localhostCert, certs.localhostKey);
+    ASSERT_TRUE(started) << startError;
+    ClientEvents ev;
+    sio::client c;
+    recordListeners(c, ev);
+    c.set_tls_ca_file(certs.caFile);
+    c.set_reconnect_attempts(0);
+    c.connect(localhostUrl());
+    ASSERT_GE(ev.waitFor("nsp_open:/"), 0) << ::testing::PrintToString(ev.names());
+    Record tls;
+    ASSERT_TRUE(server.waitFor([](const Record& r) { return r.ev() == "tls"; }, 2000ms, 0, &tls));
+    EXPECT_EQ(tls.str("servername"), "localhost") << tls.line;
+    c.sync_close();
+}
+
+TEST_F(SioTls, DnsNameTheCertificateDoesNotNameFails) {
+    startTls(certs.wrongHostCert, certs.wrongHostKey);
+    ASSERT_TRUE(started) << startError;
+    ClientEvents ev;
+    sio::client c;
+    expectFailure(ev, c, localhostUrl());
 }
 
 TEST_F(SioTls, NoExtraCaMeansOnlyTheSystemRoots) {

@@ -557,6 +557,8 @@ bool TestCerts::make(std::string& err) {
     otherCaKey = path("other-server.key");
     wrongHostCert = path("wronghost.pem");
     wrongHostKey = path("wronghost.key");
+    localhostCert = path("localhost.pem");
+    localhostKey = path("localhost.key");
     {
         std::ofstream ip(path("ip.ext"));
         ip << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
@@ -564,6 +566,9 @@ bool TestCerts::make(std::string& err) {
         std::ofstream dns(path("dns.ext"));
         dns << "subjectAltName=DNS:other.invalid\nbasicConstraints=CA:FALSE\n"
                "keyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth\n";
+        std::ofstream local(path("localhost.ext"));
+        local << "subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\n"
+                 "keyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth\n";
     }
     std::string out;
     auto run = [&](const std::vector<std::string>& argv) {
@@ -591,7 +596,8 @@ bool TestCerts::make(std::string& err) {
            makeCa(path("other-ca.key"), path("other-ca.pem"), "KtVo Other CA") &&
            makeLeaf(caFile, path("ca.key"), serverKey, serverCert, path("ip.ext")) &&
            makeLeaf(path("other-ca.pem"), path("other-ca.key"), otherCaKey, otherCaCert, path("ip.ext")) &&
-           makeLeaf(caFile, path("ca.key"), wrongHostKey, wrongHostCert, path("dns.ext"));
+           makeLeaf(caFile, path("ca.key"), wrongHostKey, wrongHostCert, path("dns.ext")) &&
+           makeLeaf(caFile, path("ca.key"), localhostKey, localhostCert, path("localhost.ext"));
 }
 
 TestCerts::~TestCerts() {

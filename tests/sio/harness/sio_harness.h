@@ -126,6 +126,8 @@ struct TestCerts {
     std::string otherCaKey;
     std::string wrongHostCert;    // signed by caFile, for DNS "other.invalid" only
     std::string wrongHostKey;
+    std::string localhostCert;    // signed by caFile, for DNS "localhost" only
+    std::string localhostKey;
 
     bool make(std::string& error);
     ~TestCerts();
