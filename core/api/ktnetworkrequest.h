@@ -68,12 +68,6 @@ public:
     // Work-order patterns of the configuration reply.
     void parseWorkOrderPattern(const QByteArray& patterns);
 
-    // ---- Request methods of the other groups are declared here ----------
-    // (help centre and work orders, device information, screenshots, course
-    // resources, lesson tags, teaching and goods properties, exam papers,
-    // emoticons, study room and micro lectures, recording checks and uploads)
-    // -----------------------------------------------------------------------
-
     // Help centre and work orders. confirmTicket and submitQuestionDesc answer
     // the caller; submitFeedback is answered to nobody and never lets a score
     // replace one of its fixed members.
@@ -157,7 +151,7 @@ signals:
     void sigIsRemoteRecordNormal(QString, bool);
     void sigIsEnablePraiseEffect(bool);
     void sigSendFinished(QString, QString);
-    void sigSaveReportScreenShotFinished(const QString& result, const QStringList& urls);
+    void sigSaveReportScreenShotFinished(const QString& shotType, const QStringList& studentIds);
     void sigQueryCommonGoodSpuPropertiesFinished();
     void sigThisTeacherLessonState(QList<QVariant> state);
     void sigAiNeedUpload();
@@ -168,20 +162,6 @@ protected slots:
     void onRequestGetAppConfigFinished();
     void onRequestBuyCourseFinished(const KtVoCore::Request& request,
                                     const KtVoCore::Response& response);
-
-    // ---- Answer slots of the other groups are declared here, in this order:
-    // onRequestGetAllEmotionFinished, onRequestGetMineEmotionFinished,
-    // onRequestGetWorkOrderEnvRequireFinished, onRequestPushDeviceInfoFinished,
-    // onRequestGetTicketDetailFinished, onRequestSaveScreenShotFinished,
-    // onRequestGetConfirmCategoryFinished, onRequestGetUnconfirmTicketFinished,
-    // onRequestQueryIndexQuestionFinished, onRequestCourseResourceInfoFinished,
-    // onRequestCourseResourceInfoSyncOrxFinished, onRequestLessonHelpFeedbackFinished,
-    // onFileUploadFinished, onRequestIsRecordNormal, onRequestIsAiNormal,
-    // onRequestIsRecordNormalFinished, onRequestIsAiNormalFinished,
-    // onSendFileList(QList<QString>, QString), onAiSendFinished, onReplaySendFinished,
-    // onGetQuestionnaireTriggerFinished, onQueryCommonTeacherPropertiesFinished,
-    // onQueryCommonGoodSpuPropertiesFinished, onRequestSaveReportScreenShotFinished
-    // ------------------------------------------------------------------------
 
     void onRequestGetAllEmotionFinished(const KtVoCore::Request& request,
                                         const KtVoCore::Response& response);
@@ -237,8 +217,6 @@ private:
     void parseObsRecordSetting(const QByteArray& settings);
     // Fills the server switches by property name from the configuration items.
     void applyServerConfigItems(const QVariantMap& items);
-
-    // ---- Private helpers of the other groups are declared here ----------
 
     // Course resources: one request, answered to the given own slot.
     void sendCourseResourceRequest(const char* slot);

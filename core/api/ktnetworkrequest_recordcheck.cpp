@@ -6,6 +6,7 @@
 
 #include "api/requestconventions.h"
 #include "net/logredaction.h"
+#include "net/requesttask.h"
 #include "session/ktvocore.h"
 
 #include <QDebug>
@@ -32,7 +33,7 @@ QNetworkReply* postBytes(QNetworkAccessManager* manager, const QString& url,
                          const QByteArray& body) {
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QLatin1String(kJsonContentType));
-    return manager->post(request, body);
+    return KtVoCore::uploadOnce(manager, request, body);
 }
 
 QString currentLessonText() {

@@ -1,6 +1,7 @@
 #include "api/requestconventions.h"
 
 #include "net/logredaction.h"
+#include "net/requesttask.h"
 #include "net/requesttransport.h"
 #include "session/ktvocore.h"
 
@@ -144,7 +145,8 @@ QNetworkRequest directRequest(const QString& url) {
 
 QNetworkReply* postDirect(QNetworkAccessManager* manager, const QString& url,
                           const QJsonObject& body) {
-    return manager->post(directRequest(url), indentedJson(body));
+    // Like the transport's, a direct POST reaches the server at most once.
+    return uploadOnce(manager, directRequest(url), indentedJson(body));
 }
 
 QNetworkReply* getDirect(QNetworkAccessManager* manager, const QString& url) {

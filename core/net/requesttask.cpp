@@ -166,6 +166,18 @@ private:
 
 }  // namespace
 
+QNetworkReply* uploadOnce(QNetworkAccessManager* manager, QNetworkRequest request,
+                          const QByteArray& body, bool put) {
+    if (!manager) return nullptr;
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    // Streamed from the body itself: a buffered copy is what Qt would resend.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* device = new OneShotBody(body);
+    QNetworkReply* reply = put ? manager->put(request, device) : manager->post(request, device);
+    device->setParent(reply);
+    return reply;
+}
+
 RequestTask::RequestTask(const Request& request, int timeoutMs, QObject* receiver,
                          const char* slot, RequestQueue* queue,
                          const QMap<QString, QString>& defaultHeaders, int retryCount)
@@ -262,13 +274,7 @@ void RequestTask::run() {
     default: {
         QByteArray bytes = m_request.body().toUtf8();
         if (!bytes.isEmpty() && m_request.urlEncodeBody()) bytes = bytes.toPercentEncoding("=");
-        request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
-        // Streamed from the body itself: a buffered copy is what Qt would resend.
-        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-        auto* body = new OneShotBody(bytes);
-        reply = m_request.method() == Request::Put ? manager->put(request, body)
-                                                   : manager->post(request, body);
-        body->setParent(reply);
+        reply = uploadOnce(manager, request, bytes, m_request.method() == Request::Put);
         break;
     }
     }

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QNetworkAccessManager;
 class QNetworkRequest;
 
 namespace KtVoCore {
@@ -65,5 +66,11 @@ private:
 // Registers Request, Response and the cookie list for queued calls; done by the
 // transport, safe to call again.
 KTVOCORE_EXPORT void registerRequestMetaTypes();
+
+// POSTs (or PUTs) the bytes so that they reach the server at most once: when
+// the connection closes before a reply, Qt fails the reply instead of sending
+// the body again. Sets Content-Length; the reply owns the body.
+KTVOCORE_EXPORT QNetworkReply* uploadOnce(QNetworkAccessManager* manager, QNetworkRequest request,
+                                          const QByteArray& body, bool put = false);
 
 }  // namespace KtVoCore

@@ -4,8 +4,13 @@ namespace KtVoCore {
 
 TaskGroup::TaskGroup(int id, bool autoDelete, int timeout, QObject* parent)
     : Task(id, autoDelete, timeout, parent) {
-    // The next sub-task starts on a later pass of the event loop.
-    connect(this, &TaskGroup::goon, this, [this] { run(); }, Qt::QueuedConnection);
+    // The next sub-task starts on a later pass of the event loop, unless the
+    // group has ended (terminated or failed) in between.
+    connect(
+        this, &TaskGroup::goon, this, [this] {
+            if (isRunning()) run();
+        },
+        Qt::QueuedConnection);
 }
 
 TaskGroup::~TaskGroup() {
@@ -38,9 +43,10 @@ void TaskGroup::run() {
         emit finished();
         return;
     }
-    m_current = m_subTasks.takeFirst();
-    emit subTaskAboutToStart(m_current);
-    m_current->start();
+    Task* next = m_subTasks.takeFirst();
+    m_current = next;
+    emit subTaskAboutToStart(next);
+    next->start();
 }
 
 void TaskGroup::onSubTaskFinished() {
@@ -77,7 +83,7 @@ void TaskGroup::removeSubTask(QObject* task) {
             m_subTasks.removeAt(i);
             break;
         }
-    if (static_cast<QObject*>(m_current) == task) m_current = nullptr;
+    if (static_cast<QObject*>(m_current.data()) == task) m_current = nullptr;
     emit goon();
 }
 
@@ -108,6 +114,8 @@ void TaskGroup::terminateImpl() {
     for (Task* task : tasks) task->terminate();
     m_subTasks.clear();
     m_terminating = false;
+    // The running sub-task keeps its own course; its end no longer speaks for the group.
+    if (m_current) disconnect(m_current.data(), nullptr, this, nullptr);
     m_current = nullptr;
 }
 

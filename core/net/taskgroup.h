@@ -4,6 +4,7 @@
 #include "net/task.h"
 
 #include <QList>
+#include <QPointer>
 
 namespace KtVoCore {
 
@@ -26,7 +27,7 @@ public:
     void setFailureText(const QString& text) { m_failureText = text; }
     // Sub-tasks still waiting to run, in run order.
     QList<Task*> subTasks() const { return m_subTasks; }
-    Task* currentTask() const { return m_current; }
+    Task* currentTask() const { return m_current.data(); }
 
 signals:
     void subTaskAboutToStart(KtVoCore::Task* task);
@@ -43,7 +44,8 @@ private:
     void removeSubTask(QObject* task);
 
     QList<Task*> m_subTasks;
-    Task* m_current = nullptr;
+    // Guarded: a sub-task that failed stays current, and may delete itself.
+    QPointer<Task> m_current;
     bool m_continueOnFailure = false;
     bool m_terminating = false;
     qint64 m_doneMSecs = 0;

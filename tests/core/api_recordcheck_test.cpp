@@ -132,6 +132,29 @@ TEST_F(ApiRecordCheck, DirectPostShapes) {
     EXPECT_EQ(dot.key, "key-7");
 }
 
+// A server that takes a direct post and closes without a reply gets it once:
+// the handler sees a failed reply, never a second copy of the report.
+TEST_F(ApiRecordCheck, DirectPostsAreNeverSentTwice) {
+    ASSERT_TRUE(service.addRule(HttpMatch().path("/vo-api/big-live/lesson/live/9/uploadLessonLiveRecord"),
+                                HttpReply(200).json(QJsonObject{{"code", "0"}})));
+    ASSERT_TRUE(service.addRule(HttpMatch().path(kAiSavePath), HttpReply(200).close()));
+    ASSERT_TRUE(service.addRule(HttpMatch().path(kRecordPath), HttpReply(200).close()));
+    SignalRecorder<QString, QString> sent(api.get(), &CKtNetworkRequest::sigSendFinished);
+    SignalRecorder<QString, bool> normal(api.get(), &CKtNetworkRequest::sigIsRemoteRecordNormal);
+    // The first one leaves a kept-alive connection for the next ones to reuse.
+    ASSERT_TRUE(QMetaObject::invokeMethod(api.get(), "onSendFileList",
+                                          Q_ARG(QList<QString>, {"f"}), Q_ARG(QString, "9")));
+    ASSERT_TRUE(waitFor([&] { return sent.count() == 1; }));
+    api->onSendAiLessonInfo(R"({"lessonId":"88"})", "88");
+    invoke("onRequestIsRecordNormal");
+    ASSERT_TRUE(waitFor([&] { return normal.count() == 1; }));
+    settle(300);
+    EXPECT_EQ(service.stats().total, 3);
+    EXPECT_EQ(sent.count(), 1);
+    // A check that could not be read asks for the upload.
+    EXPECT_FALSE(std::get<1>(normal.calls.at(0)));
+}
+
 TEST_F(ApiRecordCheck, RecordCheckAnswers) {
     auto data = [](const QJsonValue& v) {
         return HttpReply(200).json(

@@ -98,6 +98,12 @@ protected:
         CKtVoCore* c = CKtVoCore::instance();
         c->m_aiTips = AiTips();
         c->m_workOrderPatterns.clear();
+        // The lists the answer slots fill: no test may see an earlier test's.
+        c->m_deviceRequire = DeviceRequire();
+        c->m_commonQuestions.clear();
+        c->m_chatEmotionSeries.clear();
+        c->m_mineChatEmotions.clear();
+        c->m_confirmCategories.clear();
         ASSERT_TRUE(service.start()) << service.errorString().toStdString();
         c->m_appConfig.urls.apiUrl = service.url("/vo-api");
         c->m_appConfig.urls.buyCourseUrl = service.url("/buy/course");

@@ -380,6 +380,75 @@ TEST(NetTaskGroup, FailureTextAndTerminate) {
     pump(20);
 }
 
+// A group that has ended says nothing more: not for a sub-task it no longer
+// tracks, not for a pass of the event loop that was already due, and not
+// through a failed sub-task that has deleted itself.
+TEST(NetTaskGroup, EndedGroupStaysQuiet) {
+    QStringList journal;
+    int groupSignals = 0;
+    auto count = [&](TaskGroup& g) {
+        QObject::connect(&g, &Task::finished, [&] { ++groupSignals; });
+        QObject::connect(&g, &Task::failed, [&] { ++groupSignals; });
+    };
+
+    // Terminated while a sub-task runs: that sub-task's later end is its own.
+    {
+        TaskGroup group(1, false);
+        count(group);
+        auto* a = new ManualTask(1, &journal, true);
+        group.addTask(a);
+        group.start();
+        group.terminate();
+        EXPECT_EQ(groupSignals, 1);
+        a->fail(3, "late");
+        pump(20);
+        EXPECT_EQ(groupSignals, 1);
+        EXPECT_TRUE(group.isFailed());
+    }
+
+    // Terminated after a sub-task finished but before the next pass: the
+    // queued step starts nothing and does not finish the group.
+    groupSignals = 0;
+    {
+        TaskGroup group(2, false);
+        count(group);
+        auto* a = new ManualTask(1, &journal, true);
+        QPointer<ManualTask> b = new ManualTask(2, &journal, false);
+        group.addTask(a);
+        group.addTask(b);
+        group.start();
+        a->succeed();
+        group.terminate();
+        pump(20);
+        EXPECT_EQ(groupSignals, 1);
+        EXPECT_TRUE(group.isFailed());
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->runs, 0);
+        delete b;
+    }
+
+    // A failed auto-delete sub-task stays current until it is gone; the group's
+    // queries must not reach it afterwards.
+    groupSignals = 0;
+    {
+        TaskGroup group(3, false);
+        count(group);
+        QPointer<ManualTask> a = new ManualTask(1, &journal, true);
+        a->total = 40;
+        group.addTask(a);
+        group.start();
+        a->fail(7, "broken");
+        EXPECT_EQ(group.currentTask(), a.data());
+        pump(20);
+        EXPECT_FALSE(a);
+        EXPECT_EQ(group.currentTask(), nullptr);
+        EXPECT_EQ(group.statusMessage(), QString());
+        EXPECT_EQ(group.evaluateTotalMSecs(), 40);
+        EXPECT_GE(group.elapsedMSecs(), 0);
+        EXPECT_EQ(groupSignals, 1);
+    }
+}
+
 TEST(NetTaskGroup, DestructorDeletesWaitingAutoDeleteSubTasks) {
     QStringList journal;
     auto* group = new TaskGroup(1, false);
