@@ -94,11 +94,8 @@ void KtVoReport::collectFiles(QString dirPath, QString bakDir, QStringList nameF
 void KtVoReport::onFileUploadFinished(bool success, QString localPath, QString bakPath) {
     if (!success) return;
     // A file its writer still holds would go on growing inside "bak" and never
-    // be sent again: it stays for the next run.
-    if (KtVoReportPlatform::isOpenForWriting(localPath)) {
-        qDebug() << "file still open for writing, left in place:" << localPath;
-        return;
-    }
+    // be sent again: it stays for the next run, silently, as a failed rename does.
+    if (KtVoReportPlatform::isOpenForWriting(localPath)) return;
     QFile::rename(localPath, bakPath);
 }
 

@@ -285,6 +285,11 @@ void BM_ResumeAfterKill(benchmark::State& state) {
             state.SkipWithError("child was not killed");
             return;
         }
+        // Parts whose bodies had all arrived are still being stored after the kill.
+        if (!e.server.waitUntilIdle(30000)) {
+            state.SkipWithError("the server is still busy with the killed child");
+            return;
+        }
         std::int64_t haveBytes = 0;
         serverParts(
             e.server.command(R"({"cmd":"uploads","bucket":"bench","key":"killed-64mb.bin"})"),

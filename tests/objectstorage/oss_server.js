@@ -154,7 +154,13 @@ function keyFile(bucket, key) {
 
 function tmpFile() { return path.join(ROOT, 'tmp', crypto.randomBytes(12).toString('hex')); }
 
+// Requests whose outcome is not yet logged, and open connections: what a test
+// waits for to end before it looks at what a killed client left behind.
+const active = new Set();
+let connections = 0;
+
 function writeLog(entry) {
+  active.delete(entry);
   if (logFd >= 0) fs.writeSync(logFd, JSON.stringify(entry) + '\n');
 }
 
@@ -514,6 +520,7 @@ function handle(req, res, expect) {
   const rawPath = q >= 0 ? req.url.slice(0, q) : req.url;
   const rawQuery = q >= 0 ? req.url.slice(q + 1) : '';
   ctx.entry = { seq: ++seq, rid: ctx.rid, method: req.method, bucket: ctx.bucket, path: rawPath, query: rawQuery };
+  active.add(ctx.entry);
   res.on('close', () => held.delete(res));
   if (dot <= 0 || hostName.slice(dot + 1) !== REGION + '.localhost') {
     ctx.key = '';
@@ -623,6 +630,8 @@ function command(c) {
       const md5 = crypto.createHash('md5').update(fs.readFileSync(o.file)).digest('hex');
       return { exists: true, size: o.size, md5, path: o.file };
     }
+    case 'activity':
+      return { connections, active: active.size };
     case 'uploads': {
       const out = [];
       for (const [id, up] of bucketState(c.bucket).uploads) {
@@ -644,6 +653,10 @@ const server = https.createServer({
   minVersion: 'TLSv1.2',
 }, (req, res) => handle(req, res, false));
 server.on('checkContinue', (req, res) => handle(req, res, true));
+server.on('connection', (socket) => {
+  connections++;
+  socket.on('close', () => { connections--; });
+});
 server.keepAliveTimeout = 30000;
 server.requestTimeout = 0;
 server.headersTimeout = 60000;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -276,6 +277,18 @@ std::string OssServer::command(const std::string& json, int timeoutMs) {
     while (readLine(reply, msLeft(deadline)))
         if (reply.compare(0, tag.size(), tag) == 0) return reply.substr(tag.size());
     return {};
+}
+
+bool OssServer::waitUntilIdle(int timeoutMs) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const std::string reply = command("{\"cmd\":\"activity\"}", std::max(msLeft(deadline), 1));
+        if (reply.find("\"connections\":0,") != std::string::npos &&
+            reply.find("\"active\":0}") != std::string::npos)
+            return true;
+        if (msLeft(deadline) == 0) return false;
+        ::poll(nullptr, 0, 20);
+    }
 }
 
 }  // namespace KtVoOssTest

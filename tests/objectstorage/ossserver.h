@@ -54,6 +54,10 @@ public:
     // none came within timeoutMs.
     std::string command(const std::string& json, int timeoutMs = 10000);
 
+    // Waits until no connection is open and every request the server took in has
+    // its outcome (stored, refused or cut off); false when that takes longer.
+    bool waitUntilIdle(int timeoutMs);
+
 private:
     bool readLine(std::string& line, int timeoutMs);
 

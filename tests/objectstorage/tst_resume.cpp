@@ -483,7 +483,8 @@ TEST_F(OssResume, KilledClientResumesWithWhatTheServerLacks) {
     child.kill();  // SIGKILL
     ASSERT_TRUE(child.waitForFinished(10000));
     ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child finished before it was killed";
-    QThread::msleep(300);  // let the server see the cut connections
+    // Parts whose bodies had all arrived are still being stored after the kill.
+    ASSERT_TRUE(m_server.waitUntilIdle(30000)) << "the server is still busy with the killed client";
     command(R"({"cmd":"clearFaults"})");
 
     const std::set<int> onServer = partsOf(uploads("killed.flv"));
