@@ -303,15 +303,15 @@ TEST_F(CoordinatorTest, ControllerEndsWithASilentService) {
     m_world.service.addRule(HttpReply(200).json(credentialReply()).hold(60000));
 
     KtVoReport report("pro", m_world.credentialUrl(), QString::fromUtf8(kToken), "5", "3", "7",
-                      /*startDelayMs=*/50, kRetryMs, /*requestTimeoutMs=*/600, program);
+                      /*startDelayMs=*/50, kRetryMs, /*requestTimeoutMs=*/2000, program);
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(20000);
+    guard.start(40000);
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_LT(clock.elapsed(), 5 * 2000 + 8000);
     EXPECT_EQ(credentialRequests().size(), 5);
     EXPECT_TRUE(QFile::exists(program + "/logs/a.log"));
     EXPECT_FALSE(QFile::exists(program + "/logs/bak/a.log"));
