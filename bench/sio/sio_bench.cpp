@@ -18,6 +18,8 @@
 #include <vector>
 
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "internal/packet.h"
 #include "sio_client.h"
@@ -29,64 +31,87 @@ using sio::message;
 
 namespace {
 
-// A user record as the classroom server sends them ("user_connect").
-message::ptr userRecord(int i) {
-    auto o = sio::object_message::create();
-    auto& u = static_cast<sio::object_message&>(*o);
-    u.insert("userId", std::string("u") + std::to_string(100000 + i));
-    u.insert("name", std::string("Student ") + std::to_string(i));
-    u.insert("namePinyin", std::string("xuesheng") + std::to_string(i));
-    u.insert("avatar", std::string("https://img.example.invalid/avatar/") + std::to_string(i) + ".png");
-    u.insert("role", std::string("STUDENT"));
-    u.insert("roleName", std::string("student"));
-    u.insert("clazz", std::string("class-7"));
-    u.insert("order", sio::int_message::create(i));
-    u.insert("groupSeq", sio::int_message::create(i % 6));
-    u.insert("groupName", std::string("group ") + std::to_string(i % 6));
-    u.insert("coinCount", sio::int_message::create(i * 3));
-    u.insert("online", sio::bool_message::create(true));
-    u.insert("onMic", sio::bool_message::create(i % 2 == 0));
-    u.insert("onVideo", sio::bool_message::create(true));
-    u.insert("onChat", sio::bool_message::create(true));
-    u.insert("sessionId", std::string("AbCdEfGhIjKlMnOpQrSt") + std::to_string(i));
-    auto pos = sio::object_message::create();
-    static_cast<sio::object_message&>(*pos).insert("ts", sio::int_message::create(1700000000000LL + i));
-    static_cast<sio::object_message&>(*pos).insert("x", sio::double_message::create(0.125 * i));
-    u.insert("position", pos);
-    u.insert("onRTVoice", sio::bool_message::create(false));
-    auto praise = sio::object_message::create();
-    static_cast<sio::object_message&>(*praise).insert("thumbUp", sio::int_message::create(i % 9));
-    u.insert("praiseCountMap", praise);
-    u.insert("onHandsUp", sio::bool_message::create(false));
-    return o;
+// A user record as the classroom server sends them ("user_connect"), keys in
+// the server's order (a JavaScript object's insertion order, not sorted).
+void writeUserRecord(rapidjson::Writer<rapidjson::StringBuffer>& w, int i) {
+    auto text = [&w](const char* key, const std::string& value) {
+        w.Key(key);
+        w.String(value);
+    };
+    auto integer = [&w](const char* key, int64_t value) {
+        w.Key(key);
+        w.Int64(value);
+    };
+    auto boolean = [&w](const char* key, bool value) {
+        w.Key(key);
+        w.Bool(value);
+    };
+    w.StartObject();
+    text("userId", "u" + std::to_string(100000 + i));
+    text("name", "Student " + std::to_string(i));
+    text("namePinyin", "xuesheng" + std::to_string(i));
+    text("avatar", "https://img.example.invalid/avatar/" + std::to_string(i) + ".png");
+    text("role", "STUDENT");
+    text("roleName", "student");
+    text("clazz", "class-7");
+    integer("order", i);
+    integer("groupSeq", i % 6);
+    text("groupName", "group " + std::to_string(i % 6));
+    integer("coinCount", i * 3);
+    boolean("online", true);
+    boolean("onMic", i % 2 == 0);
+    boolean("onVideo", true);
+    boolean("onChat", true);
+    text("sessionId", "AbCdEfGhIjKlMnOpQrSt" + std::to_string(i));
+    w.Key("position");
+    w.StartObject();
+    integer("ts", 1700000000000LL + i);
+    w.Key("x");
+    w.Double(0.125 * i);
+    w.EndObject();
+    boolean("onRTVoice", false);
+    w.Key("praiseCountMap");
+    w.StartObject();
+    integer("thumbUp", i % 9);
+    w.EndObject();
+    boolean("onHandsUp", false);
+    w.EndObject();
 }
 
-// "user_connect_chunk" with as many users as fit in about `bytes`.
-message::list chunkOf(size_t bytes) {
-    auto a = sio::array_message::create();
-    std::string probe;
-    std::vector<message::binary_ptr> none;
-    size_t one = 0;
-    sio::to_json(userRecord(1), probe, none);
-    one = probe.size() + 1;
-    size_t n = std::max<size_t>(1, bytes / one);
-    for (size_t i = 0; i < n; ++i) a->get_vector().push_back(userRecord(static_cast<int>(i)));
-    return message::list(a);
+// The JSON of "user_connect_chunk" with as many users as fit in about `bytes`.
+std::string chunkJson(size_t bytes) {
+    rapidjson::StringBuffer one;
+    {
+        rapidjson::Writer<rapidjson::StringBuffer> w(one);
+        writeUserRecord(w, 1);
+    }
+    size_t n = std::max<size_t>(1, bytes / (one.GetSize() + 1));
+    rapidjson::StringBuffer sb;
+    rapidjson::Writer<rapidjson::StringBuffer> w(sb);
+    w.StartArray();
+    w.String("user_connect_chunk");
+    w.StartArray();
+    for (size_t i = 0; i < n; ++i) writeUserRecord(w, static_cast<int>(i));
+    w.EndArray();
+    w.EndArray();
+    return std::string(sb.GetString(), sb.GetSize());
 }
 
-std::string frameOf(const message::list& args) {
-    std::string body;
-    std::vector<message::binary_ptr> att;
-    sio::detail::encode_event_body("user_connect_chunk", args, body, att);
-    std::string text;
-    sio::detail::encode_header(sio::detail::packet_type::event, "/", 0, -1, text);
-    return text + body;
-}
-
+// A text frame as the server sends it: Engine.IO "4", Socket.IO "2", the event.
 const std::string& frame(size_t bytes) {
-    static std::string f1 = frameOf(chunkOf(1024));
-    static std::string f64 = frameOf(chunkOf(65536));
+    static std::string f1 = "42" + chunkJson(1024);
+    static std::string f64 = "42" + chunkJson(65536);
     return bytes <= 1024 ? f1 : f64;
+}
+
+// The event's arguments, as our client hands them to a handler.
+message::list chunkOf(size_t bytes) {
+    sio::detail::packet_decoder d;
+    sio::detail::packet p;
+    std::string error;
+    d.add_text(frame(bytes), 1, p, error);
+    const auto& v = p.data->get_vector();
+    return message::list(std::vector<message::ptr>(v.begin() + 1, v.end()));
 }
 
 // One quiet server for the whole run, echoing acknowledgements of "echo".
@@ -206,10 +231,15 @@ void BM_RoundTrip_JsClient(benchmark::State& state) {
 void BM_Decode_Ours(benchmark::State& state) {
     const std::string& f = frame(static_cast<size_t>(state.range(0)));
     sio::detail::packet_decoder d;
+    // The client parses the received frame in place; each round refills one
+    // buffer with it (a copy, but no allocation).
+    std::string buffer;
+    buffer.reserve(f.size());
     for (auto _ : state) {
+        buffer.assign(f);
         sio::detail::packet p;
         std::string error;
-        auto st = d.add_text(f, 1, p, error);
+        auto st = d.add_text(buffer, 1, p, error);
         benchmark::DoNotOptimize(st);
         benchmark::DoNotOptimize(p.data);
     }
@@ -219,12 +249,7 @@ void BM_Decode_Ours(benchmark::State& state) {
 
 void BM_Encode_Ours(benchmark::State& state) {
     const std::string& f = frame(static_cast<size_t>(state.range(0)));
-    sio::detail::packet_decoder d;
-    sio::detail::packet p;
-    std::string error;
-    d.add_text(f, 1, p, error);
-    const auto& v = p.data->get_vector();
-    message::list args(std::vector<message::ptr>(v.begin() + 1, v.end()));
+    message::list args = chunkOf(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         std::string body, text;
         std::vector<message::binary_ptr> att;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include <rapidjson/memorystream.h>
 #include <rapidjson/encodedstream.h>
@@ -41,13 +43,14 @@ message::ptr convert(const rapidjson::Value& v, const std::vector<message::binar
             }
             return message::ptr();
         }
+        std::vector<object_map::value_type> members;
+        members.reserve(v.MemberCount());
+        for (const auto& m : v.GetObject())
+            members.emplace_back(std::string(m.name.GetString(), m.name.GetStringLength()),
+                                 convert(m.value, buffers, depth + 1));
         auto o = std::make_shared<object_message>();
-        auto& map = o->get_map();
-        for (const auto& m : v.GetObject()) {
-            // Later duplicates win, as in JSON.parse.
-            map[std::string(m.name.GetString(), m.name.GetStringLength())] =
-                convert(m.value, buffers, depth + 1);
-        }
+        // Later duplicates win, as in JSON.parse.
+        o->get_map().take_unordered(members.begin(), members.end());
         return o;
     }
     if (v.IsBool()) return bool_message::create(v.GetBool());
@@ -89,11 +92,42 @@ message::ptr integer(int64_t v) {
     return int_message::create(v);
 }
 
+// What a parse gathers before each container is built: the open containers
+// and the elements and members read so far, one stack each for all depths.
+// Kept per thread, so parses do not allocate them again.
+struct build_scratch {
+    struct frame {
+        std::size_t start = 0;     // its first element or member on the stack
+        bool object = false;
+        bool cut = false;          // too deep, or inside a value that is
+        bool placeholder = false;  // a "_placeholder" key was seen
+    };
+    std::vector<frame> frames;
+    std::vector<message::ptr> items;
+    std::vector<object_map::value_type> members;
+
+    void release() {
+        // Whatever a failed parse left; a huge message does not stay pinned.
+        constexpr std::size_t kKeep = 4096;
+        frames.clear();
+        items.clear();
+        members.clear();
+        if (items.capacity() > kKeep) std::vector<message::ptr>().swap(items);
+        if (members.capacity() > kKeep) std::vector<object_map::value_type>().swap(members);
+        if (frames.capacity() > kKeep) std::vector<frame>().swap(frames);
+    }
+};
+
 // Builds the message tree straight from the parser's events (no DOM), with
-// the same mapping and depth cut as from_json.
+// the same mapping and depth cut as from_json. Each container is made at its
+// end, with its final size; the members of an object are sorted once there.
 class tree_builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, tree_builder> {
 public:
-    explicit tree_builder(const std::vector<message::binary_ptr>& buffers) : m_buffers(buffers) {}
+    explicit tree_builder(const std::vector<message::binary_ptr>& buffers)
+        : m_buffers(buffers), m_scratch(scratch()) {}
+    ~tree_builder() { m_scratch.release(); }
+    tree_builder(const tree_builder&) = delete;
+    tree_builder& operator=(const tree_builder&) = delete;
 
     bool Null() { return add(shared_null()); }
     bool Bool(bool b) { return add(shared_bool(b)); }
@@ -110,8 +144,10 @@ public:
     }
     bool StartObject() { return start(true); }
     bool Key(const char* s, rapidjson::SizeType len, bool) {
-        frame& f = m_stack.back();
-        f.key.assign(s, len);
+        frame& f = m_scratch.frames.back();
+        if (f.cut) return true;
+        m_scratch.members.emplace_back(std::piecewise_construct, std::forward_as_tuple(s, len),
+                                       std::forward_as_tuple());
         if (len == 12 && std::memcmp(s, "_placeholder", 12) == 0) f.placeholder = true;
         return true;
     }
@@ -122,89 +158,93 @@ public:
     message::ptr result() { return std::move(m_root); }
 
 private:
-    struct frame {
-        message::ptr container;  // empty when cut
-        // The container's own storage, reached without a virtual call per value.
-        std::map<std::string, message::ptr>* map = nullptr;
-        std::vector<message::ptr>* vec = nullptr;
-        std::string key;
-        bool object = false;
-        bool placeholder = false;  // a "_placeholder" key was seen
-    };
+    using frame = build_scratch::frame;
+
+    static build_scratch& scratch() {
+        thread_local build_scratch s;
+        return s;
+    }
 
     bool add(message::ptr m) {
-        if (m_stack.empty()) {
+        auto& frames = m_scratch.frames;
+        if (frames.empty()) {
             m_root = std::move(m);
             return true;
         }
-        frame& f = m_stack.back();
-        if (!f.container) return true;  // inside a value cut for depth
-        if (static_cast<int>(m_stack.size()) > json_max_depth) m.reset();
+        frame& f = frames.back();
+        if (f.cut) return true;  // inside a value cut for depth
+        if (static_cast<int>(frames.size()) > json_max_depth) m.reset();
         put(f, std::move(m));
         return true;
     }
 
-    void put(frame& f, message::ptr m) {
-        if (!f.object) {
-            f.vec->push_back(std::move(m));
-            return;
-        }
-        // Hinted at the end: keys in ascending order (as we write them) cost
-        // one comparison. try_emplace leaves the value alone when the key is
-        // there already, and a repeated key keeps its last value.
-        auto& map = *f.map;
-        const std::size_t before = map.size();
-        auto it = map.try_emplace(map.end(), std::move(f.key), std::move(m));
-        if (map.size() == before) it->second = std::move(m);
+    void put(const frame& f, message::ptr m) {
+        // A member's key came just before its value.
+        if (f.object)
+            m_scratch.members.back().second = std::move(m);
+        else
+            m_scratch.items.push_back(std::move(m));
     }
 
     bool start(bool object) {
-        const bool cut = static_cast<int>(m_stack.size()) > json_max_depth ||
-                         (!m_stack.empty() && !m_stack.back().container);
+        auto& frames = m_scratch.frames;
         frame f;
         f.object = object;
-        if (!cut) {
-            f.container = object ? object_message::create() : array_message::create();
-            if (object)
-                f.map = &f.container->get_map();
-            else
-                f.vec = &f.container->get_vector();
-        }
-        m_stack.push_back(std::move(f));
+        f.cut = static_cast<int>(frames.size()) > json_max_depth || (!frames.empty() && frames.back().cut);
+        f.start = object ? m_scratch.members.size() : m_scratch.items.size();
+        frames.push_back(f);
         return true;
     }
 
     bool end() {
-        frame f = std::move(m_stack.back());
-        m_stack.pop_back();
-        const bool parentCut = !m_stack.empty() && !m_stack.back().container;
-        if (parentCut) return true;
-        message::ptr value = std::move(f.container);  // empty when this value was cut
-        if (value && f.object && f.placeholder) {
-            const auto& map = static_cast<const message&>(*value).get_map();
-            auto ph = map.find("_placeholder");
-            if (ph != map.end() && ph->second && ph->second->get_flag() == message::flag_boolean &&
-                ph->second->get_bool()) {
-                auto num = map.find("num");
-                message::ptr bin;
-                if (num != map.end() && num->second && num->second->get_flag() == message::flag_integer) {
-                    int64_t n = num->second->get_int();
-                    if (n >= 0 && static_cast<uint64_t>(n) < m_buffers.size())
-                        bin = binary_message::create(m_buffers[static_cast<std::size_t>(n)]);
-                }
-                value = std::move(bin);
-            }
+        auto& frames = m_scratch.frames;
+        const frame f = frames.back();
+        frames.pop_back();
+        if (!frames.empty() && frames.back().cut) return true;
+        message::ptr value;  // stays empty when this value was cut
+        if (!f.cut && f.object) {
+            auto o = std::make_shared<object_message>();
+            auto& members = m_scratch.members;
+            auto first = members.begin() + static_cast<std::ptrdiff_t>(f.start);
+            o->get_map().take_unordered(first, members.end());
+            members.erase(first, members.end());
+            value = std::move(o);
+            if (f.placeholder) value = placeholder(value);
+        } else if (!f.cut) {
+            auto a = std::make_shared<array_message>();
+            auto& items = m_scratch.items;
+            auto first = items.begin() + static_cast<std::ptrdiff_t>(f.start);
+            a->get_vector().assign(std::make_move_iterator(first), std::make_move_iterator(items.end()));
+            items.erase(first, items.end());
+            value = std::move(a);
         }
-        if (m_stack.empty()) {
+        if (frames.empty()) {
             m_root = std::move(value);
             return true;
         }
-        put(m_stack.back(), std::move(value));
+        put(frames.back(), std::move(value));
         return true;
     }
 
+    // An object whose "_placeholder" is true stands for the buffer at its
+    // "num" (an empty pointer when there is none); any other stays itself.
+    message::ptr placeholder(const message::ptr& self) const {
+        const auto& map = static_cast<const message&>(*self).get_map();
+        auto ph = map.find("_placeholder");
+        if (ph == map.end() || !ph->second || ph->second->get_flag() != message::flag_boolean ||
+            !ph->second->get_bool())
+            return self;
+        auto num = map.find("num");
+        if (num != map.end() && num->second && num->second->get_flag() == message::flag_integer) {
+            int64_t n = num->second->get_int();
+            if (n >= 0 && static_cast<uint64_t>(n) < m_buffers.size())
+                return binary_message::create(m_buffers[static_cast<std::size_t>(n)]);
+        }
+        return message::ptr();
+    }
+
     const std::vector<message::binary_ptr>& m_buffers;
-    std::vector<frame> m_stack;
+    build_scratch& m_scratch;
     message::ptr m_root;
 };
 

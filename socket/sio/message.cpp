@@ -1,8 +1,20 @@
 #include "sio_message.h"
 
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+
 namespace sio {
 
 namespace {
+
+bool keyLess(const object_map::value_type& a, const object_map::value_type& b) {
+    return a.first < b.first;
+}
+
+bool keyBefore(const object_map::value_type& e, std::string_view key) {
+    return std::string_view(e.first) < key;
+}
 
 const std::string& emptyString() {
     static const std::string s;
@@ -21,6 +33,136 @@ const message::ptr& emptyPtr() {
 
 }  // namespace
 
+object_map::object_map(std::initializer_list<value_type> items) {
+    container_type all(items);
+    take_unordered(all.begin(), all.end());
+}
+
+object_map::iterator object_map::lower_bound(std::string_view key) {
+    return std::lower_bound(m_items.begin(), m_items.end(), key, keyBefore);
+}
+
+object_map::const_iterator object_map::lower_bound(std::string_view key) const {
+    return std::lower_bound(m_items.begin(), m_items.end(), key, keyBefore);
+}
+
+object_map::iterator object_map::find(std::string_view key) {
+    auto it = lower_bound(key);
+    return it != m_items.end() && std::string_view(it->first) == key ? it : m_items.end();
+}
+
+object_map::const_iterator object_map::find(std::string_view key) const {
+    auto it = lower_bound(key);
+    return it != m_items.end() && std::string_view(it->first) == key ? it : m_items.end();
+}
+
+object_map::mapped_type& object_map::at(std::string_view key) {
+    auto it = find(key);
+    if (it == m_items.end()) throw std::out_of_range("object_map::at: no such key");
+    return it->second;
+}
+
+const object_map::mapped_type& object_map::at(std::string_view key) const {
+    auto it = find(key);
+    if (it == m_items.end()) throw std::out_of_range("object_map::at: no such key");
+    return it->second;
+}
+
+object_map::mapped_type& object_map::operator[](std::string_view key) {
+    auto it = lower_bound(key);
+    if (it == m_items.end() || std::string_view(it->first) != key)
+        it = m_items.emplace(it, std::string(key), mapped_type());
+    return it->second;
+}
+
+std::pair<object_map::iterator, bool> object_map::insert(value_type item) {
+    auto it = lower_bound(item.first);
+    if (it != m_items.end() && it->first == item.first) return {it, false};
+    return {m_items.insert(it, std::move(item)), true};
+}
+
+std::pair<object_map::iterator, bool> object_map::insert_or_assign(std::string key, mapped_type value) {
+    auto it = lower_bound(key);
+    if (it != m_items.end() && it->first == key) {
+        it->second = std::move(value);
+        return {it, false};
+    }
+    return {m_items.emplace(it, std::move(key), std::move(value)), true};
+}
+
+object_map::size_type object_map::erase(std::string_view key) {
+    auto it = find(key);
+    if (it == m_items.end()) return 0;
+    m_items.erase(it);
+    return 1;
+}
+
+namespace {
+
+// A member's place in a sort: its key's first 8 bytes as a big-endian number
+// (zero-padded), which orders most keys without touching the strings.
+struct sort_slot {
+    uint64_t prefix;
+    std::size_t index;
+};
+
+uint64_t keyPrefix(const std::string& key) {
+    const std::size_t n = std::min<std::size_t>(key.size(), 8);
+    uint64_t p = 0;
+    for (std::size_t i = 0; i < n; ++i) p |= uint64_t(static_cast<unsigned char>(key[i])) << (56 - 8 * i);
+    return p;
+}
+
+}  // namespace
+
+void object_map::take_unordered(iterator first, iterator last) {
+    const auto n = static_cast<std::size_t>(std::distance(first, last));
+    m_items.clear();
+    m_items.reserve(n);
+    // Keys we wrote ourselves come in order: one pass finds that.
+    auto next = first;
+    if (next != last) ++next;
+    while (next != last && keyLess(*(next - 1), *next)) ++next;
+    if (next == last) {
+        m_items.insert(m_items.end(), std::make_move_iterator(first), std::make_move_iterator(last));
+        return;
+    }
+
+    // Sort places, not members: equal keys keep their input order, so the last
+    // of a repeated key is the last of its run.
+    constexpr std::size_t kOnStack = 64;
+    sort_slot onStack[kOnStack];
+    std::unique_ptr<sort_slot[]> onHeap;
+    sort_slot* slots = onStack;
+    if (n > kOnStack) {
+        onHeap.reset(new sort_slot[n]);
+        slots = onHeap.get();
+    }
+    for (std::size_t i = 0; i < n; ++i) slots[i] = {keyPrefix(first[i].first), i};
+    auto compare = [first](const sort_slot& a, const sort_slot& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+        return first[a.index].first.compare(first[b.index].first);
+    };
+    auto less = [&compare](const sort_slot& a, const sort_slot& b) {
+        int c = compare(a, b);
+        return c != 0 ? c < 0 : a.index < b.index;
+    };
+    if (n <= 32) {
+        for (std::size_t i = 1; i < n; ++i) {
+            sort_slot v = slots[i];
+            std::size_t j = i;
+            for (; j > 0 && less(v, slots[j - 1]); --j) slots[j] = slots[j - 1];
+            slots[j] = v;
+        }
+    } else {
+        std::sort(slots, slots + n, less);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 1 < n && compare(slots[i], slots[i + 1]) == 0) continue;
+        m_items.push_back(std::move(first[slots[i].index]));
+    }
+}
+
 message::~message() = default;
 
 int64_t message::get_int() const { return 0; }
@@ -34,8 +176,8 @@ const std::vector<message::ptr>& message::get_vector() const {
     return v;
 }
 
-const std::map<std::string, message::ptr>& message::get_map() const {
-    static const std::map<std::string, ptr> m;
+const object_map& message::get_map() const {
+    static const object_map m;
     return m;
 }
 
@@ -45,8 +187,8 @@ std::vector<message::ptr>& message::get_vector() {
     return scratch;
 }
 
-std::map<std::string, message::ptr>& message::get_map() {
-    thread_local std::map<std::string, ptr> scratch;
+object_map& message::get_map() {
+    thread_local object_map scratch;
     scratch.clear();
     return scratch;
 }
@@ -83,14 +225,14 @@ void array_message::insert(std::size_t pos, const message::ptr& m) {
 }
 
 void object_message::insert(const std::string& key, std::string text) {
-    m_values[key] = string_message::create(std::move(text));
+    m_values.insert_or_assign(key, string_message::create(std::move(text)));
 }
 
 void object_message::insert(const std::string& key, binary_ptr binary) {
-    m_values[key] = binary_message::create(std::move(binary));
+    m_values.insert_or_assign(key, binary_message::create(std::move(binary)));
 }
 
-message::ptr object_message::at(const std::string& key) const {
+message::ptr object_message::at(std::string_view key) const {
     auto it = m_values.find(key);
     return it == m_values.end() ? message::ptr() : it->second;
 }

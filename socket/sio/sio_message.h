@@ -3,13 +3,72 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // The message tree that Socket.IO events and acknowledgements carry.
 namespace sio {
+
+class message;
+
+// The members of an object message: one flat vector, unique keys in
+// ascending byte order, with the lookups of a std::map. Keys must not be
+// changed through an iterator.
+class object_map {
+public:
+    using key_type = std::string;
+    using mapped_type = std::shared_ptr<message>;
+    using value_type = std::pair<std::string, mapped_type>;
+    using container_type = std::vector<value_type>;
+    using iterator = container_type::iterator;
+    using const_iterator = container_type::const_iterator;
+    using size_type = std::size_t;
+
+    object_map() = default;
+    // In any order; of a repeated key the last one stays.
+    object_map(std::initializer_list<value_type> items);
+
+    iterator begin() noexcept { return m_items.begin(); }
+    iterator end() noexcept { return m_items.end(); }
+    const_iterator begin() const noexcept { return m_items.begin(); }
+    const_iterator end() const noexcept { return m_items.end(); }
+    const_iterator cbegin() const noexcept { return m_items.begin(); }
+    const_iterator cend() const noexcept { return m_items.end(); }
+
+    size_type size() const noexcept { return m_items.size(); }
+    bool empty() const noexcept { return m_items.empty(); }
+    void clear() noexcept { m_items.clear(); }
+    void reserve(size_type n) { m_items.reserve(n); }
+
+    iterator lower_bound(std::string_view key);
+    const_iterator lower_bound(std::string_view key) const;
+    iterator find(std::string_view key);
+    const_iterator find(std::string_view key) const;
+    size_type count(std::string_view key) const { return find(key) == end() ? 0 : 1; }
+    // Throw std::out_of_range when the key is absent.
+    mapped_type& at(std::string_view key);
+    const mapped_type& at(std::string_view key) const;
+    // The value under key, inserted empty when absent.
+    mapped_type& operator[](std::string_view key);
+
+    // As std::map: insert leaves a present key alone, insert_or_assign
+    // replaces its value; second is true when the key is new.
+    std::pair<iterator, bool> insert(value_type item);
+    std::pair<iterator, bool> insert_or_assign(std::string key, mapped_type value);
+    size_type erase(std::string_view key);
+    iterator erase(const_iterator pos) { return m_items.erase(pos); }
+
+    // Replaces the members by those of [first, last), moved out of it, in any
+    // order (sorted once, O(n log n)); of a repeated key the last one stays.
+    // The range must not be this map's own.
+    void take_unordered(iterator first, iterator last);
+
+private:
+    container_type m_items;
+};
 
 class message {
 public:
@@ -42,12 +101,12 @@ public:
     virtual const binary_ptr& get_binary() const;
     virtual bool get_bool() const;
     virtual const std::vector<ptr>& get_vector() const;
-    virtual const std::map<std::string, ptr>& get_map() const;
+    virtual const object_map& get_map() const;
     // Mutable containers: only arrays and objects have them; any other kind
     // hands out a scratch container of the calling thread that is emptied on
     // every call.
     virtual std::vector<ptr>& get_vector();
-    virtual std::map<std::string, ptr>& get_map();
+    virtual object_map& get_map();
 
 protected:
     explicit message(flag f) : m_flag(f) {}
@@ -135,19 +194,19 @@ public:
     static message::ptr create();
     object_message() : message(flag_object) {}
 
-    void insert(const std::string& key, const message::ptr& m) { m_values[key] = m; }
+    void insert(const std::string& key, const message::ptr& m) { m_values.insert_or_assign(key, m); }
     void insert(const std::string& key, std::string text);
     void insert(const std::string& key, binary_ptr binary);
-    bool has(const std::string& key) const { return m_values.count(key) != 0; }
+    bool has(std::string_view key) const { return m_values.count(key) != 0; }
     // The value under key, or an empty pointer.
-    message::ptr at(const std::string& key) const;
+    message::ptr at(std::string_view key) const;
 
     // Keys in ascending byte order.
-    const std::map<std::string, message::ptr>& get_map() const override { return m_values; }
-    std::map<std::string, message::ptr>& get_map() override { return m_values; }
+    const object_map& get_map() const override { return m_values; }
+    object_map& get_map() override { return m_values; }
 
 private:
-    std::map<std::string, message::ptr> m_values;
+    object_map m_values;
 };
 
 // The argument list of an event or acknowledgement.

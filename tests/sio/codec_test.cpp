@@ -2,8 +2,11 @@
 // building, without any network.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <stdexcept>
 
 #include "internal/packet.h"
 #include "internal/url.h"
@@ -109,6 +112,110 @@ TEST(SioMessage, ObjectKeysInAscendingByteOrder) {
     // Keys already in order, a repeated one among them.
     EXPECT_EQ(write(parse("{\"a\":1,\"b\":2,\"b\":3,\"c\":{\"x\":[],\"y\":0}}")),
               "{\"a\":1,\"b\":3,\"c\":{\"x\":[],\"y\":0}}");
+}
+
+namespace {
+
+// The keys of an object in iteration order.
+std::vector<std::string> keysOf(const message::ptr& m) {
+    std::vector<std::string> keys;
+    for (const auto& kv : static_cast<const message&>(*m).get_map()) keys.push_back(kv.first);
+    return keys;
+}
+
+}  // namespace
+
+TEST(SioMessage, UnsortedObjectIteratesAscendingAndLastRepeatWins) {
+    // Keys sharing long prefixes, a NUL inside a key, bytes above 0x7f, the
+    // empty key, and repeats (the last value stays, as with JSON.parse).
+    const std::string text =
+        "{\"zeta\":1,\"abcdefghZ\":2,\"ab\\u0000\":3,\"\":4,\"abcdefgh\":5,\"zeta\":6,"
+        "\"\u00e9t\u00e9\":7,\"ab\":8,\"abcdefghA\":9,\"Zeta\":10,\"ab\\u0000\":11,\"zeta\":12}";
+    const std::vector<std::string> expected = {
+        "", "Zeta", "ab", std::string("ab\0", 3), "abcdefgh", "abcdefghA", "abcdefghZ", "zeta",
+        "\xc3\xa9t\xc3\xa9"};
+    const std::vector<int64_t> values = {4, 10, 8, 11, 5, 9, 2, 12, 7};
+    packet_decoder d;
+    packet p;
+    std::string error;
+    std::string frame = "42[\"ev\"," + text + "]";
+    ASSERT_EQ(d.add_text(frame, 1, p, error), packet_decoder::status::complete) << error;
+    rapidjson::Document doc;
+    doc.Parse(text.data(), text.size());
+    ASSERT_FALSE(doc.HasParseError());
+    for (const message::ptr& m : {parse(text), p.data->get_vector()[1], sio::from_json(doc)}) {
+        ASSERT_TRUE(m);
+        ASSERT_EQ(m->get_flag(), message::flag_object);
+        EXPECT_EQ(keysOf(m), expected);
+        const auto& map = static_cast<const message&>(*m).get_map();
+        ASSERT_EQ(map.size(), values.size());
+        size_t i = 0;
+        for (const auto& kv : map) EXPECT_EQ(kv.second->get_int(), values[i++]) << kv.first;
+        EXPECT_EQ(map.at("zeta")->get_int(), 12);
+        EXPECT_EQ(map.count(std::string("ab\0", 3)), 1u);
+        EXPECT_EQ(map.count("abcdefg"), 0u);
+        EXPECT_EQ(map.find("abcdefghB"), map.end());
+    }
+}
+
+TEST(SioMessage, LargeUnsortedObjectDecodes) {
+    // 50000 keys in a shuffled order, then 1000 of them again with new values.
+    const int n = 50000;
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    std::string text = "{";
+    for (int i : order) text += "\"key" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    for (int i = 0; i < n; i += 50) text += "\"key" + std::to_string(i) + "\":-" + std::to_string(i + 1) + ",";
+    text.back() = '}';
+    for (const message::ptr& m : {parse(text), [&] {
+             rapidjson::Document doc;
+             doc.Parse(text.data(), text.size());
+             return sio::from_json(doc);
+         }()}) {
+        ASSERT_TRUE(m);
+        const auto& map = static_cast<const message&>(*m).get_map();
+        ASSERT_EQ(map.size(), static_cast<size_t>(n));
+        EXPECT_TRUE(std::is_sorted(map.begin(), map.end(),
+                                   [](const auto& a, const auto& b) { return a.first < b.first; }));
+        for (int i = 0; i < n; i += 7) {
+            auto it = map.find("key" + std::to_string(i));
+            ASSERT_NE(it, map.end()) << i;
+            EXPECT_EQ(it->second->get_int(), i % 50 == 0 ? -(i + 1) : i) << i;
+        }
+    }
+}
+
+TEST(SioMessage, ObjectMapKeepsItsOrderWhenBuilt) {
+    sio::object_map map{{"b", sio::int_message::create(1)},
+                        {"a", sio::int_message::create(2)},
+                        {"b", sio::int_message::create(3)}};
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map.at("b")->get_int(), 3);
+    map["c"] = sio::int_message::create(4);
+    map["0"] = sio::int_message::create(5);
+    map["a"] = sio::int_message::create(6);  // replaced, not added
+    EXPECT_FALSE(map.insert({"c", sio::int_message::create(7)}).second);
+    EXPECT_EQ(map.at("c")->get_int(), 4);
+    EXPECT_FALSE(map.insert_or_assign("c", sio::int_message::create(8)).second);
+    EXPECT_EQ(map.at("c")->get_int(), 8);
+    EXPECT_TRUE(map.insert({"bb", message::ptr()}).second);
+    std::string keys;
+    for (const auto& kv : map) keys += kv.first + ",";
+    EXPECT_EQ(keys, "0,a,b,bb,c,");
+    EXPECT_EQ(map.erase("bb"), 1u);
+    EXPECT_EQ(map.erase("bb"), 0u);
+    EXPECT_EQ(map.erase(map.find("0"))->first, "a");
+    EXPECT_EQ(map.size(), 3u);
+    EXPECT_THROW(map.at("zz"), std::out_of_range);
+    const sio::object_map& view = map;
+    EXPECT_EQ(view.at("a")->get_int(), 6);
+    EXPECT_EQ(view.lower_bound("ba")->first, "c");
+
+    // An object built key by key writes its keys in order.
+    auto o = sio::object_message::create();
+    for (const char* k : {"m", "z", "a", "m"}) o->get_map()[k] = sio::string_message::create(k);
+    EXPECT_EQ(write(o), "{\"a\":\"a\",\"m\":\"m\",\"z\":\"z\"}");
 }
 
 TEST(SioMessage, WritesCompactEscapedJson) {

@@ -11,7 +11,24 @@
 
 namespace {
 
+// Every object's keys strictly ascending, at every depth.
+void checkOrder(const sio::message::ptr& m) {
+    if (!m) return;
+    const sio::message& c = *m;
+    if (m->get_flag() == sio::message::flag_array) {
+        for (const auto& e : c.get_vector()) checkOrder(e);
+    } else if (m->get_flag() == sio::message::flag_object) {
+        const std::string* last = nullptr;
+        for (const auto& kv : c.get_map()) {
+            if (last && !(*last < kv.first)) __builtin_trap();
+            last = &kv.first;
+            checkOrder(kv.second);
+        }
+    }
+}
+
 void reencode(const sio::detail::packet& p) {
+    checkOrder(p.data);
     using sio::detail::packet_type;
     std::string json;
     std::vector<sio::message::binary_ptr> attachments;
@@ -53,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else {
             sio::message::ptr m;
             sio::from_json_text(frame.data(), frame.size(), m);
+            checkOrder(m);
             continue;
         }
         if (st == sio::detail::packet_decoder::status::complete) reencode(p);
