@@ -162,6 +162,8 @@ TEST_F(Blackboard, OverTheWire) {
     ASSERT_GE(recorder->waitFor(SignalEventType::OPEN_FLEXIBLE_BLACKBOARD_ACK), 0);
     ASSERT_TRUE(eventually(
         [&] { return recorder->count(SignalEventType::OPEN_FLEXIBLE_BLACKBOARD_ACK) == 2; }));
+    // The server's record of a request can come after its reply.
+    ASSERT_TRUE(eventually([&] { return serverEvents("open_flexible_blackboard", from).size() == 2; }));
     const auto sent = serverEvents("open_flexible_blackboard", from);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_NE(sent[0].line.find(R"("args":[{}])"), std::string::npos) << sent[0].line;

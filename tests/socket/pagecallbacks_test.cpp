@@ -106,6 +106,7 @@ TEST_F(PageCallbacks, GoodsListRelayShowsTheListBeforeSending) {
     const QStringList* ids = recorder->payload<QStringList>(mark + 1);
     ASSERT_TRUE(ids);
     EXPECT_EQ(*ids, (QStringList{QStringLiteral("a"), QString()}));
+    ASSERT_TRUE(waitServerEvent("set_spu_list"));
     const auto sent = serverEvents("set_spu_list");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].line.find(R"("args":[{"spuIds":["a",5]},{"x":1}])"), std::string::npos)

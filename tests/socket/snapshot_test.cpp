@@ -494,6 +494,7 @@ TEST_F(Snapshot, OverTheWire) {
     control()->currentActivity();
     ASSERT_GE(recorder->waitFor(SignalEventType::CURRENT_PK, 10000ms, from), 0)
         << qPrintable(SignalRecorder::describe(recorder->codes(from)));
+    ASSERT_TRUE(waitServerEvent("current_activity", serverFrom));
     const auto sent = serverEvents("current_activity", serverFrom);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].line.find(R"("args":[])"), std::string::npos) << sent[0].line;

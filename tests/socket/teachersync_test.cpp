@@ -192,6 +192,7 @@ TEST_F(TeacherSync, GroupViewOverTheWire) {
     control()->switchUserGroupView(true);
     const int at = recorder->waitFor(SignalEventType::SWITCH_USER_GROUP_VIEW_ACK);
     ASSERT_GE(at, 0);
+    ASSERT_TRUE(waitServerEvent("switch_user_group_view", from));
     const auto sent = serverEvents("switch_user_group_view", from);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].line.find(R"("args":[{"viewType":"TUTOR_VIEW"}])"), std::string::npos)
