@@ -57,23 +57,12 @@ TEST_F(BlankCorrection, DetailRequestsNeedTheirTexts) {
 }
 
 TEST_F(BlankCorrection, AcknowledgementsBecomeCodes) {
-    using Check = std::function<void(const SignalRecorder&, int)>;
-    struct Row {
-        const char* what;
-        const char* event;
-        const char* reply;
-        std::function<void(CSocketControl*)> call;
-        SignalEventType code;
-        const char* text;
-        int value;
-        Check check;  // null: no payload
-    };
     const QString q = QStringLiteral("q1"), u = QStringLiteral("u1");
     auto detail = [=](CSocketControl* c) { c->getBlankAnswerCorrectInfo(q, u, 10, 1); };
     auto answers = [=](CSocketControl* c) { c->getUserCorrectInfo(q, u); };
     auto marks = [=](CSocketControl* c) { c->correctAnswer(q, u, {QStringLiteral("right")}); };
     auto overview = [=](CSocketControl* c) { c->getBlankAnswerInfo(q); };
-    const Row rows[] = {
+    const std::vector<AckRow> rows = {
         {"user answers failed", "orx_fbquestion_user_answer",
          R"([{"success":false,"desc":"busy"}])", answers,
          SignalEventType::ORX_FBQUESTION_USER_ANSWER_ACK, "busy", 0, nullptr},
@@ -126,21 +115,7 @@ TEST_F(BlankCorrection, AcknowledgementsBecomeCodes) {
         {"overview request failed", "whiteboard_data", R"([{"success":false,"msg":"m"}])", overview,
          SignalEventType::ACK_ERROR, "m", -1, nullptr},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        cannedAck(row.event, row.reply);
-        const size_t mark = recorder->size();
-        row.call(control());
-        const int i = recorder->waitFor(row.code, 10000ms, mark);
-        ASSERT_GE(i, 0);
-        const auto e = recorder->entries()[i];
-        EXPECT_EQ(e.text, QString::fromUtf8(row.text));
-        EXPECT_EQ(e.value, row.value);
-        if (row.check)
-            row.check(*recorder, i);
-        else
-            EXPECT_EQ(e.payload, nullptr);
-    }
+    runAckRows(rows);
 
     // A successful overview request raises nothing.
     cannedAck("whiteboard_data", R"([{"success":true,"data":{"desc":"x"}}])");

@@ -105,22 +105,11 @@ TEST_F(ExamChannel, BadArgumentsAreRefusedAndNothingIsSent) {
 }
 
 TEST_F(ExamChannel, AcknowledgementsBecomeRecords) {
-    using Check = std::function<void(const SignalRecorder&, int)>;
-    struct Row {
-        const char* what;
-        const char* event;
-        const char* reply;
-        std::function<void(CSocketControl*)> call;
-        SignalEventType code;
-        const char* text;
-        int value;
-        Check check;  // null: no payload
-    };
     auto list = [](CSocketControl* c) { c->getExamSettingInfo(); };
     auto records = [](CSocketControl* c) { c->getExamRecordInfo(); };
     auto ready = [](CSocketControl* c) { c->lssueExamPaper(1, QStringLiteral("t"), 5); };
     auto committed = [](CSocketControl* c) { c->getExamCommittedList(2); };
-    const Row rows[] = {
+    const std::vector<AckRow> rows = {
         {"paper list", "doorexam_list",
          R"([{"success":true,"data":{"desc":"ok","examContents":[{"title":"A","online":"yes"},7],)"
          R"("examTypes":[{"id":"t1","seq":2,"name":"Unit"},{"seq":1.5}]}}])",
@@ -240,21 +229,7 @@ TEST_F(ExamChannel, AcknowledgementsBecomeRecords) {
         {"committed list failed", "doorexam_committed_list", R"([{"success":false,"desc":"busy"}])",
          committed, SignalEventType::GET_EXAM_COMMITTED_LIST_ACK, "busy", -1, nullptr},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        cannedAck(row.event, row.reply);
-        const size_t mark = recorder->size();
-        row.call(control());
-        const int i = recorder->waitFor(row.code, 10000ms, mark);
-        ASSERT_GE(i, 0);
-        const auto e = recorder->entries()[i];
-        EXPECT_EQ(e.text, QString::fromUtf8(row.text));
-        EXPECT_EQ(e.value, row.value);
-        if (row.check)
-            row.check(*recorder, i);
-        else
-            EXPECT_EQ(e.payload, nullptr);
-    }
+    runAckRows(rows);
 }
 
 TEST_F(ExamChannel, StatusChangesOfOneExam) {

@@ -166,6 +166,31 @@ void ExamStudyTest::flushAcks() {
     ASSERT_GE(recorder->waitFor(SignalEventType::DOOREXAM_RECORD_ACK, 10000ms, mark), 0);
 }
 
+void ExamStudyTest::runAckRows(const std::vector<AckRow>& rows,
+                               std::optional<SignalEventType> nothing) {
+    for (const AckRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        cannedAck(row.event, row.reply);
+        const size_t mark = recorder->size();
+        row.call(control());
+        if (nothing && row.code == *nothing) {
+            flushAcks();
+            EXPECT_EQ(recorder->codes(mark),
+                      std::vector<int>{static_cast<int>(SignalEventType::DOOREXAM_RECORD_ACK)});
+            continue;
+        }
+        const int i = recorder->waitFor(row.code, 10000ms, mark);
+        ASSERT_GE(i, 0);
+        const auto e = recorder->entries()[i];
+        EXPECT_EQ(e.text, QString::fromUtf8(row.text));
+        EXPECT_EQ(e.value, row.value);
+        if (row.check)
+            row.check(*recorder, i);
+        else
+            EXPECT_EQ(e.payload, nullptr);
+    }
+}
+
 std::vector<CodePageTrail::Item> ExamStudyTest::settle(size_t from) {
     const QString marker = QStringLiteral("{\"%1\":%2}").arg(kMarkerKey).arg(++m_marker);
     const size_t before = trail->size();

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,23 @@ protected:
     // Waits until the server events emitted so far were handled, then gives
     // the trail from `from` on without the closing marker.
     std::vector<CodePageTrail::Item> settle(size_t from);
+
+    // One acknowledgement case: the server answers `event` with `reply`,
+    // `call` sends the request, which raises `code` with `text` and `value`.
+    using Check = std::function<void(const SignalRecorder&, int)>;
+    struct AckRow {
+        const char* what;
+        const char* event;
+        const char* reply;
+        std::function<void(CSocketControl*)> call;
+        SignalEventType code;
+        const char* text;
+        int value;
+        Check check;  // null: no payload
+    };
+    // Runs every row. A row whose code is `nothing` must raise no code at all.
+    void runAckRows(const std::vector<AckRow>& rows,
+                    std::optional<SignalEventType> nothing = std::nullopt);
 
     std::unique_ptr<CodePageTrail> trail;
 

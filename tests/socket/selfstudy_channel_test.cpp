@@ -136,17 +136,6 @@ TEST_F(SelfStudyChannel, MicroLessonReadyOffersTheUsefulLectures) {
 }
 
 TEST_F(SelfStudyChannel, AcknowledgementsBecomeCodes) {
-    using Check = std::function<void(const SignalRecorder&, int)>;
-    struct Row {
-        const char* what;
-        const char* event;
-        const char* reply;
-        std::function<void(CSocketControl*)> call;
-        SignalEventType code;  // ACK_ERROR: nothing is raised
-        const char* text;
-        int value;
-        Check check;  // null: no payload
-    };
     auto start = [](CSocketControl* c) { c->startStudyRoom(StartStudyRoomInfo()); };
     auto reopen = [](CSocketControl* c) { c->reopenStudyRoom(3); };
     auto ready = [](CSocketControl* c) {
@@ -167,7 +156,7 @@ TEST_F(SelfStudyChannel, AcknowledgementsBecomeCodes) {
             EXPECT_EQ(p->studyExamId, exam);
         };
     };
-    const Row rows[] = {
+    const std::vector<AckRow> rows = {
         {"started", "studyroom_start", R"([{"success":true,"data":{"desc":"go","studyRoomId":9}}])",
          start, SignalEventType::STUDYROOM_START_ACK, "go", 0, startAck(9, -1, -1)},
         {"start failed", "studyroom_start", R"([{"success":false,"msg":"m"}])", start,
@@ -257,27 +246,8 @@ TEST_F(SelfStudyChannel, AcknowledgementsBecomeCodes) {
         {"room info without title", "studyroom_get_basic_info",
          R"([{"success":true,"data":{"title":"x"}}])", roomInfo, none, "", 0, nullptr},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        cannedAck(row.event, row.reply);
-        const size_t mark = recorder->size();
-        row.call(control());
-        if (row.code == none) {
-            flushAcks();
-            EXPECT_EQ(recorder->codes(mark),
-                      std::vector<int>{static_cast<int>(SignalEventType::DOOREXAM_RECORD_ACK)});
-            continue;
-        }
-        const int i = recorder->waitFor(row.code, 10000ms, mark);
-        ASSERT_GE(i, 0);
-        const auto e = recorder->entries()[i];
-        EXPECT_EQ(e.text, QString::fromUtf8(row.text));
-        EXPECT_EQ(e.value, row.value);
-        if (row.check)
-            row.check(*recorder, i);
-        else
-            EXPECT_EQ(e.payload, nullptr);
-    }
+    // ACK_ERROR rows raise nothing at all.
+    runAckRows(rows, none);
 }
 
 TEST_F(SelfStudyChannel, EventsBecomeCodesAndPageMessages) {
