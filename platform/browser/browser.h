@@ -1,0 +1,57 @@
+#pragma once
+
+// KtVoBrowser: the browser library under every web view, over QtWebEngine and
+// its web channel. The library-wide calls live here; the view is
+// cef::KtVoBrowserView (ktvobrowserview.h), events QCefEvent, queries QCefQuery.
+//
+// Order: initializeCef once before the first view; views are created, used
+// and closed on the main thread; at quit uninitializeCef is called until it
+// returns true.
+
+#include "browser_global.h"
+
+#include <QPointer>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+namespace cef {
+
+// Handed on unchanged by the web view library; QtWebEngine has one renderer,
+// so the value is only kept.
+enum class RendererMode : int {
+    CLIENT_DEFAULT = 1,
+};
+
+// Options of one browser view, passed by value. The view keeps them; none of
+// them changes how QtWebEngine renders.
+struct BrowserSetting {
+    int hostMode = 0;       // the web view sets 1
+    int osrFrameRate = 30;  // frames per second of off-screen rendering
+    QPointer<QObject> browserObject;
+    bool browserFlag1 = false;
+    bool browserFlag2 = false;
+};
+
+KTVOBROWSER_EXPORT void initializeCef(RendererMode mode);
+// True once no browser view is left alive; false (and nothing shut down) while
+// one is.
+KTVOBROWSER_EXPORT bool uninitializeCef();
+KTVOBROWSER_EXPORT RendererMode rendererMode();
+
+// Stored for the views; QtWebEngine takes its scale from the screen.
+KTVOBROWSER_EXPORT void setDeviceScaleFactor(float factor);
+KTVOBROWSER_EXPORT float deviceScaleFactor();
+
+// Service hosts whose pages may use the bridge. Entries are host names or
+// addresses ("https://api.example.com:8443/x" counts as "api.example.com"),
+// compared without case; empty entries are dropped.
+KTVOBROWSER_EXPORT void setAllowedHosts(const QStringList& hosts);
+KTVOBROWSER_EXPORT QStringList allowedHosts();
+
+// The bridge carries messages only while the view's own page is one of these:
+// http(s) on an allowed host, a qrc page, or a test page on 127.0.0.1 or
+// localhost. The page URL is the browser's own, not what page script reports.
+KTVOBROWSER_EXPORT bool isAllowedPageUrl(const QUrl& pageUrl, const QStringList& allowedHosts);
+
+}  // namespace cef
