@@ -15,8 +15,11 @@ KTVO_SANITIZER_HOOK __ubsan_default_options() { return "print_stacktrace=1:halt_
 KTVO_SANITIZER_HOOK __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
 KTVO_SANITIZER_HOOK __lsan_default_suppressions() {
     // One-time allocations of system libraries and Qt's offscreen platform
-    // plug-in, which never deletes its screen.
+    // plug-in, which never deletes its screen; QtWebEngine's Chromium leaves
+    // its process-wide objects to the end of the process by design (only
+    // allocations made inside that library are covered).
     return "leak:libqoffscreen.so\n"
+           "leak:libQt5WebEngineCore.so\n"
            "leak:libfontconfig.so\n"
            "leak:libdbus-1.so\n"
            "leak:libglib-2.0.so\n";
