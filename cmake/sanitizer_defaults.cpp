@@ -13,6 +13,11 @@ KTVO_SANITIZER_HOOK __asan_default_suppressions() {
 }
 KTVO_SANITIZER_HOOK __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 KTVO_SANITIZER_HOOK __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
+KTVO_SANITIZER_HOOK __tsan_default_suppressions() {
+    // OpenCV's image reader hands files it cannot place to GDAL, which takes
+    // its own locks in an order TSan reports as an inversion inside GDAL.
+    return "deadlock:libgdal.so\n";
+}
 KTVO_SANITIZER_HOOK __lsan_default_suppressions() {
     // One-time allocations of system libraries and Qt's offscreen platform
     // plug-in, which never deletes its screen; QtWebEngine's Chromium leaves
