@@ -64,9 +64,15 @@ bool initOpenGL() {
     }
     g_glContext = context;
     qInfo() << "initOpenGL tid:" << QThread::currentThreadId();
-    qInfo().noquote().nospace() << "initOpenGL hw=" << surface << " hgldc=" << surface->nativeHandle()
-                      << " spf=" << formatText(context->format()) << " hglrc=" << context;
+    qInfo().noquote().nospace() << "initOpenGL hw=" << static_cast<const void*>(surface) << " hgldc=" << surface->nativeHandle()
+                      << " spf=" << formatText(context->format()) << " hglrc=" << static_cast<const void*>(context);
     return true;
+}
+
+void doneOpenGL() {
+    if (!g_glContext || g_glContext->thread() != QThread::currentThread()) return;
+    g_glContext->doneCurrent();
+    if (QCoreApplication* app = QCoreApplication::instance()) g_glContext->moveToThread(app->thread());
 }
 
 }  // namespace FaceUnity

@@ -12,4 +12,8 @@ void ensureOffscreenSurface();
 // surface or when no context can be made.
 bool initOpenGL();
 
+// Render thread, before it ends: the context is kept for the process but no
+// longer current, and belongs to the main thread, whose screens it follows.
+void doneOpenGL();
+
 }  // namespace FaceUnity

@@ -1,6 +1,7 @@
 #include "renderthread.h"
 
 #include "faceunitystate.h"
+#include "offscreengl.h"
 
 #include "beautysdk.h"
 
@@ -78,6 +79,7 @@ void CRenderThread::run() {
     finish();
     context->tearDown();
     delete context;
+    doneOpenGL();
 }
 
 // Frees the slot and lets a waiting producer go with its frame.
