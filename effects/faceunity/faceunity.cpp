@@ -8,11 +8,10 @@
 #include "ikthumansegplugin.h"
 #include "internal/programdir.h"
 
-#include <QDeadlineTimer>
 #include <QDebug>
 #include <QLibrary>
-#include <QMutexLocker>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -22,12 +21,12 @@ namespace FaceUnity {
 CRenderThread* g_renderThread = nullptr;
 std::atomic<IKtHumanSegPlugin*> g_humanSegPlugin{nullptr};
 FrameSlot g_frameSlot;
-QMutex g_frameMutex;
-QWaitCondition g_frameReadyCond;
-QWaitCondition g_frameDoneCond;
+std::mutex& g_frameMutex = *new std::mutex;
+std::condition_variable& g_frameReadyCond = *new std::condition_variable;
+std::condition_variable& g_frameDoneCond = *new std::condition_variable;
 std::atomic<bool> g_framePending{false};
 std::atomic<bool> g_stopRender{false};
-QMutex g_settingsMutex;
+std::mutex& g_settingsMutex = *new std::mutex;
 bool g_fuSetupDone = false;
 bool g_fuSetupTried = false;
 std::atomic<bool> g_renderRunning{false};
@@ -60,7 +59,7 @@ void handOver(int kind, int width, int height, const Plane* planes, int count) {
     if (width <= 0 || height <= 0 || total > INT_MAX) return;
     if (!g_renderRunning.load()) return;
 
-    QMutexLocker lock(&g_frameMutex);
+    std::unique_lock<std::mutex> lock(g_frameMutex);
     if (!g_renderRunning.load()) return;
     FrameSlot& slot = g_frameSlot;
     const int size = static_cast<int>(total);
@@ -85,16 +84,15 @@ void handOver(int kind, int width, int height, const Plane* planes, int count) {
         serial = ++g_frameSerial;
         g_framePending.exchange(true);
     }
-    g_frameReadyCond.wakeAll();
+    g_frameReadyCond.notify_all();
 
-    QDeadlineTimer deadline(kHandOverWaitMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandOverWaitMs);
     if (serial == 0) {
-        g_frameDoneCond.wait(&g_frameMutex, deadline);
+        g_frameDoneCond.wait_until(lock, deadline);
         return;
     }
     // Wake-ups without our pass (spurious, or for another frame) wait on.
-    while (g_doneSerial < serial && g_renderRunning.load() && !deadline.hasExpired())
-        g_frameDoneCond.wait(&g_frameMutex, deadline);
+    g_frameDoneCond.wait_until(lock, deadline, [serial] { return g_doneSerial >= serial || !g_renderRunning.load(); });
 
     const bool ours = g_doneSerial >= serial && g_frameSerial == serial;
     if (!ours || !slot.data || slot.size != size || slot.kind != kind) return;
@@ -161,8 +159,8 @@ void Create() {
 void Release() {
     g_stopRender.store(true);
     {
-        QMutexLocker lock(&g_frameMutex);
-        g_frameReadyCond.wakeAll();
+        std::lock_guard<std::mutex> lock(g_frameMutex);
+        g_frameReadyCond.notify_all();
     }
     if (g_renderThread) {
         g_renderThread->wait();

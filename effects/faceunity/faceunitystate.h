@@ -1,12 +1,13 @@
 #pragma once
 
-// Module-wide state of the beauty library, one set per process.
+// Module-wide state of the beauty library, one set per process. Locks and
+// wait conditions are the standard library's, which the race checker sees.
 
-#include <QMutex>
-#include <QWaitCondition>
 #include <QtGlobal>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class IKtHumanSegPlugin;
 class QOffscreenSurface;
@@ -30,12 +31,14 @@ constexpr int kFrameRgba = 1;
 extern CRenderThread* g_renderThread;  // main thread only
 extern std::atomic<IKtHumanSegPlugin*> g_humanSegPlugin;
 extern FrameSlot g_frameSlot;       // under g_frameMutex
-extern QMutex g_frameMutex;         // held by the render thread for a whole pass
-extern QWaitCondition g_frameReadyCond;
-extern QWaitCondition g_frameDoneCond;
+// The locks and wait conditions are never destroyed: a render thread the
+// client did not release may still wait on them while the process exits.
+extern std::mutex& g_frameMutex;  // held by the render thread for a whole pass
+extern std::condition_variable& g_frameReadyCond;
+extern std::condition_variable& g_frameDoneCond;
 extern std::atomic<bool> g_framePending;
 extern std::atomic<bool> g_stopRender;  // never cleared
-extern QMutex g_settingsMutex;          // taken inside g_frameMutex, never around it
+extern std::mutex& g_settingsMutex;     // taken inside g_frameMutex, never around it
 extern bool g_fuSetupDone;              // render threads only, one after another
 extern bool g_fuSetupTried;
 

@@ -5,8 +5,6 @@
 
 #include "beautysdk.h"
 
-#include <QMutexLocker>
-
 #include <cstdlib>
 
 namespace FaceUnity {
@@ -20,34 +18,34 @@ CRenderThread::~CRenderThread() {
     if (isRunning()) {
         g_stopRender.store(true);
         {
-            QMutexLocker lock(&g_frameMutex);
-            g_frameReadyCond.wakeAll();
+            std::lock_guard<std::mutex> lock(g_frameMutex);
+            g_frameReadyCond.notify_all();
         }
         wait();
     }
 }
 
 void CRenderThread::addBeautyParam(const BeautyParam& param) {
-    QMutexLocker lock(&g_settingsMutex);
+    std::lock_guard<std::mutex> lock(g_settingsMutex);
     m_pendingParams.append(param);
     m_paramsChanged.exchange(true);
 }
 
 void CRenderThread::setStickerPath(const QString& path) {
-    QMutexLocker lock(&g_settingsMutex);
+    std::lock_guard<std::mutex> lock(g_settingsMutex);
     m_stickerBundlePath = path;
     m_stickerChanged.exchange(true);
 }
 
 void CRenderThread::setBackgroundPath(const QString& path) {
-    QMutexLocker lock(&g_settingsMutex);
+    std::lock_guard<std::mutex> lock(g_settingsMutex);
     m_backgroundBundlePath = path;
     m_backgroundChanged.exchange(true);
 }
 
 void CRenderThread::applyPendingChanges(CNamaContext& context) {
     if (!m_paramsChanged.load() && !m_stickerChanged.load() && !m_backgroundChanged.load()) return;
-    QMutexLocker lock(&g_settingsMutex);
+    std::lock_guard<std::mutex> lock(g_settingsMutex);
     for (const BeautyParam& p : qAsConst(m_pendingParams)) context.applyBeautyParam(p);
     m_pendingParams.clear();
     m_paramsChanged.exchange(false);
@@ -65,8 +63,8 @@ void CRenderThread::run() {
     auto* context = new CNamaContext;
     context->build(m_start);
     while (!g_stopRender.load()) {
-        QMutexLocker lock(&g_frameMutex);
-        if (!g_framePending.load()) g_frameReadyCond.wait(&g_frameMutex);
+        std::unique_lock<std::mutex> lock(g_frameMutex);
+        if (!g_framePending.load()) g_frameReadyCond.wait(lock);
         FrameSlot& slot = g_frameSlot;
         if (g_framePending.load() && slot.data && slot.size > 0) {
             applyPendingChanges(*context);
@@ -74,7 +72,7 @@ void CRenderThread::run() {
         }
         g_framePending.exchange(false);
         g_doneSerial = g_frameSerial;
-        g_frameDoneCond.wakeAll();
+        g_frameDoneCond.notify_all();
     }
     finish();
     context->tearDown();
@@ -84,11 +82,11 @@ void CRenderThread::run() {
 
 // Frees the slot and lets a waiting producer go with its frame.
 void CRenderThread::finish() {
-    QMutexLocker lock(&g_frameMutex);
+    std::lock_guard<std::mutex> lock(g_frameMutex);
     std::free(g_frameSlot.data);
     g_frameSlot = FrameSlot();
     g_renderRunning.store(false);
-    g_frameDoneCond.wakeAll();
+    g_frameDoneCond.notify_all();
 }
 
 }  // namespace FaceUnity

@@ -9,13 +9,13 @@
 #include <QImage>
 #include <QLocale>
 #include <QMap>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QOpenGLContext>
 #include <QThread>
 
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <vector>
 
 namespace KtBeautySdk {
 
@@ -61,8 +61,10 @@ struct Item {
 enum LogLevel { Trace, Debug, Info, Warning, Error, Critical, Off };
 
 struct Sdk {
-    QMutex mutex;  // guards everything below
-    QList<JournalEntry> journal;
+    std::mutex mutex;  // guards everything below (a std one: visible to the race checker)
+    // Handed out entry by entry: a list shared with another thread would be
+    // grown in place once the other side lets go, which the race checker flags.
+    std::vector<JournalEntry> journal;
     int setupDelayMs = 0;
     int renderDelayMs = 0;
     bool failItems = false;
@@ -95,7 +97,7 @@ QString numberText(double v) { return QString::number(v, 'g', QLocale::FloatingP
 QString text(const char* s) { return s ? QString::fromUtf8(s) : QStringLiteral("null"); }
 
 void record(Sdk& s, const char* call, const QStringList& args) {
-    s.journal.append({QString::fromLatin1(call), QThread::currentThread(), contextCurrent(), args});
+    s.journal.push_back({QString::fromLatin1(call), QThread::currentThread(), contextCurrent(), args});
 }
 
 void logLine(Sdk& s, int level, const QString& line) {
@@ -144,27 +146,30 @@ QByteArray makeBundle(BundleKind kind, const QByteArray& payload) {
 }
 
 QList<JournalEntry> journal() {
-    QMutexLocker lock(&sdk().mutex);
-    return sdk().journal;
+    std::lock_guard<std::mutex> lock(sdk().mutex);
+    QList<JournalEntry> out;
+    out.reserve(static_cast<int>(sdk().journal.size()));
+    for (const JournalEntry& e : sdk().journal) out.append(e);
+    return out;
 }
 
 void clearJournal() {
-    QMutexLocker lock(&sdk().mutex);
+    std::lock_guard<std::mutex> lock(sdk().mutex);
     sdk().journal.clear();
 }
 
 void setSetupDelayMs(int ms) {
-    QMutexLocker lock(&sdk().mutex);
+    std::lock_guard<std::mutex> lock(sdk().mutex);
     sdk().setupDelayMs = ms;
 }
 
 void setRenderDelayMs(int ms) {
-    QMutexLocker lock(&sdk().mutex);
+    std::lock_guard<std::mutex> lock(sdk().mutex);
     sdk().renderDelayMs = ms;
 }
 
 void setFailItemCreation(bool fail) {
-    QMutexLocker lock(&sdk().mutex);
+    std::lock_guard<std::mutex> lock(sdk().mutex);
     sdk().failItems = fail;
 }
 
@@ -176,7 +181,7 @@ extern "C" {
 
 int fuOpenFileLog(const char* path, int maxBytes, int maxFiles) {
     Sdk& s = sdk();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard<std::mutex> lock(s.mutex);
     record(s, "fuOpenFileLog", {text(path), QString::number(maxBytes), QString::number(maxFiles)});
     if (s.log.isOpen()) s.log.close();
     if (!path || maxBytes <= 0) return 0;
@@ -187,7 +192,7 @@ int fuOpenFileLog(const char* path, int maxBytes, int maxFiles) {
 
 int fuSetLogLevel(int level) {
     Sdk& s = sdk();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard<std::mutex> lock(s.mutex);
     record(s, "fuSetLogLevel", {QString::number(level)});
     if (level < Trace || level > Off) return 0;
     s.logLevel = level;
@@ -198,12 +203,12 @@ int fuSetup(void) {
     Sdk& s = sdk();
     int delay = 0;
     {
-        QMutexLocker lock(&s.mutex);
+        std::lock_guard<std::mutex> lock(s.mutex);
         record(s, "fuSetup", {});
         delay = s.setupDelayMs;
     }
     if (delay > 0) QThread::msleep(static_cast<unsigned long>(delay));
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard<std::mutex> lock(s.mutex);
     if (!contextCurrent()) {
         logLine(s, Error, QStringLiteral("fuSetup: no current OpenGL context"));
         return 0;
@@ -215,14 +220,14 @@ int fuSetup(void) {
 
 const char* fuGetVersion(void) {
     Sdk& s = sdk();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard<std::mutex> lock(s.mutex);
     record(s, "fuGetVersion", {});
     return "KtBeautySdk 1.0 (Linux stand-in)";
 }
 
 int fuLoadAIModelFromPackage(void* data, int size, int type) {
     Sdk& s = sdk();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard<std::mutex> lock(s.mutex);
     record(s, "fuLoadAIModelFromPackage", {pointerText(data), QString::number(size), QString::number(type)});
     if (!ready(s, "fuLoadAIModelFromPackage")) return 0;
     BundleKind kind;
@@ -238,7 +243,7 @@ int fuLoadAIModelFromPackage(void* data, int size, int type) {
 
 int fuReleaseAIModel(int type) {
     Sdk& s = sdk();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard<std::mutex> lock(s.mutex);
     record(s, "fuReleaseAIModel", {QString::number(type)});
     if (type != FU_AITYPE_FACEPROCESSOR || !s.modelLoaded) return 0;
     s.modelLoaded = false;
@@ -247,7 +252,7 @@ int fuReleaseAIModel(int type) {
 
 int fuCreateItemFromPackage(void* data, int size) {
     Sdk& s = sdk();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard<std::mutex> lock(s.mutex);
     record(s, "fuCreateItemFromPackage", {pointerText(data), QString::number(size)});
     if (s.failItems) {
         logLine(s, Error, QStringLiteral("fuCreateItemFromPackage: failing as asked"));
@@ -275,14 +280,14 @@ int fuCreateItemFromPackage(void* data, int size) {
 
 int fuDestroyItem(int item) {
     Sdk& s = sdk();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard<std::mutex> lock(s.mutex);
     record(s, "fuDestroyItem", {QString::number(item)});
     return s.items.erase(item) ? 1 : 0;
 }
 
 int fuItemSetParamd(int item, const char* name, double value) {
     Sdk& s = sdk();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard<std::mutex> lock(s.mutex);
     record(s, "fuItemSetParamd", {QString::number(item), text(name), numberText(value)});
     auto it = s.items.find(item);
     if (it == s.items.end() || !name) return 0;
@@ -292,7 +297,7 @@ int fuItemSetParamd(int item, const char* name, double value) {
 
 int fuItemSetParams(int item, const char* name, const char* value) {
     Sdk& s = sdk();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard<std::mutex> lock(s.mutex);
     record(s, "fuItemSetParams", {QString::number(item), text(name), text(value)});
     auto it = s.items.find(item);
     if (it == s.items.end() || !name || !value) return 0;
@@ -302,7 +307,7 @@ int fuItemSetParams(int item, const char* name, const char* value) {
 
 int fuSetMaxFaces(int maxFaces) {
     Sdk& s = sdk();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard<std::mutex> lock(s.mutex);
     record(s, "fuSetMaxFaces", {QString::number(maxFaces)});
     const int previous = s.maxFaces;
     if (maxFaces > 0) s.maxFaces = maxFaces;
@@ -316,7 +321,7 @@ int fuRenderItemsEx2(int outFormat, void* outPtr, int inFormat, void* inPtr, int
     {
         QStringList handles;
         for (int i = 0; items && i < itemCount; ++i) handles << QString::number(items[i]);
-        QMutexLocker lock(&s.mutex);
+        std::lock_guard<std::mutex> lock(s.mutex);
         record(s, "fuRenderItemsEx2",
                {QString::number(outFormat), pointerText(outPtr), QString::number(inFormat), pointerText(inPtr),
                 QString::number(width), QString::number(height), QString::number(frameId),
@@ -326,7 +331,7 @@ int fuRenderItemsEx2(int outFormat, void* outPtr, int inFormat, void* inPtr, int
     }
     if (delay > 0) QThread::msleep(static_cast<unsigned long>(delay));
 
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard<std::mutex> lock(s.mutex);
     if (!ready(s, "fuRenderItemsEx2")) return 0;
     const bool known = outFormat == FU_FORMAT_RGBA_BUFFER || outFormat == FU_FORMAT_I420_BUFFER;
     if (!known || inFormat != outFormat || !outPtr || !inPtr || width <= 0 || height <= 0 ||
@@ -361,21 +366,21 @@ int fuRenderItemsEx2(int outFormat, void* outPtr, int inFormat, void* inPtr, int
 
 void fuDestroyLibData(void) {
     Sdk& s = sdk();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard<std::mutex> lock(s.mutex);
     record(s, "fuDestroyLibData", {});
     s.setUp = false;
 }
 
 void fuDestroyAllItems(void) {
     Sdk& s = sdk();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard<std::mutex> lock(s.mutex);
     record(s, "fuDestroyAllItems", {});
     s.items.clear();
 }
 
 void fuOnDeviceLost(void) {
     Sdk& s = sdk();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard<std::mutex> lock(s.mutex);
     record(s, "fuOnDeviceLost", {});
 }
 

@@ -14,6 +14,8 @@
 #include <QLibrary>
 #include <QThread>
 
+#include <mutex>
+
 namespace FaceUnityTest {
 
 namespace {
@@ -42,6 +44,9 @@ bool inFreshProcess(Display display) {
         const QString lsan = env.value("LSAN_OPTIONS");
         env.insert("LSAN_OPTIONS", lsan.isEmpty() ? mesa : lsan + ":" + mesa);
     }
+    const QString qt = "suppressions=" + KtVoTest::sourceDir() + "/tests/faceunity/tsan_qt.supp";
+    const QString tsan = env.value("TSAN_OPTIONS");
+    env.insert("TSAN_OPTIONS", tsan.isEmpty() ? qt : tsan + ":" + qt);
     const KtVoTest::ChildResult r = KtVoTest::runProgram(
         QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter}, env, scaledMs(60000));
     const std::string output = (r.out + "\n" + r.err).toStdString();
@@ -150,6 +155,37 @@ void fillPattern(std::vector<uchar>& bytes, int seed) {
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uchar>((i * 31 + seed * 7 + i / 97) & 0xff);
 }
 
+namespace {
+std::mutex g_logMutex;
+QStringList g_logLines;  // under g_logMutex
+QtMessageHandler g_previousHandler = nullptr;
+
+void collect(QtMsgType, const QMessageLogContext&, const QString& message) {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_logLines.append(message);
+}
+}  // namespace
+
+ThreadLog::ThreadLog() {
+    {
+        std::lock_guard<std::mutex> lock(g_logMutex);
+        g_logLines.clear();
+    }
+    g_previousHandler = qInstallMessageHandler(collect);
+}
+
+ThreadLog::~ThreadLog() { qInstallMessageHandler(g_previousHandler); }
+
+bool ThreadLog::contains(const QString& part) const {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    return !g_logLines.filter(part).isEmpty();
+}
+
+QString ThreadLog::text() const {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    return g_logLines.join('\n');
+}
+
 QList<KtBeautySdk::JournalEntry> calls(const QString& name) {
     QList<KtBeautySdk::JournalEntry> out;
     for (const auto& e : KtBeautySdk::journal())
@@ -161,6 +197,11 @@ int callCount(const QString& name) { return calls(name).size(); }
 
 bool waitUntilReady() {
     return waitFor([] { return callCount("fuSetMaxFaces") > 0; });
+}
+
+bool createReady() {
+    FaceUnity::Create();
+    return waitUntilReady();
 }
 
 namespace {

@@ -81,11 +81,26 @@ struct I420Frame {
 // Bytes that differ from row to row and column to column.
 void fillPattern(std::vector<uchar>& bytes, int seed);
 
+// Collects Qt log messages from every thread while it lives. Unlike the shared
+// capture its lock is a std::mutex, which the race checker sees across the
+// render thread.
+class ThreadLog {
+public:
+    ThreadLog();
+    ~ThreadLog();
+    ThreadLog(const ThreadLog&) = delete;
+    ThreadLog& operator=(const ThreadLog&) = delete;
+    bool contains(const QString& part) const;
+    QString text() const;
+};
+
 // Journal entries of one call, in order.
 QList<KtBeautySdk::JournalEntry> calls(const QString& name);
 int callCount(const QString& name);
 // Waits until the render thread's context is built (its last set-up call).
 bool waitUntilReady();
+// FaceUnity::Create, then waitUntilReady.
+bool createReady();
 
 // The spy plug-in in the program folder, and the calls it heard.
 void installSpyPlugin();

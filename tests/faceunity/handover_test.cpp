@@ -205,8 +205,7 @@ TEST(FaceUnityHandOverXvfb, SlowRenderReturnsAfterItProcessed) {
     FACEUNITY_CHILD(Display::X11);
     Workspace w;
     w.writeFixedBundles();
-    FaceUnity::Create();
-    ASSERT_TRUE(FaceUnityTest::waitUntilReady());
+    ASSERT_TRUE(FaceUnityTest::createReady());
     KtBeautySdk::setRenderDelayMs(1200);
     RgbaFrame f(64, 48);
     const RgbaFrame before = f;
@@ -221,8 +220,7 @@ TEST(FaceUnityHandOverXvfb, ReleaseWhileAProducerWaits) {
     FACEUNITY_CHILD(Display::X11);
     Workspace w;
     w.writeFixedBundles();
-    FaceUnity::Create();
-    ASSERT_TRUE(FaceUnityTest::waitUntilReady());
+    ASSERT_TRUE(FaceUnityTest::createReady());
     QPointer<QThread> thread = FaceUnity::Internal::renderThreadForTests();
     ASSERT_TRUE(thread);
     std::atomic<bool> destroyed{false};

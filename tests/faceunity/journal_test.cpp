@@ -1,8 +1,6 @@
 // What the render thread tells the SDK when settings change between frames.
 #include "faceunity_testutil.h"
 
-#include "logcapture.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -36,8 +34,7 @@ TEST(FaceUnityJournalXvfb, SetBeautyParamCallsBetweenFramesApplyInCallOrder) {
     FACEUNITY_CHILD(Display::X11);
     Workspace w;
     w.writeFixedBundles();
-    FaceUnity::Create();
-    ASSERT_TRUE(FaceUnityTest::waitUntilReady());
+    ASSERT_TRUE(FaceUnityTest::createReady());
     sendFrame();
     KtBeautySdk::clearJournal();
 
@@ -82,8 +79,7 @@ TEST(FaceUnityJournalXvfb, StickerChangesReachTheItemList) {
     w.addSticker("owl", FaceUnityTest::solidPicture(4, 4, Qt::blue));
     FaceUnity::FaceUnityParams* p = FaceUnity::getFaceUnityParams();
     QFile::remove(w.path("resources/faceunity/assets/stiker/owl/owl.bundle"));  // gone since the scan
-    FaceUnity::Create();
-    ASSERT_TRUE(FaceUnityTest::waitUntilReady());
+    ASSERT_TRUE(FaceUnityTest::createReady());
     // The stand-in numbers items from 1: the beauty item, then each sticker.
     const QString beauty = "1";
 
@@ -92,7 +88,7 @@ TEST(FaceUnityJournalXvfb, StickerChangesReachTheItemList) {
     EXPECT_EQ(renderedItemLists().last(), "[" + beauty + ",2]");
     EXPECT_EQ(p->recentlyStickerNameList, QStringList({"cat"}));
 
-    KtVoTest::LogCapture log;
+    FaceUnityTest::ThreadLog log;
     FaceUnity::SetSticker("nope");
     sendFrame();
     EXPECT_EQ(p->curStickerName, "nope");

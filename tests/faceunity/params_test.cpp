@@ -3,6 +3,7 @@
 #include "faceunityinternal.h"
 
 #include "logcapture.h"
+#include "session/ktvocore.h"
 
 #include <gtest/gtest.h>
 
@@ -306,7 +307,8 @@ TEST(FaceUnityParams, SaveCreatesAMissingConfigFolder) {
 TEST(FaceUnityParamsProcess, TwoThreadsMakingTheFirstCallGetOneRecord) {
     FACEUNITY_CHILD(FaceUnityTest::Display::None);
     Workspace w;
-    KtVoTest::LogCapture log;
+    CKtVoCore::instance();  // made on the main thread at start-up, as in the client
+    FaceUnityTest::ThreadLog log;
     std::atomic<int> waiting{2};
     FaceUnityParams* seen[2] = {nullptr, nullptr};
     auto first = [&](int i) {
@@ -322,7 +324,7 @@ TEST(FaceUnityParamsProcess, TwoThreadsMakingTheFirstCallGetOneRecord) {
     ASSERT_NE(seen[0], nullptr);
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_EQ(FaceUnity::getFaceUnityParams(), seen[0]);
-    EXPECT_EQ(log.count("open face unity params file failed!"), 1);
+    EXPECT_EQ(log.text().count("open face unity params file failed!"), 1);
     expectBuiltInRows(*seen[0]);
 }
 

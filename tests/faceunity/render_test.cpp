@@ -2,8 +2,6 @@
 #include "faceunity_testutil.h"
 #include "faceunityinternal.h"
 
-#include "logcapture.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -27,8 +25,7 @@ TEST(FaceUnityRenderXvfb, BothRenderFunctionsBrightenAndTheStickerShows) {
     Workspace w;
     w.writeFixedBundles();
     w.addSticker("star", FaceUnityTest::solidPicture(8, 8, QColor(255, 0, 0)));
-    FaceUnity::Create();
-    ASSERT_TRUE(FaceUnityTest::waitUntilReady());
+    ASSERT_TRUE(FaceUnityTest::createReady());
 
     RgbaFrame rgba(64, 48, 100);
     FaceUnity::RenderRGBAData(rgba.pixels.data(), rgba.width, rgba.height);
@@ -73,7 +70,7 @@ TEST(FaceUnityRenderXvfb, EverySdkCallRanOnTheRenderThreadWithAContext) {
     w.writeFixedBundles();
     w.addSticker("star", FaceUnityTest::solidPicture(4, 4, Qt::red));
     w.writeParamsFile(R"({"curStickerName":"star"})");
-    KtVoTest::LogCapture log;
+    FaceUnityTest::ThreadLog log;
     FaceUnity::Create();
     QThread* thread = FaceUnity::Internal::renderThreadForTests();
     ASSERT_TRUE(FaceUnityTest::waitUntilReady());
@@ -166,7 +163,7 @@ TEST_P(FaceUnityNotReadyXvfb, FramesComeBackUnchanged) {
     Workspace w;
     w.writeFixedBundles();
     GetParam().prepare(w);
-    KtVoTest::LogCapture log;
+    FaceUnityTest::ThreadLog log;
     FaceUnity::Create();
     ASSERT_TRUE(FaceUnityTest::waitFor([] { return FaceUnityTest::callCount("fuGetVersion") > 0; }));
     FaceUnity::SetBeautyParam("color_level", 1.0);

@@ -3,16 +3,16 @@
 #include "ikthumansegplugin.h"
 
 #include <QColor>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QStringList>
+
+#include <mutex>
 
 #define SPY_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
-QMutex& callsMutex() {
-    static QMutex m;
+std::mutex& callsMutex() {
+    static std::mutex m;
     return m;
 }
 QStringList& calls() {
@@ -20,7 +20,7 @@ QStringList& calls() {
     return c;
 }
 void note(const QString& call) {
-    QMutexLocker lock(&callsMutex());
+    std::lock_guard<std::mutex> lock(callsMutex());
     calls().append(call);
 }
 
@@ -52,7 +52,7 @@ SPY_EXPORT IKtHumanSegPlugin* createKtHumanSegPlugin() { return new HumanSegSpy;
 
 // The calls so far; taking them empties the record.
 SPY_EXPORT void ktHumanSegSpyTakeCalls(QStringList* out) {
-    QMutexLocker lock(&callsMutex());
+    std::lock_guard<std::mutex> lock(callsMutex());
     *out = calls();
     calls().clear();
 }
