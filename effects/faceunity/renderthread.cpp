@@ -64,7 +64,9 @@ void CRenderThread::run() {
     context->build(m_start);
     while (!g_stopRender.load()) {
         std::unique_lock<std::mutex> lock(g_frameMutex);
-        if (!g_framePending.load()) g_frameReadyCond.wait(lock);
+        // The stop flag is tested again under the lock: Release may set it
+        // between the loop's test and this wait, and its wake-up would be lost.
+        if (!g_framePending.load() && !g_stopRender.load()) g_frameReadyCond.wait(lock);
         FrameSlot& slot = g_frameSlot;
         if (g_framePending.load() && slot.data && slot.size > 0) {
             applyPendingChanges(*context);
