@@ -137,6 +137,30 @@ TEST(OssNames, BucketsAndKeys) {
     EXPECT_FALSE(isObjectKey(std::string("a\0b", 3)));
 }
 
+TEST(OssNames, CredentialAndHeaderCharacters) {
+    struct Row {
+        std::string text;
+        bool credential;  // may be a credential
+        bool header;      // may go into a header
+    } rows[] = {
+        {"STS.Token+/=-_0123456789abcXYZ", true, true},
+        {"", true, true},
+        {"\xC3\xBC non-ASCII", true, true},
+        {"with space", true, true},
+        {"tok\r\nX-Injected: 1", false, false},
+        {"tok\nX-Injected: 1", false, false},
+        {"tok\r", false, false},
+        {std::string("tok\0rest", 8), false, false},
+        {"tab\there", false, true},
+        {"del\x7f", false, true},
+        {"bell\x07", false, true},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(hasNoControlCharacters(r.text), r.credential) << r.text;
+        EXPECT_EQ(isHeaderSafe(r.text), r.header) << r.text;
+    }
+}
+
 TEST(OssNames, WideStrings) {
     std::wstring w = L"/tmp/\u76EE\u5F55/\U0001F600 x.flv";
     EXPECT_EQ(toUtf8(w), "/tmp/\xE7\x9B\xAE\xE5\xBD\x95/\xF0\x9F\x98\x80 x.flv");

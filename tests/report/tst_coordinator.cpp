@@ -316,3 +316,18 @@ TEST_F(CoordinatorTest, ControllerEndsWithASilentService) {
     EXPECT_TRUE(QFile::exists(program + "/logs/a.log"));
     EXPECT_FALSE(QFile::exists(program + "/logs/bak/a.log"));
 }
+
+// A line break in a credential would be a request header of its own: the
+// storage client refuses it, so no request leaves and every file fails.
+TEST_F(CoordinatorTest, CredentialsWithLineBreaksNeverReachTheStorage) {
+    const QString injected = "\r\nX-Injected: yes";
+    m_world.service.addRule(HttpReply(200).json(
+        credentialReply({{"securityToken", QString::fromUtf8(kSecurityToken) + injected}})));
+    const QList<ReportFileItem> items = {file("1.log", "one"), file("2.log", "two")};
+    const Outcome out = run(items, m_world.credentialUrl());
+    EXPECT_EQ(out.events, QStringList({"file:0:1.log", "file:0:2.log", "all"}));
+    EXPECT_TRUE(m_world.storageRequests().isEmpty());
+    EXPECT_EQ(m_capture.lines().filter("\"InvalidCredentials\"").size(), 2)
+        << m_capture.lines().join('\n').toStdString();
+    for (const QString& line : m_capture.lines()) EXPECT_FALSE(line.contains("X-Injected")) << line;
+}
