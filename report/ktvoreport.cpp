@@ -12,16 +12,35 @@
 #include <QFileInfo>
 #include <QTimer>
 
+namespace {
+
+// The environment and the ids become segments of object keys: only the
+// characters they have (letters, digits, '-', '_') are taken. Anything else is
+// logged and counts as missing, so the rules for a missing value apply.
+QString keySegment(const QString& value, const char* what) {
+    for (const QChar c : value) {
+        const ushort u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+            u == '-' || u == '_')
+            continue;
+        qDebug() << "report:" << what << value << "is not fit for an object key, taken as empty";
+        return QString();
+    }
+    return value;
+}
+
+}  // namespace
+
 KtVoReport::KtVoReport(QString appEnvironment, QString requestUrl, QString accessToken,
                        QString classId, QString lessonId, QString userId, int startDelayMs,
                        int retryDelayMs, int requestTimeoutMs, QString programDir)
     : QObject(nullptr),
-      m_appEnvironment(std::move(appEnvironment)),
+      m_appEnvironment(keySegment(appEnvironment, "app environment")),
       m_requestUrl(std::move(requestUrl)),
       m_accessToken(std::move(accessToken)),
-      m_classId(std::move(classId)),
-      m_lessonId(std::move(lessonId)),
-      m_userId(std::move(userId)),
+      m_classId(keySegment(classId, "class id")),
+      m_lessonId(keySegment(lessonId, "lesson id")),
+      m_userId(keySegment(userId, "user id")),
       m_programDir(programDir.isEmpty() ? QCoreApplication::applicationDirPath()
                                         : std::move(programDir)),
       m_retryDelayMs(retryDelayMs),

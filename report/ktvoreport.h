@@ -17,7 +17,8 @@ class KtVoReport : public QObject {
     Q_OBJECT
 
 public:
-    // `programDir` empty: the folder of this program.
+    // `programDir` empty: the folder of this program. An environment or id with
+    // characters other than letters, digits, '-' and '_' counts as empty.
     KtVoReport(QString appEnvironment, QString requestUrl, QString accessToken, QString classId,
                QString lessonId, QString userId, int startDelayMs = 5000, int retryDelayMs = 3000,
                int requestTimeoutMs = 20000, QString programDir = QString());

@@ -5,6 +5,7 @@
 #include "api/requestconventions.h"
 #include "net/logredaction.h"
 #include "net/pictureobserver.h"
+#include "net/requesttask.h"
 #include "session/ktvocore.h"
 
 #include <QDebug>
@@ -56,6 +57,12 @@ void CKtNetworkRequest::onRequestBuyCourseFinished(const KtVoCore::Request& requ
 }
 
 void CKtNetworkRequest::getNetworkFile(const QString& url, QObject* receiver, const char* slot) {
+    const QUrl target(url, QUrl::TolerantMode);
+    if (!isFetchAllowed(target, "CKtNetworkRequest::getNetworkFile")) {
+        KtVoCore::answerUnsent(this, makeRequest(url, Request::Get), receiver, slot,
+                               Response(Response::TransportError, fetchRefusedText(target)));
+        return;
+    }
     sendJson(this, url, Request::Get, QJsonObject(), kDefaultTimeoutMs, receiver, slot);
 }
 
@@ -159,7 +166,11 @@ void CKtNetworkRequest::getOSSUserCustomConfig(QObject* receiver, const char* sl
 QNetworkReply* CKtNetworkRequest::requestNetworkGetFile(QString url) {
     QNetworkAccessManager* manager = networkAccessManager();
     if (!manager) return nullptr;
-    return manager->get(QNetworkRequest(QUrl(url)));
+    const QUrl target(url);
+    // Server-given URLs (head pictures) must not reach local files or other schemes.
+    if (!isFetchAllowed(target, "CKtNetworkRequest::requestNetworkGetFile"))
+        return refusedReply(target, manager);
+    return manager->get(QNetworkRequest(target));
 }
 
 QNetworkAccessManager* CKtNetworkRequest::getNetworkAccessManager() {

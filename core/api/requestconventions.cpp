@@ -150,7 +150,60 @@ QNetworkReply* postDirect(QNetworkAccessManager* manager, const QString& url,
 }
 
 QNetworkReply* getDirect(QNetworkAccessManager* manager, const QString& url) {
-    return manager->get(directRequest(url));
+    const QNetworkRequest request = directRequest(url);
+    if (!isFetchAllowed(request.url(), "CKtNetworkRequest: direct GET"))
+        return refusedReply(request.url(), manager);
+    return manager->get(request);
+}
+
+namespace {
+// Fails at once, from the event loop, the way Qt's own replies for a refused URL do.
+class RefusedReply : public QNetworkReply {
+public:
+    RefusedReply(const QUrl& url, QObject* parent) : QNetworkReply(parent) {
+        setRequest(QNetworkRequest(url));
+        setUrl(url);
+        setOperation(QNetworkAccessManager::GetOperation);
+        setError(QNetworkReply::ProtocolUnknownError, fetchRefusedText(url));
+        open(QIODevice::ReadOnly);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                setFinished(true);
+                emit errorOccurred(error());
+                emit finished();
+            },
+            Qt::QueuedConnection);
+    }
+    void abort() override {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+};
+}  // namespace
+
+bool isFetchAllowed(const QUrl& url, const char* where) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https")) return true;
+    const bool plainService =
+        QUrl(apiBase(), QUrl::TolerantMode).scheme().compare(QLatin1String("http"),
+                                                              Qt::CaseInsensitive) == 0;
+    if (scheme == QLatin1String("http") && plainService) return true;
+    // A "data:" URL may be long: the start names it well enough.
+    qWarning().noquote() << where << ": refused to fetch"
+                         << redactAccessToken(url.toString()).left(160)
+                         << (plainService ? "(only http and https are fetched)"
+                                          : "(only https is fetched)");
+    return false;
+}
+
+QString fetchRefusedText(const QUrl& url) {
+    return QStringLiteral("Protocol \"%1\" is not allowed").arg(url.scheme());
+}
+
+QNetworkReply* refusedReply(const QUrl& url, QObject* parent) {
+    return new RefusedReply(url, parent);
 }
 
 void connectFinished(QNetworkReply* reply, QObject* receiver, const char* slot) {

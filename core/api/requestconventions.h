@@ -18,6 +18,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QObject;
+class QUrl;
 
 namespace KtVoCore {
 class RequestTransport;
@@ -87,10 +88,21 @@ KTVOCORE_EXPORT void sendJson(RequestTransport* transport, const QString& url, i
 
 // Direct calls with the transport's network access manager: Content-Type
 // "application/json", a POST carries indented JSON text. No time-out, no
-// retry, outside the queues; the caller connects to the reply.
+// retry, outside the queues; the caller connects to the reply. A GET of a
+// URL that may not be fetched gets a refused reply.
 KTVOCORE_EXPORT QNetworkReply* postDirect(QNetworkAccessManager* manager, const QString& url,
                                           const QJsonObject& body);
 KTVOCORE_EXPORT QNetworkReply* getDirect(QNetworkAccessManager* manager, const QString& url);
+// URLs given from outside (a server's reply, a caller) are fetched over https
+// only, or over http while the service itself is reached over http. A refusal
+// logs one line naming `where`.
+KTVOCORE_EXPORT bool isFetchAllowed(const QUrl& url, const char* where);
+// What a refused fetch fails with.
+KTVOCORE_EXPORT QString fetchRefusedText(const QUrl& url);
+// A reply that fails from the event loop, standing in for a refused fetch;
+// its caller connects to and owns it as to any other reply.
+KTVOCORE_EXPORT QNetworkReply* refusedReply(const QUrl& url, QObject* parent);
+
 // Hands the reply's finished signal to receiver/slot (a SLOT() text of a slot
 // without arguments, which then owns the reply). Without a usable receiver
 // the reply deletes itself when it finishes.

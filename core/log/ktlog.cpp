@@ -11,6 +11,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // Both outlive every static object on purpose: threads may still log while
@@ -66,8 +69,14 @@ CKtLog::CKtLog(QObject* parent) : QObject(parent) {
     QMutexLocker lock(&logMutex());
     QFile& file = logFile();
     if (file.isOpen()) file.close();
-    file.setFileName(folder + QLatin1Char('/') + m_fileName);
-    file.open(QIODevice::ReadWrite | QIODevice::Append);
+    const QString path = folder + QLatin1Char('/') + m_fileName;
+    file.setFileName(path);
+    // Lessons and users are named in the log: it is created readable by its owner only.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0 && !file.open(fd, QIODevice::ReadWrite | QIODevice::Append,
+                              QFileDevice::AutoCloseHandle))
+        ::close(fd);
 }
 
 CKtLog::~CKtLog() {

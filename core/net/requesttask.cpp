@@ -12,6 +12,7 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -165,6 +166,19 @@ private:
 };
 
 }  // namespace
+
+void answerUnsent(QObject* context, const Request& request, QObject* receiver, const char* slot,
+                  const Response& response) {
+    if (!context || !receiver || !slot) return;
+    const QPointer<QObject> target(receiver);
+    const QString slotText = QString::fromLatin1(slot);
+    // Later, like every other answer: the caller is not called back from inside its own call.
+    QTimer::singleShot(0, context, [target, slotText, request, response] {
+        if (!target) return;
+        Answer(std::make_shared<bool>(false), request, nullptr, target.data(), slotText)
+            .deliver(request, response);
+    });
+}
 
 QNetworkReply* uploadOnce(QNetworkAccessManager* manager, QNetworkRequest request,
                           const QByteArray& body, bool put) {

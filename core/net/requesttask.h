@@ -67,6 +67,12 @@ private:
 // transport, safe to call again.
 KTVOCORE_EXPORT void registerRequestMetaTypes();
 
+// Answers receiver/slot as a task would, from the event loop of `context`'s
+// thread, for a request that was refused before it was sent. Nothing is
+// invoked when the receiver or `context` is gone by then.
+KTVOCORE_EXPORT void answerUnsent(QObject* context, const Request& request, QObject* receiver,
+                                  const char* slot, const Response& response);
+
 // POSTs (or PUTs) the bytes so that they reach the server at most once: when
 // the connection closes before a reply, Qt fails the reply instead of sending
 // the body again. Sets Content-Length; the reply owns the body.

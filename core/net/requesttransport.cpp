@@ -53,9 +53,13 @@ void RequestTransport::send(const Request& request, int timeoutMs, QObject* rece
         // A receiver that goes away takes its request with it.
         QPointer<RequestTransport> self(this);
         const int id = request.id();
-        connect(receiver, &QObject::destroyed, this, [self, id] {
-            if (self) self->cancel(id);
-        });
+        const QMetaObject::Connection hook =
+            connect(receiver, &QObject::destroyed, this, [self, id] {
+                if (self) self->cancel(id);
+            });
+        // The hook goes with the request: a long-lived receiver would otherwise
+        // keep one connection for every request it was ever sent.
+        connect(task, &QObject::destroyed, this, [hook] { QObject::disconnect(hook); });
     }
     queue->addTask(task, false);
 }

@@ -9,7 +9,9 @@
 //   "InvalidEndpoint"    endpoint not "https://<DNS name>[:port]"
 //   "InvalidBucketName"  bucket not 3..63 of [a-z0-9-]
 //   "InvalidObjectName"  key empty, over 1023 bytes or not UTF-8
-//   "InvalidArgument"    missing stream, unreadable or unseekable stream
+//   "InvalidCredentials" key id, secret or security token holds a control character
+//   "InvalidArgument"    missing stream, unreadable or unseekable stream, or a
+//                        request header that would hold CR, LF or NUL
 //   "RequestDisabled"    DisableRequest() is in force
 //   "NetworkError"       connection refused, reset or cut
 //   "NetworkTimeout"     connect time-out, or the transfer stalled below the low-speed limit

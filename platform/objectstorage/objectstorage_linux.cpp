@@ -197,6 +197,18 @@ OssClient::Private::Private(const std::string& endpointText, const std::string& 
         ossLog(LogError, "client endpoint \"", shown, "\" refused: ", endpointProblem);
     }
 
+    // Credentials come from a service's reply and go into request headers.
+    const std::pair<const char*, const std::string*> credentials[] = {
+        {"access key id", &accessKeyId},
+        {"access key secret", &accessKeySecret},
+        {"security token", &securityToken},
+    };
+    for (const auto& c : credentials)
+        if (credentialProblem.empty() && !hasNoControlCharacters(*c.second))
+            credentialProblem = std::string("the ") + c.first + " holds a control character";
+    if (!credentialProblem.empty())
+        ossLog(LogError, "client credentials refused: ", credentialProblem);
+
     makeTrustStore();
     ossLog(LogInfo, "client for ", endpoint.authority(), " made");
 }
@@ -260,6 +272,10 @@ bool OssClient::Private::checkRequest(const std::string& bucket, const std::stri
                                       OssError& err) const {
     if (!endpointValid) {
         err = clientError("InvalidEndpoint", endpointProblem);
+        return false;
+    }
+    if (!credentialProblem.empty()) {
+        err = clientError("InvalidCredentials", credentialProblem);
         return false;
     }
     if (!isBucketName(bucket)) {
@@ -522,10 +538,19 @@ bool OssClient::Private::attempt(CURL* h, HttpCall& call, HttpReply& reply, OssE
     SignOutput so = sign(in);
     wipe(in.accessKeySecret);
 
+    // libcurl sends a line break in a value as it is: that would be a header of its own.
+    signedHeaders.emplace_back("authorization", so.authorization);
+    wipe(so.authorization);
+    for (const auto& hv : signedHeaders) {
+        if (isHeaderSafe(hv.first) && isHeaderSafe(hv.second)) continue;
+        err = clientError("InvalidArgument", "header " + hv.first + " holds CR, LF or NUL");
+        ossLog(LogError, describe(call), ": not sent, ", err.message());
+        for (auto& h : signedHeaders) wipe(h.second);
+        return false;
+    }
     SList headers;
     for (const auto& hv : signedHeaders) headers.add(hv.first + ": " + hv.second);
-    headers.add("Authorization: " + so.authorization);
-    wipe(so.authorization);
+    for (auto& hv : signedHeaders) wipe(hv.second);
     bool hasType = false;
     for (const auto& hv : call.headers) hasType = hasType || hv.first == "content-type";
     if (call.method == "POST" && !hasType) headers.add("Content-Type:");

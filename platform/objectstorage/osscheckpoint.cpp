@@ -102,10 +102,15 @@ std::string serializeCheckpoint(const Checkpoint& cp) {
 
 CheckpointLoad loadCheckpoint(const std::string& path, Checkpoint& out, std::string& why) {
     out = Checkpoint();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    // A link in its place is not ours to read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
     if (!f) {
-        if (errno == ENOENT) return CheckpointLoad::Missing;
-        why = std::string("cannot open: ") + std::strerror(errno);
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        if (err == ENOENT) return CheckpointLoad::Missing;
+        why = err == ELOOP ? std::string("a symbolic link")
+                           : std::string("cannot open: ") + std::strerror(err);
         return CheckpointLoad::Corrupt;
     }
     std::string data;
@@ -217,7 +222,12 @@ CheckpointLoad loadCheckpoint(const std::string& path, Checkpoint& out, std::str
 
 bool saveCheckpoint(const std::string& path, const Checkpoint& cp, std::string& why) {
     const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Made anew, never through a link: a name left behind, or planted, is removed
+    // (unlink takes the link itself) and the file made once more.
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(tmp.c_str(), flags, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0)
+        fd = ::open(tmp.c_str(), flags, 0600);
     if (fd < 0) {
         why = std::string("cannot create ") + tmp + ": " + std::strerror(errno);
         return false;

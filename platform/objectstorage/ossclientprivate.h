@@ -94,6 +94,7 @@ public:
     std::string accessKeyId;
     std::string accessKeySecret;
     std::string securityToken;
+    std::string credentialProblem;  // which credential was refused, never its value
     ClientConfiguration config;
     std::atomic<bool> disabled{false};
 

@@ -147,6 +147,16 @@ bool isObjectKey(const std::string& key) {
     return true;
 }
 
+bool hasNoControlCharacters(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool isHeaderSafe(const std::string& text) {
+    return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
 std::string uriEncode(const std::string& text, bool keepSlash) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;

@@ -26,6 +26,11 @@ bool isBucketName(const std::string& bucket);
 // 1..1023 bytes of valid UTF-8 without NUL.
 bool isObjectKey(const std::string& key);
 
+// No byte below 0x20 and no DEL: what a credential may hold.
+bool hasNoControlCharacters(const std::string& text);
+// No CR, LF or NUL: a header line built from the text stays one header.
+bool isHeaderSafe(const std::string& text);
+
 // RFC 3986 percent-encoding that keeps only the unreserved characters; with keepSlash
 // the "/" separators of an object key stay as they are.
 std::string uriEncode(const std::string& text, bool keepSlash);

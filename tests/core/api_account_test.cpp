@@ -6,6 +6,9 @@
 #include "net_test_receiver.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
 #include <QNetworkAccessManager>
 
 using namespace ApiTest;
@@ -365,6 +368,108 @@ TEST_F(ApiAccount, NetworkAccessManagerIsMadeAccessible) {
     EXPECT_EQ(api->getNetworkAccessManager(), manager);
     EXPECT_EQ(manager->networkAccessible(), QNetworkAccessManager::Accessible);
     QT_WARNING_POP(void) api->isDeviceOnline();  // answers without a network change
+}
+
+// ---- schemes of fetched URLs --------------------------------------------------
+
+// Head-picture and configuration URLs come from servers: the three fetch
+// helpers go out over https, and over http only while the service itself is
+// plain http. Anything else fails from the event loop with one log line.
+TEST_F(ApiAccount, FetchHelpersTakeOnlyWebSchemes) {
+    KtVoTest::HttpService tls(KtVoTest::HttpService::Mode::Https);
+    ASSERT_TRUE(tls.start()) << tls.errorString().toStdString();
+    tls.trustCa();
+    const QString file = "/12345/custom_config.json";
+    for (KtVoTest::HttpService* s : {&service, &tls})
+        ASSERT_TRUE(s->addRule(HttpMatch().path(file), HttpReply(200).body("remote")));
+    // A local file each helper would read if it took "file:".
+    const QString localDir = KtVoTest::tempRoot() + "/local";
+    ASSERT_TRUE(QDir().mkpath(localDir + "/12345"));
+    {
+        QFile f(localDir + file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("local secret");
+    }
+    // Where an ftp client would connect.
+    QTcpServer ftp;
+    ASSERT_TRUE(ftp.listen(QHostAddress::LocalHost));
+    int ftpConnections = 0;
+    QObject::connect(&ftp, &QTcpServer::newConnection, [&] {
+        ++ftpConnections;
+        delete ftp.nextPendingConnection();
+    });
+
+    struct Row {
+        const char* what;
+        QString base;        // the helpers fetch base + file
+        bool httpsService;   // the configured service address is https
+        bool allowed;
+    };
+    const QString upper = "HTTPS://127.0.0.1:" + QString::number(tls.port());
+    const Row rows[] = {
+        {"file", "file://" + localDir, false, false},
+        {"ftp", "ftp://127.0.0.1:" + QString::number(ftp.serverPort()), false, false},
+        {"data", "data:text/plain,local", false, false},
+        {"qrc", "qrc:/local", false, false},
+        {"no scheme", "//127.0.0.1:" + QString::number(service.port()), false, false},
+        {"http against an https service", service.baseUrl(), true, false},
+        {"http against an http service", service.baseUrl(), false, true},
+        {"https against an http service", tls.baseUrl(), false, true},
+        {"https against an https service", tls.baseUrl(), true, true},
+        {"https in capitals", upper, true, true},
+    };
+    struct Helper {
+        const char* name;
+        std::function<QPair<bool, QByteArray>(const QString& base)> fetch;
+    };
+    const Helper helpers[] = {
+        {"getNetworkFile",
+         [&](const QString& base) {
+             NetTestReceiver receiver;
+             api->getNetworkFile(base + file, &receiver, kDoneSlot);
+             // Never from inside the call.
+             EXPECT_TRUE(receiver.answers.isEmpty());
+             if (!waitAnswers(receiver, 1)) return qMakePair(false, QByteArray("no answer"));
+             const KtVoCore::Response& r = receiver.answers.at(0).response;
+             if (r.code() != 0) {
+                 EXPECT_EQ(r.code(), KtVoCore::Response::TransportError);
+             }
+             return qMakePair(r.code() == 0, r.raw());
+         }},
+        {"requestNetworkGetFile",
+         [&](const QString& base) {
+             QNetworkReply* reply = api->requestNetworkGetFile(base + file);
+             if (!reply) return qMakePair(false, QByteArray("no reply"));
+             EXPECT_FALSE(reply->isFinished());
+             const bool done = KtVoTest::HttpService::waitUntil([&] { return reply->isFinished(); }, 10000);
+             const auto out = qMakePair(done && reply->error() == QNetworkReply::NoError, reply->readAll());
+             delete reply;
+             return out;
+         }},
+        {"getOSSUserCustomConfig",
+         [&](const QString& base) {
+             serverConfig().setUserCustomConfigUrl(base);
+             ReplyReceiver receiver;
+             api->getOSSUserCustomConfig(&receiver, SLOT(onReply()));
+             if (!waitCalls(receiver, 1)) return qMakePair(false, QByteArray("no answer"));
+             return qMakePair(receiver.error == QNetworkReply::NoError, receiver.body);
+         }},
+    };
+    for (const Helper& helper : helpers) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(helper.name) + ", " + row.what);
+            core()->m_appConfig.urls.apiUrl = (row.httpsService ? tls : service).url("/vo-api");
+            const int before = service.stats().total + tls.stats().total;
+            LogCapture log;
+            const auto [ok, body] = helper.fetch(row.base);
+            settle(20);
+            EXPECT_EQ(ok, row.allowed);
+            EXPECT_EQ(body, row.allowed ? QByteArray("remote") : QByteArray());
+            EXPECT_EQ(service.stats().total + tls.stats().total, before + (row.allowed ? 1 : 0));
+            EXPECT_EQ(log.count("refused to fetch"), row.allowed ? 0 : 1) << log.text().toStdString();
+        }
+    }
+    EXPECT_EQ(ftpConnections, 0);
 }
 
 // ---- helpers ------------------------------------------------------------------

@@ -3,7 +3,9 @@
 
 #include "records/courseinfo.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
 
@@ -51,6 +53,16 @@ bool splitForm(const QByteArray& body, const QByteArray& boundary, QList<FormPar
         if (body.mid(pos, 2) != "\r\n") return false;
         pos += 2;
     }
+}
+
+// How many of this process's descriptors are open on the file.
+int descriptorsOn(const QString& path) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFileInfo(QFile::symLinkTarget(fds.filePath(fd))).canonicalFilePath() == target) ++n;
+    return n;
 }
 
 class ApiLessonTag : public ApiFixture {
@@ -211,13 +223,30 @@ TEST_F(ApiLessonTag, OutcomeReachesTheSignal) {
 }
 
 TEST_F(ApiLessonTag, FileIsReleasedWithTheReply) {
+    ASSERT_TRUE(service.addRule(HttpMatch().path(kTagPath),
+                                HttpReply(200).json(QJsonObject{{"code", "0"}}).hold(20000)));
     SignalRecorder<bool, QString, QString> finished(api.get(),
                                                     &CKtNetworkRequest::sigAddTagFinished);
     ASSERT_TRUE(api->addTag(picture, course, 5));
+    ASSERT_TRUE(service.waitForRequests(1));
+    // While the upload waits for its answer, the open file belongs to the reply
+    // through its form.
+    QNetworkAccessManager* manager = api->networkAccessManager();
+    const auto replies = manager->findChildren<QNetworkReply*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(replies.size(), 1);
+    const auto files = replies.at(0)->findChildren<QFile*>();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files.at(0)->fileName(), picture);
+    const QPointer<QFile> file(files.at(0));
+    EXPECT_EQ(descriptorsOn(picture), 1);
+
+    ASSERT_TRUE(service.release());
     ASSERT_TRUE(HttpService::waitUntil([&] { return finished.count() == 1; }, 10000));
+    EXPECT_TRUE(std::get<0>(finished.calls.at(0)));
     // The reply, its form and the open file go once the answer was handled.
     settle(100);
-    QNetworkAccessManager* manager = api->networkAccessManager();
+    EXPECT_TRUE(file.isNull());
+    EXPECT_EQ(descriptorsOn(picture), 0);
     EXPECT_TRUE(manager->findChildren<QFile*>().isEmpty());
     EXPECT_TRUE(manager->findChildren<QNetworkReply*>().isEmpty());
 }

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+#include <sys/stat.h>
+
 // Each case runs the log in a child process: the log and its message handler
 // are process-wide and live until the process ends.
 namespace {
@@ -123,6 +125,23 @@ TEST(LogFile, SameSecondAndRoleAppends) {
     EXPECT_TRUE(text.contains("] run one\r\n\r\n"));
     EXPECT_TRUE(text.contains("] run two\r\n\r\n"));
     EXPECT_LT(text.indexOf("run one"), text.indexOf("run two"));
+}
+
+TEST(LogFile, FileIsReadableByItsOwnerOnly) {
+    if (KtVoTest::childRole() == "mode") {
+        ::umask(0);  // the most open a user may have set
+        prepareSession("TEACHER");
+        KtVoCore::Internal::setLogOutputSink(silentSink);
+        CKtLog::instance()->initLog();
+        qDebug("lesson 42 of user 7");
+        return;
+    }
+    expectChildPassed(KtVoTest::runChild("LogFile.FileIsReadableByItsOwnerOnly", "mode"));
+    const QString path = logsDir() + "/log_20240315_091502_t.log";
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(readAll(path).contains("] lesson 42 of user 7\r\n\r\n"));
 }
 
 TEST(LogFile, UnopenableFileStillReachesTheCopy) {

@@ -53,5 +53,6 @@ public:
         onDone(request, response);
     }
     int wrongCalls = 0;
-
+    // Connections to this object's destroyed signal: the transport's cancel hooks.
+    int destroyedHooks() const { return receivers(SIGNAL(destroyed(QObject*))); }
 };

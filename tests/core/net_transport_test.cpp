@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <memory>
@@ -52,6 +55,14 @@ protected:
                         "application/json");
         transport.send(request, timeoutMs, receiver, slot, 1);
         return id;
+    }
+
+    // The two queues of a transport made for ten; the service holds the first
+    // ten requests it gets and answers later ones at once.
+    QList<RequestQueue*> holdTenOnTwoQueues(RequestTransport& transport) {
+        EXPECT_TRUE(
+            service.addRule(HttpReply(200).json(QJsonObject{{"code", "0"}}).hold(20000), 10));
+        return transport.findChildren<RequestQueue*>(QString(), Qt::FindDirectChildrenOnly);
     }
 
     static int idOf(const QJsonObject& logged) {
@@ -189,10 +200,9 @@ TEST_F(NetTransport, RunsAtMostItsLimitInOrder) {
 
 TEST_F(NetTransport, SplitRuleGivesNewRequestsToTheShorterQueue) {
     RequestTransport transport(10);
-    const auto queues = transport.findChildren<RequestQueue*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto queues = holdTenOnTwoQueues(transport);
     ASSERT_EQ(queues.size(), 2);
     NetTestReceiver receiver;
-    ASSERT_TRUE(service.addRule(HttpReply(200).json(QJsonObject{{"code", "0"}}).hold(20000), 10));
     QList<int> ids;
     for (int i = 0; i < 6; ++i) ids << send(transport, &receiver, "/held");
     // One waits in the first queue, none in the second: the second gets the next one.
@@ -626,4 +636,93 @@ TEST_F(NetTransport, NextRequestStartsBeforeTheSlotRuns) {
     EXPECT_TRUE(secondRunning);
     EXPECT_EQ(answers, 2);
     pump(50);
+}
+
+TEST_F(NetTransport, CancelReachesTheSecondQueue) {
+    RequestTransport transport(10);
+    // The ten that start at once are held; the two that start later are answered.
+    const auto queues = holdTenOnTwoQueues(transport);
+    ASSERT_EQ(queues.size(), 2);
+    NetTestReceiver receiver;
+    QList<int> ids;
+    for (int i = 0; i < 13; ++i) ids << send(transport, &receiver, "/held");
+    ASSERT_TRUE(service.waitForRequests(10, 10000));
+    // ids[6..10] run in the second queue and ids[11] waits there.
+    ASSERT_EQ(queues[1]->runningCount(), 5);
+    ASSERT_EQ(queues[1]->taskCount(), 1);
+    transport.cancel(ids[11]);
+    EXPECT_EQ(queues[1]->taskCount(), 0);
+    transport.cancel(ids[7]);
+    EXPECT_EQ(queues[1]->runningCount(), 4);
+    EXPECT_TRUE(service.waitForStats([](const HttpService::Stats& s) { return s.clientClosed == 1; }, 5000));
+    // The first queue lost nothing.
+    EXPECT_EQ(queues[0]->runningCount(), 5);
+    EXPECT_EQ(queues[0]->taskCount(), 2);
+    ASSERT_TRUE(service.release());
+    ASSERT_TRUE(HttpService::waitUntil([&] { return receiver.answers.size() == 11; }, 15000));
+    pump(300);
+    QList<int> answered;
+    for (const auto& a : receiver.answers) {
+        EXPECT_EQ(a.response.code(), 0);
+        answered << a.request.id();
+    }
+    EXPECT_EQ(answered.size(), 11);
+    EXPECT_FALSE(answered.contains(ids[7]));
+    EXPECT_FALSE(answered.contains(ids[11]));
+    EXPECT_FALSE(loggedIds().contains(ids[11]));
+    EXPECT_EQ(service.stats().total, 12);
+}
+
+// Each request watches its receiver only while it exists: a receiver that
+// lives for the whole run does not collect a connection per request.
+TEST_F(NetTransport, LongLivedReceiverKeepsNoHookPerRequest) {
+    RequestTransport transport(10);
+    NetTestReceiver receiver;
+    const int before = receiver.destroyedHooks();
+    auto settleTasks = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    // Answered requests, without the wire: the transport's own "data:" replies.
+    constexpr int kBatches = 3, kBatch = 400;
+    int answered = 0;
+    QEventLoop loop;
+    receiver.onAnswer = [&](const Request&, const Response& response) {
+        if (response.code() == 0 && response.raw() == "x") ++answered;
+        receiver.answers.clear();
+        if (answered % kBatch == 0) loop.quit();
+    };
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    for (int b = 0; b < kBatches; ++b) {
+        for (int i = 0; i < kBatch; ++i)
+            transport.send(Request("data:,x", "", RequestTransport::nextRequestId(), Request::Get, ""),
+                           10000, &receiver, DONE_SLOT, 1);
+        // One hook per request in flight.
+        EXPECT_EQ(receiver.destroyedHooks(), before + kBatch);
+        guard.start(60000);
+        loop.exec();
+        ASSERT_EQ(answered, (b + 1) * kBatch) << "batch " << b;
+        settleTasks();
+        ASSERT_EQ(receiver.destroyedHooks(), before) << "after batch " << b;
+    }
+    EXPECT_EQ(answered, kBatches * kBatch);
+
+    // Cancelled, cleared and timed-out requests drop theirs too.
+    ASSERT_TRUE(service.addRule(HttpMatch().path("/held"), HttpReply(200).hold(20000)));
+    answered = 0;
+    int timedOut = 0;
+    receiver.onAnswer = [&](const Request&, const Response& response) {
+        if (response.code() == 4) ++timedOut;
+    };
+    send(transport, &receiver, "/held", Request::Get, "", 200);
+    QList<int> waiting;
+    for (int i = 0; i < 300; ++i) waiting << send(transport, &receiver, "/held");
+    for (int id : waiting.mid(0, 150)) transport.cancel(id);
+    ASSERT_TRUE(HttpService::waitUntil([&] { return timedOut == 1; }, 10000));
+    transport.clear();
+    settleTasks();
+    EXPECT_EQ(receiver.destroyedHooks(), before);
 }

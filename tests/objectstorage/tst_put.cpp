@@ -276,6 +276,47 @@ TEST_F(OssPut, RefusedBeforeAnyRequest) {
     EXPECT_EQ(requests().size(), 1u);
 }
 
+// Credentials come from a service's reply; a line break in one would put a
+// header of its own on the wire. Refused before any request, named but never shown.
+TEST_F(OssPut, CredentialsWithControlCharactersAreRefused) {
+    const std::string injected = "\r\nX-Injected: yes";
+    struct Row {
+        const char* what;
+        std::string keyId, secret, token;
+    } rows[] = {
+        {"security token", kKeyId, kSecret, kToken + injected},
+        {"access key id", kKeyId + injected, kSecret, kToken},
+        {"access key secret", kKeyId, std::string(kSecret) + "\n", kToken},
+        {"security token", kKeyId, kSecret, kToken + std::string("\0X-Injected", 12)},
+        {"security token", kKeyId, kSecret, std::string("\x1b") + kToken},
+    };
+    const std::string file = makeFile("a.bin", 1000);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::size_t before = logLines().size();
+        OssClient client(m_server.endpoint(), r.keyId, r.secret, r.token, config());
+        const auto put = client.PutObject(PutObjectRequest(kBucket, "k", textStream("x")));
+        EXPECT_EQ(put.error().code(), "InvalidCredentials");
+        EXPECT_EQ(put.error().httpStatus(), 0);
+        EXPECT_EQ(put.error().message(),
+                  std::string("the ") + r.what + " holds a control character");
+        const auto resumed =
+            client.ResumableUploadObject(KtVoOss::UploadObjectRequest(kBucket, "k2", file));
+        EXPECT_EQ(resumed.error().code(), "InvalidCredentials");
+        const auto lines = logLines();
+        int refused = 0;
+        for (std::size_t i = before; i < lines.size(); ++i) {
+            refused += lines[i].find("client credentials refused: the " + std::string(r.what) +
+                                     " holds a control character") != std::string::npos;
+            EXPECT_EQ(lines[i].find("X-Injected"), std::string::npos) << lines[i];
+            EXPECT_EQ(lines[i].find(kToken), std::string::npos) << lines[i];
+        }
+        EXPECT_EQ(refused, 1);
+    }
+    EXPECT_TRUE(requests().empty());
+    EXPECT_FALSE(object("k").value("exists").toBool());
+}
+
 TEST_F(OssPut, TlsIsAlwaysVerified) {
     KtVoOss::ClientConfiguration cfg = config();
     auto put = [&](const KtVoOss::ClientConfiguration& c, const std::string& endpoint) {

@@ -10,15 +10,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <set>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace KtVoOssTest;
 using KtVoOss::OssClient;
@@ -294,6 +299,32 @@ TEST_F(OssResume, UnusableCheckpointAbortsAndStartsAnew) {
         EXPECT_EQ(countOp("initiate", mark), 1);
         EXPECT_EQ(partsSent(mark).size(), r.partSize == kPart ? 9u : 5u);
         expectStored("video.flv", path);
+    }
+}
+
+// Names in the checkpoint folder may have been put there by someone else: a
+// link in the checkpoint's place or in its temporary one is never followed.
+TEST_F(OssResume, CheckpointLinksAreNotFollowed) {
+    auto client = makeClient();
+    const std::string path = makeFile("video.flv", kNineParts, 5);
+    const std::string checkpoint =
+        checkpointDir() + "/" +
+        KtVoOss::Internal::checkpointFileName(
+            kBucket, "video.flv", std::filesystem::absolute(path).lexically_normal().string());
+    const std::string victim = (KtVoTest::tempRoot() + "/victim.txt").toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(checkpointDir())));
+    for (const std::string& link : {checkpoint, checkpoint + ".tmp"}) {
+        SCOPED_TRACE(link);
+        std::ofstream(victim, std::ios::binary | std::ios::trunc) << "victim";
+        ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+        auto outcome = client->ResumableUploadObject(request(path));
+        ASSERT_TRUE(outcome.isSuccess())
+            << outcome.error().code() << " " << outcome.error().message();
+        expectStored("video.flv", path);
+        std::ifstream in(victim, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                  "victim");
+        EXPECT_FALSE(QFileInfo(QString::fromStdString(link)).isSymLink());
     }
 }
 

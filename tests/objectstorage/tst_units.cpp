@@ -10,7 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <unistd.h>
+
 #include <fstream>
+#include <iterator>
 #include <random>
 
 using namespace KtVoOss::Internal;
@@ -137,6 +143,30 @@ TEST(OssNames, BucketsAndKeys) {
     EXPECT_FALSE(isObjectKey(std::string("a\0b", 3)));
 }
 
+TEST(OssNames, CredentialAndHeaderCharacters) {
+    struct Row {
+        std::string text;
+        bool credential;  // may be a credential
+        bool header;      // may go into a header
+    } rows[] = {
+        {"STS.Token+/=-_0123456789abcXYZ", true, true},
+        {"", true, true},
+        {"\xC3\xBC non-ASCII", true, true},
+        {"with space", true, true},
+        {"tok\r\nX-Injected: 1", false, false},
+        {"tok\nX-Injected: 1", false, false},
+        {"tok\r", false, false},
+        {std::string("tok\0rest", 8), false, false},
+        {"tab\there", false, true},
+        {"del\x7f", false, true},
+        {"bell\x07", false, true},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(hasNoControlCharacters(r.text), r.credential) << r.text;
+        EXPECT_EQ(isHeaderSafe(r.text), r.header) << r.text;
+    }
+}
+
 TEST(OssNames, WideStrings) {
     std::wstring w = L"/tmp/\u76EE\u5F55/\U0001F600 x.flv";
     EXPECT_EQ(toUtf8(w), "/tmp/\xE7\x9B\xAE\xE5\xBD\x95/\xF0\x9F\x98\x80 x.flv");
@@ -242,6 +272,58 @@ TEST(OssCheckpoint, RoundTripAndName) {
     EXPECT_EQ(name, checkpointFileName("b", "k", "/x/y.flv"));
     EXPECT_NE(name, checkpointFileName("b", "k2", "/x/y.flv"));
     EXPECT_NE(name.substr(name.size() - 4), ".ini");
+}
+
+// The checkpoint folder may hold names someone else put there: no link is
+// followed, for reading or for writing.
+TEST(OssCheckpoint, LinksAreNotFollowed) {
+    const std::string dir = (KtVoTest::tempRoot() + "/links").toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir)));
+    const std::string victim = dir + "/victim.txt";
+    const std::string path = dir + "/cp.ucp";
+    auto write = [](const std::string& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    };
+    auto read = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    auto isLink = [](const std::string& file) {
+        return QFileInfo(QString::fromStdString(file)).isSymLink();
+    };
+    const Checkpoint cp = sampleCheckpoint();
+    std::string why;
+
+    // A link where the temporary file goes: the link goes, its target stays.
+    write(victim, "victim");
+    ASSERT_EQ(::symlink(victim.c_str(), (path + ".tmp").c_str()), 0);
+    ASSERT_TRUE(saveCheckpoint(path, cp, why)) << why;
+    EXPECT_EQ(read(victim), "victim");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path + ".tmp")));
+    EXPECT_FALSE(isLink(path));
+    EXPECT_EQ(read(path), serializeCheckpoint(cp));
+
+    // A link in the checkpoint's own place, to a valid checkpoint: not read,
+    // and replaced (not written through) by the next save.
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    write(victim, serializeCheckpoint(cp));
+    ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+    Checkpoint back;
+    EXPECT_EQ(loadCheckpoint(path, back, why), CheckpointLoad::Corrupt);
+    EXPECT_EQ(why, "a symbolic link");
+    EXPECT_TRUE(back.uploadId.empty());
+    Checkpoint other = cp;
+    other.uploadId = "OTHER";
+    ASSERT_TRUE(saveCheckpoint(path, other, why)) << why;
+    EXPECT_FALSE(isLink(path));
+    EXPECT_EQ(read(victim), serializeCheckpoint(cp));
+    ASSERT_EQ(loadCheckpoint(path, back, why), CheckpointLoad::Loaded) << why;
+    EXPECT_EQ(back.uploadId, "OTHER");
+
+    // A plain file left behind by a killed run is replaced as well.
+    write(path + ".tmp", "half a checkpoint");
+    ASSERT_TRUE(saveCheckpoint(path, cp, why)) << why;
+    EXPECT_EQ(read(path), serializeCheckpoint(cp));
 }
 
 TEST(OssCheckpoint, DamageIsDetected) {

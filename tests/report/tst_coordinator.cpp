@@ -8,6 +8,7 @@
 #include "reporttest.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -315,4 +316,72 @@ TEST_F(CoordinatorTest, ControllerEndsWithASilentService) {
     EXPECT_EQ(credentialRequests().size(), 5);
     EXPECT_TRUE(QFile::exists(program + "/logs/a.log"));
     EXPECT_FALSE(QFile::exists(program + "/logs/bak/a.log"));
+}
+
+// The controller in this process: a command-line value that is no id or
+// environment name never shapes an object key; it is logged and taken as
+// missing, so "null", "unknow" or the "preclass" layout stand in for it.
+TEST_F(CoordinatorTest, ControllerKeysTakeOnlyIdCharacters) {
+    m_world.service.addRule(HttpMatch().path(kCredentialPath), HttpReply(200).json(credentialReply()));
+    struct Row {
+        QString environment, classId, lessonId, userId;
+        QString prefix;  // %1: the date
+        int logged;
+    };
+    const QList<Row> rows = {
+        {"pro", "5", "3", "7", "voclientlogs/pro/%1/7/3_5", 0},
+        {"fat-2_B", "51", "30", "Ab-9_z", "voclientlogs/fat-2_B/%1/Ab-9_z/30_51", 0},
+        {"pro", "5", "3", "../../other", "voclientlogs/pro/%1/null/3_5", 1},
+        {"pro", "5", "3", "7\nx", "voclientlogs/pro/%1/null/3_5", 1},
+        {"pro", "5", "3", QString::fromUtf8("\xe7\x94\xa8\xe6\x88\xb7"),
+         "voclientlogs/pro/%1/null/3_5", 1},
+        {"../pro", "5", "3", "7", "voclientlogs/unknow/%1/7/3_5", 1},
+        {"pro", "5/..", "3", "7/8", "voclientlogs/pro/%1/null/preclass", 2},
+        {"pro", "5", "3 ", "7", "voclientlogs/pro/%1/7/preclass", 1},
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row& row = rows.at(i);
+        SCOPED_TRACE(QString("%1 %2 %3 %4")
+                         .arg(row.environment, row.classId, row.lessonId, row.userId)
+                         .toStdString());
+        const QString program = KtVoTest::tempRoot() + QString("/program%1").arg(i);
+        ASSERT_TRUE(m_world.writeSettings(program));
+        ASSERT_TRUE(writeFile(program + "/logs/a.log", "a"));
+        const int storedBefore = m_world.storedKeys().size();
+        const QString dayBefore = QDate::currentDate().toString("yyyy_MM_dd");
+        MessageCapture capture;
+        {
+            KtVoReport report(row.environment, m_world.credentialUrl(), QString::fromUtf8(kToken),
+                              row.classId, row.lessonId, row.userId, /*startDelayMs=*/0, kRetryMs,
+                              /*requestTimeoutMs=*/3000, program);
+            QTimer guard;
+            guard.setSingleShot(true);
+            QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+            guard.start(40000);
+            ASSERT_EQ(QCoreApplication::exec(), 0);
+        }
+        const QStringList stored = m_world.storedKeys();
+        ASSERT_EQ(stored.size(), storedBefore + 1);
+        const QString dayAfter = QDate::currentDate().toString("yyyy_MM_dd");
+        EXPECT_TRUE(stored.last() == row.prefix.arg(dayBefore) + "/a.log" ||
+                    stored.last() == row.prefix.arg(dayAfter) + "/a.log")
+            << stored.last().toStdString();
+        EXPECT_EQ(capture.lines().filter("is not fit for an object key").size(), row.logged)
+            << capture.lines().join('\n').toStdString();
+    }
+}
+
+// A line break in a credential would be a request header of its own: the
+// storage client refuses it, so no request leaves and every file fails.
+TEST_F(CoordinatorTest, CredentialsWithLineBreaksNeverReachTheStorage) {
+    const QString injected = "\r\nX-Injected: yes";
+    m_world.service.addRule(HttpReply(200).json(
+        credentialReply({{"securityToken", QString::fromUtf8(kSecurityToken) + injected}})));
+    const QList<ReportFileItem> items = {file("1.log", "one"), file("2.log", "two")};
+    const Outcome out = run(items, m_world.credentialUrl());
+    EXPECT_EQ(out.events, QStringList({"file:0:1.log", "file:0:2.log", "all"}));
+    EXPECT_TRUE(m_world.storageRequests().isEmpty());
+    EXPECT_EQ(m_capture.lines().filter("\"InvalidCredentials\"").size(), 2)
+        << m_capture.lines().join('\n').toStdString();
+    for (const QString& line : m_capture.lines()) EXPECT_FALSE(line.contains("X-Injected")) << line;
 }
