@@ -106,8 +106,9 @@ void EngineCore::record(const char* name, std::vector<std::string> a, unsigned s
 }
 
 void EngineCore::log(const std::string& line) {
+    // UTC: the local time zone is not safe to read from several threads at once.
     const std::string text =
-        QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss.zzz").toStdString() + " [" +
+        QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd hh:mm:ss.zzzZ").toStdString() + " [" +
         std::to_string(id) + "] " + line + "\n";
     std::lock_guard<std::mutex> lock(logMutex);
     if (logFile) {
