@@ -399,15 +399,19 @@ public:
                             uid_t uid) = 0;
     virtual int leaveChannel() = 0;
 
+    // Own video is captured while video is enabled, the local switches are on
+    // and the engine is in a channel, previews (the parameter text
+    // "rtc.video.capture" set to true, also through
+    // RtcEngineParameters::enableLocalVideo) or runs a camera or echo test.
     virtual int enableVideo() = 0;
-    // Local capture, render and send together.
+    // The local capture, render and send switches together (starts no preview).
     virtual int enableLocalVideo(bool enabled) = 0;
     virtual int setVideoEncoderConfiguration(const VideoEncoderConfiguration& config) = 0;
     virtual int setCameraCapturerConfiguration(const CameraCapturerConfiguration& config) = 0;
     virtual int setupLocalVideo(const VideoCanvas& canvas) = 0;
     virtual int setupRemoteVideo(const VideoCanvas& canvas) = 0;
 
-    // Remote streams of users seen from now on (unless muted per user).
+    // Remote streams of every user without a mute of its own in this channel.
     virtual int setDefaultMuteAllRemoteAudioStreams(bool mute) = 0;
     virtual int setDefaultMuteAllRemoteVideoStreams(bool mute) = 0;
     virtual int muteRemoteAudioStream(uid_t uid, bool mute) = 0;

@@ -99,4 +99,15 @@ enum KT_INTERFACE_ID {
 };
 
 }  // namespace rtc
+
+namespace media {
+
+// Bits of IVideoFrameObserver::getObservedFramePosition.
+enum KT_VIDEO_OBSERVER_POSITION {
+    KT_POSITION_POST_CAPTURER = 1 << 0,  // onCaptureVideoFrame
+    KT_POSITION_PRE_RENDERER = 1 << 1,   // onRenderVideoFrame(Ex)
+    KT_POSITION_PRE_ENCODER = 1 << 2,    // onPreEncodeVideoFrame
+};
+
+}  // namespace media
 }  // namespace agora

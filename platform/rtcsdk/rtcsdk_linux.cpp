@@ -819,9 +819,12 @@ std::string speakersText(const AudioVolumeInfo* speakers, unsigned int count) {
 }
 
 void JournalingHandler::note(const char* name, std::vector<std::string> a) {
-    std::string line = std::string("callback ") + name + "(";
-    for (size_t i = 0; i < a.size(); ++i) line += (i ? "," : "") + a[i];
-    m_core.log(line + ")");
+    // Volume reports come every few tens of ms: journaled, not logged.
+    if (std::strcmp(name, "onAudioVolumeIndication") != 0) {
+        std::string line = std::string("callback ") + name + "(";
+        for (size_t i = 0; i < a.size(); ++i) line += (i ? "," : "") + a[i];
+        m_core.log(line + ")");
+    }
     journalAdd(m_core.id, true, name, std::move(a));
 }
 

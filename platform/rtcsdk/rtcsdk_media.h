@@ -4,6 +4,8 @@
 // media bridge and the beauty library read these by field name.
 #include <cstdint>
 
+#include "rtcsdk_codes.h"
+
 namespace agora {
 namespace media {
 
@@ -12,12 +14,6 @@ public:
     enum VIDEO_FRAME_TYPE {
         FRAME_TYPE_YUV420 = 0,
         FRAME_TYPE_RGBA = 2,
-    };
-    // Where the engine shows frames to the observer; several bits may be set.
-    enum VIDEO_OBSERVER_POSITION {
-        POSITION_POST_CAPTURER = 1 << 0,
-        POSITION_PRE_RENDERER = 1 << 1,
-        POSITION_PRE_ENCODER = 1 << 2,
     };
     struct VideoFrame {
         VIDEO_FRAME_TYPE type = FRAME_TYPE_YUV420;
@@ -40,8 +36,9 @@ public:
     // A decoded frame of a remote user, before it is rendered.
     virtual bool onRenderVideoFrame(unsigned int uid, VideoFrame& videoFrame) = 0;
     virtual bool getSmoothRenderingEnabled() { return false; }
+    // Where the engine shows frames to the observer: KT_POSITION_* bits.
     virtual uint32_t getObservedFramePosition() {
-        return POSITION_POST_CAPTURER | POSITION_PRE_RENDERER;
+        return KT_POSITION_POST_CAPTURER | KT_POSITION_PRE_RENDERER;
     }
     // True: remote frames come through onRenderVideoFrameEx with their channel.
     virtual bool isMultipleChannelFrameWanted() { return false; }

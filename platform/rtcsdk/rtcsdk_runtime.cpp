@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 
 namespace KtRtcInternal {
@@ -12,6 +13,9 @@ namespace {
 
 thread_local const void* t_owner = nullptr;
 
+// The journal is for tests, but a program linking the engine must not grow without end.
+constexpr size_t kJournalCap = 50000;
+
 // Process-wide records live for the whole process: a released engine's
 // threads may still be ending while the program exits.
 struct Records {
@@ -19,7 +23,7 @@ struct Records {
     std::condition_variable threadsDone;
     int liveThreads = 0;
     KtRtcTest::Knobs knobs;
-    std::vector<KtRtcTest::JournalEntry> journal;
+    std::deque<KtRtcTest::JournalEntry> journal;  // the newest kJournalCap entries
     uint64_t journalSeq = 0;
     std::vector<KtRtcTest::RemoteUser> users;
 };
@@ -137,6 +141,7 @@ void journalAdd(int engine, bool callback, const std::string& name, std::vector<
     e.name = name;
     e.args = std::move(args);
     r.journal.push_back(std::move(e));
+    if (r.journal.size() > kJournalCap) r.journal.pop_front();
 }
 
 KtRtcTest::Knobs knobs() {
@@ -283,7 +288,7 @@ void changeKnobs(const std::function<void(Knobs&)>& edit) {
 
 std::vector<JournalEntry> journal() {
     std::lock_guard<std::mutex> lock(records().mutex);
-    return records().journal;
+    return {records().journal.begin(), records().journal.end()};
 }
 
 void clearJournal() {

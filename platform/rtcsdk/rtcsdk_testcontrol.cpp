@@ -60,6 +60,7 @@ void reset() {
 }
 
 void addRemoteUser(const RemoteUser& user) {
+    if (user.uid == 0) return;  // uid 0 stands for the own user in the engine's reports
     bool videoChanged = false;
     replaceRemoteUsers([&](std::vector<RemoteUser>& users) {
         for (auto& u : users)

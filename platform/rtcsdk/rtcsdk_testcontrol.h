@@ -83,7 +83,8 @@ struct RemoteUser {
 };
 
 // Users are in the channel any engine is in. Adding an existing uid updates it
-// (a change of `video` raises onUserMuteVideo while in the channel).
+// (a change of `video` raises onUserMuteVideo while in the channel); uid 0,
+// the own user's id in the engine's reports, is not taken.
 KTVO_RTCSDK_API void addRemoteUser(const RemoteUser& user);
 KTVO_RTCSDK_API void removeRemoteUser(uid_t uid);
 KTVO_RTCSDK_API std::vector<RemoteUser> remoteUsers();
@@ -135,6 +136,7 @@ struct JournalEntry {
     }
 };
 
+// The newest 50000 entries.
 KTVO_RTCSDK_API std::vector<JournalEntry> journal();
 KTVO_RTCSDK_API void clearJournal();
 

@@ -66,7 +66,7 @@ void EngineCore::captureTick(uint64_t gen, Clock::time_point due) {
 
     const KtRtcTest::Knobs k = knobs();
     int type = Observer::FRAME_TYPE_YUV420;
-    uint32_t positions = Observer::POSITION_POST_CAPTURER;
+    uint32_t positions = agora::media::KT_POSITION_POST_CAPTURER;
     videoObserver.call([&](Observer& o) {
         if (o.getVideoFormatPreference() == Observer::FRAME_TYPE_RGBA) type = Observer::FRAME_TYPE_RGBA;
         positions = o.getObservedFramePosition();
@@ -76,7 +76,7 @@ void EngineCore::captureTick(uint64_t gen, Clock::time_point due) {
     VideoFrame& frame = pattern.frame;
     frame.renderTimeMs = msSince(startedAt);
 
-    if (positions & Observer::POSITION_POST_CAPTURER)
+    if (positions & agora::media::KT_POSITION_POST_CAPTURER)
         videoObserver.call([&](Observer& o) { o.onCaptureVideoFrame(frame); });
     if (counter == 1) {
         const int elapsed = static_cast<int>(msSince(startedAt));
@@ -85,7 +85,7 @@ void EngineCore::captureTick(uint64_t gen, Clock::time_point due) {
         });
     }
     if (send) {
-        if (positions & Observer::POSITION_PRE_ENCODER)
+        if (positions & agora::media::KT_POSITION_PRE_ENCODER)
             videoObserver.call([&](Observer& o) { o.onPreEncodeVideoFrame(frame); });
         KtRtcTest::SentFrame copy = sentCopy(frame, mirrorSend);
         std::lock_guard<std::mutex> lock(m);
@@ -129,7 +129,7 @@ void EngineCore::renderTick(uid_t remoteUid, uint64_t gen, Clock::time_point due
     frame.rotation = user.rotation;
     frame.renderTimeMs = static_cast<int64_t>(counter) * 1000 / std::max(1, user.fps);
     videoObserver.call([&](Observer& o) {
-        if (!(o.getObservedFramePosition() & Observer::POSITION_PRE_RENDERER)) return;
+        if (!(o.getObservedFramePosition() & agora::media::KT_POSITION_PRE_RENDERER)) return;
         if (o.isMultipleChannelFrameWanted())
             o.onRenderVideoFrameEx(channel.c_str(), remoteUid, frame);
         else
