@@ -14,6 +14,15 @@ namespace {
 
 std::chrono::milliseconds ms(int64_t v) { return std::chrono::milliseconds(v); }
 
+// A call on an initialised engine, run under its lock.
+template <class F>
+int locked(EngineCore& c, const char* name, std::vector<std::string> a, F&& f) {
+    if (name) c.record(name, std::move(a));
+    std::lock_guard<std::mutex> lock(c.m);
+    if (!c.usable()) return -KT_ERR_NOT_INITIALIZED;
+    return f();
+}
+
 }  // namespace
 
 int EngineCore::ownLevel() const {
@@ -118,6 +127,11 @@ void EngineCore::mixedAudioTick(uint64_t gen, Clock::time_point start, uint64_t 
 
 // ---- File mixing ---------------------------------------------------------------------
 
+void EngineCore::setMixingState(int state, int error) {
+    mixing.state = state;
+    postEvent([state, error](IRtcEngineEventHandler& h) { h.onAudioMixingStateChanged(state, error); });
+}
+
 int EngineCore::mixingPosition(Clock::time_point now) const {
     if (mixing.state == AUDIO_MIXING_STATE_PAUSED) return mixing.basePos;
     if (mixing.state != AUDIO_MIXING_STATE_PLAYING) return 0;
@@ -142,10 +156,7 @@ void EngineCore::mixingEndCheck(uint64_t gen) {
         scheduleMixingEnd();
         return;
     }
-    mixing.state = AUDIO_MIXING_STATE_STOPPED;
-    postEvent([](IRtcEngineEventHandler& h) {
-        h.onAudioMixingStateChanged(AUDIO_MIXING_STATE_STOPPED, KT_AUDIO_MIXING_ERROR_OK);
-    });
+    setMixingState(AUDIO_MIXING_STATE_STOPPED);
 }
 
 int EngineCore::startAudioMixing(const char* filePath, bool loopback, bool replace, int cycle,
@@ -169,100 +180,80 @@ int EngineCore::startAudioMixing(const char* filePath, bool loopback, bool repla
     mixing.file = filePath;
     if (!probe.ok) {
         log("audio mixing: " + probe.error);
-        mixing.state = AUDIO_MIXING_STATE_FAILED;
-        postEvent([](IRtcEngineEventHandler& h) {
-            h.onAudioMixingStateChanged(AUDIO_MIXING_STATE_FAILED, KT_AUDIO_MIXING_ERROR_CAN_NOT_OPEN);
-        });
+        setMixingState(AUDIO_MIXING_STATE_FAILED, KT_AUDIO_MIXING_ERROR_CAN_NOT_OPEN);
         return 0;
     }
-    mixing.state = AUDIO_MIXING_STATE_PLAYING;
     mixing.durationMs = probe.durationMs;
     mixing.cyclesLeft = cycle;
     mixing.basePos = std::min(startPos, probe.durationMs);
     mixing.baseTime = Clock::now();
-    postEvent([](IRtcEngineEventHandler& h) {
-        h.onAudioMixingStateChanged(AUDIO_MIXING_STATE_PLAYING, KT_AUDIO_MIXING_ERROR_OK);
-    });
+    setMixingState(AUDIO_MIXING_STATE_PLAYING);
     scheduleMixingEnd();
     return 0;
 }
 
 int EngineCore::stopAudioMixing() {
-    record("stopAudioMixing", {});
-    std::lock_guard<std::mutex> lock(m);
-    if (!usable()) return -KT_ERR_NOT_INITIALIZED;
-    if (mixing.state != AUDIO_MIXING_STATE_PLAYING && mixing.state != AUDIO_MIXING_STATE_PAUSED) return 0;
-    mixing.state = AUDIO_MIXING_STATE_STOPPED;
-    ++mixing.gen;
-    postEvent([](IRtcEngineEventHandler& h) {
-        h.onAudioMixingStateChanged(AUDIO_MIXING_STATE_STOPPED, KT_AUDIO_MIXING_ERROR_OK);
+    return locked(*this, "stopAudioMixing", {}, [&] {
+        if (mixing.state != AUDIO_MIXING_STATE_PLAYING && mixing.state != AUDIO_MIXING_STATE_PAUSED) return 0;
+        ++mixing.gen;
+        setMixingState(AUDIO_MIXING_STATE_STOPPED);
+        return 0;
     });
-    return 0;
 }
 
 int EngineCore::pauseAudioMixing() {
-    record("pauseAudioMixing", {});
-    std::lock_guard<std::mutex> lock(m);
-    if (!usable()) return -KT_ERR_NOT_INITIALIZED;
-    if (mixing.state == AUDIO_MIXING_STATE_PAUSED) return 0;
-    if (mixing.state != AUDIO_MIXING_STATE_PLAYING) return -KT_ERR_NOT_PLAYING;
-    mixing.basePos = mixingPosition(Clock::now());
-    mixing.state = AUDIO_MIXING_STATE_PAUSED;
-    ++mixing.gen;
-    postEvent([](IRtcEngineEventHandler& h) {
-        h.onAudioMixingStateChanged(AUDIO_MIXING_STATE_PAUSED, KT_AUDIO_MIXING_ERROR_OK);
+    return locked(*this, "pauseAudioMixing", {}, [&] {
+        if (mixing.state == AUDIO_MIXING_STATE_PAUSED) return 0;
+        if (mixing.state != AUDIO_MIXING_STATE_PLAYING) return -KT_ERR_NOT_PLAYING;
+        mixing.basePos = mixingPosition(Clock::now());
+        ++mixing.gen;
+        setMixingState(AUDIO_MIXING_STATE_PAUSED);
+        return 0;
     });
-    return 0;
 }
 
 int EngineCore::resumeAudioMixing() {
-    record("resumeAudioMixing", {});
-    std::lock_guard<std::mutex> lock(m);
-    if (!usable()) return -KT_ERR_NOT_INITIALIZED;
-    if (mixing.state == AUDIO_MIXING_STATE_PLAYING) return 0;
-    if (mixing.state != AUDIO_MIXING_STATE_PAUSED) return -KT_ERR_NOT_PLAYING;
-    mixing.state = AUDIO_MIXING_STATE_PLAYING;
-    mixing.baseTime = Clock::now();
-    postEvent([](IRtcEngineEventHandler& h) {
-        h.onAudioMixingStateChanged(AUDIO_MIXING_STATE_PLAYING, KT_AUDIO_MIXING_ERROR_OK);
+    return locked(*this, "resumeAudioMixing", {}, [&] {
+        if (mixing.state == AUDIO_MIXING_STATE_PLAYING) return 0;
+        if (mixing.state != AUDIO_MIXING_STATE_PAUSED) return -KT_ERR_NOT_PLAYING;
+        mixing.baseTime = Clock::now();
+        setMixingState(AUDIO_MIXING_STATE_PLAYING);
+        scheduleMixingEnd();
+        return 0;
     });
-    scheduleMixingEnd();
-    return 0;
 }
 
 int EngineCore::setAudioMixingPosition(int pos) {
-    record("setAudioMixingPosition", args(pos));
-    std::lock_guard<std::mutex> lock(m);
-    if (!usable()) return -KT_ERR_NOT_INITIALIZED;
-    if (mixing.state != AUDIO_MIXING_STATE_PLAYING && mixing.state != AUDIO_MIXING_STATE_PAUSED)
-        return -KT_ERR_NOT_PLAYING;
-    if (pos < 0 || pos > mixing.durationMs) return -KT_ERR_INVALID_ARGUMENT;
-    mixing.basePos = pos;
-    mixing.baseTime = Clock::now();
-    if (mixing.state == AUDIO_MIXING_STATE_PLAYING) scheduleMixingEnd();
-    return 0;
+    return locked(*this, "setAudioMixingPosition", args(pos), [&] {
+        if (mixing.state != AUDIO_MIXING_STATE_PLAYING && mixing.state != AUDIO_MIXING_STATE_PAUSED)
+            return -KT_ERR_NOT_PLAYING;
+        if (pos < 0 || pos > mixing.durationMs) return -KT_ERR_INVALID_ARGUMENT;
+        mixing.basePos = pos;
+        mixing.baseTime = Clock::now();
+        if (mixing.state == AUDIO_MIXING_STATE_PLAYING) scheduleMixingEnd();
+        return 0;
+    });
 }
 
 int EngineCore::mixingVolume(bool publish, int volume) {
-    record(publish ? "adjustAudioMixingPublishVolume" : "adjustAudioMixingPlayoutVolume", args(volume));
-    std::lock_guard<std::mutex> lock(m);
-    if (!usable()) return -KT_ERR_NOT_INITIALIZED;
-    if (volume < 0 || volume > 100) return -KT_ERR_INVALID_ARGUMENT;
-    (publish ? mixing.publishVolume : mixing.playoutVolume) = volume;
-    return 0;
+    const char* name = publish ? "adjustAudioMixingPublishVolume" : "adjustAudioMixingPlayoutVolume";
+    return locked(*this, name, args(volume), [&] {
+        if (volume < 0 || volume > 100) return -KT_ERR_INVALID_ARGUMENT;
+        (publish ? mixing.publishVolume : mixing.playoutVolume) = volume;
+        return 0;
+    });
 }
 
 // Queries answer 0 while no file is mixed: there is no duration or position.
 int EngineCore::mixingQuery(const char* name) {
-    record(name, {});
-    std::lock_guard<std::mutex> lock(m);
-    if (!usable()) return -KT_ERR_NOT_INITIALIZED;
-    const std::string q = name;
-    if (q == "getAudioMixingPlayoutVolume") return mixing.playoutVolume;
-    if (q == "getAudioMixingPublishVolume") return mixing.publishVolume;
-    const bool running = mixing.state == AUDIO_MIXING_STATE_PLAYING || mixing.state == AUDIO_MIXING_STATE_PAUSED;
-    if (q == "getAudioMixingDuration") return running ? mixing.durationMs : 0;
-    return mixingPosition(Clock::now());
+    return locked(*this, name, {}, [&] {
+        const std::string q = name;
+        if (q == "getAudioMixingPlayoutVolume") return mixing.playoutVolume;
+        if (q == "getAudioMixingPublishVolume") return mixing.publishVolume;
+        const bool running = mixing.state == AUDIO_MIXING_STATE_PLAYING || mixing.state == AUDIO_MIXING_STATE_PAUSED;
+        if (q == "getAudioMixingDuration") return running ? mixing.durationMs : 0;
+        return mixingPosition(Clock::now());
+    });
 }
 
 // ---- Effects and signal volumes ------------------------------------------------------
@@ -301,35 +292,32 @@ int EngineCore::playEffect(int soundId, const char* filePath, int loopCount, dou
 }
 
 int EngineCore::stopEffect(int soundId) {
-    record("stopEffect", args(soundId));
-    std::lock_guard<std::mutex> lock(m);
-    if (!usable()) return -KT_ERR_NOT_INITIALIZED;
-    return effects.erase(soundId) ? 0 : -KT_ERR_NOT_FOUND;
+    return locked(*this, "stopEffect", args(soundId), [&] {
+        return effects.erase(soundId) ? 0 : -KT_ERR_NOT_FOUND;
+    });
 }
 
 int EngineCore::stopAllEffects() {
-    record("stopAllEffects", {});
-    std::lock_guard<std::mutex> lock(m);
-    if (!usable()) return -KT_ERR_NOT_INITIALIZED;
-    effects.clear();
-    return 0;
+    return locked(*this, "stopAllEffects", {}, [&] {
+        effects.clear();
+        return 0;
+    });
 }
 
 int EngineCore::signalVolume(bool recording, int volume) {
-    std::lock_guard<std::mutex> lock(m);
-    if (!usable()) return -KT_ERR_NOT_INITIALIZED;
-    if (volume < 0 || volume > 400) return -KT_ERR_INVALID_ARGUMENT;
-    (recording ? recordingSignal : playbackSignal) = volume;
-    return 0;
+    return locked(*this, nullptr, {}, [&] {
+        if (volume < 0 || volume > 400) return -KT_ERR_INVALID_ARGUMENT;
+        (recording ? recordingSignal : playbackSignal) = volume;
+        return 0;
+    });
 }
 
 int EngineCore::setMuteAllRemoteAudio(bool mute) {
-    record("muteAllRemoteAudioStreams", args(mute));
-    std::lock_guard<std::mutex> lock(m);
-    if (!usable()) return -KT_ERR_NOT_INITIALIZED;
-    muteAllRemoteAudio = mute;
-    refresh(mute ? Why::LocalMute : Why::LocalUnmute);
-    return 0;
+    return locked(*this, "muteAllRemoteAudioStreams", args(mute), [&] {
+        muteAllRemoteAudio = mute;
+        refresh(mute ? Why::LocalMute : Why::LocalUnmute);
+        return 0;
+    });
 }
 
 }  // namespace KtRtcInternal

@@ -119,6 +119,11 @@ public:
     void refresh(Why why = Why::Other);
     void refreshCapture();
     void refreshLocalAudio();
+    // Starts or stops one own stream (capture or recording); a start without a
+    // current device reports the failure once. True when it has just started.
+    bool switchLocalStream(bool want, int& state, int running, int failed, KtRtcTest::DeviceKind device,
+                           void (agora::rtc::IRtcEngineEventHandler::*report)(int, int));
+    void endViewTest(bool& running, agora::rtc::view_t& view);  // a camera or echo test
     void refreshRemote(Why why);
     void refreshVolumeTimer();
     void refreshMixedAudio();
@@ -131,6 +136,10 @@ public:
     bool viewInUse(agora::rtc::view_t view) const;
     void releaseView(agora::rtc::view_t view);  // drops its picture unless another canvas uses it
     void joinOutcome(uint64_t gen, bool fail, Clock::time_point calledAt);
+    // A canned link-test result after the knob's delay, unless the test (its
+    // generation `gen` and flag `running`) has ended or started again by then.
+    void afterLinkTestDelay(uint64_t& gen, const bool& running,
+                            std::function<void(agora::rtc::IRtcEngineEventHandler&)> report);
     void statsTick(uint64_t gen, Clock::time_point due);
     agora::rtc::RtcStats currentStats() const;
 
@@ -142,6 +151,7 @@ public:
     void volumeTick(uint64_t gen, Clock::time_point due);
     void mixedAudioTick(uint64_t gen, Clock::time_point start, uint64_t index);
     int mixingPosition(Clock::time_point now) const;  // under m
+    void setMixingState(int state, int error = agora::rtc::KT_AUDIO_MIXING_ERROR_OK);  // under m
     void scheduleMixingEnd();                          // under m
     void mixingEndCheck(uint64_t gen);
     int startAudioMixing(const char* filePath, bool loopback, bool replace, int cycle, int startPos);

@@ -2,6 +2,7 @@
 // collections, the media engine and the parameter interface. Each holds the
 // engine's core, so a call after the engine's release answers "not initialised".
 #include <cstring>
+#include <type_traits>
 
 #include "rtcsdk_engine.h"
 #include "rtcsdk_mediafile.h"
@@ -129,32 +130,23 @@ protected:
             return 0;
         });
     }
-    int setVolume(const char* name, DeviceKind kind, int volume) {
-        m_core->record(name, args(volume));
-        if (volume < 0 || volume > 255) return -KT_ERR_INVALID_ARGUMENT;
-        return onList(kind, [volume](DeviceList& l) {
-            l.volume = volume;
+    // A volume (0 to 255) or a mute of the kind's device.
+    template <class T>
+    int setField(const char* name, DeviceKind kind, T DeviceList::*field, T value) {
+        m_core->record(name, args(value));
+        if constexpr (std::is_same<T, int>::value) {
+            if (value < 0 || value > 255) return -KT_ERR_INVALID_ARGUMENT;
+        }
+        return onList(kind, [field, value](DeviceList& l) {
+            l.*field = value;
             return 0;
         });
     }
-    int getVolume(DeviceKind kind, int* volume) {
-        if (!volume) return -KT_ERR_INVALID_ARGUMENT;
-        return onList(kind, [volume](DeviceList& l) {
-            *volume = l.volume;
-            return 0;
-        });
-    }
-    int setMute(const char* name, DeviceKind kind, bool mute) {
-        m_core->record(name, args(mute));
-        return onList(kind, [mute](DeviceList& l) {
-            l.mute = mute;
-            return 0;
-        });
-    }
-    int getMute(DeviceKind kind, bool* mute) {
-        if (!mute) return -KT_ERR_INVALID_ARGUMENT;
-        return onList(kind, [mute](DeviceList& l) {
-            *mute = l.mute;
+    template <class T>
+    int getField(DeviceKind kind, T DeviceList::*field, T* out) {
+        if (!out) return -KT_ERR_INVALID_ARGUMENT;
+        return onList(kind, [field, out](DeviceList& l) {
+            *out = l.*field;
             return 0;
         });
     }
@@ -209,21 +201,21 @@ public:
         return current(DeviceKind::Recording, id, name);
     }
     int setPlaybackDeviceVolume(int v) override {
-        return setVolume("setPlaybackDeviceVolume", DeviceKind::Playback, v);
+        return setField("setPlaybackDeviceVolume", DeviceKind::Playback, &DeviceList::volume, v);
     }
-    int getPlaybackDeviceVolume(int* v) override { return getVolume(DeviceKind::Playback, v); }
+    int getPlaybackDeviceVolume(int* v) override { return getField(DeviceKind::Playback, &DeviceList::volume, v); }
     int setRecordingDeviceVolume(int v) override {
-        return setVolume("setRecordingDeviceVolume", DeviceKind::Recording, v);
+        return setField("setRecordingDeviceVolume", DeviceKind::Recording, &DeviceList::volume, v);
     }
-    int getRecordingDeviceVolume(int* v) override { return getVolume(DeviceKind::Recording, v); }
+    int getRecordingDeviceVolume(int* v) override { return getField(DeviceKind::Recording, &DeviceList::volume, v); }
     int setPlaybackDeviceMute(bool b) override {
-        return setMute("setPlaybackDeviceMute", DeviceKind::Playback, b);
+        return setField("setPlaybackDeviceMute", DeviceKind::Playback, &DeviceList::mute, b);
     }
-    int getPlaybackDeviceMute(bool* b) override { return getMute(DeviceKind::Playback, b); }
+    int getPlaybackDeviceMute(bool* b) override { return getField(DeviceKind::Playback, &DeviceList::mute, b); }
     int setRecordingDeviceMute(bool b) override {
-        return setMute("setRecordingDeviceMute", DeviceKind::Recording, b);
+        return setField("setRecordingDeviceMute", DeviceKind::Recording, &DeviceList::mute, b);
     }
-    int getRecordingDeviceMute(bool* b) override { return getMute(DeviceKind::Recording, b); }
+    int getRecordingDeviceMute(bool* b) override { return getField(DeviceKind::Recording, &DeviceList::mute, b); }
 
     int startPlaybackDeviceTest(const char* path) override {
         // The sound file is opened before the engine is locked.
@@ -239,13 +231,7 @@ public:
             return 0;
         });
     }
-    int stopPlaybackDeviceTest() override {
-        return test("stopPlaybackDeviceTest", {}, [](EngineCore& c) {
-            if (c.playbackTest) c.stopDeviceTestEffects();
-            c.playbackTest = false;
-            return 0;
-        });
-    }
+    int stopPlaybackDeviceTest() override { return stopTest("stopPlaybackDeviceTest", &EngineCore::playbackTest); }
     int startRecordingDeviceTest(int interval) override {
         return test("startRecordingDeviceTest", args(interval), [interval](EngineCore& c) {
             if (c.recordingTest) return -KT_ERR_REFUSED;
@@ -255,17 +241,20 @@ public:
             return 0;
         });
     }
-    int stopRecordingDeviceTest() override {
-        return test("stopRecordingDeviceTest", {}, [](EngineCore& c) {
-            if (c.recordingTest) c.stopDeviceTestEffects();
-            c.recordingTest = false;
-            return 0;
-        });
-    }
+    int stopRecordingDeviceTest() override { return stopTest("stopRecordingDeviceTest", &EngineCore::recordingTest); }
     void release() override { delete this; }
 
 private:
     ~AudioDeviceManager() override = default;
+
+    // Stopping a test that does not run changes nothing.
+    int stopTest(const char* name, bool EngineCore::*running) {
+        return test(name, {}, [running](EngineCore& c) {
+            if (c.*running) c.stopDeviceTestEffects();
+            c.*running = false;
+            return 0;
+        });
+    }
 };
 
 class VideoDeviceManager final : public IVideoDeviceManager, DeviceAccess {
@@ -286,10 +275,7 @@ public:
     }
     int stopDeviceTest() override {
         return test("stopDeviceTest", {}, [](EngineCore& c) {
-            const view_t view = c.cameraTestView;
-            c.cameraTest = false;
-            c.cameraTestView = nullptr;
-            c.releaseView(view);
+            c.endViewTest(c.cameraTest, c.cameraTestView);
             return 0;
         });
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "rtcsdk_canvas.h"
 #include "rtcsdk_engine.h"
@@ -181,83 +182,65 @@ void EngineCore::refresh(Why why) {
     refreshStatsTimer();
 }
 
-void EngineCore::refreshCapture() {
-    const bool want = videoEnabled && flagCapture && flagLocalCapture &&
-                      (connected() || captureRequested || cameraTest || echoTest);
-    if (want && captureState != LOCAL_VIDEO_STREAM_STATE_CAPTURING) {
-        bool haveCamera;
+bool EngineCore::switchLocalStream(bool want, int& state, int running, int failed, KtRtcTest::DeviceKind device,
+                                   void (IRtcEngineEventHandler::*report)(int, int)) {
+    if (want && state != running) {
+        bool present;
         {
             Machine& machine = Machine::instance();
             std::lock_guard<std::mutex> lock(machine.mutex);
-            const DeviceList& l = machine.list(KtRtcTest::DeviceKind::Video);
-            haveCamera = Machine::contains(l, l.current);
+            const DeviceList& l = machine.list(device);
+            present = Machine::contains(l, l.current);
         }
-        if (!haveCamera) {
-            if (captureState != LOCAL_VIDEO_STREAM_STATE_FAILED) {
-                captureState = LOCAL_VIDEO_STREAM_STATE_FAILED;
-                log("local video: no camera to capture");
-                postEvent([](IRtcEngineEventHandler& h) {
-                    h.onLocalVideoStateChanged(LOCAL_VIDEO_STREAM_STATE_FAILED,
-                                               KT_LOCAL_STREAM_ERROR_NO_DEVICE);
-                });
-            }
-            return;
-        }
-        captureState = LOCAL_VIDEO_STREAM_STATE_CAPTURING;
+        const int next = present ? running : failed;
+        if (next == state) return false;
+        state = next;
+        if (!present) log("local stream: no current device of kind " + std::to_string(int(device)));
+        const int error = present ? KT_LOCAL_STREAM_ERROR_OK : KT_LOCAL_STREAM_ERROR_NO_DEVICE;
+        postEvent([report, next, error](IRtcEngineEventHandler& h) { (h.*report)(next, error); });
+        return present;
+    }
+    if (!want && state != KT_LOCAL_STREAM_STATE_STOPPED) {
+        const bool wasRunning = state == running;
+        state = KT_LOCAL_STREAM_STATE_STOPPED;
+        if (wasRunning)
+            postEvent([report](IRtcEngineEventHandler& h) {
+                (h.*report)(KT_LOCAL_STREAM_STATE_STOPPED, KT_LOCAL_STREAM_ERROR_OK);
+            });
+    }
+    return false;
+}
+
+void EngineCore::refreshCapture() {
+    const bool want = videoEnabled && flagCapture && flagLocalCapture &&
+                      (connected() || captureRequested || cameraTest || echoTest);
+    const int before = captureState;
+    if (switchLocalStream(want, captureState, LOCAL_VIDEO_STREAM_STATE_CAPTURING, LOCAL_VIDEO_STREAM_STATE_FAILED,
+                          KtRtcTest::DeviceKind::Video, &IRtcEngineEventHandler::onLocalVideoStateChanged)) {
         const uint64_t gen = ++captureGen;
         captureFrames = 0;
         captureStartedAt = Clock::now();
-        postEvent([](IRtcEngineEventHandler& h) {
-            h.onLocalVideoStateChanged(LOCAL_VIDEO_STREAM_STATE_CAPTURING, KT_LOCAL_STREAM_ERROR_OK);
-        });
         const Clock::time_point due = captureStartedAt;
         capture->post([this, gen, due] { captureTick(gen, due); }, due);
-    } else if (!want && captureState != KT_LOCAL_STREAM_STATE_STOPPED) {
-        const bool wasCapturing = captureState == LOCAL_VIDEO_STREAM_STATE_CAPTURING;
-        captureState = KT_LOCAL_STREAM_STATE_STOPPED;
-        ++captureGen;
-        if (wasCapturing)
-            postEvent([](IRtcEngineEventHandler& h) {
-                h.onLocalVideoStateChanged(KT_LOCAL_STREAM_STATE_STOPPED, KT_LOCAL_STREAM_ERROR_OK);
-            });
+    } else if (captureState != before) {
+        ++captureGen;  // the frames of the earlier capture end
     }
 }
 
 void EngineCore::refreshLocalAudio() {
     const bool want = connected() && role == CLIENT_ROLE_BROADCASTER;
-    if (want && localAudioState != LOCAL_AUDIO_STREAM_STATE_RECORDING) {
-        bool haveMicrophone;
-        {
-            Machine& machine = Machine::instance();
-            std::lock_guard<std::mutex> lock(machine.mutex);
-            const DeviceList& l = machine.list(KtRtcTest::DeviceKind::Recording);
-            haveMicrophone = Machine::contains(l, l.current);
-        }
-        if (!haveMicrophone) {
-            if (localAudioState != LOCAL_AUDIO_STREAM_STATE_FAILED) {
-                localAudioState = LOCAL_AUDIO_STREAM_STATE_FAILED;
-                log("local audio: no microphone to record");
-                postEvent([](IRtcEngineEventHandler& h) {
-                    h.onLocalAudioStateChanged(LOCAL_AUDIO_STREAM_STATE_FAILED,
-                                               KT_LOCAL_STREAM_ERROR_NO_DEVICE);
-                });
-            }
-            return;
-        }
-        localAudioState = LOCAL_AUDIO_STREAM_STATE_RECORDING;
+    if (switchLocalStream(want, localAudioState, LOCAL_AUDIO_STREAM_STATE_RECORDING, LOCAL_AUDIO_STREAM_STATE_FAILED,
+                          KtRtcTest::DeviceKind::Recording, &IRtcEngineEventHandler::onLocalAudioStateChanged)) {
         const int elapsed = elapsedSinceJoin();
-        postEvent([elapsed](IRtcEngineEventHandler& h) {
-            h.onLocalAudioStateChanged(LOCAL_AUDIO_STREAM_STATE_RECORDING, KT_LOCAL_STREAM_ERROR_OK);
-            h.onFirstLocalAudioFrame(elapsed);
-        });
-    } else if (!want && localAudioState != KT_LOCAL_STREAM_STATE_STOPPED) {
-        const bool wasRecording = localAudioState == LOCAL_AUDIO_STREAM_STATE_RECORDING;
-        localAudioState = KT_LOCAL_STREAM_STATE_STOPPED;
-        if (wasRecording)
-            postEvent([](IRtcEngineEventHandler& h) {
-                h.onLocalAudioStateChanged(KT_LOCAL_STREAM_STATE_STOPPED, KT_LOCAL_STREAM_ERROR_OK);
-            });
+        postEvent([elapsed](IRtcEngineEventHandler& h) { h.onFirstLocalAudioFrame(elapsed); });
     }
+}
+
+void EngineCore::endViewTest(bool& running, view_t& view) {
+    const view_t old = view;
+    running = false;
+    view = nullptr;
+    releaseView(old);
 }
 
 void EngineCore::refreshRemote(Why why) {
@@ -370,6 +353,19 @@ void EngineCore::releaseView(view_t view) {
     if (view && !viewInUse(view)) canvases->remove(view);
 }
 
+void EngineCore::afterLinkTestDelay(uint64_t& gen, const bool& running,
+                                    std::function<void(IRtcEngineEventHandler&)> report) {
+    const uint64_t mine = ++gen;
+    const uint64_t* current = &gen;
+    const bool* on = &running;
+    postTask(
+        [this, mine, current, on, report = std::move(report)] {
+            std::lock_guard<std::mutex> lock(m);
+            if (mine == *current && *on) postEvent(report);
+        },
+        Clock::now() + std::chrono::milliseconds(std::max(0, knobs().linkTestDelayMs)));
+}
+
 void EngineCore::joinOutcome(uint64_t gen, bool fail, Clock::time_point calledAt) {
     std::lock_guard<std::mutex> lock(m);
     if (gen != joinGen || connectionState != KT_CONNECTION_STATE_CONNECTING) return;
@@ -441,29 +437,24 @@ public:
     }
 
     int setChannelProfile(CHANNEL_PROFILE_TYPE profile) override {
-        EngineCore& c = *m_core;
-        c.record("setChannelProfile", args(profile));
-        std::lock_guard<std::mutex> lock(c.m);
-        if (!c.usable()) return -KT_ERR_NOT_INITIALIZED;
-        if (profile != CHANNEL_PROFILE_LIVE_BROADCASTING && static_cast<int>(profile) != KT_CHANNEL_PROFILE_COMMUNICATION)
-            return -KT_ERR_INVALID_ARGUMENT;
-        if (c.connectionState != KT_CONNECTION_STATE_DISCONNECTED &&
-            c.connectionState != CONNECTION_STATE_FAILED)
-            return -KT_ERR_REFUSED;
-        c.channelProfile = profile;
-        return 0;
+        return change("setChannelProfile", args(profile), [profile](EngineCore& c) {
+            if (profile != CHANNEL_PROFILE_LIVE_BROADCASTING &&
+                static_cast<int>(profile) != KT_CHANNEL_PROFILE_COMMUNICATION)
+                return -KT_ERR_INVALID_ARGUMENT;
+            if (c.connectionState != KT_CONNECTION_STATE_DISCONNECTED &&
+                c.connectionState != CONNECTION_STATE_FAILED)
+                return -KT_ERR_REFUSED;
+            c.channelProfile = profile;
+            return 0;
+        });
     }
 
     int setClientRole(CLIENT_ROLE_TYPE role) override {
-        EngineCore& c = *m_core;
-        c.record("setClientRole", args(role));
-        std::lock_guard<std::mutex> lock(c.m);
-        if (!c.usable()) return -KT_ERR_NOT_INITIALIZED;
-        if (role != CLIENT_ROLE_BROADCASTER && role != CLIENT_ROLE_AUDIENCE)
-            return -KT_ERR_INVALID_ARGUMENT;
-        c.role = role;
-        c.refresh();
-        return 0;
+        return change("setClientRole", args(role), [role](EngineCore& c) {
+            if (role != CLIENT_ROLE_BROADCASTER && role != CLIENT_ROLE_AUDIENCE) return -KT_ERR_INVALID_ARGUMENT;
+            c.role = role;
+            return 0;
+        });
     }
 
     int joinChannel(const char* token, const char* channelId, const char* info, uid_t uid) override {
@@ -527,55 +518,47 @@ public:
     }
 
     int setVideoEncoderConfiguration(const VideoEncoderConfiguration& v) override {
-        EngineCore& c = *m_core;
-        c.record("setVideoEncoderConfiguration",
-                 args(v.dimensions.width, v.dimensions.height, v.frameRate, v.minFrameRate, v.bitrate,
-                      v.minBitrate, v.orientationMode, v.degradationPreference, v.mirrorMode));
-        std::lock_guard<std::mutex> lock(c.m);
-        if (!c.usable()) return -KT_ERR_NOT_INITIALIZED;
-        if (v.dimensions.width < 1 || v.dimensions.width > 4096 || v.dimensions.height < 1 ||
-            v.dimensions.height > 4096 || v.frameRate < 1 || v.frameRate > 60 || v.mirrorMode < 0 ||
-            v.mirrorMode > VIDEO_MIRROR_MODE_DISABLED)
-            return -KT_ERR_INVALID_ARGUMENT;
-        c.encoder = v;
-        return 0;
+        return change("setVideoEncoderConfiguration",
+                      args(v.dimensions.width, v.dimensions.height, v.frameRate, v.minFrameRate, v.bitrate,
+                           v.minBitrate, v.orientationMode, v.degradationPreference, v.mirrorMode),
+                      [&v](EngineCore& c) {
+                          if (v.dimensions.width < 1 || v.dimensions.width > 4096 || v.dimensions.height < 1 ||
+                              v.dimensions.height > 4096 || v.frameRate < 1 || v.frameRate > 60 ||
+                              v.mirrorMode < 0 || v.mirrorMode > VIDEO_MIRROR_MODE_DISABLED)
+                              return -KT_ERR_INVALID_ARGUMENT;
+                          c.encoder = v;
+                          return 0;
+                      });
     }
 
     int setCameraCapturerConfiguration(const CameraCapturerConfiguration& config) override {
-        EngineCore& c = *m_core;
-        c.record("setCameraCapturerConfiguration", args(config.preference));
-        std::lock_guard<std::mutex> lock(c.m);
-        if (!c.usable()) return -KT_ERR_NOT_INITIALIZED;
-        if (config.preference < 0 || config.preference > 2) return -KT_ERR_INVALID_ARGUMENT;
-        c.capturer = config;
-        return 0;
+        return change("setCameraCapturerConfiguration", args(config.preference), [&config](EngineCore& c) {
+            if (config.preference < 0 || config.preference > 2) return -KT_ERR_INVALID_ARGUMENT;
+            c.capturer = config;
+            return 0;
+        });
     }
 
     int setupLocalVideo(const VideoCanvas& canvas) override {
-        EngineCore& c = *m_core;
-        c.record("setupLocalVideo", args(canvas.view, canvas.renderMode, canvas.uid));
-        std::lock_guard<std::mutex> lock(c.m);
-        if (!c.usable()) return -KT_ERR_NOT_INITIALIZED;
-        const view_t old = c.localCanvas.view;
-        c.localCanvas = canvas;
-        if (old != canvas.view) c.releaseView(old);
-        return 0;
+        return change("setupLocalVideo", args(canvas.view, canvas.renderMode, canvas.uid), [&canvas](EngineCore& c) {
+            const view_t old = c.localCanvas.view;
+            c.localCanvas = canvas;
+            if (old != canvas.view) c.releaseView(old);
+        });
     }
 
     int setupRemoteVideo(const VideoCanvas& canvas) override {
-        EngineCore& c = *m_core;
-        c.record("setupRemoteVideo", args(canvas.view, canvas.renderMode, canvas.uid));
-        std::lock_guard<std::mutex> lock(c.m);
-        if (!c.usable()) return -KT_ERR_NOT_INITIALIZED;
-        if (canvas.uid == 0) return -KT_ERR_INVALID_ARGUMENT;
-        const auto it = c.remoteCanvases.find(canvas.uid);
-        const view_t old = it != c.remoteCanvases.end() ? it->second.view : nullptr;
-        if (canvas.view)
-            c.remoteCanvases[canvas.uid] = canvas;
-        else if (it != c.remoteCanvases.end())
-            c.remoteCanvases.erase(it);
-        if (old != canvas.view) c.releaseView(old);
-        return 0;
+        return change("setupRemoteVideo", args(canvas.view, canvas.renderMode, canvas.uid), [&canvas](EngineCore& c) {
+            if (canvas.uid == 0) return -KT_ERR_INVALID_ARGUMENT;
+            const auto it = c.remoteCanvases.find(canvas.uid);
+            const view_t old = it != c.remoteCanvases.end() ? it->second.view : nullptr;
+            if (canvas.view)
+                c.remoteCanvases[canvas.uid] = canvas;
+            else if (it != c.remoteCanvases.end())
+                c.remoteCanvases.erase(it);
+            if (old != canvas.view) c.releaseView(old);
+            return 0;
+        });
     }
 
     int setDefaultMuteAllRemoteAudioStreams(bool mute) override {
@@ -601,20 +584,17 @@ public:
     }
 
     int setMixedAudioFrameParameters(int sampleRate, int samplesPerCall) override {
-        EngineCore& c = *m_core;
-        c.record("setMixedAudioFrameParameters", args(sampleRate, samplesPerCall));
-        std::lock_guard<std::mutex> lock(c.m);
-        if (!c.usable()) return -KT_ERR_NOT_INITIALIZED;
-        static const int kRates[] = {8000, 16000, 32000, 44100, 48000};
-        if (std::find(std::begin(kRates), std::end(kRates), sampleRate) == std::end(kRates) ||
-            samplesPerCall < 1 || samplesPerCall > sampleRate)
-            return -KT_ERR_INVALID_ARGUMENT;
-        c.mixedRate = sampleRate;
-        c.mixedSamples = samplesPerCall;
-        c.mixedRunning = false;  // starts again in the new format
-        ++c.mixedGen;
-        c.refreshMixedAudio();
-        return 0;
+        return change("setMixedAudioFrameParameters", args(sampleRate, samplesPerCall), [=](EngineCore& c) {
+            static const int kRates[] = {8000, 16000, 32000, 44100, 48000};
+            if (std::find(std::begin(kRates), std::end(kRates), sampleRate) == std::end(kRates) ||
+                samplesPerCall < 1 || samplesPerCall > sampleRate)
+                return -KT_ERR_INVALID_ARGUMENT;
+            c.mixedRate = sampleRate;
+            c.mixedSamples = samplesPerCall;
+            c.mixedRunning = false;  // starts again in the new format
+            ++c.mixedGen;
+            return 0;
+        });
     }
 
     int getAudioMixingDuration(const char* filePath) override {
@@ -634,46 +614,29 @@ public:
     }
 
     int startEchoTest(const EchoTestConfiguration& config) override {
-        EngineCore& c = *m_core;
-        c.record("startEchoTest", args(config.view, config.enabled, config.token, config.channelId),
-                 1u << 2);
-        std::lock_guard<std::mutex> lock(c.m);
-        if (!c.usable()) return -KT_ERR_NOT_INITIALIZED;
-        if (c.echoTest) return -KT_ERR_REFUSED;
-        if (!validChannelId(config.channelId)) return -KT_ERR_INVALID_ARGUMENT;
-        c.echoTest = true;
-        c.echoView = config.view;
-        c.refresh();
-        return 0;
+        return change("startEchoTest", args(config.view, config.enabled, config.token, config.channelId),
+                      [&config](EngineCore& c) {
+                          if (c.echoTest) return -KT_ERR_REFUSED;
+                          if (!validChannelId(config.channelId)) return -KT_ERR_INVALID_ARGUMENT;
+                          c.echoTest = true;
+                          c.echoView = config.view;
+                          return 0;
+                      },
+                      EngineCore::Why::Other, 1u << 2);
     }
 
     int stopEchoTest() override {
-        return change("stopEchoTest", {}, [](EngineCore& c) {
-            const view_t view = c.echoView;
-            c.echoTest = false;
-            c.echoView = nullptr;
-            c.releaseView(view);
-        });
+        return change("stopEchoTest", {}, [](EngineCore& c) { c.endViewTest(c.echoTest, c.echoView); });
     }
 
     int enableLastmileTest() override {
-        EngineCore& c = *m_core;
-        c.record("enableLastmileTest", {});
-        std::lock_guard<std::mutex> lock(c.m);
-        if (!c.usable()) return -KT_ERR_NOT_INITIALIZED;
-        c.lastmileTest = true;
-        const uint64_t gen = ++c.lastmileGen;
-        const KtRtcTest::Knobs k = knobs();
-        EngineCore* core = &c;
-        const int quality = k.lastmileQuality;
-        c.postTask(
-            [core, gen, quality] {
-                std::lock_guard<std::mutex> lock(core->m);
-                if (gen != core->lastmileGen || !core->lastmileTest) return;
-                core->postEvent([quality](IRtcEngineEventHandler& h) { h.onLastmileQuality(quality); });
-            },
-            Clock::now() + std::chrono::milliseconds(std::max(0, k.linkTestDelayMs)));
-        return 0;
+        return change("enableLastmileTest", {}, [](EngineCore& c) {
+            c.lastmileTest = true;
+            const int quality = knobs().lastmileQuality;
+            c.afterLinkTestDelay(c.lastmileGen, c.lastmileTest, [quality](IRtcEngineEventHandler& h) {
+                h.onLastmileQuality(quality);
+            });
+        });
     }
 
     int disableLastmileTest() override {
@@ -684,30 +647,21 @@ public:
     }
 
     int startLastmileProbeTest(const LastmileProbeConfig& config) override {
-        EngineCore& c = *m_core;
-        c.record("startLastmileProbeTest",
-                 args(config.probeUplink, config.probeDownlink, config.expectedUplinkBitrate,
-                      config.expectedDownlinkBitrate));
-        std::lock_guard<std::mutex> lock(c.m);
-        if (!c.usable()) return -KT_ERR_NOT_INITIALIZED;
-        if ((!config.probeUplink && !config.probeDownlink) ||
-            (config.probeUplink && config.expectedUplinkBitrate == 0) ||
-            (config.probeDownlink && config.expectedDownlinkBitrate == 0))
-            return -KT_ERR_INVALID_ARGUMENT;
-        c.probeTest = true;
-        const uint64_t gen = ++c.probeGen;
-        const KtRtcTest::Knobs k = knobs();
-        EngineCore* core = &c;
-        const LastmileProbeResult result = k.probeResult;
-        c.postTask(
-            [core, gen, result] {
-                std::lock_guard<std::mutex> lock(core->m);
-                if (gen != core->probeGen || !core->probeTest) return;
-                core->postEvent(
-                    [result](IRtcEngineEventHandler& h) { h.onLastmileProbeResult(result); });
-            },
-            Clock::now() + std::chrono::milliseconds(std::max(0, k.linkTestDelayMs)));
-        return 0;
+        return change("startLastmileProbeTest",
+                      args(config.probeUplink, config.probeDownlink, config.expectedUplinkBitrate,
+                           config.expectedDownlinkBitrate),
+                      [&config](EngineCore& c) {
+                          if ((!config.probeUplink && !config.probeDownlink) ||
+                              (config.probeUplink && config.expectedUplinkBitrate == 0) ||
+                              (config.probeDownlink && config.expectedDownlinkBitrate == 0))
+                              return -KT_ERR_INVALID_ARGUMENT;
+                          c.probeTest = true;
+                          const LastmileProbeResult result = knobs().probeResult;
+                          c.afterLinkTestDelay(c.probeGen, c.probeTest, [result](IRtcEngineEventHandler& h) {
+                              h.onLastmileProbeResult(result);
+                          });
+                          return 0;
+                      });
     }
 
     int stopLastmileProbeTest() override {
@@ -719,28 +673,25 @@ public:
 
     int startScreenCaptureByScreenRect(const Rectangle& screen, const Rectangle& region,
                                        const ScreenCaptureParameters& p) override {
-        EngineCore& c = *m_core;
-        c.record("startScreenCaptureByScreenRect",
-                 args(screen.x, screen.y, screen.width, screen.height, region.x, region.y,
-                      region.width, region.height, p.dimensions.width, p.dimensions.height,
-                      p.frameRate, p.bitrate, p.captureMouseCursor));
-        std::lock_guard<std::mutex> lock(c.m);
-        if (!c.usable()) return -KT_ERR_NOT_INITIALIZED;
-        if (screen.width <= 0 || screen.height <= 0 || region.width < 0 || region.height < 0 ||
-            p.dimensions.width <= 0 || p.dimensions.height <= 0 || p.frameRate <= 0)
-            return -KT_ERR_INVALID_ARGUMENT;
-        c.screenCapture = true;
-        return 0;
+        return change("startScreenCaptureByScreenRect",
+                      args(screen.x, screen.y, screen.width, screen.height, region.x, region.y, region.width,
+                           region.height, p.dimensions.width, p.dimensions.height, p.frameRate, p.bitrate,
+                           p.captureMouseCursor),
+                      [&](EngineCore& c) {
+                          if (screen.width <= 0 || screen.height <= 0 || region.width < 0 || region.height < 0 ||
+                              p.dimensions.width <= 0 || p.dimensions.height <= 0 || p.frameRate <= 0)
+                              return -KT_ERR_INVALID_ARGUMENT;
+                          c.screenCapture = true;
+                          return 0;
+                      });
     }
 
     int setScreenCaptureContentHint(VideoContentHint hint) override {
-        EngineCore& c = *m_core;
-        c.record("setScreenCaptureContentHint", args(hint));
-        std::lock_guard<std::mutex> lock(c.m);
-        if (!c.usable()) return -KT_ERR_NOT_INITIALIZED;
-        if (hint < 0 || hint > CONTENT_HINT_DETAILS) return -KT_ERR_INVALID_ARGUMENT;
-        c.screenContentHint = hint;
-        return 0;
+        return change("setScreenCaptureContentHint", args(hint), [hint](EngineCore& c) {
+            if (hint < 0 || hint > CONTENT_HINT_DETAILS) return -KT_ERR_INVALID_ARGUMENT;
+            c.screenContentHint = hint;
+            return 0;
+        });
     }
 
     int stopScreenCapture() override {
@@ -779,15 +730,21 @@ private:
         return mute ? EngineCore::Why::LocalMute : EngineCore::Why::LocalUnmute;
     }
 
-    // A call that needs an initialised engine, changes its state and re-evaluates.
+    // A call that needs an initialised engine, changes its state and
+    // re-evaluates. `apply` answers nothing (success) or the call's result.
     template <class F>
     int change(const char* name, std::vector<std::string> a, F&& apply,
-               EngineCore::Why why = EngineCore::Why::Other) {
+               EngineCore::Why why = EngineCore::Why::Other, unsigned secret = 0) {
         EngineCore& c = *m_core;
-        c.record(name, std::move(a));
+        c.record(name, std::move(a), secret);
         std::lock_guard<std::mutex> lock(c.m);
         if (!c.usable()) return -KT_ERR_NOT_INITIALIZED;
-        apply(c);
+        if constexpr (std::is_void_v<decltype(apply(c))>) {
+            apply(c);
+        } else {
+            const int result = apply(c);
+            if (result != 0) return result;
+        }
         c.refresh(why);
         return 0;
     }

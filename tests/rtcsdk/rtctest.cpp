@@ -35,41 +35,37 @@ void RecordingHandler::add(Call call) {
 }
 
 void RecordingHandler::add(const char* name, std::vector<long long> ints, const char* text) {
+    add(name, [&](Call& c) {
+        c.ints = std::move(ints);
+        if (text) c.text = text;
+    });
+}
+
+void RecordingHandler::add(const char* name, const std::function<void(Call&)>& fill) {
     Call c;
     c.name = name;
-    c.ints = std::move(ints);
-    if (text) c.text = text;
+    fill(c);
     add(std::move(c));
 }
 
 void RecordingHandler::onLeaveChannel(const agora::rtc::RtcStats& stats) {
-    Call c;
-    c.name = "onLeaveChannel";
-    c.stats = stats;
-    add(std::move(c));
+    add("onLeaveChannel", [&](Call& c) { c.stats = stats; });
 }
 
 void RecordingHandler::onLastmileProbeResult(const agora::rtc::LastmileProbeResult& r) {
-    Call c;
-    c.name = "onLastmileProbeResult";
-    c.probe = r;
-    add(std::move(c));
+    add("onLastmileProbeResult", [&](Call& c) { c.probe = r; });
 }
 
 void RecordingHandler::onRtcStats(const agora::rtc::RtcStats& stats) {
-    Call c;
-    c.name = "onRtcStats";
-    c.stats = stats;
-    add(std::move(c));
+    add("onRtcStats", [&](Call& c) { c.stats = stats; });
 }
 
 void RecordingHandler::onAudioVolumeIndication(const agora::rtc::AudioVolumeInfo* speakers, unsigned int n,
                                                int total) {
-    Call c;
-    c.name = "onAudioVolumeIndication";
-    c.ints = {n, total};
-    if (speakers) c.speakers.assign(speakers, speakers + n);
-    add(std::move(c));
+    add("onAudioVolumeIndication", [&](Call& c) {
+        c.ints = {n, total};
+        if (speakers) c.speakers.assign(speakers, speakers + n);
+    });
 }
 
 std::vector<Call> RecordingHandler::calls() const {

@@ -98,6 +98,7 @@ public:
 
 private:
     void add(const char* name, std::vector<long long> ints, const char* text = nullptr);
+    void add(const char* name, const std::function<void(Call&)>& fill);
     void add(Call call);
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
