@@ -14,7 +14,10 @@ if ! cmake --build "$build" --target KtVoRtcSdk_tests -j"$(nproc)" >"$log" 2>&1;
   exit 1
 fi
 echo "rtcsdk.sh: KtVoRtcSdk_tests under ThreadSanitizer"
-if ! KTVO_RTC_STRESS_ROUNDS=200 timeout 900 "$build/bin/KtVoRtcSdk_tests" --gtest_brief=1 >"$log" 2>&1; then
+# Without a display: the screenshot child runs Qt's X11 platform, whose own
+# uninstrumented threads are no business of this stage.
+if ! env -u DISPLAY KTVO_RTC_STRESS_ROUNDS=200 timeout 900 "$build/bin/KtVoRtcSdk_tests" --gtest_brief=1 \
+     >"$log" 2>&1; then
   grep -v '^\[\(mp3\|http\|rtmp\)' "$log" | tail -n 200 >&2
   rm -f "$log"
   echo "rtcsdk.sh: KtVoRtcSdk_tests failed under ThreadSanitizer" >&2
