@@ -147,7 +147,7 @@ struct RtcStats {
     unsigned int txBytes = 0;
     unsigned int rxBytes = 0;
     int txKBitRate = 0;
-    int rxKBitRate = 0;  // receive bit rate
+    int rxKBitRate = 0;     // receive bit rate
     int lastmileDelay = 0;  // ms
     unsigned int userCount = 0;
     double cpuAppUsage = 0.0;
@@ -155,8 +155,8 @@ struct RtcStats {
 };
 
 struct LastmileProbeOneWayResult {
-    unsigned int packetLossRate = 0;  // percent
-    unsigned int jitter = 0;          // ms
+    unsigned int packetLossRate = 0;      // percent
+    unsigned int jitter = 0;              // ms
     unsigned int availableBandwidth = 0;  // bit/s
 };
 
@@ -175,7 +175,7 @@ struct LastmileProbeConfig {
 };
 
 struct AudioVolumeInfo {
-    uid_t uid = 0;  // 0: the own user
+    uid_t uid = 0;            // 0: the own user
     unsigned int volume = 0;  // 0 to 255
     unsigned int vad = 0;
 };
@@ -256,8 +256,8 @@ public:
     virtual void onNetworkQuality(uid_t uid, int txQuality, int rxQuality) {}
     virtual void onLocalAudioStateChanged(int state, int error) {}
     virtual void onRemoteAudioStateChanged(uid_t uid, int state, int reason, int elapsed) {}
-    virtual void onAudioVolumeIndication(const AudioVolumeInfo* speakers, unsigned int speakerNumber,
-                                         int totalVolume) {}
+    virtual void onAudioVolumeIndication(const AudioVolumeInfo* speakers,
+                                         unsigned int speakerNumber, int totalVolume) {}
     virtual void onFirstLocalVideoFrame(int width, int height, int elapsed) {}
     virtual void onUserMuteVideo(uid_t uid, bool muted) {}
     virtual void onAudioDeviceStateChanged(const char* deviceId, int deviceType, int deviceState) {}
@@ -504,11 +504,10 @@ public:
     // The four local video switches together: capture, local capture, local render, send.
     int enableLocalVideo(bool enabled) {
         const char* b = enabled ? "true" : "false";
-        return setParameters(("{\"rtc.video.capture\":" + std::string(b) +
-                              ",\"che.video.local.capture\":" + b +
-                              ",\"che.video.local.render\":" + b +
-                              ",\"che.video.local.send\":" + b + "}")
-                                 .c_str());
+        return setParameters(
+            ("{\"rtc.video.capture\":" + std::string(b) + ",\"che.video.local.capture\":" + b +
+             ",\"che.video.local.render\":" + b + ",\"che.video.local.send\":" + b + "}")
+                .c_str());
     }
     int setLocalVideoMirrorMode(VIDEO_MIRROR_MODE_TYPE mode) {
         const char* text = mode == VIDEO_MIRROR_MODE_AUTO       ? "default"
@@ -525,22 +524,22 @@ public:
     }
     // interval in ms, 0 or less switches the indication off.
     int enableAudioVolumeIndication(int interval, int smooth, bool reportVad) {
-        return setParameters(("{\"che.audio.volume_indication\":{\"interval\":" +
-                              std::to_string(interval) + ",\"smooth\":" + std::to_string(smooth) +
-                              ",\"vad\":" + (reportVad ? "1" : "0") + "}}")
-                                 .c_str());
+        return setParameters(
+            ("{\"che.audio.volume_indication\":{\"interval\":" + std::to_string(interval) +
+             ",\"smooth\":" + std::to_string(smooth) + ",\"vad\":" + (reportVad ? "1" : "0") + "}}")
+                .c_str());
     }
     int enableLoopbackRecording(bool enabled) {
-        return setParameters((std::string("{\"che.audio.loopback.recording\":") +
-                              (enabled ? "true" : "false") + "}")
-                                 .c_str());
+        return setParameters(
+            (std::string("{\"che.audio.loopback.recording\":") + (enabled ? "true" : "false") + "}")
+                .c_str());
     }
 
     int startAudioMixing(const char* filePath, bool loopback, bool replace, int cycle,
                          int startPos = 0) {
-        return m_parameter ? m_parameter->startAudioMixing(filePath, loopback, replace, cycle,
-                                                           startPos)
-                           : notReady();
+        return m_parameter
+                   ? m_parameter->startAudioMixing(filePath, loopback, replace, cycle, startPos)
+                   : notReady();
     }
     int stopAudioMixing() { return m_parameter ? m_parameter->stopAudioMixing() : notReady(); }
     int pauseAudioMixing() { return m_parameter ? m_parameter->pauseAudioMixing() : notReady(); }
@@ -584,11 +583,13 @@ public:
     }
     int playEffect(int soundId, const char* filePath, int loopCount, double pitch, double pan,
                    int gain, bool publish = false, int startPos = 0) {
-        return m_parameter ? m_parameter->playEffect(soundId, filePath, loopCount, pitch, pan,
-                                                     gain, publish, startPos)
+        return m_parameter ? m_parameter->playEffect(soundId, filePath, loopCount, pitch, pan, gain,
+                                                     publish, startPos)
                            : notReady();
     }
-    int stopEffect(int soundId) { return m_parameter ? m_parameter->stopEffect(soundId) : notReady(); }
+    int stopEffect(int soundId) {
+        return m_parameter ? m_parameter->stopEffect(soundId) : notReady();
+    }
     int stopAllEffects() { return m_parameter ? m_parameter->stopAllEffects() : notReady(); }
 
 private:

@@ -12,7 +12,9 @@ namespace KtRtcInternal {
 
 namespace {
 
-std::chrono::milliseconds ms(int64_t v) { return std::chrono::milliseconds(v); }
+std::chrono::milliseconds ms(int64_t v) {
+    return std::chrono::milliseconds(v);
+}
 
 // A call on an initialised engine, run under its lock.
 template <class F>
@@ -26,7 +28,8 @@ int locked(EngineCore& c, const char* name, std::vector<std::string> a, F&& f) {
 }  // namespace
 
 int EngineCore::ownLevel() const {
-    const bool capturing = recordingTest || echoTest || (connected() && role == CLIENT_ROLE_BROADCASTER);
+    const bool capturing =
+        recordingTest || echoTest || (connected() && role == CLIENT_ROLE_BROADCASTER);
     if (!capturing) return 0;
     const int level = std::min(255, std::max(0, knobs().localAudioLevel));
     Machine& machine = Machine::instance();
@@ -75,7 +78,8 @@ void EngineCore::volumeTick(uint64_t gen, Clock::time_point due) {
         }
         if (!speakers.empty())
             postEvent([speakers, total](IRtcEngineEventHandler& h) {
-                h.onAudioVolumeIndication(speakers.data(), static_cast<unsigned>(speakers.size()), total);
+                h.onAudioVolumeIndication(speakers.data(), static_cast<unsigned>(speakers.size()),
+                                          total);
             });
     }
     const Clock::time_point next = due + ms(volumePeriod);
@@ -113,7 +117,8 @@ void EngineCore::mixedAudioTick(uint64_t gen, Clock::time_point start, uint64_t 
     const double amplitude = level * 64.0;
     const uint64_t first = index * static_cast<uint64_t>(samples);
     for (int i = 0; i < samples; ++i)
-        pcm[i] = static_cast<int16_t>(amplitude * std::sin(2.0 * M_PI * 440.0 * double(first + i) / rate));
+        pcm[i] = static_cast<int16_t>(amplitude *
+                                      std::sin(2.0 * M_PI * 440.0 * double(first + i) / rate));
     AudioObserver::AudioFrame frame;
     frame.type = AudioObserver::FRAME_TYPE_PCM16;
     frame.samples = samples;
@@ -129,14 +134,16 @@ void EngineCore::mixedAudioTick(uint64_t gen, Clock::time_point start, uint64_t 
 
 void EngineCore::setMixingState(int state, int error) {
     mixing.state = state;
-    postEvent([state, error](IRtcEngineEventHandler& h) { h.onAudioMixingStateChanged(state, error); });
+    postEvent(
+        [state, error](IRtcEngineEventHandler& h) { h.onAudioMixingStateChanged(state, error); });
 }
 
 int EngineCore::mixingPosition(Clock::time_point now) const {
     if (mixing.state == AUDIO_MIXING_STATE_PAUSED) return mixing.basePos;
     if (mixing.state != AUDIO_MIXING_STATE_PLAYING) return 0;
-    const int64_t pos = mixing.basePos +
-                        std::chrono::duration_cast<std::chrono::milliseconds>(now - mixing.baseTime).count();
+    const int64_t pos =
+        mixing.basePos +
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - mixing.baseTime).count();
     return static_cast<int>(std::min<int64_t>(mixing.durationMs, std::max<int64_t>(0, pos)));
 }
 
@@ -194,7 +201,8 @@ int EngineCore::startAudioMixing(const char* filePath, bool loopback, bool repla
 
 int EngineCore::stopAudioMixing() {
     return locked(*this, "stopAudioMixing", {}, [&] {
-        if (mixing.state != AUDIO_MIXING_STATE_PLAYING && mixing.state != AUDIO_MIXING_STATE_PAUSED) return 0;
+        if (mixing.state != AUDIO_MIXING_STATE_PLAYING && mixing.state != AUDIO_MIXING_STATE_PAUSED)
+            return 0;
         ++mixing.gen;
         setMixingState(AUDIO_MIXING_STATE_STOPPED);
         return 0;
@@ -236,7 +244,8 @@ int EngineCore::setAudioMixingPosition(int pos) {
 }
 
 int EngineCore::mixingVolume(bool publish, int volume) {
-    const char* name = publish ? "adjustAudioMixingPublishVolume" : "adjustAudioMixingPlayoutVolume";
+    const char* name =
+        publish ? "adjustAudioMixingPublishVolume" : "adjustAudioMixingPlayoutVolume";
     return locked(*this, name, args(volume), [&] {
         if (volume < 0 || volume > 100) return -KT_ERR_INVALID_ARGUMENT;
         (publish ? mixing.publishVolume : mixing.playoutVolume) = volume;
@@ -250,7 +259,8 @@ int EngineCore::mixingQuery(const char* name) {
         const std::string q = name;
         if (q == "getAudioMixingPlayoutVolume") return mixing.playoutVolume;
         if (q == "getAudioMixingPublishVolume") return mixing.publishVolume;
-        const bool running = mixing.state == AUDIO_MIXING_STATE_PLAYING || mixing.state == AUDIO_MIXING_STATE_PAUSED;
+        const bool running =
+            mixing.state == AUDIO_MIXING_STATE_PLAYING || mixing.state == AUDIO_MIXING_STATE_PAUSED;
         if (q == "getAudioMixingDuration") return running ? mixing.durationMs : 0;
         return mixingPosition(Clock::now());
     });
@@ -258,8 +268,8 @@ int EngineCore::mixingQuery(const char* name) {
 
 // ---- Effects and signal volumes ------------------------------------------------------
 
-int EngineCore::playEffect(int soundId, const char* filePath, int loopCount, double pitch, double pan,
-                           int gain, bool publish, int startPos) {
+int EngineCore::playEffect(int soundId, const char* filePath, int loopCount, double pitch,
+                           double pan, int gain, bool publish, int startPos) {
     record("playEffect", args(soundId, filePath, loopCount, pitch, pan, gain, publish, startPos));
     {
         std::lock_guard<std::mutex> lock(m);
@@ -279,7 +289,8 @@ int EngineCore::playEffect(int soundId, const char* filePath, int loopCount, dou
     effects[soundId] = Effect{filePath, gen};
     if (loopCount >= 0) {
         // The effect ends by itself after its plays.
-        const int64_t playMs = int64_t(probe.durationMs) * (loopCount + 1) - std::min(startPos, probe.durationMs);
+        const int64_t playMs =
+            int64_t(probe.durationMs) * (loopCount + 1) - std::min(startPos, probe.durationMs);
         postTask(
             [this, soundId, gen] {
                 std::lock_guard<std::mutex> lock(m);
@@ -292,9 +303,8 @@ int EngineCore::playEffect(int soundId, const char* filePath, int loopCount, dou
 }
 
 int EngineCore::stopEffect(int soundId) {
-    return locked(*this, "stopEffect", args(soundId), [&] {
-        return effects.erase(soundId) ? 0 : -KT_ERR_NOT_FOUND;
-    });
+    return locked(*this, "stopEffect", args(soundId),
+                  [&] { return effects.erase(soundId) ? 0 : -KT_ERR_NOT_FOUND; });
 }
 
 int EngineCore::stopAllEffects() {

@@ -46,8 +46,8 @@ protected:
         const Qt::AspectRatioMode aspect =
             m_mode == 1 ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio;
         const QSize size = m_picture.size().scaled(this->size(), aspect);
-        const QRect target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
-                           size.height());
+        const QRect target((width() - size.width()) / 2, (height() - size.height()) / 2,
+                           size.width(), size.height());
         painter.drawImage(target, m_picture);
     }
 
@@ -128,7 +128,9 @@ private:
     QPointer<CanvasSurface> m_surface;  // GUI thread only
 };
 
-CanvasHub::~CanvasHub() { removeAll(); }
+CanvasHub::~CanvasHub() {
+    removeAll();
+}
 
 void CanvasHub::post(void* view, QImage picture, int renderMode) {
     if (!view || picture.isNull()) return;

@@ -11,12 +11,13 @@ namespace rtc {
 enum KT_ERROR_CODE {
     KT_ERR_FAILED = 9001,            // a knob of the test control made the call fail
     KT_ERR_INVALID_ARGUMENT = 9002,  // an argument out of its range, or a bad parameter text
-    KT_ERR_NOT_INITIALIZED = 9003,   // no initialize yet, the engine released, or no parameter interface
-    KT_ERR_REFUSED = 9004,           // not allowed in the current state (already joined, test running)
-    KT_ERR_NOT_FOUND = 9005,         // no device with that id, no effect with that sound id
-    KT_ERR_NOT_PLAYING = 9006,       // no audio mixing is running
-    KT_ERR_FILE_OPEN = 9007,         // a media file that cannot be opened or decoded, or not a local file
-    KT_ERR_NO_INTERFACE = 9008,      // queryInterface with an id the engine does not offer
+    KT_ERR_NOT_INITIALIZED =
+        9003,                   // no initialize yet, the engine released, or no parameter interface
+    KT_ERR_REFUSED = 9004,      // not allowed in the current state (already joined, test running)
+    KT_ERR_NOT_FOUND = 9005,    // no device with that id, no effect with that sound id
+    KT_ERR_NOT_PLAYING = 9006,  // no audio mixing is running
+    KT_ERR_FILE_OPEN = 9007,  // a media file that cannot be opened or decoded, or not a local file
+    KT_ERR_NO_INTERFACE = 9008,  // queryInterface with an id the engine does not offer
 };
 
 // Connection states beside CONNECTION_STATE_FAILED.

@@ -121,7 +121,8 @@ public:
     void refreshLocalAudio();
     // Starts or stops one own stream (capture or recording); a start without a
     // current device reports the failure once. True when it has just started.
-    bool switchLocalStream(bool want, int& state, int running, int failed, KtRtcTest::DeviceKind device,
+    bool switchLocalStream(bool want, int& state, int running, int failed,
+                           KtRtcTest::DeviceKind device,
                            void (agora::rtc::IRtcEngineEventHandler::*report)(int, int));
     void endViewTest(bool& running, agora::rtc::view_t& view);  // a camera or echo test
     void refreshRemote(Why why);
@@ -150,11 +151,12 @@ public:
     // ---- Audio (rtcsdk_audio.cpp) ----
     void volumeTick(uint64_t gen, Clock::time_point due);
     void mixedAudioTick(uint64_t gen, Clock::time_point start, uint64_t index);
-    int mixingPosition(Clock::time_point now) const;  // under m
+    int mixingPosition(Clock::time_point now) const;                                   // under m
     void setMixingState(int state, int error = agora::rtc::KT_AUDIO_MIXING_ERROR_OK);  // under m
-    void scheduleMixingEnd();                          // under m
+    void scheduleMixingEnd();                                                          // under m
     void mixingEndCheck(uint64_t gen);
-    int startAudioMixing(const char* filePath, bool loopback, bool replace, int cycle, int startPos);
+    int startAudioMixing(const char* filePath, bool loopback, bool replace, int cycle,
+                         int startPos);
     int stopAudioMixing();
     int pauseAudioMixing();
     int resumeAudioMixing();
@@ -207,11 +209,11 @@ public:
 
     // Local video.
     bool videoEnabled = false;
-    bool flagCapture = true;       // "rtc.video.capture"
-    bool flagLocalCapture = true;  // "che.video.local.capture"
-    bool flagLocalRender = true;   // "che.video.local.render"
-    bool flagLocalSend = true;     // "che.video.local.send"
-    bool captureRequested = false; // capture switched on explicitly: previews outside a channel
+    bool flagCapture = true;        // "rtc.video.capture"
+    bool flagLocalCapture = true;   // "che.video.local.capture"
+    bool flagLocalRender = true;    // "che.video.local.render"
+    bool flagLocalSend = true;      // "che.video.local.send"
+    bool captureRequested = false;  // capture switched on explicitly: previews outside a channel
     agora::rtc::VideoEncoderConfiguration encoder;
     agora::rtc::CameraCapturerConfiguration capturer;
     agora::rtc::VideoCanvas localCanvas;

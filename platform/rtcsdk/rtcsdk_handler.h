@@ -16,7 +16,9 @@ public:
 
     JournalingHandler(EngineCore& core, Handler* target) : m_core(core), m_target(target) {}
 
-    void onError(int err, const char* msg) override { pass("onError", &Handler::onError, err, msg); }
+    void onError(int err, const char* msg) override {
+        pass("onError", &Handler::onError, err, msg);
+    }
     void onJoinChannelSuccess(const char* channel, uid_t uid, int elapsed) override {
         pass("onJoinChannelSuccess", &Handler::onJoinChannelSuccess, channel, uid, elapsed);
     }
@@ -47,8 +49,8 @@ public:
     }
     void onAudioVolumeIndication(const agora::rtc::AudioVolumeInfo* speakers, unsigned int count,
                                  int totalVolume) override {
-        note("onAudioVolumeIndication", {speakersText(speakers, count), argText(count),
-                                         argText(totalVolume)});
+        note("onAudioVolumeIndication",
+             {speakersText(speakers, count), argText(count), argText(totalVolume)});
         if (m_target) m_target->onAudioVolumeIndication(speakers, count, totalVolume);
     }
     void onFirstLocalVideoFrame(int width, int height, int elapsed) override {

@@ -39,7 +39,9 @@ protected:
 
 // A snapshot of one kind's devices, taken when enumerated. The playback
 // collection also carries this program's volume and mute.
-class DeviceCollection final : public IAudioDeviceCollection, public IVideoDeviceCollection, CoreUser {
+class DeviceCollection final : public IAudioDeviceCollection,
+                               public IVideoDeviceCollection,
+                               CoreUser {
 public:
     DeviceCollection(std::shared_ptr<EngineCore> core, DeviceKind kind)
         : CoreUser(std::move(core)), m_kind(kind) {
@@ -50,7 +52,8 @@ public:
     }
 
     int getCount() override { return static_cast<int>(m_devices.size()); }
-    int getDevice(int index, char name[MAX_DEVICE_ID_LENGTH], char id[MAX_DEVICE_ID_LENGTH]) override {
+    int getDevice(int index, char name[MAX_DEVICE_ID_LENGTH],
+                  char id[MAX_DEVICE_ID_LENGTH]) override {
         if (index < 0 || index >= getCount() || !name || !id) return -KT_ERR_INVALID_ARGUMENT;
         if (m_failing.count(index)) return -KT_ERR_FAILED;
         copyText(name, m_devices[index].name);
@@ -194,28 +197,38 @@ public:
     int getRecordingDevice(char id[MAX_DEVICE_ID_LENGTH]) override {
         return current(DeviceKind::Recording, id, nullptr);
     }
-    int getPlaybackDeviceInfo(char id[MAX_DEVICE_ID_LENGTH], char name[MAX_DEVICE_ID_LENGTH]) override {
+    int getPlaybackDeviceInfo(char id[MAX_DEVICE_ID_LENGTH],
+                              char name[MAX_DEVICE_ID_LENGTH]) override {
         return current(DeviceKind::Playback, id, name);
     }
-    int getRecordingDeviceInfo(char id[MAX_DEVICE_ID_LENGTH], char name[MAX_DEVICE_ID_LENGTH]) override {
+    int getRecordingDeviceInfo(char id[MAX_DEVICE_ID_LENGTH],
+                               char name[MAX_DEVICE_ID_LENGTH]) override {
         return current(DeviceKind::Recording, id, name);
     }
     int setPlaybackDeviceVolume(int v) override {
         return setField("setPlaybackDeviceVolume", DeviceKind::Playback, &DeviceList::volume, v);
     }
-    int getPlaybackDeviceVolume(int* v) override { return getField(DeviceKind::Playback, &DeviceList::volume, v); }
+    int getPlaybackDeviceVolume(int* v) override {
+        return getField(DeviceKind::Playback, &DeviceList::volume, v);
+    }
     int setRecordingDeviceVolume(int v) override {
         return setField("setRecordingDeviceVolume", DeviceKind::Recording, &DeviceList::volume, v);
     }
-    int getRecordingDeviceVolume(int* v) override { return getField(DeviceKind::Recording, &DeviceList::volume, v); }
+    int getRecordingDeviceVolume(int* v) override {
+        return getField(DeviceKind::Recording, &DeviceList::volume, v);
+    }
     int setPlaybackDeviceMute(bool b) override {
         return setField("setPlaybackDeviceMute", DeviceKind::Playback, &DeviceList::mute, b);
     }
-    int getPlaybackDeviceMute(bool* b) override { return getField(DeviceKind::Playback, &DeviceList::mute, b); }
+    int getPlaybackDeviceMute(bool* b) override {
+        return getField(DeviceKind::Playback, &DeviceList::mute, b);
+    }
     int setRecordingDeviceMute(bool b) override {
         return setField("setRecordingDeviceMute", DeviceKind::Recording, &DeviceList::mute, b);
     }
-    int getRecordingDeviceMute(bool* b) override { return getField(DeviceKind::Recording, &DeviceList::mute, b); }
+    int getRecordingDeviceMute(bool* b) override {
+        return getField(DeviceKind::Recording, &DeviceList::mute, b);
+    }
 
     int startPlaybackDeviceTest(const char* path) override {
         // The sound file is opened before the engine is locked.
@@ -231,7 +244,9 @@ public:
             return 0;
         });
     }
-    int stopPlaybackDeviceTest() override { return stopTest("stopPlaybackDeviceTest", &EngineCore::playbackTest); }
+    int stopPlaybackDeviceTest() override {
+        return stopTest("stopPlaybackDeviceTest", &EngineCore::playbackTest);
+    }
     int startRecordingDeviceTest(int interval) override {
         return test("startRecordingDeviceTest", args(interval), [interval](EngineCore& c) {
             if (c.recordingTest) return -KT_ERR_REFUSED;
@@ -241,7 +256,9 @@ public:
             return 0;
         });
     }
-    int stopRecordingDeviceTest() override { return stopTest("stopRecordingDeviceTest", &EngineCore::recordingTest); }
+    int stopRecordingDeviceTest() override {
+        return stopTest("stopRecordingDeviceTest", &EngineCore::recordingTest);
+    }
     void release() override { delete this; }
 
 private:
@@ -282,7 +299,9 @@ public:
     int setDevice(const char id[MAX_DEVICE_ID_LENGTH]) override {
         return select("setDevice", DeviceKind::Video, id);
     }
-    int getDevice(char id[MAX_DEVICE_ID_LENGTH]) override { return current(DeviceKind::Video, id, nullptr); }
+    int getDevice(char id[MAX_DEVICE_ID_LENGTH]) override {
+        return current(DeviceKind::Video, id, nullptr);
+    }
     void release() override { delete this; }
 
 private:
@@ -323,7 +342,8 @@ public:
     using CoreUser::CoreUser;
 
     int setParameters(const char* text) override { return m_core->setParameters(text); }
-    int startAudioMixing(const char* file, bool loopback, bool replace, int cycle, int startPos) override {
+    int startAudioMixing(const char* file, bool loopback, bool replace, int cycle,
+                         int startPos) override {
         return m_core->startAudioMixing(file, loopback, replace, cycle, startPos);
     }
     int stopAudioMixing() override { return m_core->stopAudioMixing(); }
@@ -332,8 +352,12 @@ public:
     int setAudioMixingPosition(int pos) override { return m_core->setAudioMixingPosition(pos); }
     int adjustAudioMixingPlayoutVolume(int v) override { return m_core->mixingVolume(false, v); }
     int adjustAudioMixingPublishVolume(int v) override { return m_core->mixingVolume(true, v); }
-    int getAudioMixingPlayoutVolume() override { return m_core->mixingQuery("getAudioMixingPlayoutVolume"); }
-    int getAudioMixingPublishVolume() override { return m_core->mixingQuery("getAudioMixingPublishVolume"); }
+    int getAudioMixingPlayoutVolume() override {
+        return m_core->mixingQuery("getAudioMixingPlayoutVolume");
+    }
+    int getAudioMixingPublishVolume() override {
+        return m_core->mixingQuery("getAudioMixingPublishVolume");
+    }
     int getAudioMixingDuration() override { return m_core->mixingQuery("getAudioMixingDuration"); }
     int getAudioMixingCurrentPosition() override {
         return m_core->mixingQuery("getAudioMixingCurrentPosition");
@@ -346,9 +370,11 @@ public:
         m_core->record("adjustRecordingSignalVolume", args(v));
         return m_core->signalVolume(true, v);
     }
-    int muteAllRemoteAudioStreams(bool mute) override { return m_core->setMuteAllRemoteAudio(mute); }
-    int playEffect(int id, const char* file, int loops, double pitch, double pan, int gain, bool publish,
-                   int startPos) override {
+    int muteAllRemoteAudioStreams(bool mute) override {
+        return m_core->setMuteAllRemoteAudio(mute);
+    }
+    int playEffect(int id, const char* file, int loops, double pitch, double pan, int gain,
+                   bool publish, int startPos) override {
         return m_core->playEffect(id, file, loops, pitch, pan, gain, publish, startPos);
     }
     int stopEffect(int id) override { return m_core->stopEffect(id); }

@@ -136,7 +136,8 @@ void EngineCore::openLog(const std::string& path) {
     std::fflush(logFile);
 }
 
-void EngineCore::postEvent(std::function<void(IRtcEngineEventHandler&)> call, Clock::time_point due) {
+void EngineCore::postEvent(std::function<void(IRtcEngineEventHandler&)> call,
+                           Clock::time_point due) {
     if (!events) return;
     events->post(
         [this, call = std::move(call)] {
@@ -182,7 +183,8 @@ void EngineCore::refresh(Why why) {
     refreshStatsTimer();
 }
 
-bool EngineCore::switchLocalStream(bool want, int& state, int running, int failed, KtRtcTest::DeviceKind device,
+bool EngineCore::switchLocalStream(bool want, int& state, int running, int failed,
+                                   KtRtcTest::DeviceKind device,
                                    void (IRtcEngineEventHandler::*report)(int, int)) {
     if (want && state != running) {
         bool present;
@@ -215,8 +217,9 @@ void EngineCore::refreshCapture() {
     const bool want = videoEnabled && flagCapture && flagLocalCapture &&
                       (connected() || captureRequested || cameraTest || echoTest);
     const int before = captureState;
-    if (switchLocalStream(want, captureState, LOCAL_VIDEO_STREAM_STATE_CAPTURING, LOCAL_VIDEO_STREAM_STATE_FAILED,
-                          KtRtcTest::DeviceKind::Video, &IRtcEngineEventHandler::onLocalVideoStateChanged)) {
+    if (switchLocalStream(want, captureState, LOCAL_VIDEO_STREAM_STATE_CAPTURING,
+                          LOCAL_VIDEO_STREAM_STATE_FAILED, KtRtcTest::DeviceKind::Video,
+                          &IRtcEngineEventHandler::onLocalVideoStateChanged)) {
         const uint64_t gen = ++captureGen;
         captureFrames = 0;
         captureStartedAt = Clock::now();
@@ -229,8 +232,9 @@ void EngineCore::refreshCapture() {
 
 void EngineCore::refreshLocalAudio() {
     const bool want = connected() && role == CLIENT_ROLE_BROADCASTER;
-    if (switchLocalStream(want, localAudioState, LOCAL_AUDIO_STREAM_STATE_RECORDING, LOCAL_AUDIO_STREAM_STATE_FAILED,
-                          KtRtcTest::DeviceKind::Recording, &IRtcEngineEventHandler::onLocalAudioStateChanged)) {
+    if (switchLocalStream(want, localAudioState, LOCAL_AUDIO_STREAM_STATE_RECORDING,
+                          LOCAL_AUDIO_STREAM_STATE_FAILED, KtRtcTest::DeviceKind::Recording,
+                          &IRtcEngineEventHandler::onLocalAudioStateChanged)) {
         const int elapsed = elapsedSinceJoin();
         postEvent([elapsed](IRtcEngineEventHandler& h) { h.onFirstLocalAudioFrame(elapsed); });
     }
@@ -246,10 +250,14 @@ void EngineCore::endViewTest(bool& running, view_t& view) {
 void EngineCore::refreshRemote(Why why) {
     const auto reasonFor = [why](bool on) -> int {
         switch (why) {
-        case Why::Joined: return KT_REMOTE_REASON_JOINED;
-        case Why::Left: return KT_REMOTE_REASON_LEFT;
-        case Why::RemoteChange: return on ? KT_REMOTE_REASON_REMOTE_UNMUTED : KT_REMOTE_REASON_REMOTE_MUTED;
-        default: return on ? KT_REMOTE_REASON_LOCAL_UNMUTED : KT_REMOTE_REASON_LOCAL_MUTED;
+            case Why::Joined:
+                return KT_REMOTE_REASON_JOINED;
+            case Why::Left:
+                return KT_REMOTE_REASON_LEFT;
+            case Why::RemoteChange:
+                return on ? KT_REMOTE_REASON_REMOTE_UNMUTED : KT_REMOTE_REASON_REMOTE_MUTED;
+            default:
+                return on ? KT_REMOTE_REASON_LOCAL_UNMUTED : KT_REMOTE_REASON_LOCAL_MUTED;
         }
     };
     const int elapsed = elapsedSinceJoin();
@@ -384,7 +392,8 @@ void EngineCore::joinOutcome(uint64_t gen, bool fail, Clock::time_point calledAt
     const std::string channel = channelId;
     const uid_t self = uid;
     postEvent([channel, self, elapsed](IRtcEngineEventHandler& h) {
-        h.onConnectionStateChanged(KT_CONNECTION_STATE_CONNECTED, KT_CONNECTION_CHANGED_JOIN_SUCCESS);
+        h.onConnectionStateChanged(KT_CONNECTION_STATE_CONNECTED,
+                                   KT_CONNECTION_CHANGED_JOIN_SUCCESS);
         h.onJoinChannelSuccess(channel.c_str(), self, elapsed);
     });
     refresh(Why::Joined);
@@ -451,13 +460,15 @@ public:
 
     int setClientRole(CLIENT_ROLE_TYPE role) override {
         return change("setClientRole", args(role), [role](EngineCore& c) {
-            if (role != CLIENT_ROLE_BROADCASTER && role != CLIENT_ROLE_AUDIENCE) return -KT_ERR_INVALID_ARGUMENT;
+            if (role != CLIENT_ROLE_BROADCASTER && role != CLIENT_ROLE_AUDIENCE)
+                return -KT_ERR_INVALID_ARGUMENT;
             c.role = role;
             return 0;
         });
     }
 
-    int joinChannel(const char* token, const char* channelId, const char* info, uid_t uid) override {
+    int joinChannel(const char* token, const char* channelId, const char* info,
+                    uid_t uid) override {
         EngineCore& c = *m_core;
         c.record("joinChannel", args(token, channelId, info, uid), 1u << 0);
         const Clock::time_point calledAt = Clock::now();
@@ -476,7 +487,8 @@ public:
         c.connectionState = KT_CONNECTION_STATE_CONNECTING;
         const uint64_t gen = ++c.joinGen;
         c.postEvent([](IRtcEngineEventHandler& h) {
-            h.onConnectionStateChanged(KT_CONNECTION_STATE_CONNECTING, KT_CONNECTION_CHANGED_CONNECTING);
+            h.onConnectionStateChanged(KT_CONNECTION_STATE_CONNECTING,
+                                       KT_CONNECTION_CHANGED_CONNECTING);
         });
         const bool fail = takeJoinFailure();
         EngineCore* core = &c;
@@ -518,64 +530,75 @@ public:
     }
 
     int setVideoEncoderConfiguration(const VideoEncoderConfiguration& v) override {
-        return change("setVideoEncoderConfiguration",
-                      args(v.dimensions.width, v.dimensions.height, v.frameRate, v.minFrameRate, v.bitrate,
-                           v.minBitrate, v.orientationMode, v.degradationPreference, v.mirrorMode),
-                      [&v](EngineCore& c) {
-                          if (v.dimensions.width < 1 || v.dimensions.width > 4096 || v.dimensions.height < 1 ||
-                              v.dimensions.height > 4096 || v.frameRate < 1 || v.frameRate > 60 ||
-                              v.mirrorMode < 0 || v.mirrorMode > VIDEO_MIRROR_MODE_DISABLED)
+        return change(
+            "setVideoEncoderConfiguration",
+            args(v.dimensions.width, v.dimensions.height, v.frameRate, v.minFrameRate, v.bitrate,
+                 v.minBitrate, v.orientationMode, v.degradationPreference, v.mirrorMode),
+            [&v](EngineCore& c) {
+                if (v.dimensions.width < 1 || v.dimensions.width > 4096 ||
+                    v.dimensions.height < 1 || v.dimensions.height > 4096 || v.frameRate < 1 ||
+                    v.frameRate > 60 || v.mirrorMode < 0 ||
+                    v.mirrorMode > VIDEO_MIRROR_MODE_DISABLED)
+                    return -KT_ERR_INVALID_ARGUMENT;
+                c.encoder = v;
+                return 0;
+            });
+    }
+
+    int setCameraCapturerConfiguration(const CameraCapturerConfiguration& config) override {
+        return change("setCameraCapturerConfiguration", args(config.preference),
+                      [&config](EngineCore& c) {
+                          if (config.preference < 0 || config.preference > 2)
                               return -KT_ERR_INVALID_ARGUMENT;
-                          c.encoder = v;
+                          c.capturer = config;
                           return 0;
                       });
     }
 
-    int setCameraCapturerConfiguration(const CameraCapturerConfiguration& config) override {
-        return change("setCameraCapturerConfiguration", args(config.preference), [&config](EngineCore& c) {
-            if (config.preference < 0 || config.preference > 2) return -KT_ERR_INVALID_ARGUMENT;
-            c.capturer = config;
-            return 0;
-        });
-    }
-
     int setupLocalVideo(const VideoCanvas& canvas) override {
-        return change("setupLocalVideo", args(canvas.view, canvas.renderMode, canvas.uid), [&canvas](EngineCore& c) {
-            const view_t old = c.localCanvas.view;
-            c.localCanvas = canvas;
-            if (old != canvas.view) c.releaseView(old);
-        });
+        return change("setupLocalVideo", args(canvas.view, canvas.renderMode, canvas.uid),
+                      [&canvas](EngineCore& c) {
+                          const view_t old = c.localCanvas.view;
+                          c.localCanvas = canvas;
+                          if (old != canvas.view) c.releaseView(old);
+                      });
     }
 
     int setupRemoteVideo(const VideoCanvas& canvas) override {
-        return change("setupRemoteVideo", args(canvas.view, canvas.renderMode, canvas.uid), [&canvas](EngineCore& c) {
-            if (canvas.uid == 0) return -KT_ERR_INVALID_ARGUMENT;
-            const auto it = c.remoteCanvases.find(canvas.uid);
-            const view_t old = it != c.remoteCanvases.end() ? it->second.view : nullptr;
-            if (canvas.view)
-                c.remoteCanvases[canvas.uid] = canvas;
-            else if (it != c.remoteCanvases.end())
-                c.remoteCanvases.erase(it);
-            if (old != canvas.view) c.releaseView(old);
-            return 0;
-        });
+        return change("setupRemoteVideo", args(canvas.view, canvas.renderMode, canvas.uid),
+                      [&canvas](EngineCore& c) {
+                          if (canvas.uid == 0) return -KT_ERR_INVALID_ARGUMENT;
+                          const auto it = c.remoteCanvases.find(canvas.uid);
+                          const view_t old =
+                              it != c.remoteCanvases.end() ? it->second.view : nullptr;
+                          if (canvas.view)
+                              c.remoteCanvases[canvas.uid] = canvas;
+                          else if (it != c.remoteCanvases.end())
+                              c.remoteCanvases.erase(it);
+                          if (old != canvas.view) c.releaseView(old);
+                          return 0;
+                      });
     }
 
     int setDefaultMuteAllRemoteAudioStreams(bool mute) override {
-        return change("setDefaultMuteAllRemoteAudioStreams", args(mute),
-                      [mute](EngineCore& c) { c.defaultMuteAudio = mute; }, muteWhy(mute));
+        return change(
+            "setDefaultMuteAllRemoteAudioStreams", args(mute),
+            [mute](EngineCore& c) { c.defaultMuteAudio = mute; }, muteWhy(mute));
     }
     int setDefaultMuteAllRemoteVideoStreams(bool mute) override {
-        return change("setDefaultMuteAllRemoteVideoStreams", args(mute),
-                      [mute](EngineCore& c) { c.defaultMuteVideo = mute; }, muteWhy(mute));
+        return change(
+            "setDefaultMuteAllRemoteVideoStreams", args(mute),
+            [mute](EngineCore& c) { c.defaultMuteVideo = mute; }, muteWhy(mute));
     }
     int muteRemoteAudioStream(uid_t uid, bool mute) override {
-        return change("muteRemoteAudioStream", args(uid, mute),
-                      [uid, mute](EngineCore& c) { c.audioMutes[uid] = mute; }, muteWhy(mute));
+        return change(
+            "muteRemoteAudioStream", args(uid, mute),
+            [uid, mute](EngineCore& c) { c.audioMutes[uid] = mute; }, muteWhy(mute));
     }
     int muteRemoteVideoStream(uid_t uid, bool mute) override {
-        return change("muteRemoteVideoStream", args(uid, mute),
-                      [uid, mute](EngineCore& c) { c.videoMutes[uid] = mute; }, muteWhy(mute));
+        return change(
+            "muteRemoteVideoStream", args(uid, mute),
+            [uid, mute](EngineCore& c) { c.videoMutes[uid] = mute; }, muteWhy(mute));
     }
 
     int adjustPlaybackSignalVolume(int volume) override {
@@ -584,17 +607,19 @@ public:
     }
 
     int setMixedAudioFrameParameters(int sampleRate, int samplesPerCall) override {
-        return change("setMixedAudioFrameParameters", args(sampleRate, samplesPerCall), [=](EngineCore& c) {
-            static const int kRates[] = {8000, 16000, 32000, 44100, 48000};
-            if (std::find(std::begin(kRates), std::end(kRates), sampleRate) == std::end(kRates) ||
-                samplesPerCall < 1 || samplesPerCall > sampleRate)
-                return -KT_ERR_INVALID_ARGUMENT;
-            c.mixedRate = sampleRate;
-            c.mixedSamples = samplesPerCall;
-            c.mixedRunning = false;  // starts again in the new format
-            ++c.mixedGen;
-            return 0;
-        });
+        return change("setMixedAudioFrameParameters", args(sampleRate, samplesPerCall),
+                      [=](EngineCore& c) {
+                          static const int kRates[] = {8000, 16000, 32000, 44100, 48000};
+                          if (std::find(std::begin(kRates), std::end(kRates), sampleRate) ==
+                                  std::end(kRates) ||
+                              samplesPerCall < 1 || samplesPerCall > sampleRate)
+                              return -KT_ERR_INVALID_ARGUMENT;
+                          c.mixedRate = sampleRate;
+                          c.mixedSamples = samplesPerCall;
+                          c.mixedRunning = false;  // starts again in the new format
+                          ++c.mixedGen;
+                          return 0;
+                      });
     }
 
     int getAudioMixingDuration(const char* filePath) override {
@@ -614,28 +639,30 @@ public:
     }
 
     int startEchoTest(const EchoTestConfiguration& config) override {
-        return change("startEchoTest", args(config.view, config.enabled, config.token, config.channelId),
-                      [&config](EngineCore& c) {
-                          if (c.echoTest) return -KT_ERR_REFUSED;
-                          if (!validChannelId(config.channelId)) return -KT_ERR_INVALID_ARGUMENT;
-                          c.echoTest = true;
-                          c.echoView = config.view;
-                          return 0;
-                      },
-                      EngineCore::Why::Other, 1u << 2);
+        return change(
+            "startEchoTest", args(config.view, config.enabled, config.token, config.channelId),
+            [&config](EngineCore& c) {
+                if (c.echoTest) return -KT_ERR_REFUSED;
+                if (!validChannelId(config.channelId)) return -KT_ERR_INVALID_ARGUMENT;
+                c.echoTest = true;
+                c.echoView = config.view;
+                return 0;
+            },
+            EngineCore::Why::Other, 1u << 2);
     }
 
     int stopEchoTest() override {
-        return change("stopEchoTest", {}, [](EngineCore& c) { c.endViewTest(c.echoTest, c.echoView); });
+        return change("stopEchoTest", {},
+                      [](EngineCore& c) { c.endViewTest(c.echoTest, c.echoView); });
     }
 
     int enableLastmileTest() override {
         return change("enableLastmileTest", {}, [](EngineCore& c) {
             c.lastmileTest = true;
             const int quality = knobs().lastmileQuality;
-            c.afterLinkTestDelay(c.lastmileGen, c.lastmileTest, [quality](IRtcEngineEventHandler& h) {
-                h.onLastmileQuality(quality);
-            });
+            c.afterLinkTestDelay(
+                c.lastmileGen, c.lastmileTest,
+                [quality](IRtcEngineEventHandler& h) { h.onLastmileQuality(quality); });
         });
     }
 
@@ -657,9 +684,10 @@ public:
                               return -KT_ERR_INVALID_ARGUMENT;
                           c.probeTest = true;
                           const LastmileProbeResult result = knobs().probeResult;
-                          c.afterLinkTestDelay(c.probeGen, c.probeTest, [result](IRtcEngineEventHandler& h) {
-                              h.onLastmileProbeResult(result);
-                          });
+                          c.afterLinkTestDelay(c.probeGen, c.probeTest,
+                                               [result](IRtcEngineEventHandler& h) {
+                                                   h.onLastmileProbeResult(result);
+                                               });
                           return 0;
                       });
     }
@@ -674,12 +702,13 @@ public:
     int startScreenCaptureByScreenRect(const Rectangle& screen, const Rectangle& region,
                                        const ScreenCaptureParameters& p) override {
         return change("startScreenCaptureByScreenRect",
-                      args(screen.x, screen.y, screen.width, screen.height, region.x, region.y, region.width,
-                           region.height, p.dimensions.width, p.dimensions.height, p.frameRate, p.bitrate,
-                           p.captureMouseCursor),
+                      args(screen.x, screen.y, screen.width, screen.height, region.x, region.y,
+                           region.width, region.height, p.dimensions.width, p.dimensions.height,
+                           p.frameRate, p.bitrate, p.captureMouseCursor),
                       [&](EngineCore& c) {
-                          if (screen.width <= 0 || screen.height <= 0 || region.width < 0 || region.height < 0 ||
-                              p.dimensions.width <= 0 || p.dimensions.height <= 0 || p.frameRate <= 0)
+                          if (screen.width <= 0 || screen.height <= 0 || region.width < 0 ||
+                              region.height < 0 || p.dimensions.width <= 0 ||
+                              p.dimensions.height <= 0 || p.frameRate <= 0)
                               return -KT_ERR_INVALID_ARGUMENT;
                           c.screenCapture = true;
                           return 0;
@@ -714,11 +743,20 @@ public:
             if (!c.usable()) return -KT_ERR_NOT_INITIALIZED;
         }
         switch (static_cast<int>(iid)) {
-        case AGORA_IID_AUDIO_DEVICE_MANAGER: *inter = newAudioDeviceManager(m_core); break;
-        case AGORA_IID_VIDEO_DEVICE_MANAGER: *inter = newVideoDeviceManager(m_core); break;
-        case AGORA_IID_MEDIA_ENGINE: *inter = newMediaEngine(m_core); break;
-        case KT_IID_RTC_ENGINE_PARAMETER: *inter = newParameter(m_core); break;
-        default: return -KT_ERR_NO_INTERFACE;
+            case AGORA_IID_AUDIO_DEVICE_MANAGER:
+                *inter = newAudioDeviceManager(m_core);
+                break;
+            case AGORA_IID_VIDEO_DEVICE_MANAGER:
+                *inter = newVideoDeviceManager(m_core);
+                break;
+            case AGORA_IID_MEDIA_ENGINE:
+                *inter = newMediaEngine(m_core);
+                break;
+            case KT_IID_RTC_ENGINE_PARAMETER:
+                *inter = newParameter(m_core);
+                break;
+            default:
+                return -KT_ERR_NO_INTERFACE;
         }
         return 0;
     }
@@ -771,7 +809,8 @@ std::string speakersText(const AudioVolumeInfo* speakers, unsigned int count) {
     if (!speakers) return "null";
     std::string t;
     for (unsigned i = 0; i < count; ++i)
-        t += (i ? ";" : "") + std::to_string(speakers[i].uid) + ":" + std::to_string(speakers[i].volume);
+        t += (i ? ";" : "") + std::to_string(speakers[i].uid) + ":" +
+             std::to_string(speakers[i].volume);
     return t;
 }
 

@@ -20,7 +20,9 @@ constexpr Yuv kBars[8] = {{235, 128, 128}, {210, 16, 146}, {170, 166, 16}, {145,
                           {106, 202, 222}, {81, 90, 240},  {41, 240, 110}, {16, 128, 128}};
 constexpr int kBits = 24;
 
-uint8_t clamp8(int v) { return static_cast<uint8_t>(std::min(255, std::max(0, v))); }
+uint8_t clamp8(int v) {
+    return static_cast<uint8_t>(std::min(255, std::max(0, v)));
+}
 
 QRgb toRgb(int y, int u, int v) {
     const int c = (y - 16) * 298, d = u - 128, e = v - 128;
@@ -28,9 +30,15 @@ QRgb toRgb(int y, int u, int v) {
                 clamp8((c + 516 * d + 128) >> 8));
 }
 
-int stripHeight(int height) { return std::max(2, std::min(8, (height / 4) & ~1)); }
-int cellCount(int width) { return std::min(kBits, width); }
-int barAt(int x, int width) { return std::min(7, x * 8 / std::max(1, width)); }
+int stripHeight(int height) {
+    return std::max(2, std::min(8, (height / 4) & ~1));
+}
+int cellCount(int width) {
+    return std::min(kBits, width);
+}
+int barAt(int x, int width) {
+    return std::min(7, x * 8 / std::max(1, width));
+}
 bool bitAt(int x, int width, uint32_t counter, bool* inCell) {
     const int cells = cellCount(width), cellWidth = width / cells;
     const int cell = x / cellWidth;
@@ -123,16 +131,21 @@ QImage frameImage(const VideoFrame& f, bool mirror) {
     QImage image(f.width, f.height, QImage::Format_RGB32);
     if (f.type == Frame::FRAME_TYPE_RGBA) {
         for (int y = 0; y < f.height; ++y) {
-            const auto* src = static_cast<const uint8_t*>(f.yBuffer) + static_cast<size_t>(y) * f.yStride;
+            const auto* src =
+                static_cast<const uint8_t*>(f.yBuffer) + static_cast<size_t>(y) * f.yStride;
             auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < f.width; ++x) dst[x] = qRgb(src[4 * x], src[4 * x + 1], src[4 * x + 2]);
+            for (int x = 0; x < f.width; ++x)
+                dst[x] = qRgb(src[4 * x], src[4 * x + 1], src[4 * x + 2]);
         }
     } else {
         if (!f.uBuffer || !f.vBuffer) return QImage();
         for (int y = 0; y < f.height; ++y) {
-            const auto* yr = static_cast<const uint8_t*>(f.yBuffer) + static_cast<size_t>(y) * f.yStride;
-            const auto* ur = static_cast<const uint8_t*>(f.uBuffer) + static_cast<size_t>(y / 2) * f.uStride;
-            const auto* vr = static_cast<const uint8_t*>(f.vBuffer) + static_cast<size_t>(y / 2) * f.vStride;
+            const auto* yr =
+                static_cast<const uint8_t*>(f.yBuffer) + static_cast<size_t>(y) * f.yStride;
+            const auto* ur =
+                static_cast<const uint8_t*>(f.uBuffer) + static_cast<size_t>(y / 2) * f.uStride;
+            const auto* vr =
+                static_cast<const uint8_t*>(f.vBuffer) + static_cast<size_t>(y / 2) * f.vStride;
             auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < f.width; ++x) dst[x] = toRgb(yr[x], ur[x / 2], vr[x / 2]);
         }

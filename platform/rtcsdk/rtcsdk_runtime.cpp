@@ -81,7 +81,9 @@ void TimedQueue::join() {
     if (m_thread.joinable() && !isCurrent()) m_thread.join();
 }
 
-const void* TimedQueue::currentOwner() { return t_owner; }
+const void* TimedQueue::currentOwner() {
+    return t_owner;
+}
 
 void TimedQueue::run() {
     pthread_setname_np(pthread_self(), m_name.substr(0, 15).c_str());
@@ -261,7 +263,9 @@ namespace KtRtcTest {
 
 using namespace KtRtcInternal;
 
-Knobs knobs() { return KtRtcInternal::knobs(); }
+Knobs knobs() {
+    return KtRtcInternal::knobs();
+}
 
 void setKnobs(const Knobs& k) {
     bool reload;
@@ -308,7 +312,9 @@ bool waitForEngineThreads(int timeoutMs) {
                                   [&] { return r.liveThreads == 0; });
 }
 
-std::vector<RemoteUser> remoteUsers() { return KtRtcInternal::remoteUsers(); }
+std::vector<RemoteUser> remoteUsers() {
+    return KtRtcInternal::remoteUsers();
+}
 
 }  // namespace KtRtcTest
 
@@ -316,7 +322,8 @@ namespace KtRtcInternal {
 
 std::string argText(const agora::rtc::RtcStats& s) {
     return "duration=" + std::to_string(s.duration) + " rx=" + std::to_string(s.rxKBitRate) +
-           " tx=" + std::to_string(s.txKBitRate) + " lastmileDelay=" + std::to_string(s.lastmileDelay) +
+           " tx=" + std::to_string(s.txKBitRate) +
+           " lastmileDelay=" + std::to_string(s.lastmileDelay) +
            " users=" + std::to_string(s.userCount) + " cpuTotal=" + argText(s.cpuTotalUsage);
 }
 

@@ -65,9 +65,15 @@ void threadEnded();
 
 // ---- Argument texts ---------------------------------------------------------------
 
-inline std::string argText(const std::string& s) { return s; }
-inline std::string argText(const char* s) { return s ? std::string(s) : std::string("null"); }
-inline std::string argText(bool b) { return b ? "true" : "false"; }
+inline std::string argText(const std::string& s) {
+    return s;
+}
+inline std::string argText(const char* s) {
+    return s ? std::string(s) : std::string("null");
+}
+inline std::string argText(bool b) {
+    return b ? "true" : "false";
+}
 inline std::string argText(double d) {
     std::string t = std::to_string(d);
     while (t.size() > 1 && t.back() == '0') t.pop_back();

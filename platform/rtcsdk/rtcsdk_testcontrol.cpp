@@ -30,7 +30,8 @@ void raiseDeviceState(DeviceKind kind, const std::string& id, int state) {
                 h.onVideoDeviceStateChanged(id.c_str(), KT_VIDEO_CAPTURE_DEVICE, state);
             else
                 h.onAudioDeviceStateChanged(
-                    id.c_str(), kind == DeviceKind::Playback ? AUDIO_PLAYOUT_DEVICE : AUDIO_RECORDING_DEVICE,
+                    id.c_str(),
+                    kind == DeviceKind::Playback ? AUDIO_PLAYOUT_DEVICE : AUDIO_RECORDING_DEVICE,
                     state);
         });
     });
@@ -83,7 +84,8 @@ void addRemoteUser(const RemoteUser& user) {
 
 void removeRemoteUser(uid_t uid) {
     replaceRemoteUsers([uid](std::vector<RemoteUser>& users) {
-        users.erase(std::remove_if(users.begin(), users.end(), [uid](const RemoteUser& u) { return u.uid == uid; }),
+        users.erase(std::remove_if(users.begin(), users.end(),
+                                   [uid](const RemoteUser& u) { return u.uid == uid; }),
                     users.end());
     });
     onLive([](EngineCore& c) { c.refresh(EngineCore::Why::RemoteChange); });
@@ -126,7 +128,9 @@ void removeDevice(DeviceKind kind, const std::string& id) {
     raiseDeviceState(kind, id, KT_MEDIA_DEVICE_STATE_UNPLUGGED);
 }
 
-void injectDeviceState(DeviceKind kind, const std::string& id, int state) { raiseDeviceState(kind, id, state); }
+void injectDeviceState(DeviceKind kind, const std::string& id, int state) {
+    raiseDeviceState(kind, id, state);
+}
 
 void setDeviceQueryFails(DeviceKind kind, int index, bool fails) {
     onMachine([&](Machine& machine) {

@@ -22,21 +22,21 @@ using agora::rtc::uid_t;
 struct Knobs {
     // Device lists from this INI file (see loadDevices); empty: one device of each kind.
     std::string deviceFile;
-    int initializeResult = 0;          // non-zero: initialize answers it and stays uninitialised
-    int videoObserverResult = 0;       // non-zero: registerVideoFrameObserver answers it
-    int audioObserverResult = 0;       // non-zero: registerAudioFrameObserver answers it
-    int joinResult = 0;                // non-zero: joinChannel answers it and joins nothing
-    int joinConnectionFailures = 0;    // the next n accepted joins end in state 5, reason 4
-    int joinDelayMs = 30;              // from joinChannel to onJoinChannelSuccess
-    int captureStridePadding = 0;      // bytes added to each plane's stride of captured frames
-    bool captureRgba = false;          // captured frames come as RGBA (type 2)
-    int renderThreads = 2;             // render threads of engines created afterwards
-    int localAudioLevel = 0;           // own microphone level, 0 to 255
+    int initializeResult = 0;        // non-zero: initialize answers it and stays uninitialised
+    int videoObserverResult = 0;     // non-zero: registerVideoFrameObserver answers it
+    int audioObserverResult = 0;     // non-zero: registerAudioFrameObserver answers it
+    int joinResult = 0;              // non-zero: joinChannel answers it and joins nothing
+    int joinConnectionFailures = 0;  // the next n accepted joins end in state 5, reason 4
+    int joinDelayMs = 30;            // from joinChannel to onJoinChannelSuccess
+    int captureStridePadding = 0;    // bytes added to each plane's stride of captured frames
+    bool captureRgba = false;        // captured frames come as RGBA (type 2)
+    int renderThreads = 2;           // render threads of engines created afterwards
+    int localAudioLevel = 0;         // own microphone level, 0 to 255
     bool deviceTestsDisturbSelection = false;  // a stopped device test moves devices and volumes
-    int linkTestDelayMs = 100;         // last-mile quality and probe results after this delay
+    int linkTestDelayMs = 100;  // last-mile quality and probe results after this delay
     int lastmileQuality = agora::rtc::QUALITY_GOOD;
     agora::rtc::LastmileProbeResult probeResult = defaultProbeResult();
-    int statsIntervalMs = 2000;        // onRtcStats and own onNetworkQuality while in a channel; 0: none
+    int statsIntervalMs = 2000;  // onRtcStats and own onNetworkQuality while in a channel; 0: none
     agora::rtc::RtcStats stats = defaultStats();
     int txQuality = agora::rtc::QUALITY_EXCELLENT;
     int rxQuality = agora::rtc::QUALITY_EXCELLENT;
@@ -113,7 +113,8 @@ KTVO_RTCSDK_API void injectDeviceState(DeviceKind kind, const std::string& id, i
 // getDevice of the collection fails for this index.
 KTVO_RTCSDK_API void setDeviceQueryFails(DeviceKind kind, int index, bool fails);
 KTVO_RTCSDK_API void setCurrentDevice(DeviceKind kind, const std::string& id);
-KTVO_RTCSDK_API void setDeviceVolume(DeviceKind kind, int volume);  // playback or recording, 0 to 255
+KTVO_RTCSDK_API void setDeviceVolume(DeviceKind kind,
+                                     int volume);  // playback or recording, 0 to 255
 
 // ---- Callbacks --------------------------------------------------------------------
 
@@ -149,8 +150,8 @@ struct SentFrame {
     int width = 0;
     int height = 0;
     int rotation = 0;
-    uint32_t pattern = 0;   // the frame counter read from the picture
-    uint64_t checksum = 0;  // FNV-1a of `data`
+    uint32_t pattern = 0;       // the frame counter read from the picture
+    uint64_t checksum = 0;      // FNV-1a of `data`
     std::vector<uint8_t> data;  // tight planes: Y, U, V (type 0) or RGBA rows (type 2)
 };
 

@@ -68,7 +68,8 @@ void EngineCore::captureTick(uint64_t gen, Clock::time_point due) {
     int type = Observer::FRAME_TYPE_YUV420;
     uint32_t positions = agora::media::KT_POSITION_POST_CAPTURER;
     videoObserver.call([&](Observer& o) {
-        if (o.getVideoFormatPreference() == Observer::FRAME_TYPE_RGBA) type = Observer::FRAME_TYPE_RGBA;
+        if (o.getVideoFormatPreference() == Observer::FRAME_TYPE_RGBA)
+            type = Observer::FRAME_TYPE_RGBA;
         positions = o.getObservedFramePosition();
     });
     if (k.captureRgba) type = Observer::FRAME_TYPE_RGBA;
@@ -119,12 +120,14 @@ void EngineCore::renderTick(uid_t remoteUid, uint64_t gen, Clock::time_point due
         counter = ++it->second.frames;
         channel = channelId;
         const auto canvas = remoteCanvases.find(remoteUid);
-        if (canvas != remoteCanvases.end()) target = {canvas->second.view, canvas->second.renderMode};
+        if (canvas != remoteCanvases.end())
+            target = {canvas->second.view, canvas->second.renderMode};
         const Clock::time_point next = nextDue(due, user.fps);
-        render[it->second.renderThread]->post([this, remoteUid, gen, next] { renderTick(remoteUid, gen, next); },
-                                              next);
+        render[it->second.renderThread]->post(
+            [this, remoteUid, gen, next] { renderTick(remoteUid, gen, next); }, next);
     }
-    PatternFrame pattern(user.frameType, std::max(1, user.width), std::max(1, user.height), 0, counter);
+    PatternFrame pattern(user.frameType, std::max(1, user.width), std::max(1, user.height), 0,
+                         counter);
     VideoFrame& frame = pattern.frame;
     frame.rotation = user.rotation;
     frame.renderTimeMs = static_cast<int64_t>(counter) * 1000 / std::max(1, user.fps);

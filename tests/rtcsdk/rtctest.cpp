@@ -60,8 +60,8 @@ void RecordingHandler::onRtcStats(const agora::rtc::RtcStats& stats) {
     add("onRtcStats", [&](Call& c) { c.stats = stats; });
 }
 
-void RecordingHandler::onAudioVolumeIndication(const agora::rtc::AudioVolumeInfo* speakers, unsigned int n,
-                                               int total) {
+void RecordingHandler::onAudioVolumeIndication(const agora::rtc::AudioVolumeInfo* speakers,
+                                               unsigned int n, int total) {
     add("onAudioVolumeIndication", [&](Call& c) {
         c.ints = {n, total};
         if (speakers) c.speakers.assign(speakers, speakers + n);
@@ -138,8 +138,8 @@ void RecordingVideoObserver::clear() {
 }
 
 bool RecordingAudioObserver::onMixedAudioFrame(AudioFrame& frame) {
-    AudioCall c{std::this_thread::get_id(), Clock::now(), frame.samples, frame.bytesPerSample,
-                frame.channels, frame.samplesPerSec};
+    AudioCall c{std::this_thread::get_id(), Clock::now(),   frame.samples,
+                frame.bytesPerSample,       frame.channels, frame.samplesPerSec};
     std::lock_guard<std::mutex> lock(m_mutex);
     m_mixed.push_back(c);
     return true;
@@ -209,9 +209,13 @@ std::string tempPath(const std::string& name) {
 
 std::string makeAudio(const std::string& name, double seconds, const std::string& codecArgs) {
     const std::string path = tempPath(name);
-    QStringList args{"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                     QString("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds)};
-    if (!codecArgs.empty()) args += QString::fromStdString(codecArgs).split(' ', Qt::SkipEmptyParts);
+    QStringList args{
+        "-hide_banner", "-loglevel",
+        "error",        "-y",
+        "-f",           "lavfi",
+        "-i",           QString("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds)};
+    if (!codecArgs.empty())
+        args += QString::fromStdString(codecArgs).split(' ', Qt::SkipEmptyParts);
     args << QString::fromStdString(path);
     const KtVoTest::ChildResult r = KtVoTest::runProgram("ffmpeg", args);
     if (!r.finished || r.exitCode != 0) {

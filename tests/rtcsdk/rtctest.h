@@ -62,7 +62,9 @@ public:
     void onLastmileQuality(int quality) override { add("onLastmileQuality", {quality}); }
     void onLastmileProbeResult(const agora::rtc::LastmileProbeResult& r) override;
     void onRtcStats(const agora::rtc::RtcStats& stats) override;
-    void onNetworkQuality(uid_t uid, int tx, int rx) override { add("onNetworkQuality", {uid, tx, rx}); }
+    void onNetworkQuality(uid_t uid, int tx, int rx) override {
+        add("onNetworkQuality", {uid, tx, rx});
+    }
     void onLocalAudioStateChanged(int state, int error) override {
         add("onLocalAudioStateChanged", {state, error});
     }

@@ -25,7 +25,8 @@ protected:
     }
     static double meanSpacingMs(const std::vector<Call>& calls) {
         if (calls.size() < 2) return 0;
-        return std::chrono::duration<double, std::milli>(calls.back().at - calls.front().at).count() /
+        return std::chrono::duration<double, std::milli>(calls.back().at - calls.front().at)
+                   .count() /
                double(calls.size() - 1);
     }
 };
@@ -131,7 +132,8 @@ TEST_F(EngineAudio, LocalAudioStartsForABroadcasterInTheChannel) {
     KtRtcTest::removeDevice(DeviceKind::Recording, "recording-1");
     engine->setClientRole(CLIENT_ROLE_BROADCASTER);
     ASSERT_TRUE(waitFor([&] {
-        return handler.calls("onLocalAudioStateChanged").back().ints[0] == LOCAL_AUDIO_STREAM_STATE_FAILED;
+        return handler.calls("onLocalAudioStateChanged").back().ints[0] ==
+               LOCAL_AUDIO_STREAM_STATE_FAILED;
     }));
 }
 

@@ -26,13 +26,16 @@ bool waitWithEvents(const std::function<bool()>& done, int ceilingMs = 5000) {
     return true;
 }
 
-QWidget* surfaceOf(QWidget* window) { return window->findChild<QWidget*>("rtcCanvasSurface"); }
+QWidget* surfaceOf(QWidget* window) {
+    return window->findChild<QWidget*>("rtcCanvasSurface");
+}
 
 // The colour bars of the pattern, sampled across the middle row of a picture
 // that shows the whole frame: white, yellow, cyan, green, magenta, red, blue, black.
 void expectBars(const QImage& picture, int x0, int width, int y) {
-    const QRgb expected[8] = {qRgb(255, 255, 255), qRgb(255, 255, 0), qRgb(0, 255, 255), qRgb(0, 255, 0),
-                              qRgb(255, 0, 255), qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 0, 0)};
+    const QRgb expected[8] = {qRgb(255, 255, 255), qRgb(255, 255, 0), qRgb(0, 255, 255),
+                              qRgb(0, 255, 0),     qRgb(255, 0, 255), qRgb(255, 0, 0),
+                              qRgb(0, 0, 255),     qRgb(0, 0, 0)};
     for (int bar = 0; bar < 8; ++bar) {
         const QRgb got = picture.pixel(x0 + width * (2 * bar + 1) / 16, y);
         const QRgb want = expected[bar];
@@ -61,15 +64,19 @@ TEST_F(EngineCanvas, LocalAndRemoteViewsArePaintedIntoTheirWindows) {
     remote.resize(200, 100);
     KtRtcTest::addRemoteUser({31, false, true, 96, 64, 30});
     preview(160, 120);
-    ASSERT_EQ(engine->setupLocalVideo(VideoCanvas(reinterpret_cast<view_t>(local.winId()), RENDER_MODE_FIT, 0)), 0);
-    ASSERT_EQ(engine->setupRemoteVideo(VideoCanvas(reinterpret_cast<view_t>(remote.winId()), RENDER_MODE_HIDDEN, 31)),
+    ASSERT_EQ(engine->setupLocalVideo(
+                  VideoCanvas(reinterpret_cast<view_t>(local.winId()), RENDER_MODE_FIT, 0)),
+              0);
+    ASSERT_EQ(engine->setupRemoteVideo(
+                  VideoCanvas(reinterpret_cast<view_t>(remote.winId()), RENDER_MODE_HIDDEN, 31)),
               0);
     joinAndWait();
 
     ASSERT_TRUE(waitWithEvents([&] { return surfaceOf(&local) && surfaceOf(&remote); }));
     EXPECT_EQ(surfaceOf(&local)->thread(), QApplication::instance()->thread());
     EXPECT_EQ(surfaceOf(&local)->size(), local.size());
-    ASSERT_TRUE(waitWithEvents([&] { return local.grab().toImage().pixel(5, 60) == qRgb(255, 255, 255); }));
+    ASSERT_TRUE(
+        waitWithEvents([&] { return local.grab().toImage().pixel(5, 60) == qRgb(255, 255, 255); }));
     expectBars(local.grab().toImage(), 0, 160, 60);
     // Hidden mode fills the window: 96x64 scaled to 200x133, cropped to 100 rows.
     expectBars(remote.grab().toImage(), 0, 200, 50);
@@ -98,7 +105,8 @@ TEST_F(EngineCanvas, ReleaseTakesTheSurfacesAway) {
     QWidget window;
     window.resize(64, 48);
     preview(64, 48);
-    engine->setupLocalVideo(VideoCanvas(reinterpret_cast<view_t>(window.winId()), RENDER_MODE_HIDDEN, 0));
+    engine->setupLocalVideo(
+        VideoCanvas(reinterpret_cast<view_t>(window.winId()), RENDER_MODE_HIDDEN, 0));
     ASSERT_TRUE(waitWithEvents([&] { return surfaceOf(&window) != nullptr; }));
     releaseEngine(true);
     ASSERT_TRUE(waitWithEvents([&] { return surfaceOf(&window) == nullptr; }));
@@ -107,19 +115,21 @@ TEST_F(EngineCanvas, ReleaseTakesTheSurfacesAway) {
 // A real X server: the screen shows the pattern. Runs in a child with the xcb
 // platform; skipped without a DISPLAY.
 TEST(EngineCanvasXvfb, ScreenshotShowsThePattern) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no DISPLAY: no X server to paint on";
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no DISPLAY: no X server to paint on";
     QProcessEnvironment env;
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("QT_XCB_GL_INTEGRATION", "none");  // plain X drawing; GL is not needed here
-    const KtVoTest::ChildResult child =
-        KtVoTest::runChild("EngineCanvasXvfb.DISABLED_ChildPaintsTheScreen", "xvfb", env, scaled(60000));
+    const KtVoTest::ChildResult child = KtVoTest::runChild(
+        "EngineCanvasXvfb.DISABLED_ChildPaintsTheScreen", "xvfb", env, scaled(60000));
     ASSERT_TRUE(child.finished);
     EXPECT_EQ(child.exitCode, 0) << child.out.toStdString() << child.err.toStdString();
     EXPECT_TRUE(child.out.contains("[  PASSED  ] 1 test")) << child.out.toStdString();
 }
 
 TEST(EngineCanvasXvfb, DISABLED_ChildPaintsTheScreen) {
-    if (KtVoTest::childRole() != "xvfb") GTEST_SKIP() << "runs as the child of ScreenshotShowsThePattern";
+    if (KtVoTest::childRole() != "xvfb")
+        GTEST_SKIP() << "runs as the child of ScreenshotShowsThePattern";
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     KtRtcTest::reset();
     RecordingHandler handler;
@@ -138,8 +148,10 @@ TEST(EngineCanvasXvfb, DISABLED_ChildPaintsTheScreen) {
     QWidget window(nullptr, Qt::FramelessWindowHint);
     window.setGeometry(40, 40, 320, 240);
     window.show();
-    ASSERT_TRUE(waitWithEvents([&] { return window.isVisible() && window.windowHandle()->isExposed(); }));
-    engine->setupLocalVideo(VideoCanvas(reinterpret_cast<view_t>(window.winId()), RENDER_MODE_FIT, 0));
+    ASSERT_TRUE(
+        waitWithEvents([&] { return window.isVisible() && window.windowHandle()->isExposed(); }));
+    engine->setupLocalVideo(
+        VideoCanvas(reinterpret_cast<view_t>(window.winId()), RENDER_MODE_FIT, 0));
     ASSERT_TRUE(waitWithEvents([&] { return surfaceOf(&window) != nullptr; }));
 
     // What the X server shows, not what the widget would paint.
@@ -147,7 +159,8 @@ TEST(EngineCanvasXvfb, DISABLED_ChildPaintsTheScreen) {
         const QPoint at = window.mapToGlobal(QPoint(0, 0));
         return window.screen()->grabWindow(0, at.x(), at.y(), 320, 240).toImage();
     };
-    ASSERT_TRUE(waitWithEvents([&] { return screenshot().pixel(10, 120) == qRgb(255, 255, 255); }, 10000));
+    ASSERT_TRUE(
+        waitWithEvents([&] { return screenshot().pixel(10, 120) == qRgb(255, 255, 255); }, 10000));
     const QImage shot = screenshot();
     expectBars(shot, 0, 320, 120);
     engine->release(true);

@@ -52,9 +52,10 @@ struct Refusal {
 TEST_F(EngineChannel, RefusedCallsAnswerTheirCode) {
     const std::string longId(65, 'a');
     const std::vector<Refusal> rows = {
-        {"join before initialize", false, [](IRtcEngine* e) { return e->joinChannel("", "1", "", 1); },
-         -KT_ERR_NOT_INITIALIZED},
-        {"role before initialize", false, [](IRtcEngine* e) { return e->setClientRole(CLIENT_ROLE_AUDIENCE); },
+        {"join before initialize", false,
+         [](IRtcEngine* e) { return e->joinChannel("", "1", "", 1); }, -KT_ERR_NOT_INITIALIZED},
+        {"role before initialize", false,
+         [](IRtcEngine* e) { return e->setClientRole(CLIENT_ROLE_AUDIENCE); },
          -KT_ERR_NOT_INITIALIZED},
         {"interface before initialize", false,
          [](IRtcEngine* e) {
@@ -63,15 +64,18 @@ TEST_F(EngineChannel, RefusedCallsAnswerTheirCode) {
          },
          -KT_ERR_NOT_INITIALIZED},
         {"parameters before initialize", false,
-         [](IRtcEngine* e) { return RtcEngineParameters(e).enableLocalVideo(true); }, -KT_ERR_NOT_INITIALIZED},
+         [](IRtcEngine* e) { return RtcEngineParameters(e).enableLocalVideo(true); },
+         -KT_ERR_NOT_INITIALIZED},
         {"parameters without an engine", false,
          [](IRtcEngine*) { return RtcEngineParameters(nullptr).enableLocalVideo(true); },
          -KT_ERR_NOT_INITIALIZED},
         {"empty channel id", true, [](IRtcEngine* e) { return e->joinChannel("", "", "", 1); },
          -KT_ERR_INVALID_ARGUMENT},
         {"channel id too long", true,
-         [longId](IRtcEngine* e) { return e->joinChannel("", longId.c_str(), "", 1); }, -KT_ERR_INVALID_ARGUMENT},
-        {"unknown role", true, [](IRtcEngine* e) { return e->setClientRole(static_cast<CLIENT_ROLE_TYPE>(3)); },
+         [longId](IRtcEngine* e) { return e->joinChannel("", longId.c_str(), "", 1); },
+         -KT_ERR_INVALID_ARGUMENT},
+        {"unknown role", true,
+         [](IRtcEngine* e) { return e->setClientRole(static_cast<CLIENT_ROLE_TYPE>(3)); },
          -KT_ERR_INVALID_ARGUMENT},
         {"second initialize", true,
          [](IRtcEngine* e) {
@@ -88,9 +92,12 @@ TEST_F(EngineChannel, RefusedCallsAnswerTheirCode) {
          },
          -KT_ERR_INVALID_ARGUMENT},
         {"remote canvas for uid 0", true,
-         [](IRtcEngine* e) { return e->setupRemoteVideo(VideoCanvas(nullptr, RENDER_MODE_FIT, 0)); },
+         [](IRtcEngine* e) {
+             return e->setupRemoteVideo(VideoCanvas(nullptr, RENDER_MODE_FIT, 0));
+         },
          -KT_ERR_INVALID_ARGUMENT},
-        {"mixed audio at 44000 Hz", true, [](IRtcEngine* e) { return e->setMixedAudioFrameParameters(44000, 1024); },
+        {"mixed audio at 44000 Hz", true,
+         [](IRtcEngine* e) { return e->setMixedAudioFrameParameters(44000, 1024); },
          -KT_ERR_INVALID_ARGUMENT},
         {"unknown interface", true,
          [](IRtcEngine* e) {
@@ -98,7 +105,8 @@ TEST_F(EngineChannel, RefusedCallsAnswerTheirCode) {
              return e->queryInterface(static_cast<INTERFACE_ID_TYPE>(7), &p);
          },
          -KT_ERR_NO_INTERFACE},
-        {"probe of nothing", true, [](IRtcEngine* e) { return e->startLastmileProbeTest(LastmileProbeConfig()); },
+        {"probe of nothing", true,
+         [](IRtcEngine* e) { return e->startLastmileProbeTest(LastmileProbeConfig()); },
          -KT_ERR_INVALID_ARGUMENT},
         {"second join", true,
          [](IRtcEngine* e) {
@@ -124,9 +132,11 @@ TEST_F(EngineChannel, KnobsMakeSetUpAndJoinFail) {
         int initialize, video, audio, join;
     };
     const std::vector<Row> rows = {
-        {"initialize", [](KtRtcTest::Knobs& k) { k.initializeResult = 7; }, 7, -KT_ERR_NOT_INITIALIZED,
-         -KT_ERR_NOT_INITIALIZED, -KT_ERR_NOT_INITIALIZED},
-        {"observers", [](KtRtcTest::Knobs& k) { k.videoObserverResult = 5, k.audioObserverResult = 6; }, 0, 5, 6, 0},
+        {"initialize", [](KtRtcTest::Knobs& k) { k.initializeResult = 7; }, 7,
+         -KT_ERR_NOT_INITIALIZED, -KT_ERR_NOT_INITIALIZED, -KT_ERR_NOT_INITIALIZED},
+        {"observers",
+         [](KtRtcTest::Knobs& k) { k.videoObserverResult = 5, k.audioObserverResult = 6; }, 0, 5, 6,
+         0},
         {"join", [](KtRtcTest::Knobs& k) { k.joinResult = -17; }, 0, 0, 0, -17},
     };
     for (const Row& row : rows) {
@@ -142,8 +152,10 @@ TEST_F(EngineChannel, KnobsMakeSetUpAndJoinFail) {
         void* p = nullptr;
         e->queryInterface(AGORA_IID_MEDIA_ENGINE, &p);
         auto* media = static_cast<agora::media::IMediaEngine*>(p);
-        EXPECT_EQ(media ? media->registerVideoFrameObserver(&video) : -KT_ERR_NOT_INITIALIZED, row.video);
-        EXPECT_EQ(media ? media->registerAudioFrameObserver(&audio) : -KT_ERR_NOT_INITIALIZED, row.audio);
+        EXPECT_EQ(media ? media->registerVideoFrameObserver(&video) : -KT_ERR_NOT_INITIALIZED,
+                  row.video);
+        EXPECT_EQ(media ? media->registerAudioFrameObserver(&audio) : -KT_ERR_NOT_INITIALIZED,
+                  row.audio);
         EXPECT_EQ(e->joinChannel("", "1", "", 1), row.join);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_EQ(h.count("onJoinChannelSuccess"), row.join == 0 ? 1u : 0u);
@@ -156,12 +168,12 @@ TEST_F(EngineChannel, ConnectionFailureEndsTheJoinAndAJoinAfterItSucceeds) {
     KtRtcTest::changeKnobs([](KtRtcTest::Knobs& k) { k.joinConnectionFailures = 1; });
     initialize();
     ASSERT_EQ(engine->joinChannel("t", "1001", "", 7), 0);
-    ASSERT_TRUE(waitFor([&] {
-        return KtRtcTest::state().connectionState == CONNECTION_STATE_FAILED;
-    }));
+    ASSERT_TRUE(
+        waitFor([&] { return KtRtcTest::state().connectionState == CONNECTION_STATE_FAILED; }));
     const auto states = intsOf(handler.calls("onConnectionStateChanged"));
     ASSERT_FALSE(states.empty());
-    EXPECT_EQ(states.back(), (std::vector<long long>{CONNECTION_STATE_FAILED, CONNECTION_CHANGED_JOIN_FAILED}));
+    EXPECT_EQ(states.back(),
+              (std::vector<long long>{CONNECTION_STATE_FAILED, CONNECTION_CHANGED_JOIN_FAILED}));
     EXPECT_EQ(handler.count("onJoinChannelSuccess"), 0u);
     joinAndWait("1001", 7);
 }
@@ -201,18 +213,19 @@ TEST_F(EngineChannel, ParameterTextsAreParsedWhole) {
     const std::vector<Row> rows = {
         {R"({"rtc.video.capture":false,"che.video.local.capture":false,"che.video.local.render":false,"che.video.local.send":false})",
          0, "che.video.local.send", "false"},
-        {R"({"che.video.localViewMirrorSetting":"disableMirror"})", 0, "che.video.localViewMirrorSetting",
-         R"("disableMirror")"},
+        {R"({"che.video.localViewMirrorSetting":"disableMirror"})", 0,
+         "che.video.localViewMirrorSetting", R"("disableMirror")"},
         {R"({"che.audio.enable.agc":false})", 0, "che.audio.enable.agc", "false"},
-        {R"({"che.audio.volume_indication":{"interval":50,"smooth":5,"vad":0}})", 0, "che.audio.volume_indication",
-         R"({"interval":50,"smooth":5,"vad":0})"},
+        {R"({"che.audio.volume_indication":{"interval":50,"smooth":5,"vad":0}})", 0,
+         "che.audio.volume_indication", R"({"interval":50,"smooth":5,"vad":0})"},
         {R"({"some.other.key":[1,2]})", 0, "some.other.key", "[1,2]"},
         {"{", -KT_ERR_INVALID_ARGUMENT, "", ""},
         {"[1]", -KT_ERR_INVALID_ARGUMENT, "", ""},
-        {R"({"che.audio.loopback.recording":"yes"})", -KT_ERR_INVALID_ARGUMENT, "che.audio.loopback.recording", ""},
+        {R"({"che.audio.loopback.recording":"yes"})", -KT_ERR_INVALID_ARGUMENT,
+         "che.audio.loopback.recording", ""},
         // One bad value refuses the whole text.
-        {R"({"che.audio.enable.agc":true,"che.video.localViewMirrorSetting":"sideways"})", -KT_ERR_INVALID_ARGUMENT,
-         "che.audio.enable.agc", "false"},
+        {R"({"che.audio.enable.agc":true,"che.video.localViewMirrorSetting":"sideways"})",
+         -KT_ERR_INVALID_ARGUMENT, "che.audio.enable.agc", "false"},
         {R"({"che.audio.volume_indication":{"smooth":5}})", -KT_ERR_INVALID_ARGUMENT, "", ""},
     };
     AParameter parameter(engine);

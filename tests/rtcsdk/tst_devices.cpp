@@ -49,7 +49,9 @@ protected:
     struct Entry {
         int result;
         std::string name, id;
-        bool operator==(const Entry& o) const { return result == o.result && name == o.name && id == o.id; }
+        bool operator==(const Entry& o) const {
+            return result == o.result && name == o.name && id == o.id;
+        }
     };
     template <class Collection>
     static std::vector<Entry> entries(Collection* c) {
@@ -76,10 +78,13 @@ protected:
 
 TEST_F(EngineDevices, ListsCurrentDevicesAndVolumesComeFromTheIniFile) {
     EXPECT_EQ(entries(audioDevices->enumeratePlaybackDevices()),
-              (std::vector<Entry>{{0, "Speakers (USB)", "spk-a"}, {0, "Headphones", "spk-b"}, {0, "Nameless", ""},
+              (std::vector<Entry>{{0, "Speakers (USB)", "spk-a"},
+                                  {0, "Headphones", "spk-b"},
+                                  {0, "Nameless", ""},
                                   {0, "", "spk-c"}}));
     EXPECT_EQ(entries(audioDevices->enumerateRecordingDevices()),
-              (std::vector<Entry>{{0, "Desk Microphone", "mic-a"}, {0, "Second of the same id", "mic-a"}}));
+              (std::vector<Entry>{{0, "Desk Microphone", "mic-a"},
+                                  {0, "Second of the same id", "mic-a"}}));
     EXPECT_EQ(entries(videoDevices->enumerateVideoDevices()),
               (std::vector<Entry>{{0, "HD Camera", "cam-1"}, {0, "HD Camera", "cam-2"}}));
 
@@ -122,26 +127,45 @@ TEST_F(EngineDevices, SelectionVolumesAndMutesRoundTrip) {
     IAudioDeviceCollection* playback = audioDevices->enumeratePlaybackDevices();
     const std::vector<Row> rows = {
         {"select a listed speaker", [&] { return audioDevices->setPlaybackDevice("spk-a"); }, 0},
-        {"read it back", [&] { return audioDevices->getPlaybackDevice(id) == 0 && !std::strcmp(id, "spk-a") ? 0 : 1; },
+        {"read it back",
+         [&] {
+             return audioDevices->getPlaybackDevice(id) == 0 && !std::strcmp(id, "spk-a") ? 0 : 1;
+         },
          0},
         {"select an unknown microphone", [&] { return audioDevices->setRecordingDevice("mic-z"); },
          -KT_ERR_NOT_FOUND},
-        {"select an empty id", [&] { return audioDevices->setPlaybackDevice(""); }, -KT_ERR_NOT_FOUND},
+        {"select an empty id", [&] { return audioDevices->setPlaybackDevice(""); },
+         -KT_ERR_NOT_FOUND},
         {"select a camera", [&] { return videoDevices->setDevice("cam-2"); }, 0},
-        {"read the camera", [&] { return videoDevices->getDevice(id) == 0 && !std::strcmp(id, "cam-2") ? 0 : 1; }, 0},
+        {"read the camera",
+         [&] { return videoDevices->getDevice(id) == 0 && !std::strcmp(id, "cam-2") ? 0 : 1; }, 0},
         {"speaker volume 255", [&] { return audioDevices->setPlaybackDeviceVolume(255); }, 0},
-        {"read 255", [&] { return audioDevices->getPlaybackDeviceVolume(&volume) == 0 && volume == 255 ? 0 : 1; }, 0},
-        {"microphone volume 0", [&] { return audioDevices->setRecordingDeviceVolume(0); }, 0},
-        {"read 0", [&] { return audioDevices->getRecordingDeviceVolume(&volume) == 0 && volume == 0 ? 0 : 1; }, 0},
-        {"volume 256", [&] { return audioDevices->setPlaybackDeviceVolume(256); }, -KT_ERR_INVALID_ARGUMENT},
-        {"volume -1", [&] { return audioDevices->setRecordingDeviceVolume(-1); }, -KT_ERR_INVALID_ARGUMENT},
-        {"mute the microphone", [&] { return audioDevices->setRecordingDeviceMute(true); }, 0},
-        {"read the mute", [&] { return audioDevices->getRecordingDeviceMute(&mute) == 0 && mute ? 0 : 1; }, 0},
-        {"speaker mute stays off", [&] { return audioDevices->getPlaybackDeviceMute(&mute) == 0 && !mute ? 0 : 1; },
+        {"read 255",
+         [&] {
+             return audioDevices->getPlaybackDeviceVolume(&volume) == 0 && volume == 255 ? 0 : 1;
+         },
          0},
+        {"microphone volume 0", [&] { return audioDevices->setRecordingDeviceVolume(0); }, 0},
+        {"read 0",
+         [&] {
+             return audioDevices->getRecordingDeviceVolume(&volume) == 0 && volume == 0 ? 0 : 1;
+         },
+         0},
+        {"volume 256", [&] { return audioDevices->setPlaybackDeviceVolume(256); },
+         -KT_ERR_INVALID_ARGUMENT},
+        {"volume -1", [&] { return audioDevices->setRecordingDeviceVolume(-1); },
+         -KT_ERR_INVALID_ARGUMENT},
+        {"mute the microphone", [&] { return audioDevices->setRecordingDeviceMute(true); }, 0},
+        {"read the mute",
+         [&] { return audioDevices->getRecordingDeviceMute(&mute) == 0 && mute ? 0 : 1; }, 0},
+        {"speaker mute stays off",
+         [&] { return audioDevices->getPlaybackDeviceMute(&mute) == 0 && !mute ? 0 : 1; }, 0},
         {"application volume 77", [&] { return playback->setApplicationVolume(77); }, 0},
-        {"read 77", [&] { return playback->getApplicationVolume(appVolume) == 0 && appVolume == 77 ? 0 : 1; }, 0},
-        {"application volume 300", [&] { return playback->setApplicationVolume(300); }, -KT_ERR_INVALID_ARGUMENT},
+        {"read 77",
+         [&] { return playback->getApplicationVolume(appVolume) == 0 && appVolume == 77 ? 0 : 1; },
+         0},
+        {"application volume 300", [&] { return playback->setApplicationVolume(300); },
+         -KT_ERR_INVALID_ARGUMENT},
         {"application mute", [&] { return playback->setApplicationMute(true); }, 0},
     };
     for (const Row& row : rows) EXPECT_EQ(row.call(), row.result) << row.what;
@@ -154,7 +178,8 @@ TEST_F(EngineDevices, AStoppedDeviceTestCanDisturbTheSelection) {
     const std::string sound = makeAudio("test.wav", 0.5);
     for (const bool disturbs : {false, true}) {
         SCOPED_TRACE(disturbs ? "disturbing" : "quiet");
-        KtRtcTest::changeKnobs([disturbs](KtRtcTest::Knobs& k) { k.deviceTestsDisturbSelection = disturbs; });
+        KtRtcTest::changeKnobs(
+            [disturbs](KtRtcTest::Knobs& k) { k.deviceTestsDisturbSelection = disturbs; });
         ASSERT_EQ(audioDevices->setPlaybackDevice("spk-a"), 0);
         ASSERT_EQ(audioDevices->setPlaybackDeviceVolume(100), 0);
         ASSERT_EQ(audioDevices->setRecordingDeviceVolume(90), 0);
@@ -170,7 +195,8 @@ TEST_F(EngineDevices, AStoppedDeviceTestCanDisturbTheSelection) {
         EXPECT_EQ(playbackVolume, disturbs ? 155 : 100);
         EXPECT_EQ(recordingVolume, disturbs ? 165 : 90);
     }
-    EXPECT_EQ(audioDevices->startPlaybackDeviceTest(tempPath("missing.wav").c_str()), -KT_ERR_FILE_OPEN);
+    EXPECT_EQ(audioDevices->startPlaybackDeviceTest(tempPath("missing.wav").c_str()),
+              -KT_ERR_FILE_OPEN);
     EXPECT_EQ(audioDevices->stopPlaybackDeviceTest(), 0);  // nothing running: no change
     EXPECT_EQ(currentPlayback(), "spk-b");
 }
@@ -207,7 +233,8 @@ TEST_F(EngineDevices, DeviceStateChangesReachTheHandler) {
     }
     const Call video = handler.calls("onVideoDeviceStateChanged").front();
     EXPECT_EQ(video.text, "cam-1");
-    EXPECT_EQ(video.ints, (std::vector<long long>{KT_VIDEO_CAPTURE_DEVICE, KT_MEDIA_DEVICE_STATE_UNPLUGGED}));
+    EXPECT_EQ(video.ints,
+              (std::vector<long long>{KT_VIDEO_CAPTURE_DEVICE, KT_MEDIA_DEVICE_STATE_UNPLUGGED}));
     // The removed device was the current one; the first listed takes over.
     EXPECT_EQ(currentPlayback(), "spk-a");
     EXPECT_EQ(entries(audioDevices->enumeratePlaybackDevices()).back().id, "spk-new");

@@ -87,12 +87,16 @@ TEST_F(EngineLinks, ScreenCaptureIsKeptAsAState) {
     EXPECT_EQ(engine->stopScreenCapture(), 0);
     EXPECT_FALSE(KtRtcTest::state().screenCapture);
     screen.width = 0;
-    EXPECT_EQ(engine->startScreenCaptureByScreenRect(screen, region, params), -KT_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(engine->startScreenCaptureByScreenRect(screen, region, params),
+              -KT_ERR_INVALID_ARGUMENT);
     const auto journal = KtRtcTest::journal();
-    const auto it = std::find_if(journal.begin(), journal.end(),
-                                 [](const KtRtcTest::JournalEntry& e) { return e.name == "startScreenCaptureByScreenRect"; });
+    const auto it =
+        std::find_if(journal.begin(), journal.end(), [](const KtRtcTest::JournalEntry& e) {
+            return e.name == "startScreenCaptureByScreenRect";
+        });
     ASSERT_NE(it, journal.end());
-    EXPECT_EQ(it->text(), "startScreenCaptureByScreenRect(0,0,1280,720,0,0,0,0,1920,1080,5,0,true)");
+    EXPECT_EQ(it->text(),
+              "startScreenCaptureByScreenRect(0,0,1280,720,0,0,0,0,1920,1080,5,0,true)");
 }
 
 }  // namespace

@@ -74,8 +74,9 @@ TEST_F(EngineMixing, PauseHoldsThePositionResumeGoesOnStopEnds) {
 
     ASSERT_EQ(parameters->stopAudioMixing(), 0);
     ASSERT_TRUE(waitForStates(4));
-    EXPECT_EQ(states(), (std::vector<long long>{AUDIO_MIXING_STATE_PLAYING, AUDIO_MIXING_STATE_PAUSED,
-                                                AUDIO_MIXING_STATE_PLAYING, AUDIO_MIXING_STATE_STOPPED}));
+    EXPECT_EQ(states(),
+              (std::vector<long long>{AUDIO_MIXING_STATE_PLAYING, AUDIO_MIXING_STATE_PAUSED,
+                                      AUDIO_MIXING_STATE_PLAYING, AUDIO_MIXING_STATE_STOPPED}));
     EXPECT_EQ(parameters->getAudioMixingCurrentPosition(), 0);
     EXPECT_EQ(parameters->pauseAudioMixing(), -KT_ERR_NOT_PLAYING);
 }
@@ -97,17 +98,19 @@ TEST_F(EngineMixing, EndOfFileStopsAfterTheCyclesFromTheStartPosition) {
         handler.clear();
         const std::string path = makeAudio("end.wav", row.seconds);
         const auto start = Clock::now();
-        ASSERT_EQ(parameters->startAudioMixing(path.c_str(), false, false, row.cycle, row.startPos), 0);
+        ASSERT_EQ(parameters->startAudioMixing(path.c_str(), false, false, row.cycle, row.startPos),
+                  0);
         if (row.startPos) {
             EXPECT_GE(parameters->getAudioMixingCurrentPosition(), row.startPos);
         }
         ASSERT_TRUE(waitForStates(2));
-        const double ms = std::chrono::duration<double, std::milli>(handler.calls("onAudioMixingStateChanged")[1].at -
-                                                                    start)
+        const double ms = std::chrono::duration<double, std::milli>(
+                              handler.calls("onAudioMixingStateChanged")[1].at - start)
                               .count();
         EXPECT_GE(ms, row.expectedMs - 20);
         EXPECT_LT(ms, row.expectedMs + scaled(250));
-        EXPECT_EQ(states(), (std::vector<long long>{AUDIO_MIXING_STATE_PLAYING, AUDIO_MIXING_STATE_STOPPED}));
+        EXPECT_EQ(states(),
+                  (std::vector<long long>{AUDIO_MIXING_STATE_PLAYING, AUDIO_MIXING_STATE_STOPPED}));
     }
 }
 
@@ -125,7 +128,8 @@ TEST_F(EngineMixing, MissingUndecodableOrRemoteFilesFail) {
         ASSERT_EQ(parameters->startAudioMixing(file.c_str(), false, false, 1), 0);
         ASSERT_TRUE(waitForStates(1));
         const Call failed = handler.calls("onAudioMixingStateChanged").front();
-        EXPECT_EQ(failed.ints, (std::vector<long long>{AUDIO_MIXING_STATE_FAILED, KT_AUDIO_MIXING_ERROR_CAN_NOT_OPEN}));
+        EXPECT_EQ(failed.ints, (std::vector<long long>{AUDIO_MIXING_STATE_FAILED,
+                                                       KT_AUDIO_MIXING_ERROR_CAN_NOT_OPEN}));
         EXPECT_EQ(engine->getAudioMixingDuration(file.c_str()), -KT_ERR_FILE_OPEN);
         EXPECT_EQ(KtRtcTest::state().mixingState, AUDIO_MIXING_STATE_FAILED);
     }
@@ -133,8 +137,10 @@ TEST_F(EngineMixing, MissingUndecodableOrRemoteFilesFail) {
         const char* file;
         int cycle, startPos;
     };
-    for (const Bad& b : {Bad{"", 1, 0}, Bad{"x.wav", 0, 0}, Bad{"x.wav", -2, 0}, Bad{"x.wav", 1, -5}})
-        EXPECT_EQ(parameters->startAudioMixing(b.file, false, false, b.cycle, b.startPos), -KT_ERR_INVALID_ARGUMENT);
+    for (const Bad& b :
+         {Bad{"", 1, 0}, Bad{"x.wav", 0, 0}, Bad{"x.wav", -2, 0}, Bad{"x.wav", 1, -5}})
+        EXPECT_EQ(parameters->startAudioMixing(b.file, false, false, b.cycle, b.startPos),
+                  -KT_ERR_INVALID_ARGUMENT);
 }
 
 TEST_F(EngineMixing, SeekAndVolumes) {
@@ -159,16 +165,20 @@ TEST_F(EngineMixing, EffectsBySoundId) {
     const std::string longFile = makeAudio("long.mp3", 1.0, "-c:a libmp3lame");
     EXPECT_EQ(parameters->playEffect(1, shortFile.c_str(), 0, 1.0, 0.0, 100, true), 0);
     EXPECT_EQ(parameters->playEffect(2, longFile.c_str(), -1, 1.0, 0.0, 100, false), 0);
-    EXPECT_EQ(KtRtcTest::state().effects, (std::map<int, std::string>{{1, shortFile}, {2, longFile}}));
+    EXPECT_EQ(KtRtcTest::state().effects,
+              (std::map<int, std::string>{{1, shortFile}, {2, longFile}}));
     // The played-once effect ends by itself; the endless one stays.
     ASSERT_TRUE(waitFor([] { return KtRtcTest::state().effects.size() == 1; }));
     EXPECT_EQ(KtRtcTest::state().effects.count(2), 1u);
     EXPECT_EQ(parameters->stopEffect(2), 0);
     EXPECT_EQ(parameters->stopEffect(2), -KT_ERR_NOT_FOUND);
 
-    EXPECT_EQ(parameters->playEffect(3, tempPath("missing.wav").c_str(), 0, 1.0, 0.0, 100), -KT_ERR_FILE_OPEN);
-    EXPECT_EQ(parameters->playEffect(3, "http://127.0.0.1:9/ding.wav", 0, 1.0, 0.0, 100), -KT_ERR_FILE_OPEN);
-    EXPECT_EQ(parameters->playEffect(3, shortFile.c_str(), 0, 3.0, 0.0, 100), -KT_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(parameters->playEffect(3, tempPath("missing.wav").c_str(), 0, 1.0, 0.0, 100),
+              -KT_ERR_FILE_OPEN);
+    EXPECT_EQ(parameters->playEffect(3, "http://127.0.0.1:9/ding.wav", 0, 1.0, 0.0, 100),
+              -KT_ERR_FILE_OPEN);
+    EXPECT_EQ(parameters->playEffect(3, shortFile.c_str(), 0, 3.0, 0.0, 100),
+              -KT_ERR_INVALID_ARGUMENT);
     EXPECT_EQ(parameters->playEffect(0, longFile.c_str(), -1, 1.0, 0.0, 100), 0);
     EXPECT_EQ(parameters->stopAllEffects(), 0);
     EXPECT_TRUE(KtRtcTest::state().effects.empty());

@@ -22,7 +22,8 @@ TEST_F(EngineThreads, CallbacksAndFramesNeverComeOnTheCallersThread) {
     joinAndWait();
     ASSERT_TRUE(handler.waitFor("onRtcStats"));
     ASSERT_TRUE(handler.waitFor("onAudioVolumeIndication"));
-    ASSERT_TRUE(waitFor([&] { return !video.frames(true).empty() && !video.frames(false, 42).empty(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return !video.frames(true).empty() && !video.frames(false, 42).empty(); }));
     ASSERT_TRUE(waitFor([&] { return !audio.mixed().empty(); }));
     ASSERT_TRUE(KtRtcTest::fireEvent([](IRtcEngineEventHandler& h) { h.onError(101, "fired"); }));
     ASSERT_TRUE(handler.waitFor("onError"));

@@ -12,7 +12,8 @@ namespace {
 
 class EngineVideo : public EngineTest {
 protected:
-    void encoder(int width, int height, int fps, VIDEO_MIRROR_MODE_TYPE mirror = VIDEO_MIRROR_MODE_AUTO) {
+    void encoder(int width, int height, int fps,
+                 VIDEO_MIRROR_MODE_TYPE mirror = VIDEO_MIRROR_MODE_AUTO) {
         VideoEncoderConfiguration c;
         c.dimensions = {width, height};
         c.frameRate = fps;
@@ -61,7 +62,8 @@ TEST_F(EngineVideo, CapturesOnlyWhileJoinedPreviewingOrTesting) {
     };
     const std::vector<Row> rows = {
         {"video enabled, not joined", [](IRtcEngine*) {}, false},
-        {"joined without enableVideo", [](IRtcEngine* e) { e->joinChannel("", "1", "", 1); }, false},
+        {"joined without enableVideo", [](IRtcEngine* e) { e->joinChannel("", "1", "", 1); },
+         false},
         {"joined with the four switches off",
          [](IRtcEngine* e) {
              e->enableVideo();
@@ -69,7 +71,8 @@ TEST_F(EngineVideo, CapturesOnlyWhileJoinedPreviewingOrTesting) {
              e->joinChannel("", "1", "", 1);
          },
          false},
-        {"joined", [](IRtcEngine* e) {
+        {"joined",
+         [](IRtcEngine* e) {
              e->enableVideo();
              e->joinChannel("", "1", "", 1);
          },
@@ -128,7 +131,8 @@ TEST_F(EngineVideo, WhatTheObserverLeavesIsSent) {
     EXPECT_EQ(sent.width, 160);
     EXPECT_EQ(sent.height, 120);
     ASSERT_EQ(sent.data.size(), 160u * 120 + 2 * 80 * 60);  // tight planes, padding dropped
-    EXPECT_TRUE(std::all_of(sent.data.begin(), sent.data.begin() + 160 * 10, [](uint8_t b) { return b == 77; }));
+    EXPECT_TRUE(std::all_of(sent.data.begin(), sent.data.begin() + 160 * 10,
+                            [](uint8_t b) { return b == 77; }));
     EXPECT_EQ(sent.data[160 * 60 + 1], 235);  // the white bar below
     uint64_t h = 1469598103934665603ull;
     for (uint8_t b : sent.data) h = (h ^ b) * 1099511628211ull;
@@ -170,8 +174,10 @@ TEST_F(EngineVideo, PaddedStridesAndRgbaFramesArrive) {
         {"tight I420", [](KtRtcTest::Knobs&) {}, false, Observer::FRAME_TYPE_YUV420, 160, 80},
         {"padded I420", [](KtRtcTest::Knobs& k) { k.captureStridePadding = 32; }, false,
          Observer::FRAME_TYPE_YUV420, 192, 112},
-        {"RGBA by knob", [](KtRtcTest::Knobs& k) { k.captureRgba = true; }, false, Observer::FRAME_TYPE_RGBA, 640, 0},
-        {"RGBA by the observer's preference", [](KtRtcTest::Knobs&) {}, true, Observer::FRAME_TYPE_RGBA, 640, 0},
+        {"RGBA by knob", [](KtRtcTest::Knobs& k) { k.captureRgba = true; }, false,
+         Observer::FRAME_TYPE_RGBA, 640, 0},
+        {"RGBA by the observer's preference", [](KtRtcTest::Knobs&) {}, true,
+         Observer::FRAME_TYPE_RGBA, 640, 0},
     };
     startCapturing();
     PreferRgba rgbaObserver;
@@ -205,7 +211,8 @@ TEST_F(EngineVideo, RemoteVideoFlowsOnRenderThreadsOnlyWhileUnmuted) {
 
     engine->muteRemoteVideoStream(1, false);
     engine->muteRemoteVideoStream(2, false);
-    ASSERT_TRUE(waitFor([&] { return video.frames(false, 1).size() >= 3 && video.frames(false, 2).size() >= 3; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return video.frames(false, 1).size() >= 3 && video.frames(false, 2).size() >= 3; }));
     const FrameCall small = video.frames(false, 1).back(), large = video.frames(false, 2).back();
     EXPECT_EQ(std::make_tuple(small.width, small.height, small.rotation, small.type),
               std::make_tuple(176, 132, 0, int(Observer::FRAME_TYPE_YUV420)));
@@ -215,11 +222,13 @@ TEST_F(EngineVideo, RemoteVideoFlowsOnRenderThreadsOnlyWhileUnmuted) {
     for (const FrameCall& f : video.frames(false, 1)) threads.insert(f.thread);
     for (const FrameCall& f : video.frames(false, 2)) threads.insert(f.thread);
     EXPECT_GE(threads.size(), 2u);
-    EXPECT_EQ(handler.calls("onRemoteVideoStateChanged").front().ints[1], REMOTE_VIDEO_STATE_STARTING);
+    EXPECT_EQ(handler.calls("onRemoteVideoStateChanged").front().ints[1],
+              REMOTE_VIDEO_STATE_STARTING);
 
     engine->muteRemoteVideoStream(1, true);
     engine->muteRemoteVideoStream(2, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // a frame under way may still land
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(150));  // a frame under way may still land
     const size_t n1 = video.frames(false, 1).size(), n2 = video.frames(false, 2).size();
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     EXPECT_EQ(video.frames(false, 1).size(), n1);
