@@ -81,8 +81,9 @@ public:
 };
 
 // The raw media side of the engine, reached through IRtcEngine::queryInterface
-// with AGORA_IID_MEDIA_ENGINE. A null observer unregisters; once the call has
-// returned the old observer is no longer called.
+// with AGORA_IID_MEDIA_ENGINE. A null observer unregisters. Called off the
+// engine's threads, the call returns once the old observer's calls under way
+// have ended; on an engine thread it does not wait.
 class IMediaEngine {
 public:
     virtual void release() = 0;
