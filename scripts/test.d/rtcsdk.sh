@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# ThreadSanitizer run of the RTC engine stand-in: KtVoRtcSdk_tests in its own
+# build tree, with a longer join/leave/release stress loop. About a minute.
+#
+#   bash scripts/test.d/rtcsdk.sh <repo root>
+set -euo pipefail
+top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+build="$top/build-tsan-rtcsdk"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
+log=$(mktemp)
+if ! cmake --build "$build" --target KtVoRtcSdk_tests -j"$(nproc)" >"$log" 2>&1; then
+  tail -n 60 "$log" >&2
+  rm -f "$log"
+  exit 1
+fi
+echo "rtcsdk.sh: KtVoRtcSdk_tests under ThreadSanitizer"
+# Without a display: the screenshot child runs Qt's X11 platform, whose own
+# uninstrumented threads are no business of this stage.
+if ! env -u DISPLAY KTVO_RTC_STRESS_ROUNDS=200 timeout 900 "$build/bin/KtVoRtcSdk_tests" --gtest_brief=1 \
+     >"$log" 2>&1; then
+  grep -v '^\[\(mp3\|http\|rtmp\)' "$log" | tail -n 200 >&2
+  rm -f "$log"
+  echo "rtcsdk.sh: KtVoRtcSdk_tests failed under ThreadSanitizer" >&2
+  exit 1
+fi
+grep -E '^\[  (PASSED|FAILED) ' "$log" || true
+rm -f "$log"
