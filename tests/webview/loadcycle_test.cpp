@@ -25,11 +25,11 @@ constexpr int kRemovalLowerBoundMs = kRemovalMs * 95 / 100;
 enum class Do {
     Nothing,
     LoadUrl,
-    Success,   // the page's "onLoadSuccess"
-    Timeout,   // the time-out slot
-    Refresh,   // the refresh button's slot
+    Success,  // the page's "onLoadSuccess"
+    Timeout,  // the time-out slot
+    Refresh,  // the refresh button's slot
     Show,
-    Release,   // releaseWebView, then every other operation
+    Release,         // releaseWebView, then every other operation
     AwaitLoadEnd,    // the next sigLoadEnd
     AwaitCoverGone,  // the cover object deleted
     AwaitStale,      // past every removal scheduled so far
@@ -86,44 +86,51 @@ protected:
             const int endsBefore = p.loadEnds.size();
             const QPointer<QWidget> cover = a.cover();
             switch (step.action) {
-            case Do::Nothing: break;
-            case Do::LoadUrl: p.view->loadUrl(kQuietPage); break;
-            case Do::Success:
-                a.pageMessage("sendMessageToQt", "onLoadSuccess", QString());
-                sinceTrigger.restart();
-                break;
-            case Do::Timeout: a.loadTimeout(); break;
-            case Do::Refresh: a.refreshClicked(); break;
-            case Do::Show:
-                p.view->show();
-                sinceTrigger.restart();
-                break;
-            case Do::Release:
-                p.view->releaseWebView();
-                EXPECT_EQ(a.browserView(), nullptr);
-                p.view->releaseWebView();
-                p.view->setUrl(kQuietPage);
-                p.view->sendMessageToJs("sendMessageToJs", "a", "d");
-                p.view->sendMessageToJsWithCallback("n", "m", "d", "id");
-                p.view->setZoomFactor(2.0);
-                p.view->clearHttpCache();
-                break;
-            case Do::AwaitLoadEnd:
-                ASSERT_TRUE(waitFor([&] { return p.loadEnds.size() > endsBefore; }, 5000));
-                EXPECT_GE(sinceTrigger.elapsed(), kRemovalLowerBoundMs);
-                break;
-            case Do::AwaitCoverGone:
-                ASSERT_TRUE(cover);
-                ASSERT_TRUE(waitFor([&] { return cover.isNull(); }, 5000));
-                EXPECT_GE(sinceTrigger.elapsed(), kRemovalLowerBoundMs);
-                break;
-            case Do::AwaitStale: {
-                // Same-length timers started later fire later.
-                bool past = false;
-                QTimer::singleShot(kRemovalMs + 50, [&past] { past = true; });
-                ASSERT_TRUE(waitFor([&] { return past; }, 5000));
-                break;
-            }
+                case Do::Nothing:
+                    break;
+                case Do::LoadUrl:
+                    p.view->loadUrl(kQuietPage);
+                    break;
+                case Do::Success:
+                    a.pageMessage("sendMessageToQt", "onLoadSuccess", QString());
+                    sinceTrigger.restart();
+                    break;
+                case Do::Timeout:
+                    a.loadTimeout();
+                    break;
+                case Do::Refresh:
+                    a.refreshClicked();
+                    break;
+                case Do::Show:
+                    p.view->show();
+                    sinceTrigger.restart();
+                    break;
+                case Do::Release:
+                    p.view->releaseWebView();
+                    EXPECT_EQ(a.browserView(), nullptr);
+                    p.view->releaseWebView();
+                    p.view->setUrl(kQuietPage);
+                    p.view->sendMessageToJs("sendMessageToJs", "a", "d");
+                    p.view->sendMessageToJsWithCallback("n", "m", "d", "id");
+                    p.view->setZoomFactor(2.0);
+                    p.view->clearHttpCache();
+                    break;
+                case Do::AwaitLoadEnd:
+                    ASSERT_TRUE(waitFor([&] { return p.loadEnds.size() > endsBefore; }, 5000));
+                    EXPECT_GE(sinceTrigger.elapsed(), kRemovalLowerBoundMs);
+                    break;
+                case Do::AwaitCoverGone:
+                    ASSERT_TRUE(cover);
+                    ASSERT_TRUE(waitFor([&] { return cover.isNull(); }, 5000));
+                    EXPECT_GE(sinceTrigger.elapsed(), kRemovalLowerBoundMs);
+                    break;
+                case Do::AwaitStale: {
+                    // Same-length timers started later fire later.
+                    bool past = false;
+                    QTimer::singleShot(kRemovalMs + 50, [&past] { past = true; });
+                    ASSERT_TRUE(waitFor([&] { return past; }, 5000));
+                    break;
+                }
             }
             EXPECT_EQ(describe(p), QString::fromLatin1(step.state));
             if (a.loadTimer().isActive()) {
@@ -139,20 +146,29 @@ TEST_F(WebViewLoadCycle, Table) {
     KtVoTest::LogCapture log;
     const QString page = kQuietPage;
     const Row rows[] = {
-        {"an empty URL: the bare cover, no panel, no timer; a load then starts the cycle", None,
-         QString(), {{Do::Nothing, "cover"}, {Do::LoadUrl, "cover loading timer"}}},
-        {"a start shows the loading panel and runs the time-out", None, page,
+        {"an empty URL: the bare cover, no panel, no timer; a load then starts the cycle",
+         None,
+         QString(),
+         {{Do::Nothing, "cover"}, {Do::LoadUrl, "cover loading timer"}}},
+        {"a start shows the loading panel and runs the time-out",
+         None,
+         page,
          {{Do::Nothing, "cover loading timer"}}},
-        {"onLoadSuccess: sigLoadEnd(true) and the cover gone a second later", None, page,
+        {"onLoadSuccess: sigLoadEnd(true) and the cover gone a second later",
+         None,
+         page,
          {{Do::Success, "cover loading msgs:1"}, {Do::AwaitLoadEnd, "ends:T msgs:1"}}},
-        {"a second onLoadSuccess only re-emits the message", None, page,
+        {"a second onLoadSuccess only re-emits the message",
+         None,
+         page,
          {{Do::Success, "cover loading msgs:1"},
           {Do::Success, "cover loading msgs:2"},
           {Do::AwaitLoadEnd, "ends:T msgs:2"},
           {Do::AwaitStale, "ends:T msgs:2"}}},
         {"the time-out: refresh panel and sigLoadEnd(false); a later success is ignored; "
          "refresh reloads",
-         None, page + "?access_token=tok",
+         None,
+         page + "?access_token=tok",
          {{Do::Timeout, "cover refresh ends:F"},
           {Do::Timeout, "cover refresh ends:F"},
           {Do::Success, "cover refresh ends:F msgs:1"},
@@ -161,37 +177,49 @@ TEST_F(WebViewLoadCycle, Table) {
           {Do::Success, "cover loading ends:F msgs:2"},
           {Do::AwaitLoadEnd, "ends:F,T msgs:2"}}},
         {"holdCoverUntilShown while hidden: the bare cover, gone a second after the first show",
-         Hold, page,
+         Hold,
+         page,
          {{Do::Success, "cover loading msgs:1"},
           {Do::AwaitLoadEnd, "cover ends:T msgs:1"},
           {Do::Show, "cover ends:T msgs:1"},
           {Do::AwaitCoverGone, "ends:T msgs:1"}}},
-        {"holdCoverUntilShown, shown before the load ends: removed as usual", Hold, page,
+        {"holdCoverUntilShown, shown before the load ends: removed as usual",
+         Hold,
+         page,
          {{Do::Show, "cover loading timer"},
           {Do::Success, "cover loading msgs:1"},
           {Do::AwaitLoadEnd, "ends:T msgs:1"}}},
         {"hideWebLoading: no panels, the bare cover until a success, no cover for a new load",
-         HidePanels, page,
+         HidePanels,
+         page,
          {{Do::Nothing, "cover timer"},
           {Do::Timeout, "cover ends:F"},
           {Do::Refresh, "cover timer ends:F"},
           {Do::Success, "cover ends:F msgs:1"},
           {Do::AwaitLoadEnd, "ends:F,T msgs:1"},
           {Do::LoadUrl, "timer ends:F,T msgs:1"}}},
-        {"a load after the cover went brings the cover back", None, page,
+        {"a load after the cover went brings the cover back",
+         None,
+         page,
          {{Do::Success, "cover loading msgs:1"},
           {Do::AwaitLoadEnd, "ends:T msgs:1"},
           {Do::LoadUrl, "cover loading timer ends:T msgs:1"}}},
-        {"a new load before the removal keeps its cover and reports no end", None, page,
+        {"a new load before the removal keeps its cover and reports no end",
+         None,
+         page,
          {{Do::Success, "cover loading msgs:1"},
           {Do::LoadUrl, "cover loading timer msgs:1"},
           {Do::AwaitStale, "cover loading timer msgs:1"}}},
-        {"after releaseWebView every operation is ignored", None, page,
+        {"after releaseWebView every operation is ignored",
+         None,
+         page,
          {{Do::Timeout, "cover refresh ends:F"},
           {Do::Release, "cover refresh ends:F"},
           {Do::LoadUrl, "cover refresh ends:F"},
           {Do::Refresh, "cover refresh ends:F"}}},
-        {"large panels run the same cycle", Large, page,
+        {"large panels run the same cycle",
+         Large,
+         page,
          {{Do::Nothing, "cover loading timer"},
           {Do::Timeout, "cover refresh ends:F"},
           {Do::Refresh, "cover loading timer ends:F"}}},

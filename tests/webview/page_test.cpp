@@ -55,8 +55,8 @@ TEST_F(WebViewPage, AnswersGoToTheOldestWaitingCallWhateverTheirIds) {
     p.view->sendMessageToJsWithCallback("getData", "m", "A", "uuid-2");
     p.view->sendMessageToJsWithCallback("getData", "m", "B", "uuid-1");
     ASSERT_TRUE(waitFor([&p] { return p.messagesWith("answered").size() == 2; }));
-    EXPECT_EQ(p.messagesWith("answered"),
-              (QStringList{"sendMessageToQt|answered|first:A", "sendMessageToQt|answered|second:B"}));
+    EXPECT_EQ(p.messagesWith("answered"), (QStringList{"sendMessageToQt|answered|first:A",
+                                                       "sendMessageToQt|answered|second:B"}));
 }
 
 TEST_F(WebViewPage, MessagesFromAWorkerThreadReachThePage) {

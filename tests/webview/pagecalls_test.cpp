@@ -109,7 +109,8 @@ TEST_F(WebViewPageCalls, OtherCallsReachTheOwnerUnchanged) {
         if (c.route != Route::Signal) continue;
         SCOPED_TRACE(c.label);
         a.pageCall(c.method, c.action, R"({"k":1})", QString(), c.withoutCallback);
-        want << QStringList{c.method, c.action, R"({"k":1})", "", QString::number(c.withoutCallback)}
+        want << QStringList{c.method, c.action, R"({"k":1})", "",
+                            QString::number(c.withoutCallback)}
                     .join('|');
     }
     EXPECT_EQ(p.calls, want);
@@ -126,7 +127,7 @@ TEST_F(WebViewPageCalls, WhiteboardDataGoesToTheClassroomConnection) {
     CKtVoWebViewTestAccess a = p.access();
     ServerAppConfig& switches = CKtVoCore::instance()->m_appConfig.serverConfig;
     const size_t mark = server.recordCount();
-    std::vector<std::string> direct;     // arguments, in the order sent
+    std::vector<std::string> direct;  // arguments, in the order sent
     std::vector<bool> acknowledged;
     std::vector<std::string> forwarded;  // held while the forwarder is stopped
     int row = 0;

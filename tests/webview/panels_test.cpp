@@ -19,8 +19,8 @@ using namespace KtVoWebViewTest;
 namespace {
 
 const QString kQuietPage = QStringLiteral("qrc:/webviewtest/pages/quiet.html");
-const QString kHint = QStringLiteral(
-    "QLabel{background:transparent;font-size:14px;font-weight:500;color:%1;}");
+const QString kHint =
+    QStringLiteral("QLabel{background:transparent;font-size:14px;font-weight:500;color:%1;}");
 const QString kRound =
     QStringLiteral("QPushButton{border-radius:18px;background-color:rgba(0,0,0,0.1);color:%1;}");
 const QString kTimeoutPicture = QStringLiteral(
@@ -69,16 +69,25 @@ TEST_F(WebViewPanels, GeometryTextsAndStylesTable) {
     using A = const CKtVoWebViewTestAccess&;
     const QString grey = "rgba(0,0,0,0.5)";
     const Row rows[] = {
-        {"compact loading", 1, false, QRect(300, 265, 200, 70),
+        {"compact loading",
+         1,
+         false,
+         QRect(300, 265, 200, 70),
          {{"text", [](A a) -> QWidget* { return a.loadingText(); }, QRect(0, 40, 200, 20), true,
            "数据加载中，请稍后...", kHint.arg(grey)}}},
-        {"large loading", 0, false, QRect(300, 210, 200, 180),
+        {"large loading",
+         0,
+         false,
+         QRect(300, 210, 200, 180),
          {{"text", [](A a) -> QWidget* { return a.loadingText(); }, QRect(), false, "", ""},
           {"close", [](A a) -> QWidget* { return a.closeButton(); }, QRect(768, 12, 20, 20), true,
            QString(QChar(0xE653)),
            "QPushButton{border-style:solid;border-width:0px;color:#999999;"
            "background-color:transparent;background-repeat:no-repeat;}"}}},
-        {"compact time-out", 1, true, QRect(300, 265, 200, 70),
+        {"compact time-out",
+         1,
+         true,
+         QRect(300, 265, 200, 70),
          {{"picture", [](A a) -> QWidget* { return a.refreshImage(); }, QRect(), false, "",
            kTimeoutPicture},
           {"title", [](A a) -> QWidget* { return a.refreshTitle(); }, QRect(0, 46, 200, 20), true,
@@ -86,7 +95,10 @@ TEST_F(WebViewPanels, GeometryTextsAndStylesTable) {
           {"subtitle", [](A a) -> QWidget* { return a.refreshSubtitle(); }, QRect(), false, "", ""},
           {"button", [](A a) -> QWidget* { return a.refreshButton(); }, QRect(82, 0, 36, 36), true,
            QString(QChar(0xE6FC)), kRound.arg(grey)}}},
-        {"large time-out", 0, true, QRect(275, 150, 250, 300),
+        {"large time-out",
+         0,
+         true,
+         QRect(275, 150, 250, 300),
          {{"picture", [](A a) -> QWidget* { return a.refreshImage(); }, QRect(37, 0, 176, 124),
            true, "", kTimeoutPicture},
           {"title", [](A a) -> QWidget* { return a.refreshTitle(); }, QRect(0, 134, 250, 20), true,
@@ -207,10 +219,10 @@ TEST_F(WebViewPanels, TheProjectsOwnPicturesAreThere) {
         const char* path;
         QSize size;
     };
-    for (const Row row : {Row{":res/images/logo_vo.png", {141, 33}},
-                          Row{":res/images/logo_kelmar.png", {141, 33}},
-                          Row{":res/images/message/webloadtimeout.png", {176, 124}},
-                          Row{":res/gif/wait.gif", {30, 30}}}) {
+    for (const Row row :
+         {Row{":res/images/logo_vo.png", {141, 33}}, Row{":res/images/logo_kelmar.png", {141, 33}},
+          Row{":res/images/message/webloadtimeout.png", {176, 124}},
+          Row{":res/gif/wait.gif", {30, 30}}}) {
         SCOPED_TRACE(row.path);
         EXPECT_EQ(QPixmap(row.path).size(), row.size);
     }
@@ -275,7 +287,8 @@ TEST_F(WebViewPanels, DraggingByTheTopStripTable) {
         const QPoint origin = v->mapToGlobal(QPoint(0, 0));
         auto send = [v](QEvent::Type type, QPoint localPos, Qt::MouseButton button,
                         Qt::MouseButtons buttons) {
-            QMouseEvent e(type, localPos, v->mapToGlobal(localPos), button, buttons, Qt::NoModifier);
+            QMouseEvent e(type, localPos, v->mapToGlobal(localPos), button, buttons,
+                          Qt::NoModifier);
             QCoreApplication::sendEvent(v, &e);
         };
         send(QEvent::MouseButtonPress, local, row.button, row.button);

@@ -60,10 +60,10 @@ QImage drawText(QSize size, QColor bg, const QFont& font, QColor pen, const QStr
 
 struct Piece {
     const char* name;
-    QRect rect;          // in the view
-    QWidget* widget;     // draws `text`, compared with a drawing of it in the widget's font
+    QRect rect;       // in the view
+    QWidget* widget;  // draws `text`, compared with a drawing of it in the widget's font
     QString text;
-    int pixelSize;  // of the widget's font
+    int pixelSize;       // of the widget's font
     QRect compareInner;  // the part of rect compared (background uniform), in rect
     QColor background;
 };
@@ -73,7 +73,8 @@ protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no DISPLAY: no X server";
         if (QGuiApplication::platformName() != "xcb")
-            GTEST_SKIP() << "runs on xcb only, not " << QGuiApplication::platformName().toStdString();
+            GTEST_SKIP() << "runs on xcb only, not "
+                         << QGuiApplication::platformName().toStdString();
         WebViewTest::SetUp();
         const int id = QFontDatabase::addApplicationFont(KTVO_WEBVIEW_TEST_ICON_FONT);
         ASSERT_GE(id, 0) << KTVO_WEBVIEW_TEST_ICON_FONT;
@@ -92,8 +93,10 @@ protected:
         waitFor(
             [&] {
                 QCoreApplication::processEvents();
-                shot = view->screen()->grabWindow(view->winId()).toImage().convertToFormat(
-                    QImage::Format_RGB32);
+                shot = view->screen()
+                           ->grabWindow(view->winId())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
                 QImage masked = shot;
                 QPainter(&masked).fillRect(animation, Qt::black);
                 const bool same = masked == last && !masked.isNull();
@@ -137,28 +140,28 @@ TEST_F(WebViewPanelsXvfb, PanelsOfBothVariantsTable) {
         if (!row.timedOut && row.embedded) {
             animation = QRect(385, 265, 30, 30);
             pieces = {{"animation", animation, nullptr, {}, 0, {}, kCover},
-                      {"text", QRect(300, 305, 200, 20), a.loadingText(), "数据加载中，请稍后...", 14,
-                       QRect(0, 0, 200, 20), kCover}};
+                      {"text", QRect(300, 305, 200, 20), a.loadingText(), "数据加载中，请稍后...",
+                       14, QRect(0, 0, 200, 20), kCover}};
         } else if (!row.timedOut) {
             animation = QRect(300, 210, 200, 180);
             pieces = {{"animation", animation, nullptr, {}, 0, {}, kCover}};
         } else if (row.embedded) {
-            pieces = {{"button", QRect(382, 265, 36, 36), a.refreshButton(), QString(QChar(0xE6FC)), 24,
-                       QRect(6, 6, 24, 24), QColor(229, 229, 229)},
-                      {"title", QRect(300, 311, 200, 20), a.refreshTitle(), "加载超时，请点击刷新重试", 14,
-                       QRect(0, 0, 200, 20), kCover}};
+            pieces = {{"button", QRect(382, 265, 36, 36), a.refreshButton(), QString(QChar(0xE6FC)),
+                       24, QRect(6, 6, 24, 24), QColor(229, 229, 229)},
+                      {"title", QRect(300, 311, 200, 20), a.refreshTitle(),
+                       "加载超时，请点击刷新重试", 14, QRect(0, 0, 200, 20), kCover}};
         } else {
             pieces = {{"picture", QRect(312, 150, 176, 124), nullptr, {}, 0, {}, kCover},
                       {"title", QRect(275, 284, 250, 20), a.refreshTitle(), "加载超时", 16,
                        QRect(0, 0, 250, 20), kCover},
-                      {"subtitle", QRect(275, 310, 250, 20), a.refreshSubtitle(), "请点击重新加载", 14,
-                       QRect(0, 0, 250, 20), kCover},
+                      {"subtitle", QRect(275, 310, 250, 20), a.refreshSubtitle(), "请点击重新加载",
+                       14, QRect(0, 0, 250, 20), kCover},
                       {"button", QRect(345, 340, 110, 36), a.refreshButton(), "刷新重试", 16,
                        QRect(18, 0, 74, 36), kRed}};
         }
         if (!row.embedded)
-            pieces.push_back({"close", QRect(768, 12, 20, 20), a.closeButton(), QString(QChar(0xE653)), 14,
-                              QRect(0, 0, 20, 20), kCover});
+            pieces.push_back({"close", QRect(768, 12, 20, 20), a.closeButton(),
+                              QString(QChar(0xE653)), 14, QRect(0, 0, 20, 20), kCover});
 
         const QImage shot = settledShot(view, animation);
         ASSERT_EQ(shot.size(), QSize(800, 600));
@@ -172,8 +175,8 @@ TEST_F(WebViewPanelsXvfb, PanelsOfBothVariantsTable) {
             for (const Piece& piece : pieces) painter.fillRect(piece.rect, kCover);
         }
         EXPECT_TRUE(inkBox(outside, outside.rect(), kCover, 8).isNull())
-            << "drawn outside the panels at " << inkBox(outside, outside.rect(), kCover, 8).x() << ","
-            << inkBox(outside, outside.rect(), kCover, 8).y();
+            << "drawn outside the panels at " << inkBox(outside, outside.rect(), kCover, 8).x()
+            << "," << inkBox(outside, outside.rect(), kCover, 8).y();
         for (const Piece& piece : pieces) {
             SCOPED_TRACE(piece.name);
             EXPECT_FALSE(inkBox(shot, piece.rect, kCover).isNull()) << "nothing drawn";
@@ -184,8 +187,9 @@ TEST_F(WebViewPanelsXvfb, PanelsOfBothVariantsTable) {
             // The text or glyph as the widget's own font and colour draw it.
             const QPalette::ColorRole role =
                 qobject_cast<QLabel*>(piece.widget) ? QPalette::WindowText : QPalette::ButtonText;
-            const QImage expected = drawText(piece.rect.size(), piece.background, piece.widget->font(),
-                                             piece.widget->palette().color(role), piece.text);
+            const QImage expected =
+                drawText(piece.rect.size(), piece.background, piece.widget->font(),
+                         piece.widget->palette().color(role), piece.text);
             const QImage got = shot.copy(piece.rect);
             const QRect inner = piece.compareInner;
             const QRect wantInk = inkBox(expected, inner, piece.background);
@@ -193,7 +197,8 @@ TEST_F(WebViewPanelsXvfb, PanelsOfBothVariantsTable) {
             ASSERT_FALSE(wantInk.isNull()) << "the reference draws nothing";
             EXPECT_LE((gotInk.topLeft() - wantInk.topLeft()).manhattanLength(), 2)
                 << gotInk.x() << "," << gotInk.y() << " for " << wantInk.x() << "," << wantInk.y();
-            EXPECT_LE(std::abs(gotInk.width() - wantInk.width()) + std::abs(gotInk.height() - wantInk.height()),
+            EXPECT_LE(std::abs(gotInk.width() - wantInk.width()) +
+                          std::abs(gotInk.height() - wantInk.height()),
                       2);
             EXPECT_LT(meanDistance(got.copy(inner), expected.copy(inner)), 6.0);
         }

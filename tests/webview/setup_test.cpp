@@ -24,9 +24,12 @@ TEST_F(WebViewSetup, FrameRateAndBrowserSettingTable) {
         int used;
     };
     const Row rows[] = {
-        {"no call", false, 0, 30}, {"9 is out of range", true, 9, 30},
-        {"10 is kept", true, 10, 10}, {"60 is kept", true, 60, 60},
-        {"61 is out of range", true, 61, 30}, {"0 is out of range", true, 0, 30},
+        {"no call", false, 0, 30},
+        {"9 is out of range", true, 9, 30},
+        {"10 is kept", true, 10, 10},
+        {"60 is kept", true, 60, 60},
+        {"61 is out of range", true, 61, 30},
+        {"0 is out of range", true, 0, 30},
         {"45 is kept", true, 45, 45},
     };
     for (const Row& row : rows) {

@@ -1,8 +1,8 @@
 #include "webview_testutil.h"
 
 #include "browser.h"
-#include "ktvotest.h"
 #include "internal/webviewlibrary.h"
+#include "ktvotest.h"
 #include "session/ktvocore.h"
 
 #include <QCoreApplication>
@@ -68,12 +68,12 @@ Probe& WebViewTest::open(const QString& url, const CKtVoWebViewConfig& config) {
                      [&p](const QString& m, const QString& a, const QString& d) {
                          p.messages << QStringList{m, a, d}.join(QLatin1Char('|'));
                      });
-    QObject::connect(v, &CKtVoWebView::sigReceivedWebViewMessageWithCallback,
-                     [&p](const QString& m, const QString& a, const QString& d, const QString& id,
-                          const int& without) {
-                         p.calls << QStringList{m, a, d, id, QString::number(without)}.join(
-                                        QLatin1Char('|'));
-                     });
+    QObject::connect(
+        v, &CKtVoWebView::sigReceivedWebViewMessageWithCallback,
+        [&p](const QString& m, const QString& a, const QString& d, const QString& id,
+             const int& without) {
+            p.calls << QStringList{m, a, d, id, QString::number(without)}.join(QLatin1Char('|'));
+        });
     QObject::connect(v, &CKtVoWebView::sigCloseClicked, [&p] { ++p.closeClicks; });
     QObject::connect(v, &CKtVoWebView::sigPosChanged, [&p](QPoint pos) { p.positions << pos; });
     return p;

@@ -16,9 +16,13 @@ void CCefWebViewWidget::loadUrl(const QString& url) {
     navigateToUrl(url);
 }
 
-void CCefWebViewWidget::setUrl(const QString& url) { loadUrl(url); }
+void CCefWebViewWidget::setUrl(const QString& url) {
+    loadUrl(url);
+}
 
-void CCefWebViewWidget::releaseWebView() { close(); }
+void CCefWebViewWidget::releaseWebView() {
+    close();
+}
 
 void CCefWebViewWidget::reload() {
     m_loadOk = true;
@@ -53,7 +57,9 @@ bool CCefWebViewWidget::event(QEvent* event) {
     return cef::KtVoBrowserView::event(event);
 }
 
-void CCefWebViewWidget::onPageLoadEnd(int) { emit sigLoadEnd(m_loadOk); }
+void CCefWebViewWidget::onPageLoadEnd(int) {
+    emit sigLoadEnd(m_loadOk);
+}
 
 void CCefWebViewWidget::onPageLoadError(int errorCode, const QString& errorText,
                                         const QString& failedUrl) {

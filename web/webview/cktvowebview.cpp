@@ -61,7 +61,9 @@ void centreOn(QWidget* panel, const QWidget* cover) {
     panel->move((cover->width() - panel->width()) / 2, (cover->height() - panel->height()) / 2);
 }
 
-bool loadingPanelsHidden() { return CKtVoCore::instance()->m_appConfig.hideWebLoading; }
+bool loadingPanelsHidden() {
+    return CKtVoCore::instance()->m_appConfig.hideWebLoading;
+}
 
 }  // namespace
 
@@ -96,7 +98,10 @@ CKtVoWebView::CKtVoWebView(const QString& url, QWidget* parent, CKtVoWebViewConf
     if (!url.isEmpty()) startLoad();
 }
 
-CKtVoWebView::~CKtVoWebView() { releaseWebView(); }
+// Never queued: the view goes now, on its own thread.
+CKtVoWebView::~CKtVoWebView() {
+    closeBrowser();
+}
 
 void CKtVoWebView::loadUrl(const QString& url) {
     if (postedToOwnThread(this, [this, url] { loadUrl(url); })) return;
@@ -123,6 +128,10 @@ void CKtVoWebView::reload() {
 
 void CKtVoWebView::releaseWebView() {
     if (postedToOwnThread(this, [this] { releaseWebView(); })) return;
+    closeBrowser();
+}
+
+void CKtVoWebView::closeBrowser() {
     if (!m_browserView) return;
     m_browserView->releaseWebView();
     m_browserView = nullptr;
@@ -130,7 +139,8 @@ void CKtVoWebView::releaseWebView() {
 
 void CKtVoWebView::sendMessageToJs(const QString& method, const QString& action,
                                    const QString& data) {
-    if (postedToOwnThread(this, [this, method, action, data] { sendMessageToJs(method, action, data); }))
+    if (postedToOwnThread(this,
+                          [this, method, action, data] { sendMessageToJs(method, action, data); }))
         return;
     if (m_browserView) m_browserView->sendMessageToJs(method, action, data);
 }
@@ -181,8 +191,7 @@ void CKtVoWebView::onReceivedWebViewMessage(const QString& method, const QString
 }
 
 void CKtVoWebView::onReceivedWebViewMessageWithCallback(const QString& method,
-                                                        const QString& action,
-                                                        const QString& data,
+                                                        const QString& action, const QString& data,
                                                         const QString& msgUuid,
                                                         const int& withoutCallback) {
     if (method == kWhiteboardMethod && action.compare(kWhiteboardEvent, Qt::CaseInsensitive) == 0) {
@@ -192,9 +201,11 @@ void CKtVoWebView::onReceivedWebViewMessageWithCallback(const QString& method,
             if (server.whiteboardMsgOptimize)
                 CSocketForwardEmitter::instance()->add(kWhiteboardEvent, data, msgUuid);
             else
-                CSocketControl::instance()->whiteboardDataNoCallback(kWhiteboardEvent, data, msgUuid);
+                CSocketControl::instance()->whiteboardDataNoCallback(kWhiteboardEvent, data,
+                                                                     msgUuid);
         } else {
-            CSocketControl::instance()->whiteboardDataWhithCallback(kWhiteboardEvent, data, msgUuid);
+            CSocketControl::instance()->whiteboardDataWhithCallback(kWhiteboardEvent, data,
+                                                                    msgUuid);
         }
         return;
     }
@@ -205,7 +216,9 @@ void CKtVoWebView::onReceivedWebViewMessageWithCallback(const QString& method,
 // the page's "onLoadSuccess" or the time-out ends a load.
 void CKtVoWebView::onWebViewLoadEnd(bool) {}
 
-void CKtVoWebView::onBtRefreshClicked() { reload(); }
+void CKtVoWebView::onBtRefreshClicked() {
+    reload();
+}
 
 void CKtVoWebView::onLoadTimeout() {
     if (m_loadEnded) return;
@@ -347,9 +360,9 @@ void CKtVoWebView::ensureCover() {
     }
     if (large()) {
         m_closeButton = new QPushButton(m_cover);
-        m_closeButton->setStyleSheet(QStringLiteral(
-            "QPushButton{border-style:solid;border-width:0px;color:#999999;"
-            "background-color:transparent;background-repeat:no-repeat;}"));
+        m_closeButton->setStyleSheet(
+            QStringLiteral("QPushButton{border-style:solid;border-width:0px;color:#999999;"
+                           "background-color:transparent;background-repeat:no-repeat;}"));
         m_closeButton->setFont(KtVoWebView::Internal::iconFont(14));
         m_closeButton->setText(QString(QChar(kCloseGlyph)));
         m_closeButton->setFocusPolicy(Qt::NoFocus);
@@ -377,8 +390,9 @@ void CKtVoWebView::showTimeoutPanel() {
     m_cover->raise();
     if (m_loadingWidget) m_loadingWidget->hide();
     if (!m_refreshWidget) createRefreshPanel();
-    m_refreshImage->setStyleSheet(QStringLiteral(
-        "QLabel{background:transparent;border-image:url(:res/images/message/webloadtimeout.png);}"));
+    m_refreshImage->setStyleSheet(
+        QStringLiteral("QLabel{background:transparent;border-image:url(:res/images/message/"
+                       "webloadtimeout.png);}"));
     if (large()) {
         m_refreshTitle->setText(QStringLiteral("加载超时"));
         m_refreshSubtitle->setText(QStringLiteral("请点击重新加载"));
@@ -437,9 +451,9 @@ void CKtVoWebView::createRefreshPanel() {
         m_refreshTitle = centredLabel(
             m_refreshWidget, QRect(0, 134, w, 20),
             QStringLiteral("QLabel{background:transparent;font-size:16px;color:rgba(0,0,0,0.8);}"));
-        m_refreshSubtitle =
-            centredLabel(m_refreshWidget, QRect(0, 160, w, 20),
-                         QStringLiteral("QLabel{background:transparent;font-size:14px;color:#999999;}"));
+        m_refreshSubtitle = centredLabel(
+            m_refreshWidget, QRect(0, 160, w, 20),
+            QStringLiteral("QLabel{background:transparent;font-size:14px;color:#999999;}"));
         m_refreshButton->setGeometry(w / 2 - 55, 190, 110, 36);
         m_refreshButton->setStyleSheet(
             QStringLiteral("QPushButton{border-style:solid;background-color:#EF4C4F;"

@@ -78,6 +78,7 @@ protected:
 private:
     friend class CKtVoWebViewTestAccess;
 
+    void closeBrowser();
     void startLoad();
     void loadSucceeded();
     void forgetCover();

@@ -37,9 +37,8 @@ LibraryValues& values() {
 // that the user or a link leads elsewhere must not reach the classroom.
 QStringList servicePageUrls() {
     const UrlSelector& u = CKtVoCore::instance()->m_appConfig.urls;
-    return {u.loginUrl,   u.homeUrl,          u.roomUrl,      u.chatUrl,
-            u.littleBlackBoardUrl, u.replayUrl, u.workOrderChatUrl, u.shopWindowUrl,
-            u.goodsBoxUrl, u.buyCourseUrl};
+    return {u.loginUrl,  u.homeUrl,          u.roomUrl,       u.chatUrl,     u.littleBlackBoardUrl,
+            u.replayUrl, u.workOrderChatUrl, u.shopWindowUrl, u.goodsBoxUrl, u.buyCourseUrl};
 }
 
 }  // namespace
@@ -51,13 +50,21 @@ void initializeWebView(WebViewRendererMode mode) {
                       << cef::allowedHosts().join(QStringLiteral(", "));
 }
 
-bool uninitializeWebView() { return cef::uninitializeCef(); }
+bool uninitializeWebView() {
+    return cef::uninitializeCef();
+}
 
-void setWebViewIconFont(QFont font) { values().iconFont = font; }
+void setWebViewIconFont(QFont font) {
+    values().iconFont = font;
+}
 
-void setDeviceScaleFactor(float factor) { cef::setDeviceScaleFactor(factor); }
+void setDeviceScaleFactor(float factor) {
+    cef::setDeviceScaleFactor(factor);
+}
 
-WebViewRendererEngine getRendererEngine() { return WebViewRendererEngine::CEF; }
+WebViewRendererEngine getRendererEngine() {
+    return WebViewRendererEngine::CEF;
+}
 
 void setCefOsrFrameRate(int framesPerSecond) {
     const bool inRange = framesPerSecond >= kMinFrameRate && framesPerSecond <= kMaxFrameRate;
@@ -72,7 +79,9 @@ QFont iconFont(int pixelSize) {
     return font;
 }
 
-int osrFrameRate() { return g_frameRate; }
+int osrFrameRate() {
+    return g_frameRate;
+}
 
 QObject* keepBrowserObject(QObject* candidate) {
     LibraryValues& v = values();
