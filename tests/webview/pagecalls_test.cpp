@@ -80,12 +80,16 @@ protected:
         WebViewTest::TearDown();
     }
 
-    // The whiteboard events the server received from record `from` on.
+    // The whiteboard events the server received from record `from` on, by
+    // any spelling of their name (a wrong one is a failure, not another event).
     std::vector<KtVoSioTest::Record> boardEvents(size_t from = 0) const {
         std::vector<KtVoSioTest::Record> found;
         const auto records = server.records();
         for (size_t i = from; i < records.size(); ++i) {
-            if (records[i].ev() == "event") found.push_back(records[i]);
+            const QString name = QString::fromStdString(records[i].str("name"));
+            if (records[i].ev() == "event" &&
+                name.compare(QLatin1String("whiteboard_data"), Qt::CaseInsensitive) == 0)
+                found.push_back(records[i]);
         }
         return found;
     }

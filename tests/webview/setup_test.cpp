@@ -16,69 +16,71 @@ namespace {
 
 class WebViewSetup : public WebViewTest {};
 
-TEST_F(WebViewSetup, FrameRateAndBrowserSettingTable) {
+// Rows run in order in one process, as the client's start does: the frame
+// rate and the kept browser object carry over from row to row.
+TEST_F(WebViewSetup, FrameRateBrowserObjectAndEngineTable) {
+    QObject first;
+    QObject second;
     struct Row {
         const char* label;
         bool call;
         int given;
         int used;
+        QObject* browserObject;
+        bool initialize;
     };
     const Row rows[] = {
-        {"no call", false, 0, 30},
-        {"9 is out of range", true, 9, 30},
-        {"10 is kept", true, 10, 10},
-        {"60 is kept", true, 60, 60},
-        {"61 is out of range", true, 61, 30},
-        {"0 is out of range", true, 0, 30},
-        {"45 is kept", true, 45, 45},
+        {"no call yet, no object", false, 0, 30, nullptr, false},
+        {"no call yet, the first object", false, 0, 30, &first, false},
+        {"9 is out of range, another object", true, 9, 30, &second, false},
+        {"10 is kept", true, 10, 10, nullptr, true},
+        {"60 is kept", true, 60, 60, &second, false},
+        {"61 is out of range", true, 61, 30, nullptr, false},
+        {"0 is out of range", true, 0, 30, &first, false},
+        {"45 is kept", true, 45, 45, &second, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        KtVoWebView::Internal::resetLibraryForTests();
         if (row.call) KtVoWebView::setCefOsrFrameRate(row.given);
+        if (row.initialize)
+            KtVoWebView::initializeWebView(KtVoWebView::WebViewRendererMode::CLIENT_DEFAULT);
         CKtVoWebViewConfig config;
+        config.browserObject = row.browserObject;
         config.browserFlag1 = false;
         config.browserFlag2 = true;
         const cef::BrowserSetting setting = open(QString(), config).access().browserSetting();
         EXPECT_EQ(setting.osrFrameRate, row.used);
+        EXPECT_EQ(setting.browserObject, &row == &rows[0] ? nullptr : &first);
         EXPECT_EQ(setting.hostMode, 1);
         EXPECT_FALSE(setting.browserFlag1);
         EXPECT_TRUE(setting.browserFlag2);
+        EXPECT_EQ(static_cast<int>(KtVoWebView::getRendererEngine()), 0);
     }
+    EXPECT_EQ(cef::rendererMode(), cef::RendererMode::CLIENT_DEFAULT);
+    probes.clear();
 }
 
-TEST_F(WebViewSetup, TheFirstBrowserObjectStaysForEveryView) {
-    QObject first;
+// Guarded: once the kept object is gone no view gets a dangling one, and the
+// next object given is kept.
+TEST_F(WebViewSetup, AKeptBrowserObjectThatGoesIsReplaced) {
     QObject second;
+    auto gone = std::make_unique<QObject>();
     CKtVoWebViewConfig none;
-    CKtVoWebViewConfig withFirst;
-    withFirst.browserObject = &first;
+    CKtVoWebViewConfig withGone;
+    withGone.browserObject = gone.get();
     CKtVoWebViewConfig withSecond;
     withSecond.browserObject = &second;
-
-    EXPECT_EQ(open(QString(), none).access().browserSetting().browserObject, nullptr);
-    EXPECT_EQ(open(QString(), withFirst).access().browserSetting().browserObject, &first);
-    EXPECT_EQ(open(QString(), withSecond).access().browserSetting().browserObject, &first);
-    EXPECT_EQ(open(QString(), none).access().browserSetting().browserObject, &first);
-
-    // Guarded: once the kept object is gone no view gets a dangling one, and
-    // the next object given is kept.
-    auto gone = std::make_unique<QObject>();
-    KtVoWebView::Internal::resetLibraryForTests();
-    withFirst.browserObject = gone.get();
-    Probe& early = open(QString(), withFirst);
+    Probe& early = open(QString(), withGone);
+    EXPECT_EQ(early.access().browserSetting().browserObject, gone.get());
     gone.reset();
     EXPECT_EQ(early.access().browserSetting().browserObject, nullptr);
     EXPECT_EQ(open(QString(), none).access().browserSetting().browserObject, nullptr);
     EXPECT_EQ(open(QString(), withSecond).access().browserSetting().browserObject, &second);
+    probes.clear();
 }
 
-TEST_F(WebViewSetup, EngineScaleAndShutDown) {
+TEST_F(WebViewSetup, ScaleAndShutDown) {
     EXPECT_EQ(KtVoWebView::getRendererEngine(), KtVoWebView::WebViewRendererEngine::CEF);
-    EXPECT_EQ(static_cast<int>(KtVoWebView::getRendererEngine()), 0);
-    KtVoWebView::initializeWebView(KtVoWebView::WebViewRendererMode::CLIENT_DEFAULT);
-    EXPECT_EQ(cef::rendererMode(), cef::RendererMode::CLIENT_DEFAULT);
-    EXPECT_EQ(static_cast<int>(KtVoWebView::getRendererEngine()), 0);
     KtVoWebView::setDeviceScaleFactor(1.5f);
     EXPECT_FLOAT_EQ(cef::deviceScaleFactor(), 1.5f);
     KtVoWebView::setDeviceScaleFactor(1.0f);
