@@ -58,6 +58,9 @@ bool CMaskWidget::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::Show:
             show();
+            // Made after the content, the mask would cover it where no window
+            // manager keeps a dialog above its owner.
+            if (m_contentWidget->isWindow()) m_contentWidget->raise();
             break;
         case QEvent::Hide:
             hide();

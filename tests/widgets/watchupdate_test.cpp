@@ -14,12 +14,21 @@ using WidgetTest::flushEvents;
 
 namespace {
 
+// Counts the repaints asked of it. An update() reaches a window as an
+// UpdateRequest; exposures by other windows on a shared display do not.
 class PaintCounter : public QWidget {
 public:
+    PaintCounter() {
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     int paints = 0;
 
 protected:
-    void paintEvent(QPaintEvent*) override { ++paints; }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::UpdateRequest) ++paints;
+        return QWidget::event(e);
+    }
 };
 
 class CountingWatch : public CWatchUpdateObject {

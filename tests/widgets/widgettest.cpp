@@ -99,8 +99,8 @@ std::unique_ptr<QEvent> makeEvent(QEvent::Type type) {
     }
 }
 
-QString colourAt(const QImage& image, const QPoint& p) {
-    return QColor(image.pixel(p)).name(QColor::HexRgb).toUpper();
+std::string colourAt(const QImage& image, const QPoint& p) {
+    return QColor(image.pixel(p)).name(QColor::HexRgb).toUpper().toStdString();
 }
 
 XRun runOnXDisplay(const QProcessEnvironment& extraEnv) {
@@ -111,6 +111,9 @@ XRun runOnXDisplay(const QProcessEnvironment& extraEnv) {
                            QString::fromUtf8(info->name());
     QProcessEnvironment env = extraEnv;
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The widgets paint without GL; the system GL library keeps one-time
+    // allocations that the leak checker would report.
+    env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
     const KtVoTest::ChildResult r =
         KtVoTest::runChild(filter, QStringLiteral("xcb"), env, scaled(120000));
     std::cout << r.out.toStdString();

@@ -36,8 +36,8 @@ QString keepScreenshot(const QImage& image, const QString& name);
 // An event of `type` of its proper class, safe to send to any widget.
 std::unique_ptr<QEvent> makeEvent(QEvent::Type type);
 
-// The colour at `p` as #RRGGBB.
-QString colourAt(const QImage& image, const QPoint& p);
+// The colour at `p` as "#RRGGBB".
+std::string colourAt(const QImage& image, const QPoint& p);
 
 // Xvfb suites: the parent starts the test again in a child on the X display
 // (QT_QPA_PLATFORM=xcb) and checks its result; the child runs the body.
