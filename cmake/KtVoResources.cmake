@@ -20,7 +20,7 @@
 include_guard(GLOBAL)
 
 set(KTVO_PYTHON /usr/bin/python3)
-set(KTVO_ARTWORK_DIR ${CMAKE_SOURCE_DIR}/scripts/artwork)
+get_filename_component(KTVO_ARTWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/../scripts/artwork ABSOLUTE)
 set(KTVO_ARTWORK_SCRIPTS ${KTVO_ARTWORK_DIR}/shapes.py ${KTVO_ARTWORK_DIR}/make_iconfont.py
                          ${KTVO_ARTWORK_DIR}/make_pictures.py)
 
