@@ -1,0 +1,146 @@
+"""Shapes of our own icon art, shared by the icon font and the placeholder pictures.
+
+A drawing is a list of shape rows separated by ";", each a shape name and its
+numbers, in a 1024-unit box with y up: x 0..1024, y -128..896 (the font's
+descent to ascent), centre (512, 384). Every shape becomes closed polygons;
+filled areas run clockwise and holes counter-clockwise, so overlapping parts
+join under the non-zero rule of TrueType and of our rasteriser alike.
+
+    disc  cx cy r            filled circle
+    ring  cx cy r w          circle outline, r outside, w thick
+    rect  x y w h            filled rectangle, (x, y) its lower left corner
+    bar   x1 y1 x2 y2 w      straight stroke of width w with square ends
+    cross cx cy h w          two diagonal bars through the centre, half length h
+    plus  cx cy h w          a horizontal and a vertical bar, half length h
+    poly  x1 y1 x2 y2 ...    filled polygon through the points
+"""
+
+import math
+
+BOX = 1024
+ASCENT = 896
+DESCENT = -128
+CENTRE = (512.0, 384.0)
+_CIRCLE_STEPS = 48
+
+
+class ShapeError(ValueError):
+    pass
+
+
+def _signed_area(points):
+    area = 0.0
+    for i, (x1, y1) in enumerate(points):
+        x2, y2 = points[(i + 1) % len(points)]
+        area += x1 * y2 - x2 * y1
+    return area / 2.0
+
+
+def _oriented(points, clockwise):
+    # y up: a positive area runs counter-clockwise.
+    if (_signed_area(points) < 0) != clockwise:
+        points = list(reversed(points))
+    return points
+
+
+def _circle(cx, cy, r):
+    return [(cx + r * math.cos(2 * math.pi * i / _CIRCLE_STEPS),
+             cy + r * math.sin(2 * math.pi * i / _CIRCLE_STEPS)) for i in range(_CIRCLE_STEPS)]
+
+
+def _bar(x1, y1, x2, y2, w):
+    dx, dy = x2 - x1, y2 - y1
+    length = math.hypot(dx, dy)
+    if length == 0:
+        raise ShapeError("bar of zero length")
+    ux, uy = dx / length * w / 2, dy / length * w / 2
+    # Square ends: the stroke reaches half its width past both points.
+    x1, y1, x2, y2 = x1 - ux, y1 - uy, x2 + ux, y2 + uy
+    return [(x1 - uy, y1 + ux), (x2 - uy, y2 + ux), (x2 + uy, y2 - ux), (x1 + uy, y1 - ux)]
+
+
+def _arity(name, nums, count, at_least=False):
+    if (len(nums) < count) if at_least else (len(nums) != count):
+        raise ShapeError("%s takes %s%d numbers, got %d"
+                         % (name, "at least " if at_least else "", count, len(nums)))
+
+
+def shape_contours(name, nums):
+    """One shape row as (points, clockwise) contours."""
+    if name == "disc":
+        _arity(name, nums, 3)
+        return [(_circle(*nums), True)]
+    if name == "ring":
+        _arity(name, nums, 4)
+        cx, cy, r, w = nums
+        if not 0 < w < r:
+            raise ShapeError("ring thickness must lie between 0 and the radius")
+        return [(_circle(cx, cy, r), True), (_circle(cx, cy, r - w), False)]
+    if name == "rect":
+        _arity(name, nums, 4)
+        x, y, w, h = nums
+        return [([(x, y), (x, y + h), (x + w, y + h), (x + w, y)], True)]
+    if name == "bar":
+        _arity(name, nums, 5)
+        return [(_bar(*nums), True)]
+    if name == "cross":
+        _arity(name, nums, 4)
+        cx, cy, h, w = nums
+        return [(_bar(cx - h, cy - h, cx + h, cy + h, w), True),
+                (_bar(cx - h, cy + h, cx + h, cy - h, w), True)]
+    if name == "plus":
+        _arity(name, nums, 4)
+        cx, cy, h, w = nums
+        return [(_bar(cx - h, cy, cx + h, cy, w), True), (_bar(cx, cy - h, cx, cy + h, w), True)]
+    if name == "poly":
+        _arity(name, nums, 6, at_least=True)
+        if len(nums) % 2:
+            raise ShapeError("poly takes pairs of numbers")
+        return [(list(zip(nums[0::2], nums[1::2])), True)]
+    raise ShapeError("unknown shape %r" % name)
+
+
+def parse_drawing(text):
+    """A drawing text as a list of closed polygons, each correctly oriented."""
+    polygons = []
+    for row in text.split(";"):
+        words = row.split()
+        if not words:
+            continue
+        try:
+            nums = [float(w) for w in words[1:]]
+        except ValueError:
+            raise ShapeError("not a number in %r" % row.strip())
+        for points, clockwise in shape_contours(words[0], nums):
+            polygons.append(_oriented(points, clockwise))
+    if not polygons:
+        raise ShapeError("empty drawing")
+    return polygons
+
+
+def rotated(polygons, degrees):
+    """The polygons turned about the box centre (clockwise on screen)."""
+    a = -math.radians(degrees)
+    c, s = math.cos(a), math.sin(a)
+    cx, cy = CENTRE
+    return [[(cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c) for x, y in poly]
+            for poly in polygons]
+
+
+def read_table(path, key_words):
+    """Rows of a table file: `key_words` leading words, a ":" and a drawing.
+
+    Blank lines and lines starting with "#" are skipped (colours use "#" too, so
+    there are no comments at the end of a row). Yields (line number, words, drawing).
+    """
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            head, sep, drawing = line.partition(":")
+            words = head.split()
+            if not sep or len(words) < key_words:
+                raise ShapeError("%s:%d: expected %d words, ':' and a drawing"
+                                 % (path, number, key_words))
+            yield number, words, drawing

@@ -1,0 +1,111 @@
+// The build-time artwork scripts refuse tables that would give a wrong or
+// ambiguous resource, and name the row at fault.
+#include "ktvotest.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ScriptRun {
+    int exitCode;
+    QString err;
+};
+
+ScriptRun runScript(const QString& script, const QStringList& args) {
+    const KtVoTest::ChildResult r = KtVoTest::runProgram(
+        QStringLiteral("/usr/bin/python3"),
+        QStringList{KtVoTest::sourceDir() + QStringLiteral("/scripts/artwork/") + script} + args);
+    EXPECT_TRUE(r.finished) << script.toStdString();
+    return {r.exitCode, QString::fromUtf8(r.err)};
+}
+
+QString writeTable(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+}
+
+}  // namespace
+
+TEST(Artwork, IconFontTablesAreChecked) {
+    struct Row {
+        const char* what;
+        QByteArray first, second;  // two tables
+        const char* error;         // null: accepted
+    } rows[] = {
+        {"good rows", "E6C5 a : ring 512 384 448 72\n", "# none\nU+E70C b : cross 512 384 300 72\n",
+         nullptr},
+        {"a code point in two tables", "E6C5 a : disc 512 384 100\n", "E6C5 b : disc 512 384 90\n",
+         "U+E6C5 already drawn"},
+        {"outside the private-use area", "0041 a : disc 512 384 100\n", "", "not a private-use"},
+        {"unknown shape", "E6C5 a : star 1 2 3\n", "", "unknown shape"},
+        {"wrong count of numbers", "E6C5 a : ring 512 384 448\n", "", "ring takes 4 numbers"},
+        {"ring thicker than its radius", "E6C5 a : ring 512 384 40 72\n", "", "ring thickness"},
+        {"no drawing", "E6C5 a\n", "", "expected 2 words"},
+        {"not hexadecimal", "EXYZ a : disc 1 1 1\n", "", "bad code point"},
+    };
+    for (const Row& r : rows) {
+        QTemporaryDir dir;
+        const QString a = writeTable(dir, QStringLiteral("a.glyphs"), r.first);
+        const QString b = writeTable(dir, QStringLiteral("b.glyphs"), r.second);
+        const QString font = dir.filePath(QStringLiteral("out/iconfont.ttf"));
+        const ScriptRun run = runScript(QStringLiteral("make_iconfont.py"),
+                                  {QStringLiteral("--output"), font, a, b});
+        if (!r.error) {
+            EXPECT_EQ(run.exitCode, 0) << r.what << ": " << run.err.toStdString();
+            EXPECT_GT(QFileInfo(font).size(), 0) << r.what;
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1) << r.what;
+        EXPECT_TRUE(run.err.contains(QLatin1String(r.error))) << r.what << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral(".glyphs:"))) << r.what;  // names the row
+        EXPECT_FALSE(QFile::exists(font)) << r.what;
+    }
+}
+
+TEST(Artwork, PictureTablesAreChecked) {
+    struct Row {
+        const char* what;
+        QByteArray table;
+        const char* error;
+    } rows[] = {
+        {"good rows",
+         "res/a/one.png 8x8 none #FF0000 : disc 512 384 300\n"
+         "res/a/two.gif 8x8 #FFFFFF #000000 frames=3 : disc 512 700 100\n"
+         "res/a/three.ico 16x16 #EF4C4F #FFFFFF : rect 256 128 512 512\n",
+         nullptr},
+        {"a path twice",
+         "res/a.png 8x8 none #FF0000 : disc 512 384 300\nres/a.png 8x8 none #00FF00 : disc 1 1 1\n",
+         "already drawn"},
+        {"out of the output folder", "../a.png 8x8 none #FF0000 : disc 512 384 300\n",
+         "must stay below"},
+        {"absolute path", "/tmp/a.png 8x8 none #FF0000 : disc 512 384 300\n", "must stay below"},
+        {"bad colour", "res/a.png 8x8 none red : disc 512 384 300\n", "bad colour"},
+        {"bad size", "res/a.png 8by8 none #FF0000 : disc 512 384 300\n", "bad size"},
+        {"huge size", "res/a.png 5000x8 none #FF0000 : disc 512 384 300\n", "out of range"},
+        {"unknown kind", "res/a.bmp 8x8 none #FF0000 : disc 512 384 300\n", "unknown picture kind"},
+    };
+    for (const Row& r : rows) {
+        QTemporaryDir dir;
+        const QString table = writeTable(dir, QStringLiteral("pictures.list"), r.table);
+        const QString out = dir.filePath(QStringLiteral("out"));
+        const ScriptRun run =
+            runScript(QStringLiteral("make_pictures.py"), {QStringLiteral("--output-dir"), out, table});
+        if (!r.error) {
+            EXPECT_EQ(run.exitCode, 0) << r.what << ": " << run.err.toStdString();
+            for (const char* f : {"res/a/one.png", "res/a/two.gif", "res/a/three.ico"})
+                EXPECT_TRUE(QFile::exists(out + QLatin1Char('/') + QLatin1String(f))) << f;
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1) << r.what;
+        EXPECT_TRUE(run.err.contains(QLatin1String(r.error))) << r.what << ": " << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.png")))) << r.what;
+    }
+}

@@ -1,0 +1,128 @@
+#include "widgettest.h"
+
+#include "ktvotest.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QHideEvent>
+
+#include <iostream>
+
+namespace WidgetTest {
+
+int scaled(int msec) {
+    bool ok = false;
+    const double scale = qEnvironmentVariable("KTVO_TEST_TIME_SCALE").toDouble(&ok);
+    return ok && scale > 0 ? int(msec * scale) : msec;
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMsec) {
+    QDeadlineTimer deadline(scaled(timeoutMsec));
+    while (!done()) {
+        if (deadline.hasExpired()) return done();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+void flushEvents() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QWidget* showWindow(const QRect& geometry, const QString& background) {
+    auto* window = new QWidget;
+    window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    if (!background.isEmpty())
+        window->setStyleSheet(QStringLiteral("QWidget{background-color:%1;}").arg(background));
+    window->setGeometry(geometry);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window, scaled(5000)));
+    return window;
+}
+
+QString screenshotDir() {
+    const QString dir = KtVoTest::binaryDir() + QStringLiteral("/test-output/widgets");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString keepScreenshot(const QImage& image, const QString& name) {
+    const QString path = screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png");
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    std::cout << "screenshot: " << path.toStdString() << std::endl;
+    return path;
+}
+
+std::unique_ptr<QEvent> makeEvent(QEvent::Type type) {
+    const QPointF at(5, 5);
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        return std::make_unique<QMouseEvent>(type, at, at, Qt::LeftButton,
+                                             type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                              : Qt::NoButton,
+                                             Qt::NoModifier);
+    case QEvent::MouseMove:
+        return std::make_unique<QMouseEvent>(type, at, at, Qt::NoButton, Qt::NoButton,
+                                             Qt::NoModifier);
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        return std::make_unique<QFocusEvent>(type);
+    case QEvent::Enter:
+        return std::make_unique<QEnterEvent>(at, at, at);
+    case QEvent::Resize:
+        return std::make_unique<QResizeEvent>(QSize(100, 60), QSize(90, 50));
+    case QEvent::Move:
+        return std::make_unique<QMoveEvent>(QPoint(1, 1), QPoint(0, 0));
+    case QEvent::Paint:
+        return std::make_unique<QPaintEvent>(QRect(0, 0, 1, 1));
+    case QEvent::KeyPress:
+        return std::make_unique<QKeyEvent>(type, Qt::Key_A, Qt::NoModifier);
+    case QEvent::Show:
+        return std::make_unique<QShowEvent>();
+    case QEvent::Hide:
+        return std::make_unique<QHideEvent>();
+    default:
+        return std::make_unique<QEvent>(type);
+    }
+}
+
+std::string colourAt(const QImage& image, const QPoint& p) {
+    return QColor(image.pixel(p)).name(QColor::HexRgb).toUpper().toStdString();
+}
+
+XRun runOnXDisplay(const QProcessEnvironment& extraEnv) {
+    if (KtVoTest::childRole() == QLatin1String("xcb")) return XRun::Body;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return XRun::NoDisplay;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QString::fromUtf8(info->test_suite_name()) + QLatin1Char('.') +
+                           QString::fromUtf8(info->name());
+    QProcessEnvironment env = extraEnv;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The widgets paint without GL; the system GL library keeps one-time
+    // allocations that the leak checker would report.
+    env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    const KtVoTest::ChildResult r =
+        KtVoTest::runChild(filter, QStringLiteral("xcb"), env, scaled(120000));
+    std::cout << r.out.toStdString();
+    EXPECT_TRUE(r.started);
+    EXPECT_TRUE(r.finished);
+    EXPECT_FALSE(r.crashed) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("[  PASSED  ] 1 test")) << r.out.toStdString();
+    return XRun::Done;
+}
+
+}  // namespace WidgetTest

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// Helpers of the widget suites.
+namespace WidgetTest {
+
+// A duration scaled by KTVO_TEST_TIME_SCALE (default 1).
+int scaled(int msec);
+
+// Runs the event loop until `done` holds or `timeoutMsec` (scaled) passed.
+bool waitUntil(const std::function<bool()>& done, int timeoutMsec = 5000);
+
+// Delivers posted events, deferred deletes included.
+void flushEvents();
+
+// A top-level window of the given place, shown and exposed.
+QWidget* showWindow(const QRect& geometry, const QString& background = QString());
+
+// The folder that keeps the screenshots of this run, created on first use.
+QString screenshotDir();
+// Saves `image` there under `name` and prints the path.
+QString keepScreenshot(const QImage& image, const QString& name);
+
+// An event of `type` of its proper class, safe to send to any widget.
+std::unique_ptr<QEvent> makeEvent(QEvent::Type type);
+
+// The colour at `p` as "#RRGGBB".
+std::string colourAt(const QImage& image, const QPoint& p);
+
+// Xvfb suites: the parent starts the test again in a child on the X display
+// (QT_QPA_PLATFORM=xcb) and checks its result; the child runs the body.
+enum class XRun { Body, Done, NoDisplay };
+XRun runOnXDisplay(const QProcessEnvironment& extraEnv = QProcessEnvironment());
+
+}  // namespace WidgetTest
+
+// First line of an Xvfb test body.
+#define KTVO_ON_X_DISPLAY_WITH(env)                                                  \
+    do {                                                                             \
+        const WidgetTest::XRun run_ = WidgetTest::runOnXDisplay(env);                \
+        if (run_ == WidgetTest::XRun::NoDisplay) GTEST_SKIP() << "no DISPLAY is set"; \
+        if (run_ == WidgetTest::XRun::Done) return;                                  \
+    } while (0)
+#define KTVO_ON_X_DISPLAY() KTVO_ON_X_DISPLAY_WITH(QProcessEnvironment())
