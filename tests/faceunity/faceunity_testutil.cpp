@@ -28,7 +28,7 @@ int scaledMs(int ms) {
     return ok && scale > 0 ? static_cast<int>(ms * scale) : ms;
 }
 
-bool inFreshProcess(Display display) {
+bool inFreshProcess(Display display, const QString& program) {
     if (KtVoTest::childRole() == QLatin1String(kChildRole)) return true;
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString filter = QString::fromUtf8(info->test_suite_name()) + "." + QString::fromUtf8(info->name());
@@ -47,8 +47,9 @@ bool inFreshProcess(Display display) {
     const QString qt = "suppressions=" + KtVoTest::sourceDir() + "/tests/faceunity/tsan_qt.supp";
     const QString tsan = env.value("TSAN_OPTIONS");
     env.insert("TSAN_OPTIONS", tsan.isEmpty() ? qt : tsan + ":" + qt);
-    const KtVoTest::ChildResult r = KtVoTest::runProgram(
-        QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter}, env, scaledMs(60000));
+    const KtVoTest::ChildResult r =
+        KtVoTest::runProgram(program.isEmpty() ? QCoreApplication::applicationFilePath() : program,
+                             {"--gtest_filter=" + filter}, env, scaledMs(60000));
     const std::string output = (r.out + "\n" + r.err).toStdString();
     EXPECT_TRUE(r.started);
     EXPECT_TRUE(r.finished) << "child timed out\n" << output;

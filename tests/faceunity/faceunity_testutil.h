@@ -22,14 +22,17 @@ enum class Display { None, X11 };
 // In the parent: runs the current test again in a fresh child process and
 // checks that it passed; returns false. In that child: returns true, and the
 // test body runs. Display::None hides the X display, so no OpenGL context
-// can be made; Display::X11 runs the child on the display of DISPLAY.
-bool inFreshProcess(Display display);
+// can be made; Display::X11 runs the child on the display of DISPLAY. The
+// child is `program` when given (a copy of this binary), else this binary.
+bool inFreshProcess(Display display, const QString& program = QString());
 
-// The body of a test that needs a real display skips without one.
-#define FACEUNITY_CHILD(display)                                                         \
+// The body of a test that needs a real display skips without one; `fresh`
+// is the inFreshProcess call that decides where the body runs.
+#define FACEUNITY_CHILD_OF(display, fresh)                                               \
     if ((display) == FaceUnityTest::Display::X11 && qEnvironmentVariableIsEmpty("DISPLAY")) \
         GTEST_SKIP() << "needs an X display (DISPLAY unset)";                           \
-    if (!FaceUnityTest::inFreshProcess(display)) return
+    if (!(fresh)) return
+#define FACEUNITY_CHILD(display) FACEUNITY_CHILD_OF(display, FaceUnityTest::inFreshProcess(display))
 
 int scaledMs(int ms);
 

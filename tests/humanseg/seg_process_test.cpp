@@ -89,16 +89,6 @@ TEST(SegFrameOps, BlendMixesByTheMask) {
                                          cv::Mat(2, 2, CV_8U)));
 }
 
-// Pixels of `a` and `b` inside (or outside) the person with a margin.
-cv::Mat regionMask(const cv::Size& size, const cv::Rect& person, int margin, bool inside) {
-    cv::Mat keep(size, CV_8U, cv::Scalar(inside ? 0 : 255));
-    const cv::Rect r = inside ? cv::Rect(person.x + margin, person.y + margin,
-                                         person.width - 2 * margin, person.height - 2 * margin)
-                              : cv::Rect(person.x - margin, person.y - margin,
-                                         person.width + 2 * margin, person.height + 2 * margin);
-    keep(r).setTo(cv::Scalar(inside ? 255 : 0));
-    return keep;
-}
 double differenceIn(const cv::Mat& a, const cv::Mat& b, const cv::Mat& where) {
     return cv::norm(a, b, cv::NORM_INF, where);
 }
@@ -120,8 +110,8 @@ TEST_F(SegProcessTest, ImageModeKeepsThePersonAndShowsThePicture) {
     ASSERT_TRUE(engine->processVideo(frame));
     ASSERT_EQ(frame.size(), cv::Size(320, 240));
     ASSERT_EQ(frame.type(), CV_8UC3);
-    EXPECT_EQ(differenceIn(frame, camera, regionMask(frame.size(), person, 16, true)), 0);
-    EXPECT_EQ(differenceIn(frame, expected, regionMask(frame.size(), person, 16, false)), 0);
+    EXPECT_EQ(differenceIn(frame, camera, SegTest::regionMask(frame.size(), person, 16, true)), 0);
+    EXPECT_EQ(differenceIn(frame, expected, SegTest::regionMask(frame.size(), person, 16, false)), 0);
     // Along the edge the two mix.
     int mixed = 0;
     for (int x = person.x - 16; x < person.x + 16; ++x) {
@@ -134,9 +124,9 @@ TEST_F(SegProcessTest, ImageModeKeepsThePersonAndShowsThePicture) {
     engine->setValue(0.75);
     frame = camera.clone();
     ASSERT_TRUE(engine->processVideo(frame));
-    EXPECT_EQ(differenceIn(frame, camera, regionMask(frame.size(), person, 16, true)), 0);
+    EXPECT_EQ(differenceIn(frame, camera, SegTest::regionMask(frame.size(), person, 16, true)), 0);
     EXPECT_EQ(differenceIn(frame, adjustBackgroundBrightness(expected, 0.75),
-                           regionMask(frame.size(), person, 16, false)),
+                           SegTest::regionMask(frame.size(), person, 16, false)),
               0);
 }
 
@@ -154,9 +144,9 @@ TEST_F(SegProcessTest, BlurModeShowsTheBlurredFrameBehind) {
 
     cv::Mat frame = camera.clone();
     ASSERT_TRUE(engine->processVideo(frame));
-    EXPECT_EQ(differenceIn(frame, camera, regionMask(frame.size(), person, 16, true)), 0);
-    EXPECT_EQ(differenceIn(frame, expected, regionMask(frame.size(), person, 24, false)), 0);
-    EXPECT_GT(differenceIn(frame, camera, regionMask(frame.size(), person, 24, false)), 0);
+    EXPECT_EQ(differenceIn(frame, camera, SegTest::regionMask(frame.size(), person, 16, true)), 0);
+    EXPECT_EQ(differenceIn(frame, expected, SegTest::regionMask(frame.size(), person, 24, false)), 0);
+    EXPECT_GT(differenceIn(frame, camera, SegTest::regionMask(frame.size(), person, 24, false)), 0);
 }
 
 struct FailureRow {

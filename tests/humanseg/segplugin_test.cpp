@@ -3,6 +3,7 @@
 // state per process, so each scenario runs in a copy of this binary started
 // from a temporary program folder of its own.
 #include "ikthumansegplugin.h"
+#include "segprogram.h"
 #include "segtestutil.h"
 
 #include "ktvotest.h"
@@ -242,25 +243,11 @@ struct ProgramFolder {
 
 void runScenario(const QString& role, const ProgramFolder& setup) {
     const QString folder = KtVoTest::tempRoot() + '/' + setup.name;
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString program = folder + "/KtHumanSegPlugin_test";
-    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ASSERT_TRUE(QFile::copy(KTHUMANSEGPLUGIN_FILE, folder + "/libKtHumanSegPlugin.so"));
-    if (setup.engine) ASSERT_TRUE(QFile::copy(KTHUMANSEG_FILE, folder + "/libKtHumanSeg.so"));
-    ASSERT_TRUE(SegTest::copyModels(folder + '/' + setup.modelsFolder, SegTest::allModelFiles()));
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KTVO_TEST_CHILD", role);
-    env.insert("KTVO_TEST_KEEP_ROOT", KtVoTest::tempRoot());
-    const KtVoTest::ChildResult r = KtVoTest::runProgram(
-        program, {"--gtest_filter=SegPluginChild.DISABLED_Scenario", "--gtest_also_run_disabled_tests"},
-        env, 120000, folder);
-    ASSERT_TRUE(r.started);
-    EXPECT_TRUE(r.finished);
-    EXPECT_FALSE(r.crashed);
-    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("[  PASSED  ] 1 test")) << r.out.toStdString();
+    const QString program = SegTest::installProgram(folder, KTHUMANSEGPLUGIN_FILE,
+                                                    setup.engine ? KTHUMANSEG_FILE : "", setup.modelsFolder);
+    ASSERT_FALSE(program.isEmpty());
+    SegTest::runInstalled(program, "SegPluginChild.DISABLED_Scenario", role,
+                          QProcessEnvironment::systemEnvironment(), folder);
 }
 
 TEST(SegPlugin, WithoutTheEngineEverythingIsInert) {

@@ -60,6 +60,16 @@ cv::Mat noiseImage(int width, int height, unsigned seed) {
     return image;
 }
 
+cv::Mat regionMask(const cv::Size& size, const cv::Rect& person, int margin, bool inside) {
+    cv::Mat keep(size, CV_8U, cv::Scalar(inside ? 0 : 255));
+    const cv::Rect r = inside ? cv::Rect(person.x + margin, person.y + margin,
+                                         person.width - 2 * margin, person.height - 2 * margin)
+                              : cv::Rect(person.x - margin, person.y - margin,
+                                         person.width + 2 * margin, person.height + 2 * margin);
+    keep(r & cv::Rect(cv::Point(), size)).setTo(cv::Scalar(inside ? 255 : 0));
+    return keep;
+}
+
 QStringList logMessages(const QString& file, QStringList* levels) {
     static const QRegularExpression line(
         QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \(\s*\d+\.\d{3}s\) )"

@@ -24,6 +24,10 @@ cv::Mat personFrame(int width, int height, const cv::Rect& person, int ground = 
 cv::Rect standardPerson();
 // Seeded colour noise.
 cv::Mat noiseImage(int width, int height, unsigned seed);
+// 255 where a pixel lies inside `person` shrunk by `margin` (inside), or
+// outside it grown by `margin` (not inside); 0 elsewhere.
+cv::Mat regionMask(const cv::Size& size, const cv::Rect& person, int margin, bool inside);
+
 
 // Message texts of "<folder>/KT_Human_Seg.log" in order, preambles removed;
 // `levels` gets "INFO" or "ERR" per message when given.
