@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSysInfo>
-#include <QTcpServer>
 
 #include <memory>
 
@@ -58,14 +57,6 @@ protected:
     KtStore m_store;
     std::unique_ptr<Emitter> m_emitter;
 };
-
-QString closedPortUrl() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QString("http://127.0.0.1:%1/track").arg(port);
-}
 
 }  // namespace
 

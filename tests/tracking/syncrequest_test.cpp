@@ -5,7 +5,6 @@
 
 #include "tracking_testutil.h"
 
-#include <QTcpServer>
 
 using namespace TrackingTest;
 using KtVoTest::HttpMatch;
@@ -28,15 +27,6 @@ protected:
 
     HttpService m_service;
 };
-
-// A port on the loopback that nothing listens on.
-QString closedPortUrl() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QString("http://127.0.0.1:%1/track").arg(port);
-}
 
 }  // namespace
 

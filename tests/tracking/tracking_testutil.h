@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QTcpServer>
 
 #include <chrono>
 #include <functional>
@@ -88,6 +89,15 @@ protected:
         resetCore();
     }
 };
+
+// A tracker address on the loopback that nothing listens on.
+inline QString closedPortUrl() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QString("http://127.0.0.1:%1/track").arg(port);
+}
 
 inline QJsonArray parseArray(const QString& text) {
     return QJsonDocument::fromJson(text.toUtf8()).array();
