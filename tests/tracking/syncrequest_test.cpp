@@ -108,6 +108,31 @@ TEST_F(SyncRequest, MethodsBodiesAndContentType) {
     }
 }
 
+// Signals that a failed reply still sends after its error must not end the
+// next request on the same loop.
+TEST_F(SyncRequest, ReusedLoopWaitsForItsOwnReply) {
+    ASSERT_TRUE(m_service.addRule(HttpMatch().path("/slow"), HttpReply(200).delay(200)));
+    const char* const failing[] = {"/404", "/500", "/cut"};
+    ASSERT_TRUE(m_service.addRule(HttpMatch().path("/404"), HttpReply(404)));
+    ASSERT_TRUE(m_service.addRule(HttpMatch().path("/500"), HttpReply(500)));
+    ASSERT_TRUE(m_service.addRule(HttpMatch().path("/cut"), HttpReply(200).close("before_reply")));
+    for (const char* path : failing) {
+        SCOPED_TRACE(path);
+        QList<SyncRequestResult> results;
+        onWorker([&] {
+            for (int i = 0; i < 3; ++i) {
+                results << HttpClient::syncRequest(m_service.url(path), "POST", "[{}]", {1});
+                results << HttpClient::syncRequest(m_service.url("/slow"), "POST", "[{}]", {2});
+            }
+        });
+        ASSERT_EQ(results.size(), 6);
+        for (int i = 0; i < results.size(); i += 2) {
+            EXPECT_EQ(results.at(i).statusCode, 400);
+            EXPECT_EQ(results.at(i + 1).statusCode, 200) << "round " << i / 2;
+        }
+    }
+}
+
 TEST_F(SyncRequest, TransportFailuresAreStatus400) {
     const QString urls[] = {closedPortUrl(), QString(), "not a url", "ftp-x://127.0.0.1/x"};
     for (const QString& url : urls) {
@@ -188,6 +213,10 @@ public:
         setFinished(true);
         emit finished();
     }
+    void failWith(NetworkError code) {
+        setError(code, "failed");
+        emit errorOccurred(code);
+    }
     void finishOk() {
         setFinished(true);
         emit finished();
@@ -267,4 +296,27 @@ TEST(AutoTimeOutEventLoop, WatchdogTicksByTheirSlot) {
             EXPECT_EQ(loop.errorText(), "Event loop time out, can not get response from network reply");
         }
     }
+}
+
+TEST(AutoTimeOutEventLoop, LateSignalsOfTheLastReplyAreIgnored) {
+    AutoTimeOutEventLoop loop;
+    StubReply failed, next;
+    loop.setReply(&failed);
+    failed.failWith(QNetworkReply::ContentNotFoundError);  // the loop quits here
+    EXPECT_EQ(loop.errorCode(), QNetworkReply::ContentNotFoundError);
+
+    loop.setReply(&next);
+    // What the failed reply still sends lands after the next request began.
+    failed.finishOk();
+    emit failed.downloadProgress(500, 500);
+    emit failed.uploadProgress(500, 500);
+    EXPECT_FALSE(loop.isFinished());
+    EXPECT_EQ(loop.reply(), &next);
+    for (int tick = 1; tick <= 2; ++tick) {
+        loop.on_timeOut();
+        EXPECT_FALSE(loop.isTimedOut()) << tick;
+    }
+    next.finishOk();
+    EXPECT_TRUE(loop.isFinished());
+    EXPECT_EQ(loop.errorCode(), 0);
 }

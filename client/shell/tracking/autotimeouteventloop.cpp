@@ -16,6 +16,9 @@ AutoTimeOutEventLoop::~AutoTimeOutEventLoop() {
 
 void AutoTimeOutEventLoop::setReply(QNetworkReply* reply) {
     if (!reply) return;
+    // A reply that failed still sends its finished signal after the loop has
+    // quit; it must not end the next request's wait.
+    if (m_reply && m_reply != reply) disconnect(m_reply.data(), nullptr, this, nullptr);
     m_errorCode = 0;
     // Counts of an earlier request on this loop would let the watchdog cut a
     // healthy new one at its first tick.
@@ -60,6 +63,7 @@ void AutoTimeOutEventLoop::handleReplyError(int code) {
 }
 
 void AutoTimeOutEventLoop::on_replyFinished() {
+    if (isStaleSender()) return;
     QNetworkReply* reply = m_reply.data();
     if (reply) disconnect(reply, nullptr, this, nullptr);
     m_timer.stop();
@@ -68,6 +72,7 @@ void AutoTimeOutEventLoop::on_replyFinished() {
 }
 
 void AutoTimeOutEventLoop::on_replyError(QNetworkReply::NetworkError code) {
+    if (isStaleSender()) return;
     m_timer.stop();
     handleReplyError(code);
     quit();
@@ -94,12 +99,19 @@ void AutoTimeOutEventLoop::on_timeOut() {
     quit();
 }
 
+bool AutoTimeOutEventLoop::isStaleSender() const {
+    const QObject* from = sender();
+    return from && from != m_reply.data();
+}
+
 void AutoTimeOutEventLoop::on_downloadProgress(qint64 received, qint64 total) {
+    if (isStaleSender()) return;
     m_bytesReceived = received;
     emit downloadProgress(m_url, received, total);
 }
 
 void AutoTimeOutEventLoop::on_uploadProgress(qint64 sent, qint64 total) {
     Q_UNUSED(total);
+    if (isStaleSender()) return;
     m_bytesSent = sent;
 }

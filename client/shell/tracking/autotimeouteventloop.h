@@ -46,6 +46,9 @@ public slots:
     void on_uploadProgress(qint64 sent, qint64 total);
 
 private:
+    // A signal of a reply this loop no longer watches.
+    bool isStaleSender() const;
+
     QByteArray m_body;
     QPointer<QNetworkReply> m_reply;
     int m_errorCode = 0;

@@ -77,6 +77,7 @@ SyncRequestResult HttpClient::syncRequest(const QString& url, const QString& met
     shared.loop->setTimeoutSeconds(g_watchdogSeconds.load());
     shared.loop->execWithTimeout(QEventLoop::AllEvents);
 
+    QObject::disconnect(reply, nullptr, shared.loop.data(), nullptr);
     int status = 400;
     if (reply->error() == QNetworkReply::NoError)
         status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
