@@ -23,7 +23,8 @@ class HttpClient : public QObject {
 
 public:
     // method: "GET", "POST", "PUT" or "DELETE" in any case. Every failure comes
-    // back as status 400. Runs on the calling thread.
+    // back as status 400. Runs on the calling thread, whose manager and loop
+    // serve all its requests and end with it; meant for a worker thread.
     static SyncRequestResult syncRequest(const QString& url, const QString& method, const QByteArray& body,
                                          const QList<int>& rowIds);
     // Test seam: the watchdog interval of syncRequest (4 s unless set).
