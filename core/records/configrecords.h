@@ -112,6 +112,11 @@ struct KTVOCORE_EXPORT AppConfig {
     UrlSelector urls;
     AppTheme appTheme;
     ServerAppConfig serverConfig;
+    // Fixed ids of event tracking, given by the deployment; placeholders here.
+    QString trackProductId = QStringLiteral("10000");     // five digits
+    QString trackChannelCode = QStringLiteral("10000");   // five digits
+    QString trackStudentSource = QStringLiteral("1000");  // four digits
+    QString trackTeacherSource = QStringLiteral("2000");  // four digits
 
 private:
     Q_DISABLE_COPY(AppConfig)

@@ -100,6 +100,10 @@ void CKtVoCore::initAppConfig(QSettings& s) {
     text("drillroom/stu_apply_drid", c.stuApplyDrillRoomId);
     flag("app_config/obs_log_open", c.obsLogOpen);
     number("study_room/auto_quit_time", c.studyRoomAutoQuitTime);
+    text("app_config/track_product_id", c.trackProductId);
+    text("app_config/track_channel_code", c.trackChannelCode);
+    text("app_config/track_student_source", c.trackStudentSource);
+    text("app_config/track_teacher_source", c.trackTeacherSource);
 }
 
 QObject* CKtVoCore::mainWindow() const {

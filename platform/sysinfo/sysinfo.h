@@ -79,7 +79,17 @@ struct OsVersion {
 OsVersion osVersion();                  // the system's version call
 OsVersion osVersionFromProcessBlock();  // the fallback read from the process
 
+// What "wmic csproduct get UUID" prints on the machine: a "UUID" header line,
+// the machine's id written 8-4-4-4-12, then blanks and line ends. The id is
+// the one of /etc/machine-id; without a readable, well-formed id the text is
+// empty, as when the command fails.
+QByteArray machineUuidCommandOutput();
+// Body of machineUuidCommandOutput() over the content of a machine-id file.
+QByteArray machineUuidOutputFor(const QByteArray& machineId);
+
 // Test seams (sysinfo_fake.cpp); nothing sets them in the client.
+void setMachineIdFile(const QString& path);  // empty: /etc/machine-id
+QString machineIdFile();
 void setCpuInfoFile(const QString& path);  // empty: /proc/cpuinfo
 QString cpuInfoFile();
 void setMemInfoFile(const QString& path);  // empty: sysinfo(2), else /proc/meminfo

@@ -30,6 +30,7 @@ struct Override {
     }
 };
 
+Override<QString> g_machineIdFile;
 Override<QString> g_cpuInfoFile;
 Override<QString> g_memInfoFile;
 Override<QList<Interface>> g_interfaces;
@@ -53,6 +54,8 @@ QString path(const Override<QString>& slot) {
 
 }  // namespace
 
+void setMachineIdFile(const QString& p) { setPath(g_machineIdFile, p); }
+QString machineIdFile() { return path(g_machineIdFile); }
 void setCpuInfoFile(const QString& p) { setPath(g_cpuInfoFile, p); }
 QString cpuInfoFile() { return path(g_cpuInfoFile); }
 void setMemInfoFile(const QString& p) { setPath(g_memInfoFile, p); }

@@ -27,6 +27,7 @@ namespace SysInfo {
 
 namespace {
 
+const char kMachineIdFile[] = "/etc/machine-id";
 const char kProcCpuInfo[] = "/proc/cpuinfo";
 const char kProcMemInfo[] = "/proc/meminfo";
 const char kSysDrm[] = "/sys/class/drm";
@@ -113,6 +114,25 @@ QString chooseHardwareAddress(const QList<Interface>& list) {
         if (iface.up && iface.running && !iface.loopback) return iface.hardwareAddress;
     }
     return QString();
+}
+
+QByteArray machineUuidOutputFor(const QByteArray& machineId) {
+    const QByteArray id = machineId.trimmed().toUpper();
+    if (id.size() != 32) return QByteArray();
+    for (char c : id) {
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return QByteArray();
+    }
+    const QByteArray uuid = id.mid(0, 8) + '-' + id.mid(8, 4) + '-' + id.mid(12, 4) + '-' + id.mid(16, 4) +
+                            '-' + id.mid(20, 12);
+    // The command pads its column to the widest value and ends lines with CR CR LF.
+    const int width = uuid.size() + 2;
+    return QByteArray("UUID").leftJustified(width, ' ') + "\r\r\n" + uuid.leftJustified(width, ' ') +
+           "\r\r\n\r\r\n";
+}
+
+QByteArray machineUuidCommandOutput() {
+    const QString fixture = machineIdFile();
+    return machineUuidOutputFor(readFile(fixture.isEmpty() ? QString::fromLatin1(kMachineIdFile) : fixture));
 }
 
 QString processorName() {

@@ -62,6 +62,11 @@ HttpReply& HttpReply::close(const QString& how) {
     return *this;
 }
 
+HttpReply& HttpReply::trickle(int ms) {
+    m_json.insert("trickle_ms", ms);
+    return *this;
+}
+
 HttpReply& HttpReply::echo() {
     m_json.insert("echo", true);
     return *this;

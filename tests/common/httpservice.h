@@ -32,6 +32,8 @@ public:
     HttpReply& hold(int ms = 60000);
     // "before_reply", "after_headers" or "mid_body": the service closes the connection.
     HttpReply& close(const QString& how = QStringLiteral("before_reply"));
+    // Headers at once, then the body one byte every ms.
+    HttpReply& trickle(int ms);
     // Answers with the request itself: {"method","path","query","headers","body"}.
     HttpReply& echo();
     QJsonObject toJson() const { return m_json; }

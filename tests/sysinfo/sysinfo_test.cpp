@@ -184,3 +184,44 @@ TEST(SysInfoVersion, BothPathsReportTenUnlessSetOtherwise) {
 }
 
 }  // namespace
+
+// The machine id text in the shape of "wmic csproduct get UUID".
+TEST(SysInfoMachineUuid, CommandTextFromTheMachineIdFile) {
+    const QByteArray line = "\r\r\n";
+    const QByteArray header = QByteArray("UUID").leftJustified(38, ' ') + line;
+    struct Row {
+        const char* file;
+        QByteArray output;
+    };
+    const Row rows[] = {
+        {"3d1219c7c4c5404aaa1f6d2a48adfda4\n",
+         header + "3D1219C7-C4C5-404A-AA1F-6D2A48ADFDA4  " + line + line},
+        {"  0123456789ABCDEFabcdef0123456789  ",
+         header + "01234567-89AB-CDEF-ABCD-EF0123456789  " + line + line},
+        {"", QByteArray()},
+        {"3d1219c7c4c5404aaa1f6d2a48adfda", QByteArray()},    // one digit short
+        {"3d1219c7c4c5404aaa1f6d2a48adfda40", QByteArray()},  // one digit long
+        {"3d1219c7-c4c5-404a-aa1f-6d2a48adfda4", QByteArray()},
+        {"zd1219c7c4c5404aaa1f6d2a48adfda4", QByteArray()},
+    };
+    const QString file = KtVoTest::tempRoot() + "/machine-id";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        EXPECT_EQ(SysInfo::machineUuidOutputFor(row.file), row.output);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(row.file);
+        f.close();
+        SysInfo::setMachineIdFile(file);
+        EXPECT_EQ(SysInfo::machineUuidCommandOutput(), row.output);
+    }
+    SysInfo::setMachineIdFile(KtVoTest::tempRoot() + "/no-such-file");
+    EXPECT_TRUE(SysInfo::machineUuidCommandOutput().isEmpty());
+    SysInfo::setMachineIdFile(QString());
+    EXPECT_EQ(SysInfo::machineIdFile(), QString());
+    // The system's file, where the machine has one, gives the same shape.
+    const QByteArray system = SysInfo::machineUuidCommandOutput();
+    if (!system.isEmpty()) {
+        EXPECT_TRUE(system.startsWith(header)) << system.toStdString();
+    }
+}

@@ -23,9 +23,11 @@ RULE = {"match": {"method", "path", "path_prefix", "query_contains"},
 REPLY = {"status": 200, "body": text | "body_json": value | "body_b64": b64,
          "content_type": "application/json", "headers": {name: value} or [[n, v]],
          "cookies": ["a=1; Path=/"], "delay_ms": 0, "hold": false, "hold_ms": 60000,
-         "close": "before_reply" | "after_headers" | "mid_body", "echo": false}
+         "close": "before_reply" | "after_headers" | "mid_body", "echo": false,
+         "trickle_ms": 0}
 A held request waits until it is released, the client closes the connection,
-or hold_ms passes (then it replies). The log states how each request ended:
+or hold_ms passes (then it replies). With trickle_ms the headers go out at once
+and the body one byte every trickle_ms. The log states how each request ended:
 "replied", "client_closed" or "closed" (closed by the service on purpose).
 """
 
@@ -275,6 +277,19 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.flush()
             self.connection.shutdown(socket.SHUT_RDWR)
             return "closed"
+        trickle = reply.get("trickle_ms", 0) / 1000.0
+        if trickle > 0 and self.command != "HEAD" and payload:
+            self.wfile.write(data)
+            self.wfile.flush()
+            for i in range(len(payload)):
+                if self.wait(trickle) in ("closed", "stopping"):
+                    self.close_connection = True
+                    return "client_closed"
+                if i == len(payload) - 1:
+                    self.end(record, "replied")
+                self.wfile.write(payload[i:i + 1])
+                self.wfile.flush()
+            return "replied"
         self.end(record, "replied")
         if self.command != "HEAD":
             data += payload
