@@ -112,6 +112,9 @@ struct KTVOCORE_EXPORT AppConfig {
     UrlSelector urls;
     AppTheme appTheme;
     ServerAppConfig serverConfig;
+    // Application id of the real-time engine when no room names one (device
+    // check, study room); "app_config/rtc_fallback_app_id".
+    QString rtcFallbackAppId;
 
 private:
     Q_DISABLE_COPY(AppConfig)

@@ -225,7 +225,8 @@ TEST(ConfigRecordsTest, SessionRecordsKeepTheirMemberOrder) {
                                          &a.sessionTimeStamp,
                                          &a.urls,
                                          &a.appTheme,
-                                         &a.serverConfig});
+                                         &a.serverConfig,
+                                         &a.rtcFallbackAppId});
 
     const ServerAppConfig& s = a.serverConfig;
     expectDeclarationOrder("ServerAppConfig", {&s.uploadTeacherLogs,
