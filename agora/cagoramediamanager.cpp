@@ -11,6 +11,7 @@
 #include "session/ktvocore.h"
 #include "session/ktvopaths.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QSettings>
@@ -57,7 +58,12 @@ CAgoraMediaManager* CAgoraMediaManager::instance() {
     return &manager;
 }
 
+// Its slots and timers run on the main thread whoever asks for it first.
 CAgoraMediaManager::CAgoraMediaManager() : QObject(nullptr) {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        moveToThread(app->thread());
+        m_eventHandler.moveToThread(app->thread());
+    }
     connect(&m_eventHandler, &CAgoraMediaEventHandler::sigJoinChannelAgain, this,
             &CAgoraMediaManager::onJoinChannelAgain, Qt::QueuedConnection);
     connect(&m_eventHandler, &CAgoraMediaEventHandler::sigLeaveChannel, this,
@@ -96,7 +102,7 @@ bool CAgoraMediaManager::InitAgoraSDK(const QString& appId, bool strict) {
     if (m_strAppId.isEmpty()) {
         if (strict) return false;
         m_strAppId = core->m_appConfig.rtcFallbackAppId;
-        qDebug().noquote() << "init sdk use fixed id";
+        qDebug().noquote() << "init sdk use fixed id" << m_strAppId;
     }
 
     m_lpAgoraEngine = createAgoraRtcEngine();

@@ -3,6 +3,8 @@
 #include "cagoramediamanager.h"
 #include "records/metatypes.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 CAgoraMediaManager* manager() {
@@ -17,9 +19,11 @@ CKtAgoraControl* CKtAgoraControl::instance() {
 }
 
 // Receivers on other threads get the signals queued: the enum arguments must
-// be known meta-types by then.
+// be known meta-types by then. The object belongs to the main thread even
+// when another thread happens to ask for it first.
 CKtAgoraControl::CKtAgoraControl() : QObject(nullptr) {
     KtVoCore::registerRecordMetaTypes();
+    if (QCoreApplication* app = QCoreApplication::instance()) moveToThread(app->thread());
 }
 
 CKtAgoraControl::~CKtAgoraControl() = default;

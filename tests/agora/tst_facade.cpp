@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "agoratest.h"
+#include "ktvotest.h"
 
 using namespace AgoraTest;
 
@@ -22,6 +23,23 @@ TEST_F(Facade, OneObjectForEveryThread) {
     for (CKtAgoraControl* s : seen) EXPECT_EQ(s, CKtAgoraControl::instance());
     EXPECT_EQ(CKtAgoraControl::instance()->parent(), nullptr);
     EXPECT_EQ(CKtAgoraControl::instance()->thread(), QCoreApplication::instance()->thread());
+}
+
+// Asked for first on another thread (in a child process, where nothing has
+// made it yet), the facade still belongs to the main thread.
+TEST(FacadeThread, BelongsToTheMainThreadWhoeverAsksFirst) {
+    if (KtVoTest::childRole() == "worker") {
+        CKtAgoraControl* made = nullptr;
+        std::thread([&made] { made = CKtAgoraControl::instance(); }).join();
+        EXPECT_EQ(made, CKtAgoraControl::instance());
+        EXPECT_EQ(made->thread(), QCoreApplication::instance()->thread());
+        return;
+    }
+    const KtVoTest::ChildResult r =
+        KtVoTest::runChild("FacadeThread.BelongsToTheMainThreadWhoeverAsksFirst", "worker");
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("[  PASSED  ] 1 test")) << r.out.toStdString();
 }
 
 TEST_F(Facade, MetaObjectHoldsTheSignalsAndSlotsInOrder) {

@@ -72,6 +72,7 @@ TEST_F(EngineSetUp, InitAgoraSDKBuildsKeepsOrRebuildsTheEngine) {
         EXPECT_EQ(releases(), row.released);
         EXPECT_EQ(initializedIds(), row.built);
         EXPECT_EQ(callCount("createAgoraRtcEngine"), static_cast<size_t>(row.built.size()));
+        EXPECT_EQ(logs.contains("init sdk use fixed id " + fallbackId()), row.fixedId);
         EXPECT_EQ(logs.contains("init sdk use fixed id"), row.fixedId);
         EXPECT_EQ(row.result ? AgoraManagerTestAccess::allSpecialisedManagers()
                              : AgoraManagerTestAccess::anySpecialisedManager(),
