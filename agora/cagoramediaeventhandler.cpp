@@ -62,9 +62,50 @@ QString text(const char* s) {
     return QString::fromUtf8(s ? s : "");
 }
 
-QString remoteFailure(uid_t uid, int reason) {
-    return QStringLiteral("uid:") + QString::number(uid) + QStringLiteral(",agora reason:") +
-           QString::number(reason);
+// The codes one kind of stream raises: state codes when it fails and when it
+// starts, the track code of a failure, the event code of a remote start.
+struct StreamCodes {
+    int failedState;
+    int startedState;
+    int failedTrack;
+    int startedEvent;
+};
+const StreamCodes kOwnAudio{4, 5, 3, 0};
+const StreamCodes kOwnVideo{6, 7, 2, 0};
+const StreamCodes kRemoteAudio{11, 12, 5, kEventAudioStarting};
+const StreamCodes kRemoteVideo{13, 14, 4, kEventVideoStarting};
+
+// Audio and video share the engine's local and remote state numbers.
+constexpr bool same(int a, int b) {
+    return a == b;
+}
+static_assert(same(LOCAL_AUDIO_STREAM_STATE_FAILED, LOCAL_VIDEO_STREAM_STATE_FAILED) &&
+                  same(LOCAL_AUDIO_STREAM_STATE_RECORDING, LOCAL_VIDEO_STREAM_STATE_CAPTURING) &&
+                  same(LOCAL_AUDIO_STREAM_STATE_ENCODING, LOCAL_VIDEO_STREAM_STATE_ENCODING),
+              "local stream states");
+static_assert(same(REMOTE_AUDIO_STATE_FAILED, REMOTE_VIDEO_STATE_FAILED) &&
+                  same(REMOTE_AUDIO_STATE_STARTING, REMOTE_VIDEO_STATE_STARTING),
+              "remote stream states");
+
+void localStreamChanged(const StreamCodes& codes, int localState, int error) {
+    if (localState == LOCAL_AUDIO_STREAM_STATE_FAILED) {
+        state(codes.failedState, QString::number(error));
+        track(codes.failedTrack, pair(localState, error));
+    } else if (localState == LOCAL_AUDIO_STREAM_STATE_RECORDING ||
+               localState == LOCAL_AUDIO_STREAM_STATE_ENCODING) {
+        state(codes.startedState);
+    }
+}
+
+void remoteStreamChanged(const StreamCodes& codes, uid_t uid, int remoteState, int reason) {
+    if (remoteState == REMOTE_AUDIO_STATE_FAILED) {
+        state(codes.failedState, QStringLiteral("uid:") + QString::number(uid) +
+                                     QStringLiteral(",agora reason:") + QString::number(reason));
+        track(codes.failedTrack, pair(remoteState, reason));
+    } else if (remoteState == REMOTE_AUDIO_STATE_STARTING) {
+        state(codes.startedState);
+        emit facade()->sigAgoraEventNotify(static_cast<int>(uid), codes.startedEvent);
+    }
 }
 
 bool statsSwitchOn() {
@@ -239,24 +280,12 @@ void CAgoraMediaEventHandler::onNetworkQuality(uid_t uid, int txQuality, int rxQ
 
 void CAgoraMediaEventHandler::onLocalAudioStateChanged(int localState, int error) {
     qDebug().noquote() << "Agora onLocalAudioStateChanged:" << localState << error;
-    if (localState == LOCAL_AUDIO_STREAM_STATE_FAILED) {
-        state(4, QString::number(error));
-        track(3, pair(localState, error));
-    } else if (localState == LOCAL_AUDIO_STREAM_STATE_RECORDING ||
-               localState == LOCAL_AUDIO_STREAM_STATE_ENCODING) {
-        state(5);
-    }
+    localStreamChanged(kOwnAudio, localState, error);
 }
 
 void CAgoraMediaEventHandler::onRemoteAudioStateChanged(uid_t uid, int remoteState, int reason,
                                                         int elapsed) {
-    if (remoteState == REMOTE_AUDIO_STATE_FAILED) {
-        state(11, remoteFailure(uid, reason));
-        track(5, pair(remoteState, reason));
-    } else if (remoteState == REMOTE_AUDIO_STATE_STARTING) {
-        state(12);
-        emit facade()->sigAgoraEventNotify(static_cast<int>(uid), kEventAudioStarting);
-    }
+    remoteStreamChanged(kRemoteAudio, uid, remoteState, reason);
 }
 
 // The own user comes as uid 0 in the first entry. Every fourth report of
@@ -319,24 +348,12 @@ void CAgoraMediaEventHandler::onVideoDeviceStateChanged(const char* deviceId, in
 
 void CAgoraMediaEventHandler::onLocalVideoStateChanged(int localState, int error) {
     qDebug().noquote() << "Agora onLocalVideoStateChanged:" << localState << error;
-    if (localState == LOCAL_VIDEO_STREAM_STATE_FAILED) {
-        state(6, QString::number(error));
-        track(2, pair(localState, error));
-    } else if (localState == LOCAL_VIDEO_STREAM_STATE_CAPTURING ||
-               localState == LOCAL_VIDEO_STREAM_STATE_ENCODING) {
-        state(7);
-    }
+    localStreamChanged(kOwnVideo, localState, error);
 }
 
 void CAgoraMediaEventHandler::onRemoteVideoStateChanged(uid_t uid, int remoteState, int reason,
                                                         int elapsed) {
-    if (remoteState == REMOTE_VIDEO_STATE_FAILED) {
-        state(13, remoteFailure(uid, reason));
-        track(4, pair(remoteState, reason));
-    } else if (remoteState == REMOTE_VIDEO_STATE_STARTING) {
-        state(14);
-        emit facade()->sigAgoraEventNotify(static_cast<int>(uid), kEventVideoStarting);
-    }
+    remoteStreamChanged(kRemoteVideo, uid, remoteState, reason);
 }
 
 void CAgoraMediaEventHandler::onFirstLocalAudioFrame(int elapsed) {
