@@ -190,14 +190,12 @@ void CAgoraMediaEventHandler::onJoinChannelSuccess(const char* channel, uid_t ui
     track(0, pair(uid, elapsed));
     if (CAgoraMediaManager* m = manager()) {
         m->m_bInChannel = true;
-        const int joined = static_cast<int>(uid);
-        QMetaObject::invokeMethod(
-            m, [m, joined, elapsed] { m->onJoinChannelSuccess(joined, elapsed); },
-            Qt::QueuedConnection);
+        // By name: the call and its arguments are copied into Qt's queue there.
+        QMetaObject::invokeMethod(m, "onJoinChannelSuccess", Qt::QueuedConnection,
+                                  Q_ARG(int, static_cast<int>(uid)), Q_ARG(int, elapsed));
         bool ok = false;
         const uint own = CKtVoCore::instance()->m_loginInfo.selfUser.userId.toUInt(&ok);
-        if (ok && own == uid)
-            QMetaObject::invokeMethod(m, &CAgoraMediaManager::onGetCurDevice, Qt::QueuedConnection);
+        if (ok && own == uid) QMetaObject::invokeMethod(m, "onGetCurDevice", Qt::QueuedConnection);
     }
     emit facade()->sigAgoraJoinChannel();
 }

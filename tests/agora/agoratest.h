@@ -116,6 +116,10 @@ public:
     bool waitForCall(const std::string& name, size_t n = 1, int ceilingMs = 5000);
     static size_t callCount(const std::string& name);
 
+    // Every facade signal of the test; it outlives the engine's threads, which
+    // TearDown ends first.
+    SignalLog recorded;
+
     static constexpr const char* kStamp = "20210901_080000";
     static constexpr const char* kAppId = "0123456789abcdef0123456789abcdef";
 };

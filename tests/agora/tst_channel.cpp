@@ -1,6 +1,9 @@
 // Joining, leaving, rejoining and quitting; the echo test, the temporary
 // broadcaster and the small forwards of the manager.
 #include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
 #include <QSettings>
 
 #include "agoratest.h"
@@ -24,6 +27,13 @@ QStringList joinSignals(const SignalLog& log) {
             t.startsWith("track(9,"))
             out << t;
     return out;
+}
+
+QString localVideo(bool on) {
+    const QString b = on ? "true" : "false";
+    return QString(R"(setParameters({"rtc.video.capture":%1,"che.video.local.capture":%1,)"
+                   R"("che.video.local.render":%1,"che.video.local.send":%1}))")
+        .arg(b);
 }
 
 QString joinText(const RtcRoomInfo& r) {
@@ -259,6 +269,18 @@ TEST_F(Channel, SmallForwardsNeedTheEngine) {
         {"mirror off",
          [] { CKtAgoraControl::instance()->setVideoMirror(false); },
          {"setVideoEncoderConfiguration(320,240,7,-1,0,-1,0,0,2)"}},
+        // Local video goes off before it is switched again.
+        {"local video on", [] { CKtAgoraControl::instance()->enableLocalVideo(true); },
+         {localVideo(false), localVideo(true)}},
+        {"local video off", [] { CKtAgoraControl::instance()->enableLocalVideo(false); },
+         {localVideo(false), localVideo(false)}},
+        {"local video with the camera off",
+         [] {
+             CAgoraMediaManager::instance()->setDeviceMute(KtGlobal::MediaType::VIDEO, true);
+             KtRtcTest::clearJournal();
+             CKtAgoraControl::instance()->enableLocalVideo(true);
+         },
+         {}},
     };
     ASSERT_TRUE(facade()->initAgoraSDK(QString::fromLatin1(kAppId), true));
     AgoraManagerTestAccess::setUid(0);
@@ -275,16 +297,22 @@ TEST_F(Channel, SmallForwardsNeedTheEngine) {
 
 // The own join puts back the microphone volume saved before it, a second later.
 TEST_F(Channel, OwnJoinRestoresTheMicrophoneVolumeAfterOneSecond) {
-    SignalLog log;
+    // Timed from the join event on the engine's thread, raised just after the
+    // slot that starts the timer is queued (and however late the main thread
+    // gets to it).
+    using Clock = std::chrono::steady_clock;
+    static std::atomic<Clock::rep> joinedAt{0};
+    QObject::connect(
+        facade(), &CKtAgoraControl::sigAgoraJoinChannel, &recorded,
+        [] { joinedAt = Clock::now().time_since_epoch().count(); }, Qt::DirectConnection);
     joinAndWait(room(1001, 7));
-    ASSERT_TRUE(log.waitForText("join()"));
-    QElapsedTimer sinceJoin;
-    sinceJoin.start();
+    ASSERT_TRUE(recorded.waitForText("join()"));
     // Something lowers the microphone meanwhile.
     KtRtcTest::setDeviceVolume(KtRtcTest::DeviceKind::Recording, 26);
     ASSERT_TRUE(waitFor(
         [] { return KtRtcTest::deviceState(KtRtcTest::DeviceKind::Recording).volume == 217; }, 5000));
-    EXPECT_GE(sinceJoin.elapsed(), 900);
+    const auto elapsed = Clock::now() - Clock::time_point(Clock::duration(joinedAt.load()));
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 900);
 }
 
 }  // namespace

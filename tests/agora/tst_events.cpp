@@ -368,6 +368,20 @@ TEST_F(Events, FirstOwnFramesSetTheCoreFlags) {
     });
 }
 
+// The core's own device flags are plain bools: the engine's thread sets them
+// while the main thread reads them, as the classroom does.
+TEST_F(Events, CoreDeviceFlagsAreSetFromTheEngineThread) {
+    DeviceState& flags = CKtVoCore::instance()->m_courseInfo.deviceState;
+    flags.audio = false;
+    flags.video = false;
+    ASSERT_TRUE(facade()->initAgoraSDK(QString::fromLatin1(kAppId), true));
+    KtRtcTest::fireEvent([](Handler& h) {
+        h.onFirstLocalAudioFrame(10);
+        h.onFirstLocalVideoFrame(320, 240, 10);
+    });
+    EXPECT_TRUE(waitFor([&flags] { return flags.audio && flags.video; }));
+}
+
 TEST_F(Events, VolumeReportsAreThinned) {
     const std::vector<AudioVolumeInfo> own = {{0, 120, 0}};
     const std::vector<AudioVolumeInfo> remote = {{9, 10, 0}, {10, 20, 0}, {11, 30, 0}};

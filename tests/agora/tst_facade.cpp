@@ -106,7 +106,7 @@ TEST_F(Facade, WithoutAnEngineEverythingAnswersEmpty) {
 }
 
 TEST_F(Facade, JoinAndStudyRoomAlwaysTellTheMediaPlayer) {
-    SignalLog log;
+    SignalLog& log = recorded;
     facade()->joinChannel(room(0, 0));
     facade()->joinChannel(room(1001, 7));  // no engine and no course id: refused
     facade()->startStudyRoomLocalVideo(5);

@@ -267,7 +267,6 @@ TEST_F(EngineSetUp, ObserverRegistrationFailureIsOnlyLogged) {
 }
 
 TEST_F(EngineSetUp, StudyRoomStartsThePreviewWithoutJoining) {
-    SignalLog signalLog;
     CKtVoCore* core = CKtVoCore::instance();
     facade()->startStudyRoomLocalVideo(42);
     EXPECT_EQ(core->m_courseInfo.rtcRoom.appId, fallbackId());
@@ -289,7 +288,7 @@ TEST_F(EngineSetUp, StudyRoomStartsThePreviewWithoutJoining) {
                   "setDefaultMuteAllRemoteVideoStreams(true)",
                   "setVideoEncoderConfiguration(320,240,7,-1,0,-1,0,0,1)",
                   "setRecordingDeviceMute(false)", "setRecordingDeviceVolume(217)"}));
-    EXPECT_TRUE(signalLog.waitForText("mediaPlayer()"));
+    EXPECT_TRUE(recorded.waitForText("mediaPlayer()"));
 
     // With an engine of another id the study room keeps it.
     core->m_courseInfo.rtcRoom.appId.clear();
