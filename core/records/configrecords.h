@@ -117,6 +117,9 @@ struct KTVOCORE_EXPORT AppConfig {
     QString trackChannelCode = QStringLiteral("10000");   // five digits
     QString trackStudentSource = QStringLiteral("1000");  // four digits
     QString trackTeacherSource = QStringLiteral("2000");  // four digits
+    // Application id of the real-time engine when no room names one (device
+    // check, study room); "app_config/rtc_fallback_app_id".
+    QString rtcFallbackAppId;
 
 private:
     Q_DISABLE_COPY(AppConfig)

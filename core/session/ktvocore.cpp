@@ -75,6 +75,7 @@ void CKtVoCore::initAppConfig(QSettings& s) {
     text("app_config/version", c.version);
     text("app_config/demand_version", c.demandVersion);
     text("app_config/environment", c.environment);
+    text("app_config/rtc_fallback_app_id", c.rtcFallbackAppId);
     text("network_url/socketio_url", u.socketIoUrl);
     text("network_url/get_app_config_url", u.appConfigUrl);
     text("network_url/buy_course_url", u.buyCourseUrl);

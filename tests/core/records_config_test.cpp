@@ -225,7 +225,12 @@ TEST(ConfigRecordsTest, SessionRecordsKeepTheirMemberOrder) {
                                          &a.sessionTimeStamp,
                                          &a.urls,
                                          &a.appTheme,
-                                         &a.serverConfig});
+                                         &a.serverConfig,
+                                         &a.trackProductId,
+                                         &a.trackChannelCode,
+                                         &a.trackStudentSource,
+                                         &a.trackTeacherSource,
+                                         &a.rtcFallbackAppId});
 
     const ServerAppConfig& s = a.serverConfig;
     expectDeclarationOrder("ServerAppConfig", {&s.uploadTeacherLogs,

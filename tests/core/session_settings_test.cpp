@@ -58,10 +58,11 @@ TEST_F(SessionSettings, BuiltInDefaultHoldsTheKeysWithPlaceholderHosts) {
     EXPECT_EQ(builtIn("app_config/version"), "1.1.12");
     EXPECT_EQ(builtIn("app_config/demand_version"), "2.4");
     EXPECT_EQ(builtIn("app_config/environment"), "pro");
+    EXPECT_EQ(builtIn("app_config/rtc_fallback_app_id"), "7d2e90c4b15a3f86e0d9c27b4a6f1358");
     QSettings s(":/core_res/setting_core.ini", QSettings::IniFormat);
     EXPECT_FALSE(s.contains("network_url/buy_course_url"));
     s.beginGroup("app_config");
-    EXPECT_EQ(s.childKeys().size(), 3);
+    EXPECT_EQ(s.childKeys().size(), 4);
     s.endGroup();
     const QStringList groups = s.childGroups();
     EXPECT_EQ(QSet<QString>(groups.begin(), groups.end()), (QSet<QString>{"login", "app_config", "network_url"}));
@@ -103,6 +104,7 @@ TEST_F(SessionSettings, WithoutProgramFileTheBuiltInValuesHold) {
     EXPECT_EQ(d.value("version"), "1.1.12");
     EXPECT_EQ(d.value("demandVersion"), "2.4");
     EXPECT_EQ(d.value("environment"), "pro");
+    EXPECT_EQ(d.value("rtcFallbackAppId"), "7d2e90c4b15a3f86e0d9c27b4a6f1358");
     for (const auto& k : kUrlKeys) EXPECT_EQ(d.value(k.first), builtIn(k.second)) << k.first.toStdString();
     EXPECT_TRUE(d.value("buyCourseUrl").isEmpty());
     for (auto it = kSwitchDefaults.cbegin(); it != kSwitchDefaults.cend(); ++it)
@@ -143,6 +145,7 @@ TEST_F(SessionSettings, EveryProgramKeyOverridesItsMember) {
         {"app_config/version", "9.9.9"},
         {"app_config/demand_version", "3.0"},
         {"app_config/environment", "test"},
+        {"app_config/rtc_fallback_app_id", "0123456789abcdef0123456789abcdef"},
         {"app_config/show_guide_page", "false"},
         {"app_config/hide_web_loading", "true"},
         {"app_config/test_verify_image_failure", "true"},
@@ -163,6 +166,7 @@ TEST_F(SessionSettings, EveryProgramKeyOverridesItsMember) {
         {"hideWebLoading", "true"},   {"testVerifyImageFailure", "true"}, {"showSelfStudyTip", "false"},
         {"showPkTip", "false"},       {"stuApplyIn", "true"},            {"stuApplyLessonId", "4000000000"},
         {"stuApplyDrillRoomId", "room-7"}, {"obsLogOpen", "true"},       {"studyRoomAutoQuitTime", "90"},
+        {"rtcFallbackAppId", "0123456789abcdef0123456789abcdef"},
     };
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         EXPECT_EQ(d.value(it.key()), it.value()) << it.key().toStdString();

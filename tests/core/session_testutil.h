@@ -99,6 +99,7 @@ inline void writeDump() {
         {"demandVersion", a.demandVersion},
         {"environment", a.environment},
         {"sessionTimeStamp", a.sessionTimeStamp},
+        {"rtcFallbackAppId", a.rtcFallbackAppId},
         {"showGuidePage", b(a.showGuidePage)},
         {"hideWebLoading", b(a.hideWebLoading)},
         {"testVerifyImageFailure", b(a.testVerifyImageFailure)},

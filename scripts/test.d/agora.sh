@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# ThreadSanitizer run of the media bridge: KtVoAgora_tests in its own build
+# tree. The engine's callbacks run on the stand-in's threads; the only races
+# allowed are the two core flags named in tests/agora/tsan.supp.
+#
+#   bash scripts/test.d/agora.sh <repo root>
+set -euo pipefail
+top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+build="$top/build-tsan-agora"
+jobs=${KTVO_JOBS:-$(nproc)}
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON \
+  "${launcher[@]}" >/dev/null
+log=$(mktemp)
+if ! cmake --build "$build" --target KtVoAgora_tests -j"$jobs" >"$log" 2>&1; then
+  tail -n 60 "$log" >&2
+  rm -f "$log"
+  exit 1
+fi
+echo "agora.sh: KtVoAgora_tests under ThreadSanitizer"
+if ! TSAN_OPTIONS="suppressions=$top/tests/agora/tsan.supp" \
+     timeout 900 "$build/bin/KtVoAgora_tests" --gtest_brief=1 >"$log" 2>&1; then
+  grep -v '^\(GetSystemVolume\|SetSystemVolume\|CAgoraAudioManager\|SetSystemMute\)' "$log" |
+    tail -n 200 >&2
+  rm -f "$log"
+  echo "agora.sh: KtVoAgora_tests failed under ThreadSanitizer" >&2
+  exit 1
+fi
+grep -E '^\[  (PASSED|FAILED) ' "$log" || true
+rm -f "$log"
