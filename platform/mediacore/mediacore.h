@@ -190,6 +190,10 @@ const char* errorName(MediaError error);
 // comma-separated whitelist.
 bool protocolAllowed(const std::string& url, const std::string& whitelist);
 
+// The URL for a log line: without user info, query and fragment, where
+// signed media addresses carry their credentials.
+std::string loggableUrl(const std::string& url);
+
 // I420 to packed 32-bit RGBA with one reused scaler, for stand-ins that paint.
 class RgbaConverter {
 public:

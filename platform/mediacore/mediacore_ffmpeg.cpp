@@ -14,6 +14,14 @@ extern "C" {
 
 Q_LOGGING_CATEGORY(lcMediaFfmpeg, "ktvo.mediacore")
 
+#if defined(__SANITIZE_THREAD__)
+#define KTVO_MEDIA_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KTVO_MEDIA_TSAN 1
+#endif
+#endif
+
 namespace KtMedia {
 
 namespace {
@@ -54,6 +62,19 @@ bool protocolAllowed(const std::string& url, const std::string& whitelist) {
         start = comma + 1;
     }
     return false;
+}
+
+std::string loggableUrl(const std::string& url) {
+    std::string out = url.substr(0, url.find_first_of("?#"));
+    const size_t scheme = out.find("://");
+    if (scheme != std::string::npos) {
+        const size_t hostStart = scheme + 3;
+        const size_t pathStart = out.find('/', hostStart);
+        const size_t at = out.rfind('@', pathStart == std::string::npos ? out.size() : pathStart);
+        if (at != std::string::npos && at >= hostStart) out.erase(hostStart, at + 1 - hostStart);
+    }
+    if (out.size() < url.size() && url.find('?') != std::string::npos) out += "?…";
+    return out;
 }
 
 namespace Internal {
@@ -164,6 +185,12 @@ AVCodecContext* openDecoder(AVStream* stream, int threads) {
         return nullptr;
     }
     ctx->pkt_timebase = stream->time_base;
+#if defined(KTVO_MEDIA_TSAN)
+    // FFmpeg's frame threads hand pictures over through atomics of the
+    // uninstrumented library, which ThreadSanitizer cannot see: under it the
+    // worker decodes alone, so what it reports is ours.
+    threads = 1;
+#endif
     ctx->thread_count = std::max(1, threads);
     const int ret = avcodec_open2(ctx, codec, nullptr);
     if (ret < 0) {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -212,6 +213,10 @@ private:
 
     // Demuxing and decoding.
     bool readPacket();
+    // The decoder wants input: its next packet, reading on, or the drain at
+    // the end. False when there is none now, or (eof set) ever.
+    bool feed(AVCodecContext* codec, PacketQueue& own, const PacketQueue& other, bool& flushed,
+              bool& eof);
     bool decodeVideo();
     bool decodeAudio();
     void fillAudio();
@@ -233,6 +238,16 @@ private:
         return !m_audioOn || m_audioStopped || (m_audioEof && m_pcmOffset >= m_pcm.size());
     }
     bool playing() const { return PlayerState(d.state.load()) == PlayerState::Playing; }
+    // All audio written has been played, or should have been by now: a device
+    // that never reports itself empty does not hold the end back.
+    bool audioDrained(Steady::time_point now) {
+        if (!m_sink) return true;
+        const int64_t queued = m_sink->queuedUs();
+        if (queued <= 1000) return true;
+        if (m_drainDeadline == Steady::time_point())
+            m_drainDeadline = now + std::chrono::microseconds(queued + 500000);
+        return now >= m_drainDeadline;
+    }
 
     PlayerShared& d;
     const std::string m_url;
@@ -289,6 +304,7 @@ private:
     SteadyClock m_clock;
     int64_t m_positionUs = 0;
     Steady::time_point m_nextReport = Steady::now();
+    Steady::time_point m_drainDeadline;  // set once the last audio is in the sink
 };
 
 void Session::run() {
@@ -378,7 +394,7 @@ bool Session::open() {
         std::lock_guard<std::mutex> lock(d.infoMutex);
         d.info = info;
     }
-    qCInfo(lcMediaPlayer).nospace() << "opened " << m_url.c_str() << ": " << info.formatName.c_str()
+    qCInfo(lcMediaPlayer).nospace() << "opened " << loggableUrl(m_url).c_str() << ": " << info.formatName.c_str()
                                     << " " << info.durationMs << " ms, video "
                                     << info.videoCodec.c_str() << " " << info.width << "x"
                                     << info.height << ", audio " << info.audioCodec.c_str();
@@ -404,7 +420,7 @@ void Session::fail(MediaError error, const std::string& detail) {
     if (m_sink) m_sink->setPaused(true);
     // An abort is stop() at work, not a failure of the media.
     if (d.interrupt.abort.load()) return;
-    qCWarning(lcMediaPlayer).nospace() << "playback of " << m_url.c_str() << " failed ("
+    qCWarning(lcMediaPlayer).nospace() << "playback of " << loggableUrl(m_url).c_str() << " failed ("
                                        << errorName(error) << "): " << detail.c_str();
     setState(PlayerState::Failed, error);
 }
@@ -460,6 +476,7 @@ void Session::pause() {
         m_clock.pause();
         m_clock.set(m_positionUs);
         if (m_sink) m_sink->setPaused(true);
+        m_drainDeadline = Steady::time_point();
         publishPosition(m_positionUs, false);
         setState(PlayerState::Paused);
     } else if (state == PlayerState::Ready) {
@@ -518,7 +535,7 @@ int64_t Session::step() {
         }
         waitUs = std::min<int64_t>(waitUs, int64_t(double(early) / m_speed));
     }
-    if (videoDone() && audioDone() && (!m_sink || m_sink->queuedUs() <= 1000)) {
+    if (videoDone() && audioDone() && audioDrained(wallNow)) {
         endOfRun();
         return 0;
     }
@@ -556,13 +573,14 @@ int64_t Session::stepUnpaced() {
 
 void Session::endOfRun() {
     if (m_repeat < 0 || d.round.load() < m_repeat) {
-        const int round = d.round.fetch_add(1) + 1;
-        if (!seekTo(m_startUs, SeekMode::Accurate, false)) {
-            if (!m_failed) fail(MediaError::ReadFailed, "cannot go back to the start to repeat");
+        if (seekTo(m_startUs, SeekMode::Accurate, false)) {
+            d.listener->onRepeat(d.round.fetch_add(1) + 1);
             return;
         }
-        d.listener->onRepeat(round);
-        return;
+        if (m_failed) return;
+        // A stream that cannot go back plays once.
+        qCWarning(lcMediaPlayer) << "cannot go back to" << m_startUs / 1000 << "ms to repeat";
+        m_repeat = 0;
     }
     m_clock.pause();
     if (m_sink) m_sink->setPaused(true);
@@ -644,46 +662,51 @@ bool Session::decodeVideo() {
             m_pendingIndex = d.decoded.load() - 1;
             return true;
         }
-        if (ret == AVERROR_EOF) {
-            m_videoEof = true;
-            if (m_lastSkipped && m_lastSkipped->buf[0] && !m_pending) {
-                // Seeking to the very end shows the last picture.
-                d.skipped.fetch_sub(1);
-                m_pending = m_lastSkipped;
-                m_lastSkipped = nullptr;
-                m_pendingUs = m_lastSkippedUs;
-                m_pendingIndex = d.decoded.load() - 1;
-                return true;
-            }
-            return false;
-        }
-        if (ret != AVERROR(EAGAIN)) {
+        if (ret == AVERROR(EAGAIN)) {
+            if (feed(m_video, m_videoQueue, m_audioQueue, m_videoFlushed, m_videoEof)) continue;
+            if (!m_videoEof) return false;
+        } else if (ret != AVERROR_EOF) {
             qCWarning(lcMediaPlayer) << "video decoding failed:" << avErrorText(ret).c_str();
-            m_videoEof = true;
-            return false;
         }
-        if (m_videoQueue.packets.empty()) {
-            if (m_demuxEof) {
-                if (m_videoFlushed) {
-                    m_videoEof = true;
-                    return false;
-                }
-                avcodec_send_packet(m_video, nullptr);
-                m_videoFlushed = true;
-                continue;
-            }
-            if (m_audioQueue.packets.size() > kMaxQueuedPackets) return false;
-            if (!readPacket() && !m_demuxEof) return false;
-            continue;
+        // The stream has ended.
+        m_videoEof = true;
+        if (m_lastSkipped && m_lastSkipped->buf[0] && !m_pending) {
+            // Seeking to the very end shows the last picture.
+            d.skipped.fetch_sub(1);
+            m_pending = m_lastSkipped;
+            m_lastSkipped = nullptr;
+            m_pendingUs = m_lastSkippedUs;
+            m_pendingIndex = d.decoded.load() - 1;
+            return true;
         }
-        AVPacket* packet = m_videoQueue.packets.front();
-        m_videoQueue.packets.pop_front();
-        const int sent = avcodec_send_packet(m_video, packet);
-        if (sent < 0 && sent != AVERROR(EAGAIN))
-            qCInfo(lcMediaPlayer) << "video packet skipped:" << avErrorText(sent).c_str();
-        av_packet_free(&packet);
+        return false;
     }
     return false;
+}
+
+bool Session::feed(AVCodecContext* codec, PacketQueue& own, const PacketQueue& other,
+                   bool& flushed, bool& eof) {
+    if (own.packets.empty()) {
+        if (m_demuxEof) {
+            if (flushed) {
+                eof = true;
+                return false;
+            }
+            avcodec_send_packet(codec, nullptr);  // drains the decoder
+            flushed = true;
+            return true;
+        }
+        // The other stream's packets pile up meanwhile; it is their turn first.
+        if (other.packets.size() > kMaxQueuedPackets) return false;
+        return readPacket() || m_demuxEof;
+    }
+    AVPacket* packet = own.packets.front();
+    own.packets.pop_front();
+    const int sent = avcodec_send_packet(codec, packet);
+    if (sent < 0 && sent != AVERROR(EAGAIN))
+        qCInfo(lcMediaPlayer) << codec->codec->name << "packet skipped:" << avErrorText(sent).c_str();
+    av_packet_free(&packet);
+    return true;
 }
 
 bool Session::decodeAudio() {
@@ -738,35 +761,14 @@ bool Session::decodeAudio() {
             if (m_pcmOffset < m_pcm.size()) return true;
             continue;
         }
-        if (ret == AVERROR_EOF) {
-            m_audioEof = true;
-            return false;
-        }
-        if (ret != AVERROR(EAGAIN)) {
+        if (ret == AVERROR(EAGAIN)) {
+            if (feed(m_audio, m_audioQueue, m_videoQueue, m_audioFlushed, m_audioEof)) continue;
+            if (!m_audioEof) return false;
+        } else if (ret != AVERROR_EOF) {
             qCWarning(lcMediaPlayer) << "audio decoding failed:" << avErrorText(ret).c_str();
-            m_audioEof = true;
-            return false;
         }
-        if (m_audioQueue.packets.empty()) {
-            if (m_demuxEof) {
-                if (m_audioFlushed) {
-                    m_audioEof = true;
-                    return false;
-                }
-                avcodec_send_packet(m_audio, nullptr);
-                m_audioFlushed = true;
-                continue;
-            }
-            if (m_videoQueue.packets.size() > kMaxQueuedPackets) return false;
-            if (!readPacket() && !m_demuxEof) return false;
-            continue;
-        }
-        AVPacket* packet = m_audioQueue.packets.front();
-        m_audioQueue.packets.pop_front();
-        const int sent = avcodec_send_packet(m_audio, packet);
-        if (sent < 0 && sent != AVERROR(EAGAIN))
-            qCInfo(lcMediaPlayer) << "audio packet skipped:" << avErrorText(sent).c_str();
-        av_packet_free(&packet);
+        m_audioEof = true;
+        return false;
     }
     return false;
 }
@@ -822,6 +824,7 @@ void Session::flushAll() {
     m_audioConverter.reset();
     if (m_sink) m_sink->flush();
     m_audioClockValid = false;
+    m_drainDeadline = Steady::time_point();
 }
 
 bool Session::seekTo(int64_t targetUs, SeekMode mode, bool report) {
@@ -913,6 +916,7 @@ void Player::open(const std::string& url, const OpenOptions& options) {
     threadStarted();
     d->worker = std::thread([impl, url, options] {
         impl->workerId = std::this_thread::get_id();
+        pthread_setname_np(pthread_self(), "ktvo-media");
         {
             Session session(*impl, url, options);
             session.run();

@@ -161,7 +161,8 @@ int MediaPlayer::open(const char* url, int64_t startPos) {
     options.positionIntervalMs = knobs.positionIntervalMs;
     options.volume = m_volume;
     options.muted = m_muted;
-    qCInfo(lcMediaPlayerSdk).nospace() << "player " << m_number << " opens " << url << " at "
+    qCInfo(lcMediaPlayerSdk).nospace() << "player " << m_number << " opens "
+                                       << KtMedia::loggableUrl(url).c_str() << " at "
                                        << startPos << " ms (decoder type " << m_decoderType
                                        << ", read time-out " << options.readTimeoutMs << " ms)";
     m_core->open(url, options);

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -53,45 +53,56 @@ int64_t msSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-const Media& media() {
-    static QTemporaryDir dir(QDir::tempPath() + "/ktvo-media-XXXXXX");
-    static Media m;
-    static bool made = false;
-    if (made) return m;
-    const QString d = dir.path();
+namespace {
+
+// Makes the media into `d`; false after a failure (reported).
+bool makeMedia(const QString& d) {
     const QString mp4 = d + "/bars.mp4";
-    const QString fast = d + "/bars_fast.mp4";
-    const QString wav = d + "/tone.wav";
-    const QString cut = d + "/bars_cut.mp4";
-    const QString mjpeg = d + "/bars.avi";
-    const QString text = d + "/notes.mp4";
     const QStringList source{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=3",
                              "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3"};
-    EXPECT_TRUE(ffmpeg(source + QStringList{"-c:v", "mpeg4", "-q:v", "5", "-c:a", "aac", "-b:a",
-                                            "64k", "-shortest", mp4}));
-    EXPECT_TRUE(ffmpeg(source + QStringList{"-c:v", "mpeg4", "-q:v", "5", "-c:a", "aac", "-b:a",
-                                            "64k", "-shortest", "-movflags", "+faststart", fast}));
-    EXPECT_TRUE(ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3", wav}));
-    EXPECT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1", "-c:v",
-                        "mjpeg", "-pix_fmt", "yuvj420p", mjpeg}));
+    const QStringList codecs{"-c:v", "mpeg4", "-q:v", "5", "-c:a", "aac", "-b:a", "64k", "-shortest"};
+    bool ok = ffmpeg(source + codecs + QStringList{mp4});
+    ok = ok && ffmpeg(source + codecs + QStringList{"-movflags", "+faststart", d + "/bars_fast.mp4"});
+    ok = ok && ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3",
+                       d + "/tone.wav"});
+    ok = ok && ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1", "-c:v",
+                       "mjpeg", "-pix_fmt", "yuvj420p", d + "/bars.avi"});
     const QByteArray whole = readFile(mp4.toStdString());
-    EXPECT_GT(whole.size(), 1000);
-    QFile cutFile(cut);
-    EXPECT_TRUE(cutFile.open(QIODevice::WriteOnly));
-    cutFile.write(whole.left(whole.size() / 2));
-    cutFile.close();
-    QFile textFile(text);
-    EXPECT_TRUE(textFile.open(QIODevice::WriteOnly));
-    textFile.write("these are lesson notes, not a video\n");
-    textFile.close();
-    m.mp4 = mp4.toStdString();
-    m.faststart = fast.toStdString();
-    m.wav = wav.toStdString();
-    m.truncated = cut.toStdString();
-    m.mjpeg = mjpeg.toStdString();
-    m.text = text.toStdString();
+    QFile cut(d + "/bars_cut.mp4");
+    ok = ok && whole.size() > 1000 && cut.open(QIODevice::WriteOnly) &&
+         cut.write(whole.left(whole.size() / 2)) == whole.size() / 2;
+    cut.close();
+    QFile text(d + "/notes.mp4");
+    ok = ok && text.open(QIODevice::WriteOnly) && text.write("lesson notes, not a video\n") > 0;
+    return ok;
+}
+
+}  // namespace
+
+const Media& media() {
+    // Made once per build tree; test processes running at once take turns.
+    static Media m;
+    if (!m.mp4.empty()) return m;
+    const QString d = KtVoTest::binaryDir() + "/tests/mediaplayer-media-v1";
+    QDir().mkpath(d);
+    QLockFile lock(d + "/.lock");
+    lock.setStaleLockTime(120000);
+    EXPECT_TRUE(lock.tryLock(scaled(120000)));
+    if (!QFile::exists(d + "/ready")) {
+        if (!makeMedia(d)) {
+            ADD_FAILURE() << "the test media could not be made in " << d.toStdString();
+            return m;
+        }
+        QFile ready(d + "/ready");
+        EXPECT_TRUE(ready.open(QIODevice::WriteOnly));
+    }
+    m.mp4 = (d + "/bars.mp4").toStdString();
+    m.faststart = (d + "/bars_fast.mp4").toStdString();
+    m.wav = (d + "/tone.wav").toStdString();
+    m.truncated = (d + "/bars_cut.mp4").toStdString();
+    m.mjpeg = (d + "/bars.avi").toStdString();
+    m.text = (d + "/notes.mp4").toStdString();
     m.missing = (d + "/no_such_video.mp4").toStdString();
-    made = true;
     return m;
 }
 

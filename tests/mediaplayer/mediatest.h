@@ -39,7 +39,7 @@ struct Media {
     std::string text;       // not media at all
     std::string missing;    // a path that does not exist
 };
-// Made at the first call; ASSERTs inside on failure, so call it from a test.
+// Made once per build tree (the first test to need them); call it from a test.
 const Media& media();
 QByteArray readFile(const std::string& path);
 

@@ -158,6 +158,8 @@ struct SeekRow {
     int64_t high;
 };
 
+void PrintTo(const SeekRow& row, std::ostream* out) { *out << row.name; }
+
 class CoreSeek : public Core, public ::testing::WithParamInterface<SeekRow> {};
 
 TEST_P(CoreSeek, WhilePaused) {
@@ -323,6 +325,20 @@ TEST(CoreProtocol, Whitelist) {
     for (const auto& row : rows) EXPECT_EQ(KtMedia::protocolAllowed(row.url, list), row.allowed) << row.url;
     EXPECT_FALSE(KtMedia::protocolAllowed("http://host/a", "file"));
     EXPECT_TRUE(KtMedia::protocolAllowed("http://host/a", " file , http "));
+}
+
+TEST(CoreLog, UrlsLoseTheirCredentials) {
+    const struct {
+        const char* url;
+        const char* logged;
+    } rows[] = {
+        {"/tmp/a.mp4", "/tmp/a.mp4"},
+        {"https://oss.example/v/a.mp4?Expires=1&Signature=abc", "https://oss.example/v/a.mp4?…"},
+        {"http://user:secret@host:80/a.mp4", "http://host:80/a.mp4"},
+        {"http://host/a.mp4#t=10", "http://host/a.mp4"},
+        {"http://host/p@th/a.mp4", "http://host/p@th/a.mp4"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(KtMedia::loggableUrl(row.url), row.logged) << row.url;
 }
 
 // ---- Over the loopback HTTP service -----------------------------------------------------

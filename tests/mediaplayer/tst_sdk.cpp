@@ -93,6 +93,20 @@ TEST_F(Sdk, OpenPlayEndOnTheirThreads) {
     EXPECT_EQ(calls("open")[0].args[1], "0");
 }
 
+TEST_F(Sdk, AudioPlaysToTheEndOnTheNullSink) {
+    ASSERT_EQ(p->open(media().wav.c_str(), 0), 0);
+    ASSERT_TRUE(waitState(PLAYER_STATE_OPEN_COMPLETED));
+    const Clock::time_point start = Clock::now();
+    ASSERT_EQ(p->play(), 0);
+    ASSERT_TRUE(waitState(PLAYER_STATE_PLAYBACK_COMPLETED, 20000));
+    EXPECT_GE(msSince(start), 2800);
+    EXPECT_EQ(states(p.observer),
+              (std::vector<int64_t>{PLAYER_STATE_OPENING, PLAYER_STATE_OPEN_COMPLETED,
+                                    PLAYER_STATE_PLAYING, PLAYER_STATE_PLAYBACK_COMPLETED}));
+    EXPECT_EQ(p.frames.count("frame"), 0u);
+    EXPECT_GE(p.observer.count("position"), 9u);
+}
+
 TEST_F(Sdk, PauseAndStop) {
     ASSERT_EQ(p->open(media().mp4.c_str(), 0), 0);
     ASSERT_TRUE(waitState(PLAYER_STATE_OPEN_COMPLETED));
@@ -295,6 +309,8 @@ struct FormatRow {
     int format;
     int padding;
 };
+
+void PrintTo(const FormatRow& row, std::ostream* out) { *out << row.name; }
 
 class SdkFrames : public Sdk, public ::testing::WithParamInterface<FormatRow> {};
 
