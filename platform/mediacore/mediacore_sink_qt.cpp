@@ -130,7 +130,15 @@ public:
     size_t write(const uint8_t* data, size_t bytes) override {
         const size_t frameBytes = size_t(m_format.channels) * 2;
         bytes = bytes / frameBytes * frameBytes;
-        return m_ring.push(reinterpret_cast<const char*>(data), bytes);
+        const bool wasEmpty = m_ring.used() == 0;
+        const size_t taken = m_ring.push(reinterpret_cast<const char*>(data), bytes);
+        if (wasEmpty && taken > 0 && m_running) {
+            // A device that ran dry waits for this before it reads again.
+            QMetaObject::invokeMethod(
+                m_context, [this] { if (m_device) emit m_device->readyRead(); },
+                Qt::QueuedConnection);
+        }
+        return taken;
     }
     int64_t queuedUs() override {
         const int64_t bytes = int64_t(m_ring.used()) + m_deviceQueued.load();

@@ -311,6 +311,11 @@ int MediaPlayer::release(bool sync) {
     // Queued callbacks are dropped; a running one ends before the join returns.
     m_events.stop();
     {
+        // An open made by that last callback ends here too.
+        std::lock_guard<std::mutex> control(m_controlMutex);
+        stopCore();
+    }
+    {
         std::lock_guard<std::mutex> lock(m_viewMutex);
         m_viewTarget.reset();
     }
