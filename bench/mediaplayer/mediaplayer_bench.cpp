@@ -79,10 +79,9 @@ int64_t bareLoop(bool rgba) {
         while (avcodec_receive_frame(ctx, frame) == 0) {
             ++frames;
             if (rgba) {
-                sws = sws_getCachedContext(sws, frame->width, frame->height,
-                                           AVPixelFormat(frame->format), frame->width,
-                                           frame->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr,
-                                           nullptr, nullptr);
+                sws = sws_getCachedContext(
+                    sws, frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                    frame->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
                 QImage out(frame->width, frame->height, QImage::Format_RGBA8888);
                 uint8_t* dst[4] = {out.bits(), nullptr, nullptr, nullptr};
                 const int dstStrides[4] = {int(out.bytesPerLine()), 0, 0, 0};
@@ -129,7 +128,8 @@ public:
     bool waitEnd() {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [this] {
-            return m_state == KtMedia::PlayerState::Ended || m_state == KtMedia::PlayerState::Failed;
+            return m_state == KtMedia::PlayerState::Ended ||
+                   m_state == KtMedia::PlayerState::Failed;
         });
         return m_state == KtMedia::PlayerState::Ended;
     }
@@ -169,20 +169,43 @@ void run(benchmark::State& state, int64_t (*loop)(bool), bool rgba) {
         frames += n;
     }
     state.SetItemsProcessed(frames);
-    state.counters["ms_per_frame"] = benchmark::Counter(double(frames) / 1000.0,
-                                                        benchmark::Counter::kIsRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["ms_per_frame"] = benchmark::Counter(
+        double(frames) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_BareDecode(benchmark::State& s) { run(s, bareLoop, false); }
-void BM_PlayerI420(benchmark::State& s) { run(s, playerLoop, false); }
-void BM_BareDecodeRgba(benchmark::State& s) { run(s, bareLoop, true); }
-void BM_PlayerRgba(benchmark::State& s) { run(s, playerLoop, true); }
+void BM_BareDecode(benchmark::State& s) {
+    run(s, bareLoop, false);
+}
+void BM_PlayerI420(benchmark::State& s) {
+    run(s, playerLoop, false);
+}
+void BM_BareDecodeRgba(benchmark::State& s) {
+    run(s, bareLoop, true);
+}
+void BM_PlayerRgba(benchmark::State& s) {
+    run(s, playerLoop, true);
+}
 
-BENCHMARK(BM_BareDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlayerI420)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BareDecodeRgba)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlayerRgba)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareDecode)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayerI420)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareDecodeRgba)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayerRgba)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:

@@ -7,9 +7,10 @@
 //
 // Threads: every command returns at once and is carried out, in order, on the
 // player's worker thread. Listener callbacks run on that worker, never under a
-// lock of the core, so a listener may call any command from inside a callback
-// except the destructor (stop() there only asks the worker to end; the next
-// open(), stop() or the destructor on another thread joins it).
+// lock of the core, so a listener may give commands from inside a callback;
+// there stop() only asks the worker to end (the next open(), stop() or the
+// destructor on another thread joins it), and open() is ignored. The player
+// must not be destroyed from its own callback.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,20 +30,20 @@ enum class PlayerState {
     Ready,    // open, not started yet
     Playing,
     Paused,
-    Ended,    // played to the end (or the stop position), repeats done
-    Failed,   // the open or a later read failed; see the error code
+    Ended,   // played to the end (or the stop position), repeats done
+    Failed,  // the open or a later read failed; see the error code
 };
 
 enum class MediaError {
     None = 0,
-    InvalidUrl,           // empty URL
-    ProtocolNotAllowed,   // scheme outside the whitelist
-    NotFound,             // no such file or HTTP 404
-    TimedOut,             // the open or a read stalled longer than its time-out
-    OpenFailed,           // the demuxer could not read the media (truncated, not media)
-    NoStream,             // neither audio nor video
-    DecoderFailed,        // no decoder for the stream, or it could not start
-    ReadFailed,           // a read failed after the open
+    InvalidUrl,          // empty URL
+    ProtocolNotAllowed,  // scheme outside the whitelist
+    NotFound,            // no such file or HTTP 404
+    TimedOut,            // the open or a read stalled longer than its time-out
+    OpenFailed,          // the demuxer could not read the media (truncated, not media)
+    NoStream,            // neither audio nor video
+    DecoderFailed,       // no decoder for the stream, or it could not start
+    ReadFailed,          // a read failed after the open
 };
 
 enum class SeekMode {
@@ -61,7 +62,8 @@ enum class Pacing {
 };
 
 enum class AudioSinkKind {
-    Auto,  // QAudioOutput when a device exists, else the null sink; env KTVO_AUDIO_SINK=null forces null
+    Auto,  // QAudioOutput when a device exists, else the null sink; env KTVO_AUDIO_SINK=null forces
+           // null
     Null,  // clock-only sink: consumes samples in real time, plays nothing
     None,  // ignore the audio stream
 };
@@ -78,20 +80,21 @@ struct OpenOptions {
     // A read that makes no progress for this long fails the playback; 0: reads
     // wait until data comes or stop() aborts them.
     int readTimeoutMs = 0;
-    int64_t startPositionMs = 0;   // where playback and every repeat start
-    int64_t stopPositionMs = -1;   // where playback ends; -1: the media's end
-    int repeat = 0;                // extra runs after the first; -1: forever
-    double speed = 1.0;            // 0.25 to 4
-    int volume = 100;              // 0 to 100
+    int64_t startPositionMs = 0;  // where playback and every repeat start
+    int64_t stopPositionMs = -1;  // where playback ends; -1: the media's end
+    int repeat = 0;               // extra runs after the first; -1: forever
+    double speed = 1.0;           // 0.25 to 4
+    int volume = 100;             // 0 to 100
     bool muted = false;
     bool video = true;
     bool audio = true;
     AudioSinkKind audioSink = AudioSinkKind::Auto;
     ClockMode clock = ClockMode::Auto;
     Pacing pacing = Pacing::Clock;
-    int positionIntervalMs = 0;    // onPosition while playing; 0: never
-    bool previewFrame = true;      // show the frame at the position when open or seeking while not playing
-    int decoderThreads = 2;        // libavcodec threads per decoder
+    int positionIntervalMs = 0;  // onPosition while playing; 0: never
+    bool previewFrame =
+        true;  // show the frame at the position when open or seeking while not playing
+    int decoderThreads = 2;  // libavcodec threads per decoder
 };
 
 struct MediaInfo {
@@ -117,16 +120,16 @@ struct VideoFrame {
     const uint8_t* data[3] = {nullptr, nullptr, nullptr};
     int stride[3] = {0, 0, 0};
     int64_t ptsMs = 0;
-    int64_t index = 0;            // decoded frames of this open, from 0
-    bool converted = false;       // false: the decoder's own yuv420p planes (by reference)
+    int64_t index = 0;       // decoded frames of this open, from 0
+    bool converted = false;  // false: the decoder's own yuv420p planes (by reference)
 };
 
 struct PlayerStats {
-    int64_t decodedFrames = 0;    // video frames out of the decoder
-    int64_t deliveredFrames = 0;  // handed to onVideoFrame
-    int64_t droppedFrames = 0;    // late frames not handed over
+    int64_t decodedFrames = 0;      // video frames out of the decoder
+    int64_t deliveredFrames = 0;    // handed to onVideoFrame
+    int64_t droppedFrames = 0;      // late frames not handed over
     int64_t seekSkippedFrames = 0;  // decoded on the way to an accurate seek target
-    int64_t audioSamples = 0;     // sink samples written
+    int64_t audioSamples = 0;       // sink samples written
 };
 
 class PlayerListener {
@@ -150,7 +153,8 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // Ends any earlier media (joining its worker), then opens on a new worker.
+    // Ends any earlier media (joining its worker), then opens on a new worker;
+    // a failure arrives as onStateChanged(Failed, error).
     void open(const std::string& url, const OpenOptions& options = OpenOptions());
     // Queued behind the open; play after the end starts again at the start position.
     void play();
@@ -159,6 +163,7 @@ public:
     // Aborts blocking reads, ends the worker and joins it; state Idle. No callback follows.
     void stop();
 
+    // These change the media open now; the next open takes its options.
     void setSpeed(double speed);
     void setRepeat(int repeat);
     void setStartPosition(int64_t ms);

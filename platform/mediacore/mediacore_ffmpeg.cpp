@@ -272,7 +272,9 @@ void AudioConverter::setSpeed(double speed) {
     swr_free(&m_swr);
 }
 
-void AudioConverter::reset() { swr_free(&m_swr); }
+void AudioConverter::reset() {
+    swr_free(&m_swr);
+}
 
 bool AudioConverter::rebuild(const AVFrame* frame) {
     swr_free(&m_swr);
@@ -313,8 +315,8 @@ bool AudioConverter::convert(const AVFrame* frame, std::vector<uint8_t>& out) {
     const size_t old = out.size();
     out.resize(old + size_t(room) * frameBytes);
     uint8_t* dst = out.data() + old;
-    const int got = swr_convert(m_swr, &dst, room, const_cast<const uint8_t**>(frame->extended_data),
-                                frame->nb_samples);
+    const int got = swr_convert(
+        m_swr, &dst, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     out.resize(old + size_t(std::max(0, got)) * frameBytes);
     return got >= 0;
 }
@@ -325,11 +327,12 @@ bool AudioConverter::convert(const AVFrame* frame, std::vector<uint8_t>& out) {
 
 RgbaConverter::RgbaConverter() = default;
 
-RgbaConverter::~RgbaConverter() { sws_freeContext(m_sws); }
+RgbaConverter::~RgbaConverter() {
+    sws_freeContext(m_sws);
+}
 
 bool RgbaConverter::convert(const VideoFrame& frame, uint8_t* dst, int dstStride) {
-    if (frame.width <= 0 || frame.height <= 0 || !frame.data[0] || !frame.data[1] ||
-        !frame.data[2])
+    if (frame.width <= 0 || frame.height <= 0 || !frame.data[0] || !frame.data[1] || !frame.data[2])
         return false;
     m_sws = sws_getCachedContext(m_sws, frame.width, frame.height, AV_PIX_FMT_YUV420P, frame.width,
                                  frame.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
@@ -346,28 +349,44 @@ bool RgbaConverter::convert(const VideoFrame& frame, uint8_t* dst, int dstStride
 
 const char* stateName(PlayerState state) {
     switch (state) {
-    case PlayerState::Idle: return "idle";
-    case PlayerState::Opening: return "opening";
-    case PlayerState::Ready: return "ready";
-    case PlayerState::Playing: return "playing";
-    case PlayerState::Paused: return "paused";
-    case PlayerState::Ended: return "ended";
-    case PlayerState::Failed: return "failed";
+        case PlayerState::Idle:
+            return "idle";
+        case PlayerState::Opening:
+            return "opening";
+        case PlayerState::Ready:
+            return "ready";
+        case PlayerState::Playing:
+            return "playing";
+        case PlayerState::Paused:
+            return "paused";
+        case PlayerState::Ended:
+            return "ended";
+        case PlayerState::Failed:
+            return "failed";
     }
     return "unknown";
 }
 
 const char* errorName(MediaError error) {
     switch (error) {
-    case MediaError::None: return "none";
-    case MediaError::InvalidUrl: return "invalid_url";
-    case MediaError::ProtocolNotAllowed: return "protocol_not_allowed";
-    case MediaError::NotFound: return "not_found";
-    case MediaError::TimedOut: return "timed_out";
-    case MediaError::OpenFailed: return "open_failed";
-    case MediaError::NoStream: return "no_stream";
-    case MediaError::DecoderFailed: return "decoder_failed";
-    case MediaError::ReadFailed: return "read_failed";
+        case MediaError::None:
+            return "none";
+        case MediaError::InvalidUrl:
+            return "invalid_url";
+        case MediaError::ProtocolNotAllowed:
+            return "protocol_not_allowed";
+        case MediaError::NotFound:
+            return "not_found";
+        case MediaError::TimedOut:
+            return "timed_out";
+        case MediaError::OpenFailed:
+            return "open_failed";
+        case MediaError::NoStream:
+            return "no_stream";
+        case MediaError::DecoderFailed:
+            return "decoder_failed";
+        case MediaError::ReadFailed:
+            return "read_failed";
     }
     return "unknown";
 }

@@ -3,6 +3,7 @@
 // set the abort flag and read the published snapshot (atomics).
 #include <QLoggingCategory>
 
+#include <pthread.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,7 +11,6 @@
 #include <deque>
 #include <limits>
 #include <mutex>
-#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -31,12 +31,14 @@ using Steady = std::chrono::steady_clock;
 std::atomic<int> g_liveThreads{0};
 
 constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
-constexpr int64_t kAudioFillUs = 300000;     // keep this much queued in the sink
-constexpr int64_t kAudioLowUs = 150000;      // refill below this
-constexpr int64_t kMaxWaitUs = 20000;        // the worker looks again at least this often
-constexpr size_t kMaxQueuedPackets = 512;    // of the stream not being looked for
+constexpr int64_t kAudioFillUs = 300000;   // keep this much queued in the sink
+constexpr int64_t kAudioLowUs = 150000;    // refill below this
+constexpr int64_t kMaxWaitUs = 20000;      // the worker looks again at least this often
+constexpr size_t kMaxQueuedPackets = 512;  // of the stream not being looked for
 
-double clampSpeed(double speed) { return std::min(4.0, std::max(0.25, speed)); }
+double clampSpeed(double speed) {
+    return std::min(4.0, std::max(0.25, speed));
+}
 
 struct Command {
     enum Type { Play, Pause, Seek, Speed, Repeat, StartPosition, StopPosition, Volume, Mute };
@@ -93,11 +95,17 @@ struct PacketQueue {
 }  // namespace
 
 namespace Internal {
-void threadStarted() { g_liveThreads.fetch_add(1); }
-void threadEnded() { g_liveThreads.fetch_sub(1); }
+void threadStarted() {
+    g_liveThreads.fetch_add(1);
+}
+void threadEnded() {
+    g_liveThreads.fetch_sub(1);
+}
 }  // namespace Internal
 
-int liveThreads() { return g_liveThreads.load(); }
+int liveThreads() {
+    return g_liveThreads.load();
+}
 
 // ---- Shared between the controlling threads and the worker ------------------------
 
@@ -231,9 +239,7 @@ private:
     }
     int64_t clockUs();
     void publishPosition(int64_t us, bool report);
-    bool videoDone() const {
-        return !m_video || m_videoStopped || (m_videoEof && !m_pending);
-    }
+    bool videoDone() const { return !m_video || m_videoStopped || (m_videoEof && !m_pending); }
     bool audioDone() const {
         return !m_audioOn || m_audioStopped || (m_audioEof && m_pcmOffset >= m_pcm.size());
     }
@@ -260,7 +266,7 @@ private:
     int m_audioIndex = -1;
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
-    AVFrame* m_pending = nullptr;  // the next picture, not yet due
+    AVFrame* m_pending = nullptr;      // the next picture, not yet due
     AVFrame* m_lastSkipped = nullptr;  // on the way to an accurate seek target
     int64_t m_lastSkippedUs = 0;
     int64_t m_pendingUs = 0;
@@ -296,9 +302,9 @@ private:
 
     std::vector<uint8_t> m_pcm;  // converted samples not yet in the sink
     size_t m_pcmOffset = 0;
-    int64_t m_pcmStartUs = 0;    // media time of m_pcm[0]
-    int64_t m_audioNextUs = 0;   // media time after the last decoded audio frame
-    int64_t m_audioEndUs = 0;    // media time at the end of what the sink holds
+    int64_t m_pcmStartUs = 0;   // media time of m_pcm[0]
+    int64_t m_audioNextUs = 0;  // media time after the last decoded audio frame
+    int64_t m_audioEndUs = 0;   // media time at the end of what the sink holds
     bool m_audioClockValid = false;
 
     SteadyClock m_clock;
@@ -321,8 +327,7 @@ void Session::run() {
         commands.clear();
         if (d.interrupt.abort.load()) break;
         int64_t waitUs = -1;
-        if (!m_failed && playing())
-            waitUs = m_opt.pacing == Pacing::None ? stepUnpaced() : step();
+        if (!m_failed && playing()) waitUs = m_opt.pacing == Pacing::None ? stepUnpaced() : step();
         if (waitUs != 0) d.waitFor(waitUs);
     }
 }
@@ -360,7 +365,8 @@ bool Session::open() {
         }
     }
     if (m_opt.audio && m_opt.audioSink != AudioSinkKind::None && m_opt.pacing == Pacing::Clock) {
-        const int index = av_find_best_stream(m_fmt, AVMEDIA_TYPE_AUDIO, -1, m_videoIndex, nullptr, 0);
+        const int index =
+            av_find_best_stream(m_fmt, AVMEDIA_TYPE_AUDIO, -1, m_videoIndex, nullptr, 0);
         if (index >= 0) {
             AVStream* stream = m_fmt->streams[index];
             m_audio = openDecoder(stream, 1);
@@ -394,10 +400,10 @@ bool Session::open() {
         std::lock_guard<std::mutex> lock(d.infoMutex);
         d.info = info;
     }
-    qCInfo(lcMediaPlayer).nospace() << "opened " << loggableUrl(m_url).c_str() << ": " << info.formatName.c_str()
-                                    << " " << info.durationMs << " ms, video "
-                                    << info.videoCodec.c_str() << " " << info.width << "x"
-                                    << info.height << ", audio " << info.audioCodec.c_str();
+    qCInfo(lcMediaPlayer).nospace()
+        << "opened " << loggableUrl(m_url).c_str() << ": " << info.formatName.c_str() << " "
+        << info.durationMs << " ms, video " << info.videoCodec.c_str() << " " << info.width << "x"
+        << info.height << ", audio " << info.audioCodec.c_str();
     d.listener->onOpened(info);
     if (m_startUs > 0) {
         if (!seekTo(m_startUs, SeekMode::Accurate, false) && !m_failed)
@@ -420,26 +426,43 @@ void Session::fail(MediaError error, const std::string& detail) {
     if (m_sink) m_sink->setPaused(true);
     // An abort is stop() at work, not a failure of the media.
     if (d.interrupt.abort.load()) return;
-    qCWarning(lcMediaPlayer).nospace() << "playback of " << loggableUrl(m_url).c_str() << " failed ("
-                                       << errorName(error) << "): " << detail.c_str();
+    qCWarning(lcMediaPlayer).nospace()
+        << "playback of " << loggableUrl(m_url).c_str() << " failed (" << errorName(error)
+        << "): " << detail.c_str();
     setState(PlayerState::Failed, error);
 }
 
 void Session::apply(const Command& c) {
     switch (c.type) {
-    case Command::Play: play(); break;
-    case Command::Pause: pause(); break;
-    case Command::Seek: seekTo(std::max<int64_t>(0, c.value) * 1000, c.mode, true); break;
-    case Command::Speed:
-        m_speed = clampSpeed(c.real);
-        m_clock.setSpeed(m_speed);
-        m_audioConverter.setSpeed(m_speed);
-        break;
-    case Command::Repeat: m_repeat = int(c.value); break;
-    case Command::StartPosition: m_startUs = std::max<int64_t>(0, c.value) * 1000; break;
-    case Command::StopPosition: m_stopUs = c.value < 0 ? kNoLimit : c.value * 1000; break;
-    case Command::Volume: m_volume = int(std::min<int64_t>(100, std::max<int64_t>(0, c.value))); break;
-    case Command::Mute: m_muted = c.value != 0; break;
+        case Command::Play:
+            play();
+            break;
+        case Command::Pause:
+            pause();
+            break;
+        case Command::Seek:
+            seekTo(std::max<int64_t>(0, c.value) * 1000, c.mode, true);
+            break;
+        case Command::Speed:
+            m_speed = clampSpeed(c.real);
+            m_clock.setSpeed(m_speed);
+            m_audioConverter.setSpeed(m_speed);
+            break;
+        case Command::Repeat:
+            m_repeat = int(c.value);
+            break;
+        case Command::StartPosition:
+            m_startUs = std::max<int64_t>(0, c.value) * 1000;
+            break;
+        case Command::StopPosition:
+            m_stopUs = c.value < 0 ? kNoLimit : c.value * 1000;
+            break;
+        case Command::Volume:
+            m_volume = int(std::min<int64_t>(100, std::max<int64_t>(0, c.value)));
+            break;
+        case Command::Mute:
+            m_muted = c.value != 0;
+            break;
     }
 }
 
@@ -585,8 +608,10 @@ void Session::endOfRun() {
     m_clock.pause();
     if (m_sink) m_sink->setPaused(true);
     int64_t endUs = m_positionUs;
-    if (m_durationUs > 0) endUs = std::min(m_stopUs, m_durationUs);
-    else if (m_stopUs != kNoLimit) endUs = std::min(endUs, m_stopUs);
+    if (m_durationUs > 0)
+        endUs = std::min(m_stopUs, m_durationUs);
+    else if (m_stopUs != kNoLimit)
+        endUs = std::min(endUs, m_stopUs);
     m_positionUs = endUs;
     m_clock.set(endUs);
     publishPosition(endUs, false);
@@ -684,8 +709,8 @@ bool Session::decodeVideo() {
     return false;
 }
 
-bool Session::feed(AVCodecContext* codec, PacketQueue& own, const PacketQueue& other,
-                   bool& flushed, bool& eof) {
+bool Session::feed(AVCodecContext* codec, PacketQueue& own, const PacketQueue& other, bool& flushed,
+                   bool& eof) {
     if (own.packets.empty()) {
         if (m_demuxEof) {
             if (flushed) {
@@ -704,7 +729,8 @@ bool Session::feed(AVCodecContext* codec, PacketQueue& own, const PacketQueue& o
     own.packets.pop_front();
     const int sent = avcodec_send_packet(codec, packet);
     if (sent < 0 && sent != AVERROR(EAGAIN))
-        qCInfo(lcMediaPlayer) << codec->codec->name << "packet skipped:" << avErrorText(sent).c_str();
+        qCInfo(lcMediaPlayer) << codec->codec->name
+                              << "packet skipped:" << avErrorText(sent).c_str();
     av_packet_free(&packet);
     return true;
 }
@@ -717,9 +743,9 @@ bool Session::decodeAudio() {
             const int64_t us = pts == AV_NOPTS_VALUE
                                    ? m_audioNextUs
                                    : toUs(pts, m_fmt->streams[m_audioIndex]->time_base);
-            const int64_t lengthUs =
-                m_frame->sample_rate > 0 ? int64_t(m_frame->nb_samples) * 1000000 / m_frame->sample_rate
-                                         : 0;
+            const int64_t lengthUs = m_frame->sample_rate > 0 ? int64_t(m_frame->nb_samples) *
+                                                                    1000000 / m_frame->sample_rate
+                                                              : 0;
             m_audioNextUs = us + lengthUs;
             if (us + lengthUs <= m_audioSkipUntilUs) {
                 av_frame_unref(m_frame);
@@ -749,8 +775,8 @@ bool Session::decodeAudio() {
                     std::min(m_pcm.size(), size_t(cutUs * m_sinkFormat.bytesPerSecond() / 1000000 /
                                                   frameBytes * frameBytes));
                 m_pcmOffset = cut;
-                m_pcmStartUs = us - int64_t(double(cut) * 1000000 * m_speed /
-                                            m_sinkFormat.bytesPerSecond());
+                m_pcmStartUs =
+                    us - int64_t(double(cut) * 1000000 * m_speed / m_sinkFormat.bytesPerSecond());
             }
             if (m_muted || m_volume < 100) {
                 int16_t* samples = reinterpret_cast<int16_t*>(m_pcm.data());
@@ -847,7 +873,8 @@ bool Session::seekTo(int64_t targetUs, SeekMode mode, bool report) {
         mode == SeekMode::Accurate ? targetUs : std::numeric_limits<int64_t>::min();
     int64_t reached = targetUs;
     if (m_video) {
-        if (decodeVideo() && mode == SeekMode::KeyFrame) reached = std::max<int64_t>(0, m_pendingUs);
+        if (decodeVideo() && mode == SeekMode::KeyFrame)
+            reached = std::max<int64_t>(0, m_pendingUs);
         if (m_failed) return false;
     }
     m_videoSkipUntilUs = std::numeric_limits<int64_t>::min();
@@ -925,8 +952,12 @@ void Player::open(const std::string& url, const OpenOptions& options) {
     });
 }
 
-void Player::play() { d->post({Command::Play}); }
-void Player::pause() { d->post({Command::Pause}); }
+void Player::play() {
+    d->post({Command::Play});
+}
+void Player::pause() {
+    d->post({Command::Pause});
+}
 
 void Player::seek(int64_t positionMs, SeekMode mode) {
     Command c{Command::Seek};
@@ -986,11 +1017,21 @@ void Player::setMuted(bool muted) {
     d->post(c);
 }
 
-PlayerState Player::state() const { return PlayerState(d->state.load()); }
-MediaError Player::error() const { return MediaError(d->error.load()); }
-int64_t Player::positionMs() const { return d->position.load(); }
-int64_t Player::durationMs() const { return d->duration.load(); }
-int Player::currentRepeat() const { return d->round.load(); }
+PlayerState Player::state() const {
+    return PlayerState(d->state.load());
+}
+MediaError Player::error() const {
+    return MediaError(d->error.load());
+}
+int64_t Player::positionMs() const {
+    return d->position.load();
+}
+int64_t Player::durationMs() const {
+    return d->duration.load();
+}
+int Player::currentRepeat() const {
+    return d->round.load();
+}
 
 MediaInfo Player::mediaInfo() const {
     std::lock_guard<std::mutex> lock(d->infoMutex);

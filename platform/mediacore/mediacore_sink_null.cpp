@@ -75,7 +75,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioSink> createNullSink() { return std::make_unique<NullSink>(); }
+std::unique_ptr<AudioSink> createNullSink() {
+    return std::make_unique<NullSink>();
+}
 
 std::unique_ptr<AudioSink> createAudioSink(AudioSinkKind kind) {
     if (kind == AudioSinkKind::None) return nullptr;

@@ -135,7 +135,10 @@ public:
         if (wasEmpty && taken > 0 && m_running) {
             // A device that ran dry waits for this before it reads again.
             QMetaObject::invokeMethod(
-                m_context, [this] { if (m_device) emit m_device->readyRead(); },
+                m_context,
+                [this] {
+                    if (m_device) emit m_device->readyRead();
+                },
                 Qt::QueuedConnection);
         }
         return taken;

@@ -19,7 +19,7 @@ namespace KtMediaPlayer {
 
 // Player states as the observer sees them.
 enum MEDIA_PLAYER_STATE : int {
-    PLAYER_STATE_IDLE = 0,            // nothing open, also after stop()
+    PLAYER_STATE_IDLE = 0,  // nothing open, also after stop()
     PLAYER_STATE_OPENING = 1,
     PLAYER_STATE_OPEN_COMPLETED = 2,  // open, not started
     PLAYER_STATE_PLAYING = 3,
@@ -34,8 +34,8 @@ enum MEDIA_PLAYER_REASON : int {
     PLAYER_REASON_INVALID_URL = 1,
     PLAYER_REASON_PROTOCOL_NOT_ALLOWED = 2,  // outside "file,http,https,tcp,tls"
     PLAYER_REASON_NOT_FOUND = 3,
-    PLAYER_REASON_TIMED_OUT = 4,             // the open or a read stalled too long
-    PLAYER_REASON_OPEN_FAILED = 5,           // not media, or cut short
+    PLAYER_REASON_TIMED_OUT = 4,    // the open or a read stalled too long
+    PLAYER_REASON_OPEN_FAILED = 5,  // not media, or cut short
     PLAYER_REASON_NO_STREAM = 6,
     PLAYER_REASON_DECODER_FAILED = 7,
     PLAYER_REASON_READ_FAILED = 8,
@@ -60,8 +60,9 @@ enum MEDIA_PLAYER_RESULT : int {
 const int kRenderIntoView = 3;
 
 // Player option keys (setPlayerOption), taken at the next open.
-const char* const kOptionVideoDecoderType = "video_decoder_type";        // noted; decoding is software
-const char* const kOptionEnableReadTimeout = "enable_av_read_timeout";   // 1: a read stalled 10 s fails
+const char* const kOptionVideoDecoderType = "video_decoder_type";  // noted; decoding is software
+const char* const kOptionEnableReadTimeout =
+    "enable_av_read_timeout";  // 1: a read stalled 10 s fails
 
 struct PlayerContext {
     int32_t reserved1 = 0;

@@ -150,8 +150,12 @@ std::string arg(const T& value) {
     out << value;
     return out.str();
 }
-inline std::string arg(bool value) { return value ? "true" : "false"; }
-inline std::string arg(const char* value) { return value ? value : "(null)"; }
+inline std::string arg(bool value) {
+    return value ? "true" : "false";
+}
+inline std::string arg(const char* value) {
+    return value ? value : "(null)";
+}
 inline std::string arg(const void* value) {
     std::ostringstream out;
     out << value;
@@ -209,7 +213,8 @@ private:
     int done(const char* name, std::vector<std::string> args, int result);
     bool refused(const char* name, const KtMediaPlayerTest::Knobs& knobs) const;
     bool opened() const;
-    void setState(KtMediaPlayer::MEDIA_PLAYER_STATE state, KtMediaPlayer::MEDIA_PLAYER_REASON reason);
+    void setState(KtMediaPlayer::MEDIA_PLAYER_STATE state,
+                  KtMediaPlayer::MEDIA_PLAYER_REASON reason);
     void stopCore();
     void deliver(agora::media::base::VideoFrame frame, const KtMediaPlayerTest::Knobs& knobs);
     void updateView();

@@ -24,15 +24,24 @@ std::atomic<int> g_nextNumber{0};
 
 MEDIA_PLAYER_REASON reasonFor(KtMedia::MediaError error) {
     switch (error) {
-    case KtMedia::MediaError::None: return PLAYER_REASON_NONE;
-    case KtMedia::MediaError::InvalidUrl: return PLAYER_REASON_INVALID_URL;
-    case KtMedia::MediaError::ProtocolNotAllowed: return PLAYER_REASON_PROTOCOL_NOT_ALLOWED;
-    case KtMedia::MediaError::NotFound: return PLAYER_REASON_NOT_FOUND;
-    case KtMedia::MediaError::TimedOut: return PLAYER_REASON_TIMED_OUT;
-    case KtMedia::MediaError::OpenFailed: return PLAYER_REASON_OPEN_FAILED;
-    case KtMedia::MediaError::NoStream: return PLAYER_REASON_NO_STREAM;
-    case KtMedia::MediaError::DecoderFailed: return PLAYER_REASON_DECODER_FAILED;
-    case KtMedia::MediaError::ReadFailed: return PLAYER_REASON_READ_FAILED;
+        case KtMedia::MediaError::None:
+            return PLAYER_REASON_NONE;
+        case KtMedia::MediaError::InvalidUrl:
+            return PLAYER_REASON_INVALID_URL;
+        case KtMedia::MediaError::ProtocolNotAllowed:
+            return PLAYER_REASON_PROTOCOL_NOT_ALLOWED;
+        case KtMedia::MediaError::NotFound:
+            return PLAYER_REASON_NOT_FOUND;
+        case KtMedia::MediaError::TimedOut:
+            return PLAYER_REASON_TIMED_OUT;
+        case KtMedia::MediaError::OpenFailed:
+            return PLAYER_REASON_OPEN_FAILED;
+        case KtMedia::MediaError::NoStream:
+            return PLAYER_REASON_NO_STREAM;
+        case KtMedia::MediaError::DecoderFailed:
+            return PLAYER_REASON_DECODER_FAILED;
+        case KtMedia::MediaError::ReadFailed:
+            return PLAYER_REASON_READ_FAILED;
     }
     return PLAYER_REASON_OPEN_FAILED;
 }
@@ -48,7 +57,9 @@ MediaPlayer::MediaPlayer(int number)
     addLive(this);
 }
 
-MediaPlayer::~MediaPlayer() { removeLive(this); }
+MediaPlayer::~MediaPlayer() {
+    removeLive(this);
+}
 
 int MediaPlayer::done(const char* name, std::vector<std::string> args, int result) {
     journal(m_number, false, name, std::move(args), result);
@@ -65,12 +76,16 @@ bool MediaPlayer::opened() const {
            s == PLAYER_STATE_PAUSED || s == PLAYER_STATE_PLAYBACK_COMPLETED;
 }
 
-bool MediaPlayer::onOwnThread() const { return m_events.isCurrent() || m_core->isWorkerThread(); }
+bool MediaPlayer::onOwnThread() const {
+    return m_events.isCurrent() || m_core->isWorkerThread();
+}
 
 void MediaPlayer::setState(MEDIA_PLAYER_STATE state, MEDIA_PLAYER_REASON reason) {
     m_state = state;
     fire("onPlayerStateChanged", {arg(int(state)), arg(int(reason))},
-         [state, reason](agora::rtc::IMediaPlayerObserver& o) { o.onPlayerStateChanged(state, reason); });
+         [state, reason](agora::rtc::IMediaPlayerObserver& o) {
+             o.onPlayerStateChanged(state, reason);
+         });
 }
 
 void MediaPlayer::fire(const std::string& name, std::vector<std::string> args,
@@ -161,17 +176,18 @@ int MediaPlayer::open(const char* url, int64_t startPos) {
     options.positionIntervalMs = knobs.positionIntervalMs;
     options.volume = m_volume;
     options.muted = m_muted;
-    qCInfo(lcMediaPlayerSdk).nospace() << "player " << m_number << " opens "
-                                       << KtMedia::loggableUrl(url).c_str() << " at "
-                                       << startPos << " ms (decoder type " << m_decoderType
-                                       << ", read time-out " << options.readTimeoutMs << " ms)";
+    qCInfo(lcMediaPlayerSdk).nospace()
+        << "player " << m_number << " opens " << KtMedia::loggableUrl(url).c_str() << " at "
+        << startPos << " ms (decoder type " << m_decoderType << ", read time-out "
+        << options.readTimeoutMs << " ms)";
     m_core->open(url, options);
     return done("open", args, PLAYER_OK);
 }
 
 int MediaPlayer::play() {
     if (refused("play", currentKnobs())) return done("play", {}, PLAYER_ERR_REFUSED);
-    if (!opened() && m_state != PLAYER_STATE_OPENING) return done("play", {}, PLAYER_ERR_INVALID_STATE);
+    if (!opened() && m_state != PLAYER_STATE_OPENING)
+        return done("play", {}, PLAYER_ERR_INVALID_STATE);
     m_core->play();
     return done("play", {}, PLAYER_OK);
 }
@@ -223,7 +239,8 @@ int MediaPlayer::adjustPlayoutVolume(int volume) {
     const std::vector<std::string> args{arg(volume)};
     if (refused("adjustPlayoutVolume", currentKnobs()))
         return done("adjustPlayoutVolume", args, PLAYER_ERR_REFUSED);
-    if (volume < 0 || volume > 100) return done("adjustPlayoutVolume", args, PLAYER_ERR_INVALID_ARGUMENT);
+    if (volume < 0 || volume > 100)
+        return done("adjustPlayoutVolume", args, PLAYER_ERR_INVALID_ARGUMENT);
     m_volume = volume;
     m_core->setVolume(volume);
     return done("adjustPlayoutVolume", args, PLAYER_OK);
@@ -271,7 +288,8 @@ int MediaPlayer::unregisterVideoFrameObserver(agora::media::base::IVideoFrameObs
     if (refused("unregisterVideoFrameObserver", currentKnobs()))
         return done("unregisterVideoFrameObserver", args, PLAYER_ERR_REFUSED);
     const bool found = m_frameObservers.remove(observer);
-    return done("unregisterVideoFrameObserver", args, found ? PLAYER_OK : PLAYER_ERR_INVALID_ARGUMENT);
+    return done("unregisterVideoFrameObserver", args,
+                found ? PLAYER_OK : PLAYER_ERR_INVALID_ARGUMENT);
 }
 
 int MediaPlayer::setView(int view) {
@@ -328,29 +346,38 @@ int MediaPlayer::release(bool sync) {
 
 // ---- The core's reports (worker thread) ------------------------------------------------
 
-void MediaPlayer::onOpened(const KtMedia::MediaInfo& info) { m_duration = info.durationMs; }
+void MediaPlayer::onOpened(const KtMedia::MediaInfo& info) {
+    m_duration = info.durationMs;
+}
 
 void MediaPlayer::onStateChanged(KtMedia::PlayerState state, KtMedia::MediaError error) {
     switch (state) {
-    case KtMedia::PlayerState::Ready: {
-        const int delayMs = currentKnobs().openDelayMs;
-        if (delayMs > 0) {
-            std::unique_lock<std::mutex> lock(m_delayMutex);
-            m_delayWake.wait_for(lock, std::chrono::milliseconds(delayMs),
-                                 [this] { return m_cancelDelay; });
-            if (m_cancelDelay) return;
+        case KtMedia::PlayerState::Ready: {
+            const int delayMs = currentKnobs().openDelayMs;
+            if (delayMs > 0) {
+                std::unique_lock<std::mutex> lock(m_delayMutex);
+                m_delayWake.wait_for(lock, std::chrono::milliseconds(delayMs),
+                                     [this] { return m_cancelDelay; });
+                if (m_cancelDelay) return;
+            }
+            setState(PLAYER_STATE_OPEN_COMPLETED, PLAYER_REASON_NONE);
+            break;
         }
-        setState(PLAYER_STATE_OPEN_COMPLETED, PLAYER_REASON_NONE);
-        break;
-    }
-    case KtMedia::PlayerState::Playing: setState(PLAYER_STATE_PLAYING, PLAYER_REASON_NONE); break;
-    case KtMedia::PlayerState::Paused: setState(PLAYER_STATE_PAUSED, PLAYER_REASON_NONE); break;
-    case KtMedia::PlayerState::Ended:
-        setState(PLAYER_STATE_PLAYBACK_COMPLETED, PLAYER_REASON_NONE);
-        break;
-    case KtMedia::PlayerState::Failed: setState(PLAYER_STATE_FAILED, reasonFor(error)); break;
-    case KtMedia::PlayerState::Idle:
-    case KtMedia::PlayerState::Opening: break;  // open() and stop() report these themselves
+        case KtMedia::PlayerState::Playing:
+            setState(PLAYER_STATE_PLAYING, PLAYER_REASON_NONE);
+            break;
+        case KtMedia::PlayerState::Paused:
+            setState(PLAYER_STATE_PAUSED, PLAYER_REASON_NONE);
+            break;
+        case KtMedia::PlayerState::Ended:
+            setState(PLAYER_STATE_PLAYBACK_COMPLETED, PLAYER_REASON_NONE);
+            break;
+        case KtMedia::PlayerState::Failed:
+            setState(PLAYER_STATE_FAILED, reasonFor(error));
+            break;
+        case KtMedia::PlayerState::Idle:
+        case KtMedia::PlayerState::Opening:
+            break;  // open() and stop() report these themselves
     }
 }
 

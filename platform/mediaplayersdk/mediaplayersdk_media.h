@@ -12,8 +12,8 @@ namespace base {
 // code a player sends (also one unknown here) is a valid value.
 enum VIDEO_PIXEL_FORMAT : int {
     VIDEO_PIXEL_UNKNOWN = 0,
-    VIDEO_PIXEL_I420 = 1,      // planar 4:2:0: Y, then U and V at half width and height
-    VIDEO_PIXEL_I420_ALT = 16, // the same planes under a second code
+    VIDEO_PIXEL_I420 = 1,       // planar 4:2:0: Y, then U and V at half width and height
+    VIDEO_PIXEL_I420_ALT = 16,  // the same planes under a second code
 };
 
 struct VideoFrame {

@@ -2,10 +2,10 @@
 // event thread.
 #include <QLoggingCategory>
 
+#include <pthread.h>
 #include <algorithm>
 #include <chrono>
 #include <deque>
-#include <pthread.h>
 
 #include "mediaplayersdk_internal.h"
 
@@ -55,9 +55,15 @@ void journal(int player, bool callback, const std::string& name, std::vector<std
     while (r.journal.size() > kJournalLimit) r.journal.pop_front();
 }
 
-void eventThreadStarted() { g_eventThreads.fetch_add(1); }
-void eventThreadEnded() { g_eventThreads.fetch_sub(1); }
-int eventThreads() { return g_eventThreads.load(); }
+void eventThreadStarted() {
+    g_eventThreads.fetch_add(1);
+}
+void eventThreadEnded() {
+    g_eventThreads.fetch_sub(1);
+}
+int eventThreads() {
+    return g_eventThreads.load();
+}
 
 void addLive(MediaPlayer* player) {
     Records& r = records();
@@ -97,7 +103,9 @@ EventThread::EventThread() {
     });
 }
 
-EventThread::~EventThread() { stop(); }
+EventThread::~EventThread() {
+    stop();
+}
 
 void EventThread::post(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -149,7 +157,9 @@ namespace KtMediaPlayerTest {
 
 using namespace KtMediaPlayerInternal;
 
-Knobs knobs() { return currentKnobs(); }
+Knobs knobs() {
+    return currentKnobs();
+}
 
 void setKnobs(const Knobs& k) {
     Records& r = records();
@@ -204,12 +214,14 @@ bool firePositionChanged(KtMediaPlayer::IMediaPlayer* player, int64_t position) 
 }
 
 bool firePlayerEvent(KtMediaPlayer::IMediaPlayer* player, int event) {
-    return fire(player, "onPlayerEvent", {arg(event)}, [event](agora::rtc::IMediaPlayerObserver& o) {
-        o.onPlayerEvent(KtMediaPlayer::MEDIA_PLAYER_EVENT(event));
-    });
+    return fire(player, "onPlayerEvent", {arg(event)},
+                [event](agora::rtc::IMediaPlayerObserver& o) {
+                    o.onPlayerEvent(KtMediaPlayer::MEDIA_PLAYER_EVENT(event));
+                });
 }
 
-bool deliverFrame(KtMediaPlayer::IMediaPlayer* player, const agora::media::base::VideoFrame& frame) {
+bool deliverFrame(KtMediaPlayer::IMediaPlayer* player,
+                  const agora::media::base::VideoFrame& frame) {
     MediaPlayer* p = findLive(player);
     if (!p) return false;
     p->deliverForTest(frame);
@@ -238,14 +250,18 @@ int playerNumber(KtMediaPlayer::IMediaPlayer* player) {
     return p ? p->number() : 0;
 }
 
-int livePlayers() { return liveCount(); }
+int livePlayers() {
+    return liveCount();
+}
 
 FrameCounts frameCounts(KtMediaPlayer::IMediaPlayer* player) {
     MediaPlayer* p = findLive(player);
     return p ? p->frameCounts() : FrameCounts();
 }
 
-int liveThreads() { return eventThreads() + KtMedia::liveThreads(); }
+int liveThreads() {
+    return eventThreads() + KtMedia::liveThreads();
+}
 
 bool waitForThreads(int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -22,12 +22,12 @@ struct Knobs {
     // "getDuration", "registerVideoFrameObserver", "setView", ... Nothing else
     // happens for a refused call (a refused getter leaves its output untouched).
     std::set<std::string> refused;
-    bool seekError = false;      // accepted seeks end in PLAYER_EVENT_SEEK_ERROR
-    bool holdSeekEvents = false; // accepted seeks raise no event at all (fire one)
-    int openDelayMs = 0;         // an open completes this much later
+    bool seekError = false;       // accepted seeks end in PLAYER_EVENT_SEEK_ERROR
+    bool holdSeekEvents = false;  // accepted seeks raise no event at all (fire one)
+    int openDelayMs = 0;          // an open completes this much later
     int frameFormat = agora::media::base::VIDEO_PIXEL_I420;  // code given to frame observers
-    int stridePadding = 0;       // bytes added to each plane's stride of delivered frames
-    int readTimeoutMs = 10000;   // how long "enable_av_read_timeout" 1 lets a read stall
+    int stridePadding = 0;         // bytes added to each plane's stride of delivered frames
+    int readTimeoutMs = 10000;     // how long "enable_av_read_timeout" 1 lets a read stall
     int positionIntervalMs = 250;  // onPositionChanged while playing; 0: none
 };
 
@@ -42,11 +42,13 @@ KTVO_MEDIAPLAYERSDK_API void reset();
 // Runs `call` for every player observer of a live player on its event thread,
 // after the callbacks already queued, and journals it under `name`. False when
 // the player is not live.
-KTVO_MEDIAPLAYERSDK_API bool fireCallback(KtMediaPlayer::IMediaPlayer* player, const std::string& name,
-                                          std::function<void(agora::rtc::IMediaPlayerObserver&)> call);
+KTVO_MEDIAPLAYERSDK_API bool fireCallback(
+    KtMediaPlayer::IMediaPlayer* player, const std::string& name,
+    std::function<void(agora::rtc::IMediaPlayerObserver&)> call);
 KTVO_MEDIAPLAYERSDK_API bool fireStateChanged(KtMediaPlayer::IMediaPlayer* player, int state,
                                               int reason = 0);
-KTVO_MEDIAPLAYERSDK_API bool firePositionChanged(KtMediaPlayer::IMediaPlayer* player, int64_t position);
+KTVO_MEDIAPLAYERSDK_API bool firePositionChanged(KtMediaPlayer::IMediaPlayer* player,
+                                                 int64_t position);
 KTVO_MEDIAPLAYERSDK_API bool firePlayerEvent(KtMediaPlayer::IMediaPlayer* player, int event);
 // Hands `frame` to the player's frame observers on the calling thread, through
 // the same guard as decoded pictures (after the knobs' format and padding).
@@ -63,7 +65,7 @@ struct JournalEntry {
     bool callback = false;  // true: raised to an observer; false: a call into the player
     std::string name;       // "open", "setPlayerOption", "onPlayerStateChanged", ...
     std::vector<std::string> args;
-    int result = 0;         // of a call
+    int result = 0;             // of a call
     std::string text() const {  // name(arg,arg,...)
         std::string t = name + "(";
         for (size_t i = 0; i < args.size(); ++i) t += (i ? "," : "") + args[i];

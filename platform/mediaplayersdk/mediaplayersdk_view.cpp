@@ -108,7 +108,8 @@ void ViewTarget::present(const KtMedia::VideoFrame& frame) {
     }
     if (!m_image->refreshQueued.exchange(true)) {
         ViewPainter* painter = m_painter;
-        QMetaObject::invokeMethod(painter, [painter] { painter->refresh(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            painter, [painter] { painter->refresh(); }, Qt::QueuedConnection);
     }
 }
 

@@ -58,11 +58,14 @@ namespace {
 // Makes the media into `d`; false after a failure (reported).
 bool makeMedia(const QString& d) {
     const QString mp4 = d + "/bars.mp4";
-    const QStringList source{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=3",
-                             "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3"};
-    const QStringList codecs{"-c:v", "mpeg4", "-q:v", "5", "-c:a", "aac", "-b:a", "64k", "-shortest"};
+    const QStringList source{
+        "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=3",
+        "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3"};
+    const QStringList codecs{"-c:v", "mpeg4", "-q:v", "5",        "-c:a",
+                             "aac",  "-b:a",  "64k",  "-shortest"};
     bool ok = ffmpeg(source + codecs + QStringList{mp4});
-    ok = ok && ffmpeg(source + codecs + QStringList{"-movflags", "+faststart", d + "/bars_fast.mp4"});
+    ok = ok &&
+         ffmpeg(source + codecs + QStringList{"-movflags", "+faststart", d + "/bars_fast.mp4"});
     ok = ok && ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3",
                        d + "/tone.wav"});
     ok = ok && ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1", "-c:v",
@@ -112,7 +115,9 @@ QByteArray readFile(const std::string& path) {
     return f.readAll();
 }
 
-int processThreads() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+int processThreads() {
+    return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
 
 // ---- Recorder -------------------------------------------------------------------------
 
@@ -197,7 +202,9 @@ void PlayerObserver::onPlayerStateChanged(KtMediaPlayer::MEDIA_PLAYER_STATE stat
                                           KtMediaPlayer::MEDIA_PLAYER_REASON reason) {
     called("state", {state, reason});
 }
-void PlayerObserver::onPositionChanged(int64_t position) { called("position", {position}); }
+void PlayerObserver::onPositionChanged(int64_t position) {
+    called("position", {position});
+}
 void PlayerObserver::onPlayerEvent(KtMediaPlayer::MEDIA_PLAYER_EVENT event) {
     called("event", {event});
 }
@@ -207,8 +214,12 @@ void PlayerObserver::onMetaData(int type, const void*, int length) {
 void PlayerObserver::onBufferUpdated(int64_t bufferedMs, int percent) {
     called("buffer", {bufferedMs, percent});
 }
-void PlayerObserver::onPlayerInfo(int code, int value) { called("info", {code, value}); }
-void PlayerObserver::onPreloadCompleted() { called("preload", {}); }
+void PlayerObserver::onPlayerInfo(int code, int value) {
+    called("info", {code, value});
+}
+void PlayerObserver::onPreloadCompleted() {
+    called("preload", {});
+}
 
 void FrameObserver::onFrame(const agora::media::base::VideoFrame* frame) {
     inside = true;
@@ -241,7 +252,9 @@ SdkPlayer::SdkPlayer() : m_player(createAgoraMediaPlayer()) {
     EXPECT_EQ(m_player->registerVideoFrameObserver(&frames), 0);
 }
 
-SdkPlayer::~SdkPlayer() { release(); }
+SdkPlayer::~SdkPlayer() {
+    release();
+}
 
 void SdkPlayer::release() {
     if (!m_player) return;
@@ -249,6 +262,8 @@ void SdkPlayer::release() {
     m_player = nullptr;
 }
 
-std::vector<int64_t> states(const PlayerObserver& observer) { return observer.firstValues("state"); }
+std::vector<int64_t> states(const PlayerObserver& observer) {
+    return observer.firstValues("state");
+}
 
 }  // namespace MediaTest

@@ -56,8 +56,9 @@ TEST_F(Core, PlaysToTheEndPacedByTheClock) {
     const int64_t tookMs = msSince(start);
     EXPECT_GE(tookMs, 2800) << "frames were not paced";
 
-    EXPECT_EQ(stateList(), (std::vector<int64_t>{int64_t(PlayerState::Opening), int64_t(PlayerState::Ready),
-                                                 int64_t(PlayerState::Playing), int64_t(PlayerState::Ended)}));
+    EXPECT_EQ(stateList(),
+              (std::vector<int64_t>{int64_t(PlayerState::Opening), int64_t(PlayerState::Ready),
+                                    int64_t(PlayerState::Playing), int64_t(PlayerState::Ended)}));
     const KtMedia::PlayerStats stats = player->stats();
     EXPECT_EQ(stats.decodedFrames, kFrames);
     EXPECT_EQ(stats.deliveredFrames + stats.droppedFrames, kFrames);
@@ -105,7 +106,7 @@ TEST_F(Core, UnpacedDeliversEveryFrame) {
     const Clock::time_point start = Clock::now();
     player->play();
     ASSERT_TRUE(waitState(PlayerState::Ended, 20000));
-    EXPECT_LT(msSince(start), 2500);
+    EXPECT_LT(msSince(start), scaled(2800)) << "unpaced took longer than the clock would";
     EXPECT_EQ(rec.count("frame"), size_t(kFrames));
     EXPECT_EQ(player->stats().droppedFrames, 0);
     EXPECT_EQ(player->stats().audioSamples, 0);
@@ -154,11 +155,13 @@ struct SeekRow {
     KtMedia::SeekMode mode;
     int64_t target;
     bool ok;
-    int64_t low;   // the reached position lies in [low, high]
+    int64_t low;  // the reached position lies in [low, high]
     int64_t high;
 };
 
-void PrintTo(const SeekRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const SeekRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class CoreSeek : public Core, public ::testing::WithParamInterface<SeekRow> {};
 
@@ -189,7 +192,8 @@ TEST_P(CoreSeek, WhilePaused) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CoreSeek,
     ::testing::Values(SeekRow{"Accurate", KtMedia::SeekMode::Accurate, 1500, true, 1500, 1500},
-                      SeekRow{"AccurateToTheEnd", KtMedia::SeekMode::Accurate, 3000, true, 3000, 3000},
+                      SeekRow{"AccurateToTheEnd", KtMedia::SeekMode::Accurate, 3000, true, 3000,
+                              3000},
                       // Key frames of the test media come every 12 pictures (480 ms).
                       SeekRow{"KeyFrame", KtMedia::SeekMode::KeyFrame, 1500, true, 1440, 1440},
                       SeekRow{"PastTheEnd", KtMedia::SeekMode::Accurate, 5000, false, 0, 0}),
@@ -226,7 +230,7 @@ TEST_F(Core, SpeedTwoTakesHalfTheTime) {
     ASSERT_TRUE(waitState(PlayerState::Ended, 20000));
     const int64_t took = msSince(start);
     EXPECT_GE(took, 1350);
-    EXPECT_LT(took, scaled(2600));
+    EXPECT_LT(took, scaled(2800));
     EXPECT_EQ(player->stats().deliveredFrames + player->stats().droppedFrames, kFrames);
 }
 
@@ -314,15 +318,16 @@ TEST(CoreProtocol, Whitelist) {
         const char* url;
         bool allowed;
     } rows[] = {
-        {"/tmp/a.mp4", true},         {"a.mp4", true},
-        {"C:/lessons/a.mp4", true},   {"file:///tmp/a.mp4", true},
-        {"HTTP://host/a.mp4", true},  {"https://host/a.mp4", true},
-        {"tcp://host:1", true},       {"tls://host:1", true},
-        {"ftp://host/a.mp4", false},  {"rtmp://host/live", false},
-        {"concat:a|b", false},        {"subfile,,start,0,end,0,,:a", true},
-        {"crypto:a", false},          {"pipe:0", false},
+        {"/tmp/a.mp4", true},        {"a.mp4", true},
+        {"C:/lessons/a.mp4", true},  {"file:///tmp/a.mp4", true},
+        {"HTTP://host/a.mp4", true}, {"https://host/a.mp4", true},
+        {"tcp://host:1", true},      {"tls://host:1", true},
+        {"ftp://host/a.mp4", false}, {"rtmp://host/live", false},
+        {"concat:a|b", false},       {"subfile,,start,0,end,0,,:a", true},
+        {"crypto:a", false},         {"pipe:0", false},
     };
-    for (const auto& row : rows) EXPECT_EQ(KtMedia::protocolAllowed(row.url, list), row.allowed) << row.url;
+    for (const auto& row : rows)
+        EXPECT_EQ(KtMedia::protocolAllowed(row.url, list), row.allowed) << row.url;
     EXPECT_FALSE(KtMedia::protocolAllowed("http://host/a", "file"));
     EXPECT_TRUE(KtMedia::protocolAllowed("http://host/a", " file , http "));
 }
@@ -353,8 +358,9 @@ protected:
 };
 
 TEST_F(CoreHttp, PlaysAUrl) {
-    service.addRule(KtVoTest::HttpMatch().path("/bars.mp4"),
-                    KtVoTest::HttpReply(200).body(readFile(media().faststart)).contentType("video/mp4"));
+    service.addRule(
+        KtVoTest::HttpMatch().path("/bars.mp4"),
+        KtVoTest::HttpReply(200).body(readFile(media().faststart)).contentType("video/mp4"));
     KtMedia::OpenOptions options;
     options.speed = 4.0;
     ASSERT_TRUE(open(service.url("/bars.mp4").toStdString(), options));

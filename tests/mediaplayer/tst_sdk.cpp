@@ -82,8 +82,8 @@ TEST_F(Sdk, OpenPlayEndOnTheirThreads) {
     ASSERT_GE(positions.size(), 9u);
     for (size_t i = 1; i < positions.size(); ++i) {
         EXPECT_GE(positions[i].values[0], positions[i - 1].values[0]);
-        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             positions[i].at - positions[i - 1].at)
+        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(positions[i].at -
+                                                                               positions[i - 1].at)
                              .count();
         EXPECT_LT(gap, scaled(600)) << "position " << i;
     }
@@ -175,7 +175,8 @@ TEST_P(SdkFails, EndInStateFailed) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(p->open(row.url.c_str(), 0), 0);
     ASSERT_TRUE(waitState(PLAYER_STATE_FAILED));
-    EXPECT_EQ(states(p.observer), (std::vector<int64_t>{PLAYER_STATE_OPENING, PLAYER_STATE_FAILED}));
+    EXPECT_EQ(states(p.observer),
+              (std::vector<int64_t>{PLAYER_STATE_OPENING, PLAYER_STATE_FAILED}));
     EXPECT_EQ(p.observer.events("state").back().values[1], row.reason);
     int64_t duration = 0;
     EXPECT_EQ(p->getDuration(duration), PLAYER_ERR_INVALID_STATE);
@@ -229,8 +230,16 @@ TEST_F(Sdk, RefusedCallsAndGetters) {
     ASSERT_EQ(p->open(media().mp4.c_str(), 0), 0);
     ASSERT_TRUE(waitState(PLAYER_STATE_OPEN_COMPLETED));
     TC::changeKnobs([](TC::Knobs& k) {
-        k.refused = {"play", "pause", "stop", "seek", "getMute", "getPlayoutVolume",
-                     "getPlayPosition", "getDuration", "registerVideoFrameObserver", "setView"};
+        k.refused = {"play",
+                     "pause",
+                     "stop",
+                     "seek",
+                     "getMute",
+                     "getPlayoutVolume",
+                     "getPlayPosition",
+                     "getDuration",
+                     "registerVideoFrameObserver",
+                     "setView"};
     });
     EXPECT_EQ(p->play(), PLAYER_ERR_REFUSED);
     EXPECT_EQ(p->pause(), PLAYER_ERR_REFUSED);
@@ -310,7 +319,9 @@ struct FormatRow {
     int padding;
 };
 
-void PrintTo(const FormatRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FormatRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SdkFrames : public Sdk, public ::testing::WithParamInterface<FormatRow> {};
 
@@ -349,20 +360,23 @@ TEST_F(Sdk, FiresAnyCallbackOnTheEventThread) {
     ASSERT_TRUE(TC::fireStateChanged(p.get(), 7, 3));
     ASSERT_TRUE(TC::firePositionChanged(p.get(), 1234));
     ASSERT_TRUE(TC::firePlayerEvent(p.get(), 9));
-    ASSERT_TRUE(TC::fireCallback(p.get(), "onMetaData",
-                                 [](agora::rtc::IMediaPlayerObserver& o) { o.onMetaData(1, "x", 1); }));
-    ASSERT_TRUE(TC::fireCallback(p.get(), "onBufferUpdated", [](agora::rtc::IMediaPlayerObserver& o) {
-        o.onBufferUpdated(500, 50);
+    ASSERT_TRUE(TC::fireCallback(p.get(), "onMetaData", [](agora::rtc::IMediaPlayerObserver& o) {
+        o.onMetaData(1, "x", 1);
     }));
-    ASSERT_TRUE(TC::fireCallback(p.get(), "onPlayerInfo",
-                                 [](agora::rtc::IMediaPlayerObserver& o) { o.onPlayerInfo(4, 5); }));
-    ASSERT_TRUE(TC::fireCallback(p.get(), "onPreloadCompleted",
-                                 [](agora::rtc::IMediaPlayerObserver& o) { o.onPreloadCompleted(); }));
+    ASSERT_TRUE(
+        TC::fireCallback(p.get(), "onBufferUpdated",
+                         [](agora::rtc::IMediaPlayerObserver& o) { o.onBufferUpdated(500, 50); }));
+    ASSERT_TRUE(TC::fireCallback(p.get(), "onPlayerInfo", [](agora::rtc::IMediaPlayerObserver& o) {
+        o.onPlayerInfo(4, 5);
+    }));
+    ASSERT_TRUE(
+        TC::fireCallback(p.get(), "onPreloadCompleted",
+                         [](agora::rtc::IMediaPlayerObserver& o) { o.onPreloadCompleted(); }));
     ASSERT_TRUE(TC::waitForEvents(p.get(), scaled(5000)));
     const std::vector<Event> events = p.observer.events();
     ASSERT_EQ(events.size(), 7u);
-    const std::vector<std::string> names{"state", "position", "event", "metadata",
-                                         "buffer", "info", "preload"};
+    const std::vector<std::string> names{"state",  "position", "event",  "metadata",
+                                         "buffer", "info",     "preload"};
     for (size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(events[i].name, names[i]);
         EXPECT_NE(events[i].thread, std::this_thread::get_id());
@@ -371,7 +385,8 @@ TEST_F(Sdk, FiresAnyCallbackOnTheEventThread) {
     EXPECT_EQ(events[1].values, std::vector<int64_t>{1234});
     // Not live: nothing to fire at.
     int notAPlayer = 0;
-    EXPECT_FALSE(TC::firePlayerEvent(reinterpret_cast<KtMediaPlayer::IMediaPlayer*>(&notAPlayer), 1));
+    EXPECT_FALSE(
+        TC::firePlayerEvent(reinterpret_cast<KtMediaPlayer::IMediaPlayer*>(&notAPlayer), 1));
     bool journaled = false;
     for (const TC::JournalEntry& e : TC::journal())
         journaled = journaled || (e.callback && e.text() == "onPlayerStateChanged(7,3)");
@@ -390,8 +405,9 @@ protected:
 };
 
 TEST_F(SdkHttp, PlaysAUrl) {
-    service.addRule(KtVoTest::HttpMatch().path("/lesson/bars.mp4"),
-                    KtVoTest::HttpReply(200).body(readFile(media().faststart)).contentType("video/mp4"));
+    service.addRule(
+        KtVoTest::HttpMatch().path("/lesson/bars.mp4"),
+        KtVoTest::HttpReply(200).body(readFile(media().faststart)).contentType("video/mp4"));
     ASSERT_EQ(p->setPlayerOption(kOptionEnableReadTimeout, 1), 0);
     ASSERT_EQ(p->open(service.url("/lesson/bars.mp4").toUtf8().constData(), 0), 0);
     ASSERT_TRUE(waitState(PLAYER_STATE_OPEN_COMPLETED));

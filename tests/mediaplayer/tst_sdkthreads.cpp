@@ -95,17 +95,17 @@ TEST_F(SdkThreads, CallsFromInsideACallback) {
     // Commands from the event thread are taken.
     ASSERT_EQ(p->open(media().mp4.c_str(), 0), 0);
     ASSERT_TRUE(p.observer.waitForValue("state", PLAYER_STATE_OPEN_COMPLETED));
-    ASSERT_TRUE(TC::fireCallback(p.get(), "play", [&](agora::rtc::IMediaPlayerObserver&) {
-        EXPECT_EQ(p->play(), 0);
-    }));
+    ASSERT_TRUE(TC::fireCallback(
+        p.get(), "play", [&](agora::rtc::IMediaPlayerObserver&) { EXPECT_EQ(p->play(), 0); }));
     ASSERT_TRUE(p.observer.waitForValue("state", PLAYER_STATE_PLAYING));
 }
 
 TEST_F(SdkThreads, OpenReleaseLoopsLeaveNoThread) {
     KtVoTest::HttpService service;
     ASSERT_TRUE(service.start()) << service.errorString().toStdString();
-    service.addRule(KtVoTest::HttpMatch().path("/bars.mp4"),
-                    KtVoTest::HttpReply(200).body(readFile(media().faststart)).contentType("video/mp4"));
+    service.addRule(
+        KtVoTest::HttpMatch().path("/bars.mp4"),
+        KtVoTest::HttpReply(200).body(readFile(media().faststart)).contentType("video/mp4"));
     service.addRule(KtVoTest::HttpMatch().path("/stall.mp4"), KtVoTest::HttpReply(200).hold(60000));
     const std::string urls[] = {media().mp4, service.url("/bars.mp4").toStdString(),
                                 service.url("/stall.mp4").toStdString(), media().missing};
@@ -120,17 +120,18 @@ TEST_F(SdkThreads, OpenReleaseLoopsLeaveNoThread) {
         ASSERT_EQ((*player)->open(url.c_str(), round % 3 == 0 ? 500 : 0), 0);
         (*player)->play();
         switch (round % 3) {
-        case 0: break;  // at once, mid-open
-        case 1:
-            player->observer.waitFor([](const Recorder& r) { return r.count("state") >= 2; });
-            break;
-        case 2:  // while playing, or once failed
-            waitFor([&] {
-                const std::vector<int64_t> seen = states(player->observer);
-                return player->frames.count("frame") >= 3 ||
-                       std::count(seen.begin(), seen.end(), PLAYER_STATE_FAILED) > 0;
-            });
-            break;
+            case 0:
+                break;  // at once, mid-open
+            case 1:
+                player->observer.waitFor([](const Recorder& r) { return r.count("state") >= 2; });
+                break;
+            case 2:  // while playing, or once failed
+                waitFor([&] {
+                    const std::vector<int64_t> seen = states(player->observer);
+                    return player->frames.count("frame") >= 3 ||
+                           std::count(seen.begin(), seen.end(), PLAYER_STATE_FAILED) > 0;
+                });
+                break;
         }
         player->release();
         EXPECT_EQ(TC::liveThreads(), 0) << "a thread outlived release";

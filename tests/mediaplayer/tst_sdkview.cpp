@@ -11,7 +11,9 @@ namespace TC = KtMediaPlayerTest;
 
 namespace {
 
-bool isBlack(QRgb c) { return qRed(c) < 16 && qGreen(c) < 16 && qBlue(c) < 16; }
+bool isBlack(QRgb c) {
+    return qRed(c) < 16 && qGreen(c) < 16 && qBlue(c) < 16;
+}
 
 // How many of a few points across the middle row are not black.
 int colouredPoints(const QImage& image, int fromX, int toX) {
