@@ -169,8 +169,8 @@ void run(benchmark::State& state, int64_t (*loop)(bool), bool rgba) {
         frames += n;
     }
     state.SetItemsProcessed(frames);
-    state.counters["ms_per_frame"] = benchmark::Counter(
-        double(frames) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_frame"] = benchmark::Counter(
+        double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_BareDecode(benchmark::State& s) {
