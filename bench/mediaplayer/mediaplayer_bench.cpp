@@ -1,0 +1,258 @@
+// Decoding a 1280 x 720 video through the media core, each picture handed
+// over as I420 and turned into an RGBA image, against a bare avcodec and
+// sws_scale loop over the same file in the same run. One iteration plays the
+// whole file unpaced. A summary gives the ratios (bar: 1.2).
+//
+// The RGBA step of the player path is where the client's views convert: the
+// media bridge's converter (point-sampling scaler into a new RGBA image)
+// belongs there once it is in this tree; until then rgbaStep() does the same
+// with a scaler of its own.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include "mediacore.h"
+
+namespace {
+
+constexpr int kThreads = 2;  // decoder threads on both paths
+std::string g_file;
+
+// ---- The RGBA step: one converter per consumer, as each view has its own ------------
+
+class RgbaStep {
+public:
+    ~RgbaStep() { sws_freeContext(m_sws); }
+    // A new RGBA image of the frame's size, as the views' converter makes it.
+    bool convert(const uint8_t* const planes[3], const int strides[3], int width, int height,
+                 QImage& out) {
+        m_sws = sws_getCachedContext(m_sws, width, height, AV_PIX_FMT_YUV420P, width, height,
+                                     AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+        if (!m_sws) return false;
+        out = QImage(width, height, QImage::Format_RGBA8888);
+        if (out.isNull()) return false;
+        const uint8_t* src[4] = {planes[0], planes[1], planes[2], nullptr};
+        const int srcStrides[4] = {strides[0], strides[1], strides[2], 0};
+        uint8_t* dst[4] = {out.bits(), nullptr, nullptr, nullptr};
+        const int dstStrides[4] = {int(out.bytesPerLine()), 0, 0, 0};
+        return sws_scale(m_sws, src, srcStrides, 0, height, dst, dstStrides) == height;
+    }
+
+private:
+    SwsContext* m_sws = nullptr;
+};
+
+// ---- The bare loop --------------------------------------------------------------------
+
+// Decodes every picture of the file; `rgba` also scales each one to RGBA.
+int64_t bareLoop(bool rgba) {
+    AVFormatContext* fmt = nullptr;
+    if (avformat_open_input(&fmt, g_file.c_str(), nullptr, nullptr) < 0) return -1;
+    avformat_find_stream_info(fmt, nullptr);
+    const int index = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVCodec* codec = avcodec_find_decoder(fmt->streams[index]->codecpar->codec_id);
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(ctx, fmt->streams[index]->codecpar);
+    ctx->thread_count = kThreads;
+    avcodec_open2(ctx, codec, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    SwsContext* sws = nullptr;
+    int64_t frames = 0;
+    auto drain = [&] {
+        while (avcodec_receive_frame(ctx, frame) == 0) {
+            ++frames;
+            if (rgba) {
+                sws = sws_getCachedContext(
+                    sws, frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                    frame->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+                QImage out(frame->width, frame->height, QImage::Format_RGBA8888);
+                uint8_t* dst[4] = {out.bits(), nullptr, nullptr, nullptr};
+                const int dstStrides[4] = {int(out.bytesPerLine()), 0, 0, 0};
+                sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStrides);
+                benchmark::DoNotOptimize(out.constBits());
+            }
+            av_frame_unref(frame);
+        }
+    };
+    while (av_read_frame(fmt, packet) >= 0) {
+        if (packet->stream_index == index) {
+            avcodec_send_packet(ctx, packet);
+            drain();
+        }
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(ctx, nullptr);
+    drain();
+    sws_freeContext(sws);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&ctx);
+    avformat_close_input(&fmt);
+    return frames;
+}
+
+// ---- The player path ------------------------------------------------------------------
+
+class Consumer : public KtMedia::PlayerListener {
+public:
+    explicit Consumer(bool rgba) : m_rgba(rgba) {}
+    void onVideoFrame(const KtMedia::VideoFrame& frame) override {
+        ++frames;
+        if (!m_rgba) return;
+        QImage image;
+        if (m_step.convert(frame.data, frame.stride, frame.width, frame.height, image))
+            benchmark::DoNotOptimize(image.constBits());
+    }
+    void onStateChanged(KtMedia::PlayerState state, KtMedia::MediaError) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_state = state;
+        m_changed.notify_all();
+    }
+    bool waitEnd() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] {
+            return m_state == KtMedia::PlayerState::Ended ||
+                   m_state == KtMedia::PlayerState::Failed;
+        });
+        return m_state == KtMedia::PlayerState::Ended;
+    }
+    int64_t frames = 0;  // the worker's; read after the end
+
+private:
+    const bool m_rgba;
+    RgbaStep m_step;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    KtMedia::PlayerState m_state = KtMedia::PlayerState::Idle;
+};
+
+int64_t playerLoop(bool rgba) {
+    Consumer consumer(rgba);
+    KtMedia::Player player(&consumer);
+    KtMedia::OpenOptions options;
+    options.pacing = KtMedia::Pacing::None;
+    options.audio = false;
+    options.previewFrame = false;
+    options.decoderThreads = kThreads;
+    player.open(g_file, options);
+    player.play();
+    if (!consumer.waitEnd()) return -1;
+    player.stop();
+    return consumer.frames;
+}
+
+void run(benchmark::State& state, int64_t (*loop)(bool), bool rgba) {
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const int64_t n = loop(rgba);
+        if (n <= 0) {
+            state.SkipWithError("the video did not decode");
+            return;
+        }
+        frames += n;
+    }
+    state.SetItemsProcessed(frames);
+    state.counters["per_frame"] = benchmark::Counter(
+        double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_BareDecode(benchmark::State& s) {
+    run(s, bareLoop, false);
+}
+void BM_PlayerI420(benchmark::State& s) {
+    run(s, playerLoop, false);
+}
+void BM_BareDecodeRgba(benchmark::State& s) {
+    run(s, bareLoop, true);
+}
+void BM_PlayerRgba(benchmark::State& s) {
+    run(s, playerLoop, true);
+}
+
+BENCHMARK(BM_BareDecode)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayerI420)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareDecodeRgba)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayerRgba)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                m_ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void printSummary() const {
+        std::printf("\nSummary: 1280x720 through the media core against a bare loop, same run\n");
+        line("decode -> I420", "BM_PlayerI420", "BM_BareDecode");
+        line("decode -> I420 -> RGBA", "BM_PlayerRgba", "BM_BareDecodeRgba");
+        std::fflush(stdout);
+    }
+
+private:
+    void line(const char* what, const char* player, const char* bare) const {
+        const auto p = m_ms.find(player);
+        const auto b = m_ms.find(bare);
+        if (p == m_ms.end() || b == m_ms.end() || b->second <= 0) return;
+        std::printf("  %-24s player %8.1f ms  bare %8.1f ms  ratio %.2f (bar 1.20)\n", what,
+                    p->second, b->second, p->second / b->second);
+    }
+    std::map<std::string, double> m_ms;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir(QDir::tempPath() + "/ktvo-bench-XXXXXX");
+    g_file = dir.filePath("lesson720.mp4").toStdString();
+    // An H.264 lesson-like video: 10 s of moving bars at 25 fps.
+    const int rc = QProcess::execute(
+        "ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                   "testsrc2=size=1280x720:rate=25:duration=10", "-c:v", "libx264", "-preset",
+                   "veryfast", "-pix_fmt", "yuv420p", QString::fromStdString(g_file)});
+    if (rc != 0) {
+        std::fprintf(stderr, "ffmpeg could not make the test video (%d)\n", rc);
+        return 1;
+    }
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printSummary();
+    return 0;
+}

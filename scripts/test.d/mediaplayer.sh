@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# ThreadSanitizer run of the media core and the media player stand-in:
+# KtVoMediaPlayer_tests in its own build tree, with a longer open/release
+# loop. About two minutes.
+#
+#   bash scripts/test.d/mediaplayer.sh <repo root>
+set -euo pipefail
+top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+build="$top/build-tsan-mediaplayer"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
+log=$(mktemp)
+if ! cmake --build "$build" --target KtVoMediaPlayer_tests -j"$(nproc)" >"$log" 2>&1; then
+  tail -n 60 "$log" >&2
+  rm -f "$log"
+  exit 1
+fi
+echo "mediaplayer.sh: KtVoMediaPlayer_tests under ThreadSanitizer"
+if ! KTVO_AUDIO_SINK=null KTVO_MP_STRESS_ROUNDS=40 timeout 900 \
+     "$build/bin/KtVoMediaPlayer_tests" --gtest_brief=1 >"$log" 2>&1; then
+  grep -v '^\(ktvo\.\|\[mov\|\[http\|\[aac\)' "$log" | tail -n 200 >&2
+  rm -f "$log"
+  echo "mediaplayer.sh: KtVoMediaPlayer_tests failed under ThreadSanitizer" >&2
+  exit 1
+fi
+grep -E '^\[  (PASSED|FAILED) ' "$log" || true
+rm -f "$log"
