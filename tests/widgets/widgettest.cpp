@@ -99,6 +99,13 @@ std::unique_ptr<QEvent> makeEvent(QEvent::Type type) {
     }
 }
 
+QImage painted(QWidget* widget) {
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
 std::string colourAt(const QImage& image, const QPoint& p) {
     return QColor(image.pixel(p)).name(QColor::HexRgb).toUpper().toStdString();
 }
