@@ -1,17 +1,13 @@
 #include "autoelidedlabel.h"
 
+#include "hovertip.h"
 #include "kittext.h"
 
 #include <QCursor>
-#include <QEvent>
-#include <QTimer>
 #include <QToolTip>
 
 CAutoElidedLabel::CAutoElidedLabel(QWidget* parent) : QLabel(parent) {
-    m_hoverTimer = new QTimer(this);
-    m_hoverTimer->setSingleShot(true);
-    m_hoverTimer->setInterval(500);
-    connect(m_hoverTimer, &QTimer::timeout, this, &CAutoElidedLabel::showToolTip);
+    m_hoverTimer = HoverTip::makeTimer(this, [this] { showToolTip(); });
     installEventFilter(this);
 }
 
@@ -60,20 +56,9 @@ void CAutoElidedLabel::elideText() {
 }
 
 bool CAutoElidedLabel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != this) return QLabel::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::Enter:
-        m_hoverTimer->start();
-        event->accept();
+    if (watched == this && HoverTip::filter(event, m_hoverTimer, [] { QToolTip::hideText(); }))
         return true;
-    case QEvent::Leave:
-        m_hoverTimer->stop();
-        QToolTip::hideText();
-        event->ignore();
-        return true;
-    default:
-        return QLabel::eventFilter(watched, event);
-    }
+    return QLabel::eventFilter(watched, event);
 }
 
 void CAutoElidedLabel::showToolTip() {

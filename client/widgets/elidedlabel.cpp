@@ -1,19 +1,15 @@
 #include "elidedlabel.h"
 
+#include "hovertip.h"
 #include "kittext.h"
 #include "tipswidget.h"
 
 #include <QCursor>
-#include <QEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QToolTip>
 
 CElidedLabel::CElidedLabel(QWidget* parent) : QLabel(parent) {
-    m_hoverTimer = new QTimer(this);
-    m_hoverTimer->setSingleShot(true);
-    m_hoverTimer->setInterval(500);
-    connect(m_hoverTimer, &QTimer::timeout, this, &CElidedLabel::showToolTip);
+    m_hoverTimer = HoverTip::makeTimer(this, [this] { showToolTip(); });
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     installEventFilter(this);
 }
@@ -84,25 +80,16 @@ void CElidedLabel::paintEvent(QPaintEvent* event) {
 }
 
 bool CElidedLabel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != this) return QLabel::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::Enter:
-        m_hoverTimer->start();
-        event->accept();
-        return true;
-    case QEvent::Leave:
-        m_hoverTimer->stop();
+    const auto hide = [this] {
         if (m_tipWidget) {
             m_tipWidget->close();
             delete m_tipWidget.data();
         } else {
             QToolTip::hideText();
         }
-        event->ignore();
-        return true;
-    default:
-        return QLabel::eventFilter(watched, event);
-    }
+    };
+    if (watched == this && HoverTip::filter(event, m_hoverTimer, hide)) return true;
+    return QLabel::eventFilter(watched, event);
 }
 
 void CElidedLabel::showToolTip() {

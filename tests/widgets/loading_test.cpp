@@ -47,7 +47,8 @@ struct StateRow {
 TEST(LoadingLabel, StateTable) {
     KtVoClientResources::init();
     const StateRow rows[] = {
-        {"fresh", {}, false, false, false, "CLoadingLabel{background:rgba(255,255,255,1);border:none;}"},
+        {"fresh", {}, false, false, false,
+         "CLoadingLabel{background:rgba(255,255,255,1);border:none;}"},
         {"loading", {1}, true, true, true, "border-image:none"},
         {"succeeded first", {2}, false, false, false,
          "border-image:url(\":/res/images/device_detect/ok.png\")"},

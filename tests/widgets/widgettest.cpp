@@ -106,6 +106,20 @@ QImage painted(QWidget* widget) {
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+int pixelsNear(const QImage& image, const QRect& area, const QColor& colour, int tolerance) {
+    int count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c(image.pixel(x, y));
+            if (std::abs(c.red() - colour.red()) <= tolerance &&
+                std::abs(c.green() - colour.green()) <= tolerance &&
+                std::abs(c.blue() - colour.blue()) <= tolerance)
+                ++count;
+        }
+    return count;
+}
+
 std::string colourAt(const QImage& image, const QPoint& p) {
     return QColor(image.pixel(p)).name(QColor::HexRgb).toUpper().toStdString();
 }

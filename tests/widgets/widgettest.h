@@ -40,6 +40,9 @@ std::unique_ptr<QEvent> makeEvent(QEvent::Type type);
 // canvas: no window background, unlike grab().
 QImage painted(QWidget* widget);
 
+// Pixels of `area` within `tolerance` of `colour` on every channel.
+int pixelsNear(const QImage& image, const QRect& area, const QColor& colour, int tolerance = 24);
+
 // The colour at `p` as "#RRGGBB".
 std::string colourAt(const QImage& image, const QPoint& p);
 
