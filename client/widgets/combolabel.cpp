@@ -45,7 +45,10 @@ CComboLabel::CComboLabel(QWidget* parent) : QFrame(parent) {
     connect(m_dropDownButton, &QPushButton::clicked, this, &CComboLabel::onShowSelectMenu);
 }
 
-CComboLabel::~CComboLabel() = default;
+CComboLabel::~CComboLabel() {
+    // A menu still running goes with the children, after the button.
+    if (m_menu) disconnect(m_menu, &QObject::destroyed, this, nullptr);
+}
 
 QMenu* CComboLabel::menu() const { return m_menu; }
 
@@ -74,29 +77,35 @@ void CComboLabel::onShowSelectMenu(bool visible) {
         m_menu->show();
         return;
     }
-    QMenu menu(this);
-    m_menu = &menu;
-    menu.setObjectName(QStringLiteral("drop_down_menu"));
-    menu.setWindowFlags(menu.windowFlags() | Qt::NoDropShadowWindowHint |
-                        Qt::FramelessWindowHint);
-    menu.setAttribute(Qt::WA_TranslucentBackground);
-    connect(&menu, &QObject::destroyed, this, &CComboLabel::resetDropDownButton);
+    // On the heap, not the stack: a label deleted while its menu runs takes
+    // the menu with it, and nothing may touch either afterwards.
+    const QPointer<CComboLabel> self(this);
+    auto* menu = new QMenu(this);
+    m_menu = menu;
+    menu->setObjectName(QStringLiteral("drop_down_menu"));
+    menu->setWindowFlags(menu->windowFlags() | Qt::NoDropShadowWindowHint |
+                         Qt::FramelessWindowHint);
+    menu->setAttribute(Qt::WA_TranslucentBackground);
+    connect(menu, &QObject::destroyed, this, &CComboLabel::resetDropDownButton);
     for (const auto& item : qAsConst(m_itemList)) {
-        QAction* action = menu.addAction(item.first);
+        QAction* action = menu->addAction(item.first);
         action->setProperty("value", item.second);
         action->setCheckable(true);
         action->setChecked(item.second == m_currentText);
     }
     QPoint pos = mapToGlobal(QPoint(width() - 2, height() + 2));
-    pos.rx() -= menu.sizeHint().width();
-    const QPointer<QAction> chosen = menu.exec(pos);
+    pos.rx() -= menu->sizeHint().width();
+    const QPointer<QAction> chosen = menu->exec(pos);
+    if (!self) return;
     if (chosen) {
         m_currentText = chosen->property("value").toString();
         emit sigSelectionChanged(m_currentText);
+        if (!self) return;
     }
     // Drops the hover state the modal menu left behind.
     setEnabled(false);
     setEnabled(true);
+    delete m_menu.data();
 }
 
 void CComboLabel::resetDropDownButton() {

@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -240,6 +241,19 @@ TEST_F(ComboLabelFixture, CaptionPressOpposesTheButtonAndTheButtonResets) {
         EXPECT_EQ(button->isChecked(), r.onButton) << r.where;
         button->setChecked(false);
     }
+}
+
+TEST(ComboLabel, DeletedWhileItsMenuRuns) {
+    QPointer<CComboLabel> label = new CComboLabel;
+    label->setItemList({{QStringLiteral("流畅"), QStringLiteral("360")}});
+    label->show();
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        delete label.data();
+    });
+    label->onShowSelectMenu(true);
+    EXPECT_TRUE(label.isNull());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(ComboLabelFixture, ButtonSitsBesideTheCaption) {
