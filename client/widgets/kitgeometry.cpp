@@ -1,5 +1,11 @@
 #include "kitgeometry.h"
 
+#include <QtMath>
+
+#include <climits>
+
+#include <algorithm>
+
 namespace KitGeometry {
 
 QString tipText(const QString& text, const QString& detail) {
@@ -190,6 +196,61 @@ QRect moveStrip(const QRect& own, int height) {
 
 QRect lastPlaceBand(const QPoint& lastPos, const QSize& size) {
     return QRect(lastPos.x(), lastPos.y() + size.height() - 1, size.width(), 2);
+}
+
+int commonSliderValue(int minimum, int maximum, int x, int width) {
+    if (width <= 0) return minimum;
+    const double range = double(maximum) - double(minimum);
+    const double v = minimum + range * (double(x) / width);
+    return int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
+}
+
+qint64 mediaSliderValue(int minimum, int maximum, const QPoint& pos, const QSize& size,
+                        bool vertical) {
+    // 64 bits: positions of long media times a pixel offset overflow an int.
+    const qint64 range = qint64(maximum) - qint64(minimum);
+    if (vertical) return size.height() > 0 ? range - pos.y() * range / size.height() : range;
+    return size.width() > 0 ? minimum + pos.x() * range / size.width() : minimum;
+}
+
+namespace {
+
+// A whole number from a float computation that may run out of int's range.
+int truncated(double v) { return int(std::clamp(v, -1e9, 1e9)); }
+
+// How far along the range the value is, 0 for an empty range.
+double ringFraction(float value, float minimum, float maximum) {
+    if (maximum == minimum) return 0.0;
+    return (double(value) - minimum) / (double(maximum) - minimum);
+}
+
+}  // namespace
+
+Ring ringGeometry(const QSize& size, float outlineWidth, float arcWidth, float dotWidth,
+                  bool dotVisible) {
+    const float side = float(std::min(size.width(), size.height()));
+    float pen = std::max(outlineWidth, arcWidth);
+    if (dotVisible) pen = std::max(pen, dotWidth);
+    return Ring{truncated(pen / 2 + 1), truncated(side - pen - 2)};
+}
+
+int ringArcSpan(float value, float minimum, float maximum, bool clockwise) {
+    return truncated(ringFraction(value, minimum, maximum) * 360 * 16 * (clockwise ? -1 : 1));
+}
+
+QPoint ringDotPoint(float value, float minimum, float maximum, bool clockwise, int startAngle,
+                    int offset, int diameter) {
+    // Screen y grows downwards, so clockwise is the positive direction here.
+    const double degrees =
+        ringFraction(value, minimum, maximum) * 360 * (clockwise ? 1 : -1) - startAngle;
+    const double a = degrees * 0.017453292519943295;
+    const double r = diameter / 2.0;
+    return QPoint(truncated(offset + r * qCos(a)), truncated(offset + r * qSin(a)));
+}
+
+QString ringPercentText(float value, float maximum) {
+    const float percent = maximum == 0 ? 0.0f : value / maximum * 100;
+    return QString::number(percent, 'f', 0) + QLatin1Char('%');
 }
 
 }  // namespace KitGeometry

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QtGlobal>
 #include <Qt>
 
 #include <optional>
@@ -112,5 +113,40 @@ QRect moveStrip(const QRect& own, int height);
 // The band the parent repaints after an embedded window moved: the last row of
 // its place before the last template move and the row below it.
 QRect lastPlaceBand(const QPoint& lastPos, const QSize& size);
+
+// --- Sliders ---------------------------------------------------------------
+
+// The value a click at `x` of a slider `width` wide jumps to (whole part,
+// computed in double); the minimum for a slider without width.
+int commonSliderValue(int minimum, int maximum, int x, int width);
+
+// The same for the seek and volume sliders, in integer arithmetic: the
+// minimum plus x times the range over the width, or, vertical, the range less
+// y times the range over the height (without the minimum).
+qint64 mediaSliderValue(int minimum, int maximum, const QPoint& pos, const QSize& size,
+                        bool vertical);
+
+// --- Round progress bar ----------------------------------------------------
+
+// The square (offset, offset, diameter, diameter) the ring is drawn in.
+struct Ring {
+    int offset = 0;
+    int diameter = 0;
+};
+Ring ringGeometry(const QSize& size, float outlineWidth, float arcWidth, float dotWidth,
+                  bool dotVisible);
+
+// The arc's span in sixteenths of a degree, negative clockwise; 0 for an
+// empty range.
+int ringArcSpan(float value, float minimum, float maximum, bool clockwise);
+
+// The end dot, in the ring's square moved by half the diameter; at the start
+// angle for an empty range.
+QPoint ringDotPoint(float value, float minimum, float maximum, bool clockwise, int startAngle,
+                    int offset, int diameter);
+
+// The value over the maximum as a whole percentage ("25%"); "0%" for a
+// maximum of 0.
+QString ringPercentText(float value, float maximum);
 
 }  // namespace KitGeometry

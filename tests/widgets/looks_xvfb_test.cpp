@@ -10,6 +10,7 @@
 #include "session/ktvocore.h"
 #include "toastmessage.h"
 #include "toastwidget.h"
+#include "ktvotest.h"
 #include "widgettest.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 using WidgetTest::colourAt;
 using WidgetTest::flushEvents;
 using WidgetTest::keepScreenshot;
+using WidgetTest::pixelsNear;
 
 namespace {
 
@@ -44,20 +46,6 @@ QImage composed(QWidget* host, QWidget* mask, QWidget* box) {
     painter.setOpacity(1.0);
     painter.drawImage(box->geometry().topLeft() - origin, rendered(box));
     return sheet;
-}
-
-// Pixels of `area` that lie within `tolerance` of `colour` on every channel.
-int pixelsNear(const QImage& image, const QRect& area, const QColor& colour, int tolerance = 24) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c(image.pixel(x, y));
-            if (std::abs(c.red() - colour.red()) <= tolerance &&
-                std::abs(c.green() - colour.green()) <= tolerance &&
-                std::abs(c.blue() - colour.blue()) <= tolerance)
-                ++count;
-        }
-    return count;
 }
 
 // Stacks images from top to bottom for one screenshot.
@@ -81,7 +69,8 @@ QImage stacked(const QList<QImage>& images) {
 class WidgetLooksXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (WidgetTest::runOnXDisplay() != WidgetTest::XRun::Body) return;
+        // The parent only starts the child (the test body does that).
+        if (KtVoTest::childRole() != QLatin1String("xcb")) return;
         ASSERT_FALSE(QFontDatabase().families(QFontDatabase::SimplifiedChinese).isEmpty())
             << "no CJK font on this machine";
         host.reset(WidgetTest::showWindow(QRect(40, 40, 900, 700), QStringLiteral("#E0E0E0")));

@@ -99,6 +99,27 @@ std::unique_ptr<QEvent> makeEvent(QEvent::Type type) {
     }
 }
 
+QImage painted(QWidget* widget) {
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+int pixelsNear(const QImage& image, const QRect& area, const QColor& colour, int tolerance) {
+    int count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c(image.pixel(x, y));
+            if (std::abs(c.red() - colour.red()) <= tolerance &&
+                std::abs(c.green() - colour.green()) <= tolerance &&
+                std::abs(c.blue() - colour.blue()) <= tolerance)
+                ++count;
+        }
+    return count;
+}
+
 std::string colourAt(const QImage& image, const QPoint& p) {
     return QColor(image.pixel(p)).name(QColor::HexRgb).toUpper().toStdString();
 }

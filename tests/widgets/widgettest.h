@@ -36,6 +36,13 @@ QString keepScreenshot(const QImage& image, const QString& name);
 // An event of `type` of its proper class, safe to send to any widget.
 std::unique_ptr<QEvent> makeEvent(QEvent::Type type);
 
+// What the widget paints itself (children included) on a transparent
+// canvas: no window background, unlike grab().
+QImage painted(QWidget* widget);
+
+// Pixels of `area` within `tolerance` of `colour` on every channel.
+int pixelsNear(const QImage& image, const QRect& area, const QColor& colour, int tolerance = 24);
+
 // The colour at `p` as "#RRGGBB".
 std::string colourAt(const QImage& image, const QPoint& p);
 

@@ -5,6 +5,20 @@
      them all into ":/res/language/zh.qm". -->
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CCommonSearchEdit</name>
+    <message>
+        <source>search student</source>
+        <translation>搜索学生</translation>
+    </message>
+</context>
+<context>
+    <name>CCommonTipDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>CExpandContractWidget</name>
     <message>
         <source>%1 Useful</source>

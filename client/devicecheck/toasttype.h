@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QMetaType>
+
+// The hint bubbles that the device-check pages ask their dialog to show or
+// hide. Other values (a list box sends 0) get the dialog's "No data" tip.
+enum class ToastType : int {
+    NetworkTip = 1,
+    MicrophoneTip = 2,
+    SpeakerTip = 3,
+    MicrophoneNoData = 4,
+    SpeakerNoData = 5,
+    CameraNoData = 6,
+};
+
+Q_DECLARE_METATYPE(ToastType)

@@ -1,0 +1,5 @@
+#include "volumeslider.h"
+
+CVolumeSlider::CVolumeSlider(QWidget* parent) : KitTipSlider(parent) {}
+
+CVolumeSlider::~CVolumeSlider() = default;
