@@ -18,7 +18,11 @@
 
 namespace KtVoSocket {
 
-// True on the thread that owns CKtVoCore.
+// Makes the calling thread the session thread; CSocketControl's constructor
+// calls it on the main thread, before any network thread exists.
+KTVOSOCKET_INTERNAL_EXPORT void startSessionThread();
+
+// True on the session thread (and anywhere before it is started).
 KTVOSOCKET_INTERNAL_EXPORT bool onSessionThread();
 
 // Runs `work` on the session thread after the work handed over before it; on
