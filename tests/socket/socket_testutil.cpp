@@ -56,15 +56,22 @@ LogCapture::~LogCapture() {
     s.lines.clear();
 }
 
+// A list of its own: a shared copy that the test detaches while a network
+// thread appends to the original would race inside the list's sharing.
 QStringList LogCapture::lines() const {
     LogSink& s = sink();
     std::lock_guard<std::mutex> lock(s.mutex);
-    return s.lines;
+    QStringList copy;
+    copy.reserve(s.lines.size());
+    for (const QString& l : qAsConst(s.lines)) copy.append(l);
+    return copy;
 }
 
 int LogCapture::count(const QString& part) const {
+    LogSink& s = sink();
+    std::lock_guard<std::mutex> lock(s.mutex);
     int n = 0;
-    for (const QString& l : lines())
+    for (const QString& l : qAsConst(s.lines))
         if (l.contains(part)) ++n;
     return n;
 }
