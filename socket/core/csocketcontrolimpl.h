@@ -60,14 +60,15 @@ class CVideoPKSocket;
 //   threads, and find the written values in place.
 // - On the network thread the handlers read no member of CKtVoCore: role,
 //   lesson state, answer stage, own user and the lists are read on the
-//   session thread. What they use there is the session's own or a copy:
-//   m_inLessonRequest (the last init-connect request's flag), the Engine.IO
-//   session ids of m_sessionIds, the arguments a request hands to its
-//   acknowledgement (group, user id, whole-room flag, the exam family of the
-//   self-study exam flag as the request read it) and the message itself. The
-//   server clock of CSocketControl is atomic. The connection query is read
-//   from CKtVoCore by connectServer, on the caller's thread, before the
-//   connection starts.
+//   session thread, where the write is applied. What a handler does use on
+//   the network thread is the session's own or a copy: m_inLessonRequest (the
+//   last init-connect request's flag, atomic), the Engine.IO session ids of
+//   m_sessionIds (under m_mutex), the arguments a request hands to its
+//   acknowledgement (group, user id, whole-room flag, the exam family as the
+//   request read the self-study exam flag) and the message, which a handler
+//   may also hand over whole (the teacher record is merged there). The server
+//   clock of CSocketControl is atomic. connectServer reads the connection
+//   query from CKtVoCore on the caller's thread, before the connection starts.
 // - Direct connections to the signals of CSocketControl (the web pages' slots)
 //   therefore run on the session thread too, like queued ones.
 class KTVOSOCKET_INTERNAL_EXPORT CSocketControlImpl {
