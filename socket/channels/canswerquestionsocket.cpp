@@ -4,6 +4,7 @@
 
 #include "core/csocketcontrol.h"
 #include "core/csocketcontrolimpl.h"
+#include "core/sessionthread.h"
 #include "session/ktvocore.h"
 
 #include <QDebug>
@@ -48,10 +49,24 @@ void seqEvent(SignalEventType code, const char* logLine, const sio::message::ptr
     });
 }
 
-// The start and publish events: a question set with a sequence number.
+// The start and publish events: a question set with a sequence number. The
+// wrong-answer view takes the correct options of the set's last question, also
+// from a set that is not delivered.
 void questionSetEvent(SignalEventType code, const sio::message::ptr& message) {
-    objectEvent<QuestionInfo>(code, message, CAnswerQuestionSocket::parseQuestionInfo,
-                              [](const QuestionInfo& info) { return info.seq != -1; });
+    if (!isObject(message)) return;
+    auto* info = new QuestionInfo();
+    CAnswerQuestionSocket::parseQuestionInfo(message, *info);
+    const bool hasQuestions = !info->questionInfos.isEmpty();
+    const QList<QString> normOptions =
+        hasQuestions ? info->questionInfos.last().normOptions : QList<QString>();
+    if (info->seq == -1) {
+        discard(info);
+        info = nullptr;
+    }
+    KtVoSocket::inSession([code, info, hasQuestions, normOptions] {
+        if (hasQuestions) CKtVoCore::instance()->m_wrongAnswerInfo.normOptions = normOptions;
+        if (info) deliver(code, QString(), 0, info);
+    });
 }
 
 }  // namespace
@@ -108,9 +123,13 @@ void CAnswerQuestionSocket::submitQuestion(const AnswerInfo& answer) {
     if (answer.seq < 0) return;
     // The wrong-answer view keeps the request's number and the options of its last answer.
     if (!answer.results.isEmpty()) {
-        wrongAnswerInfo& wrong = CKtVoCore::instance()->m_wrongAnswerInfo;
-        wrong.questionSeq = answer.seq;
-        wrong.submittedOptions = answer.results.last().resultOptions;
+        const int seq = answer.seq;
+        const QList<QString> options = answer.results.last().resultOptions;
+        KtVoSocket::inSession([seq, options] {
+            wrongAnswerInfo& wrong = CKtVoCore::instance()->m_wrongAnswerInfo;
+            wrong.questionSeq = seq;
+            wrong.submittedOptions = options;
+        });
     }
     sio::message::list args;
     args.push(Body().value("submitResults", resultsMessage(answer.results)).message());
@@ -181,7 +200,6 @@ void CAnswerQuestionSocket::parseQuestionInfo(const sio::message::ptr& object, Q
     info.questionCount = readInt32(object, "questionCount", 0);
     const sio::message::ptr questions = readArray(object, "questionInfos");
     if (!questions) return;
-    wrongAnswerInfo& wrong = CKtVoCore::instance()->m_wrongAnswerInfo;
     for (const sio::message::ptr& element : elements(questions)) {
         if (!isObject(element)) continue;
         KtQuestion question;
@@ -189,7 +207,6 @@ void CAnswerQuestionSocket::parseQuestionInfo(const sio::message::ptr& object, Q
         question.type = readString(element, "type");
         appendStrings(element, "options", question.options);
         appendStrings(element, "normOptions", question.normOptions);
-        wrong.normOptions = question.normOptions;
         info.questionInfos.append(question);
     }
 }
@@ -206,7 +223,7 @@ void CAnswerQuestionSocket::on_start_question_ack(const sio::message::list& ack)
     if (!hasKey(outcome.data, "seq")) return;
     const qint64 seq = readInt(outcome.data, "seq", -1);
     if (seq <= 0) return;
-    Q_EMIT CSocketControl::instance()->sigGetQuestionSeq(static_cast<int>(seq));
+    KtVoSocket::emitOnSession(&CSocketControl::sigGetQuestionSeq, static_cast<int>(seq));
     qDebug() << "start question, seq: " << seq;
 }
 

@@ -38,8 +38,7 @@ public:
     void clearQuestion(int seq);
 
     // ---- Readers; each does nothing when the object is missing or not an object.
-    // A question set of the start and publish events ("seq" defaults to 0);
-    // also puts each question's correct options into CKtVoCore::m_wrongAnswerInfo.
+    // A question set of the start and publish events ("seq" defaults to 0).
     static void parseQuestionInfo(const sio::message::ptr& object, QuestionInfo& info);
     // Appends the questions of "questionInfos" (no session state is touched).
     static void parseQuestionInfos(const sio::message::ptr& object, QList<KtQuestion>& questions);

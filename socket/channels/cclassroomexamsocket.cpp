@@ -13,6 +13,7 @@ namespace {
 const char kLssueFailed[] = QT_TRANSLATE_NOOP("QObject", "failed to lssue exam paper");
 const char kCommittedFailed[] = QT_TRANSLATE_NOOP("QObject", "failed to get exam committed list");
 
+// Read by the requests, on the caller's thread.
 bool inSelfStudyExam() {
     return CKtVoCore::instance()->isInSelfStudyRoomExam();
 }
@@ -89,8 +90,12 @@ void CClassroomExamSocket::bindEvents(sio::socket::ptr socket) {
 // ---- Exam requests: not guarded (sent whenever the session has a client).
 
 void CClassroomExamSocket::getExamSettingInfo() {
-    send(m_controlImpl, inSelfStudyExam() ? "studyexam_std_list" : "doorexam_list", nullptr,
-         ackTo(m_life, this, &CClassroomExamSocket::on_doorexam_list_ack));
+    // The family travels with the request: the flag is the client's to change.
+    const bool selfStudy = inSelfStudyExam();
+    send(m_controlImpl, selfStudy ? "studyexam_std_list" : "doorexam_list", nullptr,
+         guardedAck(m_life, [this, selfStudy](const sio::message::list& ack) {
+             on_doorexam_list_ack(ack, selfStudy);
+         }));
 }
 
 void CClassroomExamSocket::getExamRecordInfo() {
@@ -106,12 +111,15 @@ void CClassroomExamSocket::lssueExamPaper(int examTemplateId, const QString& exa
         deliver(SignalEventType::ACK_ERROR, translated(kLssueFailed), 0);
         return;
     }
-    send(m_controlImpl, inSelfStudyExam() ? "studyexam_std_ready" : "doorexam_ready",
+    const bool selfStudy = inSelfStudyExam();
+    send(m_controlImpl, selfStudy ? "studyexam_std_ready" : "doorexam_ready",
          Body()
              .integer("durationTime", durationTime)
              .integer("examTemplateId", examTemplateId)
              .text("examTypeId", examTypeId),
-         ackTo(m_life, this, &CClassroomExamSocket::on_doorexam_ready_ack));
+         guardedAck(m_life, [this, selfStudy](const sio::message::list& ack) {
+             on_doorexam_ready_ack(ack, selfStudy);
+         }));
 }
 
 void CClassroomExamSocket::getExamCommittedList(int examId) {
@@ -175,9 +183,9 @@ void CClassroomExamSocket::correctAnswer(const QString& questionId, const QStrin
 
 // ---- Acknowledgements
 
-void CClassroomExamSocket::on_doorexam_list_ack(const sio::message::list& ack) {
+void CClassroomExamSocket::on_doorexam_list_ack(const sio::message::list& ack, bool selfStudyExam) {
     // The label only names the reply in the log.
-    const AckRule rule = AckRule(inSelfStudyExam() ? "studyexam_std_list" : "doorexam_list",
+    const AckRule rule = AckRule(selfStudyExam ? "studyexam_std_list" : "doorexam_list",
                                  SignalEventType::DOOREXAM_LIST_ACK)
                              .descFromData();
     handleAck<ExamSettingInfo>(rule, ack, [](const sio::message::ptr& data, ExamSettingInfo& info) {
@@ -203,8 +211,9 @@ void CClassroomExamSocket::on_doorexam_record_ack(const sio::message::list& ack)
     deliver(SignalEventType::DOOREXAM_RECORD_ACK, text, ok ? 0 : -1, info);
 }
 
-void CClassroomExamSocket::on_doorexam_ready_ack(const sio::message::list& ack) {
-    const AckRule rule = AckRule(inSelfStudyExam() ? "studyexam_std_ready" : "doorexam_ready",
+void CClassroomExamSocket::on_doorexam_ready_ack(const sio::message::list& ack,
+                                                 bool selfStudyExam) {
+    const AckRule rule = AckRule(selfStudyExam ? "studyexam_std_ready" : "doorexam_ready",
                                  SignalEventType::DOOREXAM_READY_ACK)
                              .descFromData();
     handleAck<LssueExamInfo>(rule, ack, [](const sio::message::ptr& data, LssueExamInfo& info) {

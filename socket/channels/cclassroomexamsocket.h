@@ -58,9 +58,10 @@ public:
     static void parseUserAnswerInfo(const sio::message::ptr& array, UserAnswerInfo* info);
 
     // ---- Acknowledgements (network thread)
-    void on_doorexam_list_ack(const sio::message::list& ack);
+    // selfStudyExam: the family of the request (it names the reply in the log).
+    void on_doorexam_list_ack(const sio::message::list& ack, bool selfStudyExam);
     void on_doorexam_record_ack(const sio::message::list& ack);
-    void on_doorexam_ready_ack(const sio::message::list& ack);
+    void on_doorexam_ready_ack(const sio::message::list& ack, bool selfStudyExam);
     void on_doorexam_committed_list_ack(const sio::message::list& ack);
     void on_send_click_answer_detail_ack(const sio::message::list& ack);
     void on_orx_fbquestion_answer_detail_ack(const sio::message::list& ack);

@@ -2,6 +2,7 @@
 
 #include "core/csocketcontrol.h"
 #include "core/messageconvert.h"
+#include "core/sessionthread.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -156,11 +157,11 @@ void deliverRaw(SignalChannel channel, SignalEventType code, const QString& text
         deleteSignalPayload(kind, payload);
         payload = nullptr;
     }
-    CSocketControl* control = CSocketControl::instance();
     if (channel == SignalChannel::RedPackets)
-        Q_EMIT control->sigRedPacketsResponse(code, text, value, payload);
+        KtVoSocket::emitOnSession(&CSocketControl::sigRedPacketsResponse, code, text, value,
+                                  payload);
     else
-        Q_EMIT control->sigSignalResponse(code, text, value, payload);
+        KtVoSocket::raiseCode(code, text, value, payload);
 }
 
 QString jsonText(const sio::message::ptr& message) {
@@ -170,8 +171,8 @@ QString jsonText(const sio::message::ptr& message) {
 }
 
 void forwardToPage(const std::string& event, const sio::message::ptr& message) {
-    Q_EMIT CSocketControl::instance()->sigWhiteboardDataEvent(QString::fromStdString(event),
-                                                              jsonText(message));
+    KtVoSocket::emitOnSession(&CSocketControl::sigWhiteboardDataEvent,
+                              QString::fromStdString(event), jsonText(message));
 }
 
 // ---- Acknowledgements

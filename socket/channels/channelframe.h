@@ -27,7 +27,9 @@
 //     }
 //
 // Requests run on the caller's thread; acknowledgement and event handlers on
-// the session's network thread, one at a time.
+// the session's network thread, one at a time. Everything they deliver, and
+// any write of CKtVoCore, goes to the session thread through
+// KtVoSocket::inSession (see CSocketControlImpl).
 
 #include "core/csocketcontrolimpl.h"
 #include "core/messagereaders.h"
@@ -188,7 +190,7 @@ KTVOSOCKET_INTERNAL_EXPORT bool sendGuarded(CSocketControlImpl* session, const c
 
 // ---- Delivery
 // Raises a code on CSocketControl (sigSignalResponse, or sigRedPacketsResponse
-// for the Response channel RedPackets). A payload whose type is not the one
+// for the Response channel RedPackets), on the session thread. A payload whose type is not the one
 // the code table names is freed and logged, and the code goes out without it.
 KTVOSOCKET_INTERNAL_EXPORT void deliverRaw(SignalChannel channel, SignalEventType code,
                                            const QString& text, int value, SignalPayload kind,

@@ -2,6 +2,7 @@
 
 #include "core/csocketcontrol.h"
 #include "core/messageconvert.h"
+#include "core/sessionthread.h"
 #include "records/ktuserinfo.h"
 
 #include <QDebug>
@@ -276,8 +277,8 @@ void CRedPacketsSocket::on_award_red_packet_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_award_red_packet_event";
     const sio::message::ptr message = awardChatMessage(data);
     if (!message) return;
-    Q_EMIT CSocketControl::instance()->sigChatMessageEvent(QStringLiteral("RED_PACKET"),
-                                                           indentedJson(message));
+    KtVoSocket::emitOnSession(&CSocketControl::sigChatMessageEvent, QStringLiteral("RED_PACKET"),
+                              indentedJson(message));
 }
 
 void CRedPacketsSocket::on_give_red_packet_event(sio::event& event) {

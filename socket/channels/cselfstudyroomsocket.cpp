@@ -2,6 +2,7 @@
 
 #include "core/csocketcontrol.h"
 #include "core/csocketcontrolimpl.h"
+#include "core/sessionthread.h"
 #include "net/logredaction.h"
 #include "session/ktvocore.h"
 
@@ -48,7 +49,7 @@ void fillMicroUserVideo(const sio::message::ptr& object, StartStudyMicroUserVide
 void toPage(const std::string& event, const sio::message::ptr& message) {
     const QString name = QString::fromStdString(event);
     const QString text = jsonText(message);
-    Q_EMIT CSocketControl::instance()->sigWhiteboardDataEvent(name, text);
+    KtVoSocket::emitOnSession(&CSocketControl::sigWhiteboardDataEvent, name, text);
     qDebug() << "send to web : " << name << KtVoCore::redactAccessToken(text);
 }
 

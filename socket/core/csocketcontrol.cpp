@@ -1,6 +1,8 @@
 #include "core/csocketcontrol.h"
 
 #include "core/csocketcontrolimpl.h"
+#include "core/sessionthread.h"
+#include "session/ktvocore.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -18,6 +20,10 @@ CSocketControl* CSocketControl::instance() {
 }
 
 CSocketControl::CSocketControl() : QObject(nullptr), m_syncTimer(this) {
+    // The session object first: it is created on this (the main) thread, the
+    // thread the handlers hand their results to, and outlives this object.
+    CKtVoCore::instance();
+    KtVoSocket::startSessionThread();
     m_impl = new CSocketControlImpl();
     qRegisterMetaType<SignalEventType>("SignalEventType");
     // Also queued to the classroom window.

@@ -27,9 +27,12 @@ class CSocketControlImpl;
 // session: it connects, keeps a local copy of the server clock, ends the
 // session with a quit reason, forwards every request to the session or to a
 // feature channel, and delivers every acknowledgement and server event as a
-// signal. The signals are emitted on the signalling network thread (receivers
-// connect queued); payload pointers are new records that the receiver owns and
-// frees (see core/signalpayloads.h).
+// signal. The signals of the session's results are emitted on the main thread
+// (the thread of CKtVoCore), one after the other in the order the server's
+// messages arrived, with the state they announce already written to
+// CKtVoCore; a direct connection, as the web pages make, runs there as well.
+// Payload pointers are new records that the receiver owns and frees (see
+// core/signalpayloads.h).
 //
 // Created on first use, which must be on the main thread (the clock timer
 // belongs to the creating thread); lives until the process ends.

@@ -226,20 +226,15 @@ bool CSocketControlImpl::isOpened() const {
 
 void CSocketControlImpl::close(int type) {
     std::shared_ptr<sio::client> client;
-    sio::socket::ptr socket;
     unsigned generation = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         client = m_client;
-        socket = m_socket;
         generation = m_generation;
     }
     if (!client) return;
     if (type == SocketQuitType::QUIT_NET_RECOVER) {
-        if (socket) {
-            socket->off_all();
-            socket->off_error();
-        }
+        unbindEvents();
         const unsigned g = generation;
         client->set_close_listener([this, g](const sio::client::close_reason& reason) {
             markNetworkThread();

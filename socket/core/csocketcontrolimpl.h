@@ -45,9 +45,32 @@ class CVideoPKSocket;
 // the request emitters with their acknowledgement handlers, and the nine
 // feature channels. Internal to the library.
 //
-// The constructor, connectServer, close and the requests run on the caller's
-// thread; listeners, event handlers and acknowledgement handlers run on the
-// client's network thread, one at a time.
+// Threads of the session:
+// - The caller's thread runs the constructor, connectServer, close and the
+//   requests. Requests that read or write CKtVoCore (the board, voice, drill
+//   room, quiz and study-room requests) belong to the classroom's main thread;
+//   their writes go through KtVoSocket::inSession (core/sessionthread.h).
+// - The client's network thread runs the listeners, event handlers and
+//   acknowledgement handlers, one at a time in arrival order. They parse the
+//   message there and hand the rest to the session thread, the thread that
+//   owns CKtVoCore (the main thread), through the one FIFO queue of inSession:
+//   every write of CKtVoCore together with the codes that announce it, in one
+//   call, and every other signal of CSocketControl as well, so receivers get
+//   all codes in arrival order, also those connected queued or on other
+//   threads, and find the written values in place.
+// - On the network thread the handlers read no member of CKtVoCore: role,
+//   lesson state, answer stage, own user and the lists are read on the
+//   session thread, where the write is applied. What a handler does use on
+//   the network thread is the session's own or a copy: m_inLessonRequest (the
+//   last init-connect request's flag, atomic), the Engine.IO session ids of
+//   m_sessionIds (under m_mutex), the arguments a request hands to its
+//   acknowledgement (group, user id, whole-room flag, the exam family as the
+//   request read the self-study exam flag) and the message, which a handler
+//   may also hand over whole (the teacher record is merged there). The server
+//   clock of CSocketControl is atomic. connectServer reads the connection
+//   query from CKtVoCore on the caller's thread, before the connection starts.
+// - Direct connections to the signals of CSocketControl (the web pages' slots)
+//   therefore run on the session thread too, like queued ones.
 class KTVOSOCKET_INTERNAL_EXPORT CSocketControlImpl {
 public:
     CSocketControlImpl();
@@ -304,6 +327,9 @@ public:
     // The error listener, the core server events of coreEvents() in order, then
     // the binders of the nine channels.
     void bindEvents();
+    // Its undoing, as the network-recovery quit does: the socket keeps no
+    // handler and no error listener.
+    void unbindEvents();
 
     using EventHandler = void (CSocketControlImpl::*)(KTVO_SOCKET_EVENT_ARGS);
     using WholeEventHandler = void (CSocketControlImpl::*)(sio::event& event);

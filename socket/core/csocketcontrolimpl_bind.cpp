@@ -129,6 +129,13 @@ const std::vector<CSocketControlImpl::CoreEventBinding>& CSocketControlImpl::cor
     return table;
 }
 
+void CSocketControlImpl::unbindEvents() {
+    sio::socket::ptr s = socket();
+    if (!s) return;
+    s->off_all();
+    s->off_error();
+}
+
 void CSocketControlImpl::bindEvents() {
     sio::socket::ptr s = socket();
     if (!s) return;

@@ -1,17 +1,16 @@
 // Connection listeners of the signalling session.
 #include "core/csocketcontrol.h"
 #include "core/csocketcontrolimpl.h"
+#include "core/sessionthread.h"
 
 #include <QDebug>
+
+using KtVoSocket::raiseCode;
 
 namespace {
 
 constexpr unsigned kOpenedReconnectDelayMs = 5000;
 constexpr int kKeptSessionIds = 3;
-
-void raise(SignalEventType code, const QString& text = QString()) {
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(code, text, 0, nullptr);
-}
 
 }  // namespace
 
@@ -25,7 +24,7 @@ void CSocketControlImpl::on_namespace_open(const std::string& nsp) {
     bindEvents();
     const QString text = QString::fromStdString(nsp);
     qDebug() << "Signal server connected,nsp:" << text;
-    raise(SignalEventType::SERVER_CONNECTED, text);
+    raiseCode(SignalEventType::SERVER_CONNECTED, text);
 }
 
 void CSocketControlImpl::on_namespace_close(const std::string& nsp) {
@@ -35,7 +34,7 @@ void CSocketControlImpl::on_namespace_close(const std::string& nsp) {
 
 void CSocketControlImpl::on_open() {
     qDebug() << "Signal server opened";
-    raise(SignalEventType::SERVER_OPENED);
+    raiseCode(SignalEventType::SERVER_OPENED);
     // Only the first connection of a client retries sooner.
     if (std::shared_ptr<sio::client> client = currentClient())
         client->set_reconnect_delay(kOpenedReconnectDelayMs);
@@ -43,7 +42,7 @@ void CSocketControlImpl::on_open() {
 
 void CSocketControlImpl::on_close(const sio::client::close_reason& reason) {
     qDebug() << "Signal server closed";
-    raise(SignalEventType::SERVER_CLOSED);
+    raiseCode(SignalEventType::SERVER_CLOSED);
 }
 
 void CSocketControlImpl::on_close_silent(const sio::client::close_reason& reason) {
@@ -52,13 +51,13 @@ void CSocketControlImpl::on_close_silent(const sio::client::close_reason& reason
 
 void CSocketControlImpl::on_fail() {
     qDebug() << "Signal server failed";
-    raise(SignalEventType::SERVER_FAILED);
+    raiseCode(SignalEventType::SERVER_FAILED);
 }
 
 void CSocketControlImpl::on_reconnect(unsigned attempt, unsigned delayMs) {
     m_lastReconnectDelay = delayMs;
     qDebug() << "Signal server reconnect";
-    raise(SignalEventType::SERVER_RECONNECTING);
+    raiseCode(SignalEventType::SERVER_RECONNECTING);
 }
 
 void CSocketControlImpl::on_handshake() {
@@ -74,5 +73,5 @@ void CSocketControlImpl::on_handshake() {
 
 void CSocketControlImpl::on_socket_error(const sio::message::ptr& message) {
     qDebug() << "Signal server error";
-    raise(SignalEventType::SERVER_ERROR);
+    raiseCode(SignalEventType::SERVER_ERROR);
 }

@@ -3,6 +3,7 @@
 #include "core/csocketcontrolimpl.h"
 #include "core/messageconvert.h"
 #include "core/messagereaders.h"
+#include "core/sessionthread.h"
 #include "net/logredaction.h"
 
 #include <QDebug>
@@ -60,15 +61,13 @@ void CSocketControlImpl::setSpuListCallback(const QString& event, const QString&
              << KtVoCore::redactAccessToken(argsJson);
     const sio::message::list args = pageArguments(argsJson);
     // The goods window follows the page's own list at once, before the server answers.
-    CSocketControl* control = CSocketControl::instance();
     for (const sio::message::ptr& arg : args.messages()) {
         if (!KtVoSocket::hasKey(arg, "spuIds")) continue;
-        Q_EMIT control->sigSignalResponse(SignalEventType::SPU_WINDOW_SWITCH, QString(), 1,
-                                          nullptr);
+        KtVoSocket::raiseCode(SignalEventType::SPU_WINDOW_SWITCH, QString(), 1, nullptr);
         auto* ids = new QStringList();
         parseSpuIds(arg, *ids);
-        Q_EMIT control->sigSignalResponse(SignalEventType::SPU_LIST, QString(), 0, ids);
-        Q_EMIT control->sigSignalResponse(SignalEventType::SPU_WINDOW_SHOW, QString(), 0, nullptr);
+        KtVoSocket::raiseCode(SignalEventType::SPU_LIST, QString(), 0, ids);
+        KtVoSocket::raiseCode(SignalEventType::SPU_WINDOW_SHOW, QString(), 0, nullptr);
     }
     emitEvent(event.toUtf8().toStdString(), args,
               [this, event, callbackId](const sio::message::list& ack) {

@@ -3,9 +3,11 @@
 #include "core/csocketcontrol.h"
 #include "core/csocketcontrolimpl.h"
 #include "core/messagereaders.h"
+#include "core/sessionthread.h"
 #include "session/ktvocore.h"
 
 #include <QDebug>
+#include <QPair>
 
 using namespace KtVoSocket;
 
@@ -113,15 +115,24 @@ void CSocketControlImpl::parseStringList(const sio::message::ptr& array, QString
 }
 
 void CSocketControlImpl::parseReputations(const sio::message::ptr& array) {
-    const QString self = CKtVoCore::instance()->m_loginInfo.selfUser.userId;
+    QList<QPair<QString, QStringList>> users;  // user id, reputations
     for (const sio::message::ptr& element : elements(array)) {
-        if (!isObject(element) || readString(element, "userId") != self) continue;
-        auto* reputations = new QStringList();
-        parseStringList(member(element, "reputations"), *reputations);
-        Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::GET_REPUTATIONS_ACK,
-                                                             QString(), 0, reputations);
-        return;
+        if (!isObject(element)) continue;
+        QStringList reputations;
+        parseStringList(member(element, "reputations"), reputations);
+        users.append(qMakePair(readString(element, "userId"), reputations));
     }
+    if (users.isEmpty()) return;
+    // The own entry, by the session's own user id.
+    inSession([users] {
+        const QString self = CKtVoCore::instance()->m_loginInfo.selfUser.userId;
+        for (const QPair<QString, QStringList>& user : users) {
+            if (user.first != self) continue;
+            raiseCode(SignalEventType::GET_REPUTATIONS_ACK, QString(), 0,
+                      new QStringList(user.second));
+            return;
+        }
+    });
 }
 
 void CSocketControlImpl::parseTutorSwitchInfo(const sio::message::ptr& object,

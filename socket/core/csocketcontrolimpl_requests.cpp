@@ -9,6 +9,7 @@
 #include "core/csocketcontrolimpl_requests_util.h"
 #include "core/messageconvert.h"
 #include "core/messagereaders.h"
+#include "core/sessionthread.h"
 #include "core/signalpayloads.h"
 #include "net/logredaction.h"
 #include "session/ktvocore.h"
@@ -228,10 +229,13 @@ void CSocketControlImpl::praise(const QList<QString>& userIds, int groupSeq, QSt
 void CSocketControlImpl::openRTVoice(const QString& userId, int groupSeq) {
     qDebug() << "socket request: openRTVoice-" << userId << groupSeq;
     if (userId.isEmpty() && groupSeq < 0) return;
-    // Recorded before sending: the answer, on the network thread, may correct
-    // the list and must not be overtaken by this.
-    if (!userId.isEmpty())
-        CKtVoCore::instance()->m_courseInfo.stuStatus.updateLianmaiUserList(userId, true);
+    // Recorded before sending: the answer may correct the list and must not
+    // be overtaken by this.
+    if (!userId.isEmpty()) {
+        KtVoSocket::inSession([userId] {
+            CKtVoCore::instance()->m_courseInfo.stuStatus.updateLianmaiUserList(userId, true);
+        });
+    }
     emitEvent(
         "open_rt_voice", userOrGroup(userId, groupSeq),
         [this, groupSeq](const sio::message::list& ack) { on_open_rt_voice_ack(ack, groupSeq); });
@@ -241,7 +245,9 @@ void CSocketControlImpl::closeRTVoice(const QString& userId) {
     qDebug() << "socket request: closeRTVoice-" << userId;
     sio::message::ptr body = object();
     put(body, "userId", text(userId));
-    CKtVoCore::instance()->m_courseInfo.stuStatus.updateLianmaiUserList(userId, false);
+    KtVoSocket::inSession([userId] {
+        CKtVoCore::instance()->m_courseInfo.stuStatus.updateLianmaiUserList(userId, false);
+    });
     emitEvent("close_rt_voice", body, ackTo(this, &CSocketControlImpl::on_close_rt_voice_ack));
 }
 
@@ -701,6 +707,5 @@ void CSocketControlImpl::test() {
     if (!KtVoSocket::isObject(sample)) return;
     auto* user = new KtUserInfo();
     parseUserInfo(sample, *user);
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::USER_CONNECT, QString(),
-                                                         0, user);
+    KtVoSocket::raiseCode(SignalEventType::USER_CONNECT, QString(), 0, user);
 }

@@ -110,7 +110,7 @@ TEST_F(SocketConnect, ReplacingALiveClientReturnsAtOnceWithoutAStaleClose) {
     EXPECT_TRUE(server.waitFor(
         [&](const Record& r) { return r.ev() == "engine_close" && r.str("sid") == oldSid; },
         5000ms));
-    std::this_thread::sleep_for(300ms);
+    pumpFor(300ms);
     EXPECT_EQ(recorder->codes(mark),
               (std::vector<int>{SignalEventType::SERVER_OPENED, SignalEventType::SERVER_CONNECTED}))
         << qPrintable(SignalRecorder::describe(recorder->codes(mark)));

@@ -571,7 +571,7 @@ TEST_F(CoreRequests, UnansweredRequestsRaiseNothing) {
     control()->whiteboardDataWhithCallback(QStringLiteral("wb_ev"), QStringLiteral("[]"),
                                            QStringLiteral("cb"));
     ASSERT_TRUE(waitServerEvent("wb_ev"));
-    std::this_thread::sleep_for(200ms);
+    pumpFor(200ms);
     EXPECT_EQ(recorder->codes(mark), std::vector<int>{});
     // Closing drops the callbacks still waiting (LSan checks they are freed).
     control()->quit(SocketQuitType::MANUAL);

@@ -231,7 +231,7 @@ TEST_F(DrillRoomChannel, ServerEvents) {
         E::USER_MIC_VIDEO_CHANGED,  E::CLOSE_DRILL_ROOM,
     };
     ASSERT_TRUE(recorder->waitForSize(mark + want.size()));
-    std::this_thread::sleep_for(100ms);
+    pumpFor(100ms);
     ASSERT_EQ(recorder->codes(mark), want)
         << qPrintable(SignalRecorder::describe(recorder->codes(mark)));
     const size_t i = mark;

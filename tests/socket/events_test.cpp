@@ -67,10 +67,38 @@ TEST_F(SocketEvents, EveryRowReachesItsHandlerOnceAndUnknownNamesNothing) {
     ASSERT_TRUE(serverEmit("exam_result", "5, true"));
     // Events arrive in order: once the last one is handled, all are.
     ASSERT_TRUE(log->waitFor(handledLine("exam_result"), 2, 10000ms));
-    std::this_thread::sleep_for(200ms);
+    pumpFor(200ms);
     for (const auto& row : table) {
         const int want = QLatin1String(row.event) == QLatin1String("exam_result") ? 2 : 1;
         EXPECT_EQ(log->count(handledLine(row.event)), want) << row.event;
     }
     EXPECT_EQ(log->count(QStringLiteral("no_such_event")), 0);
+}
+
+// The classroom sends its first requests when it hears of the connection and
+// relies on the server's events being handled from then on.
+TEST_F(SocketEvents, ConnectedIsRaisedOnlyOnceTheEventsAreBound) {
+    connectTo();
+    const QString handled = QStringLiteral("socket event: on_update_stu_count_event");
+    // The connection's own registration is over once a later event is handled.
+    ASSERT_TRUE(serverEmit("update_stu_count", R"({"stuCount":1})"));
+    ASSERT_TRUE(log->waitFor(handled));
+    // The registration once more, by hand on this thread, from a socket
+    // without handlers: the receiver of the code tries an event at once.
+    impl()->unbindEvents();
+    int tries = 0;
+    bool answered = false;
+    const QMetaObject::Connection connection = QObject::connect(
+        control(), &CSocketControl::sigSignalResponse, control(),
+        [&](SignalEventType code, QString, int, void*) {
+            if (code != SignalEventType::SERVER_CONNECTED || tries++ > 0) return;
+            const int before = log->count(handled);
+            ASSERT_TRUE(serverEmit("update_stu_count", R"({"stuCount":2})"));
+            answered = log->waitFor(handled, before + 1, 3000ms);
+        },
+        Qt::DirectConnection);
+    impl()->on_namespace_open("/");
+    QObject::disconnect(connection);
+    EXPECT_EQ(tries, 1);
+    EXPECT_TRUE(answered) << "SERVER_CONNECTED came before the events were bound";
 }

@@ -92,7 +92,7 @@ TEST_F(SocketQuit, EachTypeAsTheServerAndTheClassroomSeeIt) {
         if (r.serverClosed) {
             EXPECT_GE(recorder->waitFor(SignalEventType::SERVER_CLOSED, 5000ms, mark), 0);
         } else {
-            std::this_thread::sleep_for(300ms);
+            pumpFor(300ms);
             EXPECT_TRUE(log->contains(QStringLiteral("Signal server closed with no notify")));
         }
         EXPECT_TRUE(eventually([&] { return !impl()->networkLoopRunning(); }, 5000ms));
@@ -124,7 +124,7 @@ TEST_F(SocketQuit, WhileReconnectingSendsNothingAndStopsTheReconnection) {
     EXPECT_FALSE(impl()->networkLoopRunning());
     proxy.setMode(TcpProxy::Mode::Pass);
     // Nothing is left to retry: the waiting attempt is gone with the loop.
-    std::this_thread::sleep_for(400ms);
+    pumpFor(400ms);
     EXPECT_EQ(proxy.acceptedCount(), accepted);
     EXPECT_TRUE(reasonPackets(records).empty());
     EXPECT_EQ(recorder->count(SignalEventType::SERVER_OPENED, mark), 0u);
@@ -147,7 +147,7 @@ TEST_F(SocketQuit, BeforeAnyConnectionOrAfterAFailedOneNothingHappens) {
     control()->quit(SocketQuitType::QUIT_NET_RECOVER);
     EXPECT_FALSE(impl()->networkLoopRunning());
     proxy.setMode(TcpProxy::Mode::Pass);
-    std::this_thread::sleep_for(300ms);
+    pumpFor(300ms);
     EXPECT_EQ(recorder->count(SignalEventType::SERVER_OPENED, mark), 0u);
     EXPECT_EQ(recorder->count(SignalEventType::SERVER_CLOSED, mark), 0u);  // silent
     EXPECT_TRUE(recordsOf("engine_open").empty());

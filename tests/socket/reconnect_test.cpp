@@ -65,7 +65,7 @@ TEST_F(SocketReconnect, ACutConnectionComesBackWithEventsBoundOnceAndTheOutagesR
     const int before = log->count(QStringLiteral("socket event: \"user_connect\""));
     ASSERT_TRUE(serverEmit("user_connect", R"({"userId":"u1"})"));
     ASSERT_TRUE(log->waitFor(QStringLiteral("socket event: \"user_connect\""), before + 1));
-    std::this_thread::sleep_for(300ms);
+    pumpFor(300ms);
     EXPECT_EQ(log->count(QStringLiteral("socket event: \"user_connect\"")), before + 1);
 }
 

@@ -228,7 +228,7 @@ TEST_F(RedPacketsChannel, AwardEventReachesTheChatPage) {
                           {"userId":"u3","name":"a\\\"b\\","clazz":"x\n\ty\u0001"},
                           {"name":"no id"},5,{"userId":"u2"}]}])"));
     ASSERT_TRUE(eventually([&] { return !chat.all().empty(); }));
-    std::this_thread::sleep_for(100ms);
+    pumpFor(100ms);
     const auto messages = chat.all();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].first, QStringLiteral("RED_PACKET"));
@@ -268,7 +268,7 @@ TEST_F(RedPacketsChannel, GiveEventInListForm) {
                         R"(,"unused",9007199254740993])"));
     const int at = next(E::GIVE_RED_PACKET, mark);
     ASSERT_GE(at, 0);
-    std::this_thread::sleep_for(100ms);
+    pumpFor(100ms);
     EXPECT_EQ(recorder->codes(mark), std::vector<int>{E::GIVE_RED_PACKET});
     expectDelivery(at, SignalChannel::Response, QString(), 0);
     const auto* user = recorder->payload<KtUserInfo>(at);

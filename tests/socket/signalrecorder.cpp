@@ -1,12 +1,12 @@
 #include "signalrecorder.h"
 
 #include "core/csocketcontrol.h"
+#include "sessionpump.h"
 
 #include <gtest/gtest.h>
 
 struct SignalRecorder::State {
     mutable std::mutex mutex;
-    mutable std::condition_variable cv;
     std::vector<Entry> entries;
     QStringList problems;
     bool closed = false;
@@ -31,7 +31,6 @@ struct SignalRecorder::State {
         // A payload the table cannot free is kept out of the entries.
         if (payload && (!row || row->payload == SignalPayload::None)) payload = nullptr;
         entries.push_back(Entry{code, text, value, payload, channel});
-        cv.notify_all();
     }
 };
 
@@ -110,22 +109,28 @@ size_t SignalRecorder::count(SignalEventType code, size_t from) const {
 
 int SignalRecorder::waitFor(SignalEventType code, std::chrono::milliseconds timeout,
                             size_t from) const {
-    std::unique_lock<std::mutex> lock(m_state->mutex);
     int found = -1;
-    m_state->cv.wait_for(lock, timeout, [&] {
-        for (size_t i = from; i < m_state->entries.size(); ++i)
-            if (m_state->entries[i].code == code) {
-                found = static_cast<int>(i);
-                return true;
-            }
-        return false;
-    });
+    KtVoSocketTest::pumpUntil(
+        [&] {
+            std::lock_guard<std::mutex> lock(m_state->mutex);
+            for (size_t i = from; i < m_state->entries.size(); ++i)
+                if (m_state->entries[i].code == code) {
+                    found = static_cast<int>(i);
+                    return true;
+                }
+            return false;
+        },
+        timeout);
     return found;
 }
 
 bool SignalRecorder::waitForSize(size_t n, std::chrono::milliseconds timeout) const {
-    std::unique_lock<std::mutex> lock(m_state->mutex);
-    return m_state->cv.wait_for(lock, timeout, [&] { return m_state->entries.size() >= n; });
+    return KtVoSocketTest::pumpUntil(
+        [&] {
+            std::lock_guard<std::mutex> lock(m_state->mutex);
+            return m_state->entries.size() >= n;
+        },
+        timeout);
 }
 
 QStringList SignalRecorder::problems() const {

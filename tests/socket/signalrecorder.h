@@ -4,7 +4,9 @@
 // with them and frees each by the code table when it is destroyed: a test
 // that uses it leaks no payload, whatever its handlers raise. It also checks
 // each delivery against the table (known code, payload only where the code
-// carries one, the right signal). Thread-safe; receives on the raising thread.
+// carries one, the right signal). Receives through a direct connection, so on
+// the thread that emits: the session thread, which is the test's own main
+// thread; its waits run that thread's events.
 
 #include "core/signalpayloads.h"
 
@@ -13,7 +15,6 @@
 #include <QStringList>
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>

@@ -1,8 +1,10 @@
 #include "socket_testutil.h"
 
 #include "session/ktvocore.h"
+#include "sessionpump.h"
 
-#include <condition_variable>
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -13,7 +15,6 @@ namespace {
 
 struct LogSink {
     std::mutex mutex;
-    std::condition_variable cv;
     QStringList lines;
     bool active = false;
     bool echo = false;
@@ -32,7 +33,6 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& m
         std::lock_guard<std::mutex> lock(s.mutex);
         if (s.active) s.lines.append(msg);
         echo = s.echo;
-        s.cv.notify_all();
     }
     if (echo) std::fprintf(stderr, "%s\n", qPrintable(msg));
 }
@@ -56,28 +56,29 @@ LogCapture::~LogCapture() {
     s.lines.clear();
 }
 
+// A list of its own: a shared copy that the test detaches while a network
+// thread appends to the original would race inside the list's sharing.
 QStringList LogCapture::lines() const {
     LogSink& s = sink();
     std::lock_guard<std::mutex> lock(s.mutex);
-    return s.lines;
+    QStringList copy;
+    copy.reserve(s.lines.size());
+    for (const QString& l : qAsConst(s.lines)) copy.append(l);
+    return copy;
 }
 
 int LogCapture::count(const QString& part) const {
+    LogSink& s = sink();
+    std::lock_guard<std::mutex> lock(s.mutex);
     int n = 0;
-    for (const QString& l : lines())
+    for (const QString& l : qAsConst(s.lines))
         if (l.contains(part)) ++n;
     return n;
 }
 
 bool LogCapture::waitFor(const QString& part, int n, std::chrono::milliseconds timeout) const {
-    LogSink& s = sink();
-    std::unique_lock<std::mutex> lock(s.mutex);
-    return s.cv.wait_for(lock, timeout, [&] {
-        int c = 0;
-        for (const QString& l : s.lines)
-            if (l.contains(part)) ++c;
-        return c >= n;
-    });
+    // Some lines are written where the session hands its results over.
+    return pumpUntil([&] { return count(part) >= n; }, timeout);
 }
 
 void applyLesson(const LessonSetup& lesson) {
@@ -91,18 +92,13 @@ void applyLesson(const LessonSetup& lesson) {
 }
 
 bool eventually(const std::function<bool()>& cond, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (cond()) return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return cond();
+    return pumpUntil(cond, timeout);
 }
 
 void SocketSessionTest::SetUp() {
     log = std::make_unique<LogCapture>();
     std::string error;
-    ASSERT_TRUE(server.start(KtVoSioTest::ServerOptions(), error)) << error;
+    ASSERT_TRUE(server.start(serverOptions, error)) << error;
     // Quits return at once instead of waiting for a reply.
     ASSERT_TRUE(
         server.command(R"({"cmd":"ack","event":"normal_disconnect","args":[{"success":true}]})"));
@@ -113,8 +109,11 @@ void SocketSessionTest::SetUp() {
 }
 
 void SocketSessionTest::TearDown() {
-    // Leaves the process's session closed for the next test.
+    // Leaves the process's session closed for the next test, and its last
+    // codes delivered here rather than in the next test.
     control()->quit(SocketQuitType::MANUAL);
+    pumpUntil([&] { return !impl()->networkLoopRunning(); }, 5000ms);
+    QCoreApplication::processEvents();
     if (recorder) {
         EXPECT_TRUE(recorder->problems().isEmpty()) << qPrintable(recorder->problems().join('\n'));
         recorder.reset();

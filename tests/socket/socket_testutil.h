@@ -7,6 +7,7 @@
 
 #include "core/csocketcontrol.h"
 #include "core/csocketcontrolimpl.h"
+#include "sessionpump.h"
 #include "signalrecorder.h"
 #include "sio_harness.h"
 
@@ -95,6 +96,7 @@ protected:
     bool serverEmit(const std::string& event, const std::string& jsonArg);
 
     KtVoSioTest::NodeServer server;
+    KtVoSioTest::ServerOptions serverOptions;  // set before SetUp
     LessonSetup lesson;
     std::unique_ptr<SignalRecorder> recorder;
     std::unique_ptr<LogCapture> log;

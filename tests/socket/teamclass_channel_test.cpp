@@ -173,7 +173,7 @@ TEST_F(TeamClassChannel, ServerEvents) {
     };
     // Events are handled in order: the last close ends the batch.
     ASSERT_TRUE(recorder->waitForSize(mark + want.size()));
-    std::this_thread::sleep_for(100ms);
+    pumpFor(100ms);
     ASSERT_EQ(recorder->codes(mark), want) << qPrintable(SignalRecorder::describe(recorder->codes(mark)));
     const size_t i = mark;
 
@@ -250,7 +250,7 @@ TEST(TeamClassChannelAlone, RequestsWithoutSessionSendNothing) {
     channel.groupAllocateStatus();
     channel.chooseAllocatedGroup(3);
     channel.confirmAllocatedGroup();
-    std::this_thread::sleep_for(50ms);
+    pumpFor(50ms);
     EXPECT_EQ(recorder.size(), 0u);
 }
 

@@ -43,14 +43,14 @@ TEST_F(VideoPKChannel, RequestBodiesAndRefusals) {
               std::vector<std::string>{R"([{"pkId":7,"userId":"u2"}])"});
     EXPECT_EQ(receivedArgs("pk_result_page_close", records),
               std::vector<std::string>{R"([{"pkId":7,"uiForceClose":true}])"});
-    for (const char* event : {"pk_basic_info", "pk_start", "pk_end", "pk_result_info",
-                              "pk_users_info"})
+    for (const char* event :
+         {"pk_basic_info", "pk_start", "pk_end", "pk_result_info", "pk_users_info"})
         EXPECT_EQ(receivedArgs(event, records), std::vector<std::string>{R"([{"pkId":7}])"})
             << event;
     EXPECT_EQ(receivedArgs("pk_ready", records), std::vector<std::string>{R"([{"vsCount":2}])"});
     EXPECT_TRUE(log->contains(QStringLiteral("CVideoPKSocket::pkAddUser 7 \"\" true 2 -1")));
     // A refused request raises nothing either.
-    std::this_thread::sleep_for(100ms);
+    pumpFor(100ms);
     EXPECT_EQ(recorder->codes(mark), std::vector<int>{});
 }
 
@@ -64,9 +64,10 @@ TEST_F(VideoPKChannel, AcknowledgementsReportedEitherWay) {
     EXPECT_EQ(e.payload, nullptr);
 
     // The ready form reads "pkId" and "vsCount" only.
-    at = answered("pk_ready",
-                  R"([{"success":true,"data":{"pkId":12,"vsCount":2,"state":"READY","leftUsers":[{}]}}])",
-                  E::PK_READY_ACK, [&] { control()->pkReady(2); });
+    at = answered(
+        "pk_ready",
+        R"([{"success":true,"data":{"pkId":12,"vsCount":2,"state":"READY","leftUsers":[{}]}}])",
+        E::PK_READY_ACK, [&] { control()->pkReady(2); });
     ASSERT_GE(at, 0);
     e = recorder->entries()[at];
     EXPECT_EQ(e.text, QString());
@@ -118,6 +119,56 @@ TEST_F(VideoPKChannel, AcknowledgementsReportedEitherWay) {
     EXPECT_FALSE(*flag);
 }
 
+// Each form of the PK record reads its own keys and leaves the others at the
+// record's defaults: one reply that holds every key, through every form.
+TEST_F(VideoPKChannel, EachRecordFormReadsItsKeys) {
+    const std::string everything = R"([{"success":true,"data":{"pkId":4,"vsCount":3,
+        "beginTime":1700000000005,"endTime":1700000000006,"state":"BEGIN","uiState":"UI_OPEN",
+        "leftGroupName":"L","rightGroupName":"R","leftUsers":[{}],"rightUsers":[{},{}]}}])";
+    auto describe = [](const PKBasicInfo& p) {
+        QString users = QStringLiteral("none");
+        if (p.wholeInfo)
+            users = QStringLiteral("%1/%2")
+                        .arg(p.wholeInfo->leftUsers.size())
+                        .arg(p.wholeInfo->rightUsers.size());
+        return QStringLiteral(
+                   "pk %1 vs %2 begin %3 end %4 state %5 ui %6 left %7 right %8 users %9")
+            .arg(p.pkId)
+            .arg(p.vsCount)
+            .arg(p.beginTime)
+            .arg(p.endTime)
+            .arg(p.state, p.uiState, p.leftGroupName, p.rightGroupName, users);
+    };
+    struct Form {
+        const char* event;
+        E code;
+        std::function<void(CSocketControl*)> request;
+        const char* fields;
+    };
+    const Form forms[] = {
+        {"pk_ready", E::PK_READY_ACK, [](CSocketControl* c) { c->pkReady(3); },
+         "pk 4 vs 3 begin 0 end 0 state  ui  left  right  users none"},
+        {"pk_basic_info", E::PK_BASIC_INFO_ACK, [](CSocketControl* c) { c->pkBasicInfo(4); },
+         "pk 4 vs 3 begin 1700000000005 end 1700000000006 state BEGIN ui UI_OPEN left L right R "
+         "users none"},
+        {"pk_start", E::PK_START_ACK, [](CSocketControl* c) { c->pkStart(4); },
+         "pk 4 vs 0 begin 1700000000005 end 0 state BEGIN ui  left L right R users 1/2"},
+        {"pk_end", E::PK_END_ACK, [](CSocketControl* c) { c->pkEnd(4); },
+         "pk 4 vs 0 begin 1700000000005 end 1700000000006 state BEGIN ui  left  right  users none"},
+        {"pk_result_info", E::PK_RESULT_INFO_ACK, [](CSocketControl* c) { c->pkResultInfo(4); },
+         "pk 4 vs 3 begin 1700000000005 end 1700000000006 state BEGIN ui UI_OPEN left L right R "
+         "users 1/2"},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.event);
+        const int at = answered(f.event, everything, f.code, [&] { f.request(control()); });
+        ASSERT_GE(at, 0);
+        const auto* record = recorder->payload<PKBasicInfo>(at);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(describe(*record), QLatin1String(f.fields));
+    }
+}
+
 TEST_F(VideoPKChannel, AcknowledgementsReportedOnSuccessOnly) {
     const size_t mark = recorder->size();
     // Failures and data-less successes of these raise nothing at all.
@@ -151,9 +202,9 @@ TEST_F(VideoPKChannel, AcknowledgementsReportedOnSuccessOnly) {
     EXPECT_TRUE(seats->rightUsers.isEmpty());
 
     // One reply, two codes: the refresh flag travels with the request.
-    const char* users = R"([{"success":true,"data":{"pkId":3,"rightUsers":[{"userId":"r"}],"failTips":"t"}}])";
-    at = answered("pk_users_info", users, E::PK_USERS_INFO_ACK,
-                  [&] { control()->pkUsersInfo(3); });
+    const char* users =
+        R"([{"success":true,"data":{"pkId":3,"rightUsers":[{"userId":"r"}],"failTips":"t"}}])";
+    at = answered("pk_users_info", users, E::PK_USERS_INFO_ACK, [&] { control()->pkUsersInfo(3); });
     ASSERT_GE(at, 0);
     const auto* plain = recorder->payload<PKWholeInfo>(at);
     ASSERT_NE(plain, nullptr);
@@ -206,13 +257,23 @@ TEST_F(VideoPKChannel, ServerEvents) {
     };
     for (const Row& r : rows) ASSERT_TRUE(serverEmit(r.event, r.args)) << r.event;
     const std::vector<int> want = {
-        E::PK_START, E::PK_START, E::PK_START, E::PK_READY, E::PK_ADD_USER, E::PK_REMOVE_USER,
-        E::PK_END, E::PK_RESULT_PAGE_CLOSE, E::PK_RESULT_PAGE_CLOSE, E::REFRESH_USER_COIN,
-        E::REFRESH_USER_COIN_CHUNK, E::REFRESH_USER_COIN_CHUNK, E::PK_START,
+        E::PK_START,
+        E::PK_START,
+        E::PK_START,
+        E::PK_READY,
+        E::PK_ADD_USER,
+        E::PK_REMOVE_USER,
+        E::PK_END,
+        E::PK_RESULT_PAGE_CLOSE,
+        E::PK_RESULT_PAGE_CLOSE,
+        E::REFRESH_USER_COIN,
+        E::REFRESH_USER_COIN_CHUNK,
+        E::REFRESH_USER_COIN_CHUNK,
+        E::PK_START,
     };
     // Events are handled in order: the last start ends the batch.
     ASSERT_TRUE(recorder->waitForSize(mark + want.size()));
-    std::this_thread::sleep_for(100ms);
+    pumpFor(100ms);
     ASSERT_EQ(recorder->codes(mark), want)
         << qPrintable(SignalRecorder::describe(recorder->codes(mark)));
     const size_t i = mark;

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <limits>
+
 using namespace KtVoSocketTest;
 
 namespace {
@@ -68,10 +70,10 @@ TEST_F(WhiteboardAcks, TeacherInLessonLoadsTheServersDocument) {
     EXPECT_EQ(ware.pageNo, 5);
     EXPECT_FALSE(ware.pageSwitchPending);
 
-    // A negative page: reported plus one, not stored.
+    // A negative page: not stored, and the board opens on its first page.
     ware.documents = {doc("A", 7)};
     EXPECT_EQ(handle(answer("A", R"({"A":-3})")).last(),
-              QStringLiteral("sigGetSliderPangeNum|1|-2"));
+              QStringLiteral("sigGetSliderPangeNum|1|1"));
     EXPECT_EQ(ware.documents[0].page, 7);
 
     // The course information goes along when the classroom asked for it.
@@ -217,6 +219,58 @@ TEST_F(WhiteboardAcks, RolePhaseTable) {
          answer("", nullptr),
          {kCourseEvent},
          [](const CourseWareInfo&) {}},
+        {"student before the lesson: the phase's document, not the lesson's",
+         "STUDENT",
+         "PRE_LESSON",
+         [](CourseWareInfo& w) {
+             w.beforeClassDoc = doc("P");
+             w.documents = {doc("A", 2)};
+         },
+         answer("P", R"({"P":2,"A":5})"),
+         {QStringLiteral("slgUpdateDraftPageNum|2|1"), kCourseEvent},
+         [](const CourseWareInfo& w) {
+             EXPECT_EQ(w.beforeClassDoc.page, 3);
+             EXPECT_EQ(w.whiteboardType, 1);
+             EXPECT_FALSE(w.pageSwitchPending);
+             EXPECT_EQ(w.documents[0].page, 2);
+             EXPECT_FALSE(w.documents[0].current);
+         }},
+        {"tutor during the lesson: the documents, told to the page only",
+         "TUTOR",
+         "IN_LESSON",
+         [](CourseWareInfo& w) {
+             w.beforeClassDoc = doc("P", 4);
+             w.documents = {doc("A"), doc("B")};
+         },
+         answer("B", R"({"A":1,"B":2,"P":6})"),
+         {QStringLiteral("slgUpdateDraftPageNum|2|1"), kCourseEvent},
+         [](const CourseWareInfo& w) {
+             EXPECT_EQ(w.documents[0].page, 2);
+             EXPECT_EQ(w.documents[1].page, 3);
+             EXPECT_TRUE(w.documents[1].current);
+             EXPECT_FALSE(w.documents[0].current);
+             EXPECT_EQ(w.beforeClassDoc.page, 4);
+             EXPECT_EQ(w.whiteboardType, 1);
+             EXPECT_FALSE(w.pageSwitchPending);
+         }},
+        {"student during the lesson: the document the server loaded",
+         "STUDENT",
+         "IN_LESSON",
+         [](CourseWareInfo& w) {
+             w.documents = {doc("A"), doc("B")};
+             w.orxInfo.stuCoursewareId = 42;
+             w.orxInfo.content = QStringLiteral("c");
+         },
+         answer("A", R"({"A":4,"42":1})"),
+         {QStringLiteral("slgUpdateDraftPageNum|2|1"), kCourseEvent},
+         [](const CourseWareInfo& w) {
+             EXPECT_EQ(w.documents[0].page, 5);
+             EXPECT_TRUE(w.documents[0].current);
+             EXPECT_FALSE(w.documents[1].current);
+             EXPECT_EQ(w.orxInfo.page, 2);
+             EXPECT_EQ(w.whiteboardType, 1);
+             EXPECT_FALSE(w.pageSwitchPending);
+         }},
         {"refused",
          "TEACHER",
          "IN_LESSON",
@@ -258,6 +312,70 @@ TEST_F(WhiteboardAcks, RolePhaseTable) {
         c.check(ware);
     }
     EXPECT_TRUE(log->contains(QStringLiteral("boom")));
+}
+
+// Server pages that a 32-bit page cannot take plus one, or below 0: every
+// branch stays on a page from 1 to INT_MAX (a signed overflow would stop the
+// UBSan build).
+TEST_F(WhiteboardAcks, PagesStayInRangeOnEveryBranch) {
+    CourseWareInfo& ware = CKtVoCore::instance()->m_courseWareInfo;
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Branch {
+        const char* label;
+        const char* role;
+        const char* phase;
+        std::function<void(CourseWareInfo&)> setup;
+        const char* currentLoad;
+        const char* key;   // the board whose page the value is
+        const char* told;  // the signal that reports the page
+        std::function<int(const CourseWareInfo&)> stored;
+        bool keepsNegative;  // a negative page leaves the stored one (7)
+    };
+    const Branch branches[] = {
+        {"document before the lesson", "TUTOR", "PRE_LESSON",
+         [](CourseWareInfo& w) { w.beforeClassDoc = doc("P", 7); }, "P", "P",
+         "sigGetSliderPangeNum", [](const CourseWareInfo& w) { return w.beforeClassDoc.page; },
+         true},
+        {"document after the lesson", "TUTOR", "AFTER_LESSON",
+         [](CourseWareInfo& w) { w.afterClassDoc = doc("Z", 7); }, "Z", "Z", "sigGetSliderPangeNum",
+         [](const CourseWareInfo& w) { return w.afterClassDoc.page; }, true},
+        {"lesson document", "TEACHER", "IN_LESSON",
+         [](CourseWareInfo& w) { w.documents = {doc("A", 7)}; }, "A", "A", "sigGetSliderPangeNum",
+         [](const CourseWareInfo& w) { return w.documents[0].page; }, true},
+        {"courseware", "TEACHER", "IN_LESSON",
+         [](CourseWareInfo& w) {
+             w.orxInfo.stuCoursewareId = 42;
+             w.orxInfo.content = QStringLiteral("c");
+             w.orxInfo.page = 7;
+         },
+         "42", "42", "sigGetSliderPangeNum", [](const CourseWareInfo& w) { return w.orxInfo.page; },
+         true},
+        {"draft board loaded", "TEACHER", "IN_LESSON", [](CourseWareInfo&) {}, "draftboard",
+         "draftboard", "sigGetSliderPangeNum", [](const CourseWareInfo& w) { return w.pageNo; },
+         false},
+        {"draft board beside another", "TEACHER", "IN_LESSON",
+         [](CourseWareInfo& w) { w.documents = {doc("A", 7)}; }, "A", "draftboard",
+         "slgUpdateDraftPageNum", [](const CourseWareInfo& w) { return w.pageNo; }, false},
+    };
+    const struct {
+        const char* json;
+        int page;
+    } values[] = {{"2147483647", kMax}, {"2147483648", kMax}, {"4294967295", kMax}, {"-1", 1}};
+    for (const Branch& b : branches) {
+        for (const auto& v : values) {
+            SCOPED_TRACE(std::string(b.label) + ", page " + v.json);
+            ware.clear();
+            setRole(b.role, b.phase);
+            b.setup(ware);
+            const std::string pages = std::string("{\"") + b.key + "\":" + v.json + "}";
+            int told = -1;
+            for (const QString& line : handle(answer(b.currentLoad, pages.c_str())))
+                if (line.startsWith(QLatin1String(b.told)))
+                    told = line.section(QLatin1Char('|'), -1).toInt();
+            EXPECT_EQ(told, v.page);
+            EXPECT_EQ(b.stored(ware), v.json[0] == '-' && b.keepsNegative ? 7 : v.page);
+        }
+    }
 }
 
 TEST_F(WhiteboardAcks, PublishingABoardFollowsLoadWithItsPage) {

@@ -5,6 +5,7 @@
 #include "core/handlers/handlernumbers.h"
 #include "core/messageconvert.h"
 #include "core/messagereaders.h"
+#include "core/sessionthread.h"
 #include "core/signalpayloads.h"
 #include "session/ktvocore.h"
 
@@ -19,8 +20,7 @@ void raisePage(SignalEventType code, const sio::message::ptr& data, bool withPag
     if (!isObject(data)) return;
     const int seq = low32(readInt(data, "seq"));
     const int pageNum = withPage ? low32(readInt(data, "pageNum")) : 0;
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(code, QString(), 0,
-                                                         new SignalIntPair(seq, pageNum));
+    raiseCode(code, QString(), 0, new SignalIntPair(seq, pageNum));
 }
 
 }  // namespace
@@ -32,8 +32,7 @@ void CSocketControlImpl::on_version_obsolete_event(KTVO_SOCKET_EVENT_ARGS) {
     if (!isObject(data)) return;
     // The operation and versions are sent along; the classroom shows only the alert.
     const QString alertMsg = readString(data, "alertMsg");
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::VERSION_OBSOLETE,
-                                                         alertMsg, 0, nullptr);
+    raiseCode(SignalEventType::VERSION_OBSOLETE, alertMsg, 0, nullptr);
 }
 
 void CSocketControlImpl::on_open_flexible_blackboard_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -67,7 +66,7 @@ void CSocketControlImpl::on_flexible_blackboard_data_event(KTVO_SOCKET_EVENT_ARG
     if (!isObject(data)) return;
     QString json;
     messageToJsonDocumentText(json, data);
-    Q_EMIT CSocketControl::instance()->sigLittleBlackBoardEvent(QString::fromStdString(name), json);
+    emitOnSession(&CSocketControl::sigLittleBlackBoardEvent, QString::fromStdString(name), json);
 }
 
 void CSocketControlImpl::on_flexible_blackboard_page_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -90,12 +89,15 @@ void CSocketControlImpl::on_open_flexible_blackboard_ack(const sio::message::lis
     }
     const sio::message::ptr data = readObject(first, "data");
     if (!data) return;
-    LittleBlackBoard& board = CKtVoCore::instance()->m_flexibleBlackboard;
-    board.seq = low32(readInt(data, "seq"));
-    board.pageNum = low32(readInt(data, "pageNum"));
-    board.opened = true;
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(
-        SignalEventType::OPEN_FLEXIBLE_BLACKBOARD_ACK, QString(), 0, nullptr);
+    const int seq = low32(readInt(data, "seq"));
+    const int pageNum = low32(readInt(data, "pageNum"));
+    inSession([seq, pageNum] {
+        LittleBlackBoard& board = CKtVoCore::instance()->m_flexibleBlackboard;
+        board.seq = seq;
+        board.pageNum = pageNum;
+        board.opened = true;
+        raiseCode(SignalEventType::OPEN_FLEXIBLE_BLACKBOARD_ACK);
+    });
 }
 
 void CSocketControlImpl::on_close_flexible_blackboard_ack(const sio::message::list& ack) {

@@ -4,6 +4,7 @@
 #include "core/csocketcontrolimpl.h"
 #include "core/messageconvert.h"
 #include "core/messagereaders.h"
+#include "core/sessionthread.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -15,27 +16,25 @@ namespace {
 void relayToChat(const std::string& name, const sio::message::ptr& data) {
     QString text;
     messageToJsonDocumentText(text, data);
-    Q_EMIT CSocketControl::instance()->sigChatMessageEvent(QString::fromStdString(name), text);
+    emitOnSession(&CSocketControl::sigChatMessageEvent, QString::fromStdString(name), text);
 }
 
 // Always in the order: window switch, id list, show order (when switched on).
 void goodsEvent(const sio::message::ptr& data) {
     if (!isObject(data)) return;
-    CSocketControl* control = CSocketControl::instance();
     const bool switchOn = readBool(data, "switchOn");
-    Q_EMIT control->sigSignalResponse(SignalEventType::SPU_WINDOW_SWITCH, QString(),
-                                      switchOn ? 1 : 0, nullptr);
+    raiseCode(SignalEventType::SPU_WINDOW_SWITCH, QString(), switchOn ? 1 : 0, nullptr);
     auto* ids = new QStringList();
     CSocketControlImpl::parseSpuIds(data, *ids);
-    Q_EMIT control->sigSignalResponse(SignalEventType::SPU_LIST, QString(), 0, ids);
-    if (switchOn) Q_EMIT control->sigSignalResponse(SignalEventType::SPU_WINDOW_SHOW);
+    raiseCode(SignalEventType::SPU_LIST, QString(), 0, ids);
+    if (switchOn) raiseCode(SignalEventType::SPU_WINDOW_SHOW);
 }
 
 }  // namespace
 
 void CSocketControlImpl::on_auto_forbid_chat_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_auto_forbid_chat_event";
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::AUTO_FORBID_CHAT);
+    raiseCode(SignalEventType::AUTO_FORBID_CHAT);
     relayToChat(name, data);
 }
 
@@ -43,7 +42,7 @@ void CSocketControlImpl::on_auto_forbid_chat_event(KTVO_SOCKET_EVENT_ARGS) {
 void CSocketControlImpl::on_cancel_answer_auto_forbid_chat_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_cancel_answer_auto_forbid_chat_event";
     relayToChat(name, data);
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::AUTO_CANCEL_FORBID_CHAT);
+    raiseCode(SignalEventType::AUTO_CANCEL_FORBID_CHAT);
 }
 
 void CSocketControlImpl::on_set_spu_list_event(KTVO_SOCKET_EVENT_ARGS) {

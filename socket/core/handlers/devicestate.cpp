@@ -3,6 +3,7 @@
 #include "core/csocketcontrol.h"
 #include "core/csocketcontrolimpl.h"
 #include "core/messagereaders.h"
+#include "core/sessionthread.h"
 #include "records/ktuserinfo.h"
 #include "records/rankrecords.h"
 #include "session/ktvocore.h"
@@ -15,8 +16,7 @@ using namespace KtVoSocket;
 namespace {
 
 void raiseDeviceState(const QString& userId, DeviceState* state) {
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::DEVICE_STATE_CHANGE,
-                                                         userId, 0, state);
+    raiseCode(SignalEventType::DEVICE_STATE_CHANGE, userId, 0, state);
 }
 
 StudentStatise readStudentRow(const sio::message::ptr& object) {
@@ -48,8 +48,7 @@ void CSocketControlImpl::on_sign_on_ack(const sio::message::list& ack) {
         result->append(readBool(data, "late"));
         result->append(static_cast<int>(readInt(data, "onTimeCoin")));
     }
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::SIGN_ON_ACK, desc,
-                                                         success ? 0 : -1, result);
+    raiseCode(SignalEventType::SIGN_ON_ACK, desc, success ? 0 : -1, result);
 }
 
 // One page of the roll-call list, delivered by value; a refusal is an error code.
@@ -57,11 +56,10 @@ void CSocketControlImpl::on_get_muter_roster_ack(const sio::message::list& ack) 
     qDebug() << "CSocketControlImpl::on_get_muter_roster_ack";
     const sio::message::ptr first = ack.at(0);
     if (!isObject(first)) return;
-    CSocketControl* control = CSocketControl::instance();
     if (!readBool(first, "success")) {
         const QString msg = readString(first, "msg");
         qDebug() << "on_get_muter_roster_ack error:" << msg;
-        Q_EMIT control->sigSignalResponse(SignalEventType::ACK_ERROR, msg, 0, nullptr);
+        raiseCode(SignalEventType::ACK_ERROR, msg, 0, nullptr);
         return;
     }
     MusterRosterInfo roster;
@@ -82,7 +80,7 @@ void CSocketControlImpl::on_get_muter_roster_ack(const sio::message::list& ack) 
             roster.tutors.append(info);
         }
     }
-    Q_EMIT control->sigGetMusterRosterDetail(roster);
+    emitOnSession(&CSocketControl::sigGetMusterRosterDetail, roster);
 }
 
 // The reply's "data", whatever it holds, goes to the reputation reader.
@@ -134,6 +132,6 @@ void CSocketControlImpl::on_device_state_change_event(KTVO_SOCKET_EVENT_ARGS) {
 void CSocketControlImpl::on_sign_on_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_sign_on_event";
     if (!hasKey(data, "signOnCount")) return;
-    CKtVoCore::instance()->m_courseInfo.signOnCount =
-        static_cast<int>(readInt(data, "signOnCount"));
+    const int count = static_cast<int>(readInt(data, "signOnCount"));
+    inSession([count] { CKtVoCore::instance()->m_courseInfo.signOnCount = count; });
 }

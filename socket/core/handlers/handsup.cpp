@@ -4,6 +4,7 @@
 #include "core/csocketcontrolimpl.h"
 #include "core/messagereaders.h"
 #include "core/records/handsupinfo.h"
+#include "core/sessionthread.h"
 
 #include <QDebug>
 
@@ -18,7 +19,7 @@ void singleHandEvent(const sio::message::ptr& data, SignalEventType code) {
     info->handsSum = static_cast<int>(readInt(data, "handsSum"));
     info->handsUpCount = static_cast<int>(readInt(data, "handsUpCount"));
     info->userIds.append(userId);
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(code, QString(), 0, info);
+    raiseCode(code, QString(), 0, info);
 }
 
 // The batched form: every user is listed, the counts come from the element
@@ -40,14 +41,14 @@ void handChunkEvent(const sio::message::ptr& data, SignalEventType code) {
         }
         info->userIds.append(userId);
     }
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(code, QString(), 0, info);
+    raiseCode(code, QString(), 0, info);
 }
 
 void handAck(const sio::message::list& ack, const char* label, SignalEventType code) {
     bool success = false;
     QString desc;
     CSocketControlImpl::parseCommonAck(label, ack, success, desc);
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(code, desc, success ? 0 : -1, nullptr);
+    raiseCode(code, desc, success ? 0 : -1, nullptr);
 }
 
 }  // namespace
@@ -81,8 +82,7 @@ void CSocketControlImpl::on_hands_up_list_ack(const sio::message::list& ack) {
         student.handsUp = readBool(element, "onHand");
         info->students.append(student);
     }
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::HANDS_UP_LIST_ACK,
-                                                         QString(), 0, info);
+    raiseCode(SignalEventType::HANDS_UP_LIST_ACK, QString(), 0, info);
 }
 
 void CSocketControlImpl::on_hands_up_event(KTVO_SOCKET_EVENT_ARGS) {

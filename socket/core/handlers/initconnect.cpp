@@ -6,6 +6,7 @@
 #include "core/csocketcontrolimpl.h"
 #include "core/messagereaders.h"
 #include "core/records/lecturerstatusinfo.h"
+#include "core/sessionthread.h"
 #include "session/ktvocore.h"
 
 #include <QDebug>
@@ -31,69 +32,109 @@ bool refused(const sio::message::ptr& reply) {
     return reply && !readBool(reply, "success");
 }
 
-void raise(SignalEventType code, const QString& text = QString(), int value = 0,
-           void* payload = nullptr) {
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(code, text, value, payload);
-}
-
 // The low 32 bits of the server's number: an unsigned id keeps its bits.
 int low32(qint64 value) {
     return static_cast<int>(static_cast<quint32>(static_cast<quint64>(value)));
 }
 
-void readRoom(const sio::message::ptr& room, RtcRoomInfo& info, bool keepEmptyAppId) {
-    info.roomId = low32(readInt(room, "roomId"));
-    info.uid = low32(readInt(room, "uid"));
-    const QString appId = readString(room, "appId");
-    if (!appId.isEmpty() || !keepEmptyAppId) info.appId = appId;
-    info.token = readString(room, "token");
-}
+// One code to raise, prepared on the network thread.
+struct Code {
+    SignalEventType code;
+    QString text;
+    int value;
+    void* payload;
+};
 
-void readButtons(const sio::message::ptr& data, CourseInfo& course) {
-    course.showStartBtn = readBool(data, "showStartBtn");
-    course.showFinishBtn = readBool(data, "showFinishBtn");
-    course.showSwitchTutorBtn = readBool(data, "showSwitchTutorBtn");
-}
+// The real-time room of a reply; `keepEmptyAppId` keeps a known application
+// id that the reply leaves empty.
+struct Room {
+    int roomId = 0;
+    int uid = 0;
+    QString appId;
+    QString token;
+    bool keepEmptyAppId = false;
 
-// Steps shared by both current_user_connect answers: page count, the page of
-// groups (the payload), the teacher's statistics and the student count.
-StudentPage* readStudentPage(const sio::message::ptr& data, CourseInfo& course) {
-    course.totalPage = static_cast<int>(readInt(data, "totalPage"));
-    auto* page = new StudentPage();
-    page->currPageNum = static_cast<int>(readInt(data, "currPageNum"));
-    for (const sio::message::ptr& element : elements(readArray(data, "studentGroups"))) {
-        if (!isObject(element)) continue;
-        StudentGroup group;
-        CSocketControlImpl::parseStudentGroup(element, group);
-        page->studentGroups.append(group);
+    void read(const sio::message::ptr& room) {
+        roomId = low32(readInt(room, "roomId"));
+        uid = low32(readInt(room, "uid"));
+        appId = readString(room, "appId");
+        token = readString(room, "token");
     }
-    if (!CKtVoCore::instance()->isSelfStudent() && !page->studentGroups.isEmpty())
-        course.stuStatus.updateStatistics(page->studentGroups);
-    if (hasKey(data, "stuCount")) course.stuCount = static_cast<int>(readInt(data, "stuCount"));
-    return page;
-}
+    void apply(RtcRoomInfo& info) const {
+        info.roomId = roomId;
+        info.uid = uid;
+        if (!appId.isEmpty() || !keepEmptyAppId) info.appId = appId;
+        info.token = token;
+    }
+};
 
-}  // namespace
+struct Buttons {
+    bool showStart = false;
+    bool showFinish = false;
+    bool showSwitchTutor = false;
 
-void CSocketControlImpl::on_init_connect_ack(const sio::message::list& ack) {
-    CKtVoCore* core = CKtVoCore::instance();
-    CourseInfo& course = core->m_courseInfo;
-    const sio::message::ptr reply = firstObject(ack);
-    const sio::message::ptr data = successData(reply);
-    bool success = false;
-    if (data) {
-        const sio::message::ptr room = readObject(data, "rtcRoom");
-        if (room) readRoom(room, course.rtcRoom, true);
+    void read(const sio::message::ptr& data) {
+        showStart = readBool(data, "showStartBtn");
+        showFinish = readBool(data, "showFinishBtn");
+        showSwitchTutor = readBool(data, "showSwitchTutorBtn");
+    }
+    void apply(CourseInfo& course) const {
+        course.showStartBtn = showStart;
+        course.showFinishBtn = showFinish;
+        course.showSwitchTutorBtn = showSwitchTutor;
+    }
+};
 
-        const sio::message::ptr wall = readArray(data, "onWallStudents");
-        if (wall) {
+// What both current_user_connect answers share: page count, the page of
+// groups (the payload), the teacher's statistics and the student count.
+struct StudentPageReply {
+    int totalPage = 0;
+    StudentPage* page = nullptr;
+    bool hasStuCount = false;
+    int stuCount = 0;
+
+    void read(const sio::message::ptr& data) {
+        totalPage = static_cast<int>(readInt(data, "totalPage"));
+        page = new StudentPage();
+        page->currPageNum = static_cast<int>(readInt(data, "currPageNum"));
+        for (const sio::message::ptr& element : elements(readArray(data, "studentGroups"))) {
+            if (!isObject(element)) continue;
+            StudentGroup group;
+            CSocketControlImpl::parseStudentGroup(element, group);
+            page->studentGroups.append(group);
+        }
+        hasStuCount = hasKey(data, "stuCount");
+        if (hasStuCount) stuCount = static_cast<int>(readInt(data, "stuCount"));
+    }
+    void apply(CourseInfo& course) const {
+        course.totalPage = totalPage;
+        if (!CKtVoCore::instance()->isSelfStudent() && !page->studentGroups.isEmpty())
+            course.stuStatus.updateStatistics(page->studentGroups);
+        if (hasStuCount) course.stuCount = stuCount;
+    }
+};
+
+// The lesson state of an init-connect answer.
+struct InitConnectReply {
+    bool hasRoom = false;
+    Room room;
+    bool hasWall = false;
+    QList<KtUserInfo> wall;
+    QString progress;
+    QString realmStage;
+    QString holderName;
+    int enterTime = 0;
+    Buttons buttons;
+    bool flexibleRoom = false;
+
+    void apply(CourseInfo& course) const {
+        if (hasRoom) room.apply(course.rtcRoom);
+        if (hasWall) {
             course.onTableUsers.clear();
             course.onWallUsers.clear();
             course.stuStatus.clear();
-            const bool student = core->isSelfStudent();
-            for (const sio::message::ptr& element : elements(wall)) {
-                KtUserInfo user;
-                parseUserInfo(element, user);
+            const bool student = CKtVoCore::instance()->isSelfStudent();
+            for (const KtUserInfo& user : wall) {
                 bool known = false;
                 for (const KtUserInfo& onTable : course.onTableUsers) {
                     if (onTable.userId == user.userId) {
@@ -109,22 +150,52 @@ void CSocketControlImpl::on_init_connect_ack(const sio::message::list& ack) {
                 if (!student) course.stuStatus.updateStatistics(user);
             }
         }
+        course.progress = progress;
+        course.realmStage = realmStage;
+        course.holderName = holderName;
+        course.enterTime = enterTime;
+        buttons.apply(course);
+        course.flexibleRoom = flexibleRoom;
+    }
+};
 
-        course.progress = readString(data, "progress");
-        course.realmStage = readString(data, "realmStage");
-        course.holderName = readString(data, "holderName");
-        course.enterTime = static_cast<int>(readInt(data, "enterTime"));
-        readButtons(data, course);
-        course.flexibleRoom = readBool(data, "flexibleRoom");
+}  // namespace
+
+void CSocketControlImpl::on_init_connect_ack(const sio::message::list& ack) {
+    const sio::message::ptr reply = firstObject(ack);
+    const sio::message::ptr data = successData(reply);
+    InitConnectReply state;
+    std::vector<Code> codes;
+    bool picChatKnown = false;
+    bool picChatOn = false;
+    if (data) {
+        if (const sio::message::ptr room = readObject(data, "rtcRoom")) {
+            state.hasRoom = true;
+            state.room.read(room);
+            state.room.keepEmptyAppId = true;
+        }
+        if (const sio::message::ptr wall = readArray(data, "onWallStudents")) {
+            state.hasWall = true;
+            for (const sio::message::ptr& element : elements(wall)) {
+                KtUserInfo user;
+                parseUserInfo(element, user);
+                state.wall.append(user);
+            }
+        }
+        state.progress = readString(data, "progress");
+        state.realmStage = readString(data, "realmStage");
+        state.holderName = readString(data, "holderName");
+        state.enterTime = static_cast<int>(readInt(data, "enterTime"));
+        state.buttons.read(data);
+        state.flexibleRoom = readBool(data, "flexibleRoom");
 
         if (readBool(data, "showSwitchToTutorDialog"))
-            raise(SignalEventType::PROPOSE_SWITCH_TO_TUTOR);
+            codes.push_back({SignalEventType::PROPOSE_SWITCH_TO_TUTOR, QString(), 0, nullptr});
 
-        const sio::message::ptr panel = readObject(data, "switchTutorPanel");
-        if (panel) {
+        if (const sio::message::ptr panel = readObject(data, "switchTutorPanel")) {
             auto* info = new TutorSwitchInfo();
             parseTutorSwitchInfo(panel, *info);
-            raise(SignalEventType::SWITCH_TO_TUTOR_ACK, QString(), 0, info);
+            codes.push_back({SignalEventType::SWITCH_TO_TUTOR_ACK, QString(), 0, info});
         }
 
         if (hasKey(data, "timerStatus")) {
@@ -132,7 +203,7 @@ void CSocketControlImpl::on_init_connect_ack(const sio::message::list& ack) {
             timer->timerRemainSeconds = static_cast<int>(readInt(data, "timerRemainSeconds"));
             timer->timerSettingDuration = static_cast<int>(readInt(data, "timerSettingDuration"));
             timer->timerStatus = readString(data, "timerStatus");
-            raise(SignalEventType::CURRENT_TIMER, QString(), 0, timer);
+            codes.push_back({SignalEventType::CURRENT_TIMER, QString(), 0, timer});
         }
 
         if (hasKey(data, "selectorOpen") || hasKey(data, "selectorUserId")) {
@@ -145,7 +216,7 @@ void CSocketControlImpl::on_init_connect_ack(const sio::message::list& ack) {
                 if (!text.isEmpty()) selector->selectorUserAllNames.append(text);
             }
             if (selector->selectorOpen && !selector->selectorUserAllNames.isEmpty())
-                raise(SignalEventType::CURRENT_SELECTOR, QString(), 0, selector);
+                codes.push_back({SignalEventType::CURRENT_SELECTOR, QString(), 0, selector});
             else
                 delete selector;
         }
@@ -153,101 +224,130 @@ void CSocketControlImpl::on_init_connect_ack(const sio::message::list& ack) {
         if (hasKey(data, "spuIds")) {
             auto* ids = new QStringList();
             parseSpuIds(data, *ids);
-            raise(SignalEventType::SPU_LIST, QString(), 0, ids);
+            codes.push_back({SignalEventType::SPU_LIST, QString(), 0, ids});
         }
 
         if (hasKey(data, "switchOn")) {
             const bool on = readBool(data, "switchOn");
-            raise(SignalEventType::SPU_WINDOW_SWITCH, QString(), on ? 1 : 0);
+            codes.push_back({SignalEventType::SPU_WINDOW_SWITCH, QString(), on ? 1 : 0, nullptr});
             // Tells the server the goods window state it just reported.
             spuWindowSwitch(on);
         }
 
         if (hasKey(data, "autoForbidChat"))
-            raise(readBool(data, "autoForbidChat") ? SignalEventType::AUTO_FORBID_CHAT
-                                                   : SignalEventType::AUTO_CANCEL_FORBID_CHAT);
+            codes.push_back({readBool(data, "autoForbidChat")
+                                 ? SignalEventType::AUTO_FORBID_CHAT
+                                 : SignalEventType::AUTO_CANCEL_FORBID_CHAT,
+                             QString(), 0, nullptr});
 
         if (hasKey(data, "onChat"))
-            raise(readBool(data, "onChat") ? SignalEventType::ON_CHAT : SignalEventType::OFF_CHAT);
+            codes.push_back(
+                {readBool(data, "onChat") ? SignalEventType::ON_CHAT : SignalEventType::OFF_CHAT,
+                 QString(), 0, nullptr});
 
         if (hasKey(data, "offChatClassTutorIds")) {
             auto* ids = new QStringList();
             for (const sio::message::ptr& id : elements(readArray(data, "offChatClassTutorIds")))
                 ids->append(isString(id) ? toText(id) : QString());
-            raise(SignalEventType::OFF_CHAT_CLASS_TUTORS, QString(), 0, ids);
+            codes.push_back({SignalEventType::OFF_CHAT_CLASS_TUTORS, QString(), 0, ids});
         }
 
-        if (hasKey(data, "stuPicChatSwitchOn"))
-            Q_EMIT CSocketControl::instance()->sigStuPicChatSwitch(
-                readBool(data, "stuPicChatSwitchOn"));
-
-        success = true;
+        picChatKnown = hasKey(data, "stuPicChatSwitchOn");
+        picChatOn = readBool(data, "stuPicChatSwitchOn");
     } else if (refused(reply)) {
         qDebug() << "on_init_connect_ack error:" << readString(reply, "desc");
     }
-    raise(SignalEventType::INIT_CONNECT_RESULT,
-          m_inLessonRequest ? QStringLiteral("ZuvevozgRequest") : QStringLiteral("InitRequest"),
-          success ? 0 : -1);
+    const QString request =
+        m_inLessonRequest ? QStringLiteral("ZuvevozgRequest") : QStringLiteral("InitRequest");
+    const bool success = data != nullptr;
+    inSession([success, state, codes, picChatKnown, picChatOn, request] {
+        if (success) state.apply(CKtVoCore::instance()->m_courseInfo);
+        for (const Code& c : codes) raiseCode(c.code, c.text, c.value, c.payload);
+        if (picChatKnown) Q_EMIT CSocketControl::instance()->sigStuPicChatSwitch(picChatOn);
+        raiseCode(SignalEventType::INIT_CONNECT_RESULT, request, success ? 0 : -1);
+    });
 }
 
 void CSocketControlImpl::on_single_request_init_connect_ack(const sio::message::list& ack) {
     const sio::message::ptr reply = firstObject(ack);
     const sio::message::ptr data = successData(reply);
+    Buttons buttons;
     if (data)
-        readButtons(data, CKtVoCore::instance()->m_courseInfo);
+        buttons.read(data);
     else if (refused(reply))
         qDebug() << "on_single_request_init_connect_ack error:" << readString(reply, "desc");
-    raise(SignalEventType::SINGLE_REQUEST_INIT_CONNECT_ACK, QString(), data ? 0 : -1);
+    const bool success = data != nullptr;
+    inSession([success, buttons] {
+        if (success) buttons.apply(CKtVoCore::instance()->m_courseInfo);
+        raiseCode(SignalEventType::SINGLE_REQUEST_INIT_CONNECT_ACK, QString(), success ? 0 : -1);
+    });
 }
 
 void CSocketControlImpl::on_current_user_connect_ack(const sio::message::list& ack) {
     const sio::message::ptr reply = firstObject(ack);
     const bool success = reply && readBool(reply, "success");
-    StudentPage* page = nullptr;
-    if (success) {
-        const sio::message::ptr data = readObject(reply, "data");
-        if (data) {
-            CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
-            parseUserInfo(readObject(data, "teacher"), course.teacher);
-            const sio::message::ptr tutors = readArray(data, "tutors");
-            if (tutors) {
-                course.tutors.clear();
-                for (const sio::message::ptr& element : elements(tutors)) {
-                    KtUserInfo tutor;
-                    parseUserInfo(element, tutor);
-                    course.tutors.append(tutor);
-                }
-                if (!course.tutors.isEmpty()) course.tutor = course.tutors.first();
-            }
-            page = readStudentPage(data, course);
-        }
-    } else if (reply) {
+    const sio::message::ptr data = success ? readObject(reply, "data") : nullptr;
+    if (!success && reply)
         qDebug() << "on_current_user_connect_ack error:" << readString(reply, "desc");
+    if (!data) {
+        raiseCode(SignalEventType::CURRENT_USER_CONNECT_ACK, QString(), success ? 0 : -1);
+        return;
     }
-    raise(SignalEventType::CURRENT_USER_CONNECT_ACK, QString(), success ? 0 : -1, page);
+    // The teacher's record is updated field by field, so its reading waits
+    // for the session thread; the message stays as the server sent it.
+    const sio::message::ptr teacher = readObject(data, "teacher");
+    const bool hasTutors = readArray(data, "tutors") != nullptr;
+    QList<KtUserInfo> tutors;
+    for (const sio::message::ptr& element : elements(readArray(data, "tutors"))) {
+        KtUserInfo tutor;
+        parseUserInfo(element, tutor);
+        tutors.append(tutor);
+    }
+    StudentPageReply page;
+    page.read(data);
+    inSession([teacher, hasTutors, tutors, page] {
+        CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+        parseUserInfo(teacher, course.teacher);
+        if (hasTutors) {
+            course.tutors = tutors;
+            if (!course.tutors.isEmpty()) course.tutor = course.tutors.first();
+        }
+        page.apply(course);
+        raiseCode(SignalEventType::CURRENT_USER_CONNECT_ACK, QString(), 0, page.page);
+    });
 }
 
 void CSocketControlImpl::on_refresh_current_user_connect_ack(const sio::message::list& ack) {
     const sio::message::ptr reply = firstObject(ack);
     const bool success = reply && readBool(reply, "success");
-    StudentPage* page = nullptr;
-    if (success) {
-        const sio::message::ptr data = readObject(reply, "data");
-        if (data) page = readStudentPage(data, CKtVoCore::instance()->m_courseInfo);
-    } else if (reply) {
+    const sio::message::ptr data = success ? readObject(reply, "data") : nullptr;
+    if (!success && reply)
         qDebug() << "on_refresh_current_user_connect_ack error:" << readString(reply, "desc");
+    if (!data) {
+        raiseCode(SignalEventType::REFRESH_CURRENT_USER_CONNECT_ACK, QString(), success ? 0 : -1);
+        return;
     }
-    raise(SignalEventType::REFRESH_CURRENT_USER_CONNECT_ACK, QString(), success ? 0 : -1, page);
+    StudentPageReply page;
+    page.read(data);
+    inSession([page] {
+        page.apply(CKtVoCore::instance()->m_courseInfo);
+        raiseCode(SignalEventType::REFRESH_CURRENT_USER_CONNECT_ACK, QString(), 0, page.page);
+    });
 }
 
 void CSocketControlImpl::on_rtc_room_param_ack(const sio::message::list& ack) {
     const sio::message::ptr reply = firstObject(ack);
     const sio::message::ptr data = successData(reply);
+    Room room;
     if (data)
-        readRoom(data, CKtVoCore::instance()->m_courseInfo.rtcRoom, false);
+        room.read(data);
     else if (refused(reply))
         qDebug() << "on_rtc_room_param_ack error:" << readString(reply, "desc");
-    raise(SignalEventType::RTC_ROOM_PARAM_ACK, QString(), data ? 0 : -1);
+    const bool success = data != nullptr;
+    inSession([success, room] {
+        if (success) room.apply(CKtVoCore::instance()->m_courseInfo.rtcRoom);
+        raiseCode(SignalEventType::RTC_ROOM_PARAM_ACK, QString(), success ? 0 : -1);
+    });
 }
 
 void CSocketControlImpl::on_lecturer_status_ack(const sio::message::list& ack) {
@@ -256,7 +356,9 @@ void CSocketControlImpl::on_lecturer_status_ack(const sio::message::list& ack) {
     if (!readBool(reply, "success")) {
         const QString msg = readString(reply, "msg");
         if (msg == QLatin1String("lesson_destroyed"))
-            CKtVoCore::instance()->m_courseInfo.progress = QStringLiteral("CLOSE_LESSON");
+            inSession([] {
+                CKtVoCore::instance()->m_courseInfo.progress = QStringLiteral("CLOSE_LESSON");
+            });
         qDebug() << "on_lecturer_status_ack error, msg:" << msg;
         return;
     }
@@ -278,5 +380,5 @@ void CSocketControlImpl::on_lecturer_status_ack(const sio::message::list& ack) {
         CSocketControl::instance()->updateServerTime(static_cast<quint64>(time));
     else if (time < 0)
         qWarning() << "on_lecturer_status_ack: server time ignored:" << time;
-    raise(SignalEventType::LECTURER_STATUS_ACK, QString(), 0, status);
+    raiseCode(SignalEventType::LECTURER_STATUS_ACK, QString(), 0, status);
 }

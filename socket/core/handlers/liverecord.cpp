@@ -4,6 +4,7 @@
 #include "core/csocketcontrolimpl.h"
 #include "core/handlers/handlernumbers.h"
 #include "core/messagereaders.h"
+#include "core/sessionthread.h"
 #include "session/ktvocore.h"
 
 #include <QDebug>
@@ -35,7 +36,7 @@ void raiseRecordTs(const char* label, SignalEventType code, const sio::message::
     if (!data) return;
     const qint64 ts = readInt(data, "ts");
     if (ts <= 0) return;
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(code, QString::number(ts), 0, nullptr);
+    raiseCode(code, QString::number(ts), 0, nullptr);
 }
 
 }  // namespace
@@ -49,10 +50,13 @@ void CSocketControlImpl::on_exam_result_event(sio::event& event) {
     if (!second || second->get_flag() != sio::message::flag_boolean) return;
     const int value = low32(toInt(first));
     const bool right = toBool(second);
-    if (value < 0 || CKtVoCore::instance()->m_answerStatistics.answerStage >= 3) return;
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(
-        right ? SignalEventType::EXAM_RESULT_YES : SignalEventType::EXAM_RESULT_NO, QString(),
-        value, nullptr);
+    if (value < 0) return;
+    // Dropped once the running question has reached its later stages.
+    inSession([value, right] {
+        if (CKtVoCore::instance()->m_answerStatistics.answerStage >= 3) return;
+        raiseCode(right ? SignalEventType::EXAM_RESULT_YES : SignalEventType::EXAM_RESULT_NO,
+                  QString(), value);
+    });
 }
 
 void CSocketControlImpl::on_imitation_refresh_rtc_info_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -62,8 +66,7 @@ void CSocketControlImpl::on_imitation_refresh_rtc_info_event(KTVO_SOCKET_EVENT_A
     qDebug() << "socket event: on_imitation_refresh_rtc_info_event";
     if (!hasKey(data, "rtcLecturerUid")) return;
     const qint64 uid = readInt(data, "rtcLecturerUid");
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(
-        SignalEventType::IMITATION_REFRESH_RTC_INFO, QString::number(uid), 0, nullptr);
+    raiseCode(SignalEventType::IMITATION_REFRESH_RTC_INFO, QString::number(uid), 0, nullptr);
 }
 
 void CSocketControlImpl::on_imitation_refresh_live_progress_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -73,8 +76,8 @@ void CSocketControlImpl::on_imitation_refresh_live_progress_event(KTVO_SOCKET_EV
     qDebug() << "socket event: on_imitation_refresh_live_progress_event";
     if (!hasKey(data, "liveProgress")) return;
     const qint64 progress = readInt(data, "liveProgress");
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(
-        SignalEventType::IMITATION_REFRESH_LIVE_PROGRESS, QString(), low32(progress), nullptr);
+    raiseCode(SignalEventType::IMITATION_REFRESH_LIVE_PROGRESS, QString(), low32(progress),
+              nullptr);
 }
 
 void CSocketControlImpl::on_imitation_refresh_live_media_progress_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -84,9 +87,8 @@ void CSocketControlImpl::on_imitation_refresh_live_media_progress_event(KTVO_SOC
     qDebug() << "CSocketControlImpl::on_imitation_refresh_live_media_progress_event";
     const sio::message::ptr infos = readArray(data, "liveMediaInfos");
     if (!infos) return;
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(
-        SignalEventType::IMITATION_REFRESH_LIVE_MEDIA_PROGRESS, QString(), 0,
-        readLiveMediaInfos(infos));
+    raiseCode(SignalEventType::IMITATION_REFRESH_LIVE_MEDIA_PROGRESS, QString(), 0,
+              readLiveMediaInfos(infos));
 }
 
 void CSocketControlImpl::on_imitation_switch_live_media_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -99,8 +101,7 @@ void CSocketControlImpl::on_imitation_switch_live_media_event(KTVO_SOCKET_EVENT_
     if (hasKey(data, "userId")) info->userId = readString(data, "userId");
     if (hasKey(data, "role")) info->role = readString(data, "role");
     if (hasKey(data, "liveVideoUrl")) info->liveVideoUrl = readString(data, "liveVideoUrl");
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(
-        SignalEventType::IMITATION_SWITCH_LIVE_MEDIA, QString(), 0, info);
+    raiseCode(SignalEventType::IMITATION_SWITCH_LIVE_MEDIA, QString(), 0, info);
 }
 
 void CSocketControlImpl::on_resume_live_record_ack(const sio::message::list& ack) {
@@ -133,8 +134,7 @@ void CSocketControlImpl::on_imitation_user_connect_page_ack(const sio::message::
             qDebug() << "on_imitation_user_connect_page_ack error:" << readString(first, "desc");
         }
     }
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(
-        SignalEventType::IMITATION_USER_CONNECT_PAGE_ACK, QString(), success ? 0 : -1, page);
+    raiseCode(SignalEventType::IMITATION_USER_CONNECT_PAGE_ACK, QString(), success ? 0 : -1, page);
 }
 
 void CSocketControlImpl::on_imitation_live_meta_ack(const sio::message::list& ack) {
@@ -148,16 +148,17 @@ void CSocketControlImpl::on_imitation_live_meta_ack(const sio::message::list& ac
     const QString liveVideoUrl = readString(data, "liveVideoUrl");
     const qint64 liveProgress = readInt(data, "liveProgress");
 
-    CKtVoCore* core = CKtVoCore::instance();
-    AiLessonLiveMeta& meta = core->m_courseInfo.aiLiveMeta;
-    meta.rtcLecturerUid = rtcLecturerUid;
-    meta.recordDegree = recordDegree;
-    meta.liveVideoUrl = liveVideoUrl;
-    meta.liveProgress = liveProgress;
-    core->m_liveVideoUrl = liveVideoUrl;
-    core->m_liveProgressBase = 0;
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::IMITATION_LIVE_META_ACK,
-                                                         QString(), 0, nullptr);
+    inSession([rtcLecturerUid, recordDegree, liveVideoUrl, liveProgress] {
+        CKtVoCore* core = CKtVoCore::instance();
+        AiLessonLiveMeta& meta = core->m_courseInfo.aiLiveMeta;
+        meta.rtcLecturerUid = rtcLecturerUid;
+        meta.recordDegree = recordDegree;
+        meta.liveVideoUrl = liveVideoUrl;
+        meta.liveProgress = liveProgress;
+        core->m_liveVideoUrl = liveVideoUrl;
+        core->m_liveProgressBase = 0;
+        raiseCode(SignalEventType::IMITATION_LIVE_META_ACK);
+    });
 }
 
 void CSocketControlImpl::on_imitation_live_media_progress_ack(const sio::message::list& ack) {
@@ -168,7 +169,6 @@ void CSocketControlImpl::on_imitation_live_media_progress_ack(const sio::message
         parseCommonAck("on_imitation_live_media_progress_ack", ack, success, desc);
     const sio::message::ptr infos = readArray(data, "liveMediaInfos");
     if (!infos) return;
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(
-        SignalEventType::IMITATION_LIVE_MEDIA_PROGRESS_ACK, QString(), 0,
-        readLiveMediaInfos(infos));
+    raiseCode(SignalEventType::IMITATION_LIVE_MEDIA_PROGRESS_ACK, QString(), 0,
+              readLiveMediaInfos(infos));
 }

@@ -5,6 +5,7 @@
 #include "core/csocketcontrolimpl.h"
 #include "core/messagereaders.h"
 #include "core/records/usermediaswitchinfo.h"
+#include "core/sessionthread.h"
 #include "records/courseinfo.h"
 #include "records/grouprecords.h"
 #include "records/ktglobal.h"
@@ -35,8 +36,7 @@ UserMediaSwitchInfo* newSwitch(Device device, bool off) {
 }
 
 void raiseSwitch(UserMediaSwitchInfo* info) {
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::USER_MIC_VIDEO_CHANGED,
-                                                         QString(), 0, info);
+    raiseCode(SignalEventType::USER_MIC_VIDEO_CHANGED, QString(), 0, info);
 }
 
 // A student event: the users of `idsKey` in the event's group.
@@ -51,20 +51,22 @@ void studentEvent(const sio::message::ptr& data, Device device, bool off) {
 
 // The server switches the class holder's device: the tutor before and after
 // the lesson, the teacher during it; only once the lesson has been started.
+// The lesson state is the session thread's to read.
 void holderEvent(Device device, bool off) {
-    CKtVoCore* core = CKtVoCore::instance();
-    const CourseInfo& course = core->m_courseInfo;
-    if (course.realmStage != QLatin1String("LESSON_STARTED")) return;
-    auto* info = newSwitch(device, off);
-    const QString progress = course.progress;
-    if (progress == QLatin1String("PRE_LESSON") || progress == QLatin1String("AFTER_LESSON")) {
-        info->userIds.append(course.tutor.userId);
-        info->role = QStringLiteral("TUTOR");
-    } else if (progress == QLatin1String("IN_LESSON")) {
-        info->userIds.append(course.teacher.userId);
-        info->role = QStringLiteral("TEACHER");
-    }
-    raiseSwitch(info);
+    inSession([device, off] {
+        const CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+        if (course.realmStage != QLatin1String("LESSON_STARTED")) return;
+        auto* info = newSwitch(device, off);
+        const QString progress = course.progress;
+        if (progress == QLatin1String("PRE_LESSON") || progress == QLatin1String("AFTER_LESSON")) {
+            info->userIds.append(course.tutor.userId);
+            info->role = QStringLiteral("TUTOR");
+        } else if (progress == QLatin1String("IN_LESSON")) {
+            info->userIds.append(course.teacher.userId);
+            info->role = QStringLiteral("TEACHER");
+        }
+        raiseSwitch(info);
+    });
 }
 
 // The voice users of an event; null when the event lists none.
@@ -104,29 +106,24 @@ void CSocketControlImpl::on_open_rt_voice_ack(const sio::message::list& ack, int
     bool success = false;
     QString desc;
     const sio::message::ptr data = parseCommonAck("on_open_rt_voice_ack", ack, success, desc);
-    const sio::message::ptr ids = readArray(data, "appletUserIds");
-    if (ids) {
+    for (const sio::message::ptr& element : elements(readArray(data, "appletUserIds")))
+        info->appletUserIds.append(toText(element));
+    inSession([info, success, desc] {
         StuStatusStatistics& voice = CKtVoCore::instance()->m_courseInfo.stuStatus;
-        for (const sio::message::ptr& element : elements(ids)) {
-            const QString id = toText(element);
-            info->appletUserIds.append(id);
-            voice.updateLianmaiUserList(id, false);
-        }
-    }
-    CSocketControl* control = CSocketControl::instance();
-    Q_EMIT control->sigUserCurrentStatusChanged(false, QString());
-    Q_EMIT control->sigSignalResponse(SignalEventType::OPEN_RT_VOICE_ACK, desc, success ? 0 : -1,
-                                      info);
+        for (const QString& id : info->appletUserIds) voice.updateLianmaiUserList(id, false);
+        CSocketControl* control = CSocketControl::instance();
+        Q_EMIT control->sigUserCurrentStatusChanged(false, QString());
+        Q_EMIT control->sigSignalResponse(SignalEventType::OPEN_RT_VOICE_ACK, desc,
+                                          success ? 0 : -1, info);
+    });
 }
 
 void CSocketControlImpl::on_close_rt_voice_ack(const sio::message::list& ack) {
     bool success = false;
     QString desc;
     parseCommonAck("on_close_rt_voice_ack", ack, success, desc);
-    CSocketControl* control = CSocketControl::instance();
-    Q_EMIT control->sigUserCurrentStatusChanged(false, QString());
-    Q_EMIT control->sigSignalResponse(SignalEventType::CLOSE_RT_VOICE_ACK, desc, success ? 0 : -1,
-                                      nullptr);
+    emitOnSession(&CSocketControl::sigUserCurrentStatusChanged, false, QString());
+    raiseCode(SignalEventType::CLOSE_RT_VOICE_ACK, desc, success ? 0 : -1, nullptr);
 }
 
 void CSocketControlImpl::on_off_user_mic_ack(const sio::message::list& ack) {
@@ -193,14 +190,12 @@ void CSocketControlImpl::on_on_teacher_video_event(KTVO_SOCKET_EVENT_ARGS) {
 
 void CSocketControlImpl::on_open_rt_voice_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_open_rt_voice_event";
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(
-        SignalEventType::OPEN_RT_VOICE, QString(), 0,
-        voiceUsers(data, "openRTVoiceUserInfos", true));
+    raiseCode(SignalEventType::OPEN_RT_VOICE, QString(), 0,
+              voiceUsers(data, "openRTVoiceUserInfos", true));
 }
 
 void CSocketControlImpl::on_close_rt_voice_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_close_rt_voice_event";
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(
-        SignalEventType::CLOSE_RT_VOICE, QString(), 0,
-        voiceUsers(data, "closeRTVoiceUserInfos", false));
+    raiseCode(SignalEventType::CLOSE_RT_VOICE, QString(), 0,
+              voiceUsers(data, "closeRTVoiceUserInfos", false));
 }

@@ -5,11 +5,13 @@
 #include "core/messageconvert.h"
 #include "core/messagereaders.h"
 #include "core/records/offchatinfo.h"
+#include "core/sessionthread.h"
 #include "session/ktvocore.h"
 
 #include <QDebug>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 
 using namespace KtVoSocket;
 
@@ -25,13 +27,13 @@ QString compactJson(const sio::message::ptr& message) {
 // the event itself for the chat page.
 void chatPermissionEvent(const std::string& name, const sio::message::ptr& data,
                          SignalEventType code) {
-    CSocketControl* control = CSocketControl::instance();
     if (isObject(data)) {
         auto* info = new OffChatInfo();
         CSocketControlImpl::parseOffChatInfo(data, *info);
-        Q_EMIT control->sigSignalResponse(code, QString(), 0, info);
+        raiseCode(code, QString(), 0, info);
     }
-    Q_EMIT control->sigChatMessageEvent(QString::fromStdString(name), compactJson(data));
+    emitOnSession(&CSocketControl::sigChatMessageEvent, QString::fromStdString(name),
+                  compactJson(data));
 }
 
 // The answer to the own chat permission request. Only a reply that says the
@@ -43,37 +45,38 @@ void chatPermissionAck(const sio::message::list& ack, const char* label, SignalE
     bool success = false;
     QString desc;
     CSocketControlImpl::parseCommonAck(label, ack, success, desc);
-    CSocketControl* control = CSocketControl::instance();
     if (!success) {
-        Q_EMIT control->sigSignalResponse(code, desc, -1, nullptr);
+        raiseCode(code, desc, -1, nullptr);
         return;
     }
-
-    CKtVoCore* core = CKtVoCore::instance();
-    auto* info = new OffChatInfo();
-    QJsonObject notice;
-    if (wholeRoom) {
-        const QString role =
-            core->isSelfTeacher() ? QStringLiteral("TEACHER") : QStringLiteral("TUTOR");
-        const QString sourceName = core->m_loginInfo.selfUser.name;
-        notice.insert(QStringLiteral("offChatRoleType"), role);
-        notice.insert(QStringLiteral("sourceUserName"), sourceName);
-        notice.insert(QStringLiteral("type"), QStringLiteral("ALL"));
-        notice.insert(QStringLiteral("isSelf"), true);
-        info->all = true;
-        info->offChatRoleType = role;
-        info->sourceUserName = sourceName;
-    } else {
-        notice.insert(QStringLiteral("type"), QStringLiteral("USER"));
-        notice.insert(QStringLiteral("userId"), userId);
-        notice.insert(QStringLiteral("isSelf"), true);
-        info->all = false;
-        info->userId = userId;
-    }
-    Q_EMIT control->sigSignalResponse(code, QString(), 0, info);
-    QString text;
-    jsonValueToDocumentText(text, notice);
-    Q_EMIT control->sigChatMessageEvent(noticeName, text);
+    // The own name and role come from the session.
+    inSession([code, noticeName, userId, wholeRoom] {
+        CKtVoCore* core = CKtVoCore::instance();
+        auto* info = new OffChatInfo();
+        QJsonObject notice;
+        if (wholeRoom) {
+            const QString role =
+                core->isSelfTeacher() ? QStringLiteral("TEACHER") : QStringLiteral("TUTOR");
+            const QString sourceName = core->m_loginInfo.selfUser.name;
+            notice.insert(QStringLiteral("offChatRoleType"), role);
+            notice.insert(QStringLiteral("sourceUserName"), sourceName);
+            notice.insert(QStringLiteral("type"), QStringLiteral("ALL"));
+            notice.insert(QStringLiteral("isSelf"), true);
+            info->all = true;
+            info->offChatRoleType = role;
+            info->sourceUserName = sourceName;
+        } else {
+            notice.insert(QStringLiteral("type"), QStringLiteral("USER"));
+            notice.insert(QStringLiteral("userId"), userId);
+            notice.insert(QStringLiteral("isSelf"), true);
+            info->all = false;
+            info->userId = userId;
+        }
+        raiseCode(code, QString(), 0, info);
+        QString text;
+        jsonValueToDocumentText(text, notice);
+        Q_EMIT CSocketControl::instance()->sigChatMessageEvent(noticeName, text);
+    });
 }
 
 }  // namespace
@@ -110,32 +113,37 @@ void CSocketControlImpl::on_off_chat_list_ack(const sio::message::list& ack) {
         entry.userId = userId;
         list->append(entry);
     }
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::OFF_CHAT_LIST_ACK,
-                                                         QString(), 0, list);
+    raiseCode(SignalEventType::OFF_CHAT_LIST_ACK, QString(), 0, list);
 }
 
 void CSocketControlImpl::on_whiteboard_data_event(KTVO_SOCKET_EVENT_ARGS) {
-    Q_EMIT CSocketControl::instance()->sigWhiteboardDataEvent(QString::fromStdString(name),
-                                                              compactJson(data));
+    emitOnSession(&CSocketControl::sigWhiteboardDataEvent, QString::fromStdString(name),
+                  compactJson(data));
 }
 
 void CSocketControlImpl::on_chat_message_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_chat_message_event";
-    Q_EMIT CSocketControl::instance()->sigChatMessageEvent(QString::fromStdString(name),
-                                                           compactJson(data));
+    emitOnSession(&CSocketControl::sigChatMessageEvent, QString::fromStdString(name),
+                  compactJson(data));
 }
 
 void CSocketControlImpl::on_media_status_updated_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_media_status_updated_event";
     if (!isArray(data)) return;
     const std::vector<sio::message::ptr>& entries = elements(data);
-    CKtVoCore* core = CKtVoCore::instance();
+    if (entries.empty()) return;
+    QList<QPair<int, int>> states;  // file id, status
     for (const sio::message::ptr& entry : entries) {
         if (!isObject(entry)) continue;
-        core->updateVideoStatus(static_cast<int>(readInt(entry, "fileId")),
-                                static_cast<int>(readInt(entry, "status")));
+        states.append(qMakePair(static_cast<int>(readInt(entry, "fileId")),
+                                static_cast<int>(readInt(entry, "status"))));
     }
-    if (!entries.empty()) Q_EMIT CSocketControl::instance()->sigCourseVideoStatusChanged();
+    inSession([states] {
+        CKtVoCore* core = CKtVoCore::instance();
+        for (const QPair<int, int>& state : states)
+            core->updateVideoStatus(state.first, state.second);
+        Q_EMIT CSocketControl::instance()->sigCourseVideoStatusChanged();
+    });
 }
 
 void CSocketControlImpl::on_on_chat_event(KTVO_SOCKET_EVENT_ARGS) {

@@ -4,6 +4,7 @@
 #include "core/csocketcontrolimpl.h"
 #include "core/messageconvert.h"
 #include "core/messagereaders.h"
+#include "core/sessionthread.h"
 #include "net/logredaction.h"
 #include "session/ktvocore.h"
 
@@ -30,7 +31,7 @@ void CSocketControlImpl::on_whiteboard_data_callback_ack(const sio::message::lis
                                                          const QString& callbackId) {
     QString json;
     if (!firstAsJson(ack, json)) return;
-    Q_EMIT CSocketControl::instance()->sigWhiteboardDataAck(event, json, callbackId);
+    emitOnSession(&CSocketControl::sigWhiteboardDataAck, event, json, callbackId);
 }
 
 void CSocketControlImpl::on_chat_message_callback_ack(const sio::message::list& ack,
@@ -38,14 +39,13 @@ void CSocketControlImpl::on_chat_message_callback_ack(const sio::message::list& 
                                                       const QString& callbackId) {
     QString json;
     if (!firstAsJson(ack, json)) return;
-    CSocketControl* control = CSocketControl::instance();
-    Q_EMIT control->sigChatMessageAck(event, json, callbackId);
+    emitOnSession(&CSocketControl::sigChatMessageAck, event, json, callbackId);
     const sio::message::ptr reply = ack.messages().front();
     if (isObject(reply) && !readBool(reply, "success")) {
         const QString desc = readString(reply, "desc");
         qDebug() << "ChatMessage Ack-"
                  << "error:" << desc;
-        Q_EMIT control->sigSignalResponse(SignalEventType::CHAT_MESSAGE_ACK, desc, -1, nullptr);
+        raiseCode(SignalEventType::CHAT_MESSAGE_ACK, desc, -1, nullptr);
     }
 }
 
@@ -55,7 +55,7 @@ void CSocketControlImpl::on_little_blackboard_data_callback_ack(const sio::messa
     QString json;
     if (!firstAsJson(ack, json)) return;
     qDebug() << "== back from socket ===blackboard" << event << json << callbackId;
-    Q_EMIT CSocketControl::instance()->sigLittleBlackBoardAck(event, json, callbackId);
+    emitOnSession(&CSocketControl::sigLittleBlackBoardAck, event, json, callbackId);
 }
 
 void CSocketControlImpl::on_set_spu_list_callback_ack(const sio::message::list& ack,
@@ -63,7 +63,7 @@ void CSocketControlImpl::on_set_spu_list_callback_ack(const sio::message::list& 
                                                       const QString& callbackId) {
     QString json;
     if (!firstAsJson(ack, json)) return;
-    Q_EMIT CSocketControl::instance()->sigSetSpuListAck(event, json, callbackId);
+    emitOnSession(&CSocketControl::sigSetSpuListAck, event, json, callbackId);
 }
 
 void CSocketControlImpl::on_chat_screenshot_ack(const sio::message::list& ack, const QString& id) {
@@ -81,29 +81,31 @@ void CSocketControlImpl::on_chat_screenshot_ack(const sio::message::list& ack, c
     data.insert(QStringLiteral("success"), success);
 
     // The picture as the chat widget recorded it; a failed one stays listed
-    // so the page can send it again.
-    QString url;
-    int width = 0;
-    int height = 0;
-    QList<ScreenshotImageInfo>& images = CKtVoCore::instance()->m_screenshotImages;
-    for (int i = 0; i < images.size(); ++i) {
-        if (images.at(i).imageId != id) continue;
-        url = images.at(i).imageUrl;
-        width = images.at(i).width;
-        height = images.at(i).height;
-        if (success) images.removeAt(i);
-        break;
-    }
-    qDebug() << "==screenshot callback:width,height,url" << width << height
-             << KtVoCore::redactAccessToken(url);
-    data.insert(QStringLiteral("imageUrl"), url);
-    data.insert(QStringLiteral("width"), width);
-    data.insert(QStringLiteral("height"), height);
+    // so the page can send it again. The list is the session thread's.
+    inSession([id, success, data]() mutable {
+        QString url;
+        int width = 0;
+        int height = 0;
+        QList<ScreenshotImageInfo>& images = CKtVoCore::instance()->m_screenshotImages;
+        for (int i = 0; i < images.size(); ++i) {
+            if (images.at(i).imageId != id) continue;
+            url = images.at(i).imageUrl;
+            width = images.at(i).width;
+            height = images.at(i).height;
+            if (success) images.removeAt(i);
+            break;
+        }
+        qDebug() << "==screenshot callback:width,height,url" << width << height
+                 << KtVoCore::redactAccessToken(url);
+        data.insert(QStringLiteral("imageUrl"), url);
+        data.insert(QStringLiteral("width"), width);
+        data.insert(QStringLiteral("height"), height);
 
-    QJsonObject result;
-    result.insert(QStringLiteral("name"), QStringLiteral("chatScreenShot_done"));
-    result.insert(QStringLiteral("data"), data);
-    Q_EMIT CSocketControl::instance()->sigScreenshot(
-        QStringLiteral("chatScreenShot_done"),
-        QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)));
+        QJsonObject result;
+        result.insert(QStringLiteral("name"), QStringLiteral("chatScreenShot_done"));
+        result.insert(QStringLiteral("data"), data);
+        Q_EMIT CSocketControl::instance()->sigScreenshot(
+            QStringLiteral("chatScreenShot_done"),
+            QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)));
+    });
 }

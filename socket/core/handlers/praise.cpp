@@ -4,6 +4,7 @@
 #include "core/csocketcontrolimpl.h"
 #include "core/messagereaders.h"
 #include "core/records/praiseinfo.h"
+#include "core/sessionthread.h"
 #include "records/ktuserinfo.h"
 
 #include <QChar>
@@ -61,8 +62,7 @@ void CSocketControlImpl::on_praise_ack(const sio::message::list& ack) {
     const sio::message::ptr first = ack.at(0);
     if (isObject(first) && !readBool(first, "success"))
         qDebug() << "on_praise_ack error:" << readString(first, "desc");
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::PRAISE_ACK, QString(), 0,
-                                                         nullptr);
+    raiseCode(SignalEventType::PRAISE_ACK, QString(), 0, nullptr);
 }
 
 void CSocketControlImpl::on_praise_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -89,9 +89,9 @@ void CSocketControlImpl::on_praise_event(KTVO_SOCKET_EVENT_ARGS) {
     const QByteArray slot("\n    \"ts\": 0");
     const int at = notice.indexOf(slot);
     if (at >= 0) notice.replace(at, slot.size(), "\n    \"ts\": " + QByteArray::number(info->ts));
-    CSocketControl* control = CSocketControl::instance();
-    Q_EMIT control->sigChatMessageEvent(QStringLiteral("praise"), QString::fromUtf8(notice));
-    Q_EMIT control->sigSignalResponse(SignalEventType::PRAISE, QString(), 0, info);
+    emitOnSession(&CSocketControl::sigChatMessageEvent, QStringLiteral("praise"),
+                  QString::fromUtf8(notice));
+    raiseCode(SignalEventType::PRAISE, QString(), 0, info);
 }
 
 void CSocketControlImpl::on_update_praise_count_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -106,6 +106,5 @@ void CSocketControlImpl::on_update_praise_count_event(KTVO_SOCKET_EVENT_ARGS) {
         user.thumbUp = static_cast<int>(readInt(element, "count"));
         users->append(user);
     }
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::UPDATE_PRAISE_COUNT,
-                                                         QString(), 0, users);
+    raiseCode(SignalEventType::UPDATE_PRAISE_COUNT, QString(), 0, users);
 }

@@ -4,6 +4,7 @@
 #include "core/csocketcontrolimpl.h"
 #include "core/messageconvert.h"
 #include "core/messagereaders.h"
+#include "core/sessionthread.h"
 #include "session/ktvocore.h"
 
 #include <QDebug>
@@ -11,11 +12,6 @@
 using namespace KtVoSocket;
 
 namespace {
-
-void raise(SignalEventType code, const QString& text = QString(), int value = 0,
-           void* payload = nullptr) {
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(code, text, value, payload);
-}
 
 void logEntry(const std::string& name) {
     qDebug().noquote()
@@ -38,19 +34,19 @@ QList<KtUserInfo>* userList(const sio::message::ptr& array) {
 // ---- Session verdicts: raised whatever the body
 
 void CSocketControlImpl::on_token_error_event(KTVO_SOCKET_EVENT_ARGS) {
-    raise(SignalEventType::TOKEN_ERROR);
+    raiseCode(SignalEventType::TOKEN_ERROR);
 }
 
 void CSocketControlImpl::on_lesson_completed_event(KTVO_SOCKET_EVENT_ARGS) {
-    raise(SignalEventType::LESSON_COMPLETED);
+    raiseCode(SignalEventType::LESSON_COMPLETED);
 }
 
 void CSocketControlImpl::on_lesson_unopened_event(KTVO_SOCKET_EVENT_ARGS) {
-    raise(SignalEventType::LESSON_UNOPENED);
+    raiseCode(SignalEventType::LESSON_UNOPENED);
 }
 
 void CSocketControlImpl::on_connect_error_event(KTVO_SOCKET_EVENT_ARGS) {
-    raise(SignalEventType::CONNECT_ERROR, isString(data) ? toText(data) : QString());
+    raiseCode(SignalEventType::CONNECT_ERROR, isString(data) ? toText(data) : QString());
 }
 
 // ---- Users
@@ -63,7 +59,7 @@ void CSocketControlImpl::on_add_realm_group_event(KTVO_SOCKET_EVENT_ARGS) {
     auto* page = new StudentPage();
     page->currPageNum = 1;
     page->studentGroups.append(group);
-    raise(SignalEventType::ADD_REALM_GROUP, readString(data, "lecturerRealm"), 0, page);
+    raiseCode(SignalEventType::ADD_REALM_GROUP, readString(data, "lecturerRealm"), 0, page);
 }
 
 void CSocketControlImpl::on_user_kicked_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -80,7 +76,7 @@ void CSocketControlImpl::on_user_kicked_event(KTVO_SOCKET_EVENT_ARGS) {
         qDebug() << "unexpected,user kicked by self";
         return;
     }
-    raise(SignalEventType::USER_KICKED, user.userId);
+    raiseCode(SignalEventType::USER_KICKED, user.userId);
 }
 
 void CSocketControlImpl::on_user_connect_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -88,12 +84,11 @@ void CSocketControlImpl::on_user_connect_event(KTVO_SOCKET_EVENT_ARGS) {
     if (!isObject(data)) return;
     auto* user = new KtUserInfo();
     parseUserInfo(data, *user);
-    raise(SignalEventType::USER_CONNECT, QString(), 0, user);
+    raiseCode(SignalEventType::USER_CONNECT, QString(), 0, user);
     QString json;
     messageToJsonText(json, data);
-    Q_EMIT CSocketControl::instance()->sigWhiteboardDataEvent(QStringLiteral("user_connect"), json);
-    Q_EMIT CSocketControl::instance()->sigUserConnectStatusEvent(QStringLiteral("user_connect"),
-                                                                 json);
+    emitOnSession(&CSocketControl::sigWhiteboardDataEvent, QStringLiteral("user_connect"), json);
+    emitOnSession(&CSocketControl::sigUserConnectStatusEvent, QStringLiteral("user_connect"), json);
 }
 
 void CSocketControlImpl::on_user_disconnect_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -101,13 +96,12 @@ void CSocketControlImpl::on_user_disconnect_event(KTVO_SOCKET_EVENT_ARGS) {
     if (!isObject(data)) return;
     auto* user = new KtUserInfo();
     parseUserInfo(data, *user);
-    raise(SignalEventType::USER_DISCONNECT, QString(), 0, user);
+    raiseCode(SignalEventType::USER_DISCONNECT, QString(), 0, user);
     QString json;
     messageToJsonText(json, data);
-    Q_EMIT CSocketControl::instance()->sigWhiteboardDataEvent(QStringLiteral("user_disconnect"),
-                                                              json);
-    Q_EMIT CSocketControl::instance()->sigUserConnectStatusEvent(QStringLiteral("user_disconnect"),
-                                                                 json);
+    emitOnSession(&CSocketControl::sigWhiteboardDataEvent, QStringLiteral("user_disconnect"), json);
+    emitOnSession(&CSocketControl::sigUserConnectStatusEvent, QStringLiteral("user_disconnect"),
+                  json);
 }
 
 void CSocketControlImpl::on_refresh_user_info_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -115,25 +109,25 @@ void CSocketControlImpl::on_refresh_user_info_event(KTVO_SOCKET_EVENT_ARGS) {
     if (!isObject(data)) return;
     auto* user = new KtUserInfo();
     parseUserInfo(data, *user);
-    raise(SignalEventType::REFRESH_USER_INFO, QString(), 0, user);
+    raiseCode(SignalEventType::REFRESH_USER_INFO, QString(), 0, user);
 }
 
 void CSocketControlImpl::on_user_connect_chunk_event(KTVO_SOCKET_EVENT_ARGS) {
     logEntry(name);
     if (!isArray(data)) return;
-    raise(SignalEventType::USER_CONNECT_CHUNK, QString(), 0, userList(data));
+    raiseCode(SignalEventType::USER_CONNECT_CHUNK, QString(), 0, userList(data));
 }
 
 void CSocketControlImpl::on_user_disconnect_chunk_event(KTVO_SOCKET_EVENT_ARGS) {
     logEntry(name);
     if (!isArray(data)) return;
-    raise(SignalEventType::USER_DISCONNECT_CHUNK, QString(), 0, userList(data));
+    raiseCode(SignalEventType::USER_DISCONNECT_CHUNK, QString(), 0, userList(data));
 }
 
 void CSocketControlImpl::on_refresh_user_info_chunk_event(KTVO_SOCKET_EVENT_ARGS) {
     logEntry(name);
     if (!isArray(data)) return;
-    raise(SignalEventType::REFRESH_USER_INFO_CHUNK, QString(), 0, userList(data));
+    raiseCode(SignalEventType::REFRESH_USER_INFO_CHUNK, QString(), 0, userList(data));
 }
 
 void CSocketControlImpl::on_edit_user_info_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -142,7 +136,7 @@ void CSocketControlImpl::on_edit_user_info_event(KTVO_SOCKET_EVENT_ARGS) {
     auto* user = new KtUserInfo();
     user->userId = readString(data, "userId");
     user->name = readString(data, "name");
-    raise(SignalEventType::EDIT_USER_INFO, QString(), 0, user);
+    raiseCode(SignalEventType::EDIT_USER_INFO, QString(), 0, user);
 }
 
 void CSocketControlImpl::on_update_coin_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -156,14 +150,17 @@ void CSocketControlImpl::on_update_coin_event(KTVO_SOCKET_EVENT_ARGS) {
         user.coinCount = static_cast<int>(readInt(element, "coinCount"));
         users->append(user);
     }
-    raise(SignalEventType::UPDATE_COIN, QString(), 0, users);
+    raiseCode(SignalEventType::UPDATE_COIN, QString(), 0, users);
 }
 
 void CSocketControlImpl::on_update_stu_count_event(KTVO_SOCKET_EVENT_ARGS) {
     logEntry(name);
     if (!isObject(data)) return;
-    CKtVoCore::instance()->m_courseInfo.stuCount = static_cast<int>(readInt(data, "stuCount"));
-    raise(SignalEventType::UPDATE_STU_COUNT);
+    const int stuCount = static_cast<int>(readInt(data, "stuCount"));
+    inSession([stuCount] {
+        CKtVoCore::instance()->m_courseInfo.stuCount = stuCount;
+        raiseCode(SignalEventType::UPDATE_STU_COUNT);
+    });
 }
 
 void CSocketControlImpl::on_refresh_user_stats_event(KTVO_SOCKET_EVENT_ARGS) {

@@ -5,6 +5,7 @@
 #include "core/csocketcontrolimpl.h"
 #include "core/handlers/handlernumbers.h"
 #include "core/messagereaders.h"
+#include "core/sessionthread.h"
 #include "core/signalpayloads.h"
 #include "session/ktvocore.h"
 
@@ -13,21 +14,16 @@ using namespace KtVoSocket;
 namespace {
 
 // Both question rank events; the courseware form also reads "questionId" and
-// is dropped while a courseware question of type 3 or above is running.
+// is dropped while a courseware question of type 3 or above is running. Only
+// a student of a small lesson gets them; who that is, the session thread says.
 void raiseQuestionRank(const sio::message::ptr& data, bool orx) {
-    CKtVoCore* core = CKtVoCore::instance();
-    if (!core->isSelfStudent() || !core->isSmallLesson() || !isObject(data)) return;
+    if (!isObject(data)) return;
 
     AnswerRankInfo rank;
     rank.rankGroupsCount = low32(readInt(data, "rankGroupsCount"));
     rank.rankGroupsCount2 = rank.rankGroupsCount;
     rank.myGroupFullCoinAcquired = readBool(data, "myGroupFullCoinAcquired");
-    if (orx) {
-        rank.questionId = readString(data, "questionId");
-        if (core->m_answerStatistics.answerStage > 2) return;
-    }
-
-    const QString self = core->m_loginInfo.selfUser.userId;
+    if (orx) rank.questionId = readString(data, "questionId");
     for (const sio::message::ptr& element : elements(readArray(data, "myUserGroupRanks"))) {
         if (!isObject(element)) continue;
         SelfGroupAnswerRankInfo user;
@@ -35,7 +31,6 @@ void raiseQuestionRank(const sio::message::ptr& data, bool orx) {
         user.userId = readString(element, "userId");
         user.userName = readString(element, "userName");
         user.userAvatar = readString(element, "userAvatar");
-        user.isSelf = user.userId == self;  // case-sensitive on purpose
         rank.myUserGroupRanks.append(user);
     }
     for (const sio::message::ptr& element : elements(readArray(data, "rankGroups"))) {
@@ -48,9 +43,16 @@ void raiseQuestionRank(const sio::message::ptr& data, bool orx) {
         group.groupSeq = low32(readInt(element, "groupSeq"));
         rank.rankGroups.append(group);
     }
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(
-        orx ? SignalEventType::ORX_QUESTION_RANK : SignalEventType::TOOL_QUESTION_RANK, QString(),
-        0, new AnswerRankInfo(std::move(rank)));
+    inSession([rank, orx]() mutable {
+        CKtVoCore* core = CKtVoCore::instance();
+        if (!core->isSelfStudent() || !core->isSmallLesson()) return;
+        if (orx && core->m_answerStatistics.answerStage > 2) return;
+        const QString self = core->m_loginInfo.selfUser.userId;
+        for (SelfGroupAnswerRankInfo& user : rank.myUserGroupRanks)
+            user.isSelf = user.userId == self;  // case-sensitive on purpose
+        raiseCode(orx ? SignalEventType::ORX_QUESTION_RANK : SignalEventType::TOOL_QUESTION_RANK,
+                  QString(), 0, new AnswerRankInfo(std::move(rank)));
+    });
 }
 
 // The seven fields of a user entry ("number" included).
@@ -107,8 +109,7 @@ void CSocketControlImpl::on_rank_show_ack(const sio::message::list& ack, bool se
         rank->myRankInfo.onRank = readBool(mine, "onRank");
         readRankUser(mine, rank->myRankInfo);
     }
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::RANK_SHOW_ACK, QString(),
-                                                         selfClazz ? 1 : 2, rank);
+    raiseCode(SignalEventType::RANK_SHOW_ACK, QString(), selfClazz ? 1 : 2, rank);
 }
 
 void CSocketControlImpl::on_rank_group_show_ack(const sio::message::list& ack) {
@@ -129,8 +130,7 @@ void CSocketControlImpl::on_rank_group_show_ack(const sio::message::list& ack) {
         rank->myRankInfo.onRank = readBool(mine, "onRank");
         readRankGroup(mine, rank->myRankInfo);
     }
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::RANK_SHOW_ACK, QString(),
-                                                         0, rank);
+    raiseCode(SignalEventType::RANK_SHOW_ACK, QString(), 0, rank);
 }
 
 void CSocketControlImpl::on_pkgroup_rank_ack(const sio::message::list& ack) {
@@ -138,8 +138,7 @@ void CSocketControlImpl::on_pkgroup_rank_ack(const sio::message::list& ack) {
     QString desc;
     const sio::message::ptr data = parseCommonAck("on_pkgroup_rank_ack", ack, success, desc);
     if (!success || (hasKey(data, "showGroupRankPanel") && !readBool(data, "showGroupRankPanel"))) {
-        Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::PKGROUP_RANK_ACK,
-                                                             QString(), 0, nullptr);
+        raiseCode(SignalEventType::PKGROUP_RANK_ACK, QString(), 0, nullptr);
         return;
     }
     if (!data) return;
@@ -169,8 +168,6 @@ void CSocketControlImpl::on_pkgroup_rank_ack(const sio::message::list& ack) {
         group.myGroup = group.groupSeq == myGroupSeq && group.groupName == myGroupName;
         rank->rankGroups->append(group);
     }
-    CKtVoCore* core = CKtVoCore::instance();
-    const bool student = core->isSelfStudent();
     for (const sio::message::ptr& element : elements(readArray(data, "myUserGroupRanks"))) {
         if (!isObject(element)) continue;
         userGroupInfo user;
@@ -179,9 +176,15 @@ void CSocketControlImpl::on_pkgroup_rank_ack(const sio::message::list& ack) {
         user.userAvatar = readString(element, "userAvatar");
         user.coinCount = low32(readInt(element, "coinCount"));
         user.praisedCount = low32(readInt(element, "praisedCount"));
-        if (student && core->isSelf(user.userId)) user.myUserGroupRankNo = myRankNo;
         rank->myUserGroupRanks->append(user);
     }
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::PKGROUP_RANK_ACK,
-                                                         QString(), 0, rank);
+    // The own rank goes to the own entry; who is who, the session thread says.
+    inSession([rank, myRankNo] {
+        CKtVoCore* core = CKtVoCore::instance();
+        if (core->isSelfStudent()) {
+            for (userGroupInfo& user : *rank->myUserGroupRanks)
+                if (core->isSelf(user.userId)) user.myUserGroupRankNo = myRankNo;
+        }
+        raiseCode(SignalEventType::PKGROUP_RANK_ACK, QString(), 0, rank);
+    });
 }

@@ -3,6 +3,7 @@
 #include "core/csocketcontrol.h"
 #include "core/csocketcontrolimpl.h"
 #include "core/messagereaders.h"
+#include "core/sessionthread.h"
 #include "records/coursewarerecords.h"
 
 #include <QDebug>
@@ -41,13 +42,12 @@ void mediaEvent(const sio::message::ptr& data, unsigned keys, SignalEventType co
         media->mediaProgress = readInt(data, "mediaProgress");
         media->mediaProgressMillis = readInt(data, "mediaProgressMillis");
     }
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(code, QString(), 0, media);
+    raiseCode(code, QString(), 0, media);
 }
 
 void remainTimeEvent(const sio::message::ptr& data, SignalEventType code) {
     if (!isObject(data)) return;
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(
-        code, QString(), static_cast<int>(readInt(data, "remainTime")), nullptr);
+    raiseCode(code, QString(), static_cast<int>(readInt(data, "remainTime")), nullptr);
 }
 
 // Only a successful reply with data carries the remaining time; a failure
@@ -57,8 +57,7 @@ void timerAck(const sio::message::list& ack, const char* label, SignalEventType 
     QString desc;
     const sio::message::ptr data = CSocketControlImpl::parseCommonAck(label, ack, success, desc);
     if (!data) return;
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(
-        code, QString(), static_cast<int>(readInt(data, "remainTime")), nullptr);
+    raiseCode(code, QString(), static_cast<int>(readInt(data, "remainTime")), nullptr);
 }
 
 }  // namespace
@@ -74,8 +73,7 @@ void CSocketControlImpl::on_timer_continue_ack(const sio::message::list& ack) {
 void CSocketControlImpl::on_stu_pic_chat_switch_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_stu_pic_chat_switch_event";
     if (hasKey(data, "stuPicChatSwitchOn"))
-        Q_EMIT CSocketControl::instance()->sigStuPicChatSwitch(
-            readBool(data, "stuPicChatSwitchOn"));
+        emitOnSession(&CSocketControl::sigStuPicChatSwitch, readBool(data, "stuPicChatSwitchOn"));
     on_chat_message_event(name, data, needAck, ackResp);
 }
 
@@ -126,10 +124,10 @@ void CSocketControlImpl::on_timer_continue_event(KTVO_SOCKET_EVENT_ARGS) {
 
 void CSocketControlImpl::on_timer_complete_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_timer_complete_event";
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::TIMER_COMPLETE);
+    raiseCode(SignalEventType::TIMER_COMPLETE);
 }
 
 void CSocketControlImpl::on_timer_close_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_timer_close_event";
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::TIMER_CLOSE);
+    raiseCode(SignalEventType::TIMER_CLOSE);
 }

@@ -5,6 +5,7 @@
 #include "core/handlers/handlernumbers.h"
 #include "core/messageconvert.h"
 #include "core/messagereaders.h"
+#include "core/sessionthread.h"
 #include "core/signalpayloads.h"
 #include "session/ktvocore.h"
 
@@ -17,10 +18,6 @@ using namespace KtVoSocket;
 
 namespace {
 
-CSocketControl* facade() {
-    return CSocketControl::instance();
-}
-
 bool isNull(const sio::message::ptr& m) {
     return m && m->get_flag() == sio::message::flag_null;
 }
@@ -29,8 +26,11 @@ bool isNull(const sio::message::ptr& m) {
 void readSignOn(const sio::message::ptr& snapshot) {
     const sio::message::ptr signOn = readObject(snapshot, "currSignOn");
     if (!signOn) return;
-    CKtVoCore::instance()->m_courseInfo.signOnCount = low32(readInt(signOn, "signOnCount"));
-    Q_EMIT facade()->sigSignalResponse(SignalEventType::CURRENT_SIGN_ON, QString(), 0, nullptr);
+    const int count = low32(readInt(signOn, "signOnCount"));
+    inSession([count] {
+        CKtVoCore::instance()->m_courseInfo.signOnCount = count;
+        raiseCode(SignalEventType::CURRENT_SIGN_ON);
+    });
 }
 
 // Users in real-time voice with the teacher.
@@ -45,9 +45,11 @@ void readRtVoice(const sio::message::ptr& snapshot) {
         if (!users) users = new QList<KtSimpleUserInfo>();
         users->append(user);
     }
-    CKtVoCore* core = CKtVoCore::instance();
-    if (users && !core->isSelfStudent()) core->m_courseInfo.stuStatus.updateStatistics(*users);
-    Q_EMIT facade()->sigSignalResponse(SignalEventType::OPEN_RT_VOICE, QString(), 0, users);
+    inSession([users] {
+        CKtVoCore* core = CKtVoCore::instance();
+        if (users && !core->isSelfStudent()) core->m_courseInfo.stuStatus.updateStatistics(*users);
+        raiseCode(SignalEventType::OPEN_RT_VOICE, QString(), 0, users);
+    });
 }
 
 // Open shared media, one delivery each.
@@ -67,16 +69,18 @@ void readMedia(const sio::message::ptr& snapshot) {
         media->paused = readBool(element, "paused");
         media->mediaProgress = readInt(element, "mediaProgress");
         media->mediaProgressMillis = readInt(element, "mediaProgressMillis");
-        Q_EMIT facade()->sigSignalResponse(SignalEventType::OPEN_MEDIA, QString(), 0, media);
+        raiseCode(SignalEventType::OPEN_MEDIA, QString(), 0, media);
     }
 }
 
 // The running quiz question; the core's own record is only cleared.
 void readQuestion(const sio::message::ptr& snapshot) {
     if (!hasKey(snapshot, "currQuestion")) return;
-    CKtVoCore::instance()->m_currentQuestion.clear();
     const sio::message::ptr object = readObject(snapshot, "currQuestion");
-    if (!object) return;
+    if (!object) {
+        inSession([] { CKtVoCore::instance()->m_currentQuestion.clear(); });
+        return;
+    }
     auto* question = new CurrentQuestionInfo();
     question->questionSeq = low32(readInt(object, "seq", -1));
     question->category = readString(object, "category");
@@ -88,7 +92,10 @@ void readQuestion(const sio::message::ptr& snapshot) {
         question->questionSubmitted = readBool(object, "questionSubmitted", true);
         CAnswerQuestionSocket::parseProofResults(object, question->proofResults);
     }
-    Q_EMIT facade()->sigSignalResponse(SignalEventType::CURRENT_QUESTION, QString(), 0, question);
+    inSession([question] {
+        CKtVoCore::instance()->m_currentQuestion.clear();
+        raiseCode(SignalEventType::CURRENT_QUESTION, QString(), 0, question);
+    });
 }
 
 // The running competitive answer, delivered only with a version.
@@ -101,67 +108,75 @@ void readCompetitiveAnswer(const sio::message::ptr& snapshot) {
         delete info;
         return;
     }
-    Q_EMIT facade()->sigSignalResponse(SignalEventType::CURRENT_COMPETITIVE_ANSWER, QString(), 0,
-                                       info);
+    raiseCode(SignalEventType::CURRENT_COMPETITIVE_ANSWER, QString(), 0, info);
 }
 
 // The classroom exam, written into the core.
 void readDoorExam(const sio::message::ptr& snapshot) {
     if (!hasKey(snapshot, "currDoorExam")) return;
-    ClassroomExamInfo& exam = CKtVoCore::instance()->m_classroomExam;
-    exam.clear();
-    const sio::message::ptr object = readObject(snapshot, "currDoorExam");
-    if (!object) return;
-    if (hasKey(object, "onReOpen")) exam.onReOpen = readBool(object, "onReOpen");
-    if (hasKey(object, "examId")) exam.examId = low32(readInt(object, "examId"));
-    if (hasKey(object, "examTemplateId"))
-        exam.examTemplateId = low32(readInt(object, "examTemplateId"));
-    if (hasKey(object, "examTypeId")) exam.examTypeId = readString(object, "examTypeId");
-    if (hasKey(object, "examTypeName")) exam.examTypeName = readString(object, "examTypeName");
-    if (!hasKey(object, "status")) return;
-    static const struct {
-        const char* text;
-        int status;
-    } statuses[] = {{"READY", 0}, {"START", 1}, {"COMMIT", 2}, {"CLOSE", 4}, {"END", 3}};
-    const QString status = readString(object, "status");
-    for (const auto& s : statuses) {
-        if (status.compare(QLatin1String(s.text), Qt::CaseInsensitive) == 0) {
-            exam.status = s.status;
-            break;
+    ClassroomExamInfo exam;  // as cleared
+    bool announce = false;
+    if (const sio::message::ptr object = readObject(snapshot, "currDoorExam")) {
+        if (hasKey(object, "onReOpen")) exam.onReOpen = readBool(object, "onReOpen");
+        if (hasKey(object, "examId")) exam.examId = low32(readInt(object, "examId"));
+        if (hasKey(object, "examTemplateId"))
+            exam.examTemplateId = low32(readInt(object, "examTemplateId"));
+        if (hasKey(object, "examTypeId")) exam.examTypeId = readString(object, "examTypeId");
+        if (hasKey(object, "examTypeName")) exam.examTypeName = readString(object, "examTypeName");
+        if (hasKey(object, "status")) {
+            static const struct {
+                const char* text;
+                int status;
+            } statuses[] = {{"READY", 0}, {"START", 1}, {"COMMIT", 2}, {"CLOSE", 4}, {"END", 3}};
+            const QString status = readString(object, "status");
+            for (const auto& s : statuses) {
+                if (status.compare(QLatin1String(s.text), Qt::CaseInsensitive) == 0) {
+                    exam.status = s.status;
+                    break;
+                }
+            }
+            announce = exam.examId != -1 && (exam.status != 3 || exam.onReOpen);
         }
     }
-    if (exam.examId != -1 && (exam.status != 3 || exam.onReOpen))
-        Q_EMIT facade()->sigClassroomExamStatusChanged();
+    inSession([exam, announce] {
+        CKtVoCore::instance()->m_classroomExam = exam;
+        if (announce) Q_EMIT CSocketControl::instance()->sigClassroomExamStatusChanged();
+    });
 }
 
-// The flexible blackboard: reset always, then the entry with the greatest seq.
+// The flexible blackboard: reset always, then, with the server's switch on,
+// the entry with the greatest seq.
 void readFlexibleBlackboard(const sio::message::ptr& snapshot) {
-    CKtVoCore* core = CKtVoCore::instance();
-    core->m_flexibleBlackboard = LittleBlackBoard();
-    if (!core->m_appConfig.serverConfig.getOpenBlackBoard()) return;
-    if (!hasKey(snapshot, "currFlexibleBlackboard")) return;
+    const bool present = hasKey(snapshot, "currFlexibleBlackboard");
     const sio::message::ptr value = member(snapshot, "currFlexibleBlackboard");
     QString json;
-    messageToJsonDocumentText(json, value);
-    qDebug() << "==blackBoard_ptr" << json;
-    LittleBlackBoard& board = core->m_flexibleBlackboard;
-    for (const sio::message::ptr& element : elements(readArray(value, "flexibleBlackboardInfos"))) {
-        if (!isObject(element)) continue;
-        const int seq = low32(readInt(element, "seq"));
-        if (seq <= board.seq) continue;
-        board.seq = seq;
-        board.pageNum = low32(readInt(element, "pageNum"));
-        board.opened = readBool(element, "opened");
+    LittleBlackBoard board;
+    if (present) {
+        messageToJsonDocumentText(json, value);
+        for (const sio::message::ptr& element :
+             elements(readArray(value, "flexibleBlackboardInfos"))) {
+            if (!isObject(element)) continue;
+            const int seq = low32(readInt(element, "seq"));
+            if (seq <= board.seq) continue;
+            board.seq = seq;
+            board.pageNum = low32(readInt(element, "pageNum"));
+            board.opened = readBool(element, "opened");
+        }
     }
-    Q_EMIT facade()->sigSignalResponse(SignalEventType::CURRENT_FLEXIBLE_BLACKBOARD, QString(), 0,
-                                       nullptr);
+    inSession([present, json, board] {
+        CKtVoCore* core = CKtVoCore::instance();
+        core->m_flexibleBlackboard = LittleBlackBoard();
+        if (!core->m_appConfig.serverConfig.getOpenBlackBoard() || !present) return;
+        qDebug() << "==blackBoard_ptr" << json;
+        core->m_flexibleBlackboard = board;
+        raiseCode(SignalEventType::CURRENT_FLEXIBLE_BLACKBOARD);
+    });
 }
 
 // The drill room, or its absence.
 void readDrillRoom(const sio::message::ptr& snapshot) {
     if (!hasKey(snapshot, "currDrillRoom") || isNull(member(snapshot, "currDrillRoom"))) {
-        Q_EMIT facade()->sigSignalResponse(SignalEventType::CURRENT_DRILL_ROOM_NONE, QString(), 0,
-                                           nullptr);
+        raiseCode(SignalEventType::CURRENT_DRILL_ROOM_NONE, QString(), 0, nullptr);
         return;
     }
     const sio::message::ptr object = readObject(snapshot, "currDrillRoom");
@@ -176,15 +191,16 @@ void readDrillRoom(const sio::message::ptr& snapshot) {
         room->onTeacherVideo = readBool(object, "onTeacherVideo");
         room->onTeacherMic = readBool(object, "onTeacherMic");
     }
-    CKtVoCore::instance()->m_drillRoomActivity = *room;
-    Q_EMIT facade()->sigSignalResponse(SignalEventType::CURRENT_DRILL_ROOM, QString(), 0, room);
+    inSession([room] {
+        CKtVoCore::instance()->m_drillRoomActivity = *room;
+        raiseCode(SignalEventType::CURRENT_DRILL_ROOM, QString(), 0, room);
+    });
 }
 
 // The self-study room, or its absence.
 void readStudyRoom(const sio::message::ptr& snapshot) {
     if (!hasKey(snapshot, "currStudyRoom") || isNull(member(snapshot, "currStudyRoom"))) {
-        Q_EMIT facade()->sigSignalResponse(SignalEventType::CURRENT_STUDY_ROOM_NONE, QString(), 0,
-                                           nullptr);
+        raiseCode(SignalEventType::CURRENT_STUDY_ROOM_NONE, QString(), 0, nullptr);
         return;
     }
     const sio::message::ptr object = readObject(snapshot, "currStudyRoom");
@@ -206,19 +222,19 @@ void readStudyRoom(const sio::message::ptr& snapshot) {
     if (hasKey(object, "id")) room->studyRoomId = low32(readInt(object, "id"));
     if (hasKey(object, "status")) room->status = readString(object, "status");
     if (hasKey(object, "uiStatus")) room->uiStatus = readString(object, "uiStatus");
-    Q_EMIT facade()->sigSignalResponse(SignalEventType::CURRENT_STUDY_ROOM, QString(), 0, room);
+    raiseCode(SignalEventType::CURRENT_STUDY_ROOM, QString(), 0, room);
 }
 
 // The video PK, or its absence.
 void readPk(const sio::message::ptr& snapshot) {
     const sio::message::ptr object = readObject(snapshot, "currPK");
     if (!object) {
-        Q_EMIT facade()->sigSignalResponse(SignalEventType::CURRENT_PK_NONE, QString(), 0, nullptr);
+        raiseCode(SignalEventType::CURRENT_PK_NONE, QString(), 0, nullptr);
         return;
     }
     if (!hasKey(object, "state") || !hasKey(object, "pkId")) return;
-    Q_EMIT facade()->sigSignalResponse(SignalEventType::CURRENT_PK, readString(object, "state"),
-                                       low32(readInt(object, "pkId")), nullptr);
+    raiseCode(SignalEventType::CURRENT_PK, readString(object, "state"),
+              low32(readInt(object, "pkId")), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/csocketcontrolimpl.h"
 #include "core/messagereaders.h"
 #include "core/records/stageusersinfo.h"
+#include "core/sessionthread.h"
 #include "records/ktuserinfo.h"
 
 #include <QDebug>
@@ -65,8 +66,8 @@ StageUsersInfo* readOffUsers(const sio::message::ptr& object, bool withGroup) {
     return info;
 }
 
-void raiseCode(SignalEventType code, void* payload, const QString& text = QString()) {
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(code, text, 0, payload);
+void raiseEvent(SignalEventType code, void* payload, const QString& text = QString()) {
+    raiseCode(code, text, 0, payload);
 }
 
 // The common reply, read here without the shared check: the first argument
@@ -86,7 +87,7 @@ bool stageAckSucceeded(const sio::message::list& ack, const char* errorLine,
 
 // 0 with the record, or -1 with none.
 void raiseAck(SignalEventType code, StageUsersInfo* info, const QString& text = QString()) {
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(code, text, info ? 0 : -1, info);
+    raiseCode(code, text, info ? 0 : -1, info);
 }
 
 // One wall user of the wall-users reply: the identity, the device flags
@@ -143,8 +144,7 @@ void CSocketControlImpl::on_off_wall_ack(const sio::message::list& ack) {
     sio::message::ptr data;
     const bool ok = stageAckSucceeded(ack, "on_off_wall_ack error:", data);
     StageUsersInfo* info = ok && data ? readOffUsers(data, false) : nullptr;
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::OFF_WALL_ACK, QString(),
-                                                         ok ? 0 : -1, info);
+    raiseCode(SignalEventType::OFF_WALL_ACK, QString(), ok ? 0 : -1, info);
 }
 
 void CSocketControlImpl::on_move_position_ack(const sio::message::list& ack) {
@@ -172,32 +172,31 @@ void CSocketControlImpl::on_wall_users_ack(const sio::message::list& ack) {
             users->append(readWallUser(element));
         }
     }
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::WALL_USERS_ACK, group,
-                                                         success ? 0 : -1, users);
+    raiseCode(SignalEventType::WALL_USERS_ACK, group, success ? 0 : -1, users);
 }
 
 void CSocketControlImpl::on_on_table_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_on_table_event";
     if (!isObject(data)) return;
-    raiseCode(SignalEventType::ON_TABLE, readOnTable(data));
+    raiseEvent(SignalEventType::ON_TABLE, readOnTable(data));
 }
 
 void CSocketControlImpl::on_off_table_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_off_table_event";
     if (!isObject(data)) return;
-    raiseCode(SignalEventType::OFF_TABLE, readOffUsers(data, false));
+    raiseEvent(SignalEventType::OFF_TABLE, readOffUsers(data, false));
 }
 
 void CSocketControlImpl::on_on_wall_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_on_wall_event";
     if (!isObject(data)) return;
-    if (StageUsersInfo* info = readWallPlacement(data)) raiseCode(SignalEventType::ON_WALL, info);
+    if (StageUsersInfo* info = readWallPlacement(data)) raiseEvent(SignalEventType::ON_WALL, info);
 }
 
 void CSocketControlImpl::on_off_wall_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_off_wall_event";
     if (!isObject(data)) return;
-    raiseCode(SignalEventType::OFF_WALL, readOffUsers(data, false));
+    raiseEvent(SignalEventType::OFF_WALL, readOffUsers(data, false));
 }
 
 void CSocketControlImpl::on_move_position_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -205,5 +204,5 @@ void CSocketControlImpl::on_move_position_event(KTVO_SOCKET_EVENT_ARGS) {
     if (!isObject(data)) return;
     QString kind;
     if (StageUsersInfo* info = readMove(data, kind))
-        raiseCode(SignalEventType::MOVE_POSITION, info, kind);
+        raiseEvent(SignalEventType::MOVE_POSITION, info, kind);
 }

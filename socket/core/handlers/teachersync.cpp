@@ -6,6 +6,7 @@
 #include "core/handlers/handlernumbers.h"
 #include "core/messageconvert.h"
 #include "core/messagereaders.h"
+#include "core/sessionthread.h"
 #include "core/signalpayloads.h"
 
 #include <QDebug>
@@ -39,7 +40,7 @@ void CSocketControlImpl::on_teacher_sync_orx_event(KTVO_SOCKET_EVENT_ARGS) {
     qDebug() << "socket event: on_teacher_sync_orx_event";
     QString json;
     messageToJsonDocumentText(json, data);
-    Q_EMIT CSocketControl::instance()->sigWhiteboardDataEvent(QString::fromStdString(name), json);
+    emitOnSession(&CSocketControl::sigWhiteboardDataEvent, QString::fromStdString(name), json);
 }
 
 void CSocketControlImpl::on_refresh_virtual_commodity_event(KTVO_SOCKET_EVENT_ARGS) {
@@ -54,8 +55,7 @@ void CSocketControlImpl::on_refresh_virtual_commodity_event(KTVO_SOCKET_EVENT_AR
             parseStringList(readArray(element, "commodityTypes"), refresh.commodityTypes);
             list->append(refresh);
         }
-        Q_EMIT CSocketControl::instance()->sigSignalResponse(
-            SignalEventType::REFRESH_VIRTUAL_COMMODITY, QString(), 0, list);
+        raiseCode(SignalEventType::REFRESH_VIRTUAL_COMMODITY, QString(), 0, list);
     }
     // The chat page shows the refresh as a chat message.
     on_chat_message_event(name, data, needAck, ackResp);
@@ -78,8 +78,7 @@ void CSocketControlImpl::on_switch_user_group_view_ack(const sio::message::list&
         lecturer->stuCount = low32(readInt(element, "stuCount"));
         lecturers->append(lecturer);
     }
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(
-        SignalEventType::SWITCH_USER_GROUP_VIEW_ACK, QString(), 0, lecturers);
+    raiseCode(SignalEventType::SWITCH_USER_GROUP_VIEW_ACK, QString(), 0, lecturers);
 }
 
 void CSocketControlImpl::on_interact_scene_screenshot_ack(const sio::message::list& ack) {
@@ -96,14 +95,12 @@ void CSocketControlImpl::on_send_emotion_ack(const sio::message::list& ack) {
         QString json;
         messageToJsonDocumentText(json, data);
         qDebug() << json;
-        Q_EMIT CSocketControl::instance()->sigChatMessageEvent(QStringLiteral("chat_message"),
-                                                               json);
+        emitOnSession(&CSocketControl::sigChatMessageEvent, QStringLiteral("chat_message"), json);
         return;
     }
     QString desc = readString(first, "desc");
     if (desc.isEmpty()) desc = readString(first, "msg");
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(SignalEventType::SEND_EMOTION_ACK, desc,
-                                                         -1, nullptr);
+    raiseCode(SignalEventType::SEND_EMOTION_ACK, desc, -1, nullptr);
 }
 
 void CSocketControlImpl::on_virtual_commodity_list_ack(const sio::message::list& ack) {
@@ -119,6 +116,5 @@ void CSocketControlImpl::on_virtual_commodity_list_ack(const sio::message::list&
         readCommodity(element, commodity);
         list->append(commodity);
     }
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(
-        SignalEventType::VIRTUAL_COMMODITY_LIST_ACK, QString(), 0, list);
+    raiseCode(SignalEventType::VIRTUAL_COMMODITY_LIST_ACK, QString(), 0, list);
 }

@@ -4,11 +4,15 @@
 #include "core/csocketcontrolimpl.h"
 #include "core/messageconvert.h"
 #include "core/messagereaders.h"
+#include "core/sessionthread.h"
 #include "session/ktvocore.h"
 
 #include <QDateTime>
 #include <QDebug>
+#include <QHash>
 #include <QJsonObject>
+
+#include <limits>
 
 using namespace KtVoSocket;
 
@@ -18,29 +22,25 @@ enum Board { NoBoard = -1, OrxBoard = 0, DocumentBoard = 1, DraftBoard = 2 };
 
 const char kDraftboard[] = "draftboard";
 
-bool hasBoard(const sio::message::ptr& pages, const QString& key) {
-    return hasKey(pages, key.toUtf8().constData());
+// The server's answer, read on the network thread: the board loaded for the
+// class and the page of every board, counted from 0, read whole (64 bits).
+struct BoardAnswer {
+    QString currentLoad;
+    bool hasPages = false;  // "sliderCurrentPage" is an object
+    QHash<QString, qint64> pages;
+};
+
+// A server page counted from 0 as ours counted from 1. Clamped before the
+// addition: a negative, huge or 32-bit-wrapped value still names a page
+// from 1 to INT_MAX.
+int boardPage(qint64 v) {
+    return static_cast<int>(qBound<qint64>(0, v, std::numeric_limits<int>::max() - 1)) + 1;
 }
 
-int boardPage(const sio::message::ptr& pages, const QString& key) {
-    return static_cast<int>(readInt(pages, key.toUtf8().constData()));
-}
-
-}  // namespace
-
-void CSocketControlImpl::on_currWhiteboardData_ack(const sio::message::list& ack) {
-    qDebug() << "CSocketControlImpl::on_currWhiteboardData_ack";
-    if (ack.empty() || !isObject(ack.messages().front())) return;
-    const sio::message::ptr reply = ack.messages().front();
-    if (!readBool(reply, "success")) {
-        qDebug() << "on_currWhiteboardData_ack error, msg:" << readString(reply, "msg");
-        return;
-    }
-    const sio::message::ptr data = readObject(reply, "data");
-    if (!data) return;
-
+// The board state of CKtVoCore from the answer, by lesson phase and own
+// role, and what the classroom is told; on the session thread.
+void applyBoardAnswer(const BoardAnswer& answer) {
     CKtVoCore* core = CKtVoCore::instance();
-    CSocketControl* control = CSocketControl::instance();
     CourseWareInfo& ware = core->m_courseWareInfo;
     const QString progress = core->m_courseInfo.progress;
     const bool preLesson = progress == QLatin1String("PRE_LESSON");
@@ -50,22 +50,19 @@ void CSocketControlImpl::on_currWhiteboardData_ack(const sio::message::list& ack
     const bool tutor = core->isSelfTutor();
     const bool student = core->isSelfStudent();
 
-    const QString currentLoad = readString(data, "currentLoad");
-    const sio::message::ptr pages = readObject(data, "sliderCurrentPage");
+    const QString& currentLoad = answer.currentLoad;
+    const QHash<QString, qint64>& pages = answer.pages;
     int page = 1;
     int kind = NoBoard;
 
-    if (pages) {
+    if (answer.hasPages) {
         // Before or after the lesson: the phase's own document.
         if (tutor || (student && (preLesson || afterLesson))) {
             if (preLesson) {
                 const QString key = ware.beforeClassDoc.lesHash;
-                if (hasBoard(pages, key)) {
-                    const int v = boardPage(pages, key);
-                    if (v >= 0) {
-                        ware.beforeClassDoc.page = v + 1;
-                        page = v + 1;
-                    }
+                if (pages.contains(key) && pages.value(key) >= 0) {
+                    ware.beforeClassDoc.page = boardPage(pages.value(key));
+                    page = ware.beforeClassDoc.page;
                 }
                 if (!currentLoad.isEmpty() && currentLoad == key) {
                     kind = DocumentBoard;
@@ -73,12 +70,9 @@ void CSocketControlImpl::on_currWhiteboardData_ack(const sio::message::list& ack
                 }
             } else if (afterLesson) {
                 const QString key = ware.afterClassDoc.lesHash;
-                if (hasBoard(pages, key)) {
-                    const int v = boardPage(pages, key);
-                    if (v >= 0) {
-                        ware.afterClassDoc.page = v + 1;
-                        page = v + 1;
-                    }
+                if (pages.contains(key) && pages.value(key) >= 0) {
+                    ware.afterClassDoc.page = boardPage(pages.value(key));
+                    page = ware.afterClassDoc.page;
                 }
                 // Here an empty load matches an empty key.
                 if (currentLoad == key) {
@@ -92,45 +86,43 @@ void CSocketControlImpl::on_currWhiteboardData_ack(const sio::message::list& ack
         if (teacher || inLesson) {
             for (int i = 0; i < ware.documents.size(); ++i) {
                 const QString key = ware.documents.at(i).lesHash;
-                if (hasBoard(pages, key)) {
-                    const int v = boardPage(pages, key);
-                    if (v >= 0) ware.documents[i].page = v + 1;
+                if (pages.contains(key)) {
+                    const qint64 v = pages.value(key);
+                    if (v >= 0) ware.documents[i].page = boardPage(v);
                     if (currentLoad == key) {
-                        // A negative page is reported, not stored.
+                        // A negative page is not stored; the board opens on its first.
                         kind = DocumentBoard;
-                        page = v + 1;
+                        page = boardPage(v);
                         ware.documents[i].current = true;
                         ware.documents[i].currentTime = QDateTime::currentMSecsSinceEpoch();
                         ware.whiteboardType = DocumentBoard;
                     }
                 }
-                if (teacher) Q_EMIT control->slgUpdateCourseItem(key);
+                if (teacher) Q_EMIT CSocketControl::instance()->slgUpdateCourseItem(key);
             }
             const QString orxKey = QString::number(ware.orxInfo.stuCoursewareId);
-            if (hasBoard(pages, orxKey) && !ware.orxInfo.content.isEmpty()) {
-                const int v = boardPage(pages, orxKey);
-                if (v >= 0) ware.orxInfo.page = v + 1;
+            if (pages.contains(orxKey) && !ware.orxInfo.content.isEmpty()) {
+                const qint64 v = pages.value(orxKey);
+                if (v >= 0) ware.orxInfo.page = boardPage(v);
                 if (currentLoad == orxKey) {
                     kind = OrxBoard;
-                    page = v + 1;
+                    page = boardPage(v);
                     ware.whiteboardType = OrxBoard;
                 }
             }
         }
 
         // The draft board keeps its page whichever board is loaded.
-        if (currentLoad == QLatin1String(kDraftboard)) {
-            page = boardPage(pages, QLatin1String(kDraftboard)) + 1;
+        const QString draftKey = QLatin1String(kDraftboard);
+        if (currentLoad == draftKey) {
+            page = boardPage(pages.value(draftKey));
             kind = DraftBoard;
             ware.whiteboardType = DraftBoard;
             ware.pageNo = page;
         } else {
-            int draftPage = hasBoard(pages, QLatin1String(kDraftboard))
-                                ? boardPage(pages, QLatin1String(kDraftboard)) + 1
-                                : 0;
-            if (draftPage < 1) draftPage = 1;
+            const int draftPage = boardPage(pages.value(draftKey));
             ware.pageNo = draftPage;
-            Q_EMIT control->slgUpdateDraftPageNum(DraftBoard, draftPage);
+            Q_EMIT CSocketControl::instance()->slgUpdateDraftPageNum(DraftBoard, draftPage);
         }
 
         // Nothing loaded for the class: a board of our own choice, which the
@@ -166,23 +158,49 @@ void CSocketControlImpl::on_currWhiteboardData_ack(const sio::message::list& ack
 
     bool tellPage = false;
     if (teacher || (tutor && (preLesson || afterLesson)))
-        Q_EMIT control->sigGetSliderPangeNum(kind, page);
+        Q_EMIT CSocketControl::instance()->sigGetSliderPangeNum(kind, page);
     else
         tellPage = true;
     if (ware.resourceQueryPending || tellPage) {
         ware.resourceQueryPending = false;
         QString json;
         jsonValueToDocumentText(json, QJsonObject::fromVariantMap(core->GetCourseInfo()));
-        Q_EMIT control->sigSendOrxMessage(QStringLiteral("COURSE_EVENT"), json);
+        Q_EMIT CSocketControl::instance()->sigSendOrxMessage(QStringLiteral("COURSE_EVENT"), json);
     }
+}
+
+}  // namespace
+
+void CSocketControlImpl::on_currWhiteboardData_ack(const sio::message::list& ack) {
+    qDebug() << "CSocketControlImpl::on_currWhiteboardData_ack";
+    if (ack.empty() || !isObject(ack.messages().front())) return;
+    const sio::message::ptr reply = ack.messages().front();
+    if (!readBool(reply, "success")) {
+        qDebug() << "on_currWhiteboardData_ack error, msg:" << readString(reply, "msg");
+        return;
+    }
+    const sio::message::ptr data = readObject(reply, "data");
+    if (!data) return;
+
+    BoardAnswer answer;
+    answer.currentLoad = readString(data, "currentLoad");
+    if (const sio::message::ptr pages = readObject(data, "sliderCurrentPage")) {
+        answer.hasPages = true;
+        // A value of another kind reads as page 0, as the typed read gives.
+        for (const auto& entry : static_cast<const sio::message&>(*pages).get_map())
+            answer.pages.insert(QString::fromStdString(entry.first), toInt(entry.second));
+    }
+    inSession([answer] { applyBoardAnswer(answer); });
 }
 
 void CSocketControlImpl::on_whiteboard_data_ack(const sio::message::list& ack) {
     qDebug() << "CSocketControlImpl::on_whiteboard_data_ack";
     // Whatever the answer: the loaded board goes to its page.
     if (ack.empty()) return;
-    CSocketControl::instance()->whiteboardPageSwith(
-        CKtVoCore::instance()->m_courseWareInfo.whiteboardType);
+    inSession([] {
+        CSocketControl::instance()->whiteboardPageSwith(
+            CKtVoCore::instance()->m_courseWareInfo.whiteboardType);
+    });
 }
 
 void CSocketControlImpl::on_whiteboard_page_switch_ack(const sio::message::list& ack) {

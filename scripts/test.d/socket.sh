@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# ThreadSanitizer run of the signalling library's suite (KtVoSocket_tests):
+# handlers on the Socket.IO network thread hand their results to the main
+# thread, tests drive both. Only this target, in its own build tree. Reports
+# inside Qt's own code are suppressed by name in tsan-qt.supp, none of ours.
+#
+#   bash scripts/test.d/socket.sh <repo root>
+set -euo pipefail
+
+top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+build="$top/build-socket-tsan"
+suppressions="$top/scripts/test.d/tsan-qt.supp"
+
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! cmake --build "$build" --target KtVoSocket_tests -j"$(nproc)" >"$log" 2>&1; then
+  tail -n 60 "$log" >&2
+  exit 1
+fi
+
+echo "socket.sh: KtVoSocket_tests under ThreadSanitizer"
+start=$(date +%s)
+if ! TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions" \
+     timeout 1200 "$build/bin/KtVoSocket_tests" --gtest_brief=1 >"$log" 2>&1; then
+  tail -n 200 "$log" >&2
+  echo "socket.sh: KtVoSocket_tests failed under ThreadSanitizer" >&2
+  exit 1
+fi
+grep -E '^\[  (PASSED|SKIPPED|FAILED) ' "$log" || true
+echo "socket.sh: done in $(( $(date +%s) - start ))s"
