@@ -208,15 +208,19 @@ TEST(PingDelay, LoopbackAnswersOnAWorkerThread) {
     info->moveToThread(&worker);
     QObject::connect(&worker, &QThread::started, info, &NetworkInfo::checkNetworkDelay);
     QObject::connect(&worker, &QThread::finished, info, &QObject::deleteLater);
-    QSignalSpy spy(info, &NetworkInfo::sigNetworkDelay);
+    // The result crosses to this thread queued, as it does for the callers.
+    QObject receiver;
+    QList<double> delays;
+    QObject::connect(info, &NetworkInfo::sigNetworkDelay, &receiver, [&delays](double d) { delays.append(d); },
+                     Qt::QueuedConnection);
     worker.start();
-    const bool reported = spy.wait(WidgetTest::scaled(15000));
+    const bool reported = WidgetTest::waitUntil([&] { return !delays.isEmpty(); }, 15000);
     worker.quit();
     worker.wait();
     ASSERT_TRUE(reported);
-    const double delay = spy.first().first().toDouble();
-    EXPECT_GE(delay, 0.0);
-    EXPECT_LT(delay, 800.0);
+    EXPECT_EQ(delays.size(), 1);
+    EXPECT_GE(delays.first(), 0.0);
+    EXPECT_LT(delays.first(), 800.0);
 }
 
 TEST(SystemVersion, GreatestOfTheThreeSources) {

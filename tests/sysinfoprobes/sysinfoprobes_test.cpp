@@ -37,6 +37,9 @@ TEST(SysInfoMemory, MeminfoFieldsInBytes) {
                 {"Buffers", 12}, {"Odd", 0}, {"Missing", 0}, {"MemAvail", 0}};
     for (const Row& r : rows) EXPECT_EQ(SysInfo::parseMemInfoBytes(meminfo, r.key), r.bytes) << r.key;
     EXPECT_EQ(SysInfo::parseMemInfoBytes("MemAvailable: 99999999999999999999 kB\n", "MemAvailable"), 0u);
+    // The installed memory of the device report reads the same way.
+    EXPECT_EQ(SysInfo::parseMemTotal(meminfo), 16303388ull * 1024);
+    EXPECT_EQ(SysInfo::parseMemTotal("MemTotal: 12 kB extra\n"), 0u);
 }
 
 TEST(SysInfoMemory, AvailableFromMemAvailableElseMemFree) {
