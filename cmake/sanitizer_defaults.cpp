@@ -22,8 +22,10 @@ KTVO_SANITIZER_HOOK __lsan_default_suppressions() {
     // One-time allocations of system libraries and Qt's offscreen platform
     // plug-in, which never deletes its screen; QtWebEngine's Chromium leaves
     // its process-wide objects to the end of the process by design (only
-    // allocations made inside that library are covered).
+    // allocations made inside that library are covered). Mesa's EGL keeps
+    // its driver's one-time set-up after the display is terminated.
     return "leak:libqoffscreen.so\n"
+           "leak:libEGL_mesa.so\n"
            "leak:libQt5WebEngineCore.so\n"
            "leak:libfontconfig.so\n"
            "leak:libdbus-1.so\n"

@@ -3,6 +3,7 @@
 // cards in sysfs for the graphics adapters, CPUID and the TSC where the
 // processor has them.
 #include "sysinfo.h"
+#include "sysinfo_probes.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,19 +95,7 @@ QString parseProcessorName(const QByteArray& cpuinfo) {
 }
 
 quint64 parseMemTotal(const QByteArray& meminfo) {
-    for (const QByteArray& line : meminfo.split('\n')) {
-        QByteArray key, value;
-        if (!splitField(line, &key, &value) || key != "MemTotal") continue;
-        const QList<QByteArray> parts = value.simplified().split(' ');
-        bool ok = false;
-        const quint64 amount = parts.value(0).toULongLong(&ok);
-        if (!ok || parts.size() > 2) return 0;
-        if (parts.size() == 1) return amount;
-        if (parts.at(1).toLower() != "kb") return 0;
-        if (amount > std::numeric_limits<quint64>::max() / 1024) return 0;
-        return amount * 1024;
-    }
-    return 0;
+    return parseMemInfoBytes(meminfo, "MemTotal");
 }
 
 QString chooseHardwareAddress(const QList<Interface>& list) {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// The running processes as the shell's process functions need them: who runs
+// what, and a forced end for one of them.
+namespace KtVoPlatform {
+namespace Process {
+
+struct Entry {
+    qint64 pid = 0;
+    uint uid = 0;  // real user id of the owner
+    QString name;  // file name of the executable, e.g. "sleep"
+};
+
+// Every process the system shows, in no particular order.
+QList<Entry> list();
+
+// Ends the process `entry.pid` at once, but only while that id still belongs to
+// a process of that name and owner (an id may be reused meanwhile). True when
+// the end was delivered.
+bool terminate(const Entry& entry);
+
+qint64 currentPid();
+uint currentUid();
+// File name of this program's executable.
+QString currentExecutableName();
+
+// The executable name of one process read from a /proc folder: the target of
+// "exe", else the first word of "cmdline", else "comm". Empty when gone.
+QString readProcessName(const QString& procPidDir);
+
+// Test seams (process_fake.cpp); nothing sets them in the client. With a fake
+// table, list() returns it and terminate() only records the id.
+void setProcessTableOverride(const QList<Entry>* table);
+bool processTableOverride(QList<Entry>* table);
+void recordFakeTermination(qint64 pid);
+QList<qint64> fakeTerminations();
+void setCurrentExecutableNameOverride(const QString& name);  // empty: the real one
+QString currentExecutableNameOverride();
+
+}  // namespace Process
+}  // namespace KtVoPlatform

@@ -1,0 +1,66 @@
+#pragma once
+
+// Copies of a harmless program (sleep) under unique names, for tests that find
+// or end processes by name. Header only; Qt Core.
+
+#include "ktvotest.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUuid>
+
+#include <memory>
+#include <vector>
+
+namespace KtVoTest {
+
+class HarmlessProcesses {
+public:
+    // A fresh copy of sleep named "ktvo-<tag>-<random>" in the test's folder.
+    explicit HarmlessProcesses(const QString& tag) {
+        m_name = QStringLiteral("ktvo-%1-%2").arg(tag, QUuid::createUuid().toString(QUuid::Id128).left(12));
+        m_path = tempRoot() + QLatin1Char('/') + m_name;
+        const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+        m_ready = !sleep.isEmpty() && QFile::copy(sleep, m_path) &&
+                  QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner);
+    }
+    ~HarmlessProcesses() {
+        for (auto& p : m_processes) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    bool ready() const { return m_ready; }
+    QString name() const { return m_name; }
+    QString path() const { return m_path; }
+
+    // Starts one more copy sleeping 60 s; null when it did not start.
+    QProcess* start() {
+        auto p = std::make_unique<QProcess>();
+        p->start(m_path, {QStringLiteral("60")});
+        if (!p->waitForStarted(10000)) return nullptr;
+        m_processes.push_back(std::move(p));
+        return m_processes.back().get();
+    }
+
+    // Waits (bounded) until the copy has ended; false when it still runs.
+    static bool waitEnded(QProcess* p, int timeoutMs = 10000) {
+        return p->state() == QProcess::NotRunning || p->waitForFinished(timeoutMs);
+    }
+
+private:
+    QString m_name;
+    QString m_path;
+    bool m_ready = false;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+}  // namespace KtVoTest

@@ -1,0 +1,142 @@
+// The media probe on files the ffmpeg program makes at test time.
+#include "ktvotest.h"
+#include "mediaprobe.h"
+#include "session/ktvocore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+class MediaProbe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) GTEST_SKIP() << "no ffmpeg program";
+        m_savedDir = QDir::currentPath();
+        // The picture folder lies under the working folder.
+        ASSERT_TRUE(QDir::setCurrent(KtVoTest::tempRoot()));
+        m_savedLesson = CKtVoCore::instance()->m_courseInfo.lessonId;
+        CKtVoCore::instance()->m_courseInfo.lessonId = 3456;
+    }
+    void TearDown() override {
+        if (!m_savedDir.isEmpty()) QDir::setCurrent(m_savedDir);
+        CKtVoCore::instance()->m_courseInfo.lessonId = m_savedLesson;
+    }
+
+    // Runs ffmpeg with `args` writing `name` in the test's folder.
+    static QByteArray make(const QString& name, const QStringList& args) {
+        const QString path = KtVoTest::tempRoot() + QLatin1Char('/') + name;
+        const KtVoTest::ChildResult r = KtVoTest::runProgram(
+            QStringLiteral("ffmpeg"), QStringList{"-hide_banner", "-loglevel", "error", "-y"} + args + QStringList{path},
+            QProcessEnvironment::systemEnvironment(), 60000);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return QFile::encodeName(path);
+    }
+    static QByteArray mp3() {
+        return make("tone.mp3", {"-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-c:a", "libmp3lame"});
+    }
+    // Six seconds: red, green, blue for two seconds each; key frames at `keys`
+    // only (no extra ones where the colour changes).
+    static QByteArray video(const QString& name, const QString& keys) {
+        QStringList args;
+        for (const char* colour : {"red", "lime", "blue"})
+            args << "-f" << "lavfi" << "-i" << QStringLiteral("color=c=%1:s=320x180:r=10:d=2").arg(colour);
+        args << "-filter_complex" << "[0][1][2]concat=n=3:v=1:a=0" << "-c:v" << "mpeg4" << "-g" << "1000"
+             << "-sc_threshold" << "1000000000"
+             << "-force_key_frames" << keys << "-pix_fmt" << "yuv420p";
+        return make(name, args);
+    }
+    static QString frameFolder() { return KtVoTest::tempRoot() + QStringLiteral("/resources/frame"); }
+
+    QString m_savedDir;
+    int m_savedLesson = 0;
+};
+
+}  // namespace
+
+TEST_F(MediaProbe, ContainerFormatAgainstAllowedNames) {
+    const QByteArray file = mp3();
+    struct Row {
+        const char* formats;
+        int result;
+    } rows[] = {
+        {R"(["MP3"])", 1},          {R"(["wav","mp3"])", 1}, {R"(["wav","ogg"])", 0},
+        {R"({"mp3":true})", 0},     {R"([])", 0},            {R"([""])", 0},
+        {R"([3])", 0},              {"not json", -1},        {R"(["mp3")", -1},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(CMediaProbe::instance()->checkMediaFormat(file.constData(), r.formats), r.result) << r.formats;
+
+    const QByteArray missing = QFile::encodeName(KtVoTest::tempRoot() + "/missing.mp3");
+    EXPECT_LT(CMediaProbe::instance()->checkMediaFormat(missing.constData(), R"(["mp3"])"), 0);
+    // The MP4 family's list of names.
+    const QByteArray mp4 = video("clip.mp4", "0");
+    EXPECT_EQ(CMediaProbe::instance()->checkMediaFormat(mp4.constData(), R"(["M4A"])"), 1);
+}
+
+TEST_F(MediaProbe, FirstKeyFrameAtOrAfterThreeSeconds) {
+    const QByteArray file = video("keys.mp4", "0,2,4");
+    int duration = -1;
+    char path[1024];
+    std::memset(path, 'x', sizeof path);
+    ASSERT_EQ(CMediaProbe::instance()->extractKeyFrame(file.constData(), 165, 93, &duration, path), 0);
+    EXPECT_EQ(duration, 6);
+    const QString written = QString::fromUtf8(path);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(
+                    "^\\./resources/frame/3456-\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d{3}\\.jpg$"))
+                    .match(written)
+                    .hasMatch())
+        << path;
+    const QImage picture(written, "JPG");
+    ASSERT_FALSE(picture.isNull()) << path;
+    EXPECT_EQ(picture.size(), QSize(165, 93));
+    // The frame of 4 s is blue (the one of 2 s green).
+    const QColor centre(picture.pixel(82, 46));
+    EXPECT_GT(centre.blue(), 200) << centre.name().toStdString();
+    EXPECT_LT(centre.red(), 60) << centre.name().toStdString();
+    EXPECT_LT(centre.green(), 60) << centre.name().toStdString();
+}
+
+TEST_F(MediaProbe, NoKeyFrameFromThreeSecondsWritesNothing) {
+    struct Row {
+        const char* what;
+        QByteArray file;
+        int duration;  // an unprobed MP3 may not know its duration
+    } rows[] = {
+        {"key frames at 0 s only", video("early.mp4", "0"), 6},
+        {"no video stream", mp3(), 0},
+    };
+    for (const Row& r : rows) {
+        char path[1024] = "untouched";
+        int duration = -1;
+        EXPECT_EQ(CMediaProbe::instance()->extractKeyFrame(r.file.constData(), 165, 93, &duration, path), 0) << r.what;
+        EXPECT_STREQ(path, "untouched") << r.what;
+        EXPECT_GE(duration, r.duration) << r.what;
+        EXPECT_FALSE(QFileInfo::exists(frameFolder())) << r.what;
+    }
+}
+
+TEST_F(MediaProbe, FailuresAndASmallPathBuffer) {
+    const QByteArray missing = QFile::encodeName(KtVoTest::tempRoot() + "/missing.mp4");
+    char path[1024] = "untouched";
+    EXPECT_LT(CMediaProbe::instance()->extractKeyFrame(missing.constData(), 165, 93, nullptr, path), 0);
+    EXPECT_STREQ(path, "untouched");
+
+    // The copy stops at the buffer's end and is always terminated.
+    const QByteArray file = video("keys.mp4", "0,2,4");
+    char small[9];
+    std::memset(small, 'x', sizeof small);
+    EXPECT_EQ(CMediaProbe::instance()->extractKeyFrame(file.constData(), 64, 36, nullptr, small, sizeof small), 0);
+    EXPECT_STREQ(small, "./resour");
+    EXPECT_EQ(QDir(frameFolder()).entryList(QDir::Files).size(), 1);
+
+    EXPECT_EQ(CMediaProbe::instance()->writeJpeg(nullptr, "x.jpg"), -1);
+}
