@@ -84,6 +84,8 @@ CClientUpdate::~CClientUpdate() {
     if (m_window) m_window->deleteLater();
 }
 
+CUpdateWindow* CClientUpdate::window() const { return m_window.data(); }
+
 QString CClientUpdate::registryKey() { return QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\KtVoClient"); }
 
 QString CClientUpdate::updatesDir() { return programDir() + QStringLiteral("/updates"); }

@@ -58,7 +58,7 @@ public:
     void processUpdateError(int code);
 
     const UpdateVersionInfo& versionInfo() const { return m_versionInfo; }
-    CUpdateWindow* window() const { return m_window; }
+    CUpdateWindow* window() const;
 
     // Folders of the update: the program folder's "updates", and the folder
     // of the new version beside the program folder.
