@@ -77,7 +77,8 @@ inline Recorded waitForRecord(const QString& script, int timeoutMs = 10000) {
 
 inline QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
 
-// Every file under a folder with its content, for "never touched" checks.
+// Every file under a folder with its content, for "never touched" checks;
+// the update's own "updates" folder is left out.
 inline QMap<QString, QByteArray> snapshot(const QString& root) {
     QMap<QString, QByteArray> files;
     const QDir dir(root);
@@ -86,6 +87,7 @@ inline QMap<QString, QByteArray> snapshot(const QString& root) {
         const QString folder = stack.takeLast();
         for (const QFileInfo& info :
              QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            if (folder == root && info.fileName() == QLatin1String("updates")) continue;
             if (info.isDir()) {
                 files.insert(dir.relativeFilePath(info.filePath()) + QLatin1Char('/'), QByteArray());
                 stack.append(info.filePath());
