@@ -73,7 +73,8 @@ CUpdateWindow::CUpdateWindow(const QString& content, bool forced, QWidget* paren
     int x = -1;
     int y = -1;
     if (parent) {
-        const QPoint topLeft = parent->mapToGlobal(QPoint(0, 0));
+        // A top-level parent that is not shown yet still knows where it goes.
+        const QPoint topLeft = parent->isWindow() ? parent->geometry().topLeft() : parent->mapToGlobal(QPoint(0, 0));
         x = topLeft.x() + parent->width() / 2 - kPanelWidth / 2;
         y = topLeft.y() + parent->height() / 2 - kPanelHeight / 2;
     }
