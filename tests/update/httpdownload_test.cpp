@@ -48,10 +48,11 @@ public:
     QString m_answer;
     void answerWith(const QString& path) {
         m_answer = path;
-        CHttpDownload::setSaveDialogForTests([this](const QString& c, const QString& s, const QString& f) {
-            m_calls.append({c, s, f});
-            return m_answer;
-        });
+        CHttpDownload::setSaveDialogForTests(
+            [this](const QString& c, const QString& s, const QString& f) {
+                m_calls.append({c, s, f});
+                return m_answer;
+            });
     }
 };
 
@@ -106,7 +107,8 @@ TEST_F(HttpFileDownload, CancelledOrUnwritableSendsNothing) {
 
 TEST_F(HttpFileDownload, CutTransferLeavesTheShorterFile) {
     const QByteArray pdf(256 * 1024, 'c');
-    service().addRule(HttpMatch().path("/docs/cut.pdf"), HttpReply(200).body(pdf).close("mid_body"));
+    service().addRule(HttpMatch().path("/docs/cut.pdf"),
+                      HttpReply(200).body(pdf).close("mid_body"));
     const QString chosen = parentDir() + "/cut.pdf";
     answerWith(chosen);
     KtVoTest::LogCapture log;

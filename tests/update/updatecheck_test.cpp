@@ -19,20 +19,22 @@ namespace {
 const QByteArray kInstaller = "installer bytes of 5.1.0";
 
 QJsonObject fullEntry(const QString& type, bool forced = false) {
-    return QJsonObject{{"updateVersion", "5.1.0"},
-                       {"forcedToUpdate", forced},
-                       {"updateType", type},
-                       {"updateContent", "new things"},
-                       {"installType", "FULL"},
-                       {"fullUpdate", fullPackage("setup", "http://127.0.0.1:9/setup", kInstaller)}};
+    return QJsonObject{
+        {"updateVersion", "5.1.0"},
+        {"forcedToUpdate", forced},
+        {"updateType", type},
+        {"updateContent", "new things"},
+        {"installType", "FULL"},
+        {"fullUpdate", fullPackage("setup", "http://127.0.0.1:9/setup", kInstaller)}};
 }
 
 QJsonObject diffEntry(const QString& type) {
-    return QJsonObject{{"updateVersion", "5.1.0"},
-                       {"updateType", type},
-                       {"installType", "DIFF"},
-                       {"diffUpdate", QJsonObject{{"url", "http://127.0.0.1:9/list.json"}}},
-                       {"fullUpdate", fullPackage("setup", "http://127.0.0.1:9/setup", kInstaller)}};
+    return QJsonObject{
+        {"updateVersion", "5.1.0"},
+        {"updateType", type},
+        {"installType", "DIFF"},
+        {"diffUpdate", QJsonObject{{"url", "http://127.0.0.1:9/list.json"}}},
+        {"fullUpdate", fullPackage("setup", "http://127.0.0.1:9/setup", kInstaller)}};
 }
 
 QJsonObject withPackage(QJsonObject entry, const QString& key, const QJsonValue& value) {
@@ -53,7 +55,8 @@ QJsonObject with(QJsonObject object, const QString& key, const QJsonValue& value
 QJsonObject grayAnswer(const QJsonValue& code, const QJsonValue& type) {
     QJsonObject items;
     if (!type.isUndefined()) items.insert("baseCheckUpgradeType", type);
-    return QJsonObject{{"code", code}, {"data", QJsonObject{{"config", QJsonObject{{"items", items}}}}}};
+    return QJsonObject{{"code", code},
+                       {"data", QJsonObject{{"config", QJsonObject{{"items", items}}}}}};
 }
 
 }  // namespace
@@ -76,34 +79,55 @@ TEST_F(UpdateCheck, ScenarioTable) {
     const QStringList checkPaths{"/check", "/packet/v.json"};
     const QStringList grayPaths{"/api/vo-config/config/whole/sync", "/check", "/packet/v.json"};
     const Row rows[] = {
-        {"gray 2 holds the client back", true,
-         [](UpdateCheck* t) { t->service().addRule(HttpMatch().pathPrefix("/api"), HttpReply(200).json(grayAnswer("0", "2"))); },
-         false, true, {}, {"/api/vo-config/config/whole/sync"}, {}},
-        {"gray 2 with the number code 0", true,
-         [](UpdateCheck* t) { t->service().addRule(HttpMatch().pathPrefix("/api"), HttpReply(200).json(grayAnswer(0, "2"))); },
-         false, true, {}, {"/api/vo-config/config/whole/sync"}, {}},
+        {"gray 2 holds the client back",
+         true,
+         [](UpdateCheck* t) {
+             t->service().addRule(HttpMatch().pathPrefix("/api"),
+                                  HttpReply(200).json(grayAnswer("0", "2")));
+         },
+         false,
+         true,
+         {},
+         {"/api/vo-config/config/whole/sync"},
+         {}},
+        {"gray 2 with the number code 0",
+         true,
+         [](UpdateCheck* t) {
+             t->service().addRule(HttpMatch().pathPrefix("/api"),
+                                  HttpReply(200).json(grayAnswer(0, "2")));
+         },
+         false,
+         true,
+         {},
+         {"/api/vo-config/config/whole/sync"},
+         {}},
         {"gray 1 goes on", true,
          [&](UpdateCheck* t) {
-             t->service().addRule(HttpMatch().pathPrefix("/api"), HttpReply(200).json(grayAnswer("0", "1")));
+             t->service().addRule(HttpMatch().pathPrefix("/api"),
+                                  HttpReply(200).json(grayAnswer("0", "1")));
              t->serveVersionFile(silenceFull);
          },
          true, true, "SILENCE", grayPaths, "FULL"},
         {"gray empty text goes on", true,
          [&](UpdateCheck* t) {
-             t->service().addRule(HttpMatch().pathPrefix("/api"), HttpReply(200).json(grayAnswer("0", "")));
+             t->service().addRule(HttpMatch().pathPrefix("/api"),
+                                  HttpReply(200).json(grayAnswer("0", "")));
              t->serveVersionFile(silenceFull);
          },
          true, true, "SILENCE", grayPaths, "FULL"},
         {"gray without items goes on", true,
          [&](UpdateCheck* t) {
-             t->service().addRule(HttpMatch().pathPrefix("/api"),
-                                  HttpReply(200).json(QJsonObject{{"code", "0"}, {"data", QJsonObject{{"config", QJsonObject{}}}}}));
+             t->service().addRule(
+                 HttpMatch().pathPrefix("/api"),
+                 HttpReply(200).json(
+                     QJsonObject{{"code", "0"}, {"data", QJsonObject{{"config", QJsonObject{}}}}}));
              t->serveVersionFile(silenceFull);
          },
          true, true, "SILENCE", grayPaths, "FULL"},
         {"gray other code goes on", true,
          [&](UpdateCheck* t) {
-             t->service().addRule(HttpMatch().pathPrefix("/api"), HttpReply(200).json(grayAnswer("7", "2")));
+             t->service().addRule(HttpMatch().pathPrefix("/api"),
+                                  HttpReply(200).json(grayAnswer("7", "2")));
              t->serveVersionFile(silenceFull);
          },
          true, true, "SILENCE", grayPaths, "FULL"},
@@ -115,49 +139,93 @@ TEST_F(UpdateCheck, ScenarioTable) {
          true, true, "SILENCE", grayPaths, "FULL"},
         {"check code as number", false,
          [&](UpdateCheck* t) {
-             t->service().addRule(HttpMatch().path("/check"),
-                                  HttpReply(200).json(QJsonObject{
-                                      {"code", 0},
-                                      {"data", QJsonObject{{"deployment", QJsonObject{{"packetUrl", t->service().url("/packet/v.json")}}}}}}));
+             t->service().addRule(
+                 HttpMatch().path("/check"),
+                 HttpReply(200).json(QJsonObject{
+                     {"code", 0},
+                     {"data", QJsonObject{{"deployment",
+                                           QJsonObject{{"packetUrl",
+                                                        t->service().url("/packet/v.json")}}}}}}));
              t->serveVersionFile(silenceFull);
          },
          true, true, "SILENCE", checkPaths, "FULL"},
-        {"check other code", false,
+        {"check other code",
+         false,
          [&](UpdateCheck* t) {
-             t->service().addRule(HttpMatch().path("/check"), HttpReply(200).json(QJsonObject{{"code", "1"}}));
+             t->service().addRule(HttpMatch().path("/check"),
+                                  HttpReply(200).json(QJsonObject{{"code", "1"}}));
          },
-         false, true, {}, {"/check"}, {}},
-        {"check not json", false,
-         [&](UpdateCheck* t) { t->service().addRule(HttpMatch().path("/check"), HttpReply(200).body("<html>")); },
-         false, true, {}, {"/check"}, {}},
-        {"check without packet url", false,
+         false,
+         true,
+         {},
+         {"/check"},
+         {}},
+        {"check not json",
+         false,
          [&](UpdateCheck* t) {
-             t->service().addRule(HttpMatch().path("/check"), HttpReply(200).json(QJsonObject{{"code", "0"}}));
+             t->service().addRule(HttpMatch().path("/check"), HttpReply(200).body("<html>"));
          },
-         false, true, {}, {"/check"}, {}},
-        {"version NOUPDATE hides default", false,
+         false,
+         true,
+         {},
+         {"/check"},
+         {}},
+        {"check without packet url",
+         false,
          [&](UpdateCheck* t) {
-             t->serveVersionFile(versionFile({{"version5.0.0", QJsonObject{{"updateType", "NOUPDATE"}}},
-                                              {"default", fullEntry("SILENCE")}}));
+             t->service().addRule(HttpMatch().path("/check"),
+                                  HttpReply(200).json(QJsonObject{{"code", "0"}}));
          },
-         false, true, {}, checkPaths, {}},
+         false,
+         true,
+         {},
+         {"/check"},
+         {}},
+        {"version NOUPDATE hides default",
+         false,
+         [&](UpdateCheck* t) {
+             t->serveVersionFile(
+                 versionFile({{"version5.0.0", QJsonObject{{"updateType", "NOUPDATE"}}},
+                              {"default", fullEntry("SILENCE")}}));
+         },
+         false,
+         true,
+         {},
+         checkPaths,
+         {}},
         {"no entry for the version uses default", false,
          [&](UpdateCheck* t) {
-             t->serveVersionFile(versionFile({{"version4.0.0", QJsonObject{{"updateType", "NOUPDATE"}}},
-                                              {"default", fullEntry("DIRECT")}}));
+             t->serveVersionFile(
+                 versionFile({{"version4.0.0", QJsonObject{{"updateType", "NOUPDATE"}}},
+                              {"default", fullEntry("DIRECT")}}));
          },
          true, false, "DIRECT", checkPaths, "FULL"},
         {"entry of the version wins over default", false,
          [&](UpdateCheck* t) {
-             t->serveVersionFile(versionFile({{"version5.0.0", fullEntry("REMIND")}, {"default", fullEntry("SILENCE")}}));
+             t->serveVersionFile(versionFile(
+                 {{"version5.0.0", fullEntry("REMIND")}, {"default", fullEntry("SILENCE")}}));
          },
          true, false, "REMIND", checkPaths, "FULL"},
-        {"no entry at all", false,
-         [&](UpdateCheck* t) { t->serveVersionFile(versionFile({{"version4.0.0", fullEntry("SILENCE")}})); },
-         false, true, {}, checkPaths, {}},
-        {"other role only", false,
-         [&](UpdateCheck* t) { t->serveVersionFile(versionFile({{"default", fullEntry("SILENCE")}}, "teacher")); },
-         false, true, {}, checkPaths, {}},
+        {"no entry at all",
+         false,
+         [&](UpdateCheck* t) {
+             t->serveVersionFile(versionFile({{"version4.0.0", fullEntry("SILENCE")}}));
+         },
+         false,
+         true,
+         {},
+         checkPaths,
+         {}},
+        {"other role only",
+         false,
+         [&](UpdateCheck* t) {
+             t->serveVersionFile(versionFile({{"default", fullEntry("SILENCE")}}, "teacher"));
+         },
+         false,
+         true,
+         {},
+         checkPaths,
+         {}},
         {"teacher install reads the teacher section", false,
          [&](UpdateCheck* t) {
              CKtVoCore::instance()->m_loginInfo.loginType = QStringLiteral("TEACHER");
@@ -165,10 +233,12 @@ TEST_F(UpdateCheck, ScenarioTable) {
          },
          true, false, "REMIND", checkPaths, "FULL"},
         {"silence forced by the deployment", false,
-         [&](UpdateCheck* t) { t->serveVersionFile(silenceFull, true); },
-         true, false, "REMIND", checkPaths, "FULL"},
+         [&](UpdateCheck* t) { t->serveVersionFile(silenceFull, true); }, true, false, "REMIND",
+         checkPaths, "FULL"},
         {"silence forced by the entry", false,
-         [&](UpdateCheck* t) { t->serveVersionFile(versionFile({{"default", fullEntry("SILENCE", true)}})); },
+         [&](UpdateCheck* t) {
+             t->serveVersionFile(versionFile({{"default", fullEntry("SILENCE", true)}}));
+         },
          true, false, "REMIND", checkPaths, "FULL"},
         {"silence with the package waiting", false,
          [&](UpdateCheck* t) {
@@ -182,35 +252,73 @@ TEST_F(UpdateCheck, ScenarioTable) {
              t->serveVersionFile(silenceFull);
          },
          true, true, "SILENCE", checkPaths, "FULL"},
-        {"full of size 0 is invalid", false,
-         [&](UpdateCheck* t) { t->serveVersionFile(versionFile({{"default", withPackage(fullEntry("DIRECT"), "size", 0)}})); },
-         false, true, {}, checkPaths, {}},
-        {"full without md5 is invalid", false,
+        {"full of size 0 is invalid",
+         false,
          [&](UpdateCheck* t) {
-             t->serveVersionFile(versionFile({{"default", withPackage(fullEntry("DIRECT"), "md5", QJsonValue::Undefined)}}));
+             t->serveVersionFile(
+                 versionFile({{"default", withPackage(fullEntry("DIRECT"), "size", 0)}}));
          },
-         false, true, {}, checkPaths, {}},
-        {"full with a md5 that is no text is invalid", false,
-         [&](UpdateCheck* t) { t->serveVersionFile(versionFile({{"default", withPackage(fullEntry("DIRECT"), "md5", 5)}})); },
-         false, true, {}, checkPaths, {}},
+         false,
+         true,
+         {},
+         checkPaths,
+         {}},
+        {"full without md5 is invalid",
+         false,
+         [&](UpdateCheck* t) {
+             t->serveVersionFile(versionFile(
+                 {{"default", withPackage(fullEntry("DIRECT"), "md5", QJsonValue::Undefined)}}));
+         },
+         false,
+         true,
+         {},
+         checkPaths,
+         {}},
+        {"full with a md5 that is no text is invalid",
+         false,
+         [&](UpdateCheck* t) {
+             t->serveVersionFile(
+                 versionFile({{"default", withPackage(fullEntry("DIRECT"), "md5", 5)}}));
+         },
+         false,
+         true,
+         {},
+         checkPaths,
+         {}},
         {"role-wide full package completes the entry", false,
          [&](UpdateCheck* t) {
              QJsonObject entry = fullEntry("REMIND");
              entry.remove("fullUpdate");
              t->serveVersionFile(versionFile(
-                 {{"default", entry}, {"fullUpdate", fullPackage("setup", "http://127.0.0.1:9/setup", kInstaller)}}));
+                 {{"default", entry},
+                  {"fullUpdate", fullPackage("setup", "http://127.0.0.1:9/setup", kInstaller)}}));
          },
          true, false, "REMIND", checkPaths, "FULL"},
-        {"unknown update type", false,
-         [&](UpdateCheck* t) { t->serveVersionFile(versionFile({{"default", fullEntry("LATER")}})); },
-         false, true, {}, checkPaths, {}},
-        {"unknown install type", false,
+        {"unknown update type",
+         false,
          [&](UpdateCheck* t) {
-             t->serveVersionFile(versionFile({{"default", with(fullEntry("DIRECT"), "installType", "PATCH")}}));
+             t->serveVersionFile(versionFile({{"default", fullEntry("LATER")}}));
          },
-         false, true, {}, checkPaths, {}},
+         false,
+         true,
+         {},
+         checkPaths,
+         {}},
+        {"unknown install type",
+         false,
+         [&](UpdateCheck* t) {
+             t->serveVersionFile(
+                 versionFile({{"default", with(fullEntry("DIRECT"), "installType", "PATCH")}}));
+         },
+         false,
+         true,
+         {},
+         checkPaths,
+         {}},
         {"diff with a writable registry", false,
-         [&](UpdateCheck* t) { t->serveVersionFile(versionFile({{"default", diffEntry("DIRECT")}})); },
+         [&](UpdateCheck* t) {
+             t->serveVersionFile(versionFile({{"default", diffEntry("DIRECT")}}));
+         },
          true, false, "DIRECT", checkPaths, "DIFF"},
         {"diff with the registry not writable takes the full package", false,
          [&](UpdateCheck* t) {
@@ -228,35 +336,68 @@ TEST_F(UpdateCheck, ScenarioTable) {
              t->serveVersionFile(versionFile({{"default", entry}}));
          },
          true, false, "DIRECT", checkPaths, "DIFF"},
-        {"traversal version", false,
+        {"traversal version",
+         false,
          [&](UpdateCheck* t) {
-             t->serveVersionFile(versionFile({{"default", with(diffEntry("DIRECT"), "updateVersion", "../../x")}}));
+             t->serveVersionFile(
+                 versionFile({{"default", with(diffEntry("DIRECT"), "updateVersion", "../../x")}}));
          },
-         false, true, {}, checkPaths, {}},
-        {"absolute version", false,
+         false,
+         true,
+         {},
+         checkPaths,
+         {}},
+        {"absolute version",
+         false,
          [&](UpdateCheck* t) {
-             t->serveVersionFile(versionFile({{"default", with(fullEntry("DIRECT"), "updateVersion", "/tmp")}}));
+             t->serveVersionFile(
+                 versionFile({{"default", with(fullEntry("DIRECT"), "updateVersion", "/tmp")}}));
          },
-         false, true, {}, checkPaths, {}},
-        {"traversal package name", false,
+         false,
+         true,
+         {},
+         checkPaths,
+         {}},
+        {"traversal package name",
+         false,
          [&](UpdateCheck* t) {
-             t->serveVersionFile(versionFile({{"default", withPackage(fullEntry("DIRECT"), "name", "../setup")}}));
+             t->serveVersionFile(
+                 versionFile({{"default", withPackage(fullEntry("DIRECT"), "name", "../setup")}}));
          },
-         false, true, {}, checkPaths, {}},
-        {"backslash package name", false,
+         false,
+         true,
+         {},
+         checkPaths,
+         {}},
+        {"backslash package name",
+         false,
          [&](UpdateCheck* t) {
-             t->serveVersionFile(versionFile({{"default", withPackage(fullEntry("DIRECT"), "name", "..\\setup")}}));
+             t->serveVersionFile(
+                 versionFile({{"default", withPackage(fullEntry("DIRECT"), "name", "..\\setup")}}));
          },
-         false, true, {}, checkPaths, {}},
-        {"version file not json", false,
+         false,
+         true,
+         {},
+         checkPaths,
+         {}},
+        {"version file not json",
+         false,
          [&](UpdateCheck* t) {
-             t->service().addRule(HttpMatch().path("/check"),
-                                  HttpReply(200).json(QJsonObject{
-                                      {"code", "0"},
-                                      {"data", QJsonObject{{"deployment", QJsonObject{{"packetUrl", t->service().url("/packet/v.json")}}}}}}));
-             t->service().addRule(HttpMatch().path("/packet/v.json"), HttpReply(200).body("{broken"));
+             t->service().addRule(
+                 HttpMatch().path("/check"),
+                 HttpReply(200).json(QJsonObject{
+                     {"code", "0"},
+                     {"data", QJsonObject{{"deployment",
+                                           QJsonObject{{"packetUrl",
+                                                        t->service().url("/packet/v.json")}}}}}}));
+             t->service().addRule(HttpMatch().path("/packet/v.json"),
+                                  HttpReply(200).body("{broken"));
          },
-         false, true, {}, checkPaths, {}},
+         false,
+         true,
+         {},
+         checkPaths,
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -276,7 +417,8 @@ TEST_F(UpdateCheck, ScenarioTable) {
             EXPECT_EQ(update.versionInfo().package.kind, row.packageKind);
         }
         QStringList paths;
-        for (const QJsonValue& request : service().requests()) paths << request.toObject().value("path").toString();
+        for (const QJsonValue& request : service().requests())
+            paths << request.toObject().value("path").toString();
         EXPECT_EQ(paths, row.paths);
     }
 }
@@ -288,16 +430,22 @@ TEST_F(UpdateCheck, RequestsCarryTheirBodiesMethodsAndTimestamps) {
         const char* checkPath;
         const char* method;
     };
-    const Row rows[] = {{"/static/check.json", "GET"}, {"/static/check.JSON", "POST"}, {"/check", "POST"}};
+    const Row rows[] = {
+        {"/static/check.json", "GET"}, {"/static/check.JSON", "POST"}, {"/check", "POST"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.checkPath);
         ASSERT_TRUE(service().reset());
         CKtVoCore::instance()->m_appConfig.urls.checkUpdateUrl = service().url(row.checkPath);
-        service().addRule(HttpMatch().path(row.checkPath),
-                          HttpReply(200).json(QJsonObject{
-                              {"code", "0"},
-                              {"data", QJsonObject{{"deployment", QJsonObject{{"packetUrl", service().url("/packet/v.json?channel=a")}}}}}}));
-        service().addRule(HttpMatch().path("/packet/v.json"), HttpReply(200).json(versionFile({{"default", fullEntry("REMIND")}})));
+        service().addRule(
+            HttpMatch().path(row.checkPath),
+            HttpReply(200).json(QJsonObject{
+                {"code", "0"},
+                {"data",
+                 QJsonObject{
+                     {"deployment",
+                      QJsonObject{{"packetUrl", service().url("/packet/v.json?channel=a")}}}}}}));
+        service().addRule(HttpMatch().path("/packet/v.json"),
+                          HttpReply(200).json(versionFile({{"default", fullEntry("REMIND")}})));
         CClientUpdate update;
         const CheckResult r = runCheck(update, false);
         ASSERT_TRUE(r.got);
@@ -308,7 +456,8 @@ TEST_F(UpdateCheck, RequestsCarryTheirBodiesMethodsAndTimestamps) {
         EXPECT_EQ(check.value("method").toString(), row.method);
         if (QString(row.method) == "POST") {
             EXPECT_EQ(KtVoTest::HttpService::header(check, "Content-Type"), "application/json");
-            const QJsonObject body = QJsonDocument::fromJson(check.value("body").toString().toUtf8()).object();
+            const QJsonObject body =
+                QJsonDocument::fromJson(check.value("body").toString().toUtf8()).object();
             EXPECT_EQ(body.value("cltVersion").toString(), "5.0.0");
             EXPECT_EQ(body.value("cltChannel").toString(), "10000");
             EXPECT_EQ(body.value("pid").toString(), "1000");
@@ -338,29 +487,36 @@ TEST_F(UpdateCheck, GrayRequestSendsVersionUuidAndTheDeploymentIds) {
         ASSERT_TRUE(service().reset());
         CKtVoCore::instance()->m_loginInfo.uuid = QString::fromUtf8(row.loginUuid);
         if (row.setting) {
-            QSettings settings(CKtVoCore::instance()->getLocalSettingsFilePath(), QSettings::IniFormat);
+            QSettings settings(CKtVoCore::instance()->getLocalSettingsFilePath(),
+                               QSettings::IniFormat);
             settings.setValue("update/gray_product_id", row.setting);
             settings.setValue("update/check_channel_id", "22222");
             settings.setValue("update/check_product_id", "3333");
         }
-        service().addRule(HttpMatch().pathPrefix("/api"), HttpReply(200).json(grayAnswer("0", "2")));
+        service().addRule(HttpMatch().pathPrefix("/api"),
+                          HttpReply(200).json(grayAnswer("0", "2")));
         CClientUpdate update;
         ASSERT_TRUE(runCheck(update, true).got);
         const QJsonObject gray = service().requests().at(0).toObject();
         EXPECT_EQ(gray.value("method").toString(), "POST");
         EXPECT_EQ(KtVoTest::HttpService::header(gray, "Content-Type"), "application/json");
-        const QJsonObject body = QJsonDocument::fromJson(gray.value("body").toString().toUtf8()).object();
+        const QJsonObject body =
+            QJsonDocument::fromJson(gray.value("body").toString().toUtf8()).object();
         EXPECT_EQ(body.value("cltVersion").toString(), "5.0.0");
         EXPECT_EQ(body.value("pid").toString(), row.pid);
-        const QString uuid = *row.loginUuid ? QString::fromUtf8(row.loginUuid) : CKtVoCore::instance()->getUserUuid();
+        const QString uuid = *row.loginUuid ? QString::fromUtf8(row.loginUuid)
+                                            : CKtVoCore::instance()->getUserUuid();
         EXPECT_EQ(body.value("uuid").toString(), uuid);
         if (row.setting) {
             ASSERT_TRUE(service().reset());
-            service().addRule(HttpMatch().path("/check"), HttpReply(200).json(QJsonObject{{"code", "1"}}));
+            service().addRule(HttpMatch().path("/check"),
+                              HttpReply(200).json(QJsonObject{{"code", "1"}}));
             CClientUpdate second;
             ASSERT_TRUE(runCheck(second, false).got);
-            const QJsonObject check = QJsonDocument::fromJson(
-                service().requests().at(0).toObject().value("body").toString().toUtf8()).object();
+            const QJsonObject check =
+                QJsonDocument::fromJson(
+                    service().requests().at(0).toObject().value("body").toString().toUtf8())
+                    .object();
             EXPECT_EQ(check.value("cltChannel").toString(), "22222");
             EXPECT_EQ(check.value("pid").toString(), "3333");
         }

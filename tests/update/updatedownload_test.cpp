@@ -27,15 +27,18 @@ WorkerResult runWorker(const QString& dir, const QList<UpdateDownloadItem>& item
     QThread thread;
     QObject context;
     QObject::connect(worker, &CUpdateDownload::sigDownloadProgress, &context,
-                     [&](qint64 n, qint64 t) { r.progress.append({n, t}); });
+                     [&](qint64 n, qint64 t) {
+                         r.progress.append({n, t});
+                     });
     QObject::connect(worker, &CUpdateDownload::sigDownloadError, &context, [&](int code) {
         r.ended = true;
         r.error = code;
     });
-    QObject::connect(worker, &CUpdateDownload::sigDownloadFinished, &context, [&](const QString& d) {
-        r.ended = true;
-        r.finishedDir = d;
-    });
+    QObject::connect(worker, &CUpdateDownload::sigDownloadFinished, &context,
+                     [&](const QString& d) {
+                         r.ended = true;
+                         r.finishedDir = d;
+                     });
     QObject::connect(&thread, &QThread::started, worker, &CUpdateDownload::onStartDownload);
     QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
     worker->moveToThread(&thread);
@@ -46,8 +49,8 @@ WorkerResult runWorker(const QString& dir, const QList<UpdateDownloadItem>& item
     return r;
 }
 
-UpdateDownloadItem item(const QString& source, const QString& targetDir, const QString& name, const QString& md5,
-                        const QString& url, qint64 size) {
+UpdateDownloadItem item(const QString& source, const QString& targetDir, const QString& name,
+                        const QString& md5, const QString& url, qint64 size) {
     UpdateDownloadItem i;
     i.size = size;
     i.localSource = source;
@@ -71,7 +74,8 @@ TEST_F(UpdateDownloadWorker, UnchangedFilesAreCopiedAndNotCounted) {
     service().addRule(HttpMatch().path("/files/fresh.dll"), HttpReply(200).body(fresh));
     const QString target = updatesDir();
     const WorkerResult r = runWorker(
-        target, {item(installed, target, "same.dll", md5Of(same), service().url("/files/same.dll"), same.size()),
+        target, {item(installed, target, "same.dll", md5Of(same), service().url("/files/same.dll"),
+                      same.size()),
                  item(programDir() + "/fresh.dll", target + "/sub", "fresh.dll", md5Of(fresh),
                       service().url("/files/fresh.dll?v=2"), fresh.size())});
     ASSERT_TRUE(r.ended);
@@ -106,18 +110,23 @@ TEST_F(UpdateDownloadWorker, ErrorsStopTheWork) {
         const char* log;
     };
     const Row rows[] = {
-        {"md5 differing in letter case", updatesDir(), "a", upperMd5, "/files/body", 100011, "md5 mismatch"},
-        {"server error leaves a wrong file", updatesDir(), "a", md5Of(body), "/files/gone", 100011, "update download failed"},
-        {"transfer cut half-way", updatesDir(), "a", md5Of(body), "/files/cut", 100011, "update download failed"},
-        {"folder under a regular file", parentDir() + "/plain/sub", "a", md5Of(body), "/files/body", 100008,
-         "create dir failed:"},
-        {"target is a folder", parentDir(), "program", md5Of(body), "/files/body", 100009, "open update file failed"},
+        {"md5 differing in letter case", updatesDir(), "a", upperMd5, "/files/body", 100011,
+         "md5 mismatch"},
+        {"server error leaves a wrong file", updatesDir(), "a", md5Of(body), "/files/gone", 100011,
+         "update download failed"},
+        {"transfer cut half-way", updatesDir(), "a", md5Of(body), "/files/cut", 100011,
+         "update download failed"},
+        {"folder under a regular file", parentDir() + "/plain/sub", "a", md5Of(body), "/files/body",
+         100008, "create dir failed:"},
+        {"target is a folder", parentDir(), "program", md5Of(body), "/files/body", 100009,
+         "open update file failed"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         KtVoTest::LogCapture log;
         QList<UpdateDownloadItem> items{
-            item(QString(), row.targetDir, row.fileName, row.md5, service().url(row.path), body.size()),
+            item(QString(), row.targetDir, row.fileName, row.md5, service().url(row.path),
+                 body.size()),
             item(QString(), updatesDir(), "never", md5Of(body), service().url("/files/never"), 1)};
         const int before = service().requests().size();
         const WorkerResult r = runWorker(row.targetDir, items);
@@ -130,7 +139,8 @@ TEST_F(UpdateDownloadWorker, ErrorsStopTheWork) {
             EXPECT_NE(request.toObject().value("path").toString(), "/files/never");
     }
     // What a cut transfer leaves is shorter than the file.
-    QList<UpdateDownloadItem> cut{item(QString(), updatesDir(), "cut", md5Of(body), service().url("/files/cut"), 0)};
+    QList<UpdateDownloadItem> cut{
+        item(QString(), updatesDir(), "cut", md5Of(body), service().url("/files/cut"), 0)};
     EXPECT_EQ(runWorker(updatesDir(), cut).error, 100011);
     EXPECT_LT(QFileInfo(updatesDir() + "/cut").size(), body.size());
 }
@@ -145,8 +155,9 @@ TEST_F(UpdateDownloadWorker, FinishWithoutAReplyAndZeroTotals) {
     // Sizes of 0 give a total of 0; the progress still reports the bytes.
     const QByteArray body(500, 'z');
     service().addRule(HttpMatch().path("/files/z"), HttpReply(200).body(body));
-    const WorkerResult r = runWorker(updatesDir(), {item(QString(), updatesDir(), "z", md5Of(body),
-                                                         service().url("/files/z"), 0)});
+    const WorkerResult r =
+        runWorker(updatesDir(),
+                  {item(QString(), updatesDir(), "z", md5Of(body), service().url("/files/z"), 0)});
     EXPECT_EQ(r.error, 0);
     EXPECT_EQ(r.finishedDir, updatesDir());
     for (const auto& p : r.progress) EXPECT_EQ(p.second, 0);
@@ -157,9 +168,17 @@ TEST(UpdateNames, PlainNamesAndTimestamps) {
         const char* name;
         bool plain;
     };
-    const Row rows[] = {{"KtVoClient.exe", true}, {"5.1.0", true}, {"..a", true}, {"", false}, {".", false},
-                        {"..", false},           {"a/b", false},  {"a\\b", false}, {"/abs", false}};
-    for (const Row& row : rows) EXPECT_EQ(isPlainFileName(QString::fromUtf8(row.name)), row.plain) << row.name;
+    const Row rows[] = {{"KtVoClient.exe", true},
+                        {"5.1.0", true},
+                        {"..a", true},
+                        {"", false},
+                        {".", false},
+                        {"..", false},
+                        {"a/b", false},
+                        {"a\\b", false},
+                        {"/abs", false}};
+    for (const Row& row : rows)
+        EXPECT_EQ(isPlainFileName(QString::fromUtf8(row.name)), row.plain) << row.name;
     EXPECT_TRUE(withTimestamp("http://h/a").startsWith("http://h/a?ts="));
     EXPECT_TRUE(withTimestamp("http://h/a?x=1").startsWith("http://h/a?x=1&ts="));
     EXPECT_TRUE(fileMd5("/nonexistent/file").isEmpty());

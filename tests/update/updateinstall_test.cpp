@@ -16,8 +16,11 @@ using namespace UpdateTest;
 
 namespace {
 
-QJsonObject entry(const QString& type, const QString& kind, const QJsonObject& full, const QJsonObject& diff) {
-    QJsonObject e{{"updateVersion", "5.1.0"}, {"updateType", type}, {"installType", kind},
+QJsonObject entry(const QString& type, const QString& kind, const QJsonObject& full,
+                  const QJsonObject& diff) {
+    QJsonObject e{{"updateVersion", "5.1.0"},
+                  {"updateType", type},
+                  {"installType", kind},
                   {"updateContent", "what is new"}};
     if (!full.isEmpty()) e.insert("fullUpdate", full);
     if (!diff.isEmpty()) e.insert("diffUpdate", diff);
@@ -53,7 +56,8 @@ public:
     QString diffListUrl() { return service().url("/diff/list.json"); }
     void serveList(const QJsonValue& files) {
         service().addRule(HttpMatch().path("/diff/list.json"),
-                          HttpReply(200).json(QJsonObject{{"downloadBaseUrl", service().url("/v510")}, {"files", files}}));
+                          HttpReply(200).json(QJsonObject{
+                              {"downloadBaseUrl", service().url("/v510")}, {"files", files}}));
     }
     static void watch(CClientUpdate& update, Outcome* out) {
         QObject::connect(&update, &CClientUpdate::sigUpdateFinished, [out](bool quit) {
@@ -93,15 +97,20 @@ TEST_F(UpdateInstall, EveryErrorCodeFromOneScenario) {
     };
     const Row rows[] = {
         {"file list fails", "DIRECT", "DIFF",
-         [](UpdateInstall* t, CClientUpdate&) { t->service().addRule(HttpMatch().path("/diff/list.json"), HttpReply(500)); },
+         [](UpdateInstall* t, CClientUpdate&) {
+             t->service().addRule(HttpMatch().path("/diff/list.json"), HttpReply(500));
+         },
          none, none, 100001},
         {"file list is no object", "DIRECT", "DIFF",
          [](UpdateInstall* t, CClientUpdate&) {
-             t->service().addRule(HttpMatch().path("/diff/list.json"), HttpReply(200).body("[1,2]"));
+             t->service().addRule(HttpMatch().path("/diff/list.json"),
+                                  HttpReply(200).body("[1,2]"));
          },
          none, none, 100001},
         {"file list with a traversal name", "DIRECT", "DIFF",
-         [&](UpdateInstall* t, CClientUpdate&) { t->serveList(QJsonArray{file("ok.dll", lib), file("../evil.dll", lib)}); },
+         [&](UpdateInstall* t, CClientUpdate&) {
+             t->serveList(QJsonArray{file("ok.dll", lib), file("../evil.dll", lib)});
+         },
          none, none, 100001},
         {"file list with a traversal name in a folder", "DIRECT", "DIFF",
          [&](UpdateInstall* t, CClientUpdate&) {
@@ -131,7 +140,8 @@ TEST_F(UpdateInstall, EveryErrorCodeFromOneScenario) {
          none, none, 100006},
         {"nothing to copy or download", "DIRECT", "DIFF",
          [](UpdateInstall* t, CClientUpdate&) {
-             t->serveList(QJsonArray{folder("empty", QJsonArray{}), folder("also", QJsonArray{folder("deep", {})})});
+             t->serveList(QJsonArray{folder("empty", QJsonArray{}),
+                                     folder("also", QJsonArray{folder("deep", {})})});
          },
          none, none, 100007},
         {"target folder cannot be made", "DIRECT", "FULL",
@@ -148,7 +158,8 @@ TEST_F(UpdateInstall, EveryErrorCodeFromOneScenario) {
         {"md5 in other letter case", "DIRECT", "FULL", none, none, none, 100011},
         {"package cut half-way", "DIRECT", "FULL",
          [&](UpdateInstall* t, CClientUpdate&) {
-             t->service().addRule(HttpMatch().path("/full/setup"), HttpReply(200).body(installer).close("mid_body"));
+             t->service().addRule(HttpMatch().path("/full/setup"),
+                                  HttpReply(200).body(installer).close("mid_body"));
          },
          none, none, 100011},
         {"new version folder exists at install", "DIRECT", "DIFF",
@@ -156,7 +167,8 @@ TEST_F(UpdateInstall, EveryErrorCodeFromOneScenario) {
              t->serveList(QJsonArray{file("a.dll", lib)});
              t->service().addRule(HttpMatch().path("/v510/a.dll"), HttpReply(200).body(lib));
          },
-         [](UpdateInstall* t, CClientUpdate&) { QDir().mkpath(t->parentDir() + "/voclient5.1.0"); }, none, 100012},
+         [](UpdateInstall* t, CClientUpdate&) { QDir().mkpath(t->parentDir() + "/voclient5.1.0"); },
+         none, 100012},
         {"tree cannot be moved", "REMIND", "DIFF", none, none,
          [](UpdateInstall* t, CClientUpdate& u) {
              u.promptUpdate(false, false);
@@ -197,7 +209,8 @@ TEST_F(UpdateInstall, EveryErrorCodeFromOneScenario) {
         service().addRule(HttpMatch().path("/full/setup"), HttpReply(200).body(installer));
         const QJsonObject full = fullWith(this, installer, upper);
         const QJsonObject diff{{"url", diffListUrl()}};
-        ASSERT_TRUE(checkWith(update, entry(row.type, row.kind, full, row.kind == "DIFF" ? diff : QJsonObject())));
+        ASSERT_TRUE(checkWith(
+            update, entry(row.type, row.kind, full, row.kind == "DIFF" ? diff : QJsonObject())));
         ASSERT_EQ(update.versionInfo().package.kind, row.kind);
         if (row.afterCheck) row.afterCheck(this, update);
         Outcome out;
@@ -227,10 +240,12 @@ TEST_F(UpdateInstall, EveryErrorCodeFromOneScenario) {
 }
 
 TEST_F(UpdateInstall, SilentErrorEndsWithoutASign) {
-    service().addRule(HttpMatch().path("/full/setup"), HttpReply(200).body("not what was promised"));
+    service().addRule(HttpMatch().path("/full/setup"),
+                      HttpReply(200).body("not what was promised"));
     CClientUpdate update;
-    ASSERT_TRUE(checkWith(update, entry("SILENCE", "FULL",
-                                        fullPackage("setup", service().url("/full/setup"), "the installer"), {})));
+    ASSERT_TRUE(checkWith(
+        update, entry("SILENCE", "FULL",
+                      fullPackage("setup", service().url("/full/setup"), "the installer"), {})));
     Outcome out;
     watch(update, &out);
     update.promptUpdate(false, false);
@@ -242,12 +257,14 @@ TEST_F(UpdateInstall, SilentErrorEndsWithoutASign) {
 TEST_F(UpdateInstall, FileListTimesOutAfter8000Ms) {
     service().addRule(HttpMatch().path("/diff/list.json"), HttpReply(200).hold(30000));
     CClientUpdate update;
-    ASSERT_TRUE(checkWith(update, entry("DIRECT", "DIFF", {}, QJsonObject{{"url", diffListUrl()}})));
+    ASSERT_TRUE(
+        checkWith(update, entry("DIRECT", "DIFF", {}, QJsonObject{{"url", diffListUrl()}})));
     KtVoTest::LogCapture log;
     QElapsedTimer timer;
     timer.start();
     update.promptUpdate(false, false);
-    ASSERT_TRUE(KtVoTest::HttpService::waitUntil([&] { return log.contains("processUpdateError : 10000"); }, 20000));
+    ASSERT_TRUE(KtVoTest::HttpService::waitUntil(
+        [&] { return log.contains("processUpdateError : 10000"); }, 20000));
     EXPECT_GE(timer.elapsed(), 7600);
     EXPECT_TRUE(errorText(update).contains("(10000)"));
     service().release();
@@ -284,20 +301,24 @@ TEST_F(UpdateInstall, DiffHandsOverToTheLauncherOrTheNewProgram) {
         const QMap<QString, QByteArray> programBefore = snapshot(programDir());
 
         CClientUpdate update;
-        ASSERT_TRUE(checkWith(update, entry(row.type, "DIFF", {}, QJsonObject{{"url", diffListUrl()}})));
+        ASSERT_TRUE(
+            checkWith(update, entry(row.type, "DIFF", {}, QJsonObject{{"url", diffListUrl()}})));
         Outcome out;
         watch(update, &out);
         KtVoTest::LogCapture log;
         update.promptUpdate(false, false);
-        ASSERT_TRUE(KtVoTest::HttpService::waitUntil([&] { return out.finished; }, 20000)) << log.text().toStdString();
+        ASSERT_TRUE(KtVoTest::HttpService::waitUntil([&] { return out.finished; }, 20000))
+            << log.text().toStdString();
         EXPECT_EQ(out.quit, row.type != "SILENCE");
         EXPECT_EQ(out.finishedCount, 1);
 
         // Entries without "url" hang under the base, a folder's under the folder;
         // the unchanged file is copied, not fetched.
         QStringList fetched;
-        for (const QJsonValue& r : service().requests(2)) fetched << r.toObject().value("path").toString();
-        EXPECT_EQ(fetched, QStringList({"/diff/list.json", "/v510/KtVoClient", "/v510/plugins/p.so", "/cdn/res.dat"}));
+        for (const QJsonValue& r : service().requests(2))
+            fetched << r.toObject().value("path").toString();
+        EXPECT_EQ(fetched, QStringList({"/diff/list.json", "/v510/KtVoClient", "/v510/plugins/p.so",
+                                        "/cdn/res.dat"}));
         const QString target = parentDir() + "/voclient5.1.0";
         EXPECT_EQ(readFile(target + "/same.dll"), same);
         EXPECT_EQ(readFile(target + "/KtVoClient"), mainProgram);
@@ -307,7 +328,8 @@ TEST_F(UpdateInstall, DiffHandsOverToTheLauncherOrTheNewProgram) {
         EXPECT_EQ(snapshot(programDir()), programBefore);
 
         using KtVoPlatform::Registry::value;
-        EXPECT_EQ(value(CClientUpdate::registryKey(), "CurrentVersionDirName").toString(), "voclient5.1.0");
+        EXPECT_EQ(value(CClientUpdate::registryKey(), "CurrentVersionDirName").toString(),
+                  "voclient5.1.0");
         EXPECT_EQ(value(CClientUpdate::registryKey(), "NeedUpdate").toString(), "1");
         EXPECT_EQ(value(CClientUpdate::registryKey(), "DeleteVersionPath").toString(),
                   QDir::toNativeSeparators(QDir(programDir()).absolutePath()));
@@ -344,7 +366,8 @@ TEST_F(UpdateInstall, FullStartsTheCheckedInstallerOrKeepsItForLater) {
         QDir(updatesDir()).removeRecursively();
         if (row.present) ASSERT_TRUE(writeFile(updatesDir() + "/setup", installer));
         service().addRule(HttpMatch().path("/full/setup"), HttpReply(200).body(installer));
-        const QJsonObject e = entry(row.type, "FULL", fullPackage("setup", service().url("/full/setup"), installer), {});
+        const QJsonObject e = entry(
+            row.type, "FULL", fullPackage("setup", service().url("/full/setup"), installer), {});
         CClientUpdate update;
         ASSERT_TRUE(checkWith(update, e));
         Outcome out;
@@ -353,7 +376,8 @@ TEST_F(UpdateInstall, FullStartsTheCheckedInstallerOrKeepsItForLater) {
         ASSERT_TRUE(KtVoTest::HttpService::waitUntil([&] { return out.finished; }, 20000));
         EXPECT_EQ(out.quit, row.type != "SILENCE");
         QStringList fetched;
-        for (const QJsonValue& r : service().requests(2)) fetched << r.toObject().value("path").toString();
+        for (const QJsonValue& r : service().requests(2))
+            fetched << r.toObject().value("path").toString();
         EXPECT_EQ(fetched, row.present ? QStringList() : QStringList{"/full/setup"});
         EXPECT_EQ(readFile(updatesDir() + "/setup"), installer);
         if (row.type == "SILENCE") {

@@ -75,7 +75,9 @@ inline Recorded waitForRecord(const QString& script, int timeoutMs = 10000) {
     return r;
 }
 
-inline QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+inline QString canonical(const QString& path) {
+    return QFileInfo(path).canonicalFilePath();
+}
 
 // Every file under a folder with its content, for "never touched" checks;
 // the update's own "updates" folder is left out.
@@ -85,11 +87,12 @@ inline QMap<QString, QByteArray> snapshot(const QString& root) {
     QStringList stack{root};
     while (!stack.isEmpty()) {
         const QString folder = stack.takeLast();
-        for (const QFileInfo& info :
-             QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        for (const QFileInfo& info : QDir(folder).entryInfoList(
+                 QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
             if (folder == root && info.fileName() == QLatin1String("updates")) continue;
             if (info.isDir()) {
-                files.insert(dir.relativeFilePath(info.filePath()) + QLatin1Char('/'), QByteArray());
+                files.insert(dir.relativeFilePath(info.filePath()) + QLatin1Char('/'),
+                             QByteArray());
                 stack.append(info.filePath());
             } else {
                 files.insert(dir.relativeFilePath(info.filePath()), readFile(info.filePath()));
@@ -155,16 +158,20 @@ public:
 
     // The check answer pointing at the version file, and the version file.
     void serveVersionFile(const QJsonObject& versionFile, bool forced = false) {
-        service().addRule(KtVoTest::HttpMatch().path("/check"),
-                          KtVoTest::HttpReply(200).json(QJsonObject{
-                              {"code", "0"},
-                              {"data", QJsonObject{{"deployment", QJsonObject{{"forced", forced},
-                                                                              {"packetUrl",
-                                                                               service().url("/packet/v.json")}}}}}}));
-        service().addRule(KtVoTest::HttpMatch().path("/packet/v.json"), KtVoTest::HttpReply(200).json(versionFile));
+        service().addRule(
+            KtVoTest::HttpMatch().path("/check"),
+            KtVoTest::HttpReply(200).json(QJsonObject{
+                {"code", "0"},
+                {"data",
+                 QJsonObject{{"deployment",
+                              QJsonObject{{"forced", forced},
+                                          {"packetUrl", service().url("/packet/v.json")}}}}}}));
+        service().addRule(KtVoTest::HttpMatch().path("/packet/v.json"),
+                          KtVoTest::HttpReply(200).json(versionFile));
     }
 
-    static QJsonObject versionFile(const QJsonObject& roleObject, const QString& role = QStringLiteral("student")) {
+    static QJsonObject versionFile(const QJsonObject& roleObject,
+                                   const QString& role = QStringLiteral("student")) {
         return QJsonObject{{"win", QJsonObject{{role, roleObject}}}};
     }
 

@@ -1,9 +1,9 @@
 // The update window's pages, sizes, texts, link and drag strip, and the
 // prompt logic of CClientUpdate around it (forced cancel, retry, progress).
+#include "updatewindow.h"
 #include "ktmessagebox.h"
 #include "logcapture.h"
 #include "updatetest.h"
-#include "updatewindow.h"
 #include "widgettest.h"
 
 #include <QApplication>
@@ -38,13 +38,15 @@ QLabel* errorLabel(QWidget* window) {
 
 QString longText() {
     QStringList lines;
-    for (int i = 0; i < 40; ++i) lines << QStringLiteral("%1. 新的课堂工具和更稳定的音视频连接").arg(i + 1);
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("%1. 新的课堂工具和更稳定的音视频连接").arg(i + 1);
     return lines.join('\n');
 }
 
 void sendMouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons) {
     const QPoint local = w->mapFromGlobal(global);
-    QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+    QMouseEvent event(type, local, global,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
                       Qt::NoModifier);
     QApplication::sendEvent(w, &event);
 }
@@ -135,21 +137,26 @@ TEST(UpdateWindow, LinkOpensOnlyWebAddresses) {
         const char* url;
         bool opens;
     };
-    const Row rows[] = {{"https://cdn.example.com/setup.exe", true}, {"http://127.0.0.1:9/setup", true},
-                        {"file:///usr/bin/xterm", false},            {"javascript:alert(1)", false},
-                        {"ftp://example.com/setup", false},          {"", false}};
+    const Row rows[] = {{"https://cdn.example.com/setup.exe", true},
+                        {"http://127.0.0.1:9/setup", true},
+                        {"file:///usr/bin/xterm", false},
+                        {"javascript:alert(1)", false},
+                        {"ftp://example.com/setup", false},
+                        {"", false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.url);
         opened.clear();
         CUpdateWindow window(QStringLiteral("x"), false, nullptr, false);
         window.showError("7", row.url);
         int quits = 0;
-        QObject::connect(&window, &CUpdateWindow::sigQuitApp, [&](bool quit) { quits += quit ? 1 : 100; });
+        QObject::connect(&window, &CUpdateWindow::sigQuitApp,
+                         [&](bool quit) { quits += quit ? 1 : 100; });
         KtVoTest::LogCapture log;
         emit errorLabel(&window)->linkActivated(QString::fromUtf8(row.url));
         EXPECT_EQ(opened.size(), row.opens ? 1 : 0);
         EXPECT_EQ(quits, row.opens ? 1 : 0);
-        if (!row.opens) EXPECT_TRUE(log.contains("update link refused")) << log.text().toStdString();
+        if (!row.opens)
+            EXPECT_TRUE(log.contains("update link refused")) << log.text().toStdString();
     }
     UpdateDesktop::setOpenerForTests({});
 }
@@ -184,14 +191,16 @@ TEST(UpdateWindow, PlacedOnTheParentOrTheScreen) {
         bool onParent;
     };
     // The offscreen screen is 800 x 600: the first parent keeps the dialog on it.
-    const Row rows[] = {{QRect(100, 50, 800, 600), true}, {QRect(-700, 50, 800, 600), false},
+    const Row rows[] = {{QRect(100, 50, 800, 600), true},
+                        {QRect(-700, 50, 800, 600), false},
                         {QRect(100, screen.height() - 100, 800, 600), false}};
     for (const Row& row : rows) {
         QWidget parent;
         parent.setGeometry(row.parent);
         CUpdateWindow window(QStringLiteral("x"), false, &parent, false);
-        const QPoint expected = row.onParent ? QPoint(row.parent.x() + 400 - 180, row.parent.y() + 300 - 205)
-                                             : QPoint(screen.width() / 2 - 180, screen.height() / 2 - 205);
+        const QPoint expected = row.onParent
+                                    ? QPoint(row.parent.x() + 400 - 180, row.parent.y() + 300 - 205)
+                                    : QPoint(screen.width() / 2 - 180, screen.height() / 2 - 205);
         EXPECT_EQ(window.pos(), expected);
         EXPECT_TRUE(window.isWindow());
     }
@@ -202,7 +211,8 @@ TEST(UpdateWindowXvfb, ThreePagesOnScreen) {
     CUpdateWindow window(longText(), false, nullptr, false);
     window.show();
     window.showPrompt();
-    ASSERT_TRUE(WidgetTest::waitUntil([&] { return window.isVisible() && window.height() == 520; }));
+    ASSERT_TRUE(
+        WidgetTest::waitUntil([&] { return window.isVisible() && window.height() == 520; }));
     WidgetTest::flushEvents();
     QImage prompt = window.grab().toImage();
     WidgetTest::keepScreenshot(prompt, "update_prompt");
@@ -229,12 +239,13 @@ TEST(UpdateWindowXvfb, ThreePagesOnScreen) {
 class UpdatePrompt : public Fixture {
 public:
     QJsonObject entry(const QString& type, bool forced) {
-        return QJsonObject{{"updateVersion", "5.1.0"},
-                           {"forcedToUpdate", forced},
-                           {"updateType", type},
-                           {"updateContent", "what is new"},
-                           {"installType", "FULL"},
-                           {"fullUpdate", fullPackage("setup", service().url("/full/setup"), recorderScript())}};
+        return QJsonObject{
+            {"updateVersion", "5.1.0"},
+            {"forcedToUpdate", forced},
+            {"updateType", type},
+            {"updateContent", "what is new"},
+            {"installType", "FULL"},
+            {"fullUpdate", fullPackage("setup", service().url("/full/setup"), recorderScript())}};
     }
     bool check(CClientUpdate& update, const QJsonObject& e) {
         serveVersionFile(versionFile({{"default", e}}));
@@ -289,11 +300,14 @@ TEST_F(UpdatePrompt, CancelAsksFirstWhenForced) {
         EXPECT_TRUE(box->isVisible());
         bool asked = false;
         for (QLabel* l : box->findChildren<QLabel*>())
-            asked |= l->text() == QStringLiteral("本次更新为强制更新版本，您必须更新后才可以进入软件，确认退出？");
+            asked |=
+                l->text() ==
+                QStringLiteral("本次更新为强制更新版本，您必须更新后才可以进入软件，确认退出？");
         EXPECT_TRUE(asked);
         // The kit's right button says "确定" (older boxes "确认").
-        QPushButton* answer = row.confirm ? (button(box, "确定") ? button(box, "确定") : button(box, "确认"))
-                                          : button(box, "取消");
+        QPushButton* answer =
+            row.confirm ? (button(box, "确定") ? button(box, "确定") : button(box, "确认"))
+                        : button(box, "取消");
         ASSERT_NE(answer, nullptr);
         answer->click();
         EXPECT_EQ(finished, row.confirm ? 1 : 0);
@@ -326,7 +340,8 @@ TEST_F(UpdatePrompt, ProgressAndRetryAfterAnError) {
 
     KtVoTest::LogCapture log;
     button(window, "立即更新")->click();
-    ASSERT_TRUE(WidgetTest::waitUntil([&] { return log.contains("processUpdateError : 100011"); }, 20000));
+    ASSERT_TRUE(
+        WidgetTest::waitUntil([&] { return log.contains("processUpdateError : 100011"); }, 20000));
     EXPECT_TRUE(errorLabel(window)->isVisible());
     EXPECT_FALSE(finished);
     button(window, "重新更新")->click();

@@ -42,9 +42,13 @@ QString mapText(const QJsonObject& object, const QString& key) {
     return object.value(key).toVariant().toString();
 }
 
-QString epochSeconds() { return QString::number(QDateTime::currentSecsSinceEpoch()); }
+QString epochSeconds() {
+    return QString::number(QDateTime::currentSecsSinceEpoch());
+}
 
-QString programDir() { return QDir::cleanPath(CKtVoCore::instance()->getDataPath() + QStringLiteral("/..")); }
+QString programDir() {
+    return QDir::cleanPath(CKtVoCore::instance()->getDataPath() + QStringLiteral("/.."));
+}
 
 std::function<bool(const QString&)>& folderClearer() {
     static std::function<bool(const QString&)> clearer;
@@ -84,11 +88,17 @@ CClientUpdate::~CClientUpdate() {
     if (m_window) m_window->deleteLater();
 }
 
-CUpdateWindow* CClientUpdate::window() const { return m_window.data(); }
+CUpdateWindow* CClientUpdate::window() const {
+    return m_window.data();
+}
 
-QString CClientUpdate::registryKey() { return QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\KtVoClient"); }
+QString CClientUpdate::registryKey() {
+    return QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\KtVoClient");
+}
 
-QString CClientUpdate::updatesDir() { return programDir() + QStringLiteral("/updates"); }
+QString CClientUpdate::updatesDir() {
+    return programDir() + QStringLiteral("/updates");
+}
 
 void CClientUpdate::setFolderClearerForTests(std::function<bool(const QString&)> clearer) {
     folderClearer() = std::move(clearer);
@@ -121,10 +131,13 @@ void CClientUpdate::requestGrayscale() {
     if (uuid.isEmpty()) uuid = core->getUserUuid();
     const QJsonObject body{{QStringLiteral("cltVersion"), m_currentVersion},
                            {QStringLiteral("uuid"), uuid},
-                           {QStringLiteral("pid"), setting(QStringLiteral("gray_product_id"), QStringLiteral("10000"))}};
-    QNetworkRequest request(QUrl(core->m_appConfig.urls.apiUrl + QStringLiteral("/vo-config/config/whole/sync")));
+                           {QStringLiteral("pid"),
+                            setting(QStringLiteral("gray_product_id"), QStringLiteral("10000"))}};
+    QNetworkRequest request(
+        QUrl(core->m_appConfig.urls.apiUrl + QStringLiteral("/vo-config/config/whole/sync")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply* reply = m_network->post(request, QJsonDocument(body).toJson(QJsonDocument::Indented));
+    QNetworkReply* reply =
+        m_network->post(request, QJsonDocument(body).toJson(QJsonDocument::Indented));
     connect(reply, &QNetworkReply::finished, this, &CClientUpdate::onRequestGrayscaleFinished);
     m_requestStage = 1;
     m_timeoutTimer->start(kRequestTimeoutMs);
@@ -132,16 +145,18 @@ void CClientUpdate::requestGrayscale() {
 
 void CClientUpdate::requestUpdateConfig() {
     const QString url = CKtVoCore::instance()->m_appConfig.urls.checkUpdateUrl;
-    const QJsonObject body{
-        {QStringLiteral("cltVersion"), m_currentVersion},
-        {QStringLiteral("cltChannel"), setting(QStringLiteral("check_channel_id"), QStringLiteral("10000"))},
-        {QStringLiteral("pid"), setting(QStringLiteral("check_product_id"), QStringLiteral("1000"))}};
+    const QJsonObject body{{QStringLiteral("cltVersion"), m_currentVersion},
+                           {QStringLiteral("cltChannel"),
+                            setting(QStringLiteral("check_channel_id"), QStringLiteral("10000"))},
+                           {QStringLiteral("pid"),
+                            setting(QStringLiteral("check_product_id"), QStringLiteral("1000"))}};
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     // A check address ending in ".json" is a static answer file.
-    QNetworkReply* reply = url.endsWith(QLatin1String(".json"), Qt::CaseSensitive)
-                               ? m_network->get(request)
-                               : m_network->post(request, QJsonDocument(body).toJson(QJsonDocument::Indented));
+    QNetworkReply* reply =
+        url.endsWith(QLatin1String(".json"), Qt::CaseSensitive)
+            ? m_network->get(request)
+            : m_network->post(request, QJsonDocument(body).toJson(QJsonDocument::Indented));
     connect(reply, &QNetworkReply::finished, this, &CClientUpdate::onRequestCheckUpdateFinished);
     m_requestStage = 1;
     m_timeoutTimer->start(kRequestTimeoutMs);
@@ -164,7 +179,9 @@ QNetworkReply* CClientUpdate::takeReply(const char* label, QByteArray* body) {
     return reply;
 }
 
-void CClientUpdate::noUpdate() { emit sigCheckUpdateResult(false, true); }
+void CClientUpdate::noUpdate() {
+    emit sigCheckUpdateResult(false, true);
+}
 
 void CClientUpdate::onRequestGrayscaleFinished() {
     QByteArray body;
@@ -180,8 +197,9 @@ void CClientUpdate::onRequestGrayscaleFinished() {
             const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
             const QJsonObject config = data.value(QStringLiteral("config")).toObject();
             const QJsonObject items = config.value(QStringLiteral("items")).toObject();
-            if (answer.contains(QStringLiteral("code")) && mapText(answer, QStringLiteral("code")) == QLatin1String("0") &&
-                !data.isEmpty() && !config.isEmpty() && !items.isEmpty()) {
+            if (answer.contains(QStringLiteral("code")) &&
+                mapText(answer, QStringLiteral("code")) == QLatin1String("0") && !data.isEmpty() &&
+                !config.isEmpty() && !items.isEmpty()) {
                 const QString type = mapText(items, QStringLiteral("baseCheckUpgradeType"));
                 if (!type.isEmpty() && type != QLatin1String("1")) {
                     qInfo().noquote() << "update held back by gray release:" << type;
@@ -208,10 +226,13 @@ void CClientUpdate::onRequestCheckUpdateFinished() {
         return noUpdate();
     }
     const QJsonObject answer = doc.object();
-    if (!answer.contains(QStringLiteral("code")) || mapText(answer, QStringLiteral("code")) != QLatin1String("0"))
+    if (!answer.contains(QStringLiteral("code")) ||
+        mapText(answer, QStringLiteral("code")) != QLatin1String("0"))
         return noUpdate();
-    const QJsonObject deployment =
-        answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("deployment")).toObject();
+    const QJsonObject deployment = answer.value(QStringLiteral("data"))
+                                       .toObject()
+                                       .value(QStringLiteral("deployment"))
+                                       .toObject();
     m_deploymentForced = deployment.value(QStringLiteral("forced")).toVariant().toBool();
     const QString packetUrl = mapText(deployment, QStringLiteral("packetUrl"));
     if (packetUrl.isEmpty()) return noUpdate();
@@ -245,7 +266,8 @@ void CClientUpdate::onRequestUpdateConfigFinished() {
     }
     if (!parsed || info.updateType == QLatin1String("NOUPDATE")) return noUpdate();
 
-    if (!info.fullPackage.isValid()) parsePackageInfo(QLatin1String(kFull), roleObject, &info.fullPackage);
+    if (!info.fullPackage.isValid())
+        parsePackageInfo(QLatin1String(kFull), roleObject, &info.fullPackage);
     if (!info.package.isValid()) parsePackageInfo(info.package.kind, roleObject, &info.package);
     m_versionInfo = info;
     // The version names a folder beside the program folder.
@@ -260,17 +282,20 @@ void CClientUpdate::onRequestUpdateConfigFinished() {
         m_versionInfo.package = m_versionInfo.fullPackage;
     }
     if (!m_versionInfo.isValid()) {
-        qWarning().noquote() << "update config: invalid entry, version" << m_versionInfo.updateVersion;
+        qWarning().noquote() << "update config: invalid entry, version"
+                             << m_versionInfo.updateVersion;
         return noUpdate();
     }
     m_versionInfo.forcedToUpdate = m_deploymentForced || m_versionInfo.forcedToUpdate;
     if (m_versionInfo.updateType == QLatin1String("SILENCE")) {
         bool waiting = false;
         if (m_versionInfo.package.kind == QLatin1String(kFull)) {
-            const QString md5 = fileMd5(updatesDir() + QLatin1Char('/') + m_versionInfo.package.name);
+            const QString md5 =
+                fileMd5(updatesDir() + QLatin1Char('/') + m_versionInfo.package.name);
             waiting = !md5.isEmpty() && md5 == m_versionInfo.package.md5;
         }
-        if (m_versionInfo.forcedToUpdate || waiting) m_versionInfo.updateType = QStringLiteral("REMIND");
+        if (m_versionInfo.forcedToUpdate || waiting)
+            m_versionInfo.updateType = QStringLiteral("REMIND");
     }
     emit sigCheckUpdateResult(true, m_versionInfo.updateType == QLatin1String("SILENCE"));
 }
@@ -284,13 +309,16 @@ bool CClientUpdate::parseVersionInfo(const QJsonValue& value, UpdateVersionInfo*
     if (info->updateType == QLatin1String("NOUPDATE")) return true;
     info->updateContent = text(entry, QStringLiteral("updateContent"));
     info->package.kind = text(entry, QStringLiteral("installType"));
-    if (info->updateVersion.isEmpty() || info->updateType.isEmpty() || info->package.kind.isEmpty()) return false;
+    if (info->updateVersion.isEmpty() || info->updateType.isEmpty() || info->package.kind.isEmpty())
+        return false;
     parsePackageInfo(info->package.kind, entry, &info->package);
-    if (!info->fullPackage.isValid()) parsePackageInfo(QLatin1String(kFull), entry, &info->fullPackage);
+    if (!info->fullPackage.isValid())
+        parsePackageInfo(QLatin1String(kFull), entry, &info->fullPackage);
     return true;
 }
 
-bool CClientUpdate::parsePackageInfo(const QString& kind, const QJsonObject& object, UpdatePackageInfo* package) {
+bool CClientUpdate::parsePackageInfo(const QString& kind, const QJsonObject& object,
+                                     UpdatePackageInfo* package) {
     QString member;
     if (kind == QLatin1String(kFull))
         member = QStringLiteral("fullUpdate");
@@ -316,9 +344,10 @@ void CClientUpdate::promptUpdate(bool forceRemind, bool modal) {
         onStartUpdate();
     } else if (type == QLatin1String("DIRECT") || type == QLatin1String("REMIND")) {
         if (!m_window) {
-            m_window = new CUpdateWindow(m_versionInfo.updateContent, m_versionInfo.forcedToUpdate, m_parentWidget,
-                                         modal);
-            connect(m_window, &CUpdateWindow::sigCancelUpdate, this, &CClientUpdate::onCancelUpdate);
+            m_window = new CUpdateWindow(m_versionInfo.updateContent, m_versionInfo.forcedToUpdate,
+                                         m_parentWidget, modal);
+            connect(m_window, &CUpdateWindow::sigCancelUpdate, this,
+                    &CClientUpdate::onCancelUpdate);
             connect(m_window, &CUpdateWindow::sigStartUpdate, this, &CClientUpdate::onStartUpdate);
             connect(m_window, &CUpdateWindow::sigRetryUpdate, this, &CClientUpdate::onRetryUpdate);
             connect(m_window, &CUpdateWindow::sigQuitApp, this, &CClientUpdate::sigUpdateFinished);
@@ -344,7 +373,8 @@ void CClientUpdate::onCancelUpdate() {
     if (m_versionInfo.forcedToUpdate) {
         auto* box = new CKtMessageBox(m_window, false, 10);
         box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setContent(QStringLiteral("本次更新为强制更新版本，您必须更新后才可以进入软件，确认退出？"));
+        box->setContent(
+            QStringLiteral("本次更新为强制更新版本，您必须更新后才可以进入软件，确认退出？"));
         connect(box, &KtBaseMsgBox::sigBtRightClicked, this, &CClientUpdate::onConfirmQuit);
         box->showMsgBox();
         return;
@@ -358,7 +388,9 @@ void CClientUpdate::onConfirmQuit() {
     deleteWindow();
 }
 
-void CClientUpdate::onRetryUpdate() { onStartUpdate(); }
+void CClientUpdate::onRetryUpdate() {
+    onStartUpdate();
+}
 
 void CClientUpdate::processUpdateError(int code) {
     qWarning().noquote() << "processUpdateError :" << code;
@@ -398,7 +430,8 @@ void CClientUpdate::onStartUpdate() {
         }
         qInfo().noquote() << "request diff update config:" << package.url;
         QNetworkReply* reply = m_network->get(QNetworkRequest(QUrl(withTimestamp(package.url))));
-        connect(reply, &QNetworkReply::finished, this, &CClientUpdate::onRequestDiffUpdateConfigFinished);
+        connect(reply, &QNetworkReply::finished, this,
+                &CClientUpdate::onRequestDiffUpdateConfigFinished);
         m_requestStage = 3;
         m_timeoutTimer->start(kFileListTimeoutMs);
     }
@@ -420,7 +453,8 @@ void CClientUpdate::onRequestDiffUpdateConfigFinished() {
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (!doc.isObject()) return processUpdateError(100001);
     m_downloadBaseUrl = text(doc.object(), QStringLiteral("downloadBaseUrl"));
-    if (!parseFileList(m_downloadBaseUrl, doc.object().value(QStringLiteral("files")), &m_diffFiles)) {
+    if (!parseFileList(m_downloadBaseUrl, doc.object().value(QStringLiteral("files")),
+                       &m_diffFiles)) {
         m_diffFiles.clear();
         return processUpdateError(100001);
     }
@@ -429,7 +463,8 @@ void CClientUpdate::onRequestDiffUpdateConfigFinished() {
     startDownload();
 }
 
-bool CClientUpdate::parseFileList(const QString& baseUrl, const QJsonValue& value, QList<UpdateFileInfo>* list) {
+bool CClientUpdate::parseFileList(const QString& baseUrl, const QJsonValue& value,
+                                  QList<UpdateFileInfo>* list) {
     if (!value.isArray()) return true;
     for (const QJsonValue& element : value.toArray()) {
         if (!element.isObject()) continue;
@@ -446,7 +481,8 @@ bool CClientUpdate::parseFileList(const QString& baseUrl, const QJsonValue& valu
             return false;
         }
         if (entry.url.isEmpty()) entry.url = baseUrl + QLatin1Char('/') + entry.name;
-        if (entry.isDir && !parseFileList(entry.url, object.value(QStringLiteral("files")), &entry.files))
+        if (entry.isDir &&
+            !parseFileList(entry.url, object.value(QStringLiteral("files")), &entry.files))
             return false;
         list->append(entry);
     }
@@ -491,9 +527,12 @@ void CClientUpdate::startDownload() {
 
     if (!m_download) {
         m_download = new CUpdateDownload(downloadDir, items);
-        connect(m_download, &CUpdateDownload::sigDownloadProgress, this, &CClientUpdate::onDownloadProgress);
-        connect(m_download, &CUpdateDownload::sigDownloadError, this, &CClientUpdate::onDownloadError);
-        connect(m_download, &CUpdateDownload::sigDownloadFinished, this, &CClientUpdate::onDownloadFinished);
+        connect(m_download, &CUpdateDownload::sigDownloadProgress, this,
+                &CClientUpdate::onDownloadProgress);
+        connect(m_download, &CUpdateDownload::sigDownloadError, this,
+                &CClientUpdate::onDownloadError);
+        connect(m_download, &CUpdateDownload::sigDownloadFinished, this,
+                &CClientUpdate::onDownloadFinished);
     }
     if (!m_downloadThread) {
         m_downloadThread = new QThread;
@@ -505,11 +544,12 @@ void CClientUpdate::startDownload() {
 }
 
 void CClientUpdate::collectDownloadItems(const QString& baseDir, const QString& targetDir,
-                                         const UpdateFileInfo& entry, QList<UpdateDownloadItem>* items) {
+                                         const UpdateFileInfo& entry,
+                                         QList<UpdateDownloadItem>* items) {
     if (entry.isDir) {
         for (const UpdateFileInfo& child : entry.files)
-            collectDownloadItems(baseDir + QLatin1Char('/') + entry.name, targetDir + QLatin1Char('/') + entry.name,
-                                 child, items);
+            collectDownloadItems(baseDir + QLatin1Char('/') + entry.name,
+                                 targetDir + QLatin1Char('/') + entry.name, child, items);
         return;
     }
     UpdateDownloadItem item;
@@ -546,7 +586,8 @@ void CClientUpdate::stopDownload() {
 void CClientUpdate::onDownloadProgress(qint64 nDownload, qint64 nTotal) {
     if (!m_window) return;
     // Nothing to count (all sizes 0): the install step sets 100.
-    const int percent = nTotal > 0 ? static_cast<int>(static_cast<double>(nDownload) / nTotal * 100.0) : 0;
+    const int percent =
+        nTotal > 0 ? static_cast<int>(static_cast<double>(nDownload) / nTotal * 100.0) : 0;
     m_window->setProgress(percent);
 }
 
@@ -575,9 +616,11 @@ void CClientUpdate::installFull(const QString& downloadDir) {
     }
     // Its MD5 was checked against the service's; it runs with one argument, no shell.
     KtVoPlatform::Process::makeRunnable(installer);
-    if (!KtVoPlatform::Process::startDetached(installer, {QStringLiteral("/client_start")}, QString())) {
+    if (!KtVoPlatform::Process::startDetached(installer, {QStringLiteral("/client_start")},
+                                              QString())) {
         qWarning().noquote() << "start installer failed, opening it:" << installer;
-        if (!UpdateDesktop::openUrl(QUrl::fromLocalFile(installer))) return processUpdateError(100004);
+        if (!UpdateDesktop::openUrl(QUrl::fromLocalFile(installer)))
+            return processUpdateError(100004);
     }
     emit sigUpdateFinished(true);
 }
@@ -599,7 +642,8 @@ void CClientUpdate::installDiff(const QString& downloadDir) {
     using KtVoPlatform::Registry::setValue;
     using KtVoPlatform::Registry::value;
     setValue(registryKey(), QStringLiteral("CurrentVersionDirName"), name);
-    if (value(registryKey(), QStringLiteral("CurrentVersionDirName"), QString()).toString() != name) {
+    if (value(registryKey(), QStringLiteral("CurrentVersionDirName"), QString()).toString() !=
+        name) {
         processUpdateError(100015);
         clearFolder(path);
         QDir().rmdir(path);
@@ -613,9 +657,12 @@ void CClientUpdate::installDiff(const QString& downloadDir) {
         return;
     }
     const QString parentDir = programDir() + QStringLiteral("/../");
-    const QString launcher = parentDir + KtVoPlatform::Process::programFileName(QStringLiteral("Portivo"));
+    const QString launcher =
+        parentDir + KtVoPlatform::Process::programFileName(QStringLiteral("Portivo"));
     if (!KtVoPlatform::Process::startDetached(launcher, QStringList(), parentDir)) {
-        const QString mainApp = path + QLatin1Char('/') + KtVoPlatform::Process::programFileName(QStringLiteral("KtVoClient"));
+        const QString mainApp =
+            path + QLatin1Char('/') +
+            KtVoPlatform::Process::programFileName(QStringLiteral("KtVoClient"));
         qWarning().noquote() << "start client Launcher failed,start main app:" << mainApp;
         KtVoPlatform::Process::makeRunnable(mainApp);
         const bool started = KtVoPlatform::Process::startDetached(mainApp, QStringList(), path);

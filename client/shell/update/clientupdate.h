@@ -97,11 +97,13 @@ private:
     void noUpdate();
     QNetworkReply* takeReply(const char* label, QByteArray* body);
     bool parseVersionInfo(const QJsonValue& value, UpdateVersionInfo* info);
-    bool parsePackageInfo(const QString& kind, const QJsonObject& object, UpdatePackageInfo* package);
-    bool parseFileList(const QString& baseUrl, const QJsonValue& value, QList<UpdateFileInfo>* list);
+    bool parsePackageInfo(const QString& kind, const QJsonObject& object,
+                          UpdatePackageInfo* package);
+    bool parseFileList(const QString& baseUrl, const QJsonValue& value,
+                       QList<UpdateFileInfo>* list);
     void startDownload();
-    void collectDownloadItems(const QString& baseDir, const QString& targetDir, const UpdateFileInfo& entry,
-                              QList<UpdateDownloadItem>* items);
+    void collectDownloadItems(const QString& baseDir, const QString& targetDir,
+                              const UpdateFileInfo& entry, QList<UpdateDownloadItem>* items);
     void stopDownload();
     void installFull(const QString& downloadDir);
     void installDiff(const QString& downloadDir);

@@ -48,7 +48,9 @@ CHttpDownload::~CHttpDownload() {
     m_network = nullptr;
 }
 
-void CHttpDownload::setSaveDialogForTests(SaveDialog dialog) { saveDialog() = std::move(dialog); }
+void CHttpDownload::setSaveDialogForTests(SaveDialog dialog) {
+    saveDialog() = std::move(dialog);
+}
 
 void CHttpDownload::chooseSavePath() {
     const QString caption = tr("download");

@@ -22,6 +22,8 @@ bool isWebUrl(const QUrl& url) {
            (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-void setOpenerForTests(std::function<bool(const QUrl&)> fn) { opener() = std::move(fn); }
+void setOpenerForTests(std::function<bool(const QUrl&)> fn) {
+    opener() = std::move(fn);
+}
 
 }  // namespace UpdateDesktop

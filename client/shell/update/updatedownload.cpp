@@ -14,12 +14,14 @@
 QString fileMd5(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return QString();
-    return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
 }
 
 QString withTimestamp(const QString& url) {
     const QChar joiner = url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');
-    return url + joiner + QStringLiteral("ts=") + QString::number(QDateTime::currentSecsSinceEpoch());
+    return url + joiner + QStringLiteral("ts=") +
+           QString::number(QDateTime::currentSecsSinceEpoch());
 }
 
 bool isPlainFileName(const QString& name) {
@@ -46,7 +48,9 @@ CUpdateDownload::~CUpdateDownload() {
 
 void CUpdateDownload::stop(bool cancel) {
     m_cancelled = true;
-    if (cancel) QMetaObject::invokeMethod(this, [this] { closeFile(); }, Qt::QueuedConnection);
+    if (cancel)
+        QMetaObject::invokeMethod(
+            this, [this] { closeFile(); }, Qt::QueuedConnection);
 }
 
 void CUpdateDownload::closeFile() {
@@ -68,7 +72,8 @@ void CUpdateDownload::onStartDownload() {
         bool copied = false;
         if (QFileInfo(item.localSource).isFile() && !item.md5.isEmpty() &&
             fileMd5(item.localSource) == item.md5)
-            copied = item.localSource == item.targetPath || QFile::copy(item.localSource, item.targetPath);
+            copied = item.localSource == item.targetPath ||
+                     QFile::copy(item.localSource, item.targetPath);
         if (!copied) {
             m_totalBytes += item.size;
             m_pending.append(item);
@@ -87,7 +92,8 @@ void CUpdateDownload::downloadNext() {
     closeFile();
     m_file->setFileName(m_current.targetPath);
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qWarning().noquote() << "open update file failed:" << m_current.targetPath << m_file->errorString();
+        qWarning().noquote() << "open update file failed:" << m_current.targetPath
+                             << m_file->errorString();
         emit sigDownloadError(100009);
         return;
     }
@@ -105,7 +111,8 @@ void CUpdateDownload::writeAvailable() {
 }
 
 void CUpdateDownload::onDownloadProgress(qint64, qint64) {
-    if (m_cancelled || !m_reply || m_reply->error() != QNetworkReply::NoError || !m_file->isOpen()) return;
+    if (m_cancelled || !m_reply || m_reply->error() != QNetworkReply::NoError || !m_file->isOpen())
+        return;
     writeAvailable();
     emit sigDownloadProgress(m_downloadedBytes, m_totalBytes);
 }
@@ -121,13 +128,15 @@ void CUpdateDownload::onDownloadFinished() {
         m_file->close();
     }
     if (m_reply->error() != QNetworkReply::NoError)
-        qWarning().noquote() << "update download failed:" << m_current.url << m_reply->errorString();
+        qWarning().noquote() << "update download failed:" << m_current.url
+                             << m_reply->errorString();
     closeFile();
     m_reply->deleteLater();
     m_reply = nullptr;
     const QString md5 = fileMd5(m_current.targetPath);
     if (md5.isEmpty() || md5 != m_current.md5) {
-        qWarning().noquote() << "update file md5 mismatch:" << m_current.targetPath << md5 << m_current.md5;
+        qWarning().noquote() << "update file md5 mismatch:" << m_current.targetPath << md5
+                             << m_current.md5;
         emit sigDownloadError(100011);
         return;
     }

@@ -31,11 +31,13 @@ constexpr int kButtonHeight = 36;
 constexpr int kButtonBottom = 25;
 
 const char* const kOutlinedStyle =
-    "QPushButton{border: 1px solid #F32735;border-radius:6px;background-color:#ffffff;font-size:14px;"
+    "QPushButton{border: 1px solid "
+    "#F32735;border-radius:6px;background-color:#ffffff;font-size:14px;"
     "font-weight:500;color:#F32735;}";
 const char* const kFilledStyle =
     "QPushButton{border-style:solid;border-width:0px;border-radius:6px;background-color:#F32735;"
-    "font-size:14px;font-weight:500;color:#ffffff;}QPushButton:disabled{background-color:rgb(250,201,202);}";
+    "font-size:14px;font-weight:500;color:#ffffff;}QPushButton:disabled{background-color:rgb(250,"
+    "201,202);}";
 const char* const kStripStyle = "QWidget{border-radius:8px;background-color:rgb(255,0,0);}";
 
 void applyContentLineSpacing(QTextEdit* edit) {
@@ -74,7 +76,8 @@ CUpdateWindow::CUpdateWindow(const QString& content, bool forced, QWidget* paren
     int y = -1;
     if (parent) {
         // A top-level parent that is not shown yet still knows where it goes.
-        const QPoint topLeft = parent->isWindow() ? parent->geometry().topLeft() : parent->mapToGlobal(QPoint(0, 0));
+        const QPoint topLeft =
+            parent->isWindow() ? parent->geometry().topLeft() : parent->mapToGlobal(QPoint(0, 0));
         x = topLeft.x() + parent->width() / 2 - kPanelWidth / 2;
         y = topLeft.y() + parent->height() / 2 - kPanelHeight / 2;
     }
@@ -89,7 +92,8 @@ CUpdateWindow::CUpdateWindow(const QString& content, bool forced, QWidget* paren
     m_mainWidget->setObjectName(QStringLiteral("MainWidget"));
     m_mainWidget->setAttribute(Qt::WA_StyledBackground);
     m_mainWidget->setGeometry(kMargin, kMargin, kPanelWidth, kPanelHeight);
-    m_mainWidget->setStyleSheet(QStringLiteral("QWidget{border-radius:10px;background-color:rgb(255,255,255);}"));
+    m_mainWidget->setStyleSheet(
+        QStringLiteral("QWidget{border-radius:10px;background-color:rgb(255,255,255);}"));
     auto* shadow = new QGraphicsDropShadowEffect(m_mainWidget);
     shadow->setBlurRadius(10);
     shadow->setColor(QColor(QStringLiteral("#515151")));
@@ -106,12 +110,15 @@ CUpdateWindow::CUpdateWindow(const QString& content, bool forced, QWidget* paren
     m_contentEdit->setGeometry(20, 180, 320, 100);
     m_contentEdit->setReadOnly(true);
     m_contentEdit->setContentsMargins(0, 0, 0, 0);
-    m_contentEdit->setStyleSheet(QStringLiteral(
-        "QTextEdit{border-style:solid;border-width:0px;font-size:14px;color:#333333;background:transparent;}"));
-    m_contentEdit->horizontalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:horizontal{height:0px;width:0px;}"));
+    m_contentEdit->setStyleSheet(
+        QStringLiteral("QTextEdit{border-style:solid;border-width:0px;font-size:14px;color:#333333;"
+                       "background:transparent;}"));
+    m_contentEdit->horizontalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:horizontal{height:0px;width:0px;}"));
     m_contentEdit->verticalScrollBar()->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical{width:5px;background:transparent;margin:0px;padding:0px;border:none;}"
-        "QScrollBar::handle:vertical{background:rgb(232,232,232);border-radius:2px;min-height:50px;max-height:50px;}"
+        "QScrollBar::handle:vertical{background:rgb(232,232,232);border-radius:2px;min-height:50px;"
+        "max-height:50px;}"
         "QScrollBar::handle:vertical:hover{background:rgb(232,232,232);}"
         "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;border:none;}"
         "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
@@ -136,18 +143,21 @@ CUpdateWindow::CUpdateWindow(const QString& content, bool forced, QWidget* paren
     m_downloadPage = new QWidget(m_mainWidget);
     m_downloadPage->setGeometry(0, 0, kPanelWidth, 290);
     makeStyled(m_downloadPage, QRect(0, 0, kPanelWidth, 40), kStripStyle);
-    makeStyled(m_downloadPage, QRect(0, 0, kPanelWidth, 160),
-               "QWidget{border-top-left-radius:10px;border-top-right-radius:10px;border-bottom-left-radius:0px;"
-               "border-bottom-right-radius:0px;border-image:url(:res/images/update/updatedownload.png);}");
+    makeStyled(
+        m_downloadPage, QRect(0, 0, kPanelWidth, 160),
+        "QWidget{border-top-left-radius:10px;border-top-right-radius:10px;border-bottom-left-"
+        "radius:0px;"
+        "border-bottom-right-radius:0px;border-image:url(:res/images/update/updatedownload.png);}");
     m_progressBar = new QProgressBar(m_downloadPage);
     m_progressBar->setGeometry(30, 210, 300, 10);
     m_progressBar->setRange(0, 100);
     m_progressBar->setTextVisible(false);
     m_progressBar->setValue(10);
-    m_progressBar->setStyleSheet(
-        QStringLiteral("QProgressBar{border:none;border-radius:5px;text-align:right;background:#F0F0F0;}"
-                       "QProgressBar::chunk{background:#FF5353;border-radius:5px;}"));
-    const QString labelStyle = QStringLiteral("QLabel{font-size:14px;font-weight:400;color:#333333;}");
+    m_progressBar->setStyleSheet(QStringLiteral(
+        "QProgressBar{border:none;border-radius:5px;text-align:right;background:#F0F0F0;}"
+        "QProgressBar::chunk{background:#FF5353;border-radius:5px;}"));
+    const QString labelStyle =
+        QStringLiteral("QLabel{font-size:14px;font-weight:400;color:#333333;}");
     m_statusLabel = new QLabel(m_downloadPage);
     m_statusLabel->setGeometry(30, 230, 300, 20);
     m_statusLabel->setStyleSheet(labelStyle);
@@ -163,17 +173,20 @@ CUpdateWindow::CUpdateWindow(const QString& content, bool forced, QWidget* paren
     m_errorTitleLabel = new QLabel(QStringLiteral("更新异常"), m_errorPage);
     m_errorTitleLabel->setGeometry(10, 30, 340, 25);
     m_errorTitleLabel->setAlignment(Qt::AlignCenter);
-    m_errorTitleLabel->setStyleSheet(QStringLiteral("QLabel{font-size:18px;font-weight:500;color:#333333;}"));
+    m_errorTitleLabel->setStyleSheet(
+        QStringLiteral("QLabel{font-size:18px;font-weight:500;color:#333333;}"));
     m_errorTextLabel = new QLabel(m_errorPage);
     m_errorTextLabel->setGeometry(10, 65, 340, 100);
     m_errorTextLabel->setAlignment(Qt::AlignHCenter);
     m_errorTextLabel->setWordWrap(true);
-    m_errorTextLabel->setStyleSheet(QStringLiteral("QLabel{font-size:16px;font-weight:400;color:#666666;}"));
+    m_errorTextLabel->setStyleSheet(
+        QStringLiteral("QLabel{font-size:16px;font-weight:400;color:#666666;}"));
     connect(m_errorTextLabel, &QLabel::linkActivated, this, &CUpdateWindow::openUrl);
     const int errorButtonY = m_errorPage->height() - kButtonBottom - kButtonHeight;
     m_errorCancelButton = makeButton(m_errorPage, QStringLiteral("取消"), false);
     m_errorCancelButton->move(60, errorButtonY);
-    connect(m_errorCancelButton, &QPushButton::clicked, this, &CUpdateWindow::onBtCancelUpdateClicked);
+    connect(m_errorCancelButton, &QPushButton::clicked, this,
+            &CUpdateWindow::onBtCancelUpdateClicked);
     m_retryButton = makeButton(m_errorPage, QStringLiteral("重新更新"), true);
     m_retryButton->move(190, errorButtonY);
     connect(m_retryButton, &QPushButton::clicked, this, &CUpdateWindow::sigRetryUpdate);
@@ -181,12 +194,14 @@ CUpdateWindow::CUpdateWindow(const QString& content, bool forced, QWidget* paren
 
     m_closeButton = new QPushButton(m_mainWidget);
     m_closeButton->setGeometry(330, 10, 15, 15);
-    m_closeButton->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:#FFFFFF}"));
+    m_closeButton->setStyleSheet(
+        QStringLiteral("QPushButton{background:transparent;color:#FFFFFF}"));
     m_closeButton->setFont(VoClientGlobal::iconFont(16));
     m_closeButton->setText(QString(QChar(0xE653)));
     m_closeButton->setFocusPolicy(Qt::NoFocus);
     m_closeButton->setCursor(Qt::PointingHandCursor);
-    connect(m_closeButton, &QPushButton::clicked, this, [this](bool) { onBtCancelUpdateClicked(); });
+    connect(m_closeButton, &QPushButton::clicked, this,
+            [this](bool) { onBtCancelUpdateClicked(); });
 }
 
 QPushButton* CUpdateWindow::makeButton(QWidget* parent, const QString& text, bool filled) {
@@ -241,11 +256,14 @@ void CUpdateWindow::showError(const QString& code, const QString& url) {
     if (!code.isEmpty()) text += QStringLiteral("(") + code + QStringLiteral(")");
     // The address goes into markup: quote it so it stays one attribute.
     if (!url.isEmpty())
-        text += QStringLiteral("<a href = \"%1\">点击这里使用浏览器打开</a>").arg(url.toHtmlEscaped());
+        text +=
+            QStringLiteral("<a href = \"%1\">点击这里使用浏览器打开</a>").arg(url.toHtmlEscaped());
     m_errorTextLabel->setText(text);
 }
 
-void CUpdateWindow::setStatusText(const QString& text) { m_statusLabel->setText(text); }
+void CUpdateWindow::setStatusText(const QString& text) {
+    m_statusLabel->setText(text);
+}
 
 void CUpdateWindow::setProgress(int percent) {
     m_progressBar->setValue(percent);
@@ -282,8 +300,8 @@ void CUpdateWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void CUpdateWindow::mouseMoveEvent(QMouseEvent* event) {
-    if ((event->buttons() & Qt::LeftButton) && m_dragging && m_dragOffset.y() < m_dragStripHeight + kMargin &&
-        m_dragOffset.y() != -1)
+    if ((event->buttons() & Qt::LeftButton) && m_dragging &&
+        m_dragOffset.y() < m_dragStripHeight + kMargin && m_dragOffset.y() != -1)
         move(event->globalPos() - m_dragOffset);
     QWidget::mouseMoveEvent(event);
 }
