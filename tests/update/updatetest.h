@@ -21,7 +21,7 @@
 
 #include <memory>
 
-// Shared pieces of the update suites: one loopback update server per suite,
+// Helpers of the update suites: one loopback update server per suite,
 // the session's addresses pointed at it, and recording scripts in place of
 // the installer and the launcher.
 namespace UpdateTest {
