@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The running processes as the shell's process functions need them: who runs
@@ -31,6 +32,18 @@ QString currentExecutableName();
 // The executable name of one process read from a /proc folder: the target of
 // "exe", else the first word of "cmdline", else "comm". Empty when gone.
 QString readProcessName(const QString& procPidDir);
+
+// The file name of one of the client's own programs from its base name
+// ("Portivo"); Windows adds ".exe", here it is the base name itself.
+QString programFileName(const QString& baseName);
+
+// Starts a program on its own in `workDir` with an argument list, never
+// through a shell. True when it started.
+bool startDetached(const QString& program, const QStringList& args, const QString& workDir);
+
+// Lets a file that was downloaded and checked run as a program: here the
+// owner's execute bit. True when it can run.
+bool makeRunnable(const QString& path);
 
 // Test seams (process_fake.cpp); nothing sets them in the client. With a fake
 // table, list() returns it and terminate() only records the id.

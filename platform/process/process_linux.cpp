@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <csignal>
 #include <unistd.h>
@@ -113,6 +114,18 @@ QString currentExecutableName() {
     const QString forced = currentExecutableNameOverride();
     if (!forced.isEmpty()) return forced;
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
+}
+
+QString programFileName(const QString& baseName) { return baseName; }
+
+bool startDetached(const QString& program, const QStringList& args, const QString& workDir) {
+    return QProcess::startDetached(program, args, workDir);
+}
+
+bool makeRunnable(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) return false;
+    return file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ReadOwner);
 }
 
 }  // namespace Process

@@ -7,7 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
 
 namespace Process = KtVoPlatform::Process;
 using KtVoTest::HarmlessProcesses;
@@ -113,4 +116,37 @@ TEST_F(FakeTable, ListsTheTableAndRecordsEnds) {
     EXPECT_EQ(seen.at(1).name, QStringLiteral("b"));
     EXPECT_TRUE(Process::terminate(table.at(0)));
     EXPECT_EQ(Process::fakeTerminations(), QList<qint64>{10});
+}
+
+// Programs of the client family start with an argument list: what a shell
+// would expand reaches the program as it is written.
+TEST(ProcessStart, ArgumentsReachTheProgramUnexpanded) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(Process::programFileName(QStringLiteral("Portivo")));
+    EXPECT_EQ(QFileInfo(program).fileName(), QStringLiteral("Portivo"));
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.tmp\" && "
+                 "mv \"$0.tmp\" \"$0.rec\"\n");
+    script.close();
+    // A downloaded file cannot run until it is made runnable.
+    EXPECT_FALSE(Process::startDetached(program, {}, dir.path()));
+    ASSERT_TRUE(Process::makeRunnable(program));
+    EXPECT_FALSE(Process::makeRunnable(dir.filePath(QStringLiteral("missing"))));
+
+    const QStringList args{QStringLiteral("/client_start"), QStringLiteral("$(touch pwned)"),
+                           QStringLiteral("a b;c")};
+    ASSERT_TRUE(Process::startDetached(program, args, dir.path()));
+    const QString rec = program + QStringLiteral(".rec");
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(rec) && timer.elapsed() < 10000) QThread::msleep(10);
+    QFile record(rec);
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(record.readAll()).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    EXPECT_EQ(lines.value(0), QFileInfo(dir.path()).canonicalFilePath());
+    EXPECT_EQ(lines.mid(1), args);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("pwned"))));
 }

@@ -1,0 +1,121 @@
+#include "httpdownload.h"
+
+#include "session/ktvocore.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+
+namespace {
+
+const char* const kDirKey = "user_data/pdf_download_dir";
+
+CHttpDownload::SaveDialog& saveDialog() {
+    static CHttpDownload::SaveDialog dialog;
+    return dialog;
+}
+
+}  // namespace
+
+CHttpDownload::CHttpDownload(HttpDownloadInfo info) : m_info(std::move(info)) {
+    m_network = new QNetworkAccessManager(this);
+    m_file = new QFile(this);
+    QSettings settings(CKtVoCore::instance()->getUserInfoFilePath(), QSettings::IniFormat);
+    m_downloadDir = settings.value(QLatin1String(kDirKey)).toString();
+    if (m_downloadDir.isEmpty()) {
+        m_downloadDir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        settings.setValue(QLatin1String(kDirKey), m_downloadDir);
+    }
+}
+
+CHttpDownload::~CHttpDownload() {
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        delete m_reply;
+        m_reply = nullptr;
+    }
+    delete m_network;
+    m_network = nullptr;
+}
+
+void CHttpDownload::setSaveDialogForTests(SaveDialog dialog) {
+    saveDialog() = std::move(dialog);
+}
+
+void CHttpDownload::chooseSavePath() {
+    const QString caption = tr("download");
+    const QString startPath = m_downloadDir + QLatin1Char('/') + m_info.name;
+    const QString filter = QStringLiteral("*.%1").arg(m_info.type);
+    QString chosen;
+    if (saveDialog()) {
+        chosen = saveDialog()(caption, startPath, filter);
+    } else {
+        QWidget* parent = QApplication::activeWindow();
+        chosen = QFileDialog::getSaveFileName(parent, caption, startPath, filter);
+    }
+    if (chosen.isEmpty()) return;
+    m_downloadDir = QFileInfo(chosen).absolutePath();
+    QSettings settings(CKtVoCore::instance()->getUserInfoFilePath(), QSettings::IniFormat);
+    settings.setValue(QLatin1String(kDirKey), m_downloadDir);
+    m_savePath = chosen;
+}
+
+void CHttpDownload::startOnThread(CHttpDownload* download) {
+    auto* thread = new QThread;
+    download->moveToThread(thread);
+    connect(thread, &QThread::started, download, &CHttpDownload::start);
+    connect(thread, &QThread::finished, download, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start(QThread::InheritPriority);
+}
+
+void CHttpDownload::endThread() {
+    // Nothing else runs on this thread: it ends with its transfer.
+    if (thread() != QCoreApplication::instance()->thread()) thread()->quit();
+}
+
+void CHttpDownload::start() {
+    const QUrl url = QUrl::fromUserInput(m_info.url);
+    m_file->setFileName(m_savePath);
+    if (m_savePath.isEmpty() || !m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qWarning() << "==pdf download open failed";
+        endThread();
+        return;
+    }
+    m_reply = m_network->get(QNetworkRequest(url));
+    connect(m_reply, &QNetworkReply::readyRead, this, &CHttpDownload::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &CHttpDownload::onFinished);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &CHttpDownload::onDownloadProgress);
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &CHttpDownload::onError);
+}
+
+void CHttpDownload::onReadyRead() {
+    if (!m_reply || !m_file->isOpen()) return;
+    while (!m_reply->atEnd()) {
+        const QByteArray data = m_reply->readAll();
+        if (data.isEmpty()) break;
+        m_file->write(data);
+    }
+}
+
+void CHttpDownload::onFinished() {
+    onReadyRead();
+    m_file->close();
+    endThread();
+}
+
+void CHttpDownload::onDownloadProgress(qint64, qint64) {}
+
+void CHttpDownload::onError(QNetworkReply::NetworkError code) {
+    qWarning().noquote() << "==pdf download error code :" << static_cast<int>(code);
+}
