@@ -84,6 +84,8 @@ TEST_F(DispatchWithoutEngine, BeforeSetUpAndAfterQuitEverythingIsEmpty) {
         if (afterQuit) {
             ASSERT_TRUE(facade()->initAgoraSDK(QString::fromLatin1(kAppId), true));
             facade()->quit();
+            // Its last callbacks may still log.
+            ASSERT_TRUE(KtRtcTest::waitForEngineThreads(scaled(10000)));
         }
         CKtVoCore::instance()->m_deviceName.microphoneName = "kept";
         KtVoTest::LogCapture logs;
@@ -186,18 +188,19 @@ TEST_F(Dispatch, MicrophoneDetectSwitchesTheRoleInTheChannel) {
         QStringList started;
         QStringList stopped;
     };
-    const QStringList testStart{"startRecordingDeviceTest(50)"};
-    const QStringList testStop{"stopRecordingDeviceTest()"};
+    const QString testStart = "startRecordingDeviceTest(50)";
+    const QString testStop = "stopRecordingDeviceTest()";
     const QStringList none;
+    // The test's stop is asked for in every case.
     const std::vector<Row> rows = {
-        {false, false, false, testStart, testStop},
-        {false, true, false, testStart, testStop},
-        {false, false, true, testStart, testStop},
-        {false, true, true, testStart, testStop},
-        {true, false, false, {"setClientRole(1)"}, {"setClientRole(2)"}},
-        {true, true, false, none, none},
-        {true, false, true, none, none},
-        {true, true, true, none, none},
+        {false, false, false, {testStart}, {testStop}},
+        {false, true, false, {testStart}, {testStop}},
+        {false, false, true, {testStart}, {testStop}},
+        {false, true, true, {testStart}, {testStop}},
+        {true, false, false, {"setClientRole(1)"}, {"setClientRole(2)", testStop}},
+        {true, true, false, none, {testStop}},
+        {true, false, true, none, {testStop}},
+        {true, true, true, none, {testStop}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message()
@@ -211,12 +214,14 @@ TEST_F(Dispatch, MicrophoneDetectSwitchesTheRoleInTheChannel) {
         KtRtcTest::clearJournal();
         facade()->startMicrophoneDetect();
         EXPECT_EQ(engineCalls(names), row.started);
+        // A running test shows whether the stop reaches it.
+        if (!recording().IsTesting()) {
+            ASSERT_EQ(recording().StartMicTest(), 0);
+        }
         KtRtcTest::clearJournal();
-        KtVoTest::LogCapture logs;
         facade()->stopMicroPhoneDetect();
         EXPECT_EQ(engineCalls(names), row.stopped);
-        // The test's stop is asked for in every case.
-        EXPECT_TRUE(logs.contains("CAgoraAudioManager StopMicTest() m_bTestingOn"));
+        EXPECT_FALSE(recording().IsTesting());
     }
 }
 
