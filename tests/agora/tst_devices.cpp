@@ -293,6 +293,47 @@ TEST_F(AudioDevices, MutesOfTheTwoDirections) {
     EXPECT_FALSE(playback().IsMute());
 }
 
+// Without a device manager nothing reaches an engine, and every line is
+// written as the device check's support staff read it, double blanks kept.
+TEST(AudioLogTexts, EachOperationLogsItsLine) {
+    CAgoraAudioManager microphone(true);
+    CAgoraAudioManager speaker(false);
+    struct Row {
+        std::function<void()> act;
+        QString line;
+    };
+    const std::vector<Row> rows = {
+        {[&] { microphone.GetVolume(); }, "CAgoraAudioManager GetVolume() m_bMic  nVolume true 0"},
+        {[&] { speaker.SetVolume(50); }, "CAgoraAudioManager SetVolume() m_bMic  nVolume false 50"},
+        {[&] { microphone.SetMute(true); }, "CAgoraAudioManager SetMute() m_bMic  bMute true true"},
+        {[&] { speaker.SetSystemMute(true); }, "SetSystemMute bMic Mute : false  bMute: true"},
+        {[&] { microphone.IsSystemMute(); }, "Is System Mute bMic: true  bMute: false"},
+        {[&] { speaker.SetSystemVolume(40); }, "SetSystemVolume() m_bMic nVolume nRes false 40 -1"},
+        {[&] { speaker.GetSystemVolume(); }, "GetSystemVolume() m_bMic  nVolume false 0"},
+        {[&] { speaker.StartAudioTest("/tmp/a.wav"); },
+         "CAgoraAudioManager StartAudioTest() m_bTestingOn false /tmp/a.wav"},
+        {[&] { speaker.StopAudioTest(true); },
+         "CAgoraAudioManager StopAudioTest() m_bTestingOn false"},
+        {[&] { microphone.StartMicTest(); },
+         "CAgoraAudioManager StartMicTest() m_bTestingOn false"},
+        {[&] { microphone.StopMicTest(); }, "CAgoraAudioManager StopMicTest() m_bTestingOn false"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line.toStdString());
+        KtVoTest::LogCapture logs;
+        row.act();
+        EXPECT_EQ(logs.lines(), QStringList{row.line});
+    }
+    // The answers without a device manager.
+    EXPECT_TRUE(microphone.GetDeviceList().isEmpty());
+    EXPECT_TRUE(microphone.GetCurDeviceId().isEmpty());
+    EXPECT_FALSE(microphone.SetCurDevice("USB"));
+    EXPECT_FALSE(microphone.SetCurDeviceWithId("mic-1"));
+    EXPECT_EQ(speaker.StartAudioTest("/tmp/a.wav"), -1);
+    EXPECT_EQ(microphone.StartMicTest(), -1);
+    EXPECT_TRUE(microphone.IsMute());
+}
+
 // ---- Device tests -----------------------------------------------------------------
 
 TEST_F(DeviceTests, TheSpeakerTestPausesTheMicrophoneTest) {
@@ -419,12 +460,9 @@ TEST_F(DeviceTests, TestStartsKeepTheVolumes) {
     ASSERT_FALSE(sound.isEmpty());
     KtRtcTest::setDeviceVolume(DeviceKind::Recording, 128);
     KtRtcTest::clearJournal();
-    KtVoTest::LogCapture logs;
     ASSERT_EQ(recording().StartMicTest(), 0);
     EXPECT_EQ(engineCalls({"startRecordingDeviceTest", "setRecordingDeviceVolume"}),
               (QStringList{"startRecordingDeviceTest(50)", "setRecordingDeviceVolume(128)"}));
-    EXPECT_TRUE(logs.contains("CAgoraAudioManager StartMicTest() m_bTestingOn false"));
-    EXPECT_TRUE(logs.contains("CAgoraAudioManager GetVolume() m_bMic  nVolume true 50"));
     recording().StopMicTest();
     KtRtcTest::clearJournal();
     ASSERT_EQ(playback().StartAudioTest(sound), 0);
@@ -629,9 +667,12 @@ TEST_F(Cameras, TheCameraTestRunsOnceAtATime) {
     QWidget window;
     window.resize(160, 120);
     void* view = reinterpret_cast<void*>(window.winId());
-    KtVoTest::LogCapture logs;
-    EXPECT_EQ(camera().StopCameraTest(), 0);
-    EXPECT_TRUE(logs.contains("CAgoraCameraManager StopCameraTest() m_bTestingOn false"));
+    {
+        // Closed before the capture starts: the engine's threads log too.
+        KtVoTest::LogCapture logs;
+        EXPECT_EQ(camera().StopCameraTest(), 0);
+        EXPECT_TRUE(logs.contains("CAgoraCameraManager StopCameraTest() m_bTestingOn false"));
+    }
     KtRtcTest::clearJournal();
     EXPECT_EQ(camera().StartCameraTest(view), 0);
     EXPECT_EQ(
