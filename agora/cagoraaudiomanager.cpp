@@ -67,6 +67,8 @@ QStringList CAgoraAudioManager::GetDeviceList() {
     QStringList names;
     if (!deviceManager()) return names;
     const QString currentId = GetCurDeviceId();
+    // A second entry with the current id is listed like any other: no device
+    // goes missing from the list.
     QString currentName;
     AgoraDevices::walk(enumerate(), [&](int result, const QString& name, const QString& id) {
         if (result != 0 || name.isEmpty()) return false;
@@ -131,10 +133,8 @@ int CAgoraAudioManager::deviceVolume() const {
 int CAgoraAudioManager::selectKeepingVolume(const QString& id) {
     IAudioDeviceManager* dm = deviceManager();
     const int volume = deviceVolume();
-    const QByteArray text = id.toUtf8();
     char buffer[MAX_DEVICE_ID_LENGTH];
-    std::memset(buffer, 0, sizeof buffer);
-    std::strncpy(buffer, text.constData(), sizeof buffer - 1);
+    AgoraDevices::fillId(buffer, id);
     int result;
     if (m_bMic) {
         result = dm->setRecordingDevice(buffer);

@@ -48,6 +48,7 @@ QStringList CAgoraCameraManager::GetDeviceList() {
     if (!dm) return names;
     const QString currentId = GetCurDeviceId();
     qDebug().noquote() << "Camera GetDeviceList-CurDevID:" << currentId;
+    // As for audio: a second entry with the current id stays in the list.
     QString currentName;
     AgoraDevices::walk(dm->enumerateVideoDevices(),
                        [&](int result, const QString& name, const QString& id) {
@@ -110,10 +111,8 @@ bool CAgoraCameraManager::select(const QString& wanted, bool byId) {
         dm->enumerateVideoDevices(), [&](int result, const QString& name, const QString& id) {
             if (result != 0 || name.isEmpty() || id.isEmpty()) return false;
             if ((byId ? id : name) != wanted) return false;
-            const QByteArray text = id.toUtf8();
             char buffer[MAX_DEVICE_ID_LENGTH];
-            std::memset(buffer, 0, sizeof buffer);
-            std::strncpy(buffer, text.constData(), sizeof buffer - 1);
+            AgoraDevices::fillId(buffer, id);
             const int set = dm->setDevice(buffer);
             qDebug().noquote() << "Camera SetCurDevice - setid:" << id << set;
             QSettings settings(CKtVoCore::instance()->getUserInfoFilePath(), QSettings::IniFormat);

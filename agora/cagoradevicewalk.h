@@ -5,6 +5,7 @@
 // buffers; a text that fills its buffer is cut at the buffer's end.
 #include "rtcsdk.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstring>
@@ -14,6 +15,13 @@ namespace AgoraDevices {
 inline QString decoded(const char* text) {
     return QString::fromUtf8(text,
                              static_cast<int>(strnlen(text, agora::rtc::MAX_DEVICE_ID_LENGTH)));
+}
+
+// An id as the engine takes it: UTF-8 in a zero-filled buffer, cut to fit.
+inline void fillId(char (&buffer)[agora::rtc::MAX_DEVICE_ID_LENGTH], const QString& id) {
+    const QByteArray text = id.toUtf8();
+    std::memset(buffer, 0, sizeof buffer);
+    std::strncpy(buffer, text.constData(), sizeof buffer - 1);
 }
 
 // Calls visit(result, name, id) for every index the collection reports (its
