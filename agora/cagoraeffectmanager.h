@@ -18,6 +18,13 @@ public:
     // Stops every effect of the engine it holds.
     void Release();
 
+    // Stops an earlier play of the same file first; each play takes the next
+    // sound id (from 1), also when it fails.
+    bool PlayEffect(const QString& path, int loopCount, bool publish);
+    // The file's first entry is stopped and forgotten.
+    bool StopEffect(const QString& path);
+    bool StopAllEffects();
+
 private:
     Q_DISABLE_COPY(CAgoraEffectManager)
 

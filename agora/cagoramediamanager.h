@@ -128,6 +128,10 @@ private:
     friend class CVideoFrameObserver;
     friend class CAudioFrameObserver;
     friend struct AgoraManagerTestAccess;
+    // The device managers ask for the channel flag and for each other (a
+    // device test of one direction stops the other's).
+    friend class CAgoraAudioManager;
+    friend class CAgoraCameraManager;
 
     // The four local video switches together (capture, local capture,
     // local render, send).

@@ -18,9 +18,31 @@ public:
     bool Init(agora::rtc::IRtcEngine* engine);
     void Release();
 
+    // Commands: true when the engine accepted them, false without an engine.
     bool StartAudioMixing(QString path, int startPos, int cycle);
+    bool StopAudioMixing();
+    bool PauseAudioMixing();
+    bool ResumeAudioMixing();
+    bool SetAudioMixingPosition(int pos);
+    // The local playout volume and, once that is accepted, the published one.
+    bool SetAudioMixingVolume(int volume);
+    // Queries: the engine's value or negative error, 0 without an engine.
+    int GetAudioMixingVolume();
+    int GetAudioMixingDuration();
+    // An empty path asks for the file being mixed.
+    int GetAudioMixingDuration(const QString& path);
+    int GetAudioMixingCurrentPosition();
+
+    // Stored only when an engine takes them.
     void SetPlaybackSignalVolume(int volume);
+    int GetPlaybackSignalVolume();
     void SetMuteAllRemoteAudio(bool mute);
+    bool IsMuteAllRemoteAudio();
+
+    // Sound id 0, as the speaker test in the channel; 1 without an engine.
+    int PlayAudioEffect(QString path);
+    int StopAllAudioEffect();
+    void SetMicrophoneMuteOnStreaming(bool mute);
 
 private:
     Q_DISABLE_COPY(CAgoraMixingManager)

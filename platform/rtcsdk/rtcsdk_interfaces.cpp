@@ -111,7 +111,9 @@ protected:
     int select(const char* name, DeviceKind kind, const char id[MAX_DEVICE_ID_LENGTH]) {
         const std::string wanted = textOf(id);
         m_core->record(name, args(wanted));
-        return onList(kind, [&wanted](DeviceList& l) {
+        const int refused = knobs().deviceSelectResult;
+        return onList(kind, [&wanted, refused](DeviceList& l) {
+            if (refused != 0) return refused;
             if (!Machine::contains(l, wanted)) return -KT_ERR_NOT_FOUND;
             l.current = wanted;
             return 0;

@@ -33,7 +33,8 @@ struct Knobs {
     int renderThreads = 2;           // render threads of engines created afterwards
     int localAudioLevel = 0;         // own microphone level, 0 to 255
     bool deviceTestsDisturbSelection = false;  // a stopped device test moves devices and volumes
-    int linkTestDelayMs = 100;  // last-mile quality and probe results after this delay
+    int deviceSelectResult = 0;  // non-zero: device selections (audio and camera) answer it
+    int linkTestDelayMs = 100;   // last-mile quality and probe results after this delay
     int lastmileQuality = agora::rtc::QUALITY_GOOD;
     agora::rtc::LastmileProbeResult probeResult = defaultProbeResult();
     int statsIntervalMs = 2000;  // onRtcStats and own onNetworkQuality while in a channel; 0: none

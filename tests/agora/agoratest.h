@@ -46,6 +46,15 @@ struct AgoraManagerTestAccess {
         return m.m_pCameraManager && m.m_pPlaybackManager && m.m_pRecordingManager &&
                m.m_pMixingManager && m.m_pEffectManager;
     }
+    // The device, mixing and effect managers (null without an engine).
+    static CAgoraAudioManager* playback() { return manager().m_pPlaybackManager; }
+    static CAgoraAudioManager* recording() { return manager().m_pRecordingManager; }
+    static CAgoraCameraManager* camera() { return manager().m_pCameraManager; }
+    static CAgoraMixingManager* mixing() { return manager().m_pMixingManager; }
+    static CAgoraEffectManager* effects() { return manager().m_pEffectManager; }
+    static int muteMicVolume() { return manager().m_nMuteMicVolume; }
+    static void setMuteMicVolume(int volume) { manager().m_nMuteMicVolume = volume; }
+    static void setBroadcaster(bool on) { manager().m_bIsBroadCastRole = on; }
     static const void* handler() {
         return static_cast<agora::rtc::IRtcEngineEventHandler*>(&manager().m_eventHandler);
     }

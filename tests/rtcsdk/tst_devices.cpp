@@ -167,6 +167,20 @@ TEST_F(EngineDevices, SelectionVolumesAndMutesRoundTrip) {
         {"application volume 300", [&] { return playback->setApplicationVolume(300); },
          -KT_ERR_INVALID_ARGUMENT},
         {"application mute", [&] { return playback->setApplicationMute(true); }, 0},
+        // The test control refuses selections with its code and keeps the devices.
+        {"refused speaker",
+         [&] {
+             KtRtcTest::changeKnobs([](KtRtcTest::Knobs& k) { k.deviceSelectResult = -3; });
+             return audioDevices->setPlaybackDevice("spk-b");
+         },
+         -3},
+        {"refused camera", [&] { return videoDevices->setDevice("cam-1"); }, -3},
+        {"selections again",
+         [&] {
+             KtRtcTest::changeKnobs([](KtRtcTest::Knobs& k) { k.deviceSelectResult = 0; });
+             return currentPlayback() == "spk-a" ? 0 : 1;
+         },
+         0},
     };
     for (const Row& row : rows) EXPECT_EQ(row.call(), row.result) << row.what;
     playback->release();
