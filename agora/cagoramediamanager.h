@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,11 @@ public:
 
     // ---- Subscriptions (cagoramediamanager_subscribe.cpp) ----
     void subscribeControl(KtGlobal::SubscribeType type, QList<KtUserInfo> users);
+    void addSubscribe(KtGlobal::SubscribeType type, const QList<KtUserInfo>& users);
+    void subscribe(KtGlobal::SubscribeType type, KtUserInfo& user);
+    void updateSubscribe(KtGlobal::SubscribeType type, KtUserInfo& kept, const KtUserInfo& now);
+    void cancelSubscribe(KtGlobal::SubscribeType type, KtUserInfo& kept);
+    void emitStreamTag(int kind, bool ended, const KtUserInfo& user);
 
     // ---- Devices, device tests and media actions (cagoramediamanager_devices.cpp) ----
     QStringList getDeviceList(KtGlobal::MediaType type);
@@ -128,6 +134,7 @@ private:
     friend class CVideoFrameObserver;
     friend class CAudioFrameObserver;
     friend struct AgoraManagerTestAccess;
+    friend struct AgoraFrameTestAccess;
 
     // The four local video switches together (capture, local capture,
     // local render, send).
@@ -143,6 +150,9 @@ private:
     CAgoraMixingManager* m_pMixingManager = nullptr;
     CAgoraEffectManager* m_pEffectManager = nullptr;
     CLivoraFramePlugin* m_pLivoraPlugin = nullptr;
+    // Held by the frame callbacks while they use the plug-in and by
+    // stopLivora while it frees it.
+    QMutex m_livoraMutex;
     bool m_bLoopbackEnable = false;
     agora::rtc::IRtcEngine* m_lpAgoraEngine = nullptr;
     CAgoraMediaEventHandler m_eventHandler;
