@@ -65,7 +65,7 @@ const std::vector<uint8_t>& sourceRgba() {
                 uint8_t* px = &p[(r * kWidth + c) * 4];
                 px[0] = uint8_t(c * 255 / kWidth);
                 px[1] = uint8_t(r * 255 / kHeight);
-                px[2] = uint8_t((r + c) % 256);
+                px[2] = uint8_t((r + c) * 255 / (kWidth + kHeight));
                 px[3] = 255;
             }
         return p;
