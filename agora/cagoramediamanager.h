@@ -10,12 +10,12 @@
 
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <mutex>
 
 namespace agora {
 namespace rtc {
@@ -151,8 +151,9 @@ private:
     CAgoraEffectManager* m_pEffectManager = nullptr;
     CLivoraFramePlugin* m_pLivoraPlugin = nullptr;
     // Held by the frame callbacks while they use the plug-in and by
-    // stopLivora while it frees it.
-    QMutex m_livoraMutex;
+    // stopLivora while it frees it; a standard mutex, which the race
+    // checker sees.
+    std::mutex m_livoraMutex;
     bool m_bLoopbackEnable = false;
     agora::rtc::IRtcEngine* m_lpAgoraEngine = nullptr;
     CAgoraMediaEventHandler m_eventHandler;

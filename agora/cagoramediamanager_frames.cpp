@@ -5,7 +5,6 @@
 #include "clivoraframeplugin.h"
 #include "session/ktvocore.h"
 
-#include <QMutexLocker>
 
 void CAgoraMediaManager::setPreviewSelf(bool preview) {
     m_videoFrameObserver.setPreviewSelf(preview);
@@ -31,7 +30,7 @@ void CAgoraMediaManager::setupFrameProcessing() {
 }
 
 void CAgoraMediaManager::startLivora(const QString& path) {
-    QMutexLocker lock(&m_livoraMutex);
+    std::lock_guard<std::mutex> lock(m_livoraMutex);
     if (m_pLivoraPlugin) return;
     m_pLivoraPlugin = new CLivoraFramePlugin;
     m_pLivoraPlugin->init(path);
@@ -39,7 +38,7 @@ void CAgoraMediaManager::startLivora(const QString& path) {
 }
 
 void CAgoraMediaManager::stopLivora() {
-    QMutexLocker lock(&m_livoraMutex);
+    std::lock_guard<std::mutex> lock(m_livoraMutex);
     if (!m_pLivoraPlugin) return;
     m_pLivoraPlugin->stop();
     m_pLivoraPlugin->release();

@@ -3,7 +3,7 @@
 #include "cagoramediamanager.h"
 #include "clivoraframeplugin.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 CAudioFrameObserver::CAudioFrameObserver() = default;
 
@@ -21,7 +21,7 @@ bool CAudioFrameObserver::onPlaybackAudioFrame(AudioFrame& audioFrame) {
 bool CAudioFrameObserver::onMixedAudioFrame(AudioFrame& audioFrame) {
     CAgoraMediaManager* manager = m_pMediaManager.load(std::memory_order_acquire);
     if (!manager) return true;
-    QMutexLocker lock(&manager->m_livoraMutex);
+    std::lock_guard<std::mutex> lock(manager->m_livoraMutex);
     CLivoraFramePlugin* plugin = manager->m_pLivoraPlugin;
     if (!plugin || !plugin->audioFrame()) return true;
     *plugin->audioFrame() = audioFrame;

@@ -7,11 +7,11 @@
 #include "session/ktvocore.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 #include <QThread>
 #include <QTransform>
 
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -117,7 +117,7 @@ bool CVideoFrameObserver::renderBackground(VideoFrame& f) {
 void CVideoFrameObserver::recordFrame(const VideoFrame& f) {
     CAgoraMediaManager* manager = m_pMediaManager.load(std::memory_order_acquire);
     if (!manager) return;
-    QMutexLocker lock(&manager->m_livoraMutex);
+    std::lock_guard<std::mutex> lock(manager->m_livoraMutex);
     CLivoraFramePlugin* plugin = manager->m_pLivoraPlugin;
     if (!plugin || !plugin->videoFrame()) return;
     if (f.type == FRAME_TYPE_YUV420) {
@@ -197,7 +197,7 @@ QImage CVideoFrameObserver::convertRemote(const VideoFrame& f) {
     const QString key = QString::number(f.width) + QString::number(f.height);
     QList<PvYuv2Image*> converters;
     {
-        QMutexLocker lock(&m_poolMutex);
+        std::lock_guard<std::mutex> lock(m_poolMutex);
         const auto it = m_converterPool.constFind(key);
         if (it == m_converterPool.constEnd()) {
             qDebug().noquote() << "convert image:" << f.width << f.height;

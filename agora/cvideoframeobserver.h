@@ -7,10 +7,10 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
+#include <mutex>
 
 class CAgoraMediaManager;
 
@@ -67,5 +67,5 @@ private:
     PvYuv2Image m_imageToYuv;
     QMap<QString, QList<PvYuv2Image*>> m_converterPool;
     // Serialises the pool's lookups and inserts; never held while converting.
-    QMutex m_poolMutex;
+    std::mutex m_poolMutex;
 };

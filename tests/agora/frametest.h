@@ -30,7 +30,7 @@ struct AgoraFrameTestAccess {
     static bool encoderMirror() { return video().m_bEncoderMirror; }
     static void setProcessFrames(bool on) { video().m_bProcessFrames = on; }
     static int poolSizes() {
-        QMutexLocker lock(&video().m_poolMutex);
+        std::lock_guard<std::mutex> lock(video().m_poolMutex);
         return video().m_converterPool.size();
     }
     static PvYuv2Image* smallConverter(int i) { return &video().m_smallFrameConverters[i]; }
@@ -48,7 +48,7 @@ struct AgoraFrameTestAccess {
         v.m_bPreviewSelf = false;
         v.m_nCaptureFrameCount = 0;
         v.m_uid = 0;
-        QMutexLocker lock(&v.m_poolMutex);
+        std::lock_guard<std::mutex> lock(v.m_poolMutex);
         for (const QList<PvYuv2Image*>& converters : qAsConst(v.m_converterPool))
             qDeleteAll(converters);
         v.m_converterPool.clear();
