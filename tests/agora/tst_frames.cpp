@@ -46,8 +46,18 @@ private:
 
 class FrameObservers : public BridgeTest {
 protected:
+    // The switches the cases change live in the core, which outlives a case.
+    struct Switches {
+        bool beauty;
+        bool beautyWin;
+        bool backgroundWin;
+        int processing;
+    };
     void SetUp() override {
         BridgeTest::SetUp();
+        const AppConfig& c = CKtVoCore::instance()->m_appConfig;
+        m_switches = {c.beautyEnabled, c.serverConfig.openBeautyWin, c.serverConfig.openBackgroudWin,
+                      CKtVoCore::instance()->m_videoFrameProcessing};
         BeautyRecorder::install();
         AgoraFrameTestAccess::resetObserver();
         CKtVoCore::instance()->m_appConfig.virtualBackgroundEnabled = false;
@@ -57,8 +67,14 @@ protected:
         BridgeTest::TearDown();
         BeautyRecorder::uninstall();
         AgoraFrameTestAccess::resetObserver();
-        CKtVoCore::instance()->m_appConfig.virtualBackgroundEnabled = false;
+        AppConfig& c = CKtVoCore::instance()->m_appConfig;
+        c.virtualBackgroundEnabled = false;
+        c.beautyEnabled = m_switches.beauty;
+        c.serverConfig.openBeautyWin = m_switches.beautyWin;
+        c.serverConfig.openBackgroudWin = m_switches.backgroundWin;
+        CKtVoCore::instance()->m_videoFrameProcessing = m_switches.processing;
     }
+    Switches m_switches{};
     static CVideoFrameObserver& video() { return AgoraFrameTestAccess::video(); }
     static void backgroundOn() {
         AgoraFrameTestAccess::setProcessFrames(true);
