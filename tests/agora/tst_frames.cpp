@@ -413,3 +413,67 @@ TEST_F(FrameObservers, TwoRemoteSizesOnSeveralRenderThreads) {
     }
     EXPECT_EQ(AgoraFrameTestAccess::poolSizes(), 2);
 }
+
+TEST_F(FrameObservers, CapturedFramesOfTheEngineTable) {
+    struct Row {
+        const char* name;
+        int padding;
+        bool rgba;
+        bool yuvBeauty;       // plain beauty on the I420 frame
+        bool backgroundSent;  // the background reached the sent frame
+    } rows[] = {
+        {"tight I420", 0, false, false, true},
+        {"padded I420 gets plain beauty", 16, false, true, false},
+        {"RGBA", 0, true, false, true},
+    };
+    CKtVoCore* core = CKtVoCore::instance();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KtRtcTest::changeKnobs([&](KtRtcTest::Knobs& k) {
+            k.captureStridePadding = row.padding;
+            k.captureRgba = row.rgba;
+        });
+        BeautyRecorder::install();
+        BeautyRecorder::backgroundName = QStringLiteral("forest");
+        BeautyRecorder::selfDeveloped = true;
+        core->m_appConfig.serverConfig.openBeautyWin = true;
+        core->m_appConfig.beautyEnabled = true;
+        core->m_appConfig.serverConfig.openBackgroudWin = true;
+        core->m_appConfig.videoMirrorEnabled = false;
+        recorded.clear();
+        joinAndWait(room(7004, 556));
+        facade()->setPreviewSelf(true);
+        ASSERT_TRUE(waitFor([] { return KtRtcTest::sentFrameCount() >= 3; }, 10000));
+        EXPECT_TRUE(recorded.waitForText(QStringLiteral("image(556,320x240)")));
+        EXPECT_GE(BeautyRecorder::backgroundRenders, 1);
+        EXPECT_EQ(BeautyRecorder::yuvRenders > 0, row.yuvBeauty);
+        // The composite is beautified before its strides are compared.
+        EXPECT_GE(BeautyRecorder::rgbaRenders, 1);
+        KtRtcTest::SentFrame sent;
+        ASSERT_TRUE(KtRtcTest::lastSentFrame(sent));
+        // The recorder's background colour in the corners, as I420 it is
+        // what the converter makes of it.
+        uchar greenPixels[4 * 4];
+        for (int i = 0; i < 4; ++i) {
+            greenPixels[i * 4] = 0;
+            greenPixels[i * 4 + 1] = 200;
+            greenPixels[i * 4 + 2] = 0;
+            greenPixels[i * 4 + 3] = 255;
+        }
+        PvYuv2Image probe;
+        ConvertData g;
+        ASSERT_TRUE(probe.convertRgbaData(greenPixels, 2, 2, g));
+        const uchar* y = sent.data.data();
+        const uchar* u = y + 320 * 240;
+        const uchar* v = u + 160 * 120;
+        const bool green =
+            row.rgba ? sent.data[0] == 0 && sent.data[1] == 200 && sent.data[2] == 0
+                     : y[0] == g.data[0][0] && y[319] == g.data[0][0] && y[239 * 320] == g.data[0][0] &&
+                           u[0] == g.data[1][0] && v[0] == g.data[2][0];
+        EXPECT_EQ(green, row.backgroundSent);
+        facade()->quit();
+        ASSERT_TRUE(KtRtcTest::waitForEngineThreads(scaled(10000)));
+        drainEvents();
+        AgoraFrameTestAccess::resetObserver();
+    }
+}
