@@ -5,7 +5,6 @@
 #include "clivoraframeplugin.h"
 #include "session/ktvocore.h"
 
-
 void CAgoraMediaManager::setPreviewSelf(bool preview) {
     m_videoFrameObserver.setPreviewSelf(preview);
 }

@@ -69,34 +69,35 @@ void CAgoraMediaManager::subscribeControl(KtGlobal::SubscribeType type, QList<Kt
     if (!m_lpAgoraEngine) return;
 
     switch (type) {
-    case Type::LECTURER:
-        if (users.isEmpty()) {
-            cancelSubscribe(Type::USER_LIST, m_lecturer);
-        } else if (users.first().userId == m_lecturer.userId) {
-            updateSubscribe(Type::USER_LIST, m_lecturer, users.first());
-        } else {
-            cancelSubscribe(Type::USER_LIST, m_lecturer);
-            m_lecturer = users.first();
-            subscribe(Type::USER_LIST, m_lecturer);
-        }
-        break;
-    case Type::USER_LIST:
-        for (int i = m_onStageUsers.size() - 1; i >= 0; --i) {
-            if (containsUser(users, m_onStageUsers[i].userId)) continue;
-            if (m_onStageUsers[i].userId != m_lecturer.userId)
-                cancelSubscribe(Type::USER_LIST, m_onStageUsers[i]);
-            m_onStageUsers.removeAt(i);
-        }
-        addSubscribe(Type::USER_LIST, users);
-        break;
-    case Type::AUDIO:
-    case Type::VIDEO:
-        addSubscribe(type, users);
-        break;
+        case Type::LECTURER:
+            if (users.isEmpty()) {
+                cancelSubscribe(Type::USER_LIST, m_lecturer);
+            } else if (users.first().userId == m_lecturer.userId) {
+                updateSubscribe(Type::USER_LIST, m_lecturer, users.first());
+            } else {
+                cancelSubscribe(Type::USER_LIST, m_lecturer);
+                m_lecturer = users.first();
+                subscribe(Type::USER_LIST, m_lecturer);
+            }
+            break;
+        case Type::USER_LIST:
+            for (int i = m_onStageUsers.size() - 1; i >= 0; --i) {
+                if (containsUser(users, m_onStageUsers[i].userId)) continue;
+                if (m_onStageUsers[i].userId != m_lecturer.userId)
+                    cancelSubscribe(Type::USER_LIST, m_onStageUsers[i]);
+                m_onStageUsers.removeAt(i);
+            }
+            addSubscribe(Type::USER_LIST, users);
+            break;
+        case Type::AUDIO:
+        case Type::VIDEO:
+            addSubscribe(type, users);
+            break;
     }
 }
 
-void CAgoraMediaManager::addSubscribe(KtGlobal::SubscribeType type, const QList<KtUserInfo>& users) {
+void CAgoraMediaManager::addSubscribe(KtGlobal::SubscribeType type,
+                                      const QList<KtUserInfo>& users) {
     qDebug().noquote() << "agora addSubscribe :" << static_cast<int>(type) << users.size();
     for (const KtUserInfo& u : users) {
         if (u.userId == m_lecturer.userId) {
@@ -231,6 +232,6 @@ void CAgoraMediaManager::cancelSubscribe(KtGlobal::SubscribeType type, KtUserInf
 void CAgoraMediaManager::emitStreamTag(int kind, bool ended, const KtUserInfo& user) {
     const char* tag = kind == kVideo ? (ended ? "video_steam_end" : "video_steam_start")
                                      : (ended ? "audio_steam_end" : "audio_steam_start");
-    emit CKtAgoraControl::instance()->sigAgoraSubscribeEvent(QString::fromLatin1(tag),
-                                                             user.userId, user.role);
+    emit CKtAgoraControl::instance()->sigAgoraSubscribeEvent(QString::fromLatin1(tag), user.userId,
+                                                             user.role);
 }

@@ -29,7 +29,8 @@ bool CAudioFrameObserver::onMixedAudioFrame(AudioFrame& audioFrame) {
     return true;
 }
 
-bool CAudioFrameObserver::onPlaybackAudioFrameBeforeMixing(unsigned int uid, AudioFrame& audioFrame) {
+bool CAudioFrameObserver::onPlaybackAudioFrameBeforeMixing(unsigned int uid,
+                                                           AudioFrame& audioFrame) {
     return true;
 }
 

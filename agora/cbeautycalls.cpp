@@ -12,9 +12,12 @@ QString currentBackgroundName() {
 }  // namespace
 
 BeautyCalls BeautyCalls::library() {
-    return {FaceUnity::Create,         FaceUnity::RenderYUV420Data,
-            FaceUnity::RenderRGBAData, FaceUnity::RenderVirtualBackgroundRGBAData,
-            FaceUnity::isSelfDevelopedVirtualBackground, currentBackgroundName};
+    return {FaceUnity::Create,
+            FaceUnity::RenderYUV420Data,
+            FaceUnity::RenderRGBAData,
+            FaceUnity::RenderVirtualBackgroundRGBAData,
+            FaceUnity::isSelfDevelopedVirtualBackground,
+            currentBackgroundName};
 }
 
 BeautyCalls& beautyCalls() {

@@ -6,7 +6,8 @@
 
 // The records have the engine's own layouts, sized by their types.
 CLivoraFramePlugin::CLivoraFramePlugin()
-    : m_pAudioFrame(new AudioFrame()), m_pVideoFrame(new VideoFrame()),
+    : m_pAudioFrame(new AudioFrame()),
+      m_pVideoFrame(new VideoFrame()),
       m_pPlugin(createAVFramePlugin()) {}
 
 CLivoraFramePlugin::~CLivoraFramePlugin() {

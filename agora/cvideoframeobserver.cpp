@@ -32,8 +32,9 @@ bool backgroundOn() {
 
 // Pictures from the beauty library are read as packed 32-bit RGBA rows.
 QImage asRgba(const QImage& image) {
-    return image.format() == QImage::Format_RGBA8888 ? image
-                                                     : image.convertToFormat(QImage::Format_RGBA8888);
+    return image.format() == QImage::Format_RGBA8888
+               ? image
+               : image.convertToFormat(QImage::Format_RGBA8888);
 }
 
 }  // namespace
@@ -73,7 +74,8 @@ bool CVideoFrameObserver::onCaptureVideoFrame(VideoFrame& f) {
                 if (beautyCalls().renderBackground(q, f.yBuffer, f.width, f.height) &&
                     q.width() == f.width && q.height() == f.height) {
                     q = asRgba(q);
-                    std::memcpy(f.yBuffer, q.constBits(), static_cast<size_t>(f.width) * f.height * 4);
+                    std::memcpy(f.yBuffer, q.constBits(),
+                                static_cast<size_t>(f.width) * f.height * 4);
                 }
             }
             beautyCalls().renderRgba(f.yBuffer, f.width, f.height);
@@ -81,7 +83,8 @@ bool CVideoFrameObserver::onCaptureVideoFrame(VideoFrame& f) {
     }
 
     recordFrame(f);
-    if (count % kCheckMainThreadEvery == 0) emit CKtAgoraControl::instance()->sigCheckMainThreadRun();
+    if (count % kCheckMainThreadEvery == 0)
+        emit CKtAgoraControl::instance()->sigCheckMainThreadRun();
     if (handled) return true;
     if ((m_bSelfVideoOn && count < kOnStagePreviewFrames) || m_bPreviewSelf) previewFrame(f);
     return true;
@@ -222,7 +225,8 @@ QImage CVideoFrameObserver::rotateImage(const QImage& image, int rotation) {
     return image.transformed(QTransform().rotate(rotation), Qt::FastTransformation);
 }
 
-agora::media::IVideoFrameObserver::VIDEO_FRAME_TYPE CVideoFrameObserver::getVideoFormatPreference() {
+agora::media::IVideoFrameObserver::VIDEO_FRAME_TYPE
+CVideoFrameObserver::getVideoFormatPreference() {
     return FRAME_TYPE_YUV420;
 }
 

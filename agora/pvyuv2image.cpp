@@ -82,9 +82,9 @@ bool PvYuv2Image::convertRgbaData(uint8_t* rgba, int width, int height, ConvertD
         info->dstBufferSize = av_image_alloc(info->dstData, info->dstLinesize, width, height,
                                              AV_PIX_FMT_YUV420P, kAlign);
         if (info->dstBufferSize >= 0)
-            info->swsContext = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height,
-                                              AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr,
-                                              nullptr);
+            info->swsContext =
+                sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P,
+                               SWS_POINT, nullptr, nullptr, nullptr);
         m_pConvertInfo = info;
     }
     ConvertInfo& info = *m_pConvertInfo;
@@ -122,17 +122,17 @@ bool PvYuv2Image::convertYuvData(const ConvertData& in, QImage& image, int width
         info->dstBufferSize = av_image_alloc(info->dstData, info->dstLinesize, width, height,
                                              AV_PIX_FMT_RGBA, kAlign);
         if (info->dstBufferSize >= 0)
-            info->swsContext = sws_getContext(in.width, in.height, AV_PIX_FMT_YUV420P, width,
-                                              height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr,
-                                              nullptr, nullptr);
+            info->swsContext =
+                sws_getContext(in.width, in.height, AV_PIX_FMT_YUV420P, width, height,
+                               AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
         m_pConvertInfo = info;
     }
     ConvertInfo& info = *m_pConvertInfo;
     if (!info.swsContext) return false;
     const int* strides = in.linesize[0] != 0 ? in.linesize : info.srcLinesize;
     const uint8_t* const src[4] = {in.data[0], in.data[1], in.data[2], in.data[3]};
-    const int rows = sws_scale(info.swsContext, src, strides, 0, info.srcHeight, info.dstData,
-                               info.dstLinesize);
+    const int rows =
+        sws_scale(info.swsContext, src, strides, 0, info.srcHeight, info.dstData, info.dstLinesize);
     if (rows < 1) return false;
     if (!info.dstData[0]) return false;
     image = QImage(info.dstWidth, info.dstHeight, QImage::Format_RGBA8888);

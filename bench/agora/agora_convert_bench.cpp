@@ -74,8 +74,8 @@ const std::vector<uint8_t>& sourceRgba() {
 }
 
 bool libyuvToRgba(I420& in, uint8_t* out) {
-    return libyuv::I420ToABGR(in.y.data(), kWidth, in.u.data(), kWidth / 2, in.v.data(),
-                              kWidth / 2, out, kWidth * 4, kWidth, kHeight) == 0;
+    return libyuv::I420ToABGR(in.y.data(), kWidth, in.u.data(), kWidth / 2, in.v.data(), kWidth / 2,
+                              out, kWidth * 4, kWidth, kHeight) == 0;
 }
 
 bool libyuvToI420(const uint8_t* rgba, I420& out) {
@@ -105,7 +105,8 @@ void checkAgreement() {
     ConvertData yuv;
     I420 ref;
     std::vector<uint8_t> rgba = sourceRgba();
-    if (!back.convertRgbaData(rgba.data(), kWidth, kHeight, yuv) || !libyuvToI420(rgba.data(), ref)) {
+    if (!back.convertRgbaData(rgba.data(), kWidth, kHeight, yuv) ||
+        !libyuvToI420(rgba.data(), ref)) {
         std::fprintf(stderr, "RGBA to I420 failed\n");
         std::exit(1);
     }
@@ -166,10 +167,22 @@ void BM_LibyuvABGRToI420(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_ConvertYuvData)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LibyuvI420ToABGR)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ConvertRgbaData)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LibyuvABGRToI420)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConvertYuvData)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LibyuvI420ToABGR)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConvertRgbaData)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LibyuvABGRToI420)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Medians of the real time per frame, by benchmark name.
 class Summary : public benchmark::ConsoleReporter {

@@ -2,8 +2,8 @@
 // frame to its file; counts everything for the tests.
 #include <cinttypes>
 #include <cstdio>
-#include <string>
 #include <mutex>
+#include <string>
 
 #include "livora_testcontrol.h"
 
@@ -54,8 +54,8 @@ public:
             ++g_counts.refused;
             return false;
         }
-        const size_t bytes = static_cast<size_t>(frame->samples) * frame->channels *
-                             frame->bytesPerSample;
+        const size_t bytes =
+            static_cast<size_t>(frame->samples) * frame->channels * frame->bytesPerSample;
         const uint64_t sum = frame->buffer ? fnv(kFnvOffset, frame->buffer, bytes) : kFnvOffset;
         std::fprintf(m_file, "A %d %d %d %016" PRIx64 "\n", frame->samples, frame->channels,
                      frame->samplesPerSec, sum);

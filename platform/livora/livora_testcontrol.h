@@ -15,7 +15,7 @@
 namespace KtLivoraTest {
 
 struct Counts {
-    int plugins = 0;   // objects alive
+    int plugins = 0;  // objects alive
     int created = 0;
     int released = 0;
     int starts = 0;

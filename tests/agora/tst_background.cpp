@@ -33,7 +33,8 @@ constexpr int kEdgeMargin = 16;
 bool inProgramFolder() {
     QString program;
     if (KtVoTest::childRole().isEmpty()) {
-        program = SegTest::installProgram(KtVoTest::programDir(), KTHUMANSEGPLUGIN_FILE, KTHUMANSEG_FILE);
+        program =
+            SegTest::installProgram(KtVoTest::programDir(), KTHUMANSEGPLUGIN_FILE, KTHUMANSEG_FILE);
         if (program.isEmpty()) {
             ADD_FAILURE() << "program folder not laid out";
             return false;
@@ -72,8 +73,9 @@ TEST_F(FrameObserversBackground, TheSentFrameKeepsThePersonAndReplacesTheRest) {
     const cv::Mat picture = SegTest::noiseImage(400, 300, 7);
     std::vector<uchar> png;
     cv::imencode(".png", picture, png);
-    w.writeFile(QStringLiteral("resources/faceunity/assets/background/garden/garden.png"),
-                QByteArray(reinterpret_cast<const char*>(png.data()), static_cast<int>(png.size())));
+    w.writeFile(
+        QStringLiteral("resources/faceunity/assets/background/garden/garden.png"),
+        QByteArray(reinterpret_cast<const char*>(png.data()), static_cast<int>(png.size())));
     cv::Mat behind;
     cv::resize(picture, behind, cv::Size(kWidth, kHeight), 0, 0, cv::INTER_LINEAR);
     w.writeParamsFile(R"({"curBackgroundName":"garden","backgroundMode":0})");
@@ -104,8 +106,10 @@ TEST_F(FrameObserversBackground, TheSentFrameKeepsThePersonAndReplacesTheRest) {
     const cv::Mat got(kHeight, kWidth, CV_8UC1, frame.y.data());
     const cv::Mat ref(kHeight, kWidth, CV_8UC1, const_cast<uchar*>(want.y.data()));
     const cv::Size size(kWidth, kHeight);
-    EXPECT_LE(cv::norm(got, ref, cv::NORM_INF, SegTest::regionMask(size, person, kEdgeMargin, true)), 2);
-    EXPECT_LE(cv::norm(got, ref, cv::NORM_INF, SegTest::regionMask(size, person, kEdgeMargin, false)), 2);
+    EXPECT_LE(
+        cv::norm(got, ref, cv::NORM_INF, SegTest::regionMask(size, person, kEdgeMargin, true)), 2);
+    EXPECT_LE(
+        cv::norm(got, ref, cv::NORM_INF, SegTest::regionMask(size, person, kEdgeMargin, false)), 2);
     EXPECT_TRUE(recorded.waitForText(QStringLiteral("image(555,320x240)")));
     EXPECT_FALSE(AgoraFrameTestAccess::encoderMirror());
     FaceUnity::Release();

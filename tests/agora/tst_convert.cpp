@@ -57,12 +57,11 @@ Planes i420(int width, int height) {
 
 bool run(PvYuv2Image& c, const Call& call, int& width, int& height) {
     if (call.op == Op::Rgba) {
-        std::vector<uint8_t> rgba(static_cast<size_t>(std::max(1, call.width)) *
-                                      std::max(1, call.height) * 4,
-                                  50);
+        std::vector<uint8_t> rgba(
+            static_cast<size_t>(std::max(1, call.width)) * std::max(1, call.height) * 4, 50);
         ConvertData out;
-        const bool ok = c.convertRgbaData(call.null ? nullptr : rgba.data(), call.width,
-                                          call.height, out);
+        const bool ok =
+            c.convertRgbaData(call.null ? nullptr : rgba.data(), call.width, call.height, out);
         width = out.width;
         height = out.height;
         return ok;
@@ -96,11 +95,20 @@ TEST(FrameConverter, ContextsAndBadInput) {
         {"yuv same size reuses", {Op::Yuv, 8, 6}, {Op::Yuv, 8, 6}, true, true, 8, 6},
         {"yuv other size replaces", {Op::Yuv, 8, 6}, {Op::Yuv, 8, 10}, true, false, 8, 10},
         {"yuv 0x0 gives the source size", {Op::Yuv, 4, 4}, {Op::Yuv, 20, 12}, true, false, 20, 12},
-        {"yuv asks for a size", {Op::Yuv, 4, 4}, {Op::Yuv, 20, 12, false, 10, 6}, true, false, 10, 6},
+        {"yuv asks for a size",
+         {Op::Yuv, 4, 4},
+         {Op::Yuv, 20, 12, false, 10, 6},
+         true,
+         false,
+         10,
+         6},
         {"another output size keeps the old one",
          {Op::Yuv, 20, 12, false, 10, 6},
          {Op::Yuv, 20, 12, false, 40, 24},
-         true, true, 10, 6},
+         true,
+         true,
+         10,
+         6},
         // One converter used both ways at one size must not write an RGBA
         // picture into an I420 buffer, or the other way round.
         {"rgba after yuv of the same size", {Op::Yuv, 8, 6}, {Op::Rgba, 8, 6}, true, false, 8, 6},

@@ -17,13 +17,14 @@ namespace {
 class Pictures : public QObject {
 public:
     Pictures() {
-        connect(CKtAgoraControl::instance(), &CKtAgoraControl::sigAgoraImageRender, this,
-                [this](uint uid, const QImage& image) {
-                    QMutexLocker lock(&m_mutex);
-                    m_uids << uid;
-                    m_images << image;
-                },
-                Qt::DirectConnection);
+        connect(
+            CKtAgoraControl::instance(), &CKtAgoraControl::sigAgoraImageRender, this,
+            [this](uint uid, const QImage& image) {
+                QMutexLocker lock(&m_mutex);
+                m_uids << uid;
+                m_images << image;
+            },
+            Qt::DirectConnection);
     }
     int count() const {
         QMutexLocker lock(&m_mutex);
@@ -56,7 +57,8 @@ protected:
     void SetUp() override {
         BridgeTest::SetUp();
         const AppConfig& c = CKtVoCore::instance()->m_appConfig;
-        m_switches = {c.beautyEnabled, c.serverConfig.openBeautyWin, c.serverConfig.openBackgroudWin,
+        m_switches = {c.beautyEnabled, c.serverConfig.openBeautyWin,
+                      c.serverConfig.openBackgroudWin,
                       CKtVoCore::instance()->m_videoFrameProcessing};
         BeautyRecorder::install();
         AgoraFrameTestAccess::resetObserver();
@@ -139,7 +141,8 @@ TEST_F(FrameObservers, SetupFrameProcessingTable) {
     CKtVoCore* core = CKtVoCore::instance();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        core->m_loginInfo.role = row.student ? QStringLiteral("STUDENT") : QStringLiteral("TEACHER");
+        core->m_loginInfo.role =
+            row.student ? QStringLiteral("STUDENT") : QStringLiteral("TEACHER");
         core->m_appConfig.serverConfig.openBeautyWin = row.beautyWin;
         core->m_appConfig.beautyEnabled = row.beauty;
         core->m_appConfig.serverConfig.openBackgroudWin = row.backgroundWin;
@@ -287,8 +290,9 @@ TEST_F(FrameObservers, EveryFortyFifthFrameChecksTheMainThread) {
     int frame = 0;
     QList<int> signalled;
     QObject context;
-    QObject::connect(facade(), &CKtAgoraControl::sigCheckMainThreadRun, &context,
-            [&] { signalled << frame; }, Qt::DirectConnection);
+    QObject::connect(
+        facade(), &CKtAgoraControl::sigCheckMainThreadRun, &context, [&] { signalled << frame; },
+        Qt::DirectConnection);
     for (frame = 1; frame <= 100; ++frame) {
         I420Buffer b(16, 16);
         video().onCaptureVideoFrame(b.frame);
@@ -364,7 +368,7 @@ TEST_F(FrameObservers, RemoteRgbaFramesAreRotated) {
         int rotation;
         QSize size;
         QPoint marker;  // where the top-left pixel ends up
-    } rows[] = {{0, {64, 32}, {0, 0}},   {90, {32, 64}, {31, 0}}, {180, {64, 32}, {63, 31}},
+    } rows[] = {{0, {64, 32}, {0, 0}},    {90, {32, 64}, {31, 0}}, {180, {64, 32}, {63, 31}},
                 {270, {32, 64}, {0, 63}}, {45, {64, 32}, {0, 0}},  {-90, {64, 32}, {0, 0}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.rotation);
@@ -408,8 +412,10 @@ TEST_F(FrameObservers, TwoRemoteSizesOnSeveralRenderThreads) {
     }
     facade()->subscribeControl(KtGlobal::SubscribeType::USER_LIST, list);
     for (const auto& u : users) {
-        const QString text = QStringLiteral("image(%1,%2x%3)").arg(u.uid).arg(u.width).arg(u.height);
-        EXPECT_TRUE(waitFor([&] { return recorded.texts().count(text) >= 10; }, 10000)) << text.toStdString();
+        const QString text =
+            QStringLiteral("image(%1,%2x%3)").arg(u.uid).arg(u.width).arg(u.height);
+        EXPECT_TRUE(waitFor([&] { return recorded.texts().count(text) >= 10; }, 10000))
+            << text.toStdString();
     }
     EXPECT_EQ(AgoraFrameTestAccess::poolSizes(), 2);
 }
@@ -466,10 +472,10 @@ TEST_F(FrameObservers, CapturedFramesOfTheEngineTable) {
         const uchar* y = sent.data.data();
         const uchar* u = y + 320 * 240;
         const uchar* v = u + 160 * 120;
-        const bool green =
-            row.rgba ? sent.data[0] == 0 && sent.data[1] == 200 && sent.data[2] == 0
-                     : y[0] == g.data[0][0] && y[319] == g.data[0][0] && y[239 * 320] == g.data[0][0] &&
-                           u[0] == g.data[1][0] && v[0] == g.data[2][0];
+        const bool green = row.rgba ? sent.data[0] == 0 && sent.data[1] == 200 && sent.data[2] == 0
+                                    : y[0] == g.data[0][0] && y[319] == g.data[0][0] &&
+                                          y[239 * 320] == g.data[0][0] && u[0] == g.data[1][0] &&
+                                          v[0] == g.data[2][0];
         EXPECT_EQ(green, row.backgroundSent);
         facade()->quit();
         ASSERT_TRUE(KtRtcTest::waitForEngineThreads(scaled(10000)));
