@@ -483,3 +483,17 @@ TEST_F(FrameObservers, CapturedFramesOfTheEngineTable) {
         AgoraFrameTestAccess::resetObserver();
     }
 }
+
+TEST_F(FrameObservers, AMirroredPreviewTurnsTheEncoderMirrorOn) {
+    ASSERT_TRUE(facade()->initAgoraSDK(QString::fromLatin1(kAppId), true));
+    AgoraFrameTestAccess::setMirrors(true, false);
+    I420Buffer b(32, 16);
+    b.paintCentre(200, 40);
+    ASSERT_TRUE(video().onCaptureVideoFrame(b.frame));
+    EXPECT_FALSE(AgoraFrameTestAccess::encoderMirror()) << "no preview wanted";
+    video().setPreviewSelf(true);
+    ASSERT_TRUE(video().onCaptureVideoFrame(b.frame));
+    EXPECT_TRUE(AgoraFrameTestAccess::encoderMirror());
+    ASSERT_EQ(pictures.count(), 1);
+    EXPECT_EQ(pictures.last().size(), QSize(32, 16));
+}
