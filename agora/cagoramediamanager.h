@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <mutex>
 
 namespace agora {
 namespace rtc {
@@ -78,6 +79,11 @@ public:
 
     // ---- Subscriptions (cagoramediamanager_subscribe.cpp) ----
     void subscribeControl(KtGlobal::SubscribeType type, QList<KtUserInfo> users);
+    void addSubscribe(KtGlobal::SubscribeType type, const QList<KtUserInfo>& users);
+    void subscribe(KtGlobal::SubscribeType type, KtUserInfo& user);
+    void updateSubscribe(KtGlobal::SubscribeType type, KtUserInfo& kept, const KtUserInfo& now);
+    void cancelSubscribe(KtGlobal::SubscribeType type, KtUserInfo& kept);
+    void emitStreamTag(int kind, bool ended, const KtUserInfo& user);
 
     // ---- Devices, device tests and media actions (cagoramediamanager_devices.cpp) ----
     QStringList getDeviceList(KtGlobal::MediaType type);
@@ -132,6 +138,7 @@ private:
     // device test of one direction stops the other's).
     friend class CAgoraAudioManager;
     friend class CAgoraCameraManager;
+    friend struct AgoraFrameTestAccess;
 
     // The four local video switches together (capture, local capture,
     // local render, send).
@@ -147,6 +154,10 @@ private:
     CAgoraMixingManager* m_pMixingManager = nullptr;
     CAgoraEffectManager* m_pEffectManager = nullptr;
     CLivoraFramePlugin* m_pLivoraPlugin = nullptr;
+    // Held by the frame callbacks while they use the plug-in and by
+    // stopLivora while it frees it; a standard mutex, which the race
+    // checker sees.
+    std::mutex m_livoraMutex;
     bool m_bLoopbackEnable = false;
     agora::rtc::IRtcEngine* m_lpAgoraEngine = nullptr;
     CAgoraMediaEventHandler m_eventHandler;

@@ -1,6 +1,7 @@
 // The capture path's switches and the recorded-class plug-in.
 #include "cagoramediamanager.h"
 
+#include "cbeautycalls.h"
 #include "clivoraframeplugin.h"
 #include "session/ktvocore.h"
 
@@ -12,14 +13,23 @@ void CAgoraMediaManager::resetRenderDataCache() {
     m_videoFrameObserver.resetFrameCount();
 }
 
-// Whether captured frames go through beauty and background processing;
-// until that processing exists they go through unchanged.
+// Whether captured frames go through beauty and background processing.
+// Students never process their frames.
 void CAgoraMediaManager::setupFrameProcessing() {
+    CKtVoCore* core = CKtVoCore::instance();
     m_videoFrameObserver.m_bProcessFrames = false;
-    CKtVoCore::instance()->m_appConfig.virtualBackgroundEnabled = false;
+    core->m_appConfig.virtualBackgroundEnabled = false;
+    if (!core->isSelfStudent()) {
+        m_videoFrameObserver.m_bProcessFrames =
+            core->m_appConfig.serverConfig.openBeautyWin && core->m_appConfig.beautyEnabled;
+        if (core->m_appConfig.serverConfig.openBackgroudWin)
+            core->m_appConfig.virtualBackgroundEnabled = !beautyCalls().backgroundName().isEmpty();
+    }
+    if (m_videoFrameObserver.m_bProcessFrames) beautyCalls().create();
 }
 
 void CAgoraMediaManager::startLivora(const QString& path) {
+    std::lock_guard<std::mutex> lock(m_livoraMutex);
     if (m_pLivoraPlugin) return;
     m_pLivoraPlugin = new CLivoraFramePlugin;
     m_pLivoraPlugin->init(path);
@@ -27,6 +37,7 @@ void CAgoraMediaManager::startLivora(const QString& path) {
 }
 
 void CAgoraMediaManager::stopLivora() {
+    std::lock_guard<std::mutex> lock(m_livoraMutex);
     if (!m_pLivoraPlugin) return;
     m_pLivoraPlugin->stop();
     m_pLivoraPlugin->release();

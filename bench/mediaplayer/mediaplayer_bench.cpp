@@ -4,9 +4,7 @@
 // whole file unpaced. A summary gives the ratios (bar: 1.2).
 //
 // The RGBA step of the player path is where the client's views convert: the
-// media bridge's converter (point-sampling scaler into a new RGBA image)
-// belongs there once it is in this tree; until then rgbaStep() does the same
-// with a scaler of its own.
+// media bridge's converter (point-sampling scaler into a new RGBA image).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -28,6 +26,7 @@ extern "C" {
 }
 
 #include "mediacore.h"
+#include "pvyuv2image.h"
 
 namespace {
 
@@ -38,24 +37,21 @@ std::string g_file;
 
 class RgbaStep {
 public:
-    ~RgbaStep() { sws_freeContext(m_sws); }
     // A new RGBA image of the frame's size, as the views' converter makes it.
     bool convert(const uint8_t* const planes[3], const int strides[3], int width, int height,
                  QImage& out) {
-        m_sws = sws_getCachedContext(m_sws, width, height, AV_PIX_FMT_YUV420P, width, height,
-                                     AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
-        if (!m_sws) return false;
-        out = QImage(width, height, QImage::Format_RGBA8888);
-        if (out.isNull()) return false;
-        const uint8_t* src[4] = {planes[0], planes[1], planes[2], nullptr};
-        const int srcStrides[4] = {strides[0], strides[1], strides[2], 0};
-        uint8_t* dst[4] = {out.bits(), nullptr, nullptr, nullptr};
-        const int dstStrides[4] = {int(out.bytesPerLine()), 0, 0, 0};
-        return sws_scale(m_sws, src, srcStrides, 0, height, dst, dstStrides) == height;
+        ConvertData in;
+        for (int i = 0; i < 3; ++i) {
+            in.data[i] = const_cast<uint8_t*>(planes[i]);
+            in.linesize[i] = strides[i];
+        }
+        in.width = width;
+        in.height = height;
+        return m_converter.convertYuvData(in, out, 0, 0);
     }
 
 private:
-    SwsContext* m_sws = nullptr;
+    PvYuv2Image m_converter;
 };
 
 // ---- The bare loop --------------------------------------------------------------------

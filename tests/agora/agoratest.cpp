@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QMutexLocker>
 #include <QThread>
 
 #include <pthread.h>
@@ -76,7 +75,7 @@ void SignalLog::watch(void (CKtAgoraControl::*signal)(Args...), const char* name
         facade, signal, this,
         [this] {
             const QString t = threadName();
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             m_emitters << t;
         },
         Qt::DirectConnection);
@@ -108,13 +107,13 @@ SignalLog::SignalLog() {
 
 void SignalLog::received(const QString& text) {
     const bool main = onMainThread();
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!main) ++m_offMain;
     m_texts << text;
 }
 
 QStringList SignalLog::texts() const {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_texts;
 }
 
@@ -126,7 +125,7 @@ QStringList SignalLog::texts(const QStringList& names) const {
 }
 
 QStringList SignalLog::emitters() const {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_emitters;
 }
 
@@ -135,7 +134,7 @@ bool SignalLog::waitForText(const QString& text, int ceilingMs) const {
 }
 
 void SignalLog::clear() {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_texts.clear();
     m_emitters.clear();
     m_offMain = 0;

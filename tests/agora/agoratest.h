@@ -7,13 +7,13 @@
 // core as a fresh process would have them.
 #include <gtest/gtest.h>
 
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <ostream>
 
 #include "cagoramediamanager.h"
@@ -93,7 +93,9 @@ private:
     void watch(void (CKtAgoraControl::*signal)(Args...), const char* name);
     void received(const QString& text);
 
-    mutable QMutex m_mutex;
+    // A standard mutex: the race checker sees it when the render threads
+    // emit while the test reads.
+    mutable std::mutex m_mutex;
     QStringList m_texts;
     QStringList m_emitters;
     int m_offMain = 0;
