@@ -1,15 +1,28 @@
-# ktvo_add_gtest(<target> APP Core|Gui|Widgets [WITH_CORE] SOURCES ... [LIBS ...])
+# ktvo_add_gtest(<target> APP Core|Gui|Widgets [WITH_CORE] [DISPLAY] [TIMEOUT s]
+#                SOURCES ... [LIBS ...] [ISOLATE suite...])
 #
-# One GoogleTest binary per library. The shared test main creates the Qt
+# One GoogleTest binary per library, run by CTest once per suite (see
+# KtVoSuiteTests.cmake; ISOLATE names suites that need a process per case,
+# TIMEOUT is the ceiling of one case). The shared test main creates the Qt
 # application object, gives every test its own temporary XDG folders and,
-# WITH_CORE, points KtVoCore's program folder at a temporary folder.
+# WITH_CORE, points KtVoCore's program folder at a temporary folder. Suites
+# named *Xvfb*, or all of them with DISPLAY, run on the shared X server.
 find_package(GTest REQUIRED)
-include(GoogleTest)
+include(KtVoSuiteTests)
+
+# The shared X server: started before the first test that needs it, stopped
+# after the last one.
+set(KTVO_XVFB_DISPLAY_FILE ${CMAKE_BINARY_DIR}/xvfb/display)
+add_test(NAME ktvo_xvfb_start COMMAND ${CMAKE_SOURCE_DIR}/cmake/ktvo_xvfb.sh start ${KTVO_XVFB_DISPLAY_FILE})
+add_test(NAME ktvo_xvfb_stop COMMAND ${CMAKE_SOURCE_DIR}/cmake/ktvo_xvfb.sh stop ${KTVO_XVFB_DISPLAY_FILE})
+set_tests_properties(ktvo_xvfb_start PROPERTIES FIXTURES_SETUP ktvo_xvfb TIMEOUT 60)
+set_tests_properties(ktvo_xvfb_stop PROPERTIES FIXTURES_CLEANUP ktvo_xvfb TIMEOUT 60)
 
 set(KTVO_TEST_COMMON_DIR ${CMAKE_SOURCE_DIR}/tests/common)
+set(KTVO_TEST_OPT -O1)
 
 function(ktvo_add_gtest target)
-  cmake_parse_arguments(ARG "WITH_CORE" "APP;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WITH_CORE;DISPLAY" "APP;TIMEOUT" "SOURCES;LIBS;ISOLATE" ${ARGN})
   if(NOT ARG_APP)
     set(ARG_APP Core)
   endif()
@@ -21,6 +34,10 @@ function(ktvo_add_gtest target)
   add_executable(${target} ${ARG_SOURCES} ${_common})
   target_include_directories(${target} PRIVATE ${KTVO_TEST_COMMON_DIR})
   ktvo_add_sanitizer_defaults(${target})
+  # The test code itself builds at -O1: under the sanitizers that takes less
+  # than half the compile time of -O2 with the same checks; the libraries under
+  # test keep the build's own level.
+  target_compile_options(${target} PRIVATE ${KTVO_TEST_OPT})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt5::Core Qt5::Network ${ARG_LIBS})
   if(ARG_APP STREQUAL "Widgets")
     find_package(Qt5 COMPONENTS Widgets REQUIRED)
@@ -39,9 +56,9 @@ function(ktvo_add_gtest target)
     KTVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Sanitizer options and the Qt platform come from the test main itself, so
   # child processes and a plain run of the binary behave like CTest's.
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    TEST_PREFIX "${target}."
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  set(_display)
+  if(ARG_DISPLAY)
+    set(_display DISPLAY)
+  endif()
+  ktvo_add_suite_tests(${target} TIMEOUT ${ARG_TIMEOUT} ISOLATE ${ARG_ISOLATE} ${_display})
 endfunction()

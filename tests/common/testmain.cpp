@@ -17,6 +17,8 @@ using TestApp = QGuiApplication;
 using TestApp = QCoreApplication;
 #endif
 
+#include "ktvotest.h"
+
 #if defined(KTVO_TEST_WITH_CORE)
 #include "internal/programdir.h"
 #endif
@@ -59,6 +61,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    KtVoTest::adoptSharedDisplay();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Fixed locale: tests must not depend on the machine's language.
     qputenv("LC_ALL", "C");

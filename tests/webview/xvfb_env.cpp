@@ -4,9 +4,12 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include "ktvotest.h"
+
 namespace {
 
 const bool kXcbWhenDisplayed = [] {
+    KtVoTest::adoptSharedDisplay();
     if (!qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_QUICK_BACKEND", "software");
