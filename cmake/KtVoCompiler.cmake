@@ -24,3 +24,21 @@ endif()
 function(ktvo_add_sanitizer_defaults target)
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
 endfunction()
+
+# ccache when the machine has it: its folder lives outside the checkout
+# (/var/cache/ccache when writable, else ccache's own default), paths are taken
+# relative to the checkout so another clone hits the same entries.
+option(KTVO_CCACHE "Compile through ccache when it is installed" ON)
+find_program(KTVO_CCACHE_PROGRAM ccache)
+if(KTVO_CCACHE AND KTVO_CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/ccache-launch.sh.in
+                 ${CMAKE_BINARY_DIR}/ccache-launch @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_BINARY_DIR}/ccache-launch)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_BINARY_DIR}/ccache-launch)
+endif()
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # ccache caches compilations that use a precompiled header only so.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+endif()

@@ -90,9 +90,9 @@ void HumanSegPlugin::setLoadFaultForTests(std::function<void(const char*)> fault
 }
 
 std::unique_ptr<ONNX_Model>& HumanSegPlugin::slotRef(Slot slot) {
-    std::unique_ptr<ONNX_Model>* slots[SlotCount] = {&m_pModel_gpu, &m_pModel_cpu_small,
-                                                     &m_pModel_cpu_little, &m_pModel_cpu_ddr};
-    return *slots[slot];
+    std::unique_ptr<ONNX_Model>* models[SlotCount] = {&m_pModel_gpu, &m_pModel_cpu_small,
+                                                      &m_pModel_cpu_little, &m_pModel_cpu_ddr};
+    return *models[slot];
 }
 
 const std::unique_ptr<ONNX_Model>& HumanSegPlugin::slotRef(Slot slot) const {
