@@ -26,6 +26,13 @@ if [ -z "$build_dir" ]; then
   esac
 fi
 
+# Stage times go to the output and, when the caller asks, to its log.
+stage_took() {  # name seconds
+  echo "setup.sh: stage $1 took $2s"
+  if [ -n "${KTVO_STAGE_LOG:-}" ]; then echo "$1 $2" >>"$KTVO_STAGE_LOG"; fi
+}
+
+t_start=$(date +%s)
 # 1. Debian packages: every scripts/deps/*.apt file lists one area's packages.
 mapfile -t pkgs < <(cat "$top"/scripts/deps/*.apt | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
 missing=()
@@ -52,6 +59,8 @@ for lock in "$top"/tests/package-lock.json; do
   fi
 done
 
+stage_took install $(( $(date +%s) - t_start ))
+
 # 3. Configure and build.
 [ "$do_build" -eq 1 ] || exit 0
 opts=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
@@ -59,6 +68,11 @@ case "$flavour" in
   asan) opts+=(-DKTVO_SANITIZE=ON) ;;
   tsan) opts+=(-DKTVO_TSAN=ON) ;;
 esac
+t0=$(date +%s)
 cmake -S "$top" -B "$build_dir" "${opts[@]}" >/dev/null
+t1=$(date +%s)
+stage_took configure $(( t1 - t0 ))
 cmake --build "$build_dir" -j"$(nproc)"
+t2=$(date +%s)
+stage_took build $(( t2 - t1 ))
 echo "setup.sh: built in $build_dir"

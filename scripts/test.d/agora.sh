@@ -1,19 +1,14 @@
 #!/usr/bin/env bash
-# ThreadSanitizer run of the media bridge: KtVoAgora_tests in its own build
-# tree. The engine's callbacks run on the stand-in's threads; the only races
+# ThreadSanitizer run of the media bridge: KtVoAgora_tests in the shared
+# ThreadSanitizer tree. The engine's callbacks run on the stand-in's threads; the only races
 # allowed are the two core flags named in tests/agora/tsan.supp.
 #
 #   bash scripts/test.d/agora.sh <repo root>
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
-build="$top/build-tsan-agora"
+build="$top/build-tsan"
 jobs=${KTVO_JOBS:-$(nproc)}
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON \
-  "${launcher[@]}" >/dev/null
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
 log=$(mktemp)
 if ! cmake --build "$build" --target KtVoAgora_tests -j"$jobs" >"$log" 2>&1; then
   tail -n 60 "$log" >&2

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # ThreadSanitizer run of the media core and the media player stand-in:
-# KtVoMediaPlayer_tests in its own build tree, with a longer open/release
+# KtVoMediaPlayer_tests in the shared ThreadSanitizer tree, with a longer open/release
 # loop. About two minutes.
 #
 #   bash scripts/test.d/mediaplayer.sh <repo root>
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
-build="$top/build-tsan-mediaplayer"
+build="$top/build-tsan"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
 log=$(mktemp)
 if ! cmake --build "$build" --target KtVoMediaPlayer_tests -j"$(nproc)" >"$log" 2>&1; then

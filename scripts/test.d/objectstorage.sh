@@ -3,7 +3,7 @@
 # client, and disabling requests from the progress callback. About a minute.
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
-build="$top/build-tsan-oss"
+build="$top/build-tsan"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
 cmake --build "$build" --target KtVoObjectStorage_tests -j"$(nproc)"
 "$build/bin/KtVoObjectStorage_tests" \

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# ThreadSanitizer run of the RTC engine stand-in: KtVoRtcSdk_tests in its own
-# build tree, with a longer join/leave/release stress loop. About a minute.
+# ThreadSanitizer run of the RTC engine stand-in: KtVoRtcSdk_tests in the shared
+# ThreadSanitizer tree, with a longer join/leave/release stress loop. About a minute.
 #
 #   bash scripts/test.d/rtcsdk.sh <repo root>
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
-build="$top/build-tsan-rtcsdk"
+build="$top/build-tsan"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
 log=$(mktemp)
 if ! cmake --build "$build" --target KtVoRtcSdk_tests -j"$(nproc)" >"$log" 2>&1; then

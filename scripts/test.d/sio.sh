@@ -12,7 +12,7 @@ jobs=$(nproc)
 fuzz_seconds=${KTVO_SIO_FUZZ_SECONDS:-60}
 
 # 1. ThreadSanitizer. The tests start their own loopback Node server.
-tsan_dir="$top/build-sio-tsan"
+tsan_dir="$top/build-tsan"
 cmake -S "$top" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
 build_quietly() {
   local log

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # ThreadSanitizer run of the signalling library's suite (KtVoSocket_tests):
 # handlers on the Socket.IO network thread hand their results to the main
-# thread, tests drive both. Only this target, in its own build tree. Reports
+# thread, tests drive both. Only this target, in the shared ThreadSanitizer tree. Reports
 # inside Qt's own code are suppressed by name in tsan-qt.supp, none of ours.
 #
 #   bash scripts/test.d/socket.sh <repo root>
 set -euo pipefail
 
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
-build="$top/build-socket-tsan"
+build="$top/build-tsan"
 suppressions="$top/scripts/test.d/tsan-qt.supp"
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
-build="$top/build-tsan-tracking"
+build="$top/build-tsan"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
 log=$(mktemp)
 if ! cmake --build "$build" --target KtVoTracking_test -j"$(nproc)" >"$log" 2>&1; then
