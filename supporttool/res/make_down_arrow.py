@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draws the combo-box arrow (images/down_arrow.png): a filled triangle in
 #446399 on a transparent 12 x 8 canvas, edges smoothed by 4 x 4 supersampling.
 Run it from this folder when the picture needs to change."""

@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <vector>
 
 namespace KtVoTest {
 
@@ -92,16 +94,110 @@ HttpMatch& HttpMatch::queryContains(const QString& text) {
     return *this;
 }
 
+namespace {
+
+// Idle services of this process, kept for the next test of the suite.
+struct PooledService {
+    HttpService::Mode mode;
+    std::unique_ptr<QProcess> process;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString caFile;
+    quint16 port = 0;
+    int nextId = 0;
+};
+
+std::vector<PooledService>& pool() {
+    static std::vector<PooledService> services;
+    return services;
+}
+
+void endPooled(PooledService& s) {
+    if (s.process && s.process->state() != QProcess::NotRunning) {
+        s.process->write("{\"cmd\":\"quit\"}\n");
+        s.process->closeWriteChannel();
+        if (!s.process->waitForFinished(5000)) {
+            s.process->kill();
+            s.process->waitForFinished(5000);
+        }
+    }
+}
+
+// The pool's processes end before the application object goes away.
+void clearPool() {
+    for (PooledService& s : pool()) endPooled(s);
+    pool().clear();
+}
+
+bool onMainThread() {
+    return QCoreApplication::instance() &&
+           QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+}  // namespace
+
 HttpService::HttpService(Mode mode) : m_mode(mode) {}
 
-HttpService::~HttpService() { stop(); }
+HttpService::~HttpService() { giveToPool(); }
+
+bool HttpService::takeFromPool() {
+    if (!onMainThread()) return false;
+    std::vector<PooledService>& idle = pool();
+    for (auto it = idle.begin(); it != idle.end(); ++it) {
+        if (it->mode != m_mode) continue;
+        PooledService s = std::move(*it);
+        idle.erase(it);
+        m_process = std::move(s.process);
+        m_dir = std::move(s.dir);
+        m_caFile = s.caFile;
+        m_port = s.port;
+        m_nextId = s.nextId;
+        m_buffer.clear();
+        if (isRunning() && reset()) {
+            QFile::resize(logFile(), 0);
+            return true;
+        }
+        stop();
+        return false;
+    }
+    return false;
+}
+
+void HttpService::giveToPool() {
+    if (m_trusting) {
+        QSslConfiguration::setDefaultConfiguration(m_savedSsl);
+        m_trusting = false;
+    }
+    // Only a quiet service goes back: nothing in flight, nothing unread.
+    if (!onMainThread() || !isRunning() || !m_buffer.isEmpty() || pool().size() >= 4) {
+        stop();
+        return;
+    }
+    const Stats s = stats();
+    if (!s.valid() || s.inFlight != 0 || !reset()) {
+        stop();
+        return;
+    }
+    static const bool registered = [] {
+        qAddPostRoutine(clearPool);
+        return true;
+    }();
+    (void)registered;
+    PooledService entry{m_mode, std::move(m_process), std::move(m_dir), m_caFile, m_port, m_nextId};
+    pool().push_back(std::move(entry));
+    m_buffer.clear();
+    m_port = 0;
+}
 
 bool HttpService::start(int timeoutMs) {
     stop();
     m_error.clear();
-    const QString python = QStandardPaths::findExecutable("python3");
-    if (python.isEmpty()) {
-        m_error = "python3 not found";
+    timeoutMs = scaledMs(timeoutMs);
+    if (takeFromPool()) return true;
+    // Debian's interpreter: the first python3 on PATH may be a slow shim
+    // without the modules apt installs.
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFileInfo(python).isExecutable()) {
+        m_error = "/usr/bin/python3 not found";
         return false;
     }
     m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/ktvo-httpservice-XXXXXX");
@@ -208,6 +304,7 @@ bool HttpService::readLine(QByteArray* line, int timeoutMs) {
 
 QJsonObject HttpService::command(QJsonObject cmd, int timeoutMs) {
     if (!isRunning()) return {};
+    timeoutMs = scaledMs(timeoutMs);
     const int id = ++m_nextId;
     cmd.insert("id", id);
     m_process->write(QJsonDocument(cmd).toJson(QJsonDocument::Compact) + '\n');
@@ -270,15 +367,7 @@ bool HttpService::waitForStats(const std::function<bool(const Stats&)>& done, in
 }
 
 bool HttpService::waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        if (done()) return true;
-        if (timer.elapsed() >= timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(2);
-    }
+    return waitFor(done, timeoutMs);
 }
 
 QString HttpService::header(const QJsonObject& request, const QString& name) {

@@ -60,6 +60,9 @@ private:
 
 // The loopback HTTP(S) test service (tests/support/httpservice/httpservice.py),
 // run as a child process on 127.0.0.1 with a free port. Every wait is bounded.
+// A service that goes out of scope idle is kept for the next start() of the
+// same process (a suite's cases share one), reset to a fresh state; stop()
+// really ends it, for tests that need the port to go away.
 //
 //   HttpService service;
 //   ASSERT_TRUE(service.start()) << service.errorString();
@@ -131,6 +134,8 @@ public:
 
 private:
     bool readLine(QByteArray* line, int timeoutMs);
+    bool takeFromPool();
+    void giveToPool();
 
     Mode m_mode;
     std::unique_ptr<QProcess> m_process;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Helpers shared by every test binary.
 namespace KtVoTest {
 
@@ -17,6 +19,19 @@ QString dataHome();
 // Source and build folders of the project.
 QString sourceDir();
 QString binaryDir();
+
+// The one factor every timing ceiling of the tests is scaled by
+// (KTVO_TEST_TIME_SCALE, default 1; a loaded CI machine sets more).
+double timeScale();
+int scaledMs(int ms);
+
+// Runs this thread's event loop (deferred deletes included) until done()
+// holds or the scaled ceiling passes; false on the time-out.
+bool waitFor(const std::function<bool()>& done, int ceilingMs);
+
+// With KTVO_XVFB_DISPLAY_FILE set (CTest's shared X server fixture) and no
+// DISPLAY of its own, the test takes the display named in that file.
+void adoptSharedDisplay();
 
 // Result of a child process.
 struct ChildResult {
@@ -37,7 +52,7 @@ ChildResult runChild(const QString& testFilter, const QString& role,
 // The role the test runs as in a child, or empty in the parent.
 QString childRole();
 
-// Runs any program with an argument list and waits for it.
+// Runs any program with an argument list and waits for it (the ceiling is scaled).
 ChildResult runProgram(const QString& program, const QStringList& args,
                        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
                        int timeoutMs = 30000, const QString& workDir = QString());

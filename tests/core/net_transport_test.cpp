@@ -236,7 +236,8 @@ TEST_F(NetTransport, HeldRequestTimesOutOnceAndIsClosed) {
     const int held = send(transport, &receiver, "/held", Request::Post, "{}", 300);
     const int late = send(transport, &receiver, "/late", Request::Get, "", 300);
     ASSERT_TRUE(HttpService::waitUntil([&] { return receiver.answers.size() == 2; }, 5000));
-    EXPECT_GE(clock.elapsed(), 290);
+    // A coarse 300 ms timer may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed(), 285);
     for (const auto& a : receiver.answers) {
         EXPECT_EQ(a.response.code(), 4);
         EXPECT_EQ(a.response.message(), "Timeout");

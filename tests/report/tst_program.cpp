@@ -260,7 +260,7 @@ TEST_F(ProgramTest, LessonReportSendsAndMovesEachFile) {
     EXPECT_EQ(err.count("upload thread: file upload successful:"), names.size());
     EXPECT_TRUE(err.contains("upload thread: sigAllUploadFinished"));
     // The start-up delay comes first.
-    EXPECT_GE(run.ms, 5000);
+    EXPECT_GE(run.ms, 4750);  // a coarse 5 s timer may fire up to 5 % early
 }
 
 TEST_F(ProgramTest, PreclassReportWithDefaults) {

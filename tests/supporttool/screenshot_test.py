@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Runs the real KtVoSupportTool on a private Xvfb display, takes a picture of
 the basic page, types an access code and Return as X input, and takes a
 picture of the advanced page. Both pictures are kept (PNG) for CI.

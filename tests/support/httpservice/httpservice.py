@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Loopback HTTP(S) service for the tests.
 
 Listens on 127.0.0.1 on a free port, logs every request, plays scripted
