@@ -3,6 +3,7 @@
 #include "ktvobrowserview.h"
 
 #include "httpservice.h"
+#include "ktvotest.h"
 #include "logcapture.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,8 @@ namespace {
 const QString kMainPage = "qrc:/browsertest/pages/main.html";
 const QString kFramesPage = "qrc:/browsertest/pages/frames.html";
 
-int ceiling(int ms) {
-    const int scale = qEnvironmentVariableIntValue("KTVO_TEST_TIME_SCALE");
-    return ms * (scale > 0 ? scale : 1);
-}
-
 bool waitFor(const std::function<bool()>& done, int ms = 30000) {
-    return KtVoTest::HttpService::waitUntil(done, ceiling(ms));
+    return KtVoTest::waitFor(done, ms);
 }
 
 // One profile for the whole run, kept in memory: the per-test folders of the

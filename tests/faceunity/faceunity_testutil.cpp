@@ -22,11 +22,7 @@ namespace {
 const char kChildRole[] = "faceunity-fresh";
 }
 
-int scaledMs(int ms) {
-    bool ok = false;
-    const double scale = qEnvironmentVariable("KTVO_TEST_TIME_SCALE").toDouble(&ok);
-    return ok && scale > 0 ? static_cast<int>(ms * scale) : ms;
-}
+int scaledMs(int ms) { return KtVoTest::scaledMs(ms); }
 
 bool inFreshProcess(Display display, const QString& program) {
     if (KtVoTest::childRole() == QLatin1String(kChildRole)) return true;

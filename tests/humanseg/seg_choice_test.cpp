@@ -1,5 +1,6 @@
 // The hardware probe, the load-time model choice and the mode switch.
 #include "segenginefixture.h"
+#include "ktvotest.h"
 
 #include <QRegularExpression>
 
@@ -270,7 +271,7 @@ TEST_F(SegChoiceTest, FrameDuringAHeldSwitchIsRefusedUntouched) {
         released.wait();
     });
     std::thread ui([&] { engine->setAlgrithmModule(1); });
-    const auto ceiling = std::chrono::seconds(10 * qMax(1, qEnvironmentVariableIntValue("KTVO_TEST_TIME_SCALE")));
+    const auto ceiling = std::chrono::milliseconds(KtVoTest::scaledMs(10000));
     const bool held = holding.get_future().wait_for(ceiling) == std::future_status::ready;
     cv::Mat frame = SegTest::personFrame(320, 240, SegTest::standardPerson());
     const cv::Mat before = frame.clone();

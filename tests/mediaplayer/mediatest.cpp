@@ -40,13 +40,7 @@ int scaled(int ms) {
 }
 
 bool waitFor(const std::function<bool()>& done, int ceilingMs) {
-    const auto end = Clock::now() + std::chrono::milliseconds(scaled(ceilingMs));
-    while (!done()) {
-        if (Clock::now() >= end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return KtVoTest::waitFor(done, ceilingMs);
 }
 
 int64_t msSince(Clock::time_point start) {

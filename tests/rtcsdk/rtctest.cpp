@@ -7,10 +7,7 @@
 
 namespace RtcTest {
 
-int scaled(int ms) {
-    const double scale = qEnvironmentVariable("KTVO_TEST_TIME_SCALE", "1").toDouble();
-    return static_cast<int>(ms * (scale > 0 ? scale : 1.0));
-}
+int scaled(int ms) { return KtVoTest::scaledMs(ms); }
 
 bool waitFor(const std::function<bool()>& done, int ceilingMs) {
     const auto end = Clock::now() + std::chrono::milliseconds(scaled(ceilingMs));

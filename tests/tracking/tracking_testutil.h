@@ -22,13 +22,8 @@
 
 namespace TrackingTest {
 
-inline int timeScale() {
-    const int s = qEnvironmentVariableIntValue("KTVO_TEST_TIME_SCALE");
-    return s > 0 ? s : 1;
-}
-
 // A generous ceiling for something that should happen at once.
-inline int ceilingMs(int ms = 10000) { return ms * timeScale(); }
+inline int ceilingMs(int ms = 10000) { return KtVoTest::scaledMs(ms); }
 
 inline qint64 steadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(

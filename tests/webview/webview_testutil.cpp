@@ -13,21 +13,9 @@
 
 namespace KtVoWebViewTest {
 
-int ceiling(int ms) {
-    const int scale = qEnvironmentVariableIntValue("KTVO_TEST_TIME_SCALE");
-    return ms * (scale > 0 ? scale : 1);
-}
+int ceiling(int ms) { return KtVoTest::scaledMs(ms); }
 
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QDeadlineTimer deadline(ceiling(ms));
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(2);
-    }
-    return true;
-}
+bool waitFor(const std::function<bool()>& done, int ms) { return KtVoTest::waitFor(done, ms); }
 
 void installLoadingAnimation() {
     const QString dir = KtVoTest::programDir() + "/Resources/gif";

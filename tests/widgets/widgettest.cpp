@@ -18,11 +18,7 @@
 
 namespace WidgetTest {
 
-int scaled(int msec) {
-    bool ok = false;
-    const double scale = qEnvironmentVariable("KTVO_TEST_TIME_SCALE").toDouble(&ok);
-    return ok && scale > 0 ? int(msec * scale) : msec;
-}
+int scaled(int msec) { return KtVoTest::scaledMs(msec); }
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMsec) {
     QDeadlineTimer deadline(scaled(timeoutMsec));
