@@ -4,7 +4,12 @@
 #define KTVO_SANITIZER_HOOK extern "C" __attribute__((visibility("default"), used)) const char*
 KTVO_SANITIZER_HOOK __asan_default_options() {
     // Full malloc stacks, so the suppressions below can see the plug-in frames.
-    return "detect_leaks=1:strict_string_checks=1:fast_unwind_on_malloc=0";
+    // The __tls_get_addr hook misreads this glibc's dynamic TLS blocks: with
+    // many libraries loaded at run time the leak scan at exit crashed on a
+    // bogus block. Those blocks stay reachable through each thread's own
+    // vector, which the scan still walks.
+    return "detect_leaks=1:strict_string_checks=1:fast_unwind_on_malloc=0:"
+           "intercept_tls_get_addr=0";
 }
 KTVO_SANITIZER_HOOK __asan_default_suppressions() {
     // xkbcommon-x11 hands strndup() atom names that are not NUL-terminated,
