@@ -431,7 +431,8 @@ TEST_F(Core, CommandsFromACallbackAreTaken) {
     ASSERT_TRUE(open(media().mp4));
     player->play();
     ASSERT_TRUE(waitState(PlayerState::Paused));
-    EXPECT_GE(player->positionMs(), 1000);
+    // The play clock may trail the frame just shown by up to one frame (40 ms).
+    EXPECT_GE(player->positionMs(), 960);
     EXPECT_LT(player->positionMs(), 1400);
 }
 
