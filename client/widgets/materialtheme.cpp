@@ -1,6 +1,7 @@
 #include "materialtheme.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QHash>
 #include <QVector>
 
@@ -132,5 +133,7 @@ void CMaterialTheme::setColor(const QString& key, int paletteIndex) {
 }
 
 QIcon CMaterialTheme::icon(const QString& category, const QString& icon) {
-    return QIcon(QStringLiteral(":resource/") + category + QStringLiteral("/") + icon + QStringLiteral(".png"));
+    const QString path = QStringLiteral(":resource/") + category + QStringLiteral("/") + icon + QStringLiteral(".png");
+    // A missing resource gives a null icon, not one that draws nothing.
+    return QFile::exists(path) ? QIcon(path) : QIcon();
 }

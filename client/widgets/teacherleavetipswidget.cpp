@@ -27,6 +27,8 @@ CTeacherLeaveTipsWidget::~CTeacherLeaveTipsWidget() = default;
 
 void CTeacherLeaveTipsWidget::setText(const QString& text) {
     m_textLabel->setText(text);
+    // The pill takes its new width at once; the owner centres it right after.
+    m_textLabel->parentWidget()->updateGeometry();
     adjustSize();
 }
 
