@@ -7,7 +7,9 @@ CTableMicController* CTableMicController::instance() {
     return &controller;
 }
 
-void CTableMicController::userStepUp(int type, const QString& userId, int flag, const QRect& target) {
-    qInfo() << "step up request: type" << type << "user" << userId << "flag" << flag << "target" << target;
+void CTableMicController::userStepUp(int type, const QString& userId, int flag,
+                                     const QRect& target) {
+    qInfo() << "step up request: type" << type << "user" << userId << "flag" << flag << "target"
+            << target;
     emit sigUserStepUp(type, userId, flag, target);
 }

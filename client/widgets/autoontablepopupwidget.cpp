@@ -13,7 +13,8 @@ const int kMaxInterval = 100;
 const int kStep = 5;
 const char kLabelStyle[] = "QLabel{font-size:12px;color:rgba(255,255,255,0.5);}";
 
-QPushButton* segmentButton(QWidget* parent, const QRect& geometry, const char* style, const char* text) {
+QPushButton* segmentButton(QWidget* parent, const QRect& geometry, const char* style,
+                           const char* text) {
     auto* button = new QPushButton(parent);
     button->setGeometry(geometry);
     button->setStyleSheet(QString::fromLatin1(style));
@@ -33,7 +34,8 @@ CAutoOnTablePopupWidget::CAutoOnTablePopupWidget(bool open, int interval, QWidge
     auto* bg = new QWidget(mainWidget());
     bg->setGeometry(0, 0, 230, 100);
     bg->setObjectName(QStringLiteral("bgWidget"));
-    bg->setStyleSheet(QStringLiteral("QWidget#bgWidget{border-radius:4px;background-color:#454545;}"));
+    bg->setStyleSheet(
+        QStringLiteral("QWidget#bgWidget{border-radius:4px;background-color:#454545;}"));
 
     auto* switchLabel = new QLabel(bg);
     switchLabel->setGeometry(10, 10, 80, 16);
@@ -42,8 +44,8 @@ CAutoOnTablePopupWidget::CAutoOnTablePopupWidget(bool open, int interval, QWidge
 
     m_switch = new QPushButton(bg);
     m_switch->setGeometry(90, 14, 20, 10);
-    m_switch->setStyleSheet(
-        QStringLiteral("QPushButton{border-radius:4px;margin:1px 1px 1px 1px;background-color:#282828;}"));
+    m_switch->setStyleSheet(QStringLiteral(
+        "QPushButton{border-radius:4px;margin:1px 1px 1px 1px;background-color:#282828;}"));
     m_switch->setFocusPolicy(Qt::NoFocus);
     m_switch->setCursor(Qt::PointingHandCursor);
     m_switch->setCheckable(true);
@@ -76,9 +78,10 @@ CAutoOnTablePopupWidget::CAutoOnTablePopupWidget(bool open, int interval, QWidge
         "-");
     m_valueLabel = new QLabel(bg);
     m_valueLabel->setGeometry(94, 61, 42, 24);
-    m_valueLabel->setStyleSheet(QStringLiteral(
-        "QLabel{border-style:solid;border-width:1px;border-radius:0px;border-color:rgba(255,255,255,0.5);"
-        "font-size:12px;color:rgb(255,255,255);}"));
+    m_valueLabel->setStyleSheet(
+        QStringLiteral("QLabel{border-style:solid;border-width:1px;border-radius:0px;border-color:"
+                       "rgba(255,255,255,0.5);"
+                       "font-size:12px;color:rgb(255,255,255);}"));
     m_valueLabel->setAlignment(Qt::AlignCenter);
     showInterval();
     m_plusButton = segmentButton(
@@ -102,7 +105,8 @@ void CAutoOnTablePopupWidget::refreshSwitch() {
     params.insert(QStringLiteral("autoPlaying"), state);
     params.insert(QStringLiteral("countTimeConf"), QStringLiteral("json_int|%1").arg(m_interval));
     params.insert(QStringLiteral("open"), state);
-    CTrackReporter::instance()->trackWithParams(QStringLiteral("xw_ls_zdst"), params, QStringLiteral("0090"));
+    CTrackReporter::instance()->trackWithParams(QStringLiteral("xw_ls_zdst"), params,
+                                                QStringLiteral("0090"));
     m_offKnob->setVisible(!on);
     m_onKnob->setVisible(on);
 }

@@ -17,7 +17,8 @@ void CCalcThread::resetPreviousTimes() {
     g_previous = KtVoPlatform::SysInfo::SystemTimes();
 }
 
-CCalcThread::CCalcThread(int msec, QObject* parent) : QThread(parent), m_sampleTimer(new QTimer(this)) {
+CCalcThread::CCalcThread(int msec, QObject* parent)
+    : QThread(parent), m_sampleTimer(new QTimer(this)) {
     m_sampleTimer->setInterval(msec);
     m_sampleTimer->setSingleShot(false);
     connect(this, &QThread::started, m_sampleTimer, QOverload<>::of(&QTimer::start));

@@ -7,8 +7,9 @@ CCheckMarkButton::CCheckMarkButton(QWidget* parent) : QPushButton(parent) {
     setFlat(true);
     m_markLabel = new QLabel(this);
     m_markLabel->setFixedSize(22, 22);
-    m_markLabel->setStyleSheet(QStringLiteral(
-        "QLabel{background:transparent;border-image:url(:res/images/studyroom/rec_model_select.png);}"));
+    m_markLabel->setStyleSheet(
+        QStringLiteral("QLabel{background:transparent;border-image:url(:res/images/studyroom/"
+                       "rec_model_select.png);}"));
     m_markLabel->hide();
 }
 

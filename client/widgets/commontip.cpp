@@ -85,7 +85,8 @@ void CCommonTip::paintEvent(QPaintEvent* event) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRect(x + 5, y, w - 5, h), 4, 4);
-    const QPoint arrow[3] = {QPoint(x + 5, y + h / 3), QPoint(x, y + h / 2), QPoint(x + 5, y + 2 * h / 3)};
+    const QPoint arrow[3] = {QPoint(x + 5, y + h / 3), QPoint(x, y + h / 2),
+                             QPoint(x + 5, y + 2 * h / 3)};
     painter.setPen(fill);
     painter.drawPolygon(arrow, 3);
 
@@ -93,5 +94,6 @@ void CCommonTip::paintEvent(QPaintEvent* event) {
     font.setPixelSize(11);
     painter.setFont(font);
     painter.setPen(QColor(111, 178, 255));
-    painter.drawText(QRect(x + 36, y, w, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere, m_text);
+    painter.drawText(QRect(x + 36, y, w, h),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere, m_text);
 }

@@ -27,7 +27,8 @@ CPUUsageLabel::CPUUsageLabel(QWidget* parent) : QLabel(parent), m_clock(epochSec
     setContentsMargins(7, 0, 7, 0);
     setFixedSize(64, 24);
     setText(0.0);
-    setStyleSheet(QStringLiteral("QLabel{background-color:rgba(255,255,255,0.1);border-radius:12px;font-size:12px;}"));
+    setStyleSheet(QStringLiteral(
+        "QLabel{background-color:rgba(255,255,255,0.1);border-radius:12px;font-size:12px;}"));
     startSampling();
 }
 
@@ -68,19 +69,20 @@ void CPUUsageLabel::useExternalData(bool used) {
 
 bool CPUUsageLabel::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::Show:
-        if (m_calcThread && !m_calcThread->isRunning()) m_calcThread->start(QThread::InheritPriority);
-        break;
-    case QEvent::Destroy:
-    case QEvent::Hide:
-    case QEvent::Close:
-        if (m_calcThread && m_calcThread->isRunning()) {
-            m_calcThread->stopTimer();
-            m_calcThread->quit();
-        }
-        break;
-    default:
-        break;
+        case QEvent::Show:
+            if (m_calcThread && !m_calcThread->isRunning())
+                m_calcThread->start(QThread::InheritPriority);
+            break;
+        case QEvent::Destroy:
+        case QEvent::Hide:
+        case QEvent::Close:
+            if (m_calcThread && m_calcThread->isRunning()) {
+                m_calcThread->stopTimer();
+                m_calcThread->quit();
+            }
+            break;
+        default:
+            break;
     }
     return QLabel::event(event);
 }
@@ -110,7 +112,8 @@ void CPUUsageLabel::addSample(int whole) {
         (core->isSelfTeacher() || core->isSelfClassHolder())) {
         m_lastWarningTime = now;
         CToastMessage::showToast(QStringLiteral("CPU占用过高，请停止使用摄像头虚拟背景功能!"),
-                                 CToastMessage::WARNING, qobject_cast<QWidget*>(core->mainWindow()), 10000);
+                                 CToastMessage::WARNING, qobject_cast<QWidget*>(core->mainWindow()),
+                                 10000);
     }
 }
 

@@ -42,17 +42,21 @@ CExpandContractWidget::CExpandContractWidget(int index, QWidget* parent, int fee
         "CExpandContractWidget{background:rgba(0, 0, 0, 0.05);border:none;border-radius:4px;"
         "min-width:610px;max-width:610px;}"
         "CExpandContractWidget QLabel#show_label{background:transparent;border:none;"
-        "font-family:\"Microsoft YaHei\";font-size:16px;font-weight:700;color:#333333;line-height:22px;}"
-        "CExpandContractWidget CRotatableButton#expand_button{min-width:16px;max-width:16px;min-height:16px;"
+        "font-family:\"Microsoft "
+        "YaHei\";font-size:16px;font-weight:700;color:#333333;line-height:22px;}"
+        "CExpandContractWidget "
+        "CRotatableButton#expand_button{min-width:16px;max-width:16px;min-height:16px;"
         "max-height:16px;margin-top:2px;background:transparent;border:none;}"
         "CExpandContractWidget QLabel#content_label{background:transparent;border:none;"
         "font-family:\"Microsoft YaHei\";font-size:14px;font-weight:400;color:#666666;}"
         "CExpandContractWidget QLabel#image_label{background:transparent;border:none;}"
-        "QPushButton#useless_button,QPushButton#useful_button{min-width:84px;max-width:84px;min-height:32px;"
+        "QPushButton#useless_button,QPushButton#useful_button{min-width:84px;max-width:84px;min-"
+        "height:32px;"
         "max-height:32px;background:#FFFFFF;border-radius:16px;border:1px solid rgba(0, 0, 0, 0.1);"
         "font-weight:400;line-height:17px;color:rgba(0, 0, 0, 0.4);}"
         "QPushButton#useless_button:checked,QPushButton#useful_button:checked,"
-        "QPushButton#useless_button:hover,QPushButton#useful_button:hover{background:rgba(243, 39, 53, 0.1);"
+        "QPushButton#useless_button:hover,QPushButton#useful_button:hover{background:rgba(243, 39, "
+        "53, 0.1);"
         "color:#F32735;border:1px solid #F32735;}"
         "QPushButton#useless_button:disabled,QPushButton#useful_button:disabled{background:#FFFFFF;"
         "color:rgba(0, 0, 0, 0.1);border:1px solid rgba(0, 0, 0, 0.1);}"));
@@ -120,7 +124,8 @@ CExpandContractWidget::CExpandContractWidget(int index, QWidget* parent, int fee
             [this](bool checked) { onVerdict(m_usefulButton, m_uselessButton, true, checked); });
     connect(m_uselessButton, &QPushButton::clicked, this,
             [this](bool checked) { onVerdict(m_uselessButton, m_usefulButton, false, checked); });
-    connect(&m_networkManager, &QNetworkAccessManager::finished, this, &CExpandContractWidget::onLoadImage);
+    connect(&m_networkManager, &QNetworkAccessManager::finished, this,
+            &CExpandContractWidget::onLoadImage);
 }
 
 CExpandContractWidget::~CExpandContractWidget() {
@@ -164,7 +169,8 @@ bool CExpandContractWidget::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
-void CExpandContractWidget::onVerdict(QPushButton* chosen, QPushButton* other, bool useful, bool checked) {
+void CExpandContractWidget::onVerdict(QPushButton* chosen, QPushButton* other, bool useful,
+                                      bool checked) {
     if (!checked) return;
     if (m_feedbackId != -1) {
         emit sigFeedback(m_feedbackId, useful);
@@ -185,10 +191,12 @@ void CExpandContractWidget::onLoadImage(QNetworkReply* reply) {
             const int w = width();
             const int h = picture.height() * w / picture.width();
             const QSignalBlocker blocker(m_imageLabel);
-            m_imageLabel->setPixmap(picture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            m_imageLabel->setPixmap(
+                picture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         }
     } else {
-        qWarning() << "help picture download failed:" << reply->url().toString() << reply->errorString();
+        qWarning() << "help picture download failed:" << reply->url().toString()
+                   << reply->errorString();
     }
     reply->deleteLater();
 }

@@ -11,17 +11,20 @@
 namespace {
 // The room the arrow takes from the contents; it does not follow the arrow size.
 const int kArrowRoom = 12;
-}
+}  // namespace
 
 CGuideTipMessage::CGuideTipMessage(QWidget* parent) : QWidget(parent) {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setStyleSheet(QStringLiteral(
         "CGuideTipMessage{background:transparent;border:none;}"
-        "CGuideTipMessage QLabel#tip_text{background:transparent;border:none;font-family:\"Microsoft YaHei\";"
+        "CGuideTipMessage "
+        "QLabel#tip_text{background:transparent;border:none;font-family:\"Microsoft YaHei\";"
         "font-size:14px;font-weight:400;color:#FFFFFF;line-height: 20px;}"
-        "CGuideTipMessage QPushButton#tip_button{width:78px;height:30px;background:#FFFCFC;border-radius:15px;"
-        "font-family:\"Microsoft YaHei\";font-size:14px;font-weight:400;color:#6FB2FF;border:none;}"));
+        "CGuideTipMessage "
+        "QPushButton#tip_button{width:78px;height:30px;background:#FFFCFC;border-radius:15px;"
+        "font-family:\"Microsoft "
+        "YaHei\";font-size:14px;font-weight:400;color:#6FB2FF;border:none;}"));
 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(10, 10, 10, 10);
@@ -80,20 +83,20 @@ void CGuideTipMessage::setArrowDirection(int direction) {
 void CGuideTipMessage::updateContentMargins(int direction) {
     const int m = m_contentMargin;
     switch (direction) {
-    case 1:
-        m_layout->setContentsMargins(m, m + kArrowRoom, m, m);
-        break;
-    case 2:
-        m_layout->setContentsMargins(m + kArrowRoom, m, m, m);
-        break;
-    case 3:
-        m_layout->setContentsMargins(m, m, m + kArrowRoom, m);
-        break;
-    case 4:
-        m_layout->setContentsMargins(m, m, m, m + kArrowRoom);
-        break;
-    default:
-        break;
+        case 1:
+            m_layout->setContentsMargins(m, m + kArrowRoom, m, m);
+            break;
+        case 2:
+            m_layout->setContentsMargins(m + kArrowRoom, m, m, m);
+            break;
+        case 3:
+            m_layout->setContentsMargins(m, m, m + kArrowRoom, m);
+            break;
+        case 4:
+            m_layout->setContentsMargins(m, m, m, m + kArrowRoom);
+            break;
+        default:
+            break;
     }
 }
 
@@ -104,24 +107,24 @@ void CGuideTipMessage::paintEvent(QPaintEvent* event) {
     QPolygon arrow;
     QRect body;
     switch (m_arrowDirection) {
-    case 1:
-        arrow << QPoint(ox, ah) << QPoint(ox + aw / 2, 0) << QPoint(ox + aw, ah);
-        body = QRect(0, ah, W, H - ah);
-        break;
-    case 2:
-        arrow << QPoint(0, oy + ah / 2) << QPoint(aw, oy) << QPoint(aw, oy + ah);
-        body = QRect(aw, 0, W - aw, H);
-        break;
-    case 3:
-        arrow << QPoint(W - aw, oy) << QPoint(W - aw, oy + ah) << QPoint(W, oy + ah / 2);
-        body = QRect(0, 0, W - aw, H);
-        break;
-    case 4:
-        arrow << QPoint(ox, H - ah) << QPoint(ox + aw / 2, H) << QPoint(ox + aw, H - ah);
-        body = QRect(0, 0, W, H - ah);
-        break;
-    default:
-        return;
+        case 1:
+            arrow << QPoint(ox, ah) << QPoint(ox + aw / 2, 0) << QPoint(ox + aw, ah);
+            body = QRect(0, ah, W, H - ah);
+            break;
+        case 2:
+            arrow << QPoint(0, oy + ah / 2) << QPoint(aw, oy) << QPoint(aw, oy + ah);
+            body = QRect(aw, 0, W - aw, H);
+            break;
+        case 3:
+            arrow << QPoint(W - aw, oy) << QPoint(W - aw, oy + ah) << QPoint(W, oy + ah / 2);
+            body = QRect(0, 0, W - aw, H);
+            break;
+        case 4:
+            arrow << QPoint(ox, H - ah) << QPoint(ox + aw / 2, H) << QPoint(ox + aw, H - ah);
+            body = QRect(0, 0, W, H - ah);
+            break;
+        default:
+            return;
     }
     QPainterPath path;
     path.addPolygon(arrow);

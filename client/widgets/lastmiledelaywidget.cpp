@@ -22,10 +22,14 @@ struct LevelLook {
 // Index = level.
 const LevelLook kLevels[] = {
     {"QLabel{background:transparent;font-size:12px;color:rgba(255,255,255,0.2);}", nullptr, 0},
-    {"QLabel{background:transparent;font-size:12px;color:#E22D2B;}", "QLabel{background-color:#E22D2B;}", 1},
-    {"QLabel{background:transparent;font-size:12px;color:#F5A622;}", "QLabel{background-color:#F5A622;}", 2},
-    {"QLabel{background:transparent;font-size:12px;color:#0DA74B;}", "QLabel{background-color:#0DA74B;}", 3},
-    {"QLabel{background:transparent;font-size:12px;color:#0DA74B;}", "QLabel{background-color:#0DA74B;}", 4},
+    {"QLabel{background:transparent;font-size:12px;color:#E22D2B;}",
+     "QLabel{background-color:#E22D2B;}", 1},
+    {"QLabel{background:transparent;font-size:12px;color:#F5A622;}",
+     "QLabel{background-color:#F5A622;}", 2},
+    {"QLabel{background:transparent;font-size:12px;color:#0DA74B;}",
+     "QLabel{background-color:#0DA74B;}", 3},
+    {"QLabel{background:transparent;font-size:12px;color:#0DA74B;}",
+     "QLabel{background-color:#0DA74B;}", 4},
 };
 
 }  // namespace
@@ -81,7 +85,8 @@ void CLastmileDelayWidget::applyThemeColor() {
 void CLastmileDelayWidget::onLastmileDelay(int lastmileDelay) {
     if (!m_networkAvailable) return;
     setLevel(levelForDelay(lastmileDelay));
-    m_delayLabel->setText(QString::fromUtf8(kPrefix) + QString::number(lastmileDelay) + QStringLiteral("ms"));
+    m_delayLabel->setText(QString::fromUtf8(kPrefix) + QString::number(lastmileDelay) +
+                          QStringLiteral("ms"));
     adjustWidth();
 }
 

@@ -22,7 +22,8 @@ public:
     int markHeight() const { return heightHint ? heightHint : 14; }
 };
 
-CMaterialBadge::CMaterialBadge(QWidget* parent) : COverlayWidget(parent), d_ptr(new CMaterialBadgePrivate(this)) {
+CMaterialBadge::CMaterialBadge(QWidget* parent)
+    : COverlayWidget(parent), d_ptr(new CMaterialBadgePrivate(this)) {
     init();
 }
 

@@ -19,12 +19,14 @@ CNoNetworkWidget::CNoNetworkWidget(QWidget* parent) : QWidget(parent) {
 
     auto* picture = new QLabel(content);
     picture->setGeometry(5, 0, 240, 190);
-    picture->setStyleSheet(QStringLiteral(
-        "QLabel{background:transparent;border-image:url(:res/images/message/nonetwork_light.png);}"));
+    picture->setStyleSheet(
+        QStringLiteral("QLabel{background:transparent;border-image:url(:res/images/message/"
+                       "nonetwork_light.png);}"));
 
     m_textLabel = new QLabel(content);
     m_textLabel->setGeometry(0, 200, 250, 25);
-    m_textLabel->setStyleSheet(QStringLiteral("QLabel{background:transparent;font-size:15px;color:#000000;}"));
+    m_textLabel->setStyleSheet(
+        QStringLiteral("QLabel{background:transparent;font-size:15px;color:#000000;}"));
     m_textLabel->setAlignment(Qt::AlignCenter);
     m_textLabel->setText(QStringLiteral("网络异常"));
 
@@ -38,7 +40,8 @@ CNoNetworkWidget::CNoNetworkWidget(QWidget* parent) : QWidget(parent) {
     connect(m_refreshButton, &QPushButton::clicked, this, &CNoNetworkWidget::sigRefresh);
 
     m_closeButton = new QPushButton(this);
-    m_closeButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:grey;}"));
+    m_closeButton->setStyleSheet(
+        QStringLiteral("QPushButton{border:none;background:transparent;color:grey;}"));
     m_closeButton->setFocusPolicy(Qt::NoFocus);
     m_closeButton->setCursor(Qt::PointingHandCursor);
     VoClientGlobal::loadIconFont();

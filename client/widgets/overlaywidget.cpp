@@ -22,15 +22,15 @@ bool COverlayWidget::event(QEvent* event) {
 
 bool COverlayWidget::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        click();
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-        setGeometry(coveredRect());
-        break;
-    default:
-        break;
+        case QEvent::MouseButtonPress:
+            click();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            setGeometry(coveredRect());
+            break;
+        default:
+            break;
     }
     return QPushButton::eventFilter(watched, event);
 }

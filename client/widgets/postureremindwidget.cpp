@@ -17,12 +17,14 @@ CPostureRemindWidget::CPostureRemindWidget(QWidget* parent) : QWidget(parent) {
 
     auto* text = new QLabel(this);
     text->setGeometry(15, 20, width() - 30, 100);
-    text->setStyleSheet(QStringLiteral("QLabel{background:transparent;font-size:14px;color:#FFFFFF;}"));
+    text->setStyleSheet(
+        QStringLiteral("QLabel{background:transparent;font-size:14px;color:#FFFFFF;}"));
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setWordWrap(true);
-    text->setText(QStringLiteral(
-        "我们在您的视频窗口增加了规范坐姿虚线区，请在开始上课前，调整好座椅高低，与摄像头保持合理距离，"
-        "保持您的形象刚好在虚线范围内，以达到整堂课最佳效果～"));
+    text->setText(
+        QStringLiteral("我们在您的视频窗口增加了规范坐姿虚线区，请在开始上课前，调整好座椅高低，与"
+                       "摄像头保持合理距离，"
+                       "保持您的形象刚好在虚线范围内，以达到整堂课最佳效果～"));
 
     m_button = new QPushButton(this);
     m_button->setGeometry((width() - 78) / 2, height() - 40, 78, 30);

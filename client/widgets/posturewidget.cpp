@@ -10,7 +10,8 @@ CPostureWidget::CPostureWidget(QWidget* parent) : QWidget(parent) {
 
     auto* background = new QWidget(this);
     background->setGeometry(0, 0, width(), height());
-    background->setStyleSheet(QStringLiteral("QWidget{border-image:url(:res/images/background/posture.png);}"));
+    background->setStyleSheet(
+        QStringLiteral("QWidget{border-image:url(:res/images/background/posture.png);}"));
 }
 
 CPostureWidget::~CPostureWidget() = default;

@@ -12,8 +12,10 @@ CPraiseMessageTip::CPraiseMessageTip(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setStyleSheet(QStringLiteral(
         "CPraiseMessageTip{border:none;background:transparent;}"
-        "CPraiseMessageTip QWidget#bg_widget{background:rgba(15, 15, 15, 1);border:none;border-radius:4px;}"
-        "CPraiseMessageTip QLabel#label_text{border:none;font-size:16px;font-family:\"Microsoft YaHei\";"
+        "CPraiseMessageTip QWidget#bg_widget{background:rgba(15, 15, 15, "
+        "1);border:none;border-radius:4px;}"
+        "CPraiseMessageTip QLabel#label_text{border:none;font-size:16px;font-family:\"Microsoft "
+        "YaHei\";"
         "font-weight:400;color:rgba(255, 255, 255, 1);background:transparent;line-height:20px;}"));
 
     auto* layout = new QHBoxLayout(this);

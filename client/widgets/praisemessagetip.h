@@ -17,7 +17,8 @@ public:
     ~CPraiseMessageTip() override;
 
     // `parent` is also the reference window; without one the screen is.
-    static void showTip(const QString& text, QWidget* parent, Qt::Alignment alignment, const QPoint& offset);
+    static void showTip(const QString& text, QWidget* parent, Qt::Alignment alignment,
+                        const QPoint& offset);
 
     // Where the tip goes for the stored reference, alignment and offset.
     void updatePosition();

@@ -9,7 +9,8 @@ CPrepareClassMsgBox::CPrepareClassMsgBox(QWidget* parent)
 
     m_firstLabel = new QLabel(mainWidget());
     m_firstLabel->setGeometry(0, 50, 370, 20);
-    m_firstLabel->setStyleSheet(QStringLiteral("QLabel{font-size:16px;font-weight:500;color:#282626;}"));
+    m_firstLabel->setStyleSheet(
+        QStringLiteral("QLabel{font-size:16px;font-weight:500;color:#282626;}"));
     m_firstLabel->setAlignment(Qt::AlignCenter);
     m_firstLabel->setText(QStringLiteral("若您已做好上课准备请点击“准备上课”"));
 

@@ -9,7 +9,8 @@ namespace {
 const int kBarSpan = 60;
 const int kBaseline = 135;
 
-QLabel* centredLabel(QWidget* parent, const QRect& geometry, const char* style, const QString& text) {
+QLabel* centredLabel(QWidget* parent, const QRect& geometry, const char* style,
+                     const QString& text) {
     auto* label = new QLabel(parent);
     label->setGeometry(geometry);
     label->setStyleSheet(QString::fromLatin1(style));
@@ -26,8 +27,9 @@ CSignOnPopupWidget::CSignOnPopupWidget(QWidget* parent) : CBasePopupWidget(paren
 
     auto* header = new QWidget(mainWidget());
     header->setGeometry(0, 0, 140, 36);
-    header->setStyleSheet(QStringLiteral(
-        "QWidget{border-top-left-radius:4px;border-top-right-radius:4px;background-color:rgb(48,50,57);}"));
+    header->setStyleSheet(
+        QStringLiteral("QWidget{border-top-left-radius:4px;border-top-right-radius:4px;background-"
+                       "color:rgb(48,50,57);}"));
     centredLabel(header, QRect(0, 0, 140, 36), "QLabel{font-size:12px;color:#FFFFFF;}",
                  QStringLiteral("签到情况"));
 
@@ -51,16 +53,20 @@ CSignOnPopupWidget::CSignOnPopupWidget(QWidget* parent) : CBasePopupWidget(paren
 
     m_signedBar = new QLabel(mainWidget());
     m_signedBar->setGeometry(27, kBaseline - signedHeight, 20, signedHeight);
-    m_signedBar->setStyleSheet(QStringLiteral("QLabel{border-radius:2px;background-color:#FF9724;}"));
+    m_signedBar->setStyleSheet(
+        QStringLiteral("QLabel{border-radius:2px;background-color:#FF9724;}"));
     m_unsignedBar = new QLabel(mainWidget());
     m_unsignedBar->setGeometry(93, kBaseline - unsignedHeight, 20, unsignedHeight);
-    m_unsignedBar->setStyleSheet(QStringLiteral("QLabel{border-radius:2px;background-color:#696E80;}"));
+    m_unsignedBar->setStyleSheet(
+        QStringLiteral("QLabel{border-radius:2px;background-color:#696E80;}"));
 
     const char* countStyle = "QLabel{font-size:12px;color:#FFFFFF;}";
-    m_signedCount = centredLabel(mainWidget(), QRect(37 - 25, kBaseline - signedHeight - 20, 50, 15),
-                                 countStyle, QString::number(signedOn) + QStringLiteral("人"));
-    m_unsignedCount = centredLabel(mainWidget(), QRect(103 - 25, kBaseline - unsignedHeight - 20, 50, 15),
-                                   countStyle, QString::number(notSigned) + QStringLiteral("人"));
+    m_signedCount =
+        centredLabel(mainWidget(), QRect(37 - 25, kBaseline - signedHeight - 20, 50, 15),
+                     countStyle, QString::number(signedOn) + QStringLiteral("人"));
+    m_unsignedCount =
+        centredLabel(mainWidget(), QRect(103 - 25, kBaseline - unsignedHeight - 20, 50, 15),
+                     countStyle, QString::number(notSigned) + QStringLiteral("人"));
 }
 
 CSignOnPopupWidget::~CSignOnPopupWidget() = default;

@@ -15,7 +15,8 @@ CStartLessonWidget::CStartLessonWidget(QWidget* parent) : QWidget(parent) {
 
     auto* background = new QWidget(this);
     background->setGeometry(0, 0, w, h);
-    background->setStyleSheet(QStringLiteral("QWidget{background:transparent;background-repeat:no-repeat;}"));
+    background->setStyleSheet(
+        QStringLiteral("QWidget{background:transparent;background-repeat:no-repeat;}"));
 
     m_waitingLabel = new QLabel(background);
     m_waitingLabel->setGeometry(w / 2 - 100, h - 146, 200, 20);
@@ -37,11 +38,12 @@ CStartLessonWidget::CStartLessonWidget(QWidget* parent) : QWidget(parent) {
     const QRect grown(r.left() - 9, r.top() - 2, r.width() + 18, r.height() + 4);
     m_startButton = new CAnimationButton(background);
     m_startButton->setGeometry(r);
-    m_startButton->drawButtonImage(r.size(), QColor(239, 76, 79), 22, QStringLiteral("开始上课"), 16,
-                                   Qt::white);
+    m_startButton->drawButtonImage(r.size(), QColor(239, 76, 79), 22, QStringLiteral("开始上课"),
+                                   16, Qt::white);
     m_startButton->setFocusPolicy(Qt::NoFocus);
     m_startButton->setCursor(Qt::PointingHandCursor);
-    m_startButton->setTipText(QStringLiteral("已做好上课准备，\n\r请点击\"开始上课\"后进行正式上课"));
+    m_startButton->setTipText(
+        QStringLiteral("已做好上课准备，\n\r请点击\"开始上课\"后进行正式上课"));
     m_startButton->startAnimation(r, grown, 16, 19);
     connect(m_startButton, &QPushButton::clicked, this, &CStartLessonWidget::onStartLessonClicked);
 

@@ -35,7 +35,8 @@ CStudentHeadWidget::CStudentHeadWidget(QWidget* parent) : QWidget(parent) {
 
     m_backLabel = new QLabel(this);
     m_backLabel->setGeometry(7, 7, 36, 36);
-    m_backLabel->setStyleSheet(QStringLiteral("QLabel{background:rgba(0,0,0,0.5);border-radius:18px;}"));
+    m_backLabel->setStyleSheet(
+        QStringLiteral("QLabel{background:rgba(0,0,0,0.5);border-radius:18px;}"));
 
     m_headLabel = new CLabelHead(this);
     m_headLabel->setGeometry(7, 7, 36, 36);

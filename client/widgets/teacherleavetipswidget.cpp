@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QTimer>
 
-CTeacherLeaveTipsWidget::CTeacherLeaveTipsWidget(QWidget* parent) : QWidget(parent), m_parent(parent) {
+CTeacherLeaveTipsWidget::CTeacherLeaveTipsWidget(QWidget* parent)
+    : QWidget(parent), m_parent(parent) {
     setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
     setAttribute(Qt::WA_TranslucentBackground);
 
@@ -19,7 +20,8 @@ CTeacherLeaveTipsWidget::CTeacherLeaveTipsWidget(QWidget* parent) : QWidget(pare
     auto* innerLayout = new QHBoxLayout(inner);
     innerLayout->setContentsMargins(5, 5, 5, 5);
     m_textLabel = new QLabel(inner);
-    m_textLabel->setStyleSheet(QStringLiteral("QLabel{background:transparent;font-size:14px;color:#ffffff;}"));
+    m_textLabel->setStyleSheet(
+        QStringLiteral("QLabel{background:transparent;font-size:14px;color:#ffffff;}"));
     innerLayout->addWidget(m_textLabel);
 }
 

@@ -97,7 +97,8 @@ TEST_F(ClassroomKitXvfb, StartPanelAndReminderCard) {
     const QImage start = shown(&panel);
     const QRect button = areaIn(&panel, panel.startButton());
     // Dimmed red (opacity 0.6 over the dark sheet) with white text strokes.
-    EXPECT_GT(pixelsNear(start, button.adjusted(20, 10, -20, -10), QColor(0xA6, 0x3F, 0x41), 20), 100)
+    EXPECT_GT(pixelsNear(start, button.adjusted(20, 10, -20, -10), QColor(0xA6, 0x3F, 0x41), 20),
+              100)
         << colourAt(start, button.center());
     EXPECT_GT(pixelsNear(start, areaIn(&panel, panel.countdownLabel()), Qt::white, 60), 10);
     EXPECT_GT(pixelsNear(start, areaIn(&panel, panel.waitingLabel()), Qt::white, 60), 20);
@@ -108,8 +109,10 @@ TEST_F(ClassroomKitXvfb, StartPanelAndReminderCard) {
     card->countTimer()->stop();
     const QImage shot = shown(card);
     EXPECT_EQ(colourAt(shot, QPoint(100, 100)), std::string("#FFFFFF"));
-    EXPECT_GT(pixelsNear(shot, areaIn(card, card->countdownLabel()), QColor(0xEF, 0x4C, 0x4F), 40), 10);
-    EXPECT_GT(pixelsNear(shot, QRect(30, 30, 140, 30), QColor(0x28, 0x26, 0x26), 40), 20) << "title strokes";
+    EXPECT_GT(pixelsNear(shot, areaIn(card, card->countdownLabel()), QColor(0xEF, 0x4C, 0x4F), 40),
+              10);
+    EXPECT_GT(pixelsNear(shot, QRect(30, 30, 140, 30), QColor(0x28, 0x26, 0x26), 40), 20)
+        << "title strokes";
     keepScreenshot(shot, QStringLiteral("tutor_remind"));
     card->close();
     CTutorRemindWidget::resetShakeFlag();
@@ -121,7 +124,11 @@ TEST_F(ClassroomKitXvfb, DelayLevels) {
         int delay;  // -1: no network
         const char* colour;
         int lit;
-    } rows[] = {{5, "#0DA74B", 4}, {25, "#0DA74B", 3}, {60, "#F5A622", 2}, {300, "#E22D2B", 1}, {-1, nullptr, 0}};
+    } rows[] = {{5, "#0DA74B", 4},
+                {25, "#0DA74B", 3},
+                {60, "#F5A622", 2},
+                {300, "#E22D2B", 1},
+                {-1, nullptr, 0}};
     QList<QImage> shots;
     for (const Row& r : rows) {
         CLastmileDelayWidget w;
@@ -140,7 +147,8 @@ TEST_F(ClassroomKitXvfb, DelayLevels) {
                 EXPECT_NE(c, std::string("#0DA74B")) << r.delay << " bar " << i;
         }
         if (r.colour)
-            EXPECT_GT(pixelsNear(shot, areaIn(&w, w.delayLabel()), QColor(r.colour), 50), 10) << r.delay;
+            EXPECT_GT(pixelsNear(shot, areaIn(&w, w.delayLabel()), QColor(r.colour), 50), 10)
+                << r.delay;
     }
     keepScreenshot(stacked(shots), QStringLiteral("delay_levels"));
 }
@@ -154,7 +162,8 @@ TEST_F(ClassroomKitXvfb, NoNetworkPanel) {
     EXPECT_EQ(colourAt(shot, QPoint(refresh.center().x(), refresh.top())), std::string("#EF4C4F"));
     EXPECT_GT(pixelsNear(shot, refresh.adjusted(10, 5, -10, -5), QColor(0xEF, 0x4C, 0x4F), 40), 20);
     EXPECT_GT(pixelsNear(shot, areaIn(&panel, panel.textLabel()), Qt::black, 60), 20);
-    EXPECT_GT(pixelsNear(shot, areaIn(&panel, panel.closeButton()), QColor(Qt::gray), 50), 3) << "close glyph";
+    EXPECT_GT(pixelsNear(shot, areaIn(&panel, panel.closeButton()), QColor(Qt::gray), 50), 3)
+        << "close glyph";
     keepScreenshot(shot, QStringLiteral("no_network"));
 }
 
@@ -165,7 +174,9 @@ TEST_F(ClassroomKitXvfb, RotationAndSignOnPopups) {
     EXPECT_EQ(colourAt(first, QPoint(200, 45)), std::string("#454545"));
     const QRect knob = areaIn(rotation, rotation->onKnob());
     EXPECT_EQ(colourAt(first, knob.center()), std::string("#EF4C4F"));
-    EXPECT_GT(pixelsNear(first, areaIn(rotation, rotation->valueLabel()).adjusted(2, 2, -2, -2), Qt::white, 60), 10);
+    EXPECT_GT(pixelsNear(first, areaIn(rotation, rotation->valueLabel()).adjusted(2, 2, -2, -2),
+                         Qt::white, 60),
+              10);
     rotation->close();
 
     CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
@@ -174,8 +185,10 @@ TEST_F(ClassroomKitXvfb, RotationAndSignOnPopups) {
     auto* signOn = new CSignOnPopupWidget;
     const QImage second = shown(signOn);
     EXPECT_EQ(colourAt(second, QPoint(70, 5)), std::string("#303239"));
-    EXPECT_EQ(colourAt(second, areaIn(signOn, signOn->signedBar()).center()), std::string("#FF9724"));
-    EXPECT_EQ(colourAt(second, areaIn(signOn, signOn->unsignedBar()).center()), std::string("#696E80"));
+    EXPECT_EQ(colourAt(second, areaIn(signOn, signOn->signedBar()).center()),
+              std::string("#FF9724"));
+    EXPECT_EQ(colourAt(second, areaIn(signOn, signOn->unsignedBar()).center()),
+              std::string("#696E80"));
     EXPECT_GT(pixelsNear(second, areaIn(signOn, signOn->signedCount()), Qt::white, 60), 5);
     keepScreenshot(stacked({first, second}), QStringLiteral("stage_popups"));
     signOn->close();
@@ -203,7 +216,8 @@ TEST_F(ClassroomKitXvfb, FramedHead) {
     // The own head's ring frame (red) at its edge; the offline one has none.
     EXPECT_GT(pixelsNear(shot, QRect(65, 5, 50, 50), QColor(0xEF, 0x4C, 0x4F), 40), 40);
     EXPECT_EQ(pixelsNear(shot, QRect(5, 5, 50, 50), QColor(0xEF, 0x4C, 0x4F), 40), 0);
-    EXPECT_GT(pixelsNear(shot, QRect(15, 15, 30, 30), QColor(0xA0, 0xA0, 0xA0), 20), 20) << "offline picture";
+    EXPECT_GT(pixelsNear(shot, QRect(15, 15, 30, 30), QColor(0xA0, 0xA0, 0xA0), 20), 20)
+        << "offline picture";
     keepScreenshot(shot.scaled(shot.size() * 3), QStringLiteral("framed_head"));
     CKtVoCore::instance()->m_loginInfo = LoginInfo();
 }

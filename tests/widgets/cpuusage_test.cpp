@@ -39,7 +39,8 @@ class CpuLabel : public ::testing::Test {
 protected:
     void SetUp() override {
         CKtVoCore* core = CKtVoCore::instance();
-        QSettings(core->getUserInfoFilePath(), QSettings::IniFormat).remove(QStringLiteral("user_data"));
+        QSettings(core->getUserInfoFilePath(), QSettings::IniFormat)
+            .remove(QStringLiteral("user_data"));
         host = std::make_unique<QWidget>();
         host->resize(800, 600);
         core->m_mainWindow = host.get();
@@ -77,10 +78,12 @@ TEST_F(CpuLabel, FigureTextColourAndWidth) {
         QColor colour;
         int width;
     } rows[] = {
-        {-5, "CPU: 0%", green, 64},    {0, "CPU: 0%", green, 64},       {9, "CPU: 9%", green, 64},
-        {9.5, "CPU: 10%", green, 71},  {12.1, "CPU: 13%", green, 71},   {79.9, "CPU: 80%", green, 71},
-        {80, "CPU: 80%", orange, 71},  {89.99, "CPU: 90%", orange, 71}, {90, "CPU: 90%", red, 71},
-        {99, "CPU: 99%", red, 71},     {99.2, "CPU: 100%", red, 79},    {150, "CPU: 100%", red, 79},
+        {-5, "CPU: 0%", green, 64},    {0, "CPU: 0%", green, 64},
+        {9, "CPU: 9%", green, 64},     {9.5, "CPU: 10%", green, 71},
+        {12.1, "CPU: 13%", green, 71}, {79.9, "CPU: 80%", green, 71},
+        {80, "CPU: 80%", orange, 71},  {89.99, "CPU: 90%", orange, 71},
+        {90, "CPU: 90%", red, 71},     {99, "CPU: 99%", red, 71},
+        {99.2, "CPU: 100%", red, 79},  {150, "CPU: 100%", red, 79},
     };
     for (const Row& r : rows) {
         label->setText(r.figure);
@@ -151,13 +154,15 @@ TEST_F(CpuLabel, ExternalDataMeansNoSamplerEvenWhenShownAgain) {
     EXPECT_EQ(label->calcThread(), nullptr);
     label->useExternalData(false);
     ASSERT_NE(label->calcThread(), nullptr);
-    EXPECT_TRUE(WidgetTest::waitUntil([&] { return label->calcThread()->sampleTimer()->isActive(); }, 5000));
+    EXPECT_TRUE(WidgetTest::waitUntil(
+        [&] { return label->calcThread()->sampleTimer()->isActive(); }, 5000));
     EXPECT_EQ(label->calcThread()->sampleTimer()->interval(), 2000);
     label->hide();
     EXPECT_TRUE(WidgetTest::waitUntil([&] { return !label->calcThread()->isRunning(); }, 5000));
     EXPECT_FALSE(label->calcThread()->sampleTimer()->isActive());
     label->show();
-    EXPECT_TRUE(WidgetTest::waitUntil([&] { return label->calcThread()->sampleTimer()->isActive(); }, 5000));
+    EXPECT_TRUE(WidgetTest::waitUntil(
+        [&] { return label->calcThread()->sampleTimer()->isActive(); }, 5000));
     label->useExternalData(true);
     EXPECT_EQ(label->calcThread(), nullptr);
 }

@@ -89,14 +89,16 @@ TEST_F(StudentHead, OfflineAfterOnlineKeepsTheOfflinePictureWhenTheDownloadLands
     ASSERT_TRUE(service.waitForRequests(1));
     // Let the late reply arrive and be handled.
     ASSERT_TRUE(KtVoTest::HttpService::waitUntil(
-        [&] { return service.requests()[0].toObject()["state"].toString() != "in_flight"; }, 10000));
+        [&] { return service.requests()[0].toObject()["state"].toString() != "in_flight"; },
+        10000));
     QTest::qWait(WidgetTest::scaled(300));
     EXPECT_EQ(centreOf(head->headLabel()), resourceCentre(":res/images/headoffline.png"));
     EXPECT_FALSE(head->frameLabel()->isVisibleTo(head.get()));
 }
 
 TEST_F(StudentHead, OnlineHeadShowsTheDownloadAndRobotTheLocalPicture) {
-    service.addRule(HttpMatch().path("/head/a.png"), HttpReply(200).body(png(Qt::green)).contentType("image/png"));
+    service.addRule(HttpMatch().path("/head/a.png"),
+                    HttpReply(200).body(png(Qt::green)).contentType("image/png"));
     head->setHead(service.url("/head/a.png"), true, false);
     ASSERT_TRUE(waitUntil([&] { return centreOf(head->headLabel()) == QColor(Qt::green); }, 10000));
     ASSERT_FALSE(head->headPixmap().isNull());
@@ -116,29 +118,29 @@ TEST_F(StudentHead, FrameFollowsOnlineSelfAndFrameUrl) {
         bool frameShown;
         const char* picture;  // centre of the frame label, null: not checked
     } rows[] = {
-        {true, false, false, false, nullptr},
-        {true, true, false, true, ":res/images/headmy.png"},
-        {true, false, true, true, "frame"},
-        {true, true, true, true, "frame"},
-        {false, true, true, false, nullptr},
-        {false, false, false, false, nullptr},
+        {true, false, false, false, nullptr}, {true, true, false, true, ":res/images/headmy.png"},
+        {true, false, true, true, "frame"},   {true, true, true, true, "frame"},
+        {false, true, true, false, nullptr},  {false, false, false, false, nullptr},
     };
     for (const Row& r : rows) {
         CStudentHeadWidget w;
         w.setSelf(r.self);
         w.setFrameUrl(r.withFrame ? service.url("/frame/gold.png") : QString());
         w.setHead(service.url("/head/none.png"), r.online, false);
-        const std::string what = std::to_string(r.online) + std::to_string(r.self) + std::to_string(r.withFrame);
+        const std::string what =
+            std::to_string(r.online) + std::to_string(r.self) + std::to_string(r.withFrame);
         EXPECT_EQ(w.frameLabel()->isVisibleTo(&w), r.frameShown) << what;
         if (!r.picture) continue;
-        const QColor want = QLatin1String(r.picture) == QLatin1String("frame") ? QColor(255, 200, 0)
-                                                                              : resourceCentre(r.picture);
+        const QColor want = QLatin1String(r.picture) == QLatin1String("frame")
+                                ? QColor(255, 200, 0)
+                                : resourceCentre(r.picture);
         EXPECT_TRUE(waitUntil([&] { return centreOf(w.frameLabel()) == want; }, 10000)) << what;
     }
 }
 
 TEST_F(StudentHead, TheStoredFrameUrlIsNotRequestedAgain) {
-    service.addRule(HttpMatch().path("/frame/f.png"), HttpReply(200).body(png(Qt::red)).contentType("image/png"));
+    service.addRule(HttpMatch().path("/frame/f.png"),
+                    HttpReply(200).body(png(Qt::red)).contentType("image/png"));
     head->setHead(QString(), true, false);
     head->setFrameUrl(service.url("/frame/f.png"));
     ASSERT_TRUE(waitUntil([&] { return centreOf(head->frameLabel()) == QColor(Qt::red); }, 10000));
@@ -201,8 +203,8 @@ TEST_F(DropTarget, RowOfSeatsOrSmallPanel) {
         const QPoint global = target.mapToGlobal(r.pos);
         const QRect want = r.type == 0 ? QRect(global, QSize(1, 1))
                                        : QRect(global.x() - ui.smallPanelWidth / 2,
-                                               global.y() - ui.smallPanelHeight / 2, ui.smallPanelWidth,
-                                               ui.smallPanelHeight);
+                                               global.y() - ui.smallPanelHeight / 2,
+                                               ui.smallPanelWidth, ui.smallPanelHeight);
         EXPECT_EQ(stepUps[0][0].toInt(), r.type) << r.pos.y();
         EXPECT_EQ(stepUps[0][1].toString(), QStringLiteral("u-77"));
         EXPECT_EQ(stepUps[0][2].toInt(), -1);

@@ -76,7 +76,8 @@ TEST(PrepareClassMsgBox, OneButtonThatReportsTheTakeOver) {
     flushEvents();
     EXPECT_FALSE(box->leftButton()->isVisible());
     EXPECT_EQ(box->rightButton()->text(), QStringLiteral("准备上课"));
-    EXPECT_EQ(box->secondLabel()->text(), QStringLiteral("点击“准备上课”后,系统将通知班主任进行准备"));
+    EXPECT_EQ(box->secondLabel()->text(),
+              QStringLiteral("点击“准备上课”后,系统将通知班主任进行准备"));
     box->rightButton()->click();
     EXPECT_EQ(right.size(), 1);
     flushEvents();

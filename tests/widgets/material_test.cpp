@@ -29,12 +29,12 @@ TEST(MaterialTheme, ThirteenKeysWithTheirDefaults) {
         const char* key;
         QColor colour;
     } rows[] = {
-        {"primary1", QColor("#00bcd4")},      {"primary2", QColor("#0097a7")},
-        {"primary3", alpha(0, 0, 0, 0.54)},   {"accent1", QColor("#ff4081")},
-        {"accent2", QColor("#f5f5f5")},       {"accent3", QColor("#9e9e9e")},
-        {"text", alpha(0, 0, 0, 0.87)},       {"alternateText", QColor("#ffffff")},
-        {"canvas", QColor("#ffffff")},        {"border", QColor("#e0e0e0")},
-        {"disabled", alpha(0, 0, 0, 0.26)},   {"disabled2", alpha(0, 0, 0, 0.12)},
+        {"primary1", QColor("#00bcd4")},    {"primary2", QColor("#0097a7")},
+        {"primary3", alpha(0, 0, 0, 0.54)}, {"accent1", QColor("#ff4081")},
+        {"accent2", QColor("#f5f5f5")},     {"accent3", QColor("#9e9e9e")},
+        {"text", alpha(0, 0, 0, 0.87)},     {"alternateText", QColor("#ffffff")},
+        {"canvas", QColor("#ffffff")},      {"border", QColor("#e0e0e0")},
+        {"disabled", alpha(0, 0, 0, 0.26)}, {"disabled2", alpha(0, 0, 0, 0.12)},
         {"disabled3", QColor("#e0e0e0")},
     };
     for (const Row& r : rows) EXPECT_EQ(theme.getColor(QLatin1String(r.key)), r.colour) << r.key;
@@ -44,10 +44,19 @@ TEST(MaterialTheme, PaletteLayoutByFamilyAndShade) {
     struct Row {
         int index;
         const char* colour;
-    } rows[] = {{0, "#ffebee"},    {5, "#f44336"},   {13, "#d50000"},  {14 * 7 + 5, "#00bcd4"},
-                {14 * 15 + 13, "#dd2c00"}, {224, "#efebe9"}, {224 + 10 + 5, "#607d8b"},
-                {224 + 20 + 3, "#e0e0e0"}, {253, "#212121"}, {254, "#000000"}, {255, "#ffffff"}};
-    for (const Row& r : rows) EXPECT_EQ(MaterialPalette::color(r.index), QColor(r.colour)) << r.index;
+    } rows[] = {{0, "#ffebee"},
+                {5, "#f44336"},
+                {13, "#d50000"},
+                {14 * 7 + 5, "#00bcd4"},
+                {14 * 15 + 13, "#dd2c00"},
+                {224, "#efebe9"},
+                {224 + 10 + 5, "#607d8b"},
+                {224 + 20 + 3, "#e0e0e0"},
+                {253, "#212121"},
+                {254, "#000000"},
+                {255, "#ffffff"}};
+    for (const Row& r : rows)
+        EXPECT_EQ(MaterialPalette::color(r.index), QColor(r.colour)) << r.index;
     EXPECT_EQ(MaterialPalette::color(256), alpha(0, 0, 0, 0.0));
     EXPECT_EQ(MaterialPalette::color(264), alpha(255, 255, 255, 0.54));
     EXPECT_FALSE(MaterialPalette::color(265).isValid());
@@ -59,8 +68,12 @@ TEST(MaterialTheme, UnknownKeyIsInvalidWithAWarningEveryCall) {
     const QColor second = CMaterialStyle::instance().themeColor(QStringLiteral("Canvas"));
     EXPECT_FALSE(first.isValid());
     EXPECT_FALSE(second.isValid());
-    EXPECT_EQ(log.count(QStringLiteral("A theme color matching the key 'primary4' could not be found.")), 1);
-    EXPECT_EQ(log.count(QStringLiteral("A theme color matching the key 'Canvas' could not be found.")), 1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("A theme color matching the key 'primary4' could not be found.")),
+        1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("A theme color matching the key 'Canvas' could not be found.")),
+        1);
     EXPECT_EQ(CMaterialStyle::instance().themeColor(QStringLiteral("canvas")), QColor(Qt::white));
 }
 

@@ -165,7 +165,8 @@ TEST_F(QuestionEntry, HeaderAsksTheOwnerAndQuestionNumbering) {
 TEST_F(QuestionEntry, PictureScaledToTheEntryWidth) {
     KtVoTest::HttpService service;
     ASSERT_TRUE(service.start()) << service.errorString().toStdString();
-    service.addRule(HttpMatch().path("/help/a.png"), HttpReply(200).body(png(1200, 600)).contentType("image/png"));
+    service.addRule(HttpMatch().path("/help/a.png"),
+                    HttpReply(200).body(png(1200, 600)).contentType("image/png"));
     service.addRule(HttpMatch().path("/help/bad.png"), HttpReply(200).body("not a picture"));
     service.addRule(HttpMatch().path("/help/gone.png"), HttpReply(404));
     CExpandContractWidget entry(0, nullptr, 1);
@@ -176,7 +177,8 @@ TEST_F(QuestionEntry, PictureScaledToTheEntryWidth) {
     ASSERT_TRUE(service.waitForRequests(2));
     entry.loadImage(service.url("/help/a.png"));
     ASSERT_TRUE(WidgetTest::waitUntil(
-        [&] { return entry.imageLabel()->pixmap() && !entry.imageLabel()->pixmap()->isNull(); }, 10000));
+        [&] { return entry.imageLabel()->pixmap() && !entry.imageLabel()->pixmap()->isNull(); },
+        10000));
     EXPECT_EQ(entry.imageLabel()->pixmap()->size(), QSize(610, 305));
     EXPECT_EQ(service.requests().size(), 3);
     service.stop();
@@ -195,13 +197,15 @@ TEST(DrawingBoard, PressReleaseGivesTwoEqualPointsAndOnlyTheLeftButtonDraws) {
     EXPECT_FALSE(board.isDrawing());
 
     QTest::mousePress(&board, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
-    QMouseEvent rightDrag(QEvent::MouseMove, QPointF(20, 20), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent rightDrag(QEvent::MouseMove, QPointF(20, 20), Qt::NoButton, Qt::RightButton,
+                          Qt::NoModifier);
     QCoreApplication::sendEvent(&board, &rightDrag);
     EXPECT_EQ(board.shapes().size(), 1);
     EXPECT_EQ(curve->points().size(), 2);
 
     QTest::mousePress(&board, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    QMouseEvent drag(QEvent::MouseMove, QPointF(120, 110), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(120, 110), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(&board, &drag);
     QTest::mouseRelease(&board, Qt::LeftButton, Qt::NoModifier, QPoint(130, 115));
     ASSERT_EQ(board.shapes().size(), 2);
@@ -233,7 +237,8 @@ namespace {
 
 // The tip that showTip made over `parent` (the newest one).
 CPraiseMessageTip* lastTip(QWidget* parent) {
-    const QList<CPraiseMessageTip*> tips = parent->findChildren<CPraiseMessageTip*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<CPraiseMessageTip*> tips =
+        parent->findChildren<CPraiseMessageTip*>(QString(), Qt::FindDirectChildrenOnly);
     return tips.isEmpty() ? nullptr : tips.last();
 }
 
@@ -255,7 +260,10 @@ TEST(PraiseTip, PlacementFromTheReferenceEdges) {
         {Qt::AlignRight | Qt::AlignTop, QPoint(10, 0),
          [&](QSize s) { return QPoint(origin.x() + 1200 - s.width() - 10, origin.y()); }},
         {Qt::AlignHCenter | Qt::AlignVCenter, QPoint(5, -5),
-         [&](QSize s) { return QPoint(origin.x() + 600 + 5 - s.width() / 2, origin.y() + 300 - 5 - s.height() / 2); }},
+         [&](QSize s) {
+             return QPoint(origin.x() + 600 + 5 - s.width() / 2,
+                           origin.y() + 300 - 5 - s.height() / 2);
+         }},
         {Qt::Alignment(), QPoint(7, 9), [&](QSize) { return QPoint(7, 9); }},
     };
     for (const Row& r : rows) {
@@ -277,9 +285,11 @@ TEST(PraiseTip, SecondPraiseLandsOnTheFirst) {
     window.setGeometry(100, 200, 800, 600);
     window.show();
     flushEvents();
-    CPraiseMessageTip::showTip(QStringLiteral("获得老师表扬"), &window, Qt::AlignLeft | Qt::AlignBottom, QPoint(77, 85));
+    CPraiseMessageTip::showTip(QStringLiteral("获得老师表扬"), &window,
+                               Qt::AlignLeft | Qt::AlignBottom, QPoint(77, 85));
     CPraiseMessageTip* first = lastTip(&window);
-    CPraiseMessageTip::showTip(QStringLiteral("获得老师表扬"), &window, Qt::AlignLeft | Qt::AlignBottom, QPoint(77, 85));
+    CPraiseMessageTip::showTip(QStringLiteral("获得老师表扬"), &window,
+                               Qt::AlignLeft | Qt::AlignBottom, QPoint(77, 85));
     CPraiseMessageTip* second = lastTip(&window);
     ASSERT_NE(first, second);
     EXPECT_EQ(first->pos(), second->pos());
@@ -292,7 +302,8 @@ TEST(PraiseTip, WithoutReferenceTheScreenIs) {
     int w = 0, h = 0, full = 0;
     VoClientGlobal::getScreenSize(w, h, full);
     Q_UNUSED(full);
-    CPraiseMessageTip::showTip(QStringLiteral("x"), nullptr, Qt::AlignRight | Qt::AlignBottom, QPoint(10, 20));
+    CPraiseMessageTip::showTip(QStringLiteral("x"), nullptr, Qt::AlignRight | Qt::AlignBottom,
+                               QPoint(10, 20));
     bool found = false;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         auto* t = qobject_cast<CPraiseMessageTip*>(top);

@@ -49,7 +49,8 @@ TEST_F(RotationPopup, IntervalStaysWithinBoundsAndSignalsEveryPress) {
         int start;
         bool plus;
         int after;
-    } rows[] = {{15, false, 15}, {100, true, 100}, {17, false, 15}, {17, true, 22}, {50, false, 45}};
+    } rows[] = {
+        {15, false, 15}, {100, true, 100}, {17, false, 15}, {17, true, 22}, {50, false, 45}};
     for (const Row& r : rows) {
         CAutoOnTablePopupWidget popup(false, r.start);
         QSignalSpy times(&popup, &CAutoOnTablePopupWidget::sigSetAutoOnTableTime);
@@ -96,14 +97,16 @@ TEST(SignOnPopup, BarsAndCountsFromTheLesson) {
         int signedOn;
         int signedHeight, unsignedHeight;
         int signedCount, unsignedCount;
-    } rows[] = {{10, 7, 42, 18, 7, 3}, {0, 0, 2, 2, 0, 0}, {10, 12, 60, 2, 12, 0}, {3, 0, 2, 60, 0, 3}};
+    } rows[] = {
+        {10, 7, 42, 18, 7, 3}, {0, 0, 2, 2, 0, 0}, {10, 12, 60, 2, 12, 0}, {3, 0, 2, 60, 0, 3}};
     for (const Row& r : rows) {
         CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
         course.stuCount = r.students;
         course.signOnCount = r.signedOn;
         CSignOnPopupWidget popup;
         EXPECT_EQ(popup.signedBar()->height(), r.signedHeight) << r.students << "/" << r.signedOn;
-        EXPECT_EQ(popup.unsignedBar()->height(), r.unsignedHeight) << r.students << "/" << r.signedOn;
+        EXPECT_EQ(popup.unsignedBar()->height(), r.unsignedHeight)
+            << r.students << "/" << r.signedOn;
         EXPECT_EQ(popup.signedBar()->geometry().bottom() + 1, 135);
         EXPECT_EQ(popup.unsignedBar()->geometry().bottom() + 1, 135);
         EXPECT_EQ(popup.signedCount()->text(), QStringLiteral("%1人").arg(r.signedCount));

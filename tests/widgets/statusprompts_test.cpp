@@ -37,13 +37,14 @@ TEST(LastmileDelay, DelayLevelsLightBarsInTheirColour) {
         int delay;
         int bars;
         const char* colour;
-    } rows[] = {{0, 4, "#0DA74B"},  {10, 4, "#0DA74B"},  {11, 3, "#0DA74B"}, {30, 3, "#0DA74B"},
+    } rows[] = {{0, 4, "#0DA74B"},  {10, 4, "#0DA74B"},  {11, 3, "#0DA74B"},  {30, 3, "#0DA74B"},
                 {31, 2, "#F5A622"}, {100, 2, "#F5A622"}, {101, 1, "#E22D2B"}, {1234, 1, "#E22D2B"}};
     for (const Row& r : rows) {
         CLastmileDelayWidget w;
         w.onLastmileDelay(r.delay);
         EXPECT_EQ(litBars(w), r.bars) << r.delay;
-        for (int i = 0; i < r.bars; ++i) EXPECT_EQ(w.bars()[i]->styleSheet(), litStyle(r.colour)) << r.delay;
+        for (int i = 0; i < r.bars; ++i)
+            EXPECT_EQ(w.bars()[i]->styleSheet(), litStyle(r.colour)) << r.delay;
         EXPECT_TRUE(w.delayLabel()->styleSheet().contains(QLatin1String(r.colour))) << r.delay;
         EXPECT_EQ(w.delayLabel()->text(), QStringLiteral("网络延时: %1ms").arg(r.delay));
         EXPECT_EQ(w.width(), w.delayLabel()->sizeHint().width() + 34) << r.delay;
@@ -85,7 +86,8 @@ TEST(LastmileDelay, ThemeLineColourIsTheBackground) {
     CKtVoCore::instance()->m_appConfig.appTheme.lineColor = QStringLiteral("rgba(0, 0, 0, 0.1)");
     CLastmileDelayWidget w;
     w.applyThemeColor();
-    EXPECT_EQ(w.styleSheet(), QStringLiteral("QWidget{background-color:rgba(0, 0, 0, 0.1);border-radius:12px;}"));
+    EXPECT_EQ(w.styleSheet(),
+              QStringLiteral("QWidget{background-color:rgba(0, 0, 0, 0.1);border-radius:12px;}"));
     CKtVoCore::instance()->m_appConfig.appTheme = AppTheme();
 }
 
@@ -131,8 +133,8 @@ protected:
                           panel.mapFromGlobal(panel.frameGeometry().topLeft() + QPoint(60, y)));
     }
     void moveTo(const QPoint& local) {
-        QMouseEvent move(QEvent::MouseMove, local, panel.mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, local, panel.mapToGlobal(local), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&panel, &move);
     }
     CNoNetworkWidget panel;
@@ -151,11 +153,13 @@ TEST_F(NoNetworkDrag, BandOf40PixelsStartsADrag) {
     for (const Row& r : rows) {
         moved.clear();
         press(r.y);
-        const QPoint pressLocal = panel.mapFromGlobal(panel.frameGeometry().topLeft() + QPoint(60, r.y));
+        const QPoint pressLocal =
+            panel.mapFromGlobal(panel.frameGeometry().topLeft() + QPoint(60, r.y));
         moveTo(pressLocal + QPoint(30, 20));
         EXPECT_EQ(moved.size(), r.drags ? 1 : 0) << r.y;
         if (r.drags && moved.size() == 1)
-            EXPECT_EQ(moved[0][0].toPoint(), panel.frameGeometry().topLeft() + QPoint(30, 20)) << r.y;
+            EXPECT_EQ(moved[0][0].toPoint(), panel.frameGeometry().topLeft() + QPoint(30, 20))
+                << r.y;
         QTest::mouseRelease(&panel, Qt::LeftButton, Qt::NoModifier, pressLocal + QPoint(30, 20));
         EXPECT_FALSE(panel.isDragging());
         moveTo(pressLocal + QPoint(40, 30));
