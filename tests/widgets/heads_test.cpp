@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGraphicsOpacityEffect>
 #include <QSignalSpy>
 
 #include <memory>
@@ -270,6 +271,9 @@ TEST(SpecifyStyleButton, InactiveStaysEnabledAndDeaf) {
     EXPECT_FALSE(button.isActive());
     EXPECT_TRUE(button.isEnabled());
     EXPECT_EQ(button.cursor().shape(), Qt::ForbiddenCursor);
+    auto* dim = qobject_cast<QGraphicsOpacityEffect*>(button.graphicsEffect());
+    ASSERT_NE(dim, nullptr);
+    EXPECT_NEAR(dim->opacity(), 0.3, 1e-6);
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks.size(), 0);
     // Enabled, so the tool tip event still reaches it.
@@ -278,6 +282,7 @@ TEST(SpecifyStyleButton, InactiveStaysEnabledAndDeaf) {
 
     button.setActive(true);
     EXPECT_EQ(button.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_NEAR(qobject_cast<QGraphicsOpacityEffect*>(button.graphicsEffect())->opacity(), 1.0, 1e-6);
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks.size(), 1);
 }

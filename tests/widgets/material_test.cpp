@@ -65,12 +65,13 @@ TEST(MaterialTheme, PaletteLayoutByFamilyAndShade) {
 TEST(MaterialTheme, UnknownKeyIsInvalidWithAWarningEveryCall) {
     KtVoTest::LogCapture log;
     const QColor first = CMaterialStyle::instance().themeColor(QStringLiteral("primary4"));
+    CMaterialStyle::instance().themeColor(QStringLiteral("primary4"));
     const QColor second = CMaterialStyle::instance().themeColor(QStringLiteral("Canvas"));
     EXPECT_FALSE(first.isValid());
     EXPECT_FALSE(second.isValid());
     EXPECT_EQ(
         log.count(QStringLiteral("A theme color matching the key 'primary4' could not be found.")),
-        1);
+        2);
     EXPECT_EQ(
         log.count(QStringLiteral("A theme color matching the key 'Canvas' could not be found.")),
         1);
