@@ -58,6 +58,7 @@ void CPUUsageLabel::stopSampling() {
     }
     delete m_calcThread;
     m_calcThread = nullptr;
+    m_quitAsked = false;
 }
 
 void CPUUsageLabel::useExternalData(bool used) {
@@ -70,8 +71,13 @@ void CPUUsageLabel::useExternalData(bool used) {
 bool CPUUsageLabel::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::Show:
-            if (m_calcThread && !m_calcThread->isRunning())
-                m_calcThread->start(QThread::InheritPriority);
+            if (m_calcThread) {
+                // A hide just before asked the thread to quit; let it end, or
+                // start() would find it running and sampling would stay off.
+                if (m_quitAsked) m_calcThread->wait();
+                m_quitAsked = false;
+                if (!m_calcThread->isRunning()) m_calcThread->start(QThread::InheritPriority);
+            }
             break;
         case QEvent::Destroy:
         case QEvent::Hide:
@@ -79,6 +85,7 @@ bool CPUUsageLabel::event(QEvent* event) {
             if (m_calcThread && m_calcThread->isRunning()) {
                 m_calcThread->stopTimer();
                 m_calcThread->quit();
+                m_quitAsked = true;
             }
             break;
         default:

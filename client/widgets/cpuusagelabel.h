@@ -43,5 +43,6 @@ private:
     int m_averageMax = 0;
     int m_windowCount = 0;
     qint64 m_lastWarningTime = 0;
+    bool m_quitAsked = false;  // a hide asked the sampler's thread to quit
     std::function<qint64()> m_clock;
 };

@@ -163,6 +163,13 @@ TEST_F(CpuLabel, ExternalDataMeansNoSamplerEvenWhenShownAgain) {
     label->show();
     EXPECT_TRUE(WidgetTest::waitUntil(
         [&] { return label->calcThread()->sampleTimer()->isActive(); }, 5000));
+    // Shown again straight after a hide: sampling comes back all the same.
+    label->hide();
+    label->show();
+    label->show();
+    EXPECT_TRUE(WidgetTest::waitUntil(
+        [&] { return label->calcThread()->sampleTimer()->isActive(); }, 5000));
+    EXPECT_TRUE(label->calcThread()->isRunning());
     label->useExternalData(true);
     EXPECT_EQ(label->calcThread(), nullptr);
 }
