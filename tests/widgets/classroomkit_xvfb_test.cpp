@@ -29,6 +29,7 @@ using WidgetTest::colourAt;
 using WidgetTest::flushEvents;
 using WidgetTest::keepScreenshot;
 using WidgetTest::pixelsNear;
+using WidgetTest::stacked;
 
 namespace {
 
@@ -42,23 +43,6 @@ QImage overDark(QWidget* w) {
     sheet.fill(kDark);
     QPainter painter(&sheet);
     painter.drawImage(0, 0, own);
-    return sheet;
-}
-
-QImage stacked(const QList<QImage>& images) {
-    int width = 0, height = 0;
-    for (const QImage& i : images) {
-        width = std::max(width, i.width());
-        height += i.height() + 4;
-    }
-    QImage sheet(width, height, QImage::Format_RGB32);
-    sheet.fill(QColor(0xE0, 0xE0, 0xE0));
-    QPainter painter(&sheet);
-    int y = 0;
-    for (const QImage& i : images) {
-        painter.drawImage(0, y, i);
-        y += i.height() + 4;
-    }
     return sheet;
 }
 

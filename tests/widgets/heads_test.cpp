@@ -29,14 +29,8 @@ using WidgetTest::waitUntil;
 
 namespace {
 
-QByteArray png(const QColor& colour, int w = 8, int h = 8) {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+QByteArray png(const QColor& colour) {
+    return WidgetTest::pngBytes(colour, 8, 8);
 }
 
 QColor centreOf(const QLabel* label) {
@@ -282,7 +276,8 @@ TEST(SpecifyStyleButton, InactiveStaysEnabledAndDeaf) {
 
     button.setActive(true);
     EXPECT_EQ(button.cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_NEAR(qobject_cast<QGraphicsOpacityEffect*>(button.graphicsEffect())->opacity(), 1.0, 1e-6);
+    EXPECT_NEAR(qobject_cast<QGraphicsOpacityEffect*>(button.graphicsEffect())->opacity(), 1.0,
+                1e-6);
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks.size(), 1);
 }

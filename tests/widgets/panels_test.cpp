@@ -92,16 +92,6 @@ TEST(GuideTipMessage, ArrowTipOnTheRightAndMargins) {
 
 namespace {
 
-QByteArray png(int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 class QuestionEntry : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -166,7 +156,9 @@ TEST_F(QuestionEntry, PictureScaledToTheEntryWidth) {
     KtVoTest::HttpService service;
     ASSERT_TRUE(service.start()) << service.errorString().toStdString();
     service.addRule(HttpMatch().path("/help/a.png"),
-                    HttpReply(200).body(png(1200, 600)).contentType("image/png"));
+                    HttpReply(200)
+                        .body(WidgetTest::pngBytes(Qt::darkCyan, 1200, 600))
+                        .contentType("image/png"));
     service.addRule(HttpMatch().path("/help/bad.png"), HttpReply(200).body("not a picture"));
     service.addRule(HttpMatch().path("/help/gone.png"), HttpReply(404));
     CExpandContractWidget entry(0, nullptr, 1);
