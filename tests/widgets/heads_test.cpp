@@ -19,6 +19,7 @@
 #include <QDropEvent>
 #include <QGraphicsOpacityEffect>
 #include <QSignalSpy>
+#include <QToolTip>
 
 #include <memory>
 
@@ -273,6 +274,9 @@ TEST(SpecifyStyleButton, InactiveStaysEnabledAndDeaf) {
     // Enabled, so the tool tip event still reaches it.
     QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), button.mapToGlobal(QPoint(5, 5)));
     EXPECT_TRUE(QCoreApplication::sendEvent(&button, &tip));
+    EXPECT_TRUE(WidgetTest::waitUntil([] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("白板"));
+    QToolTip::hideText();
 
     button.setActive(true);
     EXPECT_EQ(button.cursor().shape(), Qt::PointingHandCursor);
