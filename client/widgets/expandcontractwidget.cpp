@@ -1,5 +1,6 @@
 #include "expandcontractwidget.h"
 
+#include "api/requestconventions.h"
 #include "rotatablebutton.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
@@ -145,7 +146,10 @@ void CExpandContractWidget::setContent(const QString& text) {
 
 void CExpandContractWidget::loadImage(const QString& url) {
     if (url.isEmpty()) return;
-    m_networkManager.get(QNetworkRequest(QUrl(url)));
+    // The address comes from the help service: never a local file or another scheme.
+    const QUrl target(url);
+    if (!KtVoCore::Api::isFetchAllowed(target, "CExpandContractWidget::loadImage")) return;
+    m_networkManager.get(QNetworkRequest(target));
 }
 
 void CExpandContractWidget::setExpand(bool expand) {

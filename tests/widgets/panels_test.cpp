@@ -7,6 +7,8 @@
 #include "expandcontractwidget.h"
 #include "guidetipmessage.h"
 #include "httpservice.h"
+#include "ktvotest.h"
+#include "logcapture.h"
 #include "praisemessagetip.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QLabel>
 #include <QMovie>
 #include <QPointer>
@@ -153,8 +156,9 @@ TEST_F(QuestionEntry, HeaderAsksTheOwnerAndQuestionNumbering) {
 }
 
 TEST_F(QuestionEntry, PictureScaledToTheEntryWidth) {
-    KtVoTest::HttpService service;
+    KtVoTest::HttpService service(KtVoTest::HttpService::Mode::Https);
     ASSERT_TRUE(service.start()) << service.errorString().toStdString();
+    service.trustCa();
     service.addRule(HttpMatch().path("/help/a.png"),
                     HttpReply(200)
                         .body(WidgetTest::pngBytes(Qt::darkCyan, 1200, 600))
@@ -164,6 +168,16 @@ TEST_F(QuestionEntry, PictureScaledToTheEntryWidth) {
     CExpandContractWidget entry(0, nullptr, 1);
     entry.resize(610, 300);
     entry.loadImage(QString());  // ignored
+    // A local file named by the service is never read.
+    const QString local = KtVoTest::tempRoot() + QStringLiteral("/square.png");
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WidgetTest::pngBytes(Qt::red, 300, 300));
+    file.close();
+    KtVoTest::LogCapture log;
+    entry.loadImage(QUrl::fromLocalFile(local).toString());
+    EXPECT_TRUE(log.contains(QStringLiteral("CExpandContractWidget::loadImage : refused to fetch")))
+        << log.text().toStdString();
     entry.loadImage(service.url("/help/bad.png"));
     entry.loadImage(service.url("/help/gone.png"));
     ASSERT_TRUE(service.waitForRequests(2));
@@ -172,6 +186,9 @@ TEST_F(QuestionEntry, PictureScaledToTheEntryWidth) {
         [&] { return entry.imageLabel()->pixmap() && !entry.imageLabel()->pixmap()->isNull(); },
         10000));
     EXPECT_EQ(entry.imageLabel()->pixmap()->size(), QSize(610, 305));
+    QTest::qWait(WidgetTest::scaled(200));
+    EXPECT_EQ(entry.imageLabel()->pixmap()->size(), QSize(610, 305))
+        << "the local square never came";
     EXPECT_EQ(service.requests().size(), 3);
     service.stop();
 }
