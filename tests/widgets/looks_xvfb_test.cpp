@@ -26,6 +26,7 @@ using WidgetTest::colourAt;
 using WidgetTest::flushEvents;
 using WidgetTest::keepScreenshot;
 using WidgetTest::pixelsNear;
+using WidgetTest::stacked;
 
 namespace {
 
@@ -45,24 +46,6 @@ QImage composed(QWidget* host, QWidget* mask, QWidget* box) {
     painter.drawImage(mask->geometry().topLeft() - origin, rendered(mask));
     painter.setOpacity(1.0);
     painter.drawImage(box->geometry().topLeft() - origin, rendered(box));
-    return sheet;
-}
-
-// Stacks images from top to bottom for one screenshot.
-QImage stacked(const QList<QImage>& images) {
-    int width = 0, height = 0;
-    for (const QImage& i : images) {
-        width = std::max(width, i.width());
-        height += i.height() + 4;
-    }
-    QImage sheet(width, height, QImage::Format_RGB32);
-    sheet.fill(QColor(0xE0, 0xE0, 0xE0));
-    QPainter painter(&sheet);
-    int y = 0;
-    for (const QImage& i : images) {
-        painter.drawImage(0, y, i);
-        y += i.height() + 4;
-    }
     return sheet;
 }
 

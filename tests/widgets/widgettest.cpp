@@ -2,6 +2,7 @@
 
 #include "ktvotest.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QHideEvent>
@@ -118,6 +120,33 @@ int pixelsNear(const QImage& image, const QRect& area, const QColor& colour, int
 
 std::string colourAt(const QImage& image, const QPoint& p) {
     return QColor(image.pixel(p)).name(QColor::HexRgb).toUpper().toStdString();
+}
+
+QImage stacked(const QList<QImage>& images) {
+    int width = 0, height = 0;
+    for (const QImage& i : images) {
+        width = std::max(width, i.width());
+        height += i.height() + 4;
+    }
+    QImage sheet(width, height, QImage::Format_RGB32);
+    sheet.fill(QColor(0xE0, 0xE0, 0xE0));
+    QPainter painter(&sheet);
+    int y = 0;
+    for (const QImage& i : images) {
+        painter.drawImage(0, y, i);
+        y += i.height() + 4;
+    }
+    return sheet;
+}
+
+QByteArray pngBytes(const QColor& colour, int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 XRun runOnXDisplay(const QProcessEnvironment& extraEnv) {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTest>
@@ -45,6 +46,12 @@ int pixelsNear(const QImage& image, const QRect& area, const QColor& colour, int
 
 // The colour at `p` as "#RRGGBB".
 std::string colourAt(const QImage& image, const QPoint& p);
+
+// Images one below the other, 4 px apart on light grey, for one screenshot.
+QImage stacked(const QList<QImage>& images);
+
+// A w x h picture of one colour as PNG bytes, as a server would send it.
+QByteArray pngBytes(const QColor& colour, int w, int h);
 
 // Xvfb suites: the parent starts the test again in a child on the X display
 // (QT_QPA_PLATFORM=xcb) and checks its result; the child runs the body.
