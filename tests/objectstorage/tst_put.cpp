@@ -227,7 +227,12 @@ TEST_F(OssPut, TransportFailures) {
     EXPECT_EQ(held.error().code(), "NetworkTimeout") << held.error().message();
     EXPECT_EQ(requests().size() - before, 3u);
 
-    // A single dropped link or 5xx is retried and the object arrives whole.
+    // A single dropped link or 5xx is retried and the object arrives whole; the
+    // client keeps the usual stall limit, as a loaded machine may pause a
+    // healthy transfer for more than a second.
+    KtVoOss::ClientConfiguration steady = config();
+    steady.maxRetries = 2;
+    client = makeClient(steady);
     command("{\"cmd\":\"clearFaults\"}");
     ASSERT_TRUE(fault(R"({"kind":"drop","op":"put","afterBytes":1000000})"));
     ASSERT_TRUE(fault(R"({"kind":"fail","op":"put","status":500})"));

@@ -52,7 +52,7 @@ std::vector<std::string> ChannelWireTest::rawRequests(const std::string& event,
                                                       size_t from) const {
     std::vector<std::string> out;
     const std::string marker = "[" + jsonQuote(event);
-    const auto all = server.records();
+    const auto all = syncedRecords();
     for (size_t i = from; i < all.size(); ++i) {
         if (!all[i].isPacket("in", "message")) continue;
         const std::string data = all[i].str("data");

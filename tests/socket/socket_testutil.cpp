@@ -134,10 +134,17 @@ void SocketSessionTest::connectTo(const QString& url) {
     ASSERT_TRUE(control()->isSocketOpened());
 }
 
+std::vector<KtVoSioTest::Record> SocketSessionTest::syncedRecords() const {
+    // The server writes its record before it answers; a no-op command's
+    // round trip makes sure our reader has taken every earlier line.
+    server.command(R"({"cmd":"ack","event":"","remove":true})");
+    return server.records();
+}
+
 std::vector<KtVoSioTest::Record> SocketSessionTest::recordsOf(const std::string& ev,
                                                               size_t from) const {
     std::vector<KtVoSioTest::Record> out;
-    const auto all = server.records();
+    const auto all = syncedRecords();
     for (size_t i = from; i < all.size(); ++i)
         if (all[i].ev() == ev) out.push_back(all[i]);
     return out;

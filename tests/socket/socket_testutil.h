@@ -87,6 +87,8 @@ protected:
     bool sessionIsFresh() const { return impl()->sessionIds().isEmpty(); }
 
     // Server records of one kind from index `from` on.
+    // The server's records once every line it wrote so far has been read.
+    std::vector<KtVoSioTest::Record> syncedRecords() const;
     std::vector<KtVoSioTest::Record> recordsOf(const std::string& ev, size_t from = 0) const;
     // Socket.IO events the server received, from record `from` on.
     std::vector<KtVoSioTest::Record> serverEvents(const std::string& name, size_t from = 0) const;
@@ -95,7 +97,8 @@ protected:
     // Makes the server emit `event` with one JSON argument.
     bool serverEmit(const std::string& event, const std::string& jsonArg);
 
-    KtVoSioTest::NodeServer server;
+    // Mutable: reading its records syncs with it first.
+    mutable KtVoSioTest::NodeServer server;
     KtVoSioTest::ServerOptions serverOptions;  // set before SetUp
     LessonSetup lesson;
     std::unique_ptr<SignalRecorder> recorder;
