@@ -53,9 +53,9 @@ QString Uifeatures::currentMicDevice() const {
 }
 
 void Uifeatures::resetForTests() {
-    delete m_formDeviceDetect;
+    delete m_formDeviceDetect.data();
     m_formDeviceDetect = nullptr;
-    delete m_deviceDetectWidget;
+    delete m_deviceDetectWidget.data();
     m_deviceDetectWidget = nullptr;
     m_micDeviceId.clear();
     CKtVoCore::instance()->m_videoFrameProcessing = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicecheckforms.h"
 #include "quizenums.h"
 #include "records/devicerecords.h"
 #include "records/examrecords.h"
@@ -8,12 +9,11 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
-class CDeviceDetectWidget;
-class FormDeviceDetect;
 class QWidget;
 
 // What the support-ticket chat page asks of the classroom.
@@ -85,7 +85,8 @@ private:
     KtUserInfo* findOnTableUser(const QString& userId);
     QString currentMicDevice() const;
 
-    FormDeviceDetect* m_formDeviceDetect = nullptr;
-    CDeviceDetectWidget* m_deviceDetectWidget = nullptr;
+    // Guarded: the parent window may go first and take the check with it.
+    QPointer<FormDeviceDetect> m_formDeviceDetect;
+    QPointer<CDeviceDetectWidget> m_deviceDetectWidget;
     QString m_micDeviceId;
 };
