@@ -76,9 +76,15 @@ void startWindowDrag(QWindow* window) {
     new ManualMove(window);
 }
 
-void setCompositionForTests(int enabled) { g_compositionOverride = enabled; }
-int windowDragsStarted() { return g_dragsStarted.load(); }
-int manualWindowDrags() { return g_manualDrags.load(); }
+void setCompositionForTests(int enabled) {
+    g_compositionOverride = enabled;
+}
+int windowDragsStarted() {
+    return g_dragsStarted.load();
+}
+int manualWindowDrags() {
+    return g_manualDrags.load();
+}
 
 }  // namespace Desktop
 }  // namespace KtVoPlatform

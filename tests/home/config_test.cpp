@@ -29,7 +29,8 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 
 QJsonObject entry(const char* base, const char* file, const QJsonValue& data,
                   const char* writeType = "") {
-    return QJsonObject{{"basePath", base}, {"filePath", file}, {"data", data}, {"writeType", writeType}};
+    return QJsonObject{
+        {"basePath", base}, {"filePath", file}, {"data", data}, {"writeType", writeType}};
 }
 
 }  // namespace
@@ -63,7 +64,8 @@ TEST_F(HomeConfig, PathsThatLeaveTheBaseFolderChangeNothing) {
     const char* paths[] = {"../x", "sub/../../x", "..\\x", "/tmp/abs.ini", "", "."};
     for (const char* p : paths) {
         window()->applyConfigEntry(entry("LOCAL_CONFIG_PATH", p, "added", "DELETE"));
-        window()->applyConfigEntry(entry("LOCAL_CONFIG_PATH", p, QJsonObject{{"g", QJsonObject{{"k", 1}}}}));
+        window()->applyConfigEntry(
+            entry("LOCAL_CONFIG_PATH", p, QJsonObject{{"g", QJsonObject{{"k", 1}}}}));
         EXPECT_EQ(readAll(outside), "keep") << p;
     }
     EXPECT_FALSE(QFile::exists("/tmp/abs.ini"));
@@ -171,7 +173,7 @@ TEST_F(HomeConfig, DeviceCheckDecisionByTheLastCheck) {
         qint64 minutesAgo;  // -1: nothing stored
         Outcome outcome;
     } rows[] = {
-        {false, 100000, Enter}, {true, 30, Enter},     {true, 2 * 1440, Prompt},
+        {false, 100000, Enter},  {true, 30, Enter}, {true, 2 * 1440, Prompt},
         {true, 8 * 1440, Check}, {true, -1, Check},
     };
     for (const Row& row : rows) {
@@ -182,36 +184,37 @@ TEST_F(HomeConfig, DeviceCheckDecisionByTheLastCheck) {
             if (row.minutesAgo < 0)
                 local.remove("user_data/lastAutoDeviceDetectionTime");
             else
-                local.setValue("user_data/lastAutoDeviceDetectionTime", m_now / 60 - row.minutesAgo);
+                local.setValue("user_data/lastAutoDeviceDetectionTime",
+                               m_now / 60 - row.minutesAgo);
         }
         QSignalSpy enter(window(), &CVoWindow::sigEnterAulin);
         const int checksBefore = CDeviceDetectWidget::alive();
         window()->checkDeviceBeforeEnter();
         const auto prompts = boxes("deviceCheckPrompt");
         switch (row.outcome) {
-        case Enter:
-            EXPECT_EQ(enter.count(), 1) << row.minutesAgo;
-            EXPECT_TRUE(prompts.isEmpty());
-            EXPECT_EQ(CDeviceDetectWidget::alive(), checksBefore);
-            break;
-        case Prompt:
-            EXPECT_EQ(enter.count(), 0);
-            ASSERT_EQ(prompts.size(), 1);
-            emit prompts[0]->sigBtLeftClicked();
-            EXPECT_EQ(enter.count(), 1);
-            prompts[0]->deleteLater();
-            break;
-        case Check: {
-            EXPECT_EQ(enter.count(), 0) << row.minutesAgo;
-            ASSERT_EQ(CDeviceDetectWidget::alive(), checksBefore + 1);
-            auto checks = window()->findChildren<CDeviceDetectWidget*>();
-            ASSERT_FALSE(checks.isEmpty());
-            checks.last()->close();
-            EXPECT_EQ(enter.count(), 1);
-            WidgetTest::flushEvents();
-            EXPECT_EQ(CDeviceDetectWidget::alive(), checksBefore);
-            break;
-        }
+            case Enter:
+                EXPECT_EQ(enter.count(), 1) << row.minutesAgo;
+                EXPECT_TRUE(prompts.isEmpty());
+                EXPECT_EQ(CDeviceDetectWidget::alive(), checksBefore);
+                break;
+            case Prompt:
+                EXPECT_EQ(enter.count(), 0);
+                ASSERT_EQ(prompts.size(), 1);
+                emit prompts[0]->sigBtLeftClicked();
+                EXPECT_EQ(enter.count(), 1);
+                prompts[0]->deleteLater();
+                break;
+            case Check: {
+                EXPECT_EQ(enter.count(), 0) << row.minutesAgo;
+                ASSERT_EQ(CDeviceDetectWidget::alive(), checksBefore + 1);
+                auto checks = window()->findChildren<CDeviceDetectWidget*>();
+                ASSERT_FALSE(checks.isEmpty());
+                checks.last()->close();
+                EXPECT_EQ(enter.count(), 1);
+                WidgetTest::flushEvents();
+                EXPECT_EQ(CDeviceDetectWidget::alive(), checksBefore);
+                break;
+            }
         }
         WidgetTest::flushEvents();
     }

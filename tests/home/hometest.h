@@ -133,7 +133,9 @@ protected:
             return new RecordingPage(url, parent, config);
         };
         services.track = [this](const QString& id, const QMap<QString, QString>& params,
-                                const QString& kind) { m_tracked.append({id, params, kind}); };
+                                const QString& kind) {
+            m_tracked.append({id, params, kind});
+        };
         services.windowRectChanged = [this](const QRect& r) { m_rects.append(r); };
         services.openBrowser = [this](const QUrl& url) { m_opened.append(url); };
         services.nowSeconds = [this] { return m_now; };
@@ -163,8 +165,8 @@ protected:
         window()->onReceivedWebViewMessage(QStringLiteral("sendMessageToQt"), action, data);
     }
     void callback(const QString& action, const QString& data, const QString& id) {
-        window()->onReceivedWebViewMessageWithCallback(QStringLiteral("aulin_socket"), action,
-                                                       data, id, 0);
+        window()->onReceivedWebViewMessageWithCallback(QStringLiteral("aulin_socket"), action, data,
+                                                       id, 0);
     }
 
     // Top-level message boxes of the window that are on show.
@@ -172,7 +174,8 @@ protected:
         QList<CKtMessageBox*> out;
         for (QWidget* w : QApplication::allWidgets()) {
             auto* box = qobject_cast<CKtMessageBox*>(w);
-            if (box && box->isVisible() && (objectName.isEmpty() || box->objectName() == objectName))
+            if (box && box->isVisible() &&
+                (objectName.isEmpty() || box->objectName() == objectName))
                 out.append(box);
         }
         return out;

@@ -28,7 +28,8 @@ protected:
         ASSERT_TRUE(m_service.start()) << m_service.errorString().toStdString();
         m_service.addRule(KtVoTest::HttpMatch().pathPrefix("/custom"),
                           KtVoTest::HttpReply(200).json(QJsonObject{{"configs", QJsonArray()}}));
-        m_service.addRule(KtVoTest::HttpMatch(), KtVoTest::HttpReply(200).json(QJsonObject{{"code", 0}}));
+        m_service.addRule(KtVoTest::HttpMatch(),
+                          KtVoTest::HttpReply(200).json(QJsonObject{{"code", 0}}));
         CKtVoCore* core = CKtVoCore::instance();
         core->m_appConfig.serverConfig.setUserCustomConfigUrl(m_service.url("/custom"));
         core->m_appConfig.urls.apiUrl = m_service.url("/api");
@@ -65,19 +66,23 @@ TEST_F(HomeLogin, LoginFillsTheCoreLogsNoSecretsAsksTheConfigurationAndLoadsTheH
     EXPECT_EQ(trackedIds(), QStringList{"lgi"});
     EXPECT_FALSE(window()->isDraggable());
 
-    ASSERT_TRUE(WidgetTest::waitUntil([&] {
-        for (const QJsonValue& r : m_service.requests())
-            if (r.toObject().value("path").toString().startsWith("/custom/u-42")) return true;
-        return false;
-    }, 10000));
+    ASSERT_TRUE(WidgetTest::waitUntil(
+        [&] {
+            for (const QJsonValue& r : m_service.requests())
+                if (r.toObject().value("path").toString().startsWith("/custom/u-42")) return true;
+            return false;
+        },
+        10000));
 
     const int pagesBefore = RecordingPage::pagesMade();
     ASSERT_TRUE(WidgetTest::waitUntil([&] { return !window()->isLoginPage(); }, 3000));
     EXPECT_EQ(RecordingPage::pagesMade(), pagesBefore + 1);
     const QString home = page()->urls().first();
-    EXPECT_TRUE(home.startsWith("http://127.0.0.1:9/home?role=TEACHER&version=3.2.1&platform=QT&t="));
+    EXPECT_TRUE(
+        home.startsWith("http://127.0.0.1:9/home?role=TEACHER&version=3.2.1&platform=QT&t="));
     EXPECT_EQ(queryOf(home).queryItemValue("uuid"), uuid);
-    EXPECT_GE(queryOf(home).queryItemValue("t").toLongLong(), QDateTime::currentMSecsSinceEpoch() - 60000);
+    EXPECT_GE(queryOf(home).queryItemValue("t").toLongLong(),
+              QDateTime::currentMSecsSinceEpoch() - 60000);
     EXPECT_TRUE(window()->isDraggable());
     const int m = window()->shadowMargin();
     EXPECT_EQ(window()->size(), QSize(683 + 2 * m, 350 + 2 * m));
@@ -92,7 +97,8 @@ TEST_F(HomeLogin, EnterAulinFillsTheLessonAndEndsWithEnterSignal) {
     ASSERT_NE(window()->uploadBoard(), nullptr);
     QSignalSpy enter(window(), &CVoWindow::sigEnterAulin);
     StandinCalls::clear();
-    const QString data = R"({"classId":"4000000001","lessonId":77,"prodId":"p-5","lessonName":"Maths",
+    const QString data =
+        R"({"classId":"4000000001","lessonId":77,"prodId":"p-5","lessonName":"Maths",
       "aiLessonNeedUpload":true,"playType":2,"classType":3,"courseMark":4,"grindingScenario":4,
       "isGrindingScenario":true})";
     plain("enterAulin", data);

@@ -25,7 +25,8 @@ TEST_F(HomeProtocol, ParseJsonMapGivesAnEmptyMapForAnythingButAnObject) {
         int keys;
     } rows[] = {{"{\"a\":1,\"b\":\"x\"}", 2}, {"[1,2]", 0}, {"not json", 0}, {"", 0}, {"\"s\"", 0}};
     for (const Row& row : rows)
-        EXPECT_EQ(CVoWindow::parseJsonMap(QString::fromUtf8(row.text)).size(), row.keys) << row.text;
+        EXPECT_EQ(CVoWindow::parseJsonMap(QString::fromUtf8(row.text)).size(), row.keys)
+            << row.text;
 }
 
 TEST_F(HomeProtocol, LoadSuccessAnswersTheLoginInformationWithThePasswordOnlyOnTheLoginPage) {
@@ -132,7 +133,8 @@ TEST_F(HomeProtocol, AbnormalReplayLessonGoesToTheUploaderAndItsAnswerBackWithTh
     callback("abnormalReplayLesson", "[\"77\",\"78\"]", "cb-a");
     EXPECT_EQ(StandinCalls::matching("CUploaderManager::doCheckAbnormalLesson").value(0),
               "CUploaderManager::doCheckAbnormalLesson [\"77\",\"78\"] cb-a");
-    ASSERT_TRUE(WidgetTest::waitUntil([&] { return !page()->sentAction("abnormalReplayLesson").isEmpty(); }));
+    ASSERT_TRUE(WidgetTest::waitUntil(
+        [&] { return !page()->sentAction("abnormalReplayLesson").isEmpty(); }));
     const Sent s = page()->sentAction("abnormalReplayLesson").first();
     EXPECT_TRUE(s.withCallback);
     EXPECT_EQ(s.callbackId, "cb-a");
@@ -146,7 +148,8 @@ TEST_F(HomeProtocol, UploadAndCancelReportsAreCompactPlainMessages) {
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[0].method, "sendMessageToJs");
     EXPECT_EQ(sent[0].action, "uploadLessonId");
-    EXPECT_EQ(sent[0].data, compactJson(QJsonObject{{"id", "5"}, {"type", "ai"}, {"success", true}}));
+    EXPECT_EQ(sent[0].data,
+              compactJson(QJsonObject{{"id", "5"}, {"type", "ai"}, {"success", true}}));
     EXPECT_EQ(sent[1].action, "cancelUpload");
     EXPECT_EQ(sent[1].data, compactJson(QJsonObject{{"id", "6"}, {"type", "replay"}}));
 }
@@ -172,8 +175,9 @@ TEST_F(HomeProtocol, ConfirmAsksAndAnswersIndentedJson) {
         const auto sent = page()->sentAction("confirm");
         ASSERT_EQ(sent.size(), 1);
         EXPECT_EQ(sent[0].method, "sendMessageToJs");
-        EXPECT_EQ(sent[0].data, QString::fromUtf8(QJsonDocument(QJsonObject{{"uuid", "q-1"}, {"ok", row.ok}})
-                                                      .toJson(QJsonDocument::Indented)));
+        EXPECT_EQ(sent[0].data,
+                  QString::fromUtf8(QJsonDocument(QJsonObject{{"uuid", "q-1"}, {"ok", row.ok}})
+                                        .toJson(QJsonDocument::Indented)));
         shown[0]->hide();
         shown[0]->deleteLater();
         WidgetTest::flushEvents();
@@ -224,7 +228,9 @@ TEST_F(HomeProtocol, OpenUrlWithBrowserOpensOnlyWebAddresses) {
 TEST_F(HomeProtocol, OpenPlayerCutsTheQueryAndScalesThePagePoint) {
     m_scale = 1.5;
     window()->move(40, 30);
-    plain("openPlayer", R"({"mediaId":"m1","mediaUrl":"http://h/a.mp4?sig=1","mediaName":"A","posx":101,"posy":11,"mask":false})");
+    plain(
+        "openPlayer",
+        R"({"mediaId":"m1","mediaUrl":"http://h/a.mp4?sig=1","mediaName":"A","posx":101,"posy":11,"mask":false})");
     const QStringList home = StandinCalls::matching("CMediaPlayerManager::openHomeMedia");
     ASSERT_EQ(home.size(), 1);
     EXPECT_TRUE(home[0].contains("m1|http://h/a.mp4|A|")) << home[0].toStdString();

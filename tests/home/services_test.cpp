@@ -7,9 +7,9 @@
 #include "progressboard.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QProcess>
 
 using namespace HomeTest;
@@ -19,14 +19,16 @@ namespace {
 // Makes a one-second file with ffmpeg; false when it could not.
 bool makeMedia(const QString& path, const QStringList& inputArgs) {
     QStringList args{"-hide_banner", "-loglevel", "error", "-y"};
-    args << inputArgs << "-t" << "1" << path;
+    args << inputArgs << "-t"
+         << "1" << path;
     const KtVoTest::ChildResult r = KtVoTest::runProgram("ffmpeg", args);
     return r.finished && r.exitCode == 0 && QFile::exists(path);
 }
 
 QJsonObject item(const QString& url, const QString& name, const char* type,
                  const QJsonArray& formats) {
-    return QJsonObject{{"url", url}, {"name", name}, {"mediaType", type}, {"supporFormat", formats}};
+    return QJsonObject{
+        {"url", url}, {"name", name}, {"mediaType", type}, {"supporFormat", formats}};
 }
 
 QString arrayText(const QJsonArray& a) {
@@ -64,17 +66,17 @@ TEST_F(HomeServices, FormatDetectExaminesAudioOnlyAndFlagsTheWrongFormat) {
     // A wav offered as mp3: refused with the box and the event; a wav allowed.
     page()->clearSent();
     const QString longName = QStringLiteral("abcdefghijklmnopqrstuvwxyz.mp3");
-    plain("formatDetect",
-          arrayText({item(wav + "?v=1", longName, "AUDIO", {"mp3"}),
-                     item(wav, "tone.wav", "audio", {"wav"}),
-                     item(dir + "/missing.mp3", "missing.mp3", "audio", {"mp3"})}));
+    plain("formatDetect", arrayText({item(wav + "?v=1", longName, "AUDIO", {"mp3"}),
+                                     item(wav, "tone.wav", "audio", {"wav"}),
+                                     item(dir + "/missing.mp3", "missing.mp3", "audio", {"mp3"})}));
     sent = page()->sentAction("replyFormatDetect");
     ASSERT_EQ(sent.size(), 1);
     const QJsonArray answer = QJsonDocument::fromJson(sent[0].data.toUtf8()).array();
     ASSERT_EQ(answer.size(), 2) << sent[0].data.toStdString();
     QMap<QString, bool> allowed;
     for (const QJsonValue& v : answer)
-        allowed.insert(v.toObject().value("url").toString(), v.toObject().value("isAllowed").toBool());
+        allowed.insert(v.toObject().value("url").toString(),
+                       v.toObject().value("isAllowed").toBool());
     EXPECT_FALSE(allowed.value(wav + "?v=1", true));
     EXPECT_TRUE(allowed.value(wav, false));
     const auto shown = boxes("wrongFormatBox");
@@ -113,7 +115,8 @@ TEST_F(HomeServices, UploadRowsByTheThreePaths) {
     window()->show();
     window()->move(50, 60);
     WidgetTest::flushEvents();
-    const QPoint expected = window()->mapToGlobal(QPoint(20, window()->height() - 20 - board->height()));
+    const QPoint expected =
+        window()->mapToGlobal(QPoint(20, window()->height() - 20 - board->height()));
     EXPECT_EQ(board->pos(), expected);
 
     plain("logout");
@@ -123,20 +126,23 @@ TEST_F(HomeServices, UploadRowsByTheThreePaths) {
 TEST_F(HomeServices, PingAnswersTheLastRequestOnly) {
     callback("pingUrl", R"({"url":"127.0.0.1"})", "p-1");
     callback("pingUrl", R"({"url":"127.0.0.1"})", "p-2");
-    ASSERT_TRUE(WidgetTest::waitUntil([&] { return !page()->sentAction("pingUrl").isEmpty(); }, 15000));
+    ASSERT_TRUE(
+        WidgetTest::waitUntil([&] { return !page()->sentAction("pingUrl").isEmpty(); }, 15000));
     WidgetTest::waitUntil([] { return false; }, 300);
     const auto sent = page()->sentAction("pingUrl");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].callbackId, "p-2");
     EXPECT_TRUE(sent[0].withCallback);
-    EXPECT_EQ(sent[0].data, QString::fromUtf8(QJsonDocument(QJsonObject{{"isAlive", true}})
-                                                  .toJson(QJsonDocument::Indented)));
+    EXPECT_EQ(sent[0].data,
+              QString::fromUtf8(
+                  QJsonDocument(QJsonObject{{"isAlive", true}}).toJson(QJsonDocument::Indented)));
     EXPECT_FALSE(window()->callbackActions().contains("pingUrl"));
 }
 
 TEST_F(HomeServices, PingOfARefusedHostAnswersNotAlive) {
     callback("pingUrl", R"({"url":"-c 1 127.0.0.1"})", "p-3");
-    ASSERT_TRUE(WidgetTest::waitUntil([&] { return !page()->sentAction("pingUrl").isEmpty(); }, 15000));
+    ASSERT_TRUE(
+        WidgetTest::waitUntil([&] { return !page()->sentAction("pingUrl").isEmpty(); }, 15000));
     EXPECT_TRUE(page()->sentAction("pingUrl")[0].data.contains("false"));
     callback("pingUrl", R"({"url":""})", "p-4");
     WidgetTest::waitUntil([] { return false; }, 200);
@@ -150,11 +156,14 @@ TEST_F(HomeServices, FileDownloadSavesThePagesFile) {
     const QString target = KtVoTest::tempRoot() + "/saved.pdf";
     CHttpDownload::setSaveDialogForTests(
         [&](const QString&, const QString&, const QString&) { return target; });
-    plain("fileDownload", QString(R"({"url":"%1","type":"pdf","name":"f.pdf"})").arg(service.url("/f.pdf")));
+    plain("fileDownload",
+          QString(R"({"url":"%1","type":"pdf","name":"f.pdf"})").arg(service.url("/f.pdf")));
     plain("fileDownload", "[]");
-    EXPECT_TRUE(WidgetTest::waitUntil([&] {
-        QFile f(target);
-        return f.open(QIODevice::ReadOnly) && f.readAll() == "PDFDATA";
-    }, 10000));
+    EXPECT_TRUE(WidgetTest::waitUntil(
+        [&] {
+            QFile f(target);
+            return f.open(QIODevice::ReadOnly) && f.readAll() == "PDFDATA";
+        },
+        10000));
     CHttpDownload::setSaveDialogForTests({});
 }

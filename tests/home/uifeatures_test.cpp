@@ -56,8 +56,10 @@ TEST_F(HubTest, ClosingAfterAMicrophoneChangeSignalsTheChangeFirst) {
     Uifeatures* hub = Uifeatures::instance();
     for (const Row& row : rows) {
         QStringList seen;
-        auto c1 = QObject::connect(hub, &Uifeatures::sigCurMicDeviceIdChanged, [&] { seen << "mic"; });
-        auto c2 = QObject::connect(hub, &Uifeatures::sigCloseDeviceDetectDlg, [&] { seen << "close"; });
+        auto c1 =
+            QObject::connect(hub, &Uifeatures::sigCurMicDeviceIdChanged, [&] { seen << "mic"; });
+        auto c2 =
+            QObject::connect(hub, &Uifeatures::sigCloseDeviceDetectDlg, [&] { seen << "close"; });
         CKtVoCore::instance()->m_appConfig.serverConfig.setUseNewDeviceDetection(row.newDesign);
         m_mic = "mic-1";
         StandinCalls::clear();
@@ -107,9 +109,11 @@ TEST_F(HubTest, CoursewarePlayerOpensOnlyOnItsPageAndWhenAllowed) {
         bool selfStudyNoDrill;
         const char* expected;  // the manager call, or empty
     } rows[] = {
-        {R"({"mediaId":"a","type":"video","pageNo":2})", 3, false, "CMediaPlayerManager::openMedia"},
+        {R"({"mediaId":"a","type":"video","pageNo":2})", 3, false,
+         "CMediaPlayerManager::openMedia"},
         {R"({"mediaId":"a","type":"video","pageNo":2})", 2, false, ""},
-        {R"({"mediaId":"a","type":"AUDIO","mode":"Auto"})", 7, false, "CMediaPlayerManager::autoOpenMedia"},
+        {R"({"mediaId":"a","type":"AUDIO","mode":"Auto"})", 7, false,
+         "CMediaPlayerManager::autoOpenMedia"},
         {R"({"mediaId":"a"})", 1, true, ""},
         {"not json", 1, false, ""},
     };
@@ -141,7 +145,8 @@ TEST_F(HubTest, MicroLessonStartsOverAtTheEnd) {
     } rows[] = {{120, 100, 0}, {100, 100, 0}, {40, 100, 40}};
     for (const Row& row : rows) {
         Uifeatures::instance()->onCoursewareStartMicroLessonPlayer(
-            QString(R"({"existExamTask":true,"curVideoInfo":{"videoId":17,"videoUrl":"u","videoName":"n","curViewTime":%1,"videoDuration":%2}})")
+            QString(
+                R"({"existExamTask":true,"curVideoInfo":{"videoId":17,"videoUrl":"u","videoName":"n","curViewTime":%1,"videoDuration":%2}})")
                 .arg(row.viewTime)
                 .arg(row.duration),
             &courseware);

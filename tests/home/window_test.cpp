@@ -46,7 +46,8 @@ TEST_F(HomeWindow, SizesFollowTheScaleAndTheShadowMargin) {
 
 TEST_F(HomeWindow, LoginUrlCarriesRoleVersionTimeAndUuid) {
     const QString url = page()->urls().first();
-    EXPECT_TRUE(url.startsWith("http://127.0.0.1:9/login?role=TEACHER&version=3.2.1&platform=QT&t="));
+    EXPECT_TRUE(
+        url.startsWith("http://127.0.0.1:9/login?role=TEACHER&version=3.2.1&platform=QT&t="));
     EXPECT_EQ(queryOf(url).queryItemValue("uuid"), CKtVoCore::instance()->getUserUuid());
 }
 
@@ -93,7 +94,8 @@ TEST_F(HomeWindow, OfflineCoversThePageAndOnlineReloadsTheLoginPageWithoutUuid) 
     EXPECT_EQ(window()->noNetworkPanel(), nullptr);
     ASSERT_EQ(page()->urls().size(), before + 1);
     const QString url = page()->urls().last();
-    EXPECT_TRUE(url.startsWith("http://127.0.0.1:9/login?role=TEACHER&version=3.2.1&platform=QT&t="));
+    EXPECT_TRUE(
+        url.startsWith("http://127.0.0.1:9/login?role=TEACHER&version=3.2.1&platform=QT&t="));
     EXPECT_FALSE(queryOf(url).hasQueryItem("uuid"));
 
     // On the home page the page is reloaded instead.
@@ -125,15 +127,17 @@ TEST_F(HomeWindow, CloseQuitsAtOnceOnTheLoginPageAndAsksOnTheHomePage) {
 
 TEST_F(HomeWindow, ASecondReplayReusesTheWindow) {
     window()->show();
-    const QString data = R"({"classId":12,"prodId":"p","lessonId":34,"lessonName":"N","playUrl":"http://x/y?z=1",
+    const QString data =
+        R"({"classId":12,"prodId":"p","lessonId":34,"lessonName":"N","playUrl":"http://x/y?z=1",
       "replayWatchTime":5,"replayTotalTime":60,"groupId":"g","classType":2})";
     const int before = CReplayWidget::constructed();
     plain("replay", data);
     ASSERT_NE(window()->replayWidget(), nullptr);
-    EXPECT_EQ(window()->replayWidget()->url(),
-              "http://127.0.0.1:9/replay?role=TEACHER&version=3.2.1&platform=QT&classId=12&prodId=p"
-              "&lessonId=34&lessonName=N&playUrl=http://x/y?z=1&replayWatchTime=5&replayTotalTime=60"
-              "&groupId=g&classType=2");
+    EXPECT_EQ(
+        window()->replayWidget()->url(),
+        "http://127.0.0.1:9/replay?role=TEACHER&version=3.2.1&platform=QT&classId=12&prodId=p"
+        "&lessonId=34&lessonName=N&playUrl=http://x/y?z=1&replayWatchTime=5&replayTotalTime=60"
+        "&groupId=g&classType=2");
     EXPECT_EQ(window()->replayWidget()->course().classId, 12);
     EXPECT_TRUE(window()->isHidden());
     plain("replay", data);

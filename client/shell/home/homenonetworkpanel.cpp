@@ -25,9 +25,13 @@ HomeNoNetworkPanel::HomeNoNetworkPanel(QWidget* parent)
     connect(close, &QPushButton::clicked, this, &HomeNoNetworkPanel::sigClose);
 }
 
-void HomeNoNetworkPanel::setText(const QString& text) { m_text->setText(text); }
+void HomeNoNetworkPanel::setText(const QString& text) {
+    m_text->setText(text);
+}
 
-QString HomeNoNetworkPanel::text() const { return m_text->text(); }
+QString HomeNoNetworkPanel::text() const {
+    return m_text->text();
+}
 
 void HomeNoNetworkPanel::mousePressEvent(QMouseEvent* event) {
     m_pressOffset = event->globalPos() - pos();

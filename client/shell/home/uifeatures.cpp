@@ -30,7 +30,9 @@ QJsonObject parseObject(const QString& text, bool* ok) {
     return doc.object();
 }
 
-QRect globalRect(QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
+QRect globalRect(QWidget* widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
 
 CAulinBaseWindow* classroomWindow() {
     return qobject_cast<CAulinBaseWindow*>(CKtVoCore::instance()->mainWindow());
@@ -114,8 +116,9 @@ void Uifeatures::openDeviceDetection(bool inClassroom) {
             connect(m_formDeviceDetect, &FormDeviceDetect::sigCloseDeviceDetect, this,
                     &Uifeatures::onDeviceDetectionClosed);
         }
-        m_formDeviceDetect->move(parent->x() + (parent->width() - m_formDeviceDetect->width()) / 2,
-                                 parent->y() + (parent->height() - m_formDeviceDetect->height()) / 2);
+        m_formDeviceDetect->move(
+            parent->x() + (parent->width() - m_formDeviceDetect->width()) / 2,
+            parent->y() + (parent->height() - m_formDeviceDetect->height()) / 2);
         m_formDeviceDetect->show();
         QCoreApplication::processEvents();
         m_formDeviceDetect->startDetect();

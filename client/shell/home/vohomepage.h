@@ -41,8 +41,8 @@ signals:
 };
 
 // Makes the page for a URL inside `parent` with the window's view options.
-using VoHomePageFactory =
-    std::function<VoHomePage*(const QString& url, QWidget* parent, const CKtVoWebViewConfig& config)>;
+using VoHomePageFactory = std::function<VoHomePage*(const QString& url, QWidget* parent,
+                                                    const CKtVoWebViewConfig& config)>;
 
 // The real page: a CKtVoWebView.
 VoHomePage* createWebViewHomePage(const QString& url, QWidget* parent,

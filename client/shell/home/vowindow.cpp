@@ -50,9 +50,13 @@ VoWindowServices VoWindowServices::defaults() {
     return s;
 }
 
-void CVoWindow::setServices(const VoWindowServices& services) { configuredServices() = services; }
+void CVoWindow::setServices(const VoWindowServices& services) {
+    configuredServices() = services;
+}
 
-void CVoWindow::resetServices() { configuredServices() = VoWindowServices(); }
+void CVoWindow::resetServices() {
+    configuredServices() = VoWindowServices();
+}
 
 CVoWindow::CVoWindow(QWidget* parent) : QWidget(parent) {
     // Services: the defaults, with whatever the caller replaced.
@@ -133,7 +137,9 @@ CVoWindow::~CVoWindow() {
     }
 }
 
-int CVoWindow::scaled(int logical) const { return int(logical * m_services.dpiScale()); }
+int CVoWindow::scaled(int logical) const {
+    return int(logical * m_services.dpiScale());
+}
 
 QString CVoWindow::pageUrl(const QString& base, bool withUuid) const {
     CKtVoCore* core = CKtVoCore::instance();
@@ -143,7 +149,9 @@ QString CVoWindow::pageUrl(const QString& base, bool withUuid) const {
     return url;
 }
 
-QWidget* CVoWindow::noNetworkPanel() const { return m_noNetworkPanel; }
+QWidget* CVoWindow::noNetworkPanel() const {
+    return m_noNetworkPanel;
+}
 
 void CVoWindow::createWebView(const QString& url) {
     if (m_webView) return;
@@ -402,25 +410,25 @@ void CVoWindow::notifyWindowRect() {
 
 bool CVoWindow::event(QEvent* e) {
     switch (e->type()) {
-    case QEvent::Show:
-        if (m_noNetworkPanel) m_noNetworkPanel->show();
-        break;
-    case QEvent::Move:
-        placeUploadBoard();
-        notifyWindowRect();
-        update();
-        break;
-    case QEvent::Resize:
-        notifyWindowRect();
-        break;
-    case QEvent::Close:
-        CKtVoCore::instance()->setEyeProtectionMode(false);
-        e->ignore();
-        showNormal();
-        onQuitApp();
-        return true;
-    default:
-        break;
+        case QEvent::Show:
+            if (m_noNetworkPanel) m_noNetworkPanel->show();
+            break;
+        case QEvent::Move:
+            placeUploadBoard();
+            notifyWindowRect();
+            update();
+            break;
+        case QEvent::Resize:
+            notifyWindowRect();
+            break;
+        case QEvent::Close:
+            CKtVoCore::instance()->setEyeProtectionMode(false);
+            e->ignore();
+            showNormal();
+            onQuitApp();
+            return true;
+        default:
+            break;
     }
     return QWidget::event(e);
 }
@@ -441,7 +449,8 @@ void CVoWindow::paintEvent(QPaintEvent* e) {
     auto draw = [&](int x, int y, int pw, int ph, const char* path) {
         const QPixmap picture(QString::fromLatin1(path));
         if (picture.isNull() || pw <= 0 || ph <= 0) return;
-        painter.drawPixmap(x, y, picture.scaled(pw, ph, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        painter.drawPixmap(x, y,
+                           picture.scaled(pw, ph, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     };
     draw(0, 0, s, s, ":/res/images/shadow/shadow_left_top.png");
     draw(w - s, 0, s, s, ":/res/images/shadow/shadow_right_top.png");

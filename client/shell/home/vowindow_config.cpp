@@ -50,7 +50,8 @@ void CVoWindow::onGetOSSUserCustomConfigFinished() {
             body = reply->readAll();
             qInfo().noquote() << "onGetOSSUserCustomConfigFinished:" << QString::fromUtf8(body);
         } else {
-            qWarning() << "onGetOSSUserCustomConfigFinished: request failed:" << reply->errorString();
+            qWarning() << "onGetOSSUserCustomConfigFinished: request failed:"
+                       << reply->errorString();
         }
         reply->deleteLater();
     }
@@ -131,8 +132,8 @@ void CVoWindow::applyConfigEntry(const QJsonObject& entry) {
 void CVoWindow::onCheckSkinPermission(const KtVoCore::Request& request,
                                       const KtVoCore::Response& response) {
     if (response.code() != 0) {
-        qWarning() << "CVoWindow::onCheckSkinPermission" << request.url() << "error : "
-                   << response.message();
+        qWarning() << "CVoWindow::onCheckSkinPermission" << request.url()
+                   << "error : " << response.message();
         return;
     }
     CKtVoCore* core = CKtVoCore::instance();
@@ -166,8 +167,7 @@ void CVoWindow::writeClassRecordConfig() {
         };
         QSettings settings(path, QSettings::IniFormat);
         settings.setValue("AppConfig/record_class_type", 1);
-        for (const RecorderKey& k : kKeys)
-            settings.setValue(k.key, settings.value(k.key, k.value));
+        for (const RecorderKey& k : kKeys) settings.setValue(k.key, settings.value(k.key, k.value));
         settings.sync();
     } else if (QFile::exists(path)) {
         QSettings settings(path, QSettings::IniFormat);

@@ -123,8 +123,8 @@ void CVoWindow::onReceivedWebViewMessage(const QString& method, const QString& a
 }
 
 void CVoWindow::onReceivedWebViewMessageWithCallback(const QString& method, const QString& action,
-                                                     const QString& data,
-                                                     const QString& callbackId, const int&) {
+                                                     const QString& data, const QString& callbackId,
+                                                     const int&) {
     qInfo().noquote() << "receiveMessage callback:" << method << action
                       << KtVoCore::redactAccessToken(data);
     if (method != kCallbackMethod) return;
@@ -208,7 +208,8 @@ void CVoWindow::handleEnterAulin(const QString& data) {
     }
     if (core->isSelfStudent() && !core->isAiLesson()) {
         if (CKtNetworkRequest* api = CKtNetworkRequest::instance())
-            api->getSkinInfo(this, SLOT(onCheckSkinPermission(KtVoCore::Request, KtVoCore::Response)));
+            api->getSkinInfo(this,
+                             SLOT(onCheckSkinPermission(KtVoCore::Request, KtVoCore::Response)));
     }
     qInfo() << "CKtVoCore: " << course.classId;
     VoClientGlobal::saveDumpInfo();

@@ -25,7 +25,9 @@ QString compact(const QJsonObject& object) {
 
 }  // namespace
 
-bool CVoWindow::hasUploadRows() const { return m_uploadBoard && m_uploadBoard->itemCount() > 0; }
+bool CVoWindow::hasUploadRows() const {
+    return m_uploadBoard && m_uploadBoard->itemCount() > 0;
+}
 
 void CVoWindow::showUploadBoard() {
     m_uploadBoard = new ProgressBoard(this);
@@ -41,7 +43,8 @@ void CVoWindow::showUploadBoard() {
     connect(m_uploadBoard, &ProgressBoard::sigShowNoLessonToast, this, [] {
         QWidget* active = QApplication::activeWindow();
         QWidget* over = active ? active->parentWidget() : nullptr;
-        if (over) CToastMessage::showToast(QStringLiteral("上传失败，本地文件不存在"), 0, over, 3000);
+        if (over)
+            CToastMessage::showToast(QStringLiteral("上传失败，本地文件不存在"), 0, over, 3000);
     });
 }
 
@@ -130,8 +133,8 @@ void CVoWindow::formatDetect(const QString& data) {
         const QString name = entry.value("name").toString();
         const QString mediaType = entry.value("mediaType").toString();
         if (mediaType.compare(QLatin1String("audio"), Qt::CaseInsensitive) != 0) continue;
-        const int answer = CMediaProbe::instance()->checkMediaFormat(
-            filePath.toUtf8().constData(), formats.toUtf8().constData());
+        const int answer = CMediaProbe::instance()->checkMediaFormat(filePath.toUtf8().constData(),
+                                                                     formats.toUtf8().constData());
         if (answer < 0) {
             qWarning() << "formatDetect: cannot read" << filePath << answer;
             continue;
@@ -140,7 +143,8 @@ void CVoWindow::formatDetect(const QString& data) {
             auto* box = new CKtMessageBox(this, true, 0);
             box->setObjectName("wrongFormatBox");
             box->setContent(
-                QStringLiteral("您的文件 [%1] 格式不正确，会导致课中无法播放，请选择正确的文件重新上传")
+                QStringLiteral(
+                    "您的文件 [%1] 格式不正确，会导致课中无法播放，请选择正确的文件重新上传")
                     .arg(shownFileName(name)));
             box->showRightButtonOnly();
             box->setRightButtonText(QStringLiteral("知道了"));

@@ -15,30 +15,42 @@ CDeviceDetectWidget::CDeviceDetectWidget(int mode, bool inClassroom, QWidget* pa
     : QWidget(parent, Qt::Window) {
     ++g_detectWidgets;
     resize(640, 480);
-    StandinCalls::record(
-        QStringLiteral("CDeviceDetectWidget::CDeviceDetectWidget %1 %2").arg(mode).arg(inClassroom));
+    StandinCalls::record(QStringLiteral("CDeviceDetectWidget::CDeviceDetectWidget %1 %2")
+                             .arg(mode)
+                             .arg(inClassroom));
 }
 
-CDeviceDetectWidget::~CDeviceDetectWidget() { --g_detectWidgets; }
+CDeviceDetectWidget::~CDeviceDetectWidget() {
+    --g_detectWidgets;
+}
 
-int CDeviceDetectWidget::alive() { return g_detectWidgets.load(); }
+int CDeviceDetectWidget::alive() {
+    return g_detectWidgets.load();
+}
 
 void CDeviceDetectWidget::closeEvent(QCloseEvent* event) {
     emit sigCloseDeviceDetect();
     event->accept();
 }
 
-FormDeviceDetect::FormDeviceDetect(bool inClassroom, QWidget* parent) : QWidget(parent, Qt::Window) {
+FormDeviceDetect::FormDeviceDetect(bool inClassroom, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
     ++g_detectForms;
     resize(600, 400);
     StandinCalls::record(QStringLiteral("FormDeviceDetect::FormDeviceDetect %1").arg(inClassroom));
 }
 
-FormDeviceDetect::~FormDeviceDetect() { --g_detectForms; }
+FormDeviceDetect::~FormDeviceDetect() {
+    --g_detectForms;
+}
 
-int FormDeviceDetect::alive() { return g_detectForms.load(); }
+int FormDeviceDetect::alive() {
+    return g_detectForms.load();
+}
 
-void FormDeviceDetect::startDetect() { StandinCalls::record("FormDeviceDetect::startDetect"); }
+void FormDeviceDetect::startDetect() {
+    StandinCalls::record("FormDeviceDetect::startDetect");
+}
 
 void FormDeviceDetect::closeEvent(QCloseEvent* event) {
     emit sigCloseDeviceDetect();
@@ -55,7 +67,8 @@ void FormAbout::setUpdateState(bool updateExists) {
 
 FormFeedbackResult::FormFeedbackResult(int chatGroupId, QWidget* parent)
     : QWidget(parent, Qt::Window), m_chatGroupId(chatGroupId) {
-    StandinCalls::record(QStringLiteral("FormFeedbackResult::FormFeedbackResult %1").arg(chatGroupId));
+    StandinCalls::record(
+        QStringLiteral("FormFeedbackResult::FormFeedbackResult %1").arg(chatGroupId));
 }
 
 CTabletManager* CTabletManager::instance() {
@@ -63,6 +76,12 @@ CTabletManager* CTabletManager::instance() {
     return &manager;
 }
 
-void CTabletManager::connectTablets() { StandinCalls::record("CTabletManager::connectTablets"); }
-void CTabletManager::closeTablets() { StandinCalls::record("CTabletManager::closeTablets"); }
-void CTabletManager::updateSettings() { StandinCalls::record("CTabletManager::updateSettings"); }
+void CTabletManager::connectTablets() {
+    StandinCalls::record("CTabletManager::connectTablets");
+}
+void CTabletManager::closeTablets() {
+    StandinCalls::record("CTabletManager::closeTablets");
+}
+void CTabletManager::updateSettings() {
+    StandinCalls::record("CTabletManager::updateSettings");
+}

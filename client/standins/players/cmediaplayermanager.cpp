@@ -23,7 +23,8 @@ CMediaPlayerManager* CMediaPlayerManager::instance() {
 
 void CMediaPlayerManager::openMedia(const MediaInfo& info, const QRect& area, QWidget*) {
     m_lastMedia = info;
-    StandinCalls::record("CMediaPlayerManager::openMedia " + mediaText(info) + " " + rectText(area));
+    StandinCalls::record("CMediaPlayerManager::openMedia " + mediaText(info) + " " +
+                         rectText(area));
 }
 
 void CMediaPlayerManager::autoOpenMedia(const MediaInfo& info, const QRect& area, QWidget*) {
@@ -51,7 +52,9 @@ void CMediaPlayerManager::closeMicroVideo() {
     StandinCalls::record("CMediaPlayerManager::closeMicroVideo");
 }
 
-bool CMediaPlayerManager::isAudioMedia(const MediaInfo& info) { return info.spareNumber == 1; }
+bool CMediaPlayerManager::isAudioMedia(const MediaInfo& info) {
+    return info.spareNumber == 1;
+}
 
 void CMediaPlayerManager::openMediaFromSignal() {
     StandinCalls::record("CMediaPlayerManager::openMediaFromSignal");

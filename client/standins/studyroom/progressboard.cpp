@@ -2,7 +2,8 @@
 
 #include "standincalls.h"
 
-ProgressBoard::ProgressBoard(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+ProgressBoard::ProgressBoard(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     resize(300, 120);
 }
 
