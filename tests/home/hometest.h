@@ -136,6 +136,7 @@ protected:
                                 const QString& kind) {
             m_tracked.append({id, params, kind});
         };
+        services.trackWebEvent = [this](const QString& json) { m_webEvents.append(json); };
         services.windowRectChanged = [this](const QRect& r) { m_rects.append(r); };
         services.openBrowser = [this](const QUrl& url) { m_opened.append(url); };
         services.nowSeconds = [this] { return m_now; };
@@ -191,6 +192,7 @@ protected:
 
     std::unique_ptr<CVoWindow> m_window;
     QVector<Tracked> m_tracked;
+    QStringList m_webEvents;
     QVector<QRect> m_rects;
     QVector<QUrl> m_opened;
     qint64 m_now = 1700000000;

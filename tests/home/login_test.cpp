@@ -7,6 +7,7 @@
 #include "progressboard.h"
 #include "voclientglobal.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
@@ -47,6 +48,8 @@ TEST_F(HomeLogin, LoginFillsTheCoreLogsNoSecretsAsksTheConfigurationAndLoadsTheH
     window();
     const QString uuid = CKtVoCore::instance()->getUserUuid();
     KtVoTest::LogCapture log;
+    QElapsedTimer sinceLogin;
+    sinceLogin.start();
     plain("loginSuccess", QString::fromUtf8(kLogin));
 
     const LoginInfo& login = CKtVoCore::instance()->m_loginInfo;
@@ -76,6 +79,7 @@ TEST_F(HomeLogin, LoginFillsTheCoreLogsNoSecretsAsksTheConfigurationAndLoadsTheH
 
     const int pagesBefore = RecordingPage::pagesMade();
     ASSERT_TRUE(WidgetTest::waitUntil([&] { return !window()->isLoginPage(); }, 3000));
+    EXPECT_GE(sinceLogin.elapsed(), 475);
     EXPECT_EQ(RecordingPage::pagesMade(), pagesBefore + 1);
     const QString home = page()->urls().first();
     EXPECT_TRUE(
@@ -97,6 +101,7 @@ TEST_F(HomeLogin, EnterAulinFillsTheLessonAndEndsWithEnterSignal) {
     ASSERT_NE(window()->uploadBoard(), nullptr);
     QSignalSpy enter(window(), &CVoWindow::sigEnterAulin);
     StandinCalls::clear();
+    KtVoTest::LogCapture log;
     const QString data =
         R"({"classId":"4000000001","lessonId":77,"prodId":"p-5","lessonName":"Maths",
       "aiLessonNeedUpload":true,"playType":2,"classType":3,"courseMark":4,"grindingScenario":4,
@@ -117,6 +122,7 @@ TEST_F(HomeLogin, EnterAulinFillsTheLessonAndEndsWithEnterSignal) {
     EXPECT_EQ(course.realmStage, "LESSON_NOT_START");
     EXPECT_EQ(core->m_loginInfo.selfUser.role, "TEACHER");
     EXPECT_TRUE(QFile::exists(VoClientGlobal::dumpInfoFilePath()));
+    EXPECT_TRUE(log.contains("launch report exe"));  // the log uploader was started
     EXPECT_FALSE(window()->uploadBoard()->isVisible());
     EXPECT_EQ(StandinCalls::matching("CUploaderManager::onUploadBoardResumeUpload").size(), 1);
     ASSERT_EQ(m_tracked.size(), 1);

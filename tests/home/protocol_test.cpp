@@ -243,3 +243,16 @@ TEST_F(HomeProtocol, OpenPlayerCutsTheQueryAndScalesThePagePoint) {
     plain("closePlayer");
     EXPECT_EQ(StandinCalls::matching("CMediaPlayerManager::closeToolPlayers").size(), 1);
 }
+
+TEST_F(HomeProtocol, SmallWindowActions) {
+    window()->show();
+    plain("track", R"({"eventId":"e1"})");
+    EXPECT_EQ(m_webEvents, QStringList{R"({"eventId":"e1"})"});
+    plain("minimize");
+    EXPECT_TRUE(window()->windowState() & Qt::WindowMinimized);
+    window()->showNormal();
+    plain("maximize");
+    EXPECT_TRUE(window()->isPageMaximized());
+    plain("maximize");
+    EXPECT_FALSE(window()->isPageMaximized());
+}

@@ -58,11 +58,11 @@ TEST_F(HomeWindow, MaximizeTwiceOnASmallScreenEndsAtTheScreenSize) {
     window()->navigateToHomePage();
     EXPECT_EQ(window()->size(), screen.size());
     plain("maximize");
-    EXPECT_TRUE(window()->isMaximized());
+    EXPECT_TRUE(window()->isPageMaximized());
     EXPECT_EQ(window()->size(), screen.size());
     EXPECT_EQ(window()->pos(), screen.topLeft());
     plain("maximize");
-    EXPECT_FALSE(window()->isMaximized());
+    EXPECT_FALSE(window()->isPageMaximized());
     EXPECT_EQ(window()->size(), screen.size());
     EXPECT_EQ(window()->property("windowShadowMargin").toInt(), 0);
 }

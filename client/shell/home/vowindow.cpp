@@ -42,6 +42,7 @@ VoWindowServices VoWindowServices::defaults() {
         else
             CTrackReporter::instance()->trackWithParams(id, params, kind);
     };
+    s.trackWebEvent = [](const QString& json) { CTrackReporter::instance()->trackWebEvent(json); };
     // The observer registry joins here once the widget kit offers it.
     s.windowRectChanged = [](const QRect&) {};
     s.openBrowser = [](const QUrl& url) { QDesktopServices::openUrl(url); };
@@ -64,6 +65,7 @@ CVoWindow::CVoWindow(QWidget* parent) : QWidget(parent) {
     const VoWindowServices& given = configuredServices();
     if (given.createPage) m_services.createPage = given.createPage;
     if (given.track) m_services.track = given.track;
+    if (given.trackWebEvent) m_services.trackWebEvent = given.trackWebEvent;
     if (given.windowRectChanged) m_services.windowRectChanged = given.windowRectChanged;
     if (given.openBrowser) m_services.openBrowser = given.openBrowser;
     if (given.nowSeconds) m_services.nowSeconds = given.nowSeconds;

@@ -35,6 +35,7 @@ struct VoWindowServices {
     std::function<void(const QString& eventId, const QMap<QString, QString>& params,
                        const QString& kindCode)>
         track;
+    std::function<void(const QString& jsonText)> trackWebEvent;
     std::function<void(const QRect& globalRect)> windowRectChanged;
     std::function<void(const QUrl& url)> openBrowser;
     std::function<qint64()> nowSeconds;
@@ -72,7 +73,7 @@ public:
 
     // State read by the controller and the tests.
     bool isLoginPage() const { return m_loginPage; }
-    bool isMaximized() const { return m_maximized; }
+    bool isPageMaximized() const { return m_maximized; }
     bool isDraggable() const { return m_draggable; }
     int shadowMargin() const { return m_shadowMargin; }
     VoHomePage* page() const { return m_webView; }

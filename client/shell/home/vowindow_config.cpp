@@ -4,6 +4,7 @@
 #include "cskinpeelerwidget.h"
 #include "devicecheckforms.h"
 #include "ktmessagebox.h"
+#include "net/logredaction.h"
 #include "net/request.h"
 #include "net/response.h"
 #include "session/ktvocore.h"

@@ -8,7 +8,6 @@
 #include "net/logredaction.h"
 #include "progressboard.h"
 #include "session/ktvocore.h"
-#include "trackreporter.h"
 #include "uifeatures.h"
 #include "voclientglobal.h"
 #include "vowindow.h"
@@ -72,7 +71,7 @@ void CVoWindow::onReceivedWebViewMessage(const QString& method, const QString& a
         qInfo() << "onLoadSuccess::::";
         sendLoginInfo();
     } else if (action == QLatin1String("track")) {
-        CTrackReporter::instance()->trackWebEvent(data);
+        m_services.trackWebEvent(data);
     } else if (action == QLatin1String("loginSuccess")) {
         handleLogin(data);
     } else if (action == QLatin1String("close")) {
