@@ -192,3 +192,28 @@ TEST_F(HomeWindow, LoadEndZoomsToTheScale) {
     EXPECT_EQ(page()->zoom(), 1.25);
     VoClientGlobal::setUseQtScale(qtScale);
 }
+
+TEST_F(HomeWindow, WithoutCompositionTheWindowPaintsItsShadowFrame) {
+    struct Row {
+        int composition;
+        int margin;
+        bool framePainted;
+    } rows[] = {{0, 2, true}, {1, 0, false}};
+    for (const Row& row : rows) {
+        KtVoPlatform::Desktop::setCompositionForTests(row.composition);
+        m_window.reset();
+        ASSERT_EQ(window()->shadowMargin(), row.margin);
+        const QImage image = WidgetTest::painted(window());
+        // The outer pixel of the left edge: a see-through shadow, or the
+        // white content reaching the edge when the compositor draws the shadow.
+        const QRgb edge = image.pixel(0, image.height() / 2);
+        if (row.framePainted) {
+            EXPECT_GT(qAlpha(edge), 0);
+            EXPECT_LT(qAlpha(edge), 255);
+        } else {
+            EXPECT_EQ(edge, qRgba(255, 255, 255, 255));
+        }
+        EXPECT_EQ(window()->mainWidget()->geometry().topLeft(),
+                  QPoint(row.margin / 2, row.margin / 2));
+    }
+}

@@ -1,5 +1,6 @@
 #include "vowindow.h"
 
+#include "clientresources.h"
 #include "cmediaplayermanager.h"
 #include "creplaywidget.h"
 #include "cuploadermanager.h"
@@ -71,6 +72,8 @@ CVoWindow::CVoWindow(QWidget* parent) : QWidget(parent) {
     if (given.nowSeconds) m_services.nowSeconds = given.nowSeconds;
     if (given.dpiScale) m_services.dpiScale = given.dpiScale;
 
+    // The shadow pictures live in the client's resource bundle.
+    KtVoClientResources::init();
     CKtVoCore* core = CKtVoCore::instance();
     m_ownShadow = !core->isUseCefSelfRendering();
     m_shadowMargin = 2;
