@@ -16,6 +16,10 @@ void CAulinBaseWindow::lowerToolWindows() {
     StandinCalls::record("CAulinBaseWindow::lowerToolWindows");
 }
 
+void CAulinBaseWindow::initHook() {
+    StandinCalls::record("CAulinBaseWindow::initHook");
+}
+
 CAulinMainWindow::CAulinMainWindow(QWidget* parent) : CAulinBaseWindow(parent) {}
 
 void CAulinMainWindow::onConfirmQuitClassroom() {

@@ -18,6 +18,11 @@ public:
     // Parent of the classroom's tool windows.
     QWidget* getToolParent() { return this; }
     void lowerToolWindows();
+    // Called by the controller once the window exists.
+    virtual void initHook();
+
+signals:
+    void sigQuitClassroom(bool quitApp, bool lessonEnded, bool logout);
 };
 
 class CAulinMainWindow : public CAulinBaseWindow {
@@ -27,7 +32,6 @@ public:
     explicit CAulinMainWindow(QWidget* parent = nullptr);
 
 signals:
-    void sigQuitClassroom(bool quitApp, bool lessonEnded, bool logout);
     void sigReLogin();
 
 public slots:
@@ -43,6 +47,5 @@ public:
     explicit CAulinStudyRoomWindow(QWidget* parent = nullptr);
 
 signals:
-    void sigQuitClassroom(bool quitApp, bool lessonEnded, bool logout);
     void sigUploadREC(const QString& lessonId, const QString& type, const QString& lessonName);
 };
