@@ -1,0 +1,51 @@
+#pragma once
+
+#include "records/devicerecords.h"
+
+#include <QString>
+#include <QWidget>
+
+// Placeholders of the classroom windows until the classroom area lands: the
+// members the shell reaches, nothing more. A classroom window registers itself
+// as the session's main window while it lives.
+class CAulinBaseWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CAulinBaseWindow(QWidget* parent = nullptr);
+    ~CAulinBaseWindow() override;
+
+    // Parent of the classroom's tool windows.
+    QWidget* getToolParent() { return this; }
+    void lowerToolWindows();
+    // Called by the controller once the window exists.
+    virtual void initHook();
+
+signals:
+    void sigQuitClassroom(bool quitApp, bool lessonEnded, bool logout);
+};
+
+class CAulinMainWindow : public CAulinBaseWindow {
+    Q_OBJECT
+
+public:
+    explicit CAulinMainWindow(QWidget* parent = nullptr);
+
+signals:
+    void sigReLogin();
+
+public slots:
+    void onConfirmQuitClassroom();
+    void onBtDeviceClicked();
+    void onSetWorkOrderChatVisible(bool visible, WorkOrderChatInfo info);
+};
+
+class CAulinStudyRoomWindow : public CAulinBaseWindow {
+    Q_OBJECT
+
+public:
+    explicit CAulinStudyRoomWindow(QWidget* parent = nullptr);
+
+signals:
+    void sigUploadREC(const QString& lessonId, const QString& type, const QString& lessonName);
+};

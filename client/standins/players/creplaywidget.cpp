@@ -1,0 +1,27 @@
+#include "creplaywidget.h"
+
+#include "standincalls.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<int> g_constructed{0};
+}
+
+CReplayWidget::CReplayWidget(int width, int height, CourseInfo course, QString url, QWidget* parent)
+    : QWidget(parent), m_course(std::move(course)), m_url(std::move(url)) {
+    ++g_constructed;
+    resize(width, height);
+    StandinCalls::record(
+        QStringLiteral("CReplayWidget::CReplayWidget %1x%2 %3").arg(width).arg(height).arg(m_url));
+}
+
+CReplayWidget::~CReplayWidget() = default;
+
+void CReplayWidget::releaseWebView() {
+    StandinCalls::record("CReplayWidget::releaseWebView");
+}
+
+int CReplayWidget::constructed() {
+    return g_constructed.load();
+}

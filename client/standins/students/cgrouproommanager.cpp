@@ -1,0 +1,6 @@
+#include "cgrouproommanager.h"
+
+CGroupRoomManager* CGroupRoomManager::instance() {
+    static CGroupRoomManager manager;
+    return &manager;
+}
