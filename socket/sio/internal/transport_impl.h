@@ -144,18 +144,22 @@ public:
         return true;
     }
 
-    bool send(const std::string& data, bool binary, std::string& error) override {
+    send_status send(const std::string& data, bool binary, std::string& error) override {
         if (!m_con) {
             error = "not connected";
-            return false;
+            return send_status::failed;
         }
         websocketpp::lib::error_code ec = m_con->send(
             data, binary ? websocketpp::frame::opcode::binary : websocketpp::frame::opcode::text);
         if (ec) {
             error = ec.message();
-            return false;
+            // The frame processor refuses what it cannot frame; anything else
+            // is the state of the connection.
+            if (ec.category() == websocketpp::processor::error::get_processor_category())
+                return send_status::bad_payload;
+            return send_status::failed;
         }
-        return true;
+        return send_status::sent;
     }
 
     void close(int code, const std::string& reason) override {
