@@ -75,6 +75,7 @@ void client::forceClear() { m_impl->force_clear(); }
 
 client_impl::client_impl()
     : m_reconnAttempts(std::numeric_limits<unsigned>::max()),
+      m_io(1),  // one thread runs it: the scheduler never wakes another
       m_reconnTimer(m_io),
       m_pingTimer(m_io),
       m_openTimer(m_io) {

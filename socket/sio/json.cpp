@@ -79,9 +79,10 @@ namespace {
 class message_pool {
 public:
     static message_pool* create(std::size_t text_size) {
-        // About one value per 8 bytes of text, control block and message included.
-        std::size_t first = text_size * 8;
-        if (first < 512) first = 512;
+        // Typical frames need 3 to 4 bytes of pool per byte of text (a value
+        // of 50 to 70 bytes, control block included, per 15 to 20 bytes).
+        std::size_t first = text_size * 4;
+        if (first < 256) first = 256;
         if (first > kMaxChunk) first = kMaxChunk;
         return new message_pool(first);
     }
@@ -116,7 +117,7 @@ private:
         chunk* next;
     };
 
-    explicit message_pool(std::size_t first) { grow(first); }
+    explicit message_pool(std::size_t first) : m_nextSize(first) { grow(first); }
     ~message_pool() {
         while (m_chunks) {
             chunk* next = m_chunks->next;
@@ -140,13 +141,10 @@ private:
 
     std::atomic<std::size_t> m_refs{kBias};
     std::size_t m_made = 0;
-    std::size_t m_nextSize = 4096;
+    std::size_t m_nextSize;
     chunk* m_chunks = nullptr;
     char* m_cur = nullptr;
     char* m_end = nullptr;
-
-    template <class>
-    friend struct pool_allocator;
 };
 
 template <class T>

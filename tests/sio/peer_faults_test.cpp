@@ -120,8 +120,9 @@ TEST_F(SioRawPeer, EachBadPacketIsDroppedWithOneErrorAndTheNextEventArrives) {
         auto errors = log.errors();
         ASSERT_EQ(errors.size(), before + 1) << ::testing::PrintToString(errors);
         EXPECT_NE(errors.back().find(r.reason), std::string::npos) << errors.back();
-        if (r.frame.find("[\"ev\",") != std::string::npos)
+        if (r.frame.find("[\"ev\",") != std::string::npos) {
             EXPECT_NE(errors.back().find("event \"ev\""), std::string::npos) << errors.back();
+        }
         ++next;
     }
     EXPECT_EQ(ev.count("nsp_close"), 0u);
