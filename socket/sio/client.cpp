@@ -637,7 +637,6 @@ void client_impl::on_ws_close(unsigned gen, int local, int remote, const std::st
     // close 1000 from a restarting server or an idle-closing proxy included,
     // is a drop. A link that never got a namespace connected was a failed
     // attempt.
-    (void)remote;
     connection_lost(false, !m_linkUp);
 }
 

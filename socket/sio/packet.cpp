@@ -62,7 +62,8 @@ struct name_peek {
         ++i;
         for (; i < n && size < sizeof text; ++i) {
             if (json[i] == '"' && (size == 0 || text[size - 1] != '\\')) break;
-            text[size++] = json[i];
+            // Not yet validated: no control character gets into a log line.
+            text[size++] = static_cast<unsigned char>(json[i]) < 0x20 ? '?' : json[i];
         }
     }
     std::string describe(const std::string& why) const {

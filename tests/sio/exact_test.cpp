@@ -153,6 +153,10 @@ TEST(SioExact, UnrepresentablePacketsAreRefusedWithAReason) {
         EXPECT_FALSE(d.p.data);
     }
 
+    // The name in the reason is raw text from the peer: no line breaks from it.
+    Decoded named = decode("42[\"fake\nerror\",18446744073709551616]");
+    EXPECT_NE(named.error.find("event \"fake?error\""), std::string::npos) << named.error;
+
     // At the limit itself a packet still goes through.
     const std::string atLimit = std::string(sio::json_max_depth, '[') + std::string(sio::json_max_depth, ']');
     EXPECT_EQ(decode("42[\"ev\"," + atLimit + "]").status, packet_decoder::status::complete);

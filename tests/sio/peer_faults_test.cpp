@@ -144,7 +144,9 @@ TEST_F(SioRawPeer, ABrokenHandshakeIsRetriedTheConfiguredTimesThenFails) {
         ASSERT_GE(e.waitFor("fail", 10000ms), 0) << ::testing::PrintToString(e.names());
         EXPECT_EQ(e.count("close"), 0u);
         EXPECT_EQ(e.count("reconnect:"), 2u);
-        EXPECT_EQ(connections(), 3u);  // the first try and two attempts
+        // The first try and two attempts (the peer's records come through a pipe).
+        EXPECT_TRUE(eventually([&] { return connections() >= 3; }, 5000ms));
+        EXPECT_EQ(connections(), 3u);
         EXPECT_TRUE(eventually([&] { return c.canIDeleteIt(); }, 5000ms));
         c.sync_close();
     }
