@@ -208,3 +208,24 @@ TEST(SioExact, DecodedTreesOutliveEachOtherInAnyOrder) {
     for (size_t i = 0; i < kept.size(); i += 2) EXPECT_EQ(kept[i]->get_map().at("c")->get_int(), -7);
     for (size_t i = 1; i < kept.size(); i += 2) EXPECT_EQ(kept[i]->get_string().size(), i * 10);
 }
+
+TEST(SioExact, RecordsInOneKeyOrderDecodeAlikeAgain) {
+    // The same unsorted key sequence many times (the order found once is
+    // reused), among others of the same length, with repeats.
+    const char* texts[] = {
+        "{\"b\":1,\"a\":2,\"c\":3}", "{\"b\":4,\"a\":5,\"c\":6}", "{\"c\":7,\"a\":8,\"b\":9}",
+        "{\"b\":1,\"b\":2,\"a\":3}", "{\"b\":4,\"b\":5,\"a\":6}", "{\"b\":7,\"a\":8,\"c\":9}",
+        "{\"b\":1,\"a\":2,\"cc\":3}",
+    };
+    const char* want[] = {
+        "{\"a\":2,\"b\":1,\"c\":3}", "{\"a\":5,\"b\":4,\"c\":6}", "{\"a\":8,\"b\":9,\"c\":7}",
+        "{\"a\":3,\"b\":2}",         "{\"a\":6,\"b\":5}",         "{\"a\":8,\"b\":7,\"c\":9}",
+        "{\"a\":2,\"b\":1,\"cc\":3}",
+    };
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(texts); ++i) {
+            Decoded d = decode(std::string("42[\"ev\",") + texts[i] + "]");
+            ASSERT_EQ(d.status, packet_decoder::status::complete) << d.error;
+            EXPECT_EQ(write(d.p.data->get_vector()[1]), want[i]) << texts[i];
+        }
+}
