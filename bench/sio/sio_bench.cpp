@@ -1,15 +1,22 @@
-// Socket.IO client benchmarks, side by side with the reference JavaScript
-// client (socket.io-client under node) against the same loopback server:
-//  - emit -> acknowledgement round trips, one at a time: rate and median;
-//  - decode and encode of typical classroom packets (1 KB and 64 KB), ours
-//    and socket.io-parser's on the same frames.
-// After the table a summary gives each pair side by side with its ratio.
+// Socket.IO client benchmarks, each side by side with its peer in the same run:
+//  - emit -> acknowledgement round trips, one at a time with a caller that
+//    waits for each acknowledgement, against the reference JavaScript client
+//    (socket.io-client under node) on the same loopback server;
+//  - decoding of received frames (classroom user records of 1 KB and 64 KB,
+//    and a 64 KB whiteboard stroke of 1,000 points as doubles) against
+//    RapidJSON's own DOM parse of the same bytes, both at full precision;
+//  - encoding, and socket.io-parser on the same frames, for context.
+// The whole set runs several rounds (--rounds=N, default 3), so the two sides
+// of a pair interleave; the summary gives per pair the min and median of
+// ours, of the peer and of the ratio over the rounds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -97,12 +104,64 @@ std::string chunkJson(size_t bytes) {
     return std::string(sb.GetString(), sb.GetSize());
 }
 
+// A whiteboard stroke of `points` points, coordinates and pressure as doubles
+// at full precision.
+std::string strokeJson(int points) {
+    rapidjson::StringBuffer sb;
+    rapidjson::Writer<rapidjson::StringBuffer> w(sb);
+    w.StartArray();
+    w.String("board_draw");
+    w.StartObject();
+    w.Key("strokeId");
+    w.String("s-20261217-0001");
+    w.Key("color");
+    w.String("#3366ff");
+    w.Key("width");
+    w.Double(2.5);
+    w.Key("points");
+    w.StartArray();
+    uint64_t x = 88172645463325252ULL;
+    auto next = [&x] {  // xorshift: the same points every run
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return static_cast<double>(x >> 11) / 9007199254740992.0;
+    };
+    for (int i = 0; i < points; ++i) {
+        w.StartObject();
+        w.Key("x");
+        w.Double(next() * 1920);
+        w.Key("y");
+        w.Double(next() * 1080);
+        w.Key("p");
+        w.Double(next());
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    w.EndArray();
+    return std::string(sb.GetString(), sb.GetSize());
+}
+
+enum frame_kind { users_1k = 0, users_64k = 1, points_64k = 2 };
+
+const char* kindName(int kind) {
+    switch (kind) {
+    case users_1k: return "users 1 KB";
+    case users_64k: return "users 64 KB";
+    default: return "points 64 KB";
+    }
+}
+
 // A text frame as the server sends it: Engine.IO "4", Socket.IO "2", the event.
-const std::string& frame(size_t bytes) {
+const std::string& frameOf(int kind) {
     static std::string f1 = "42" + chunkJson(1024);
     static std::string f64 = "42" + chunkJson(65536);
-    return bytes <= 1024 ? f1 : f64;
+    static std::string fp = "42" + strokeJson(1000);
+    return kind == users_1k ? f1 : (kind == users_64k ? f64 : fp);
 }
+
+const std::string& frame(size_t bytes) { return frameOf(bytes <= 1024 ? users_1k : users_64k); }
 
 // The event's arguments, as our client hands them to a handler.
 message::list chunkOf(size_t bytes) {
@@ -229,7 +288,7 @@ void BM_RoundTrip_JsClient(benchmark::State& state) {
 }
 
 void BM_Decode_Ours(benchmark::State& state) {
-    const std::string& f = frame(static_cast<size_t>(state.range(0)));
+    const std::string& f = frameOf(static_cast<int>(state.range(0)));
     sio::detail::packet_decoder d;
     // The client parses the received frame in place; each round refills one
     // buffer with it (a copy, but no allocation).
@@ -240,11 +299,29 @@ void BM_Decode_Ours(benchmark::State& state) {
         sio::detail::packet p;
         std::string error;
         auto st = d.add_text(buffer, 1, p, error);
-        benchmark::DoNotOptimize(st);
+        if (st != sio::detail::packet_decoder::status::complete) {
+            state.SkipWithError(("decode failed: " + error).c_str());
+            break;
+        }
         benchmark::DoNotOptimize(p.data);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.size()));
     state.counters["frame_bytes"] = static_cast<double>(f.size());
+}
+
+// RapidJSON's own DOM parse of the same JSON, at full precision as ours.
+void BM_Decode_RapidJson(benchmark::State& state) {
+    const std::string& f = frameOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse<rapidjson::kParseFullPrecisionFlag>(f.data() + 2, f.size() - 2);
+        if (doc.HasParseError()) {
+            state.SkipWithError("rapidjson parse failed");
+            break;
+        }
+        benchmark::DoNotOptimize(doc.Size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.size()));
 }
 
 void BM_Encode_Ours(benchmark::State& state) {
@@ -287,81 +364,128 @@ void BM_Codec_JsParser(benchmark::State& state) {
     std::remove(file.c_str());
 }
 
-// Keeps what the comparison needs and prints it after the usual table.
+// Keeps what the comparisons need, round by round, and prints them after
+// the usual tables.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            auto& c = m_counters[r.run_name.function_name + "/" + r.run_name.args];
-            for (const auto& kv : r.counters) c[kv.first] = kv.second.value;
+            auto& c = m_rounds[r.run_name.function_name + "/" + r.run_name.args];
+            std::map<std::string, double> one;
+            for (const auto& kv : r.counters) one[kv.first] = kv.second.value;
+            c.push_back(one);
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void printSummary() const {
-        std::printf("\nSummary: ours against the JavaScript side, same loopback server, same run\n");
+    void printSummary(int rounds) const {
+        std::printf("\nSummary over %d round(s), min / median; ratio per round, then its min / median\n", rounds);
         for (const char* size : {"1024", "65536"}) {
             const std::string kb = std::string(size) == "1024" ? "1 KB" : "64 KB";
-            const double oursRate = get("BM_RoundTrip_Ours/" + std::string(size), "items_per_second");
-            const double jsRate = get("BM_RoundTrip_JsClient/" + std::string(size), "rt_per_s");
-            const double oursMed = get("BM_RoundTrip_Ours/" + std::string(size), "median_us");
-            const double jsMed = get("BM_RoundTrip_JsClient/" + std::string(size), "median_us");
-            if (oursRate <= 0 && jsRate <= 0) continue;  // not run (filtered out)
-            std::printf("  emit->ack %-5s  round trips/s: ours %10.0f  js %10.0f  ours/js %s\n", kb.c_str(),
-                        oursRate, jsRate, ratio(oursRate, jsRate).c_str());
-            std::printf("  emit->ack %-5s  median (us):   ours %10.1f  js %10.1f  js/ours %s\n", kb.c_str(),
-                        oursMed, jsMed, ratio(jsMed, oursMed).c_str());
+            line("emit->ack " + kb + " round trips/s", "BM_RoundTrip_Ours/" + std::string(size), "items_per_second",
+                 "js client", "BM_RoundTrip_JsClient/" + std::string(size), "rt_per_s", false);
+            line("emit->ack " + kb + " median us", "BM_RoundTrip_Ours/" + std::string(size), "median_us",
+                 "js client", "BM_RoundTrip_JsClient/" + std::string(size), "median_us", true);
         }
-        for (const char* op : {"Decode", "Encode"}) {
-            for (const char* size : {"1024", "65536"}) {
-                const std::string kb = std::string(size) == "1024" ? "1 KB" : "64 KB";
-                const std::string jsKey =
-                    "BM_Codec_JsParser/" + std::string(size) + (std::string(op) == "Decode" ? "/0" : "/1");
-                const double ours = get("BM_" + std::string(op) + "_Ours/" + size, "bytes_per_second") / 1e6;
-                const double js = get(jsKey, "bytes_per_second") / 1e6;
-                if (ours <= 0 && js <= 0) continue;
-                std::printf("  %s %-5s     MB/s:          ours %10.1f  js %10.1f  ours/js %s\n", op,
-                            kb.c_str(), ours, js, ratio(ours, js).c_str());
-            }
+        for (int kind : {users_1k, users_64k, points_64k}) {
+            const std::string k = std::to_string(kind);
+            line(std::string("decode ") + kindName(kind) + " MB/s", "BM_Decode_Ours/" + k, "bytes_per_second",
+                 "rapidjson dom", "BM_Decode_RapidJson/" + k, "bytes_per_second", false, 1e-6);
+        }
+        for (const char* size : {"1024", "65536"}) {
+            const std::string kb = std::string(size) == "1024" ? "1 KB" : "64 KB";
+            line("decode users " + kb + " MB/s", "BM_Decode_Ours/" + std::to_string(std::string(size) == "1024" ? 0 : 1),
+                 "bytes_per_second", "socket.io-parser", "BM_Codec_JsParser/" + std::string(size) + "/0",
+                 "bytes_per_second", false, 1e-6);
+            line("encode users " + kb + " MB/s", "BM_Encode_Ours/" + std::string(size), "bytes_per_second",
+                 "socket.io-parser", "BM_Codec_JsParser/" + std::string(size) + "/1", "bytes_per_second", false, 1e-6);
         }
         std::fflush(stdout);
     }
 
 private:
-    double get(const std::string& run, const std::string& counter) const {
-        auto r = m_counters.find(run);
-        if (r == m_counters.end()) return 0;
-        auto c = r->second.find(counter);
-        return c == r->second.end() ? 0 : c->second;
+    std::vector<double> values(const std::string& run, const std::string& counter) const {
+        std::vector<double> out;
+        auto r = m_rounds.find(run);
+        if (r == m_rounds.end()) return out;
+        for (const auto& round : r->second) {
+            auto c = round.find(counter);
+            if (c != round.end()) out.push_back(c->second);
+        }
+        return out;
     }
-    static std::string ratio(double a, double b) {
-        if (a <= 0 || b <= 0) return "n/a";
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2f", a / b);
+
+    static std::string minMed(std::vector<double> v, double scale) {
+        if (v.empty()) return "n/a";
+        std::sort(v.begin(), v.end());
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.1f / %.1f", v.front() * scale, v[v.size() / 2] * scale);
         return buf;
     }
 
-    std::map<std::string, std::map<std::string, double>> m_counters;
+    // One pair: ours against the peer; with `lowerIsBetter` the ratio is
+    // peer / ours, so that above 1 is always ours ahead.
+    void line(const std::string& what, const std::string& ours, const std::string& oursCounter,
+              const std::string& peerName, const std::string& peer, const std::string& peerCounter,
+              bool lowerIsBetter, double scale = 1) const {
+        const auto a = values(ours, oursCounter);
+        const auto b = values(peer, peerCounter);
+        if (a.empty() && b.empty()) return;  // not run (filtered out)
+        std::vector<double> ratios;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (a[i] > 0 && b[i] > 0) ratios.push_back(lowerIsBetter ? b[i] / a[i] : a[i] / b[i]);
+        std::string r = "n/a";
+        if (!ratios.empty()) {
+            std::sort(ratios.begin(), ratios.end());
+            char buf[48];
+            std::snprintf(buf, sizeof buf, "%.2f / %.2f", ratios.front(), ratios[ratios.size() / 2]);
+            r = buf;
+        }
+        std::printf("  %-30s ours %-22s %-16s %-22s ratio %s\n", what.c_str(), minMed(a, scale).c_str(),
+                    peerName.c_str(), minMed(b, scale).c_str(), r.c_str());
+    }
+
+    std::map<std::string, std::vector<std::map<std::string, double>>> m_rounds;
 };
 
 }  // namespace
 
 // Rates over wall-clock time: the round trip waits, the JavaScript side is
-// timed by its own clock.
-BENCHMARK(BM_RoundTrip_Ours)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_RoundTrip_JsClient)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
-BENCHMARK(BM_Decode_Ours)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// timed by its own clock. Each pair runs side by side.
+BENCHMARK(BM_RoundTrip_Ours)->Arg(1024)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_RoundTrip_JsClient)->Arg(1024)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_RoundTrip_Ours)->Arg(65536)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_RoundTrip_JsClient)->Arg(65536)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Decode_Ours)->Arg(users_1k)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Decode_RapidJson)->Arg(users_1k)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Decode_Ours)->Arg(users_64k)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Decode_RapidJson)->Arg(users_64k)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Decode_Ours)->Arg(points_64k)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Decode_RapidJson)->Arg(points_64k)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Codec_JsParser)->Args({1024, 0})->Args({65536, 0})->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_Encode_Ours)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Codec_JsParser)->Args({1024, 1})->Args({65536, 1})->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Our own flag first: the number of rounds of the whole set.
+    int rounds = 3;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+        else
+            args.push_back(argv[i]);
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
     SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
+    for (int r = 0; r < rounds; ++r) {
+        std::printf("\n== round %d of %d\n", r + 1, rounds);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
+    reporter.printSummary(rounds);
     benchmark::Shutdown();
     return 0;
 }

@@ -75,6 +75,7 @@ void client::forceClear() { m_impl->force_clear(); }
 
 client_impl::client_impl()
     : m_reconnAttempts(std::numeric_limits<unsigned>::max()),
+      m_io(1),  // one thread runs it: the scheduler never wakes another
       m_reconnTimer(m_io),
       m_pingTimer(m_io),
       m_openTimer(m_io) {
@@ -510,8 +511,10 @@ void client_impl::do_connect() {
     }
     cancel_timers();
     m_closeAsked = false;
+    m_refused = false;
     m_wsOpen = false;
     m_handshakeDone = false;
+    m_linkUp = false;
     m_decoder.reset();
 
     detail::parsed_url parsed;
@@ -604,7 +607,6 @@ void client_impl::do_close() {
 void client_impl::on_ws_open(unsigned gen) {
     if (gen != m_generation) return;
     m_wsOpen = true;
-    m_reconnMade = 0;
     bool report;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -630,14 +632,30 @@ void client_impl::on_ws_close(unsigned gen, int local, int remote, const std::st
     log(log_level::info, "connection closed (local code " + std::to_string(local) + ", remote code " +
                              std::to_string(remote) + ")");
     m_connActive = false;
-    connection_lost(remote == 1000, false);
+    // Only our own close and the server's disconnect of "/" end a connection
+    // normally (both set m_closeAsked); any other loss of the transport, a
+    // close 1000 from a restarting server or an idle-closing proxy included,
+    // is a drop. A link that never got a namespace connected was a failed
+    // attempt.
+    connection_lost(false, !m_linkUp);
 }
 
 void client_impl::connection_lost(bool normal, bool failedAttempt) {
     cancel_timers();
+    const bool wasUp = m_linkUp;
     m_wsOpen = false;
     m_handshakeDone = false;
+    m_linkUp = false;
     m_decoder.reset();
+    // Packets that went out on the lost link get no acknowledgement any more.
+    if (wasUp) {
+        for (auto& kv : sockets_copy()) {
+            const std::size_t n = kv.second->drop_sent_acks();
+            if (n > 0)
+                log(log_level::debug, std::to_string(n) + " acknowledgement callback(s) of namespace " + kv.first +
+                                          " dropped with the lost connection");
+        }
+    }
     bool closing;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -668,7 +686,10 @@ void client_impl::finish_closed(bool normal, bool failedAttempt) {
     }
     for (auto& kv : sockets_copy()) kv.second->drop_queue();
     listeners l = copy_listeners();
-    if (!normal && failedAttempt) {
+    if (std::exchange(m_refused, false)) {
+        // Reported through the namespace's error listener already.
+        log(log_level::info, "closed after the refused connect of namespace /");
+    } else if (!normal && failedAttempt) {
         log(log_level::warning, "connection failed; no attempt left");
         if (l.fail) dispatch("fail listener", [&] { l.fail(); });
     } else {
@@ -765,13 +786,15 @@ void client_impl::arm_ping_timer() {
 }
 
 bool client_impl::send_frame(const std::string& data, bool binary) {
-    if (!m_transport || !m_wsOpen) return false;
+    return send_data(data, binary) == detail::transport::send_status::sent;
+}
+
+detail::transport::send_status client_impl::send_data(const std::string& data, bool binary) {
+    if (!m_transport || !m_wsOpen) return detail::transport::send_status::failed;
     std::string error;
-    if (!m_transport->send(data, binary, error)) {
-        log(log_level::warning, "send failed: " + error);
-        return false;
-    }
-    return true;
+    const auto st = m_transport->send(data, binary, error);
+    if (st != detail::transport::send_status::sent) log(log_level::warning, "send failed: " + error);
+    return st;
 }
 
 void client_impl::on_ws_message(unsigned gen, bool binary, std::string&& payload) {
@@ -780,12 +803,12 @@ void client_impl::on_ws_message(unsigned gen, bool binary, std::string&& payload
     std::string error;
     if (binary) {
         auto st = m_decoder.add_binary(std::move(payload), p, error);
-        if (!error.empty()) log(log_level::warning, "binary frame dropped: " + error);
+        if (!error.empty()) log(log_level::error, "binary frame dropped: " + error);
         if (st == detail::packet_decoder::status::complete) on_packet(std::move(p));
         return;
     }
     if (payload.empty()) {
-        log(log_level::warning, "empty frame dropped");
+        log(log_level::error, "empty frame dropped");
         return;
     }
     switch (static_cast<detail::engine_type>(payload[0])) {
@@ -806,17 +829,17 @@ void client_impl::on_ws_message(unsigned gen, bool binary, std::string&& payload
         break;
     case detail::engine_type::message: {
         if (!m_handshakeDone) {
-            log(log_level::warning, "message before the handshake dropped");
+            log(log_level::error, "message before the handshake dropped");
             break;
         }
         auto st = m_decoder.add_text(payload, 1, p, error);
         if (!error.empty())
-            log(log_level::warning, "packet dropped (" + std::to_string(payload.size()) + " bytes): " + error);
+            log(log_level::error, "packet dropped (" + std::to_string(payload.size()) + " bytes): " + error);
         if (st == detail::packet_decoder::status::complete) on_packet(std::move(p));
         break;
     }
     default:
-        log(log_level::warning, "frame of unknown Engine.IO type dropped");
+        log(log_level::error, "frame of unknown Engine.IO type dropped");
         break;
     }
 }
@@ -879,6 +902,9 @@ void client_impl::on_packet(detail::packet&& p) {
     switch (p.type) {
     case detail::packet_type::connect: {
         s->set_connected(true);
+        // The connection came up: attempts count from zero again.
+        m_linkUp = true;
+        m_reconnMade = 0;
         flush(s);
         log(log_level::info, "namespace " + p.nsp + " connected");
         listeners l = copy_listeners();
@@ -915,9 +941,25 @@ void client_impl::on_packet(detail::packet&& p) {
         break;
     }
     case detail::packet_type::connect_error: {
-        log(log_level::warning, "namespace " + p.nsp + " refused the connection");
+        const bool root = p.nsp == "/";
+        log(log_level::error, "namespace " + p.nsp + " refused the connection" +
+                                  (root ? std::string("; closing, no retry") : std::string()));
         auto el = s->error_handler();
         if (el) dispatch("error listener", [&] { el(p.data); });
+        // A refused "/" is given up, as the reference client does: asking
+        // again would only be refused again. The owner decides what next.
+        if (root && m_wsOpen) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_state == state::open || m_state == state::opening) m_state = state::closing;
+                m_connectAfterClose = false;
+            }
+            m_refused = true;
+            m_closeAsked = true;
+            m_reconnTimer.cancel();
+            sockets_disconnected(true);
+            if (m_transport) m_transport->close(1000, "");
+        }
         break;
     }
     }
@@ -959,32 +1001,38 @@ void client_impl::flush(const socket::ptr& s) {
     }
     while (!items.empty()) {
         socket::outgoing& it = items.front();
-        bool tooBig = static_cast<int64_t>(it.text.size()) > maxPayload;
-        for (const auto& a : it.attachments)
-            if (a && static_cast<int64_t>(a->size()) > maxPayload) tooBig = true;
-        if (tooBig) {
-            log(log_level::error, (it.name.empty() ? std::string("acknowledgement")
-                                                   : "emit of \"" + it.name + "\"") +
-                                      " refused: " + std::to_string(it.text.size()) +
-                                      " bytes exceed the server's limit of " + std::to_string(maxPayload));
-            if (it.ack_id >= 0) s->drop_ack(it.ack_id);
-            items.pop_front();
-            continue;
-        }
-        if (!send_frame(it.text, false)) {
-            if (m_wsOpen) {
-                // The connection is fine, the packet is not (text that is not UTF-8).
-                log(log_level::error, (it.name.empty() ? std::string("acknowledgement")
-                                                       : "emit of \"" + it.name + "\"") +
-                                          " refused by the WebSocket layer");
+        auto what = [&it] {
+            return it.name.empty() ? std::string("acknowledgement") : "emit of \"" + it.name + "\"";
+        };
+        const std::string size = std::to_string(it.text.size()) + " bytes";
+        if (maxPayload > 0) {
+            bool tooBig = static_cast<int64_t>(it.text.size()) > maxPayload;
+            for (const auto& a : it.attachments)
+                if (a && static_cast<int64_t>(a->size()) > maxPayload) tooBig = true;
+            if (tooBig) {
+                log(log_level::error, what() + " refused: " + size + " exceed the server's limit of " +
+                                          std::to_string(maxPayload) + "; its acknowledgement will not come");
                 if (it.ack_id >= 0) s->drop_ack(it.ack_id);
                 items.pop_front();
                 continue;
             }
+        }
+        auto st = send_data(it.text, false);
+        for (std::size_t i = 0; st == detail::transport::send_status::sent && i < it.attachments.size(); ++i)
+            st = send_data(it.attachments[i] ? *it.attachments[i] : std::string(), true);
+        if (st == detail::transport::send_status::bad_payload) {
+            log(log_level::error, what() + " refused by the WebSocket layer (" + size +
+                                      ", not valid UTF-8); its acknowledgement will not come");
+            if (it.ack_id >= 0) s->drop_ack(it.ack_id);
+            items.pop_front();
+            continue;
+        }
+        if (st != detail::transport::send_status::sent) {
+            // The connection is failing, not the packet: it goes out on the next one.
             s->requeue_front(std::move(items));
             return;
         }
-        for (const auto& a : it.attachments) send_frame(a ? *a : std::string(), true);
+        if (it.ack_id >= 0) s->mark_sent(it.ack_id);
         items.pop_front();
     }
 }

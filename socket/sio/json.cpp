@@ -1,6 +1,11 @@
 #include "sio_json.h"
 
+#include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -9,6 +14,7 @@
 
 #include <rapidjson/memorystream.h>
 #include <rapidjson/encodedstream.h>
+#include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -66,81 +72,209 @@ message::ptr from_json(const rapidjson::Value& value, const std::vector<message:
 
 namespace {
 
-// Messages are immutable, so decoded trees share the common scalars instead of
-// allocating each one (the instances live as long as the process).
-message::ptr shared_null() {
-    static const message::ptr* n = new message::ptr(null_message::create());
-    return *n;
-}
+// The messages of one decoded text share one pool: each value is a bump
+// allocation (control block and message together) instead of a heap object
+// of its own. The pool goes when its last message goes, on whichever thread
+// that happens; strings and containers still own heap memory of their own.
+class message_pool {
+public:
+    static message_pool* create(std::size_t text_size) {
+        // Typical frames need 3 to 4 bytes of pool per byte of text (a value
+        // of 50 to 70 bytes, control block included, per 15 to 20 bytes).
+        std::size_t first = text_size * 4;
+        if (first < 256) first = 256;
+        if (first > kMaxChunk) first = kMaxChunk;
+        return new message_pool(first);
+    }
 
-message::ptr shared_bool(bool b) {
-    static const message::ptr* t = new message::ptr(bool_message::create(true));
-    static const message::ptr* f = new message::ptr(bool_message::create(false));
-    return b ? *t : *f;
-}
-
-constexpr int64_t kSharedIntMin = -16;
-constexpr int64_t kSharedIntMax = 1023;
-
-message::ptr integer(int64_t v) {
-    static const std::vector<message::ptr>* table = [] {
-        auto* t = new std::vector<message::ptr>;
-        for (int64_t i = kSharedIntMin; i <= kSharedIntMax; ++i) t->push_back(int_message::create(i));
-        return t;
-    }();
-    if (v >= kSharedIntMin && v <= kSharedIntMax) return (*table)[static_cast<std::size_t>(v - kSharedIntMin)];
-    return int_message::create(v);
-}
-
-// What a parse gathers before each container is built: the open containers
-// and the elements and members read so far, one stack each for all depths.
-// Kept per thread, so parses do not allocate them again.
-struct build_scratch {
-    struct frame {
-        std::size_t start = 0;     // its first element or member on the stack
-        bool object = false;
-        bool cut = false;          // too deep, or inside a value that is
-        bool placeholder = false;  // a "_placeholder" key was seen
-    };
-    std::vector<frame> frames;
-    std::vector<message::ptr> items;
-    std::vector<object_map::value_type> members;
+    void* allocate(std::size_t bytes, std::size_t align) {
+        std::uintptr_t p = (reinterpret_cast<std::uintptr_t>(m_cur) + (align - 1)) & ~(align - 1);
+        if (p + bytes > reinterpret_cast<std::uintptr_t>(m_end)) {
+            grow(bytes + align);
+            p = (reinterpret_cast<std::uintptr_t>(m_cur) + (align - 1)) & ~(align - 1);
+        }
+        m_cur = reinterpret_cast<char*>(p + bytes);
+        ++m_made;
+        return reinterpret_cast<void*>(p);
+    }
 
     void release() {
-        // Whatever a failed parse left; a huge message does not stay pinned.
-        constexpr std::size_t kKeep = 4096;
-        frames.clear();
-        items.clear();
-        members.clear();
-        if (items.capacity() > kKeep) std::vector<message::ptr>().swap(items);
-        if (members.capacity() > kKeep) std::vector<object_map::value_type>().swap(members);
-        if (frames.capacity() > kKeep) std::vector<frame>().swap(frames);
+        if (m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    }
+
+    // Building is over: from now on only the messages hold the pool. While
+    // building, allocations are counted without atomics against a bias.
+    void seal() {
+        const std::size_t made = m_made;
+        if (m_refs.fetch_sub(kBias - made, std::memory_order_acq_rel) == kBias - made) delete this;
+    }
+
+private:
+    static constexpr std::size_t kMaxChunk = 256 * 1024;
+    static constexpr std::size_t kBias = std::size_t(1) << (sizeof(std::size_t) * 8 - 2);
+
+    struct chunk {
+        chunk* next;
+    };
+
+    explicit message_pool(std::size_t first) : m_nextSize(first) { grow(first); }
+    ~message_pool() {
+        while (m_chunks) {
+            chunk* next = m_chunks->next;
+            std::free(m_chunks);
+            m_chunks = next;
+        }
+    }
+
+    void grow(std::size_t atLeast) {
+        std::size_t size = m_nextSize;
+        if (size < atLeast) size = atLeast;
+        if (m_nextSize < kMaxChunk) m_nextSize *= 2;
+        const std::size_t head = (sizeof(chunk) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+        auto* c = static_cast<chunk*>(std::malloc(head + size));
+        if (!c) throw std::bad_alloc();
+        c->next = m_chunks;
+        m_chunks = c;
+        m_cur = reinterpret_cast<char*>(c) + head;
+        m_end = m_cur + size;
+    }
+
+    std::atomic<std::size_t> m_refs{kBias};
+    std::size_t m_made = 0;
+    std::size_t m_nextSize;
+    chunk* m_chunks = nullptr;
+    char* m_cur = nullptr;
+    char* m_end = nullptr;
+};
+
+template <class T>
+struct pool_allocator {
+    using value_type = T;
+    message_pool* pool;
+
+    explicit pool_allocator(message_pool* p) noexcept : pool(p) {}
+    template <class U>
+    pool_allocator(const pool_allocator<U>& o) noexcept : pool(o.pool) {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(pool->allocate(n * sizeof(T), alignof(T))); }
+    void deallocate(T*, std::size_t) noexcept { pool->release(); }
+
+    template <class U>
+    bool operator==(const pool_allocator<U>& o) const noexcept {
+        return pool == o.pool;
+    }
+    template <class U>
+    bool operator!=(const pool_allocator<U>& o) const noexcept {
+        return pool != o.pool;
     }
 };
 
-// Builds the message tree straight from the parser's events (no DOM), with
-// the same mapping and depth cut as from_json. Each container is made at its
-// end, with its final size; the members of an object are sorted once there.
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The code unit of a "\uXXXX" escape at text[i], or -1.
+long escapedUnit(const char* text, std::size_t size, std::size_t i) {
+    if (i + 6 > size || text[i] != '\\' || text[i + 1] != 'u') return -1;
+    long v = 0;
+    for (std::size_t k = 2; k < 6; ++k) {
+        int h = hexValue(text[i + k]);
+        if (h < 0) return -1;
+        v = v * 16 + h;
+    }
+    return v;
+}
+
+// JavaScript strings may hold half a surrogate pair, and JSON.stringify
+// writes it as an escape; RapidJSON refuses the whole text for it. Such a
+// unit reads as U+FFFD, as a UTF-8 decoder does with a broken sequence.
+// Returns the places that would change; rewrites them when `text` is not
+// null (an escape of the same length, so in place).
+std::size_t loneSurrogates(const char* in, char* text, std::size_t size) {
+    std::size_t found = 0;
+    std::size_t i = 0;
+    while (i < size) {
+        const void* hit = std::memchr(in + i, '\\', size - i);
+        if (!hit) break;
+        i = static_cast<std::size_t>(static_cast<const char*>(hit) - in);
+        const long unit = escapedUnit(in, size, i);
+        if (unit < 0) {
+            i += 2;  // some other escape (an escaped backslash among them)
+            continue;
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            const long next = escapedUnit(in, size, i + 6);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                i += 12;
+                continue;
+            }
+        } else if (unit < 0xDC00 || unit > 0xDFFF) {
+            i += 6;
+            continue;
+        }
+        ++found;
+        if (text) std::memcpy(text + i + 2, "fffd", 4);
+        i += 6;
+    }
+    return found;
+}
+
+// Builds the message tree straight from the parser's events (no DOM). Each
+// container is made at its end, with its final size; the members of an
+// object are sorted once there.
+//
+// Lenient (the public text conversion): a too deep value, an integer beyond
+// 64 bits and a placeholder without its buffer become empty pointers. Strict
+// (received packets): any of them stops the parse with a reason, since a
+// packet that cannot be represented exactly is not delivered at all.
 class tree_builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, tree_builder> {
 public:
-    explicit tree_builder(const std::vector<message::binary_ptr>& buffers)
-        : m_buffers(buffers), m_scratch(scratch()) {}
-    ~tree_builder() { m_scratch.release(); }
+    tree_builder(const std::vector<message::binary_ptr>& buffers, bool strict, bool placeholders,
+                 std::size_t text_size)
+        : m_buffers(buffers), m_strict(strict), m_placeholders(placeholders),
+          m_pool(message_pool::create(text_size)), m_scratch(scratch()) {}
+    ~tree_builder() {
+        m_scratch.release();
+        m_pool->seal();
+    }
     tree_builder(const tree_builder&) = delete;
     tree_builder& operator=(const tree_builder&) = delete;
 
-    bool Null() { return add(shared_null()); }
-    bool Bool(bool b) { return add(shared_bool(b)); }
-    bool Int(int i) { return add(integer(i)); }
-    bool Uint(unsigned u) { return add(integer(u)); }
-    bool Int64(int64_t i) { return add(integer(i)); }
-    bool Uint64(uint64_t u) {
-        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return add(message::ptr());
-        return add(integer(static_cast<int64_t>(u)));
+    bool Null() { return add(make<null_message>()); }
+    bool Bool(bool b) { return add(make<bool_message>(b)); }
+    bool RawNumber(const char* s, rapidjson::SizeType len, bool) {
+        if (skipping()) return true;
+        const char* end = s + len;
+        bool integral = true;
+        for (const char* c = s; c != end; ++c)
+            if (*c == '.' || *c == 'e' || *c == 'E') {
+                integral = false;
+                break;
+            }
+        if (integral) {
+            int64_t v = 0;
+            auto r = std::from_chars(s, end, v);
+            if (r.ec == std::errc() && r.ptr == end) return add(make<int_message>(v));
+            return fail("integer beyond 64 bits");
+        }
+        double d = 0;
+        auto r = std::from_chars(s, end, d);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Too small: zero, as JSON.parse reads it. (Too big never gets
+            // here: the parser refuses it.)
+            const char* e = std::find_if(s, end, [](char c) { return c == 'e' || c == 'E'; });
+            if (e != end && e + 1 != end && e[1] == '-') return add(make<double_message>(*s == '-' ? -0.0 : 0.0));
+            return fail("number out of range");
+        }
+        if (r.ec != std::errc() || r.ptr != end) return fail("number out of range");
+        return add(make<double_message>(d));
     }
-    bool Double(double d) { return add(double_message::create(d)); }
     bool String(const char* s, rapidjson::SizeType len, bool) {
-        return add(string_message::create(std::string(s, len)));
+        if (skipping()) return true;
+        return add(make<string_message>(std::string(s, len)));
     }
     bool StartObject() { return start(true); }
     bool Key(const char* s, rapidjson::SizeType len, bool) {
@@ -156,14 +290,55 @@ public:
     bool EndArray(rapidjson::SizeType) { return end(); }
 
     message::ptr result() { return std::move(m_root); }
+    // Why a strict parse stopped; empty when the text itself was at fault.
+    const char* failure() const { return m_failure; }
 
 private:
+    struct build_scratch {
+        struct frame {
+            std::size_t start = 0;     // its first element or member on the stack
+            bool object = false;
+            bool cut = false;          // too deep, or inside a value that is
+            bool placeholder = false;  // a "_placeholder" key was seen
+        };
+        std::vector<frame> frames;
+        std::vector<message::ptr> items;
+        std::vector<object_map::value_type> members;
+
+        void release() {
+            // Whatever a failed parse left; a huge message does not stay pinned.
+            constexpr std::size_t kKeep = 4096;
+            frames.clear();
+            items.clear();
+            members.clear();
+            if (items.capacity() > kKeep) std::vector<message::ptr>().swap(items);
+            if (members.capacity() > kKeep) std::vector<object_map::value_type>().swap(members);
+            if (frames.capacity() > kKeep) std::vector<frame>().swap(frames);
+        }
+    };
     using frame = build_scratch::frame;
 
+    // Kept per thread, so parses do not allocate the stacks again.
     static build_scratch& scratch() {
         thread_local build_scratch s;
         return s;
     }
+
+    template <class T, class... A>
+    message::ptr make(A&&... a) {
+        return std::allocate_shared<T>(pool_allocator<T>(m_pool), std::forward<A>(a)...);
+    }
+
+    bool fail(const char* why) {
+        if (m_strict) {
+            m_failure = why;
+            return false;
+        }
+        return add(message::ptr());
+    }
+
+    bool tooDeep() const { return static_cast<int>(m_scratch.frames.size()) > json_max_depth; }
+    bool skipping() const { return !m_scratch.frames.empty() && m_scratch.frames.back().cut; }
 
     bool add(message::ptr m) {
         auto& frames = m_scratch.frames;
@@ -173,7 +348,13 @@ private:
         }
         frame& f = frames.back();
         if (f.cut) return true;  // inside a value cut for depth
-        if (static_cast<int>(frames.size()) > json_max_depth) m.reset();
+        if (tooDeep()) {
+            if (m_strict) {
+                m_failure = "nesting deeper than the limit";
+                return false;
+            }
+            m.reset();
+        }
         put(f, std::move(m));
         return true;
     }
@@ -188,9 +369,13 @@ private:
 
     bool start(bool object) {
         auto& frames = m_scratch.frames;
+        if (m_strict && tooDeep()) {
+            m_failure = "nesting deeper than the limit";
+            return false;
+        }
         frame f;
         f.object = object;
-        f.cut = static_cast<int>(frames.size()) > json_max_depth || (!frames.empty() && frames.back().cut);
+        f.cut = tooDeep() || skipping();
         f.start = object ? m_scratch.members.size() : m_scratch.items.size();
         frames.push_back(f);
         return true;
@@ -200,18 +385,18 @@ private:
         auto& frames = m_scratch.frames;
         const frame f = frames.back();
         frames.pop_back();
-        if (!frames.empty() && frames.back().cut) return true;
+        if (skipping()) return true;
         message::ptr value;  // stays empty when this value was cut
         if (!f.cut && f.object) {
-            auto o = std::make_shared<object_message>();
+            auto o = make<object_message>();
             auto& members = m_scratch.members;
             auto first = members.begin() + static_cast<std::ptrdiff_t>(f.start);
             o->get_map().take_unordered(first, members.end());
             members.erase(first, members.end());
             value = std::move(o);
-            if (f.placeholder) value = placeholder(value);
+            if (f.placeholder && m_placeholders && !placeholder(value)) return false;
         } else if (!f.cut) {
-            auto a = std::make_shared<array_message>();
+            auto a = make<array_message>();
             auto& items = m_scratch.items;
             auto first = items.begin() + static_cast<std::ptrdiff_t>(f.start);
             a->get_vector().assign(std::make_move_iterator(first), std::make_move_iterator(items.end()));
@@ -227,49 +412,83 @@ private:
     }
 
     // An object whose "_placeholder" is true stands for the buffer at its
-    // "num" (an empty pointer when there is none); any other stays itself.
-    message::ptr placeholder(const message::ptr& self) const {
-        const auto& map = static_cast<const message&>(*self).get_map();
+    // "num"; any other stays itself. False when a strict parse stops here.
+    bool placeholder(message::ptr& value) {
+        const auto& map = static_cast<const message&>(*value).get_map();
         auto ph = map.find("_placeholder");
         if (ph == map.end() || !ph->second || ph->second->get_flag() != message::flag_boolean ||
             !ph->second->get_bool())
-            return self;
+            return true;
         auto num = map.find("num");
         if (num != map.end() && num->second && num->second->get_flag() == message::flag_integer) {
             int64_t n = num->second->get_int();
-            if (n >= 0 && static_cast<uint64_t>(n) < m_buffers.size())
-                return binary_message::create(m_buffers[static_cast<std::size_t>(n)]);
+            if (n >= 0 && static_cast<uint64_t>(n) < m_buffers.size()) {
+                value = make<binary_message>(m_buffers[static_cast<std::size_t>(n)]);
+                return true;
+            }
         }
-        return message::ptr();
+        if (m_strict) {
+            m_failure = "binary placeholder without its attachment";
+            return false;
+        }
+        value.reset();
+        return true;
     }
 
     const std::vector<message::binary_ptr>& m_buffers;
+    const bool m_strict;
+    const bool m_placeholders;
+    message_pool* m_pool;
     build_scratch& m_scratch;
     message::ptr m_root;
+    const char* m_failure = nullptr;
 };
+
+constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
 
 }  // namespace
 
 bool from_json_text(const char* text, std::size_t size, message::ptr& out,
                     const std::vector<message::binary_ptr>& buffers) {
     out.reset();
+    std::string fixed;
+    if (loneSurrogates(text, nullptr, size) > 0) {
+        fixed.assign(text, size);
+        loneSurrogates(fixed.data(), fixed.data(), size);
+        text = fixed.data();
+    }
     rapidjson::Reader reader;
     rapidjson::MemoryStream ms(text, size);
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
-    tree_builder builder(buffers);
-    if (!reader.Parse<rapidjson::kParseIterativeFlag>(is, builder)) return false;
+    tree_builder builder(buffers, false, true, size);
+    if (!reader.Parse<kParseFlags>(is, builder)) return false;
     out = builder.result();
     return true;
 }
 
 namespace detail {
 
-bool from_json_insitu(char* text, message::ptr& out, const std::vector<message::binary_ptr>& buffers) {
+bool decode_json_insitu(char* text, std::size_t size, message::ptr& out,
+                        const std::vector<message::binary_ptr>& buffers, bool binary_packet,
+                        std::string& error) {
     out.reset();
+    if (std::memchr(text, '\0', size)) {
+        error = "payload is not JSON (a NUL byte)";
+        return false;
+    }
+    loneSurrogates(text, text, size);
     rapidjson::Reader reader;
     rapidjson::InsituStringStream is(text);
-    tree_builder builder(buffers);
-    if (!reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(is, builder)) return false;
+    tree_builder builder(buffers, true, binary_packet, size);
+    if (!reader.Parse<kParseFlags | rapidjson::kParseInsituFlag>(is, builder)) {
+        const char* why = builder.failure();
+        if (why)
+            error = why;
+        else
+            error = std::string("payload is not JSON (") + rapidjson::GetParseError_En(reader.GetParseErrorCode()) +
+                    " at " + std::to_string(reader.GetErrorOffset()) + ")";
+        return false;
+    }
     out = builder.result();
     return true;
 }

@@ -128,6 +128,24 @@ void object_map::take_unordered(iterator first, iterator last) {
         return;
     }
 
+    // A server sends its records with one key order (a JavaScript object's
+    // insertion order): the order found for the last unsorted key sequence
+    // of this thread is taken again when the same sequence comes.
+    struct order_cache {
+        std::vector<std::string> keys;   // the input sequence
+        std::vector<std::size_t> order;  // input indexes kept, in output order
+    };
+    constexpr std::size_t kCachedMax = 64;
+    thread_local order_cache cache;
+    if (n <= kCachedMax && cache.keys.size() == n) {
+        std::size_t i = 0;
+        while (i < n && cache.keys[i] == first[static_cast<std::ptrdiff_t>(i)].first) ++i;
+        if (i == n) {
+            for (std::size_t k : cache.order) m_items.push_back(std::move(first[static_cast<std::ptrdiff_t>(k)]));
+            return;
+        }
+    }
+
     // Sort places, not members: equal keys keep their input order, so the last
     // of a repeated key is the last of its run.
     constexpr std::size_t kOnStack = 64;
@@ -157,8 +175,15 @@ void object_map::take_unordered(iterator first, iterator last) {
     } else {
         std::sort(slots, slots + n, less);
     }
+    const bool remember = n <= kCachedMax;
+    if (remember) {
+        cache.keys.resize(n);
+        for (std::size_t i = 0; i < n; ++i) cache.keys[i] = first[static_cast<std::ptrdiff_t>(i)].first;
+        cache.order.clear();
+    }
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 1 < n && compare(slots[i], slots[i + 1]) == 0) continue;
+        if (remember) cache.order.push_back(slots[i].index);
         m_items.push_back(std::move(first[slots[i].index]));
     }
 }

@@ -46,6 +46,43 @@ bool payloadValid(const packet& p) {
     return false;
 }
 
+// The event name at the start of an event's JSON, as raw text (escapes and
+// all), for the log: copied out before the in-place parse destroys it.
+struct name_peek {
+    char text[64];
+    std::size_t size = 0;
+
+    name_peek(const char* json, std::size_t n) {
+        std::size_t i = 0;
+        while (i < n && (json[i] == ' ' || json[i] == '\t' || json[i] == '\n' || json[i] == '\r')) ++i;
+        if (i >= n || json[i] != '[') return;
+        ++i;
+        while (i < n && (json[i] == ' ' || json[i] == '\t' || json[i] == '\n' || json[i] == '\r')) ++i;
+        if (i >= n || json[i] != '"') return;
+        ++i;
+        for (; i < n && size < sizeof text; ++i) {
+            if (json[i] == '"' && (size == 0 || text[size - 1] != '\\')) break;
+            // Not yet validated: no control character gets into a log line.
+            text[size++] = static_cast<unsigned char>(json[i]) < 0x20 ? '?' : json[i];
+        }
+    }
+    std::string describe(const std::string& why) const {
+        if (size == 0) return why;
+        return "event \"" + std::string(text, size) + "\": " + why;
+    }
+};
+
+bool decodePayload(char* json, std::size_t n, packet& p, const std::vector<message::binary_ptr>& buffers,
+                   bool binary, std::string& error) {
+    const bool event = p.type == packet_type::event || p.type == packet_type::binary_event;
+    if (!event) return decode_json_insitu(json, n, p.data, buffers, binary, error);
+    name_peek name(json, n);
+    std::string why;
+    if (decode_json_insitu(json, n, p.data, buffers, binary, why)) return true;
+    error = name.describe(why);
+    return false;
+}
+
 }  // namespace
 
 bool parse_engine_open(const char* json, std::size_t size, engine_open& out, std::string& error) {
@@ -63,12 +100,13 @@ bool parse_engine_open(const char* json, std::size_t size, engine_open& out, std
     out.sid.assign(sid->value.GetString(), sid->value.GetStringLength());
     out.ping_interval = readInt(doc, "pingInterval", 25000);
     out.ping_timeout = readInt(doc, "pingTimeout", 20000);
-    out.max_payload = readInt(doc, "maxPayload", 1000000);
+    // No limit named: none assumed, the server enforces its own.
+    out.max_payload = readInt(doc, "maxPayload", 0);
     // Keep the timers sane whatever the server says (at most a day).
     constexpr int64_t kDay = 86400000;
     if (out.ping_interval <= 0 || out.ping_interval > kDay) out.ping_interval = 25000;
     if (out.ping_timeout <= 0 || out.ping_timeout > kDay) out.ping_timeout = 20000;
-    if (out.max_payload <= 0) out.max_payload = 1000000;
+    if (out.max_payload < 0) out.max_payload = 0;
     return true;
 }
 
@@ -150,10 +188,7 @@ packet_decoder::status packet_decoder::add_text(std::string& frame, std::size_t 
     }
 
     if (i < n) {
-        if (!from_json_insitu(&frame[i], p.data, {})) {
-            error = "payload is not JSON";
-            return status::invalid;
-        }
+        if (!decodePayload(&frame[i], n - i, p, {}, false, error)) return status::invalid;
     }
     if (!payloadValid(p)) {
         error = "payload does not fit the packet type";
@@ -179,10 +214,11 @@ packet_decoder::status packet_decoder::finish(packet& out, std::string& error) {
     std::string json = std::move(m_json);
     std::vector<message::binary_ptr> buffers = std::move(m_buffers);
     reset();
-    if (json.empty() || !from_json_insitu(&json[0], p.data, buffers)) {
-        error = "payload is not JSON";
+    if (json.empty()) {
+        error = "payload is not JSON (empty)";
         return status::invalid;
     }
+    if (!decodePayload(&json[0], json.size(), p, buffers, true, error)) return status::invalid;
     if (!payloadValid(p)) {
         error = "payload does not fit the packet type";
         return status::invalid;

@@ -21,10 +21,13 @@ class client_impl;
 // from any thread. Order of a connection: open (WebSocket up), handshake
 // (Engine.IO session known), namespace open.
 //
-// A lost connection (anything but a close this client asked for, a server
-// "41" for "/" or a remote close 1000) is retried with the delay
-// min(delay * 1.5^attempts made, delay max); when no attempt is left the fail
-// listener (no connection came up) or the close listener (drop) fires.
+// A lost connection (anything but a close this client asked for or a server
+// "41" for "/"; a WebSocket close 1000 alone is a loss too) is retried with
+// the delay min(delay * 1.5^attempts made, delay max). The attempts count from
+// zero again once a namespace connects. When no attempt is left the fail
+// listener (the last attempt never got a namespace connected) or the close
+// listener (drop) fires. A connect refused for "/" ("44") is reported to that
+// socket's error listener only; the connection is then closed and not retried.
 class client {
 public:
     enum close_reason { close_reason_normal, close_reason_drop };

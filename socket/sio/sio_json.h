@@ -22,9 +22,10 @@ constexpr int json_max_depth = 256;
 message::ptr from_json(const rapidjson::Value& value,
                        const std::vector<message::binary_ptr>& buffers = {});
 
-// Parses JSON text (no recursion in the parser; RapidJSON's full-precision
-// number path is not used: it has undefined behaviour on some inputs) and
-// converts it. Returns false, with an empty pointer, on text that is not JSON.
+// Parses JSON text (no recursion in the parser; numbers are read exactly,
+// not through RapidJSON's own conversion) and converts it, with the same
+// mapping as from_json. Half a surrogate pair ("\ud800" alone) reads as
+// U+FFFD. Returns false, with an empty pointer, on text that is not JSON.
 bool from_json_text(const char* text, std::size_t size, message::ptr& out,
                     const std::vector<message::binary_ptr>& buffers = {});
 

@@ -109,6 +109,12 @@ private:
     error_listener error_handler() const;
     ack_callback take_ack(int64_t id);
     void drop_ack(int64_t id);
+    // The packet with this acknowledgement id went out on the current link
+    // (packets go out in id order).
+    void mark_sent(int64_t id);
+    // The link is lost: the callbacks of the packets sent on it go; returns
+    // how many.
+    std::size_t drop_sent_acks();
     // Connection state changes, called on the network thread.
     void set_connected(bool connected);
     // True the first time after each connection: the "40" is due.
@@ -127,6 +133,7 @@ private:
     std::map<int64_t, ack_callback> m_acks;
     std::deque<outgoing> m_queue;
     int64_t m_nextAckId = 0;
+    int64_t m_sentBelow = 0;  // every acknowledgement id below went out
     bool m_connected = false;
     bool m_connectSent = false;
     bool m_flushPosted = false;

@@ -73,18 +73,22 @@ void socket::off_error() {
 
 void socket::emit(const std::string& name, const message::list& args, const ack_callback& ack) {
     auto client = m_client.lock();
-    if (!client) {
-        detail::log_line(log_level::warning, "emit of \"" + name + "\" dropped: the client is gone");
-        return;
-    }
-    if (client->force_cleared()) {
-        client->log(log_level::warning, "emit of \"" + name + "\" dropped: the client was cleared");
-        return;
-    }
     outgoing item;
     item.name = name;
     std::string body;
     detail::encode_event_body(name, args, body, item.attachments);
+    // A refused emit is never acknowledged: its callback is let go here.
+    if (!client || client->force_cleared()) {
+        const std::string line = "emit of \"" + name + "\" dropped: " +
+                                 (client ? "the client was cleared" : "the client is gone") + " (" +
+                                 std::to_string(body.size()) + " bytes)" +
+                                 (ack ? "; its acknowledgement will not come" : "");
+        if (client)
+            client->log(log_level::error, line);
+        else
+            detail::log_line(log_level::error, line);
+        return;
+    }
     bool post = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -155,6 +159,22 @@ void socket::drop_ack(int64_t id) {
         old = std::move(it->second);
         m_acks.erase(it);
     }
+}
+
+void socket::mark_sent(int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (id >= m_sentBelow) m_sentBelow = id + 1;
+}
+
+std::size_t socket::drop_sent_acks() {
+    std::map<int64_t, ack_callback> old;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto last = m_acks.lower_bound(m_sentBelow);
+        old.insert(std::make_move_iterator(m_acks.begin()), std::make_move_iterator(last));
+        m_acks.erase(m_acks.begin(), last);
+    }
+    return old.size();
 }
 
 void socket::set_connected(bool connected) {

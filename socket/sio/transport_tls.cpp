@@ -11,7 +11,7 @@
 namespace sio {
 namespace detail {
 
-using tls_config = websocketpp::config::asio_tls_client;
+using tls_config = single_thread_config<websocketpp::config::asio_tls_client>;
 using tls_connection = websocketpp::connection<tls_config>;
 
 template <>

@@ -454,7 +454,7 @@ TEST(SioPacket, HandshakeFields) {
     ASSERT_TRUE(parse_engine_open(odd.data(), odd.size(), o, error));
     EXPECT_EQ(o.ping_interval, 25000);
     EXPECT_EQ(o.ping_timeout, 20000);
-    EXPECT_EQ(o.max_payload, 1000000);
+    EXPECT_EQ(o.max_payload, 0);  // none named: none assumed
     for (std::string bad : {"", "[]", "{}", "{\"sid\":\"\"}", "{\"sid\":1}"})
         EXPECT_FALSE(parse_engine_open(bad.data(), bad.size(), o, error)) << bad;
 }

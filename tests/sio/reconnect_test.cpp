@@ -81,7 +81,7 @@ TEST_F(SioReconnect, CloseClassification) {
         {"client close", "", false},
         {"server 41 for /", R"({"cmd":"kick","close":false})", false},
         {"server 41 and engine close", R"({"cmd":"kick","close":true})", false},
-        {"remote close 1000", R"({"cmd":"wsclose","code":1000})", false},
+        {"remote close 1000 without a disconnect", R"({"cmd":"wsclose","code":1000})", true},
         {"remote close 1001", R"({"cmd":"wsclose","code":1001})", true},
         {"remote close 4000", R"({"cmd":"wsclose","code":4000})", true},
         {"TCP reset", R"({"cmd":"drop"})", true},

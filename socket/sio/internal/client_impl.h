@@ -113,6 +113,7 @@ private:
     void connect_namespaces();
     void sockets_disconnected(bool drop_queues);
     bool send_frame(const std::string& data, bool binary);
+    detail::transport::send_status send_data(const std::string& data, bool binary);
     std::map<std::string, socket::ptr> sockets_copy() const;
     socket::ptr find_socket(const std::string& nsp) const;
 
@@ -129,7 +130,7 @@ private:
     listeners m_listeners;
     std::map<std::string, socket::ptr> m_sockets;
     std::string m_sessionId;
-    int64_t m_maxPayload = 1000000;
+    int64_t m_maxPayload = 0;  // 0: none named
     bool m_loopRunning = false;
     bool m_restartPending = false;
     std::condition_variable m_loopCv;
@@ -192,6 +193,8 @@ private:
     bool m_wsOpen = false;
     bool m_handshakeDone = false;
     bool m_closeAsked = false;
+    bool m_linkUp = false;   // a namespace connected on the current link
+    bool m_refused = false;  // closing after the server refused "/"
     int64_t m_pingInterval = 25000;
     int64_t m_pingTimeout = 20000;
     detail::packet_decoder m_decoder;

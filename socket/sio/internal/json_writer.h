@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include <rapidjson/stringbuffer.h>
@@ -12,8 +14,14 @@ namespace detail {
 
 using json_writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
-// Parses NUL-terminated JSON text in place (the text is destroyed).
-bool from_json_insitu(char* text, message::ptr& out, const std::vector<message::binary_ptr>& buffers);
+// Parses the JSON text of a received packet in place (the text, NUL-terminated
+// after `size` bytes, is destroyed). Placeholders take their buffers only in a
+// binary packet. Anything the message tree cannot hold exactly (nesting
+// beyond the limit, an integer beyond 64 bits, a placeholder without its
+// buffer) fails the whole text, with the reason in `error`.
+bool decode_json_insitu(char* text, std::size_t size, message::ptr& out,
+                        const std::vector<message::binary_ptr>& buffers, bool binary_packet,
+                        std::string& error);
 
 // Writes one message as a JSON value; binary messages become placeholders.
 void write_json(json_writer& w, const message::ptr& m, std::vector<message::binary_ptr>& buffers,

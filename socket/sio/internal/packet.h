@@ -44,7 +44,7 @@ struct engine_open {
     std::string sid;
     int64_t ping_interval = 25000;
     int64_t ping_timeout = 20000;
-    int64_t max_payload = 1000000;
+    int64_t max_payload = 0;  // 0: no limit named
 };
 
 bool parse_engine_open(const char* json, std::size_t size, engine_open& out, std::string& error);

@@ -30,7 +30,12 @@ public:
     // longer reported. False (with a reason) when it cannot even start.
     virtual bool start(const std::string& uri, const std::string& host, transport_events events,
                        std::string& error) = 0;
-    virtual bool send(const std::string& data, bool binary, std::string& error) = 0;
+    enum class send_status {
+        sent,
+        bad_payload,  // the data's own fault (text that is not UTF-8)
+        failed        // the connection's: not open, or failing
+    };
+    virtual send_status send(const std::string& data, bool binary, std::string& error) = 0;
     // Graceful close; a connection not yet open is aborted.
     virtual void close(int code, const std::string& reason) = 0;
     // Cuts the TCP link at once (a dead link, nothing more to say).

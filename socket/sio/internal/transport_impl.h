@@ -52,6 +52,18 @@ private:
     std::string m_line;
 };
 
+// A websocketpp configuration for one network thread: every call on an
+// endpoint and its connections is made on that thread, so the handlers need
+// no strand around them (a lock and a queue less on every read and write).
+template <class Base>
+struct single_thread_config : Base {
+    typedef single_thread_config type;
+    struct transport_config : Base::transport_config {
+        static bool const enable_multithreading = false;
+    };
+    typedef websocketpp::transport::asio::endpoint<transport_config> transport_type;
+};
+
 // Extra words for a failed connection (TLS verification details).
 template <class Con>
 std::string fail_detail(Con&) {
@@ -104,7 +116,13 @@ public:
         }
         auto ev = std::make_shared<transport_events>(std::move(events));
         std::weak_ptr<typename con_ptr::element_type> weak = con;
-        con->set_open_handler([ev](websocketpp::connection_hdl) {
+        con->set_open_handler([ev, weak](websocketpp::connection_hdl) {
+            // Requests and their acknowledgements are small and answered at
+            // once: no waiting for more bytes to fill a segment.
+            if (auto c = weak.lock()) {
+                boost::system::error_code ec;
+                c->get_raw_socket().set_option(boost::asio::ip::tcp::no_delay(true), ec);
+            }
             auto f = ev->on_open;
             if (f) f();
         });
@@ -144,18 +162,22 @@ public:
         return true;
     }
 
-    bool send(const std::string& data, bool binary, std::string& error) override {
+    send_status send(const std::string& data, bool binary, std::string& error) override {
         if (!m_con) {
             error = "not connected";
-            return false;
+            return send_status::failed;
         }
         websocketpp::lib::error_code ec = m_con->send(
             data, binary ? websocketpp::frame::opcode::binary : websocketpp::frame::opcode::text);
         if (ec) {
             error = ec.message();
-            return false;
+            // The frame processor refuses what it cannot frame; anything else
+            // is the state of the connection.
+            if (ec.category() == websocketpp::processor::error::get_processor_category())
+                return send_status::bad_payload;
+            return send_status::failed;
         }
-        return true;
+        return send_status::sent;
     }
 
     void close(int code, const std::string& reason) override {

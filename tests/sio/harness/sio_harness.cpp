@@ -163,6 +163,10 @@ bool NodeServer::start(const ServerOptions& o, std::string& error) {
         w.Key("quiet");
         w.Bool(true);
     }
+    if (!o.handshake.empty()) {
+        w.Key("handshake");
+        w.String(o.handshake.c_str());
+    }
     w.EndObject();
 
     int inPipe[2], outPipe[2];
@@ -174,7 +178,8 @@ bool NodeServer::start(const ServerOptions& o, std::string& error) {
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, inPipe[0], 0);
     posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
-    std::vector<std::string> argv = {"node", harnessDir() + "/sio_server.js", sb.GetString()};
+    const std::string script = o.script.empty() ? std::string("sio_server.js") : o.script;
+    std::vector<std::string> argv = {"node", harnessDir() + "/" + script, sb.GetString()};
     auto args = cArgs(argv);
     pid_t pid = -1;
     int rc = posix_spawnp(&pid, "node", &fa, nullptr, args.data(), environ);

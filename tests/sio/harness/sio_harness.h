@@ -48,9 +48,14 @@ struct ServerOptions {
     int pingTimeout = 0;
     int maxHttpBufferSize = 0;
     bool quiet = false;  // no packet or event records (benchmarks)
+    // Another peer script of the harness folder (raw_server.js), and the
+    // open frame it sends (empty: its own).
+    std::string script;
+    std::string handshake;
 };
 
-// The Node Socket.IO server of tests/sio/harness/sio_server.js.
+// The Node Socket.IO server of tests/sio/harness/sio_server.js (or another
+// peer script of that folder).
 class NodeServer {
 public:
     NodeServer();

@@ -1,0 +1,231 @@
+// Exact values through the codec: doubles bit for bit, and received packets
+// that the message tree cannot hold exactly are refused whole, with a reason.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include "internal/packet.h"
+#include "sio_json.h"
+
+using sio::message;
+using namespace sio::detail;
+
+namespace {
+
+uint64_t bitsOf(double d) {
+    uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+
+std::string write(const message::ptr& m) {
+    std::string out;
+    std::vector<message::binary_ptr> buffers;
+    sio::to_json(m, out, buffers);
+    return out;
+}
+
+struct Decoded {
+    packet_decoder::status status;
+    packet p;
+    std::string error;
+};
+
+Decoded decode(const std::string& frame, const std::vector<std::string>& attachments = {}) {
+    packet_decoder d;
+    Decoded r;
+    r.status = d.add_text(frame, 1, r.p, r.error);
+    for (const auto& a : attachments) {
+        if (r.status != packet_decoder::status::waiting) break;
+        r.status = d.add_binary(std::string(a), r.p, r.error);
+    }
+    return r;
+}
+
+// Encodes the doubles as one event, decodes the frame as the client does
+// and through the text conversion, and compares every bit.
+void expectRoundTrip(const std::vector<double>& values) {
+    message::list args;
+    for (double d : values) args.push(sio::double_message::create(d));
+    std::string body, frame;
+    std::vector<message::binary_ptr> att;
+    encode_event_body("points", args, body, att);
+    encode_header(packet_type::event, "/", 0, -1, frame);
+    frame += body;
+    Decoded r = decode(frame);
+    ASSERT_EQ(r.status, packet_decoder::status::complete) << r.error;
+    message::ptr text;
+    ASSERT_TRUE(sio::from_json_text(body.data(), body.size(), text));
+    const auto& got = r.p.data->get_vector();
+    const auto& got2 = text->get_vector();
+    ASSERT_EQ(got.size(), values.size() + 1);
+    ASSERT_EQ(got2.size(), values.size() + 1);
+    for (size_t i = 0; i < values.size(); ++i) {
+        ASSERT_EQ(got[i + 1]->get_flag(), message::flag_double) << values[i];
+        EXPECT_EQ(bitsOf(got[i + 1]->get_double()), bitsOf(values[i]))
+            << std::hexfloat << values[i] << " came back as " << got[i + 1]->get_double();
+        EXPECT_EQ(bitsOf(got2[i + 1]->get_double()), bitsOf(values[i])) << std::hexfloat << values[i];
+    }
+}
+
+}  // namespace
+
+TEST(SioExact, RandomDoublesRoundTripBitExact) {
+    std::mt19937_64 rng(20261217);
+    std::vector<double> values;
+    values.reserve(10000);
+    while (values.size() < 10000) {
+        double d;
+        const uint64_t bits = rng();
+        std::memcpy(&d, &bits, sizeof d);
+        if (!std::isfinite(d)) continue;
+        values.push_back(d);
+    }
+    expectRoundTrip(values);
+
+    // Epoch seconds with microseconds, the kind a server stamps on records.
+    std::vector<double> stamps;
+    std::uniform_int_distribution<int64_t> micros(1700000000000000LL, 1900000000000000LL);
+    for (int i = 0; i < 2000; ++i) stamps.push_back(static_cast<double>(micros(rng)) / 1e6);
+    expectRoundTrip(stamps);
+}
+
+TEST(SioExact, EdgeDoublesRoundTripBitExact) {
+    using lim = std::numeric_limits<double>;
+    expectRoundTrip({1779108199.3980541, 0.1, 0.2, 0.30000000000000004, 1.0 / 3, -0.0, 0.0, 2.0, -1.5,
+                     lim::min(), lim::denorm_min(), -lim::denorm_min(), lim::max(), -lim::max(),
+                     lim::epsilon(), 1 + lim::epsilon(), 9007199254740993.0, 9007199254740992.0,
+                     1e21, 1e22, 1e23, 123456789012345680000.0, 5e-324, 2.2250738585072011e-308,
+                     2.2250738585072014e-308, 4.9406564584124654e-324, 1.7976931348623157e308,
+                     8.98846567431158e307, 0.1e-300, 1e-7, 123.456e-150});
+}
+
+TEST(SioExact, NumbersTakeTheirExactKind) {
+    struct Row {
+        const char* json;
+        int flag;
+        double value;
+    } rows[] = {
+        {"9223372036854775807", message::flag_integer, 9223372036854775807.0},
+        {"-9223372036854775808", message::flag_integer, -9223372036854775808.0},
+        {"-0", message::flag_integer, 0},
+        {"1e2", message::flag_double, 100},
+        {"1E-2", message::flag_double, 0.01},
+        {"1e-400", message::flag_double, 0},  // underflows to zero, as JSON.parse reads it
+        {"-1e-400", message::flag_double, -0.0},
+    };
+    for (const auto& r : rows) {
+        Decoded d = decode(std::string("42[\"n\",") + r.json + "]");
+        ASSERT_EQ(d.status, packet_decoder::status::complete) << r.json << ": " << d.error;
+        const auto& m = d.p.data->get_vector()[1];
+        EXPECT_EQ(m->get_flag(), r.flag) << r.json;
+        EXPECT_EQ(m->get_double(), r.value) << r.json;
+    }
+}
+
+// What the tree cannot hold is refused whole, with a reason naming the event.
+TEST(SioExact, UnrepresentablePacketsAreRefusedWithAReason) {
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    struct Row {
+        std::string frame;
+        std::vector<std::string> attachments;
+        const char* reason;
+    } rows[] = {
+        {"42[\"ev\"," + deep + "]", {}, "nesting deeper"},
+        {"42[\"ev\",18446744073709551616]", {}, "integer beyond 64 bits"},
+        {"42[\"ev\",{\"n\":9223372036854775808}]", {}, "integer beyond 64 bits"},
+        {"42[\"ev\",-9223372036854775809]", {}, "integer beyond 64 bits"},
+        {"451-[\"ev\",{\"_placeholder\":true,\"num\":1}]", {"A"}, "placeholder"},
+        {"451-[\"ev\",{\"_placeholder\":true,\"num\":-1}]", {"A"}, "placeholder"},
+        {"451-[\"ev\",{\"_placeholder\":true,\"num\":0.5}]", {"A"}, "placeholder"},
+        {"451-[\"ev\",{\"_placeholder\":true}]", {"A"}, "placeholder"},
+        {"42[\"ev\",1e400]", {}, "not JSON"},
+        {std::string("42[\"ev\",\"a\"]\0[1]", 16), {}, "not JSON"},
+        {"42[\"ev\",[1,]]", {}, "not JSON"},
+    };
+    for (const auto& r : rows) {
+        Decoded d = decode(r.frame, r.attachments);
+        EXPECT_EQ(d.status, packet_decoder::status::invalid) << r.frame.substr(0, 60);
+        EXPECT_NE(d.error.find(r.reason), std::string::npos) << d.error;
+        EXPECT_NE(d.error.find("event \"ev\""), std::string::npos) << d.error;
+        EXPECT_FALSE(d.p.data);
+    }
+
+    // The name in the reason is raw text from the peer: no line breaks from it.
+    Decoded named = decode("42[\"fake\nerror\",18446744073709551616]");
+    EXPECT_NE(named.error.find("event \"fake?error\""), std::string::npos) << named.error;
+
+    // At the limit itself a packet still goes through.
+    const std::string atLimit = std::string(sio::json_max_depth, '[') + std::string(sio::json_max_depth, ']');
+    EXPECT_EQ(decode("42[\"ev\"," + atLimit + "]").status, packet_decoder::status::complete);
+    // A placeholder-shaped object in a text packet is plain data, as
+    // socket.io-parser sees it.
+    Decoded plain = decode("42[\"ev\",{\"_placeholder\":true,\"num\":0}]");
+    ASSERT_EQ(plain.status, packet_decoder::status::complete) << plain.error;
+    EXPECT_EQ(write(plain.p.data), "[\"ev\",{\"_placeholder\":true,\"num\":0}]");
+}
+
+TEST(SioExact, LoneSurrogatesReadAsReplacementCharacters) {
+    const std::string fffd = "\xef\xbf\xbd";
+    struct Row {
+        const char* json;  // the string argument as JSON.stringify writes it
+        std::string text;
+    } rows[] = {
+        {"\"a\\ud800b\"", "a" + fffd + "b"},                       // high half alone
+        {"\"\\udc00\"", fffd},                                     // low half alone
+        {"\"x\\uD83D\"", "x" + fffd},                              // high half at the end
+        {"\"\\ud83d\\ude00\"", "\xf0\x9f\x98\x80"},                // a whole pair stays
+        {"\"\\ud83d\\ud83d\\ude00\"", fffd + "\xf0\x9f\x98\x80"},  // a half, then a pair
+        {"\"\\\\ud800\"", "\\ud800"},                              // an escaped backslash, not an escape
+        {"\"\\udc00\\ud800\"", fffd + fffd},                       // halves in the wrong order
+    };
+    for (const auto& r : rows) {
+        Decoded d = decode(std::string("42[\"chat\",") + r.json + "]");
+        ASSERT_EQ(d.status, packet_decoder::status::complete) << r.json << ": " << d.error;
+        EXPECT_EQ(d.p.data->get_vector()[1]->get_string(), r.text) << r.json;
+        message::ptr m;
+        ASSERT_TRUE(sio::from_json_text(r.json, std::strlen(r.json), m)) << r.json;
+        EXPECT_EQ(m->get_string(), r.text) << r.json;
+    }
+    // In a key too.
+    Decoded k = decode("42[\"chat\",{\"\\ud800\":1}]");
+    ASSERT_EQ(k.status, packet_decoder::status::complete) << k.error;
+    EXPECT_EQ(k.p.data->get_vector()[1]->get_map().begin()->first, fffd);
+}
+
+TEST(SioExact, DecodedTreesOutliveEachOtherInAnyOrder) {
+    // Messages of one packet share their memory; any of them may be the last.
+    std::vector<message::ptr> kept;
+    for (int i = 0; i < 50; ++i) {
+        Decoded d = decode("42[\"ev\",{\"a\":[1,2.5,\"" + std::string(static_cast<size_t>(i) * 10, 'x') +
+                           "\",true,null],\"b\":{\"c\":-7}}]");
+        ASSERT_EQ(d.status, packet_decoder::status::complete) << d.error;
+        const auto& obj = d.p.data->get_vector()[1];
+        kept.push_back(i % 2 ? obj->get_map().at("a")->get_vector()[2] : obj->get_map().at("b"));
+    }
+    for (size_t i = 0; i < kept.size(); i += 2) EXPECT_EQ(kept[i]->get_map().at("c")->get_int(), -7);
+    for (size_t i = 1; i < kept.size(); i += 2) EXPECT_EQ(kept[i]->get_string().size(), i * 10);
+}
+
+TEST(SioExact, RecordsInOneKeyOrderDecodeAlikeAgain) {
+    // The same unsorted key sequence many times (the order found once is
+    // reused), among others of the same length, with repeats.
+    const char* texts[] = {
+        "{\"b\":1,\"a\":2,\"c\":3}", "{\"b\":4,\"a\":5,\"c\":6}", "{\"c\":7,\"a\":8,\"b\":9}",
+        "{\"b\":1,\"b\":2,\"a\":3}", "{\"b\":4,\"b\":5,\"a\":6}", "{\"b\":7,\"a\":8,\"c\":9}",
+        "{\"b\":1,\"a\":2,\"cc\":3}",
+    };
+    const char* want[] = {
+        "{\"a\":2,\"b\":1,\"c\":3}", "{\"a\":5,\"b\":4,\"c\":6}", "{\"a\":8,\"b\":9,\"c\":7}",
+        "{\"a\":3,\"b\":2}",         "{\"a\":6,\"b\":5}",         "{\"a\":8,\"b\":7,\"c\":9}",
+        "{\"a\":2,\"b\":1,\"cc\":3}",
+    };
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(texts); ++i) {
+            Decoded d = decode(std::string("42[\"ev\",") + texts[i] + "]");
+            ASSERT_EQ(d.status, packet_decoder::status::complete) << d.error;
+            EXPECT_EQ(write(d.p.data->get_vector()[1]), want[i]) << texts[i];
+        }
+}

@@ -1,0 +1,104 @@
+'use strict';
+// A bare WebSocket peer that speaks just enough Engine.IO / Socket.IO to
+// feed the client what the reference server never sends: broken handshakes,
+// hand-written packets, closes without a disconnect packet.
+//
+//   node raw_server.js '<options JSON>'
+// options: handshake (the text of the open frame; default a valid one
+//          naming no maxPayload)
+//
+// Records on stdout, one JSON object a line: {"ev":"listening","port":N},
+// {"ev":"connection","n":N} per WebSocket, {"ev":"frame","n":N,"text":..}
+// per text frame received. Answers "40" with a namespace connect and every
+// acknowledged event "42<id>[name, ...args]" with "43<id>[...args]", except
+// events named "noack". Commands on stdin, one JSON a line, answered by
+// {"ev":"done","seq":..}: send {text} | sendbin {bin: base64} | close {code}
+// | halfclose (a close frame, then nothing: the link stays half open) | stop.
+const http = require('http');
+const readline = require('readline');
+// ws is what engine.io itself runs on; take the copy it uses.
+const { WebSocketServer } = require(require.resolve('ws', { paths: [require.resolve('engine.io')] }));
+
+const opts = JSON.parse(process.argv[2] || '{}');
+const handshake = opts.handshake ||
+  '0{"sid":"rawsid","upgrades":[],"pingInterval":25000,"pingTimeout":20000}';
+
+process.stdout.on('error', () => process.exit(0));
+function out(rec) { process.stdout.write(JSON.stringify(rec) + '\n'); }
+
+const server = http.createServer((req, res) => { res.writeHead(404); res.end(); });
+const wss = new WebSocketServer({ server, maxPayload: 256 * 1024 * 1024 });
+let count = 0;
+let current = null;
+
+wss.on('connection', (ws) => {
+  const n = ++count;
+  current = ws;
+  out({ ev: 'connection', n });
+  ws.send(handshake);
+  ws.on('message', (data, isBinary) => {
+    if (isBinary) return;
+    const text = data.toString();
+    out({ ev: 'frame', n, text: text.length > 200 ? text.slice(0, 200) : text, size: text.length });
+    if (text === '40') {
+      ws.send('40{"sid":"nsp' + n + '"}');
+      return;
+    }
+    const m = /^42(\d+)(\[[\s\S]*)$/.exec(text);
+    if (!m) return;
+    const args = JSON.parse(m[2]);
+    if (args[0] === 'noack') return;
+    ws.send('43' + m[1] + JSON.stringify(args.slice(1)));
+  });
+  ws.on('close', (code) => out({ ev: 'ws_close', n, code }));
+});
+
+function handle(cmd) {
+  switch (cmd.cmd) {
+    case 'send':
+      if (current) current.send(cmd.text);
+      break;
+    case 'sendbin':
+      if (current) current.send(Buffer.from(cmd.bin, 'base64'), { binary: true });
+      break;
+    case 'close':
+      if (current) current.close(cmd.code || 1000);
+      break;
+    case 'halfclose':
+      // A close frame (code 4000) written under ws; the socket then reads
+      // nothing more, so the closing handshake never completes.
+      if (current) {
+        current._socket.pause();
+        current._socket.write(Buffer.from([0x88, 0x02, 0x0f, 0xa0]));
+        current = null;
+      }
+      break;
+    case 'stop':
+      server.close();
+      setTimeout(() => process.exit(0), 20);
+      break;
+    default:
+      out({ ev: 'error', message: 'unknown command ' + cmd.cmd });
+  }
+}
+
+const rl = readline.createInterface({ input: process.stdin });
+rl.on('line', (line) => {
+  if (!line.trim()) return;
+  let cmd;
+  try {
+    cmd = JSON.parse(line);
+  } catch (e) {
+    out({ ev: 'error', message: 'bad command line' });
+    return;
+  }
+  try {
+    handle(cmd);
+  } catch (e) {
+    out({ ev: 'error', message: String(e && e.message) });
+  }
+  if (cmd.seq !== undefined) out({ ev: 'done', seq: cmd.seq });
+});
+rl.on('close', () => process.exit(0));
+
+server.listen(0, '127.0.0.1', () => out({ ev: 'listening', port: server.address().port }));
