@@ -1,4 +1,4 @@
-#include "videorenderer.h"
+#include "qtav_videorenderer.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -15,10 +15,10 @@
 
 #include <memory>
 
-#include "avplayer.h"
+#include "qtav_avplayer.h"
 #include "mediacore.h"
 #include "qtav_testcontrol.h"
-#include "shaders.h"
+#include "qtav_shaders.h"
 
 Q_LOGGING_CATEGORY(lcQtAVRenderer, "ktvo.qtav.renderer")
 

@@ -1,4 +1,4 @@
-#include "avplayer.h"
+#include "qtav_avplayer.h"
 
 #include <QLoggingCategory>
 #include <QStringList>
@@ -16,8 +16,8 @@
 
 #include "mediacore.h"
 #include "qtav_testcontrol.h"
-#include "videodecoder.h"
-#include "videorenderer.h"
+#include "qtav_videodecoder.h"
+#include "qtav_videorenderer.h"
 
 Q_LOGGING_CATEGORY(lcQtAV, "ktvo.qtav.player")
 

@@ -1,4 +1,4 @@
-#include "videodecoder.h"
+#include "qtav_videodecoder.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "shaders.h"
+#include "qtav_shaders.h"
 
 namespace QtAV {
 

@@ -1,4 +1,4 @@
-#include "averror.h"
+#include "qtav_averror.h"
 
 namespace QtAV {
 

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "averror.h"
+#include "qtav_averror.h"
 #include "qtav_global.h"
 
 namespace QtAV {
