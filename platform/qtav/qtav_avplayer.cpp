@@ -240,7 +240,7 @@ void AVPlayer::Private::Listener::onStateChanged(KtMedia::PlayerState state,
                     d->state = PlayingState;
                     emit d->q->started();
                     d->q->setStatus(BufferedMedia);
-                    d->q->startNotifyTimer();
+                    d->notifyTimer->start();
                 });
             } else {
                 d->toOwner(g, [d] {

@@ -230,9 +230,11 @@ TEST_F(ConfigTest, EqualValuesEmitAndSaveNothing) {
 
 TEST_F(ConfigTest, ChangesSignalTheirOwnSignalThenChanged) {
     QStringList order;
-    QObject::connect(&c, &Config::captureQualityChanged, [&](int q) { order << QString("quality %1").arg(q); });
-    QObject::connect(&c, &Config::avfilterVideoChanged, [&] { order << "avfilterVideo"; });
-    QObject::connect(&c, &Config::changed, [&] { order << "changed"; });
+    QObject listener;
+    QObject::connect(&c, &Config::captureQualityChanged, &listener,
+                     [&](int q) { order << QString("quality %1").arg(q); });
+    QObject::connect(&c, &Config::avfilterVideoChanged, &listener, [&] { order << "avfilterVideo"; });
+    QObject::connect(&c, &Config::changed, &listener, [&] { order << "changed"; });
     c.setCaptureQuality(80);
     c.setAvfilterVideoOptions("hflip");
     c.setAvfilterVideoEnable(false);
@@ -240,8 +242,6 @@ TEST_F(ConfigTest, ChangesSignalTheirOwnSignalThenChanged) {
     c.setAvformatExtra("");
     EXPECT_EQ(order, (QStringList{"quality 80", "changed", "avfilterVideo", "changed",
                                   "avfilterVideo", "changed"}));
-    QObject::disconnect(&c, nullptr, nullptr, nullptr);
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &c, &Config::save);
 }
 
 TEST_F(ConfigTest, PriorityAndZeroCopyChangesWriteTheWholeFile) {
