@@ -164,14 +164,19 @@ public:
         wake.notify_one();
     }
     // Runs f on the owner's thread unless a later play or stop came meanwhile.
+    // The hand-over is our own locked queue; Qt only carries the wake-up.
     void toOwner(int g, std::function<void()> f) {
-        QMetaObject::invokeMethod(
-            q,
-            [this, g, f] {
-                if (g == gen.load()) f();
-            },
-            Qt::QueuedConnection);
+        {
+            std::lock_guard<std::mutex> lock(ownerMutex);
+            ownerTasks.emplace_back(g, std::move(f));
+            if (ownerWoken) return;
+            ownerWoken = true;
+        }
+        QMetaObject::invokeMethod(q, "drainOwnerQueue", Qt::QueuedConnection);
     }
+    std::mutex ownerMutex;
+    std::deque<std::pair<int, std::function<void()>>> ownerTasks;
+    bool ownerWoken = false;
 
     // Engine's thread: ends the open the core holds.
     void endCore(bool notify) {
@@ -370,6 +375,17 @@ AVPlayer::~AVPlayer() {
     std::lock_guard<std::mutex> lock(d->rendererMutex);
     if (d->renderer) d->renderer->m_player = nullptr;
     d->renderer = nullptr;
+}
+
+void AVPlayer::drainOwnerQueue() {
+    std::deque<std::pair<int, std::function<void()>>> tasks;
+    {
+        std::lock_guard<std::mutex> lock(d->ownerMutex);
+        tasks.swap(d->ownerTasks);
+        d->ownerWoken = false;
+    }
+    for (auto& task : tasks)
+        if (task.first == d->gen.load()) task.second();
 }
 
 void AVPlayer::note(const QString& call) {

@@ -139,6 +139,10 @@ signals:
     void renderer_show_first_image();
     void loaded();
 
+private slots:
+    // Runs what the engine's threads handed to the owner's thread.
+    void drainOwnerQueue();
+
 private:
     class Private;
     friend class Private;

@@ -241,12 +241,13 @@ TEST_F(AvPlayerTest, StatusesAndWhereTheStopNoticesRun) {
 TEST_F(AvPlayerTest, ANewPlayStopsThePreviousFileFirst) {
     AvPlayer& p = ready();
     QSignalSpy started(&p, &AvPlayer::sigAvPlayerStarted);
-    QSignalSpy exit(&p, &AvPlayer::sigAvPlayerStopExitUnload);
+    std::atomic<int> exits{0};  // emitted on the engine's thread
+    QObject::connect(&p, &AvPlayer::sigAvPlayerStopExitUnload, [&] { ++exits; });
     p.play(file(media().mp4));
     ASSERT_TRUE(waitFor([&] { return started.count() == 1; }));
     p.play(file(media().mjpeg));
     ASSERT_TRUE(waitFor([&] { return started.count() == 2; }));
-    EXPECT_GE(exit.count(), 1);
+    EXPECT_GE(exits.load(), 1);
     EXPECT_EQ(p.status(), 2);
     p.stopUnload();
     ASSERT_TRUE(waitFor([&] { return p.status() == 4; }));

@@ -41,9 +41,10 @@ AvPlayer::AvPlayer(QWidget* parent, int mode) : QWidget(parent), mMode(mode) {
 }
 
 AvPlayer::~AvPlayer() {
-    // The engine dies with us as a child; its last notices must not reach a
-    // half-destroyed widget.
-    if (mpPlayer) disconnect(mpPlayer, nullptr, this, nullptr);
+    // The engine goes first, while every member still lives: its destruction
+    // joins its thread, so no stop notice is still running in here afterwards.
+    delete mpPlayer;
+    mpPlayer = nullptr;
 }
 
 void AvPlayer::setupUi() {
