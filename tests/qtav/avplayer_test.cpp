@@ -419,3 +419,24 @@ TEST_F(AvPlayerTest, InputStopsAtTheWidget) {
     EXPECT_EQ(p->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(p->windowFlags() & Qt::FramelessWindowHint);
 }
+
+TEST_F(AvPlayerTest, StartResetsTheRegionAndTakesTheEnginesFile) {
+    AvPlayer& p = ready();
+    p.renderer()->setRegionOfInterest(QRectF(10, 10, 50, 50));
+    QSignalSpy started(&p, &AvPlayer::sigAvPlayerStarted);
+    p.play(file(media().mp4));
+    ASSERT_TRUE(waitFor([&] { return started.count() == 1; }));
+    EXPECT_TRUE(p.renderer()->regionOfInterestRect().isEmpty());
+    EXPECT_EQ(p.file(), p.engine()->file());
+    // A play(QUrl) hands over the decoded text.
+    QtAV::TestControl::clearJournal(p.engine());
+    p.play(QUrl("http://127.0.0.1:1/a%20b.mp4"));
+    EXPECT_EQ(calls(p, "play("), QStringList{"play(http://127.0.0.1:1/a b.mp4)"});
+}
+
+TEST_F(AvPlayerTest, ClosingStopsTheEngine) {
+    AvPlayer& p = ready();
+    p.show();
+    p.close();
+    EXPECT_EQ(calls(p, "stop("), QStringList{"stop()"});
+}
