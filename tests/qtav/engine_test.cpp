@@ -32,15 +32,17 @@ struct Watch {
                 m_events.push_back({name, std::this_thread::get_id()});
             };
         };
-        QObject::connect(p, &QtAV::AVPlayer::started, on("started"));
-        QObject::connect(p, &QtAV::AVPlayer::stopped, on("stopped"));
-        QObject::connect(p, &QtAV::AVPlayer::stopFinished, on("stopFinished"));
-        QObject::connect(p, &QtAV::AVPlayer::renderer_show_first_image, on("first"));
-        QObject::connect(p, &QtAV::AVPlayer::mediaStatusChanged, [this](QtAV::MediaStatus s) {
+        QObject* c = &m_context;
+        QObject::connect(p, &QtAV::AVPlayer::started, c, on("started"), Qt::DirectConnection);
+        QObject::connect(p, &QtAV::AVPlayer::stopped, c, on("stopped"), Qt::DirectConnection);
+        QObject::connect(p, &QtAV::AVPlayer::stopFinished, c, on("stopFinished"),
+                         Qt::DirectConnection);
+        QObject::connect(p, &QtAV::AVPlayer::renderer_show_first_image, c, on("first"));
+        QObject::connect(p, &QtAV::AVPlayer::mediaStatusChanged, c, [this](QtAV::MediaStatus s) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_statuses.push_back(int(s));
         });
-        QObject::connect(p, &QtAV::AVPlayer::seekFinished, [this](qint64 ms) {
+        QObject::connect(p, &QtAV::AVPlayer::seekFinished, c, [this](qint64 ms) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_seeks.push_back(ms);
         });
@@ -71,6 +73,7 @@ private:
     std::vector<std::pair<std::string, std::thread::id>> m_events;
     std::vector<int> m_statuses;
     std::vector<qint64> m_seeks;
+    QObject m_context;  // last, so its connections go first
 };
 
 QString path(const std::string& p) {
@@ -245,6 +248,7 @@ TEST_F(Engine, ARendererDestroyedWhileAttachedDetachesItself) {
     EXPECT_EQ(player.renderer(), nullptr);
     EXPECT_FALSE(waitFor([&] { return watch.count("stopped") > 0; }, 300));
     player.stop();
+    EXPECT_TRUE(waitFor([&] { return watch.count("stopFinished") == 1; }));
 }
 
 TEST_F(Engine, RepeatsEndEachRunWithStopped) {
