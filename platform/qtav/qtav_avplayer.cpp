@@ -268,10 +268,10 @@ void AVPlayer::Private::Listener::onStateChanged(KtMedia::PlayerState state,
             });
             break;
         case S::Failed: {
-            const AVError e(errorCode(error, m_started),
-                            QStringLiteral("%1 (%2)")
-                                .arg(AVError(errorCode(error, m_started)).string(),
-                                     QString::fromLatin1(KtMedia::errorName(error))));
+            const AVError e(
+                errorCode(error, m_started),
+                QStringLiteral("%1 (%2)").arg(AVError(errorCode(error, m_started)).string(),
+                                              QString::fromLatin1(KtMedia::errorName(error))));
             const bool started = m_started;
             d->toOwner(g, [d, e, started] {
                 qCWarning(lcQtAV) << "engine error:" << e.string();
@@ -655,11 +655,13 @@ void AudioOutput::setMute(bool mute) {
 
 struct TestControlAccess {
     static void raiseStatus(AVPlayer* p, MediaStatus s) {
-        QMetaObject::invokeMethod(p, [p, s] { p->setStatus(s); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            p, [p, s] { p->setStatus(s); }, Qt::QueuedConnection);
     }
     static void raiseError(AVPlayer* p, const QString& text) {
         const AVError e(AVError::ResourceError, text);
-        QMetaObject::invokeMethod(p, [p, e] { emit p->error(e); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            p, [p, e] { emit p->error(e); }, Qt::QueuedConnection);
     }
     static QStringList journal(const AVPlayer* p) { return p->d->journal; }
     static void clearJournal(AVPlayer* p) { p->d->journal.clear(); }

@@ -15,10 +15,10 @@
 
 #include <memory>
 
-#include "qtav_avplayer.h"
 #include "mediacore.h"
-#include "qtav_testcontrol.h"
+#include "qtav_avplayer.h"
 #include "qtav_shaders.h"
+#include "qtav_testcontrol.h"
 
 Q_LOGGING_CATEGORY(lcQtAVRenderer, "ktvo.qtav.renderer")
 
@@ -112,8 +112,8 @@ protected:
                 m_image = QImage(frame.width, frame.height, QImage::Format_RGBA8888);
             if (m_image.isNull() ||
                 !m_converter.convert(frame, m_image.bits(), m_image.bytesPerLine())) {
-                qCWarning(lcQtAVRenderer) << "frame of" << frame.width << "x" << frame.height
-                                          << "not converted";
+                qCWarning(lcQtAVRenderer)
+                    << "frame of" << frame.width << "x" << frame.height << "not converted";
                 return;
             }
         }
@@ -279,8 +279,8 @@ protected:
         // The quad's bottom row shows the frame's last row.
         const GLfloat texcoords[] = {s0, t1, s1, t1, s0, t0, s1, t0};
         const qreal ratio = devicePixelRatioF();
-        const QRect target =
-            fitted(source.size().toSize(), QRect(0, 0, int(width() * ratio), int(height() * ratio)));
+        const QRect target = fitted(source.size().toSize(),
+                                    QRect(0, 0, int(width() * ratio), int(height() * ratio)));
 
         const bool viaFbo = !filters().isEmpty() && filters().first()->isEnabled();
         if (viaFbo) {
@@ -346,8 +346,8 @@ private:
         m_builtRevision = revision;
         m_builtUser = user;
         bool ok = m_program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader);
-        ok = ok && m_program->addShaderFromSourceCode(QOpenGLShader::Fragment,
-                                                      fragmentShader(user));
+        ok =
+            ok && m_program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentShader(user));
         m_program->bindAttributeLocation("a_position", 0);
         m_program->bindAttributeLocation("a_texcoord", 1);
         ok = ok && m_program->link();

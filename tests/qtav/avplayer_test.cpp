@@ -6,12 +6,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QJsonArray>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <mutex>
@@ -64,7 +64,8 @@ protected:
                                   Q_ARG(qint64, ms));
     }
     static QStringList calls(AvPlayer& p, const QString& prefix) {
-        return journal(p.engine()).filter(QRegularExpression("^" + QRegularExpression::escape(prefix)));
+        return journal(p.engine())
+            .filter(QRegularExpression("^" + QRegularExpression::escape(prefix)));
     }
     static QString file(const std::string& path) { return QString::fromStdString(path); }
 
@@ -106,11 +107,11 @@ TEST_F(AvPlayerTest, SeekValueGuards) {
         bool secondDone;
     };
     const Row rows[] = {
-        {5, 10000, 5000, 8000, false},  // forward inside the window
-        {5, 10000, 5000, 2000, true},   // backward
+        {5, 10000, 5000, 8000, false},   // forward inside the window
+        {5, 10000, 5000, 2000, true},    // backward
         {5, 20000, 5000, 10000, false},  // the window's edge belongs to it
         {5, 20000, 5000, 10001, true},   // forward past the window
-        {0, 10000, 5000, 5001, true},   // no window
+        {0, 10000, 5000, 5001, true},    // no window
         {5, 10000, 5000, 10001, false},  // past the duration
         {5, 10000, 5000, 0, false},
     };
@@ -153,12 +154,13 @@ TEST_F(AvPlayerTest, PlayAppliesTheSettingsInOrder) {
     const QString name = file(media().mjpeg);
     p.play(name);
     EXPECT_EQ(p.status(), 1);
-    EXPECT_EQ(journal(p.engine()),
-              (QStringList{"stop()", "setFrameRate(12.5)", "setInterruptOnTimeout(false)",
-                           "setInterruptTimeout(2500)", "setBufferMode(2)", "setBufferValue(7)",
-                           "setRepeat(2)",
-                           "setOptionsForFormat(analyzeduration=5000000,probesize=5000000,rw_timeout=5)",
-                           "play(" + name + ")"}));
+    EXPECT_EQ(
+        journal(p.engine()),
+        (QStringList{"stop()", "setFrameRate(12.5)", "setInterruptOnTimeout(false)",
+                     "setInterruptTimeout(2500)", "setBufferMode(2)", "setBufferValue(7)",
+                     "setRepeat(2)",
+                     "setOptionsForFormat(analyzeduration=5000000,probesize=5000000,rw_timeout=5)",
+                     "play(" + name + ")"}));
     EXPECT_EQ(p.lastSeekValue(), 0);
     // Disabled options are not applied.
     c.setAvformatOptionsEnabled(false);
@@ -197,8 +199,7 @@ TEST_F(AvPlayerTest, AStopWhileRepeatingReappliesOnlyThePriority) {
     p.setRepeateMax(1);
     p.play(file(media().mjpeg));  // 1 s, played twice
     QtAV::TestControl::clearJournal(p.engine());
-    const QString priority =
-        QString("setPriority(%1)").arg(QtAV::VideoDecoder::id("FFmpeg"));
+    const QString priority = QString("setPriority(%1)").arg(QtAV::VideoDecoder::id("FFmpeg"));
     ASSERT_TRUE(waitFor([&] { return calls(p, "setPriority").size() == 1; }, 15000));
     EXPECT_EQ(journal(p.engine()), QStringList{priority}) << "first run ended, one repeat left";
     ASSERT_TRUE(waitFor([&] { return journal(p.engine()).size() >= 4; }, 15000));
@@ -221,10 +222,12 @@ TEST_F(AvPlayerTest, StatusesAndWhereTheStopNoticesRun) {
     QSignalSpy first(&p, &AvPlayer::sigAvPlayerShowFirstFrame);
     p.play(file(media().mjpeg));
     EXPECT_EQ(p.status(), 1);
-    ASSERT_TRUE(waitFor([&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        return seen.size() == 3;
-    }, 15000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return seen.size() == 3;
+        },
+        15000));
     EXPECT_EQ(first.count(), 1);
     std::lock_guard<std::mutex> lock(mutex);
     EXPECT_EQ(seen[0].first, 2);
@@ -414,7 +417,8 @@ TEST_F(AvPlayerTest, InputStopsAtTheWidget) {
     EXPECT_EQ(counter.events, 0);
     p->setCursor(Qt::WaitCursor);
     // A drag: without a button held Qt hands moves only to tracking widgets.
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(p, &move);
     EXPECT_EQ(p->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(p->windowFlags() & Qt::FramelessWindowHint);

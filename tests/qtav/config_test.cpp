@@ -94,7 +94,8 @@ TEST_F(ConfigTest, NoFileGivesEveryDefault) {
     EXPECT_FALSE(c.captureDir().isEmpty());
     for (const auto& row : rows) {
         QVariant got = c.property(row.first);
-        if (row.second.type() == QVariant::Int && got.userType() != QMetaType::Int) got.convert(QMetaType::Int);
+        if (row.second.type() == QVariant::Int && got.userType() != QMetaType::Int)
+            got.convert(QMetaType::Int);
         EXPECT_EQ(got, row.second) << row.first << " = " << got.toString().toStdString();
     }
     EXPECT_TRUE(c.history().isEmpty());
@@ -233,7 +234,8 @@ TEST_F(ConfigTest, ChangesSignalTheirOwnSignalThenChanged) {
     QObject listener;
     QObject::connect(&c, &Config::captureQualityChanged, &listener,
                      [&](int q) { order << QString("quality %1").arg(q); });
-    QObject::connect(&c, &Config::avfilterVideoChanged, &listener, [&] { order << "avfilterVideo"; });
+    QObject::connect(&c, &Config::avfilterVideoChanged, &listener,
+                     [&] { order << "avfilterVideo"; });
     QObject::connect(&c, &Config::changed, &listener, [&] { order << "changed"; });
     c.setCaptureQuality(80);
     c.setAvfilterVideoOptions("hflip");
@@ -290,7 +292,8 @@ TEST_F(ConfigTest, SaveAndLoadKeepRealsAndBools) {
     c.reload();
     EXPECT_EQ(c.subtitleDelay(), 1.5);
     EXPECT_FALSE(c.zeroCopy());
-    EXPECT_EQ(QSettings(settingsFile(), QSettings::IniFormat).value("decoder/video/zeroCopy"), "false");
+    EXPECT_EQ(QSettings(settingsFile(), QSettings::IniFormat).value("decoder/video/zeroCopy"),
+              "false");
     EXPECT_EQ(c.subtitleColor(), QColor(10, 20, 30));
     EXPECT_EQ(c.subtitleFont().family(), QFont("Serif", 11).family());
     EXPECT_EQ(c.subtitleEngines(), QStringList{"LibASS"});
@@ -355,7 +358,8 @@ TEST_F(ConfigTest, HistoryCallsDoNothing) {
 TEST_F(ConfigTest, NameAndDefaultDirLeaveTheFileWhereItIs) {
     Config::setName("player");
     EXPECT_EQ(Config::getName(), "player");
-    EXPECT_EQ(Config::defaultDir(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    EXPECT_EQ(Config::defaultDir(),
+              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     EXPECT_EQ(Config::defaultConfigFile(), Config::defaultDir() + "/player.ini");
     c.save();
     EXPECT_TRUE(QFile::exists(settingsFile()));
@@ -389,7 +393,8 @@ protected:
     static QString root() { return KtVoTest::tempRoot(); }
     // The old files in `dir`: settings, playlist, history.
     void fill(const QString& dir) {
-        ASSERT_TRUE(writeText(dir + "/" + QCoreApplication::applicationName() + ".ini", "log=old\n"));
+        ASSERT_TRUE(
+            writeText(dir + "/" + QCoreApplication::applicationName() + ".ini", "log=old\n"));
         ASSERT_TRUE(writeText(dir + "/playlist.qds", "playlist"));
         ASSERT_TRUE(writeText(dir + "/history.qds", "history"));
     }

@@ -124,9 +124,11 @@ TEST_F(Engine, StatusesSignalsAndTheirThreads) {
     QSignalSpy positions(&player, &QtAV::AVPlayer::positionChanged);
     player.play(path(media().mjpeg));  // 1 s, no audio: it ends by itself
     // The end's status is queued to us, the stop notices come on the engine's thread.
-    ASSERT_TRUE(waitFor([&] {
-        return watch.count("stopFinished") == 1 && player.mediaStatus() == QtAV::EndOfMedia;
-    }, 15000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return watch.count("stopFinished") == 1 && player.mediaStatus() == QtAV::EndOfMedia;
+        },
+        15000));
     EXPECT_EQ(watch.statuses(), (std::vector<int>{QtAV::LoadingMedia, QtAV::LoadedMedia,
                                                   QtAV::BufferedMedia, QtAV::EndOfMedia}));
     EXPECT_EQ(durations.count(), 1);

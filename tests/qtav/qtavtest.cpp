@@ -15,7 +15,8 @@ namespace {
 // Set before anything can make the Config: the path lives beside the test's
 // other per-process files and is removed with them.
 const QString g_file = [] {
-    const QString dir = QDir::tempPath() + QString("/ktvo-qtav-%1").arg(QCoreApplication::applicationPid());
+    const QString dir =
+        QDir::tempPath() + QString("/ktvo-qtav-%1").arg(QCoreApplication::applicationPid());
     QDir().mkpath(dir);
     const QString file = dir + "/config/qtavplayer.ini";
     Config::setFilePathForTesting(file);

@@ -67,9 +67,8 @@ QImage pausedPicture(AvPlayer& p) {
     QSignalSpy sought(p.engine(), &QtAV::AVPlayer::seekFinished);
     const int64_t frames = p.renderer()->receivedFrames();
     p.seek(1000);
-    EXPECT_TRUE(waitFor([&] {
-        return sought.count() == 1 && p.renderer()->receivedFrames() > frames;
-    }));
+    EXPECT_TRUE(
+        waitFor([&] { return sought.count() == 1 && p.renderer()->receivedFrames() > frames; }));
     waitFor([] { return false; }, 300);  // the queued paint
     return p.renderer()->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }

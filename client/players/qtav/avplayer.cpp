@@ -25,8 +25,7 @@ namespace {
 QString loggable(const QString& name) {
     const QUrl url(name);
     if (!url.isValid() || url.isLocalFile() || url.scheme().isEmpty()) return name;
-    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
-        .toString();
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
 QString hex(const void* p) {

@@ -96,7 +96,8 @@ public:
     qreal m_timeout = 30.0;
     bool m_abortOnTimeout = true;
     qreal m_forceFrameRate = 0.0;
-    QStringList m_decoderPriorityNames = QStringList{QStringLiteral("HW"), QStringLiteral("FFmpeg")};
+    QStringList m_decoderPriorityNames =
+        QStringList{QStringLiteral("HW"), QStringLiteral("FFmpeg")};
     bool m_zeroCopy = true;
     QString m_captureDir = QString();
     QString m_captureFormat = QStringLiteral("png");
@@ -168,13 +169,19 @@ const QVector<Entry>& entries() {
          [](Config& c, const QVariant& v) { c.setForceFrameRate(v.toReal()); },
          [](const Config& c) -> QVariant { return c.forceFrameRate(); }},
         {"decoder/video", "priority", QVariant(QStringLiteral("HW FFmpeg")),
-         [](Config& c, const QVariant& v) { c.setDecoderPriorityNames(v.toString().split(QLatin1Char(' '), Qt::SkipEmptyParts)); },
-         [](const Config& c) -> QVariant { return c.decoderPriorityNames().join(QLatin1Char(' ')); }},
+         [](Config& c, const QVariant& v) {
+             c.setDecoderPriorityNames(v.toString().split(QLatin1Char(' '), Qt::SkipEmptyParts));
+         },
+         [](const Config& c) -> QVariant {
+             return c.decoderPriorityNames().join(QLatin1Char(' '));
+         }},
         {"decoder/video", "zeroCopy", QVariant(true),
          [](Config& c, const QVariant& v) { c.setZeroCopy(v.toBool()); },
          [](const Config& c) -> QVariant { return c.zeroCopy(); }},
         {"capture", "dir", QVariant(QString()),
-         [](Config& c, const QVariant& v) { c.setCaptureDir(v.toString().isEmpty() ? picturesDir() : v.toString()); },
+         [](Config& c, const QVariant& v) {
+             c.setCaptureDir(v.toString().isEmpty() ? picturesDir() : v.toString());
+         },
          [](const Config& c) -> QVariant { return c.captureDir(); }},
         {"capture", "format", QVariant(QStringLiteral("png")),
          [](Config& c, const QVariant& v) { c.setCaptureFormat(v.toString()); },
@@ -188,7 +195,8 @@ const QVector<Entry>& entries() {
         {"subtitle", "autoLoad", QVariant(true),
          [](Config& c, const QVariant& v) { c.setSubtitleAutoLoad(v.toBool()); },
          [](const Config& c) -> QVariant { return c.subtitleAutoLoad(); }},
-        {"subtitle", "engines", QVariant(QStringList{QStringLiteral("FFmpeg"), QStringLiteral("LibASS")}),
+        {"subtitle", "engines",
+         QVariant(QStringList{QStringLiteral("FFmpeg"), QStringLiteral("LibASS")}),
          [](Config& c, const QVariant& v) { c.setSubtitleEngines(v.toStringList()); },
          [](const Config& c) -> QVariant { return c.subtitleEngines(); }},
         {"subtitle", "delay", QVariant(0.0),
@@ -231,8 +239,12 @@ const QVector<Entry>& entries() {
          [](Config& c, const QVariant& v) { c.setAvformatOptionsEnabled(v.toBool()); },
          [](const Config& c) -> QVariant { return c.avformatOptionsEnabled(); }},
         {"avformat", "avioflags", QVariant(0),
-         [](Config& c, const QVariant& v) { c.setAvioDirect(v.toString() == QLatin1String("direct")); },
-         [](const Config& c) -> QVariant { return c.avioDirect() ? QStringLiteral("direct") : QStringLiteral("0"); }},
+         [](Config& c, const QVariant& v) {
+             c.setAvioDirect(v.toString() == QLatin1String("direct"));
+         },
+         [](const Config& c) -> QVariant {
+             return c.avioDirect() ? QStringLiteral("direct") : QStringLiteral("0");
+         }},
         {"avformat", "probesize", QVariant(5000000u),
          [](Config& c, const QVariant& v) { c.setProbeSize(v.toUInt()); },
          [](const Config& c) -> QVariant { return c.probeSize(); }},
@@ -258,8 +270,13 @@ const QVector<Entry>& entries() {
          [](Config& c, const QVariant& v) { c.setEGL(v.toBool()); },
          [](const Config& c) -> QVariant { return c.EGL(); }},
         {"opengl", "type", QVariant(QStringLiteral("OpenGLES")),
-         [](Config& c, const QVariant& v) { c.setOpenGLType(Config::OpenGLType(openGLTypeEnum().keysToValue(v.toString().toLatin1().constData()))); },
-         [](const Config& c) -> QVariant { return QString::fromLatin1(openGLTypeEnum().valueToKey(int(c.openGLType()))); }},
+         [](Config& c, const QVariant& v) {
+             c.setOpenGLType(Config::OpenGLType(
+                 openGLTypeEnum().keysToValue(v.toString().toLatin1().constData())));
+         },
+         [](const Config& c) -> QVariant {
+             return QString::fromLatin1(openGLTypeEnum().valueToKey(int(c.openGLType())));
+         }},
         {"opengl", "angle_platform", QVariant(QStringLiteral("d3d9")),
          [](Config& c, const QVariant& v) { c.setANGLEPlatform(v.toString()); },
          [](const Config& c) -> QVariant { return c.ANGLEPlatform(); }},
@@ -293,10 +310,9 @@ QString fullKey(const Entry& e) {
 }  // namespace
 
 Config& Config::instance() {
-    static Config config(testFilePath().isEmpty()
-                             ? QCoreApplication::applicationDirPath() +
-                                   QStringLiteral("/config/qtavplayer.ini")
-                             : testFilePath());
+    static Config config(testFilePath().isEmpty() ? QCoreApplication::applicationDirPath() +
+                                                        QStringLiteral("/config/qtavplayer.ini")
+                                                  : testFilePath());
     return config;
 }
 

@@ -21,45 +21,71 @@ class Config : public QObject {
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString lastFile READ lastFile WRITE setLastFile NOTIFY lastFileChanged)
     Q_PROPERTY(qreal timeout READ timeout WRITE setTimeout NOTIFY timeoutChanged)
-    Q_PROPERTY(bool abortOnTimeout READ abortOnTimeout WRITE setAbortOnTimeout NOTIFY abortOnTimeoutChanged)
-    Q_PROPERTY(qreal forceFrameRate READ forceFrameRate WRITE setForceFrameRate NOTIFY forceFrameRateChanged)
-    Q_PROPERTY(QStringList decoderPriorityNames READ decoderPriorityNames WRITE setDecoderPriorityNames NOTIFY decoderPriorityNamesChanged)
+    Q_PROPERTY(bool abortOnTimeout READ abortOnTimeout WRITE setAbortOnTimeout NOTIFY
+                   abortOnTimeoutChanged)
+    Q_PROPERTY(qreal forceFrameRate READ forceFrameRate WRITE setForceFrameRate NOTIFY
+                   forceFrameRateChanged)
+    Q_PROPERTY(QStringList decoderPriorityNames READ decoderPriorityNames WRITE
+                   setDecoderPriorityNames NOTIFY decoderPriorityNamesChanged)
     Q_PROPERTY(bool zeroCopy READ zeroCopy WRITE setZeroCopy NOTIFY zeroCopyChanged)
     Q_PROPERTY(QString captureDir READ captureDir WRITE setCaptureDir NOTIFY captureDirChanged)
-    Q_PROPERTY(QString captureFormat READ captureFormat WRITE setCaptureFormat NOTIFY captureFormatChanged)
-    Q_PROPERTY(int captureQuality READ captureQuality WRITE setCaptureQuality NOTIFY captureQualityChanged)
-    Q_PROPERTY(bool subtitleEnabled READ subtitleEnabled WRITE setSubtitleEnabled NOTIFY subtitleEnabledChanged)
-    Q_PROPERTY(bool subtitleAutoLoad READ subtitleAutoLoad WRITE setSubtitleAutoLoad NOTIFY subtitleAutoLoadChanged)
-    Q_PROPERTY(QStringList subtitleEngines READ subtitleEngines WRITE setSubtitleEngines NOTIFY subtitleEnginesChanged)
-    Q_PROPERTY(qreal subtitleDelay READ subtitleDelay WRITE setSubtitleDelay NOTIFY subtitleDelayChanged)
-    Q_PROPERTY(QFont subtitleFont READ subtitleFont WRITE setSubtitleFont NOTIFY subtitleFontChanged)
-    Q_PROPERTY(QColor subtitleColor READ subtitleColor WRITE setSubtitleColor NOTIFY subtitleColorChanged)
-    Q_PROPERTY(QColor subtitleOutlineColor READ subtitleOutlineColor WRITE setSubtitleOutlineColor NOTIFY subtitleOutlineColorChanged)
-    Q_PROPERTY(bool subtitleOutline READ subtitleOutline WRITE setSubtitleOutline NOTIFY subtitleOutlineChanged)
-    Q_PROPERTY(int subtitleBottomMargin READ subtitleBottomMargin WRITE setSubtitleBottomMargin NOTIFY subtitleBottomMarginChanged)
+    Q_PROPERTY(
+        QString captureFormat READ captureFormat WRITE setCaptureFormat NOTIFY captureFormatChanged)
+    Q_PROPERTY(
+        int captureQuality READ captureQuality WRITE setCaptureQuality NOTIFY captureQualityChanged)
+    Q_PROPERTY(bool subtitleEnabled READ subtitleEnabled WRITE setSubtitleEnabled NOTIFY
+                   subtitleEnabledChanged)
+    Q_PROPERTY(bool subtitleAutoLoad READ subtitleAutoLoad WRITE setSubtitleAutoLoad NOTIFY
+                   subtitleAutoLoadChanged)
+    Q_PROPERTY(QStringList subtitleEngines READ subtitleEngines WRITE setSubtitleEngines NOTIFY
+                   subtitleEnginesChanged)
+    Q_PROPERTY(
+        qreal subtitleDelay READ subtitleDelay WRITE setSubtitleDelay NOTIFY subtitleDelayChanged)
+    Q_PROPERTY(
+        QFont subtitleFont READ subtitleFont WRITE setSubtitleFont NOTIFY subtitleFontChanged)
+    Q_PROPERTY(
+        QColor subtitleColor READ subtitleColor WRITE setSubtitleColor NOTIFY subtitleColorChanged)
+    Q_PROPERTY(QColor subtitleOutlineColor READ subtitleOutlineColor WRITE setSubtitleOutlineColor
+                   NOTIFY subtitleOutlineColorChanged)
+    Q_PROPERTY(bool subtitleOutline READ subtitleOutline WRITE setSubtitleOutline NOTIFY
+                   subtitleOutlineChanged)
+    Q_PROPERTY(int subtitleBottomMargin READ subtitleBottomMargin WRITE setSubtitleBottomMargin
+                   NOTIFY subtitleBottomMarginChanged)
     Q_PROPERTY(QString assFontFile READ assFontFile WRITE setAssFontFile NOTIFY assFontFileChanged)
-    Q_PROPERTY(bool assFontFileForced READ assFontFileForced WRITE setAssFontFileForced NOTIFY assFontFileForcedChanged)
+    Q_PROPERTY(bool assFontFileForced READ assFontFileForced WRITE setAssFontFileForced NOTIFY
+                   assFontFileForcedChanged)
     Q_PROPERTY(QString assFontsDir READ assFontsDir WRITE setAssFontsDir NOTIFY assFontsDirChanged)
-    Q_PROPERTY(bool previewEnabled READ previewEnabled WRITE setPreviewEnabled NOTIFY previewEnabledChanged)
+    Q_PROPERTY(bool previewEnabled READ previewEnabled WRITE setPreviewEnabled NOTIFY
+                   previewEnabledChanged)
     Q_PROPERTY(int previewWidth READ previewWidth WRITE setPreviewWidth NOTIFY previewWidthChanged)
-    Q_PROPERTY(int previewHeight READ previewHeight WRITE setPreviewHeight NOTIFY previewHeightChanged)
-    Q_PROPERTY(bool avformatOptionsEnabled READ avformatOptionsEnabled WRITE setAvformatOptionsEnabled NOTIFY avformatOptionsEnabledChanged)
+    Q_PROPERTY(
+        int previewHeight READ previewHeight WRITE setPreviewHeight NOTIFY previewHeightChanged)
+    Q_PROPERTY(bool avformatOptionsEnabled READ avformatOptionsEnabled WRITE
+                   setAvformatOptionsEnabled NOTIFY avformatOptionsEnabledChanged)
     Q_PROPERTY(bool avioDirect READ avioDirect WRITE setAvioDirect)
     Q_PROPERTY(uint probeSize READ probeSize WRITE setProbeSize)
     Q_PROPERTY(int analyzeDuration READ analyzeDuration WRITE setAnalyzeDuration)
     Q_PROPERTY(QString avformatExtra READ avformatExtra WRITE setAvformatExtra)
-    Q_PROPERTY(bool avfilterVideoEnable READ avfilterVideoEnable WRITE setAvfilterVideoEnable NOTIFY avfilterVideoChanged)
-    Q_PROPERTY(QString avfilterVideoOptions READ avfilterVideoOptions WRITE setAvfilterVideoOptions NOTIFY avfilterVideoChanged)
-    Q_PROPERTY(bool avfilterAudioEnable READ avfilterAudioEnable WRITE setAvfilterAudioEnable NOTIFY avfilterAudioChanged)
-    Q_PROPERTY(QString avfilterAudioOptions READ avfilterAudioOptions WRITE setAvfilterAudioOptions NOTIFY avfilterAudioChanged)
+    Q_PROPERTY(bool avfilterVideoEnable READ avfilterVideoEnable WRITE setAvfilterVideoEnable NOTIFY
+                   avfilterVideoChanged)
+    Q_PROPERTY(QString avfilterVideoOptions READ avfilterVideoOptions WRITE setAvfilterVideoOptions
+                   NOTIFY avfilterVideoChanged)
+    Q_PROPERTY(bool avfilterAudioEnable READ avfilterAudioEnable WRITE setAvfilterAudioEnable NOTIFY
+                   avfilterAudioChanged)
+    Q_PROPERTY(QString avfilterAudioOptions READ avfilterAudioOptions WRITE setAvfilterAudioOptions
+                   NOTIFY avfilterAudioChanged)
     Q_PROPERTY(bool EGL READ EGL WRITE setEGL NOTIFY EGLChanged)
     Q_PROPERTY(OpenGLType openGLType READ openGLType WRITE setOpenGLType NOTIFY openGLTypeChanged)
-    Q_PROPERTY(QString ANGLEPlatform READ ANGLEPlatform WRITE setANGLEPlatform NOTIFY ANGLEPlatformChanged)
-    Q_PROPERTY(bool userShaderEnabled READ userShaderEnabled WRITE setUserShaderEnabled NOTIFY userShaderEnabledChanged)
-    Q_PROPERTY(bool intermediateFBO READ intermediateFBO WRITE setIntermediateFBO NOTIFY intermediateFBOChanged)
+    Q_PROPERTY(
+        QString ANGLEPlatform READ ANGLEPlatform WRITE setANGLEPlatform NOTIFY ANGLEPlatformChanged)
+    Q_PROPERTY(bool userShaderEnabled READ userShaderEnabled WRITE setUserShaderEnabled NOTIFY
+                   userShaderEnabledChanged)
+    Q_PROPERTY(bool intermediateFBO READ intermediateFBO WRITE setIntermediateFBO NOTIFY
+                   intermediateFBOChanged)
     Q_PROPERTY(QString fragHeader READ fragHeader WRITE setFragHeader NOTIFY fragHeaderChanged)
     Q_PROPERTY(QString fragSample READ fragSample WRITE setFragSample NOTIFY fragSampleChanged)
-    Q_PROPERTY(QString fragPostProcess READ fragPostProcess WRITE setFragPostProcess NOTIFY fragPostProcessChanged)
+    Q_PROPERTY(QString fragPostProcess READ fragPostProcess WRITE setFragPostProcess NOTIFY
+                   fragPostProcessChanged)
     Q_PROPERTY(int bufferValue READ bufferValue WRITE setBufferValue NOTIFY bufferValueChanged)
     Q_PROPERTY(QVariantList history READ history NOTIFY historyChanged)
 public:

@@ -14,6 +14,7 @@ QVector<QtAV::VideoDecoderId> DecoderConfigPage::idsFromNames(const QStringList&
 
 QStringList DecoderConfigPage::idsToNames(const QVector<QtAV::VideoDecoderId>& ids) {
     QStringList names;
-    for (QtAV::VideoDecoderId id : ids) names.append(QString::fromLatin1(QtAV::VideoDecoder::name(id)));
+    for (QtAV::VideoDecoderId id : ids)
+        names.append(QString::fromLatin1(QtAV::VideoDecoder::name(id)));
     return names;
 }
