@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
+
+#include <dlfcn.h>
 
 #include <iostream>
 
@@ -26,7 +29,17 @@ const char kRole[] = "qtav-xcb";
 // In the parent: runs this test again in a child on the X display and checks
 // it; false. In the child: true, and the body runs.
 bool onXDisplay() {
-    if (KtVoTest::childRole() == QLatin1String(kRole)) return true;
+    if (KtVoTest::childRole() == QLatin1String(kRole)) {
+        // Mesa unloads its driver with the last context, and the leak
+        // checker can then no longer name the driver's one-time allocations
+        // that the suppressions cover: keep the driver loaded.
+        const QStringList libs{
+            "libGLX_mesa.so.0", qEnvironmentVariable("LIBGL_DRIVERS_PATH") + "/swrast_dri.so",
+            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"};
+        for (const QString& lib : libs)
+            dlopen(lib.toLocal8Bit().constData(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+        return true;
+    }
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString filter =
         QString::fromUtf8(info->test_suite_name()) + "." + QString::fromUtf8(info->name());
@@ -56,19 +69,23 @@ bool onXDisplay() {
     if (!onXDisplay()) return
 
 // The picture at 1 s of the bars, paused, as the widget's renderer shows it.
+// The widget is shown only for the still picture: painting every frame of
+// the playback on a busy machine's software GL gains nothing here.
 QImage pausedPicture(AvPlayer& p) {
+    const int ceiling = 30000;
     p.resize(320, 240);
-    p.show();
     QSignalSpy started(&p, &AvPlayer::sigAvPlayerStarted);
     p.play(QString::fromStdString(media().mp4));
-    EXPECT_TRUE(waitFor([&] { return started.count() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return started.count() == 1; }, ceiling));
     p.OnPaused();
-    EXPECT_TRUE(waitFor([&] { return p.isPaused(); }));
+    EXPECT_TRUE(waitFor([&] { return p.isPaused(); }, ceiling));
     QSignalSpy sought(p.engine(), &QtAV::AVPlayer::seekFinished);
     const int64_t frames = p.renderer()->receivedFrames();
     p.seek(1000);
-    EXPECT_TRUE(
-        waitFor([&] { return sought.count() == 1 && p.renderer()->receivedFrames() > frames; }));
+    EXPECT_TRUE(waitFor(
+        [&] { return sought.count() == 1 && p.renderer()->receivedFrames() > frames; }, ceiling));
+    p.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&p, ceiling));
     waitFor([] { return false; }, 300);  // the queued paint
     return p.renderer()->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
