@@ -444,3 +444,16 @@ TEST_F(AvPlayerTest, ClosingStopsTheEngine) {
     p.close();
     EXPECT_EQ(calls(p, "stop("), QStringList{"stop()"});
 }
+
+TEST_F(AvPlayerTest, LogsKeepNoCredentialsOfSignedAddresses) {
+    AvPlayer& p = ready();
+    KtVoTest::LogCapture log;
+    announceDuration(p, 10000);
+    p.play("http://teacher:pw123@127.0.0.1:1/lesson.mp4?token=s3cret#t=5");
+    p.seekValue(4000);
+    ASSERT_TRUE(waitFor([&] { return log.contains("into AvPlayer::seekValue, mtime:"); }));
+    EXPECT_TRUE(log.contains("127.0.0.1:1/lesson.mp4"));
+    EXPECT_FALSE(log.contains("s3cret")) << log.text().toStdString();
+    EXPECT_FALSE(log.contains("pw123")) << log.text().toStdString();
+    p.stopUnload();
+}
