@@ -1,13 +1,14 @@
 // Decoding a 1280 x 720 video through the media core, each picture handed
 // over as I420 and turned into an RGBA image, against a bare avcodec and
 // sws_scale loop over the same file in the same run. One iteration plays the
-// whole file unpaced. A summary gives the ratios (bar: 1.2).
+// whole file unpaced. The QtAV layer's raster renderer takes the same frames
+// the way its engine hands them over. A summary gives the ratios (bar: 1.2).
 //
 // The RGBA step of the player path is where the client's views convert: the
 // media bridge's converter (point-sampling scaler into a new RGBA image).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -27,6 +28,7 @@ extern "C" {
 
 #include "mediacore.h"
 #include "pvyuv2image.h"
+#include "qtav_videorenderer.h"
 
 namespace {
 
@@ -154,6 +156,55 @@ int64_t playerLoop(bool rgba) {
     return consumer.frames;
 }
 
+// Every picture into the raster renderer, as the QtAV engine delivers it on
+// the decoding thread: converted there into the image the widget paints.
+class RendererFeed : public KtMedia::PlayerListener {
+public:
+    explicit RendererFeed(QtAV::VideoRenderer* renderer) : m_renderer(renderer) {}
+    void onVideoFrame(const KtMedia::VideoFrame& frame) override {
+        ++frames;
+        m_renderer->receive(frame);
+    }
+    void onStateChanged(KtMedia::PlayerState state, KtMedia::MediaError) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_state = state;
+        m_changed.notify_all();
+    }
+    bool waitEnd() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] {
+            return m_state == KtMedia::PlayerState::Ended ||
+                   m_state == KtMedia::PlayerState::Failed;
+        });
+        return m_state == KtMedia::PlayerState::Ended;
+    }
+    int64_t frames = 0;
+
+private:
+    QtAV::VideoRenderer* m_renderer;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    KtMedia::PlayerState m_state = KtMedia::PlayerState::Idle;
+};
+
+int64_t rasterLoop(bool) {
+    static QtAV::VideoRenderer* renderer =
+        QtAV::VideoRenderer::create(QtAV::VideoRendererId_Widget);
+    RendererFeed feed(renderer);
+    KtMedia::Player player(&feed);
+    KtMedia::OpenOptions options;
+    options.pacing = KtMedia::Pacing::None;
+    options.audio = false;
+    options.previewFrame = false;
+    options.decoderThreads = kThreads;
+    player.open(g_file, options);
+    player.play();
+    if (!feed.waitEnd()) return -1;
+    player.stop();
+    QCoreApplication::processEvents();  // the paints it asked for, widget hidden
+    return feed.frames;
+}
+
 void run(benchmark::State& state, int64_t (*loop)(bool), bool rgba) {
     int64_t frames = 0;
     for (auto _ : state) {
@@ -181,6 +232,9 @@ void BM_BareDecodeRgba(benchmark::State& s) {
 void BM_PlayerRgba(benchmark::State& s) {
     run(s, playerLoop, true);
 }
+void BM_QtAVRaster(benchmark::State& s) {
+    run(s, rasterLoop, true);
+}
 
 BENCHMARK(BM_BareDecode)
     ->Unit(benchmark::kMillisecond)
@@ -202,6 +256,11 @@ BENCHMARK(BM_PlayerRgba)
     ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_QtAVRaster)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -217,6 +276,7 @@ public:
         std::printf("\nSummary: 1280x720 through the media core against a bare loop, same run\n");
         line("decode -> I420", "BM_PlayerI420", "BM_BareDecode");
         line("decode -> I420 -> RGBA", "BM_PlayerRgba", "BM_BareDecodeRgba");
+        line("QtAV raster renderer", "BM_QtAVRaster", "BM_BareDecodeRgba");
         std::fflush(stdout);
     }
 
@@ -234,7 +294,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The raster renderer is a widget; it needs no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir(QDir::tempPath() + "/ktvo-bench-XXXXXX");
     g_file = dir.filePath("lesson720.mp4").toStdString();

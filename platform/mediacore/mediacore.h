@@ -95,6 +95,9 @@ struct OpenOptions {
     bool previewFrame =
         true;  // show the frame at the position when open or seeking while not playing
     int decoderThreads = 2;  // libavcodec threads per decoder
+    // A blocking open, read or seek that lasts this long is reported through
+    // onStalled; 0: never.
+    int stallNoticeMs = 0;
 };
 
 struct MediaInfo {
@@ -144,6 +147,9 @@ public:
     virtual void onSeekFinished(int64_t positionMs, bool ok) {}
     // A repeat run starts at the start position (round 1 is the first repeat).
     virtual void onRepeat(int round) {}
+    // A blocking call has waited OpenOptions::stallNoticeMs (true), or that
+    // call has returned (false), whatever its outcome.
+    virtual void onStalled(bool stalled) {}
 };
 
 class Player {

@@ -79,24 +79,36 @@ std::string loggableUrl(const std::string& url) {
 
 namespace Internal {
 
+namespace {
+int64_t nowNs() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+}
+}  // namespace
+
 void Interrupt::arm(int timeoutMs) {
     timedOut.store(false);
-    if (timeoutMs <= 0) {
-        deadlineNs.store(0);
-        return;
-    }
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    deadlineNs.store(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() +
-                     int64_t(timeoutMs) * 1000000);
+    const int64_t now = nowNs();
+    stallAtNs.store(stallNoticeMs > 0 ? now + int64_t(stallNoticeMs) * 1000000 : 0);
+    deadlineNs.store(timeoutMs > 0 ? now + int64_t(timeoutMs) * 1000000 : 0);
+}
+
+void Interrupt::disarm() {
+    deadlineNs.store(0);
+    stallAtNs.store(0);
+    if (stalled.exchange(false) && stallHook && !abort.load()) stallHook(stallOpaque, false);
 }
 
 int Interrupt::callback(void* opaque) {
     Interrupt* self = static_cast<Interrupt*>(opaque);
     if (self->abort.load()) return 1;
+    const int64_t stallAt = self->stallAtNs.load();
     const int64_t deadline = self->deadlineNs.load();
-    if (deadline == 0) return 0;
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    if (std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() < deadline) return 0;
+    if (stallAt == 0 && deadline == 0) return 0;
+    const int64_t now = nowNs();
+    if (stallAt != 0 && now >= stallAt && !self->stalled.exchange(true) && self->stallHook)
+        self->stallHook(self->stallOpaque, true);
+    if (deadline == 0 || now < deadline) return 0;
     self->timedOut.store(true);
     return 1;
 }

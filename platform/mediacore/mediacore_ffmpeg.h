@@ -22,14 +22,21 @@ namespace KtMedia {
 namespace Internal {
 
 // Read by FFmpeg's interrupt callback on the worker; abort is set from the
-// controlling thread. A deadline of 0 means none.
+// controlling thread. A deadline of 0 means none. A blocking call that lasts
+// stallNoticeMs calls the stall hook once (on the worker, from inside the call);
+// its end after such a notice calls it again with false.
 struct Interrupt {
     std::atomic<bool> abort{false};
     std::atomic<int64_t> deadlineNs{0};
     std::atomic<bool> timedOut{false};
+    std::atomic<int64_t> stallAtNs{0};
+    std::atomic<bool> stalled{false};
+    int stallNoticeMs = 0;  // set by the worker before its first call
+    void (*stallHook)(void* opaque, bool stalled) = nullptr;
+    void* stallOpaque = nullptr;
 
     void arm(int timeoutMs);
-    void disarm() { deadlineNs.store(0); }
+    void disarm();
     static int callback(void* opaque);
 };
 

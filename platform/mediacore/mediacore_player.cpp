@@ -191,6 +191,11 @@ public:
         m_muted = m_opt.muted;
         m_repeat = m_opt.repeat;
         m_audioConverter.setSpeed(m_speed);
+        d.interrupt.stallNoticeMs = std::max(0, m_opt.stallNoticeMs);
+        d.interrupt.stallOpaque = &d;
+        d.interrupt.stallHook = [](void* opaque, bool stalled) {
+            static_cast<PlayerShared*>(opaque)->listener->onStalled(stalled);
+        };
     }
     ~Session() {
         m_sink.reset();  // joins the sink's thread
@@ -936,6 +941,7 @@ void Player::open(const std::string& url, const OpenOptions& options) {
         d->active = true;
     }
     d->interrupt.abort = false;
+    d->interrupt.stalled = false;  // a notice cut short by the stop is not resumed here
     d->interrupt.disarm();
     d->resetSnapshot();
     d->state = int(PlayerState::Opening);

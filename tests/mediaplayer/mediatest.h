@@ -84,6 +84,7 @@ public:
     void onPosition(int64_t ms) override { add("position", {ms}); }
     void onSeekFinished(int64_t ms, bool ok) override { add("seek", {ms, ok ? 1 : 0}); }
     void onRepeat(int round) override { add("repeat", {round}); }
+    void onStalled(bool stalled) override { add("stalled", {stalled ? 1 : 0}); }
 
     KtMedia::MediaInfo info() const;
     // Runs in onVideoFrame before it returns (a slow consumer).

@@ -388,6 +388,37 @@ TEST_F(CoreHttp, StalledReadTimesOut) {
     EXPECT_GE(msSince(start), 380);
 }
 
+TEST_F(CoreHttp, AStalledCallIsNoticedBeforeItTimesOut) {
+    service.addRule(KtVoTest::HttpMatch().path("/stall.mp4"), KtVoTest::HttpReply(200).hold(60000));
+    KtMedia::OpenOptions options;
+    options.openTimeoutMs = 800;
+    options.stallNoticeMs = 150;
+    const Clock::time_point start = Clock::now();
+    player->open(service.url("/stall.mp4").toStdString(), options);
+    ASSERT_TRUE(waitState(PlayerState::Failed));
+    EXPECT_EQ(rec.firstValues("stalled"), (std::vector<int64_t>{1, 0}));
+    const std::vector<Event> stalls = rec.events("stalled");
+    const std::vector<Event> states = rec.events("state");
+    ASSERT_EQ(stalls.size(), 2u);
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(stalls[0].at - start).count(),
+              140);
+    EXPECT_LT(stalls[0].at, states.back().at) << "noticed while the call still waited";
+    EXPECT_NE(stalls[0].thread, std::this_thread::get_id()) << "on the worker";
+}
+
+TEST_F(CoreHttp, ACallThatReturnsInTimeIsNoStall) {
+    service.addRule(
+        KtVoTest::HttpMatch().path("/bars.mp4"),
+        KtVoTest::HttpReply(200).body(readFile(media().faststart)).contentType("video/mp4"));
+    KtMedia::OpenOptions options;
+    options.stallNoticeMs = 2000;
+    options.pacing = KtMedia::Pacing::None;
+    player->open(service.url("/bars.mp4").toStdString(), options);
+    player->play();
+    ASSERT_TRUE(waitState(PlayerState::Ended));
+    EXPECT_EQ(rec.count("stalled"), 0u);
+}
+
 TEST_F(CoreHttp, StopAbortsAStalledOpenAtOnce) {
     service.addRule(KtVoTest::HttpMatch().path("/stall.mp4"), KtVoTest::HttpReply(200).hold(60000));
     KtMedia::OpenOptions options;

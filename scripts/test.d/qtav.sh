@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# ThreadSanitizer run of the QtAV-shaped engine, Config and the AvPlayer
+# widget: KtVoQtAV_tests in its own build tree (the X display suites skip
+# without DISPLAY). About a minute.
+#
+#   bash scripts/test.d/qtav.sh <repo root>
+set -euo pipefail
+top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+build="$top/build-tsan-qtav"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
+log=$(mktemp)
+if ! cmake --build "$build" --target KtVoQtAV_tests -j"$(nproc)" >"$log" 2>&1; then
+  tail -n 60 "$log" >&2
+  rm -f "$log"
+  exit 1
+fi
+echo "qtav.sh: KtVoQtAV_tests under ThreadSanitizer"
+if ! TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$top/tests/qtav/tsan_qt.supp" \
+     KTVO_AUDIO_SINK=null timeout 900 "$build/bin/KtVoQtAV_tests" --gtest_brief=1 >"$log" 2>&1; then
+  grep -v '^\(ktvo\.\|\[mov\|\[http\|\[aac\)' "$log" | tail -n 200 >&2
+  rm -f "$log"
+  echo "qtav.sh: KtVoQtAV_tests failed under ThreadSanitizer" >&2
+  exit 1
+fi
+grep -E '^\[  (PASSED|FAILED) ' "$log" || true
+rm -f "$log"
