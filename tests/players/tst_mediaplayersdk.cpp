@@ -424,3 +424,37 @@ TEST_F(SdkBackEnd, OpenReleaseLoopsOnAMediaThread) {
     }
     EXPECT_TRUE(Control::waitForThreads(scaled(5000)));
 }
+
+TEST_F(SdkBackEnd, TheLogLinesComeInTheirOrder) {
+    KtVoTest::LogCapture log;
+    CMediaPlayerSdk* p = make();
+    EXPECT_TRUE(p->open(QString::fromStdString(media().mp4), 0));
+    EXPECT_FALSE(p->pause());
+    ASSERT_TRUE(waitFor([&] { return m_recorder->count("opened") == 1; }));
+    settle();
+    EXPECT_TRUE(p->play());
+    EXPECT_TRUE(p->seek(1000));
+    EXPECT_TRUE(p->pause());
+    EXPECT_TRUE(p->stop());
+    const QStringList wanted = {
+        "CMediaPlayerSdk::initMediaPlayer 0",
+        "CMediaPlayerSdk::initMediaPlayer 1",
+        "CMediaPlayerSdk::initMediaPlayer 2",
+        "CMediaPlayerSdk::initMediaPlayer 3",
+        "CMediaPlayerSdk::initMediaPlayer 4",
+        "CMediaPlayerSdk::initMediaPlayer 5",
+        "CMediaPlayerSdk::initMediaPlayer 6",
+        "CMediaPlayerSdk::open 0",
+        "CMediaPlayerSdk::open 1",
+        "CMediaPlayerSdk::open 3",
+        "=========CMediaPlayerSdk::onOpenCompleted()",
+        "==========CMediaPlayerSdk::play() success",
+        "\n=====CMediaPlayerSdk::seek: 1000",
+        "==========CMediaPlayerSdk::pause() success",
+        "==========CMediaPlayerSdk::stop() success",
+    };
+    QStringList ours;
+    for (const QString& line : log.lines())
+        if (line.contains("CMediaPlayerSdk")) ours << line;
+    EXPECT_EQ(ours, wanted) << ours.join(" | ").toStdString();
+}
