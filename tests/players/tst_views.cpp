@@ -188,3 +188,31 @@ TEST(VideoViewDump, OneFileOfPackedPlanesOnlyWithTheMarker) {
     EXPECT_EQ(dumped.readAll(), frame.packed());
     QDir(folder).removeRecursively();
 }
+
+// A stride shorter than its plane's width would make the row reads run past
+// the planes; both views drop such a frame.
+TEST(VideoViewStrides, FramesWithShortStridesAreIgnored) {
+    struct Row {
+        const char* name;
+        int yCut, uCut, vCut;
+    };
+    const Row rows[] = {{"y", 1, 0, 0}, {"u", 0, 1, 0}, {"v", 0, 0, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestFrame frame(64, 36);
+        frame.frame.yStride -= row.yCut;
+        frame.frame.uStride -= row.uCut;
+        frame.frame.vStride -= row.vCut;
+        CVideoPlayerView raster;
+        raster.resize(320, 180);
+        raster.show();
+        deliverOffThread(&raster, frame.frame);
+        CVideoPlayerViewGL gl;
+        deliverOffThread(&gl, frame.frame);
+        waitFor([&] { return false; }, 50);
+        EXPECT_TRUE(raster.targetRect().isNull());
+        EXPECT_TRUE(raster.image().isNull());
+        EXPECT_EQ(gl.copies().allocations, 0);
+        EXPECT_EQ(gl.copies().width, 0);
+    }
+}

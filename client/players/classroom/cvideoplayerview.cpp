@@ -1,5 +1,6 @@
 #include "cvideoplayerview.h"
 
+#include "framegeometry.h"
 #include "letterbox.h"
 
 #include "session/ktvocore.h"
@@ -75,6 +76,11 @@ bool CVideoPlayerView::convertFrame(const VideoFrame& frame, QImage& out) {
 
 void CVideoPlayerView::onFrame(const VideoFrame* frame) {
     if (!frame || frame->width <= 0 || frame->height <= 0) return;
+    if (!frameStridesFit(*frame)) {
+        qWarning() << "CVideoPlayerView: frame ignored, strides" << frame->yStride << frame->uStride
+                   << frame->vStride << "below its width" << frame->width;
+        return;
+    }
     {
         QMutexLocker lock(&m_frameLock);
         m_frameSize = QSizeF(frame->width, frame->height);

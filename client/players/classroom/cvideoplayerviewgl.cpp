@@ -1,5 +1,6 @@
 #include "cvideoplayerviewgl.h"
 
+#include "framegeometry.h"
 #include "letterbox.h"
 
 #include <QMetaObject>
@@ -31,7 +32,7 @@ void CVideoPlayerViewGL::onFrame(const VideoFrame* frame) {
     if (frame &&
         (frame->type == agora::media::base::VIDEO_PIXEL_I420 ||
          frame->type == agora::media::base::VIDEO_PIXEL_I420_ALT) &&
-        frame->width > 0 && frame->height > 0) {
+        frame->width > 0 && frame->height > 0 && frameStridesFit(*frame)) {
         QMutexLocker lock(&m_frameLock);
         if (frame->width != m_frameWidth || frame->height != m_frameHeight ||
             frame->yStride != m_yStride || frame->uStride != m_uStride ||
