@@ -87,7 +87,13 @@ QByteArray machineUuidCommandOutput();
 // Body of machineUuidCommandOutput() over the content of a machine-id file.
 QByteArray machineUuidOutputFor(const QByteArray& machineId);
 
+// The machine's product name as the firmware gives it
+// (/sys/class/dmi/id/product_name), trimmed; empty when unreadable.
+QString productName();
+
 // Test seams (sysinfo_fake.cpp); nothing sets them in the client.
+void setProductNameFile(const QString& path);  // empty: /sys/class/dmi/id/product_name
+QString productNameFile();
 void setMachineIdFile(const QString& path);  // empty: /etc/machine-id
 QString machineIdFile();
 void setCpuInfoFile(const QString& path);  // empty: /proc/cpuinfo

@@ -31,6 +31,7 @@ struct Override {
 };
 
 Override<QString> g_machineIdFile;
+Override<QString> g_productNameFile;
 Override<QString> g_cpuInfoFile;
 Override<QString> g_memInfoFile;
 Override<QList<Interface>> g_interfaces;
@@ -54,6 +55,8 @@ QString path(const Override<QString>& slot) {
 
 }  // namespace
 
+void setProductNameFile(const QString& p) { setPath(g_productNameFile, p); }
+QString productNameFile() { return path(g_productNameFile); }
 void setMachineIdFile(const QString& p) { setPath(g_machineIdFile, p); }
 QString machineIdFile() { return path(g_machineIdFile); }
 void setCpuInfoFile(const QString& p) { setPath(g_cpuInfoFile, p); }

@@ -29,6 +29,7 @@ namespace SysInfo {
 namespace {
 
 const char kMachineIdFile[] = "/etc/machine-id";
+const char kProductNameFile[] = "/sys/class/dmi/id/product_name";
 const char kProcCpuInfo[] = "/proc/cpuinfo";
 const char kProcMemInfo[] = "/proc/meminfo";
 const char kSysDrm[] = "/sys/class/drm";
@@ -122,6 +123,13 @@ QByteArray machineUuidOutputFor(const QByteArray& machineId) {
 QByteArray machineUuidCommandOutput() {
     const QString fixture = machineIdFile();
     return machineUuidOutputFor(readFile(fixture.isEmpty() ? QString::fromLatin1(kMachineIdFile) : fixture));
+}
+
+QString productName() {
+    const QString fixture = productNameFile();
+    return QString::fromUtf8(
+               readFile(fixture.isEmpty() ? QString::fromLatin1(kProductNameFile) : fixture))
+        .trimmed();
 }
 
 QString processorName() {

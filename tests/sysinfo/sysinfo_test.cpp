@@ -225,3 +225,18 @@ TEST(SysInfoMachineUuid, CommandTextFromTheMachineIdFile) {
         EXPECT_TRUE(system.startsWith(header)) << system.toStdString();
     }
 }
+
+// The firmware's product name, trimmed; a missing file reads as empty.
+TEST(SysInfoProductName, ReadsTheDmiFileTrimmed) {
+    const QString file = KtVoTest::tempRoot() + "/product_name";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("VMware Virtual Platform\n");
+    f.close();
+    SysInfo::setProductNameFile(file);
+    EXPECT_EQ(SysInfo::productName(), QStringLiteral("VMware Virtual Platform"));
+    SysInfo::setProductNameFile(KtVoTest::tempRoot() + "/no-such-file");
+    EXPECT_EQ(SysInfo::productName(), QString());
+    SysInfo::setProductNameFile(QString());
+    EXPECT_EQ(SysInfo::productNameFile(), QString());
+}

@@ -1,0 +1,5 @@
+#include "caulinbasewindow.h"
+
+CAulinBaseWindow::CAulinBaseWindow(QWidget* parent) : QMainWindow(parent) {}
+
+CAulinBaseWindow::~CAulinBaseWindow() = default;

@@ -1,0 +1,659 @@
+#include "cvideoplayerwidget.h"
+
+#include "caulinbasewindow.h"
+#include "climitdclickpushbutton.h"
+#include "cmediaplayersdk.h"
+#include "cmediathread.h"
+#include "csyncvideoplayercontrol.h"
+#include "cvideoplayerview.h"
+#include "cvideoplayerviewgl.h"
+#include "elidedlabel.h"
+#include "mediaslider.h"
+#include "playtime.h"
+#include "session/ktvocore.h"
+#include "voclientglobal.h"
+#include "volumeslider.h"
+
+#include <QBitmap>
+#include <QDebug>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMovie>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+namespace {
+
+const QChar kGlyphFullSize(0xE720);
+const QChar kGlyphRestore(0xE71F);
+const QChar kGlyphClose(0xE673);
+const QChar kGlyphPlay(0xE71C);
+const QChar kGlyphPause(0xE71E);
+const QChar kGlyphSound(0xE71D);
+const QChar kGlyphMuted(0xE721);
+const QChar kGlyphReplay(0xE6A7);
+
+const int kGlyphPixels = 14;
+const int kPlayClickLimitMs = 300;
+
+const char kStyleSheet[] = R"(
+CVideoPlayerWidget { background-color: rgba(30, 30, 30, 1); }
+CVideoPlayerWidget QStackedWidget#stack_widget,
+CVideoPlayerWidget QWidget#play_widget,
+CVideoPlayerWidget QWidget#replay_widget { background: transparent; }
+CVideoPlayerWidget QLabel#video_name_label {
+    font-size: 14px; font-family: "Microsoft YaHei"; min-height: 20px; max-height: 20px;
+    color: white; }
+CVideoPlayerWidget QLabel#video_error_label {
+    font-size: 14px; font-family: "Microsoft YaHei"; min-height: 20px; max-height: 20px;
+    color: rgba(153, 153, 153, 1); }
+CVideoPlayerWidget QPushButton#max_restore_button, CVideoPlayerWidget QPushButton#close_button,
+CVideoPlayerWidget QPushButton#play_button, CVideoPlayerWidget QPushButton#mute_button {
+    min-width: 20px; max-width: 20px; min-height: 20px; max-height: 20px; font-size: 18px;
+    color: white; border: none; background: transparent; }
+CVideoPlayerWidget QPushButton#max_restore_button:hover,
+CVideoPlayerWidget QPushButton#max_restore_button:pressed,
+CVideoPlayerWidget QPushButton#close_button:hover, CVideoPlayerWidget QPushButton#close_button:pressed,
+CVideoPlayerWidget QPushButton#play_button:hover, CVideoPlayerWidget QPushButton#play_button:pressed,
+CVideoPlayerWidget QPushButton#mute_button:hover, CVideoPlayerWidget QPushButton#mute_button:pressed {
+    color: rgba(239, 76, 79, 1); }
+CVideoPlayerWidget QLabel#time_label { font-size: 12px; min-height: 20px; max-height: 20px;
+    color: white; }
+CVideoPlayerWidget QPushButton#replay_video_button {
+    min-width: 60px; max-width: 60px; min-height: 20px; max-height: 20px; padding-left: 31px;
+    font-size: 12px; color: rgba(239, 76, 79, 1); border: none; background: transparent; }
+CVideoPlayerWidget QLabel#replay_video_label { color: rgba(239, 76, 79, 1); }
+CVideoPlayerWidget QWidget#open_loading_widget { background-color: black; }
+CVideoPlayerWidget QLabel#loading_text_label { font-size: 16px; color: rgba(255, 255, 255, 0.5); }
+CVideoPlayerWidget QSlider#video_slider, CVideoPlayerWidget QSlider#volume_slider {
+    min-height: 16px; max-height: 16px; }
+CVideoPlayerWidget QSlider#volume_slider { min-width: 82px; max-width: 82px; }
+CVideoPlayerWidget QSlider::groove:horizontal { height: 4px; margin: 0 6px; }
+CVideoPlayerWidget QSlider::sub-page:horizontal { background: rgba(239, 76, 79, 1); margin: 6px 6px; }
+CVideoPlayerWidget QSlider::add-page:horizontal { background: rgba(80, 80, 80, 1); margin: 6px 6px; }
+CVideoPlayerWidget QSlider#video_slider::handle:horizontal {
+    width: 16px; height: 16px; margin: -6px 0; border-radius: 8px;
+    background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,
+                                stop:0 white, stop:0.45 white, stop:1 rgba(239, 76, 79, 0.6)); }
+CVideoPlayerWidget QSlider#volume_slider::handle:horizontal {
+    width: 10px; height: 10px; margin: -3px 0; border-radius: 5px;
+    background: rgba(239, 76, 79, 1); }
+CVideoPlayerWidget QWidget#play_completed_widget { background-color: rgba(0, 0, 0, 0.8); }
+CVideoPlayerWidget QLabel#option_title_label { font-size: 16px; font-weight: 500; color: white; }
+CVideoPlayerWidget QLabel#option_content_label { font-size: 16px; color: rgba(255, 255, 255, 0.5); }
+CVideoPlayerWidget QPushButton#option_button {
+    min-width: 148px; max-width: 148px; min-height: 40px; max-height: 40px;
+    background-color: rgba(239, 76, 79, 1); border-radius: 20px; font-size: 16px; color: white; }
+)";
+
+QPushButton* iconButton(const QString& name, QChar glyph, QWidget* parent) {
+    auto* button = new QPushButton(glyph, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(VoClientGlobal::iconFont(kGlyphPixels));
+    return button;
+}
+
+}  // namespace
+
+CVideoPlayerWidget::CVideoPlayerWidget(QWidget* parent) : QWidget(parent) {
+    if (CKtVoCore::instance()->isUseCefSelfRendering())
+        setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
+    setAttribute(Qt::WA_DeleteOnClose);
+    initUI();
+    initLoadingWidget();
+    initStyleSheet();
+    initConnections();
+}
+
+CVideoPlayerWidget::~CVideoPlayerWidget() {
+    if (auto* window = qobject_cast<CAulinBaseWindow*>(CKtVoCore::instance()->mainWindow())) {
+        QJsonObject message;
+        message.insert(QStringLiteral("close"), QStringLiteral("true"));
+        message.insert(QStringLiteral("mediaId"), m_mediaId);
+        emit window->sigSendJsMessageToWebView(
+            QStringLiteral("PLAYER_EVENT"),
+            QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    }
+    if (m_player) {
+        // The view goes with this window; no frame may reach it afterwards.
+        m_player->unregisterVideoFrameObserver(frameObserver());
+        m_player->deleteLater();
+        m_player = nullptr;
+    }
+    m_mediaThread = nullptr;
+    m_syncControl.reset();
+}
+
+void CVideoPlayerWidget::initUI() {
+    VoClientGlobal::loadIconFont();
+    auto* mainLayout = new QVBoxLayout(this);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(0);
+
+    m_titleLayout = new QHBoxLayout;
+    m_titleLayout->setContentsMargins(81, 10, 21, 10);
+    m_titleLayout->setSpacing(10);
+    m_nameLabel = new CElidedLabel(this);
+    m_nameLabel->setObjectName(QStringLiteral("video_name_label"));
+    m_nameLabel->setAlignment(Qt::AlignCenter);
+    m_nameLabel->setText(QStringLiteral("this is video name"));
+    m_maxButton = iconButton(QStringLiteral("max_restore_button"), kGlyphFullSize, this);
+    m_closeButton = iconButton(QStringLiteral("close_button"), kGlyphClose, this);
+    m_titleLayout->addWidget(m_nameLabel);
+    m_titleLayout->addWidget(m_maxButton);
+    m_titleLayout->addWidget(m_closeButton);
+    mainLayout->addLayout(m_titleLayout);
+
+    auto* stackLayout = new QVBoxLayout;
+    stackLayout->setContentsMargins(0, 0, 0, 0);
+    m_stackWidget = new QStackedWidget(this);
+    m_stackWidget->setObjectName(QStringLiteral("stack_widget"));
+    stackLayout->addWidget(m_stackWidget);
+    mainLayout->addLayout(stackLayout);
+
+    const bool gl = CKtVoCore::instance()->m_appConfig.serverConfig.getVideoPlayerModeGL();
+    qDebug() << "CVideoPlayerWidget::videoPlayerModeGL:" << gl;
+
+    auto* playPage = new QWidget(m_stackWidget);
+    playPage->setObjectName(QStringLiteral("play_widget"));
+    if (gl)
+        m_view = new CVideoPlayerViewGL(playPage);
+    else
+        m_view = new CVideoPlayerView(playPage);
+    m_view->installEventFilter(this);
+    auto* playLayout = new QVBoxLayout(playPage);
+    playLayout->setContentsMargins(0, 0, 0, 0);
+    auto* viewRow = new QHBoxLayout;
+    viewRow->setContentsMargins(0, 0, 0, 0);
+    viewRow->addWidget(m_view);
+    playLayout->addLayout(viewRow, 1);
+
+    m_controlLayout = new QHBoxLayout;
+    m_controlLayout->setContentsMargins(0, 10, 0, 10);
+    m_controlLayout->setSpacing(0);
+    m_playButton = iconButton(QStringLiteral("play_button"), kGlyphPlay, playPage);
+    m_videoSlider = new CMediaSlider(playPage);
+    m_videoSlider->setObjectName(QStringLiteral("video_slider"));
+    m_videoSlider->setOrientation(Qt::Horizontal);
+    m_videoSlider->setMinimum(0);
+    m_videoSlider->setCursor(Qt::PointingHandCursor);
+    m_timeLabel = new QLabel(QStringLiteral("00:00/05:00"), playPage);
+    m_timeLabel->setObjectName(QStringLiteral("time_label"));
+    m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_timeLabel->setFixedWidth(75);
+    m_muteButton = iconButton(QStringLiteral("mute_button"), kGlyphSound, playPage);
+    m_volumeSlider = new CVolumeSlider(playPage);
+    m_volumeSlider->setObjectName(QStringLiteral("volume_slider"));
+    m_volumeSlider->setOrientation(Qt::Horizontal);
+    m_volumeSlider->setRange(0, 100);
+    m_volumeSlider->setSliderPosition(100);
+    m_volumeSlider->setCursor(Qt::PointingHandCursor);
+    m_controlLayout->addSpacing(21);
+    m_controlLayout->addWidget(m_playButton);
+    m_controlLayout->addSpacing(14);
+    m_controlLayout->addWidget(m_videoSlider);
+    m_controlLayout->addSpacing(14);
+    m_controlLayout->addWidget(m_timeLabel);
+    m_controlLayout->addSpacing(20);
+    m_controlLayout->addWidget(m_muteButton);
+    m_controlLayout->addSpacing(14);
+    m_controlLayout->addWidget(m_volumeSlider);
+    m_controlLayout->addSpacing(15);
+    playLayout->addLayout(m_controlLayout);
+    m_stackWidget->addWidget(playPage);
+
+    auto* replayPage = new QWidget(m_stackWidget);
+    replayPage->setObjectName(QStringLiteral("replay_widget"));
+    auto* replayLayout = new QVBoxLayout(replayPage);
+    replayLayout->addStretch();
+    auto* errorLabel = new QLabel(tr("video error message"), replayPage);
+    errorLabel->setObjectName(QStringLiteral("video_error_label"));
+    errorLabel->setAlignment(Qt::AlignCenter);
+    replayLayout->addWidget(errorLabel);
+    replayLayout->addSpacing(4);
+    auto* replayRow = new QHBoxLayout;
+    m_replayButton = new QPushButton(tr("replay"), replayPage);
+    m_replayButton->setObjectName(QStringLiteral("replay_video_button"));
+    m_replayButton->setFocusPolicy(Qt::NoFocus);
+    m_replayButton->setCursor(Qt::PointingHandCursor);
+    auto* replayGlyph = new QLabel(kGlyphReplay, m_replayButton);
+    replayGlyph->setObjectName(QStringLiteral("replay_video_label"));
+    replayGlyph->setGeometry(7, 0, 20, 20);
+    replayGlyph->setFont(VoClientGlobal::iconFont(kGlyphPixels));
+    replayRow->addStretch();
+    replayRow->addWidget(m_replayButton);
+    replayRow->addStretch();
+    replayLayout->addLayout(replayRow);
+    replayLayout->addStretch();
+    m_stackWidget->addWidget(replayPage);
+
+    CLimitDClickPushButton::install(m_playButton, kPlayClickLimitMs);
+    m_stackWidget->setCurrentIndex(0);
+}
+
+void CVideoPlayerWidget::initLoadingWidget() {
+    m_loadingWidget = new QWidget(this);
+    m_loadingWidget->setObjectName(QStringLiteral("open_loading_widget"));
+    m_loadingWidget->setAttribute(Qt::WA_StyledBackground);
+    auto* layout = new QVBoxLayout(m_loadingWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addStretch();
+    auto* icon = new QLabel(m_loadingWidget);
+    icon->setObjectName(QStringLiteral("loading_icon_label"));
+    icon->setFixedSize(25, 25);
+    auto* movie = new QMovie(QStringLiteral(":res/gif/wait2.gif"), QByteArray(), icon);
+    movie->setScaledSize(QSize(25, 25));
+    icon->setMovie(movie);
+    movie->start();
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addSpacing(14);
+    auto* text = new QLabel(tr("loading..."), m_loadingWidget);
+    text->setObjectName(QStringLiteral("loading_text_label"));
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    layout->addStretch();
+    m_loadingWidget->hide();
+}
+
+void CVideoPlayerWidget::initStyleSheet() {
+    setStyleSheet(QString::fromUtf8(kStyleSheet));
+}
+
+void CVideoPlayerWidget::initConnections() {
+    connect(m_maxButton, &QPushButton::clicked, this, &CVideoPlayerWidget::onBtMaxClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &CVideoPlayerWidget::onBtCloseClicked);
+    connect(m_playButton, &QPushButton::clicked, this, &CVideoPlayerWidget::onBtPlayClicked);
+    connect(m_muteButton, &QPushButton::clicked, this, &CVideoPlayerWidget::onBtMuteClicked);
+    connect(m_videoSlider, &QSlider::valueChanged, this, &CVideoPlayerWidget::onChangeVideoProgess);
+    connect(m_videoSlider, &CMediaSlider::sigMousePressed, this,
+            &CVideoPlayerWidget::onUpdateAudioProgessPress);
+    connect(m_videoSlider, &CMediaSlider::sigMouseReleased, this,
+            &CVideoPlayerWidget::onUpdateAudioProgessRelease);
+    connect(m_volumeSlider, &QSlider::valueChanged, this, &CVideoPlayerWidget::onChangeVolume);
+    connect(m_replayButton, &QPushButton::clicked, this, &CVideoPlayerWidget::onBtReplayVideo);
+    if (auto* raster = qobject_cast<CVideoPlayerView*>(m_view))
+        connect(raster, &CVideoPlayerView::sigHasUpdateFrameImage, this,
+                &CVideoPlayerWidget::onHasUpdateFrameImage);
+    else if (auto* gl = qobject_cast<CVideoPlayerViewGL*>(m_view))
+        connect(gl, &CVideoPlayerViewGL::sigHasUpdateFrameImage, this,
+                &CVideoPlayerWidget::onHasUpdateFrameImage);
+}
+
+agora::media::base::IVideoFrameObserver* CVideoPlayerWidget::frameObserver() const {
+    return dynamic_cast<agora::media::base::IVideoFrameObserver*>(m_view);
+}
+
+void CVideoPlayerWidget::armFirstFrame() {
+    if (auto* raster = qobject_cast<CVideoPlayerView*>(m_view))
+        raster->setFirstFramePending(true);
+    else if (auto* gl = qobject_cast<CVideoPlayerViewGL*>(m_view))
+        gl->setFirstFramePending(true);
+}
+
+void CVideoPlayerWidget::initPlayer() {
+    if (!m_mediaThread) m_mediaThread = new CMediaThread;
+    if (!m_player) m_player = new CMediaPlayerSdk;
+    m_player->moveToThread(m_mediaThread);
+    connect(m_player, &QObject::destroyed, m_mediaThread, &CMediaThread::onThreadQuit,
+            Qt::QueuedConnection);
+    m_mediaThread->start(QThread::InheritPriority);
+    m_player->registerVideoFrameObserver(frameObserver());
+
+    registerMediaPlayerMetaTypes();
+    connect(m_player, &CBaseMediaPlayer::sigOpenCompleted, this,
+            &CVideoPlayerWidget::onOpenCompleted, Qt::QueuedConnection);
+    connect(m_player, &CBaseMediaPlayer::sigPlayFailed, this, &CVideoPlayerWidget::onPlayFailed,
+            Qt::QueuedConnection);
+    connect(m_player, &CBaseMediaPlayer::sigUpdatePlayStatus, this,
+            &CVideoPlayerWidget::onUpdatePlayStatus, Qt::QueuedConnection);
+    connect(m_player, &CBaseMediaPlayer::sigUpdatePlayPosition, this,
+            &CVideoPlayerWidget::onUpdatePlayPosition, Qt::QueuedConnection);
+    connect(m_player, &CBaseMediaPlayer::sigPlayCompleted, this,
+            &CVideoPlayerWidget::onPlayCompleted, Qt::QueuedConnection);
+    connect(this, &CVideoPlayerWidget::sigReleaseMediaPlayer, m_player,
+            &CBaseMediaPlayer::onReleaseMediaPlayer, Qt::DirectConnection);
+    connect(this, &CVideoPlayerWidget::sigOpenMediaPlayer, m_player,
+            &CBaseMediaPlayer::onOpenMediaPlayer, Qt::DirectConnection);
+    connect(this, &CVideoPlayerWidget::sigPlayMediaPlayer, m_player,
+            &CBaseMediaPlayer::onPlayMediaPlayer, Qt::DirectConnection);
+    connect(this, &CVideoPlayerWidget::sigStopMediaPlayer, m_player,
+            &CBaseMediaPlayer::onStopMediaPlayer, Qt::DirectConnection);
+    connect(this, &CVideoPlayerWidget::sigPauseMediaPlayer, m_player,
+            &CBaseMediaPlayer::onPauseMediaPlayer, Qt::DirectConnection);
+    connect(this, &CVideoPlayerWidget::sigSeekMediaPlayer, m_player,
+            &CBaseMediaPlayer::onSeekMediaPlayer, Qt::DirectConnection);
+}
+
+void CVideoPlayerWidget::openMedia(const QString& path, int64_t startPos, bool paused) {
+    m_loadingWidget->show();
+    m_loadingWidget->raise();
+    armFirstFrame();
+    m_url = path;
+    emit sigStopMediaPlayer();
+    emit sigOpenMediaPlayer(path, startPos);
+    if (paused)
+        emit sigPauseMediaPlayer();
+    else
+        emit sigPlayMediaPlayer();
+}
+
+void CVideoPlayerWidget::onHasUpdateFrameImage() {
+    m_loadingWidget->hide();
+}
+
+void CVideoPlayerWidget::releasePlayer() {
+    if (m_player) m_player->unregisterVideoFrameObserver(frameObserver());
+    emit sigReleaseMediaPlayer();
+    close();
+}
+
+void CVideoPlayerWidget::onBtCloseClicked() {
+    syncClose();
+    releasePlayer();
+}
+
+void CVideoPlayerWidget::onBtPlayClicked() {
+    if (!m_player) return;
+    if (m_player->isCompleted()) {
+        openMedia(m_url, 0, false);
+        syncProgress(0, true, true);
+    } else if (m_player->isPlaying()) {
+        qDebug() << "CVideoPlayerWidget::onBtPlayClicked  sigPauseMediaPlayer";
+        emit sigPauseMediaPlayer();
+        if (m_syncControl) m_syncControl->syncPlayState(false, int(currentPositionMs()));
+    } else {
+        qDebug() << "CVideoPlayerWidget::onBtPlayClicked  sigPlayMediaPlayer";
+        emit sigPlayMediaPlayer();
+        if (m_syncControl) m_syncControl->syncPlayState(true, int(currentPositionMs()));
+    }
+}
+
+void CVideoPlayerWidget::onUpdatePlayStatus(bool bPlay) {
+    m_playButton->setText(bPlay ? kGlyphPlay : kGlyphPause);
+}
+
+void CVideoPlayerWidget::onOpenCompleted() {
+    int64_t duration = 0;
+    getDuration(duration);
+    m_videoSlider->setMaximum(int(duration * CMediaSlider::valueScale()));
+    onChangeVideoProgess(m_sliderValue);
+}
+
+void CVideoPlayerWidget::onChangeVideoProgess(int value) {
+    m_sliderValue = value;
+    updateTimeLabel(currentPositionMs());
+}
+
+void CVideoPlayerWidget::onUpdatePlayPosition(int64_t position) {
+    const qint64 scale = CMediaSlider::valueScale();
+    if (m_videoSlider && !m_videoSlider->isPressed() && scale != 0 &&
+        position != m_videoSlider->sliderPosition() / scale) {
+        const QSignalBlocker block(m_videoSlider);
+        m_videoSlider->setSliderPosition(int(position * scale));
+        m_sliderValue = int(position * scale);
+    }
+    updateTimeLabel(position);
+}
+
+void CVideoPlayerWidget::updateTimeLabel(int64_t position) {
+    int64_t duration = 0;
+    if (m_player) getDuration(duration);
+    position = qMin(position, duration);
+    const QString text = formatPlayTime(int(roundMsToSeconds(position))) + QLatin1Char('/') +
+                         formatPlayTime(int(roundMsToSeconds(duration)));
+    const QSignalBlocker block(m_timeLabel);
+    m_timeLabel->setText(text);
+    m_timeLabel->setFixedWidth(int(text.length() * 6.7));
+}
+
+void CVideoPlayerWidget::onUpdateAudioProgessPress() {
+    onUpdateVideoProgess(true);
+}
+
+void CVideoPlayerWidget::onUpdateAudioProgessRelease() {
+    onUpdateVideoProgess(false);
+}
+
+void CVideoPlayerWidget::onUpdateVideoProgess(bool isPressed) {
+    if (m_videoSlider && CMediaSlider::valueScale() != 0 && m_player) {
+        if (!m_player->isCompleted()) {
+            emit sigSeekMediaPlayer(currentPositionMs());
+        } else if (!isPressed) {
+            const int64_t position = currentPositionMs();
+            emit sigStopMediaPlayer();
+            openMedia(m_url, position, false);
+            onUpdatePlayStatus(false);
+            if (m_syncControl) m_syncControl->syncPlayState(true, int(position));
+        }
+    }
+    syncProgress(currentPositionMs(), true, true);
+}
+
+void CVideoPlayerWidget::updateVolumeUI() {
+    int volume = 100;
+    bool muted = false;
+    if (m_player) {
+        m_player->getVolume(volume);
+        m_player->getMute(muted);
+    }
+    {
+        const QSignalBlocker block(m_volumeSlider);
+        m_volumeSlider->setSliderPosition(volume);
+    }
+    m_muteButton->setText(muted ? kGlyphMuted : (volume != 0 ? kGlyphSound : kGlyphMuted));
+}
+
+void CVideoPlayerWidget::onBtMuteClicked() {
+    if (!m_player) return;
+    bool muted = false;
+    if (m_player->getMute(muted) && m_player->setMute(!muted)) updateVolumeUI();
+}
+
+void CVideoPlayerWidget::onChangeVolume(int value) {
+    if (m_player) {
+        m_player->setVolume(value);
+        m_player->setMute(value == 0);
+    }
+    updateVolumeUI();
+}
+
+void CVideoPlayerWidget::setMute(bool mute) {
+    if (m_player && m_player->setMute(mute)) updateVolumeUI();
+}
+
+void CVideoPlayerWidget::onPlayFailed() {
+    m_stackWidget->setCurrentIndex(m_showErrorPage ? 1 : 0);
+}
+
+void CVideoPlayerWidget::onBtReplayVideo() {
+    m_stackWidget->setCurrentIndex(0);
+    openMedia(m_url, 0, false);
+}
+
+void CVideoPlayerWidget::onPlayCompleted() {
+    if (m_syncControl) m_syncControl->syncPlayEnd(int(currentPositionMs()));
+}
+
+bool CVideoPlayerWidget::isPlaying() {
+    return m_player && m_player->isPlaying();
+}
+
+bool CVideoPlayerWidget::getPosition(int64_t& position) {
+    return m_player && m_player->getPosition(position);
+}
+
+bool CVideoPlayerWidget::getDuration(int64_t& duration) {
+    return m_player && m_player->getDuration(duration);
+}
+
+int CVideoPlayerWidget::getPlayerState() {
+    return m_player ? m_player->getPlayerState() : 0;
+}
+
+int64_t CVideoPlayerWidget::currentPositionMs() const {
+    const qint64 scale = CMediaSlider::valueScale();
+    if (!m_videoSlider || scale <= 0) return 0;
+    return m_sliderValue / scale;
+}
+
+void CVideoPlayerWidget::setTitle(const QString& title) {
+    const QSignalBlocker block(m_nameLabel);
+    m_nameLabel->setText(title);
+}
+
+void CVideoPlayerWidget::setSavedPos(const QPoint& pos) {
+    if (pos == m_savedPos) return;
+    m_savedPos = pos;
+    m_posChanged = true;
+}
+
+void CVideoPlayerWidget::placeWindow(const QPoint& pos, bool fullSize) {
+    m_fullSize = fullSize;
+    m_maxButton->setText(fullSize ? kGlyphRestore : kGlyphFullSize);
+    QPoint topLeft;
+    QSize size;
+    if (fullSize) {
+        topLeft = m_limitRect.topLeft();
+        size = m_limitRect.size();
+    } else {
+        topLeft = pos;
+        if (!m_limitRect.isNull())
+            topLeft = VoClientGlobal::clampPosToRect(QRect(pos, m_playerSize), m_limitRect);
+        size = m_playerSize;
+    }
+    if (!(windowFlags() & Qt::Window) && parentWidget())
+        topLeft = parentWidget()->mapFromGlobal(topLeft);
+    setGeometry(QRect(topLeft, size));
+}
+
+void CVideoPlayerWidget::setRelativeGeometry(double left, double top, double width, double height,
+                                             bool fullSize) {
+    const int x = int(m_limitRect.left() + m_limitRect.width() * left / 100);
+    const int y = int(m_limitRect.top() + m_limitRect.height() * top / 100);
+    const int w = int(m_limitRect.width() * width / 100);
+    const int h = int(m_limitRect.height() * height / 100);
+    if (fullSize) setSavedPos(QPoint(x, y));
+    m_playerSize = QSize(w, h);
+    placeWindow(QPoint(x, y), fullSize);
+}
+
+void CVideoPlayerWidget::onBtMaxClicked() {
+    placeWindow(m_savedPos, !m_fullSize);
+    syncPosition();
+}
+
+void CVideoPlayerWidget::moveEvent(QMoveEvent* event) {
+    if (!m_fullSize) setSavedPos(mapToGlobal(QPoint(0, 0)));
+    QWidget::moveEvent(event);
+}
+
+void CVideoPlayerWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_posChanged) {
+        syncPosition();
+        m_posChanged = false;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CVideoPlayerWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateMask();
+}
+
+void CVideoPlayerWidget::setRoundedCorners(bool rounded) {
+    m_roundedCorners = rounded;
+    updateMask();
+}
+
+void CVideoPlayerWidget::updateMask() {
+    QBitmap bitmap(size());
+    bitmap.clear();
+    QPainter painter(&bitmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::color1);
+    const int radius = (m_fullSize || !m_roundedCorners) ? 0 : 4;
+    painter.drawRoundedRect(bitmap.rect(), radius, radius);
+    painter.end();
+    setMask(bitmap);
+}
+
+void CVideoPlayerWidget::paintEvent(QPaintEvent* event) {
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QWidget::paintEvent(event);
+}
+
+bool CVideoPlayerWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        const QPoint topLeft = m_view->mapTo(this, QPoint(0, 0));
+        m_loadingWidget->setGeometry(QRect(topLeft, m_view->size()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CVideoPlayerWidget::hideControls() {
+    m_titleLayout->setContentsMargins(0, 0, 0, 0);
+    m_controlLayout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : {static_cast<QWidget*>(m_nameLabel), static_cast<QWidget*>(m_maxButton),
+                       static_cast<QWidget*>(m_closeButton), static_cast<QWidget*>(m_playButton),
+                       static_cast<QWidget*>(m_videoSlider), static_cast<QWidget*>(m_volumeSlider),
+                       static_cast<QWidget*>(m_timeLabel), static_cast<QWidget*>(m_muteButton)})
+        w->hide();
+}
+
+void CVideoPlayerWidget::setSyncControl(CSyncVideoPlayerControl* control) {
+    if (control != m_syncControl.get()) m_syncControl.reset(control);
+}
+
+void CVideoPlayerWidget::geometryPercent(double& left, double& top, double& width,
+                                         double& height) const {
+    const float w = float(m_limitRect.width());
+    const float h = float(m_limitRect.height());
+    left = double(float(m_savedPos.x() - m_limitRect.left()) * 100.f / w);
+    top = double(float(m_savedPos.y() - m_limitRect.top()) * 100.f / h);
+    width = double(float(m_playerSize.width()) * 100.f / w);
+    height = double(float(m_playerSize.height()) * 100.f / h);
+}
+
+void CVideoPlayerWidget::syncOpenState(bool paused) {
+    if (!m_syncControl) return;
+    int64_t position = 0;
+    getPosition(position);
+    syncOpenStateAt(position, paused);
+}
+
+void CVideoPlayerWidget::syncOpenStateAt(int64_t positionMs, bool paused) {
+    if (!m_syncControl || m_limitRect.width() == 0 || m_limitRect.height() == 0) return;
+    double left, top, width, height;
+    geometryPercent(left, top, width, height);
+    m_syncControl->syncOpenMedia(int(positionMs), left, top, width, height, m_fullSize, paused);
+}
+
+void CVideoPlayerWidget::syncPosition() {
+    if (!m_syncControl || m_limitRect.width() == 0 || m_limitRect.height() == 0) return;
+    double left, top, width, height;
+    geometryPercent(left, top, width, height);
+    m_syncControl->syncPosition(left, top, width, height, m_fullSize);
+}
+
+void CVideoPlayerWidget::syncClose() {
+    if (m_syncControl) m_syncControl->syncClose();
+}
+
+void CVideoPlayerWidget::syncProgress(int64_t positionMs, bool broadcast, bool forceExec) {
+    if (m_syncControl) m_syncControl->syncProgress(int(positionMs), broadcast, forceExec);
+}
