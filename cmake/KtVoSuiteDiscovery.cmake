@@ -1,6 +1,8 @@
 # Read by CTest (see KtVoSuiteTests.cmake): lists the binary's suites and adds
 # one test per suite, or per case for the isolated ones. The list is cached
-# beside the binary until the binary changes.
+# beside the binary until the binary changes. Suites on the shared X server
+# take turns: windows of two tests on one screen would cover each other in
+# their screenshots.
 if(NOT EXISTS "${KTVO_SUITE_BINARY}")
   add_test("${KTVO_SUITE_TARGET}_NOT_BUILT" "${KTVO_SUITE_TARGET}_NOT_BUILT")
   return()
@@ -54,7 +56,7 @@ if(NOT EXISTS "${KTVO_SUITE_OUTPUT}" OR "${KTVO_SUITE_BINARY}" IS_NEWER_THAN "${
       foreach(_n IN LISTS _names)
         string(APPEND _body "set_tests_properties(\"${_n}\" PROPERTIES WORKING_DIRECTORY \"${KTVO_SUITE_WORKDIR}\" TIMEOUT ${_timeout})\n")
         if(_needs_x)
-          string(APPEND _body "set_tests_properties(\"${_n}\" PROPERTIES FIXTURES_REQUIRED ktvo_xvfb ENVIRONMENT \"KTVO_XVFB_DISPLAY_FILE=${KTVO_XVFB_DISPLAY_FILE}\" LABELS xvfb)\n")
+          string(APPEND _body "set_tests_properties(\"${_n}\" PROPERTIES FIXTURES_REQUIRED ktvo_xvfb RESOURCE_LOCK ktvo_xvfb_screen ENVIRONMENT \"KTVO_XVFB_DISPLAY_FILE=${KTVO_XVFB_DISPLAY_FILE}\" LABELS xvfb)\n")
         endif()
       endforeach()
     endif()

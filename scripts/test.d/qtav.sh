@@ -6,7 +6,7 @@
 #   bash scripts/test.d/qtav.sh <repo root>
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
-build="$top/build-tsan-qtav"
+build="$top/build-tsan"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
 log=$(mktemp)
 if ! cmake --build "$build" --target KtVoQtAV_tests -j"$(nproc)" >"$log" 2>&1; then

@@ -2,7 +2,7 @@
 // player stand-in: command order, the loading cover, seeks from the slider,
 // the time label, completion, volume and mute, the error page, full size,
 // the close message and the end of the media thread.
-#include "caulinbasewindow.h"
+#include "aulinwindows.h"
 #include "cmediaplayersdk.h"
 #include "cmediathread.h"
 #include "cvideoplayerview.h"

@@ -1,6 +1,6 @@
 #include "cvideoplayerwidget.h"
 
-#include "caulinbasewindow.h"
+#include "aulinwindows.h"
 #include "climitdclickpushbutton.h"
 #include "cmediaplayersdk.h"
 #include "cmediathread.h"

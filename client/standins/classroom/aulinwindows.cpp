@@ -3,7 +3,7 @@
 #include "session/ktvocore.h"
 #include "standincalls.h"
 
-CAulinBaseWindow::CAulinBaseWindow(QWidget* parent) : QWidget(parent) {
+CAulinBaseWindow::CAulinBaseWindow(QWidget* parent) : QMainWindow(parent) {
     resize(1366, 728);
     CKtVoCore::instance()->m_mainWindow = this;
 }

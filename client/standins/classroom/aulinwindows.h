@@ -2,13 +2,13 @@
 
 #include "records/devicerecords.h"
 
+#include <QMainWindow>
 #include <QString>
-#include <QWidget>
 
 // Placeholders of the classroom windows until the classroom area lands: the
 // members the shell reaches, nothing more. A classroom window registers itself
 // as the session's main window while it lives.
-class CAulinBaseWindow : public QWidget {
+class CAulinBaseWindow : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -23,6 +23,9 @@ public:
 
 signals:
     void sigQuitClassroom(bool quitApp, bool lessonEnded, bool logout);
+    // Forwarded to the courseware page as method "sendMessageToJs", action
+    // eventType, data unchanged (the player windows send through it).
+    void sigSendJsMessageToWebView(const QString& eventType, const QString& data);
 };
 
 class CAulinMainWindow : public CAulinBaseWindow {

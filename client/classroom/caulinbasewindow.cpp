@@ -1,5 +1,0 @@
-#include "caulinbasewindow.h"
-
-CAulinBaseWindow::CAulinBaseWindow(QWidget* parent) : QMainWindow(parent) {}
-
-CAulinBaseWindow::~CAulinBaseWindow() = default;
