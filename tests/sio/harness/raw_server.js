@@ -15,7 +15,6 @@
 // {"ev":"done","seq":..}: send {text} | sendbin {bin: base64} | close {code}
 // | halfclose (a close frame, then nothing: the link stays half open) | stop.
 const http = require('http');
-const readline = require('readline');
 // ws is what engine.io itself runs on; take the copy it uses.
 const { WebSocketServer } = require(require.resolve('ws', { paths: [require.resolve('engine.io')] }));
 
@@ -24,7 +23,7 @@ const handshake = opts.handshake ||
   '0{"sid":"rawsid","upgrades":[],"pingInterval":25000,"pingTimeout":20000}';
 
 process.stdout.on('error', () => process.exit(0));
-function out(rec) { process.stdout.write(JSON.stringify(rec) + '\n'); }
+const { out, serve } = require('./command_loop');
 
 const server = http.createServer((req, res) => { res.writeHead(404); res.end(); });
 const wss = new WebSocketServer({ server, maxPayload: 256 * 1024 * 1024 });
@@ -82,23 +81,4 @@ function handle(cmd) {
   }
 }
 
-const rl = readline.createInterface({ input: process.stdin });
-rl.on('line', (line) => {
-  if (!line.trim()) return;
-  let cmd;
-  try {
-    cmd = JSON.parse(line);
-  } catch (e) {
-    out({ ev: 'error', message: 'bad command line' });
-    return;
-  }
-  try {
-    handle(cmd);
-  } catch (e) {
-    out({ ev: 'error', message: String(e && e.message) });
-  }
-  if (cmd.seq !== undefined) out({ ev: 'done', seq: cmd.seq });
-});
-rl.on('close', () => process.exit(0));
-
-server.listen(0, '127.0.0.1', () => out({ ev: 'listening', port: server.address().port }));
+serve(server, handle);

@@ -13,7 +13,6 @@
 const fs = require('fs');
 const http = require('http');
 const https = require('https');
-const readline = require('readline');
 const { Server } = require('socket.io');
 
 const opts = JSON.parse(process.argv[2] || '{}');
@@ -22,9 +21,7 @@ const quiet = !!opts.quiet;
 // The test process went away: nothing left to report to.
 process.stdout.on('error', () => process.exit(0));
 
-function out(rec) {
-  process.stdout.write(JSON.stringify(rec) + '\n');
-}
+const { out, serve } = require('./command_loop');
 
 // Buffers travel as {"$bin": base64} in records and commands.
 function encodeArgs(v) {
@@ -193,23 +190,4 @@ function handle(cmd) {
   }
 }
 
-const rl = readline.createInterface({ input: process.stdin });
-rl.on('line', (line) => {
-  if (!line.trim()) return;
-  let cmd;
-  try {
-    cmd = JSON.parse(line);
-  } catch (e) {
-    out({ ev: 'error', message: 'bad command line' });
-    return;
-  }
-  try {
-    handle(cmd);
-  } catch (e) {
-    out({ ev: 'error', message: String(e && e.message) });
-  }
-  if (cmd.seq !== undefined) out({ ev: 'done', seq: cmd.seq });
-});
-rl.on('close', () => process.exit(0));
-
-server.listen(0, '127.0.0.1', () => out({ ev: 'listening', port: server.address().port }));
+serve(server, handle);
