@@ -19,7 +19,7 @@ set_tests_properties(ktvo_xvfb_start PROPERTIES FIXTURES_SETUP ktvo_xvfb TIMEOUT
 set_tests_properties(ktvo_xvfb_stop PROPERTIES FIXTURES_CLEANUP ktvo_xvfb TIMEOUT 60)
 
 set(KTVO_TEST_COMMON_DIR ${CMAKE_SOURCE_DIR}/tests/common)
-set(KTVO_TEST_OPT -O1)
+set(KTVO_TEST_OPT -O0)
 
 function(ktvo_add_gtest target)
   cmake_parse_arguments(ARG "WITH_CORE;DISPLAY" "APP;TIMEOUT" "SOURCES;LIBS;ISOLATE" ${ARGN})
@@ -34,9 +34,9 @@ function(ktvo_add_gtest target)
   add_executable(${target} ${ARG_SOURCES} ${_common})
   target_include_directories(${target} PRIVATE ${KTVO_TEST_COMMON_DIR})
   ktvo_add_sanitizer_defaults(${target})
-  # The test code itself builds at -O1: under the sanitizers that takes less
-  # than half the compile time of -O2 with the same checks; the libraries under
-  # test keep the build's own level.
+  # The test code itself builds without optimisation: under the sanitizers
+  # that takes a third of the compile time of -O2, with the same checks; the
+  # libraries under test keep the build's own level.
   target_compile_options(${target} PRIVATE ${KTVO_TEST_OPT})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt5::Core Qt5::Network ${ARG_LIBS})
   if(ARG_APP STREQUAL "Widgets")

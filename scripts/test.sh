@@ -40,8 +40,11 @@ unset KTVO_STAGE_LOG
 # CTest runs one process per suite; twice the cores keeps them busy while
 # suites wait on peers and child processes.
 jobs=$(( $(nproc) * 2 ))
+# A failing stage is noted and the others still run, so one log shows every
+# failure and every stage's time; the run fails at the end.
+failed=()
 t=$(date +%s)
-ctest --test-dir "$build_dir" -j"$jobs" --output-on-failure --no-tests=error "$@"
+ctest --test-dir "$build_dir" -j"$jobs" --output-on-failure --no-tests=error "$@" || failed+=(ctest)
 stage_done ctest "$t"
 
 for stage in "$top"/scripts/test.d/*.sh; do
@@ -49,6 +52,11 @@ for stage in "$top"/scripts/test.d/*.sh; do
   name=$(basename "$stage" .sh)
   echo "test.sh: stage $name"
   t=$(date +%s)
-  bash "$stage" "$top"
+  bash "$stage" "$top" || failed+=("$name")
   stage_done "$name" "$t"
 done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "test.sh: failed stages: ${failed[*]}" >&2
+  exit 1
+fi

@@ -132,17 +132,28 @@ def write_png(shot, path):
         f.write(chunk(b"IEND", b""))
 
 
-def settled_capture(env, wid, differs_from=None, timeout=15):
-    """Captures until two pictures in a row agree (and differ from `differs_from`)."""
-    deadline = time.time() + timeout
+def settled_capture(env, wid, differs_from=None, ready=None, timeout=15):
+    """Captures until two pictures in a row agree (and differ from `differs_from`,
+    and pass `ready`: a window mapped but not yet painted is steady too)."""
+    deadline = time.time() + timeout * time_scale()
     last = None
     while time.time() < deadline:
         shot = capture(env, wid)
-        if last is not None and shot == last and (differs_from is None or shot != differs_from):
+        if (last is not None and shot == last and (differs_from is None or shot != differs_from)
+                and (ready is None or ready(shot))):
             return shot
         last = shot
         time.sleep(0.3)
     return last
+
+
+def time_scale():
+    """KTVO_TEST_TIME_SCALE, as the other tests read it."""
+    try:
+        scale = float(os.environ.get("KTVO_TEST_TIME_SCALE", "1"))
+    except ValueError:
+        return 1.0
+    return scale if scale > 0 else 1.0
 
 
 def stop(proc):
@@ -208,7 +219,7 @@ def main():
             if size != WINDOW_SIZE:
                 fail("window is %dx%d, expected %dx%d" % (size + WINDOW_SIZE))
 
-            basic = settled_capture(env, wid)
+            basic = settled_capture(env, wid, ready=lambda shot: pixel(shot, *COVER_SPOT) == COVER_RGB)
             write_png(basic, os.path.join(opts.out, "basic.png"))
             spot = pixel(basic, *COVER_SPOT)
             if spot != COVER_RGB:

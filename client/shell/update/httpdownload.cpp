@@ -110,6 +110,16 @@ void CHttpDownload::onReadyRead() {
 
 void CHttpDownload::onFinished() {
     onReadyRead();
+    // A transfer cut short must not pass for a whole file, also when the
+    // network layer ends it without raising its error signal.
+    if (!m_errorReported) {
+        bool known = false;
+        const qint64 expected = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (m_reply->error() != QNetworkReply::NoError)
+            onError(m_reply->error());
+        else if (known && m_file->size() < expected)
+            onError(QNetworkReply::RemoteHostClosedError);
+    }
     m_file->close();
     endThread();
 }
@@ -117,5 +127,6 @@ void CHttpDownload::onFinished() {
 void CHttpDownload::onDownloadProgress(qint64, qint64) {}
 
 void CHttpDownload::onError(QNetworkReply::NetworkError code) {
+    m_errorReported = true;
     qWarning().noquote() << "==pdf download error code :" << static_cast<int>(code);
 }

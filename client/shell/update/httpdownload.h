@@ -56,4 +56,5 @@ private:
     QString m_downloadDir;
     HttpDownloadInfo m_info;
     QString m_savePath;
+    bool m_errorReported = false;
 };
