@@ -168,7 +168,12 @@ TEST_F(FrameObservers, TheSentFrameCarriesTheBackground) {
     // The engine set-up runs the frame-processing set-up.
     joinAndWait(room(7002, 555));
     ASSERT_TRUE(AgoraFrameTestAccess::processFrames());
-    ASSERT_TRUE(AgoraFrameTestAccess::encoderMirror()) << "the join mirrors the own video";
+    // The capture thread may already have taken the mirror back by now: the
+    // engine's journal shows the join turned it on (mirror mode 1, last).
+    bool mirrored = false;
+    for (const QString& call : engineCalls({"setVideoEncoderConfiguration"}))
+        mirrored = mirrored || call.endsWith(",1)");
+    ASSERT_TRUE(mirrored) << "the join mirrors the own video";
     ASSERT_TRUE(waitFor([] { return KtRtcTest::sentFrameCount() >= 3; }, 10000));
     EXPECT_TRUE(recorded.waitForText(QStringLiteral("image(555,320x240)")));
     EXPECT_FALSE(AgoraFrameTestAccess::encoderMirror()) << "the frame already carries the mirror";
