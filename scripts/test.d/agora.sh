@@ -20,6 +20,8 @@ if ! TSAN_OPTIONS="suppressions=$top/tests/agora/tsan.supp" \
      timeout 900 "$build/bin/KtVoAgora_tests" --gtest_brief=1 >"$log" 2>&1; then
   grep -v '^\(GetSystemVolume\|SetSystemVolume\|CAgoraAudioManager\|SetSystemMute\)' "$log" |
     tail -n 200 >&2
+  # The failed cases and their failures, wherever they are in the log.
+  grep -E -A4 '^\[  FAILED  \]|: Failure$|^WARNING: ThreadSanitizer' "$log" | head -n 80 >&2 || true
   rm -f "$log"
   echo "agora.sh: KtVoAgora_tests failed under ThreadSanitizer" >&2
   exit 1
