@@ -21,7 +21,10 @@ KTVO_SANITIZER_HOOK __tsan_default_options() { return "halt_on_error=1:second_de
 KTVO_SANITIZER_HOOK __tsan_default_suppressions() {
     // OpenCV's image reader hands files it cannot place to GDAL, which takes
     // its own locks in an order TSan reports as an inversion inside GDAL.
-    return "deadlock:libgdal.so\n";
+    // libcrypto is not instrumented: its certificate objects, shared by two
+    // transfers at once under its own locks, read as a race in its memcmp.
+    return "deadlock:libgdal.so\n"
+           "called_from_lib:libcrypto.so.3\n";
 }
 KTVO_SANITIZER_HOOK __lsan_default_suppressions() {
     // One-time allocations of system libraries and Qt's offscreen platform
