@@ -1,0 +1,160 @@
+#include "apnghandler.h"
+
+#include <QIODevice>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QVariant>
+
+Q_DECLARE_LOGGING_CATEGORY(lcApng)
+
+namespace {
+
+quint32 be32(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+}
+
+// How far the content check looks for the animation control chunk: it sits
+// among the first chunks, before the image data.
+const qint64 kSniffBytes = 64 * 1024;
+
+}  // namespace
+
+KtVoApngHandler::KtVoApngHandler(const KtVoApngLimits& limits) : m_limits(limits) {}
+
+bool KtVoApngHandler::canRead(QIODevice* device, bool animatedOnly) {
+    if (!device) return false;
+    const QByteArray head = device->peek(animatedOnly ? kSniffBytes : 8);
+    if (!KtVoApngDocument::hasPngSignature(head)) return false;
+    if (!animatedOnly) return true;
+    qint64 pos = 8;
+    while (head.size() - pos >= 8) {
+        const quint32 length = be32(head.constData() + pos);
+        const QByteArray type = head.mid(int(pos + 4), 4);
+        if (type == "acTL") return true;
+        if (type == "IDAT" || type == "IEND" || length > 0x7fffffffu) return false;
+        pos += 12 + qint64(length);
+    }
+    return false;
+}
+
+bool KtVoApngHandler::load() const {
+    if (m_state != State::Unread) return m_state == State::Ready;
+    m_state = State::Failed;
+    QIODevice* dev = device();
+    if (!dev || !dev->isReadable()) {
+        qCWarning(lcApng) << "apng: no readable device";
+        return false;
+    }
+    if (!dev->isSequential() && dev->size() - dev->pos() > m_limits.maxFileBytes) {
+        qCWarning(lcApng) << "apng: file refused:" << dev->size() - dev->pos() << "bytes, more than"
+                          << m_limits.maxFileBytes;
+        return false;
+    }
+    // One byte over the limit tells an oversized stream from one that fits.
+    const QByteArray bytes = dev->read(m_limits.maxFileBytes + 1);
+    if (!m_doc.parse(bytes, m_limits)) return false;
+    m_state = State::Ready;
+    return true;
+}
+
+bool KtVoApngHandler::canRead() const {
+    if (m_state == State::Unread && !canRead(device(), false)) return false;
+    return load() && m_next < m_doc.frameCount();
+}
+
+void KtVoApngHandler::rewind() {
+    m_next = 0;
+    m_lastDelay = 0;
+    m_canvas = QImage();
+    m_saved = QImage();
+}
+
+bool KtVoApngHandler::renderNext(QImage* out) {
+    if (!load() || m_next >= m_doc.frameCount()) return false;
+    const int index = m_next;
+    const KtVoApngFrame& frame = m_doc.frame(index);
+
+    if (index == 0) {
+        m_canvas = QImage(m_doc.canvasSize(), QImage::Format_ARGB32_Premultiplied);
+        if (m_canvas.isNull()) {
+            qCWarning(lcApng) << "apng: no memory for a canvas of" << m_doc.canvasSize();
+            return false;
+        }
+        m_canvas.fill(Qt::transparent);
+    } else {
+        // The previous frame's disposal happens now, before this one is drawn.
+        const KtVoApngFrame& prev = m_doc.frame(index - 1);
+        if (prev.disposeOp == KtVoApngDocument::DisposeBackground) {
+            QPainter p(&m_canvas);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(prev.rect, Qt::transparent);
+        } else if (prev.disposeOp == KtVoApngDocument::DisposePrevious && !m_saved.isNull()) {
+            QPainter p(&m_canvas);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(prev.rect.topLeft(), m_saved);
+        }
+    }
+    m_saved = frame.disposeOp == KtVoApngDocument::DisposePrevious ? m_canvas.copy(frame.rect) : QImage();
+
+    QImage picture;
+    if (!picture.loadFromData(m_doc.framePng(index), "PNG") || picture.size() != frame.rect.size()) {
+        qCWarning(lcApng) << "apng: frame" << index << "does not decode as a" << frame.rect.size()
+                          << "picture";
+        return false;
+    }
+    picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&m_canvas);
+        p.setCompositionMode(frame.blendOp == KtVoApngDocument::BlendOver ? QPainter::CompositionMode_SourceOver
+                                                                          : QPainter::CompositionMode_Source);
+        p.drawImage(frame.rect.topLeft(), picture);
+    }
+    m_lastDelay = frame.delayMs;
+    ++m_next;
+    if (out) *out = m_canvas;
+    return true;
+}
+
+bool KtVoApngHandler::read(QImage* image) {
+    if (!image) return false;
+    return renderNext(image);
+}
+
+bool KtVoApngHandler::jumpToImage(int imageNumber) {
+    if (!load() || imageNumber < 0 || imageNumber >= m_doc.frameCount()) return false;
+    if (imageNumber == m_next) return true;
+    // Frames build on the ones before: start over from the first.
+    if (imageNumber < m_next) rewind();
+    while (m_next < imageNumber)
+        if (!renderNext(nullptr)) return false;
+    return true;
+}
+
+bool KtVoApngHandler::jumpToNextImage() { return jumpToImage(m_next); }
+
+int KtVoApngHandler::imageCount() const { return load() ? m_doc.frameCount() : 0; }
+
+int KtVoApngHandler::loopCount() const {
+    if (!load() || !m_doc.isAnimated()) return 0;
+    // The file counts plays, Qt counts repeats after the first; 0 is for ever.
+    return m_doc.numPlays() == 0 ? -1 : int(m_doc.numPlays() - 1);
+}
+
+int KtVoApngHandler::nextImageDelay() const { return m_lastDelay; }
+
+int KtVoApngHandler::currentImageNumber() const { return m_next - 1; }
+
+QRect KtVoApngHandler::currentImageRect() const {
+    return load() ? QRect(QPoint(0, 0), m_doc.canvasSize()) : QRect();
+}
+
+bool KtVoApngHandler::supportsOption(ImageOption option) const {
+    return option == Size || option == Animation;
+}
+
+QVariant KtVoApngHandler::option(ImageOption option) const {
+    if (option == Size) return load() ? m_doc.canvasSize() : QSize();
+    if (option == Animation) return load() && m_doc.isAnimated();
+    return QVariant();
+}
