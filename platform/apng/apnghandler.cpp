@@ -59,8 +59,11 @@ bool KtVoApngHandler::load() const {
 }
 
 bool KtVoApngHandler::canRead() const {
-    if (m_state == State::Unread && !canRead(device(), false)) return false;
-    return load() && m_next < m_doc.frameCount();
+    // Before the first read only the signature counts: Qt asks this to confirm
+    // a ".apng" name and would hand a refused file to its PNG reader, which
+    // shows the first picture of a truncated animation.
+    if (m_state == State::Unread) return canRead(device(), false);
+    return m_state == State::Ready && m_next < m_doc.frameCount();
 }
 
 void KtVoApngHandler::rewind() {
