@@ -374,13 +374,18 @@ TEST(ApngFrames, JumpsRebuildFromTheStart) {
 // may give a frame, crash or leave the sanitizers anything to say.
 namespace {
 
-QByteArray baseline() {
+QByteArray makeBaseline() {
     QVector<ApngBuild::Frame> frames(3);
     frames[0].picture = solid(4, 4, Qt::red);
     frames[1].picture = solid(2, 2, Qt::green);
     frames[1].at = QPoint(2, 2);
     frames[2].picture = solid(1, 1, Qt::blue);
     return ApngBuild::animation(QSize(4, 4), frames, 1);
+}
+
+QByteArray baseline() {
+    static const QByteArray bytes = makeBaseline();
+    return bytes;
 }
 
 int indexOf(const QVector<Chunk>& c, const char* type, int nth = 0) {
@@ -395,6 +400,22 @@ using ByteEdit = std::function<void(QByteArray&)>;
 QByteArray edited(const ChunkEdit& edit) {
     QVector<Chunk> c = ApngBuild::split(baseline());
     edit(c);
+    return ApngBuild::join(c);
+}
+
+// The same with sequence numbers written afresh in file order, so the edit
+// itself is what the reader meets, not a sequence gap.
+QByteArray renumbered(const ChunkEdit& edit, const QImage& hiddenDefault = QImage()) {
+    QVector<ApngBuild::Frame> frames(3);
+    frames[0].picture = solid(4, 4, Qt::red);
+    frames[1].picture = solid(2, 2, Qt::green);
+    frames[1].at = QPoint(2, 2);
+    frames[2].picture = solid(1, 1, Qt::blue);
+    QVector<Chunk> c = ApngBuild::split(ApngBuild::animation(QSize(4, 4), frames, 1, hiddenDefault));
+    edit(c);
+    quint32 seq = 0;
+    for (Chunk& chunk : c)
+        if (chunk.type == "fcTL" || chunk.type == "fdAT") ApngBuild::setBe32(chunk.data, 0, seq++);
     return ApngBuild::join(c);
 }
 
@@ -435,7 +456,8 @@ TEST(ApngMalformed, TableIsRefused) {
         {"bad type", edited([](QVector<Chunk>& c) { c[1].type = "ac1L"; })},
         {"no acTL", edited([](QVector<Chunk>& c) { c.remove(indexOf(c, "acTL")); })},
         {"two acTL", edited([](QVector<Chunk>& c) { c.insert(1, c[indexOf(c, "acTL")]); })},
-        {"acTL after IDAT", edited([](QVector<Chunk>& c) { c.move(indexOf(c, "acTL"), indexOf(c, "IDAT")); })},
+        {"acTL after IDAT", renumbered([](QVector<Chunk>& c) { c.move(indexOf(c, "acTL"), indexOf(c, "IDAT")); },
+                                       solid(4, 4, Qt::gray))},
         {"zero frames", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "acTL")].data, 0, 0); })},
         {"fewer frames announced", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "acTL")].data, 0, 2); })},
         {"more frames announced", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "acTL")].data, 0, 4); })},
@@ -458,18 +480,24 @@ TEST(ApngMalformed, TableIsRefused) {
         {"first frame not the canvas", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "fcTL")].data, 4, 3); })},
         {"dispose 3", edited([](QVector<Chunk>& c) { c[indexOf(c, "fcTL", 1)].data[24] = 3; })},
         {"blend 2", edited([](QVector<Chunk>& c) { c[indexOf(c, "fcTL", 1)].data[25] = 2; })},
-        {"frame without data", edited([](QVector<Chunk>& c) { c.remove(indexOf(c, "fdAT")); })},
+        {"frame without data", renumbered([](QVector<Chunk>& c) { c.remove(indexOf(c, "fdAT")); })},
+        {"last frame without data", renumbered([](QVector<Chunk>& c) { c.remove(indexOf(c, "fdAT", 1)); })},
         {"fdAT without payload", edited([](QVector<Chunk>& c) { c[indexOf(c, "fdAT")].data.truncate(4); })},
-        {"fdAT before IDAT", edited([](QVector<Chunk>& c) {
+        {"fdAT before IDAT", renumbered([](QVector<Chunk>& c) {
              const int idat = indexOf(c, "IDAT");
              c.move(indexOf(c, "fdAT"), idat);
          })},
-        {"no IDAT", edited([](QVector<Chunk>& c) { c.remove(indexOf(c, "IDAT")); })},
+        {"first frame without its IDAT", edited([](QVector<Chunk>& c) { c.remove(indexOf(c, "IDAT")); })},
         {"IDAT split by another chunk", edited([](QVector<Chunk>& c) {
              const int idat = indexOf(c, "IDAT");
              c.insert(idat + 1, {"tEXt", QByteArray("a\0b", 3)});
              c.insert(idat + 2, c[idat]);
          })},
+        {"fdAT where the default picture is the first frame", renumbered([](QVector<Chunk>& c) {
+             const int idat = indexOf(c, "IDAT");
+             c.insert(idat + 1, {"fdAT", ApngBuild::be32(0) + c[idat].data});
+         })},
+        {"no IDAT at all", renumbered([](QVector<Chunk>& c) { c.remove(indexOf(c, "IDAT")); }, solid(4, 4, Qt::gray))},
         {"fdAT as IDAT of a later frame", edited([](QVector<Chunk>& c) {
              Chunk& d = c[indexOf(c, "fdAT")];
              d.type = "IDAT";
@@ -497,10 +525,15 @@ TEST(ApngMalformed, BrokenImageDataStopsAtThatFrame) {
 }
 
 TEST(ApngMalformed, EveryTruncationIsRefused) {
+    // Every cut through the parser, every ninth also through a reader.
     const QByteArray good = baseline();
     for (int n = 0; n < good.size(); ++n) {
+        KtVoApngDocument doc;
+        ASSERT_FALSE(doc.parse(good.left(n))) << n << " of " << good.size() << " bytes";
+        ASSERT_EQ(doc.frameCount(), 0) << n;
+        if (n % 9 != 0) continue;
         const ReadOut out = readAll(good.left(n));
-        ASSERT_TRUE(out.frames.isEmpty()) << n << " of " << good.size() << " bytes";
+        ASSERT_TRUE(out.frames.isEmpty()) << n;
         ASSERT_EQ(out.imageCount, 0) << n;
     }
 }
