@@ -36,9 +36,13 @@ void appendChunk(QByteArray& out, const char* type, const QByteArray& data) {
     putBe32(out, chunkCrc(out.constData() + start, 4 + data.size()));
 }
 
-bool isChunkType(const char* t, const char* name) { return qstrncmp(t, name, 4) == 0; }
+bool isChunkType(const char* t, const char* name) {
+    return qstrncmp(t, name, 4) == 0;
+}
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 }  // namespace
 
@@ -46,6 +50,20 @@ Q_LOGGING_CATEGORY(lcApng, "ktvo.apng")
 
 bool KtVoApngDocument::hasPngSignature(const QByteArray& head) {
     return head.size() >= 8 && memcmp(head.constData(), kSignature, 8) == 0;
+}
+
+bool KtVoApngDocument::announcesAnimation(const QByteArray& head) {
+    if (!hasPngSignature(head)) return false;
+    qint64 pos = 8;
+    while (head.size() - pos >= 8) {
+        const char* type = head.constData() + pos + 4;
+        if (isChunkType(type, "acTL")) return true;
+        const quint32 length = be32(head.constData() + pos);
+        if (isChunkType(type, "IDAT") || isChunkType(type, "IEND") || length > kMaxChunkLength)
+            return false;
+        pos += 12 + qint64(length);
+    }
+    return false;
 }
 
 bool KtVoApngDocument::fail(const QString& why) {
@@ -70,7 +88,8 @@ bool KtVoApngDocument::parse(const QByteArray& bytes, const KtVoApngLimits& limi
     m_frames.clear();
 
     if (bytes.size() > limits.maxFileBytes)
-        return fail(QStringLiteral("%1 bytes, more than %2").arg(bytes.size()).arg(limits.maxFileBytes));
+        return fail(
+            QStringLiteral("%1 bytes, more than %2").arg(bytes.size()).arg(limits.maxFileBytes));
     if (!hasPngSignature(bytes)) return fail(QStringLiteral("no PNG signature"));
 
     const char* base = bytes.constData();
@@ -91,11 +110,14 @@ bool KtVoApngDocument::parse(const QByteArray& bytes, const KtVoApngLimits& limi
         if (size - pos < 12) return fail(QStringLiteral("truncated at byte %1").arg(pos));
         const quint32 length = be32(base + pos);
         const char* type = base + pos + 4;
-        if (length > kMaxChunkLength) return fail(QStringLiteral("chunk length %1 at byte %2").arg(length).arg(pos));
+        if (length > kMaxChunkLength)
+            return fail(QStringLiteral("chunk length %1 at byte %2").arg(length).arg(pos));
         if (qint64(length) > size - pos - 12)
-            return fail(QStringLiteral("truncated chunk of %1 bytes at byte %2").arg(length).arg(pos));
+            return fail(
+                QStringLiteral("truncated chunk of %1 bytes at byte %2").arg(length).arg(pos));
         for (int i = 0; i < 4; ++i)
-            if (!isLetter(type[i])) return fail(QStringLiteral("bad chunk type at byte %1").arg(pos));
+            if (!isLetter(type[i]))
+                return fail(QStringLiteral("bad chunk type at byte %1").arg(pos));
         const QString typeName = QString::fromLatin1(type, 4);
         const char* data = type + 4;
         if (be32(data + length) != chunkCrc(type, 4 + qsizetype(length)))
@@ -127,24 +149,37 @@ bool KtVoApngDocument::parse(const QByteArray& bytes, const KtVoApngLimits& limi
             numFrames = be32(data);
             m_numPlays = be32(data + 4);
             if (numFrames == 0 || numFrames > quint32(limits.maxFrames))
-                return fail(QStringLiteral("%1 frames announced, limit %2").arg(numFrames).arg(limits.maxFrames));
-            if (m_numPlays > kMaxChunkLength) return fail(QStringLiteral("play count %1").arg(m_numPlays));
+                return fail(QStringLiteral("%1 frames announced, limit %2")
+                                .arg(numFrames)
+                                .arg(limits.maxFrames));
+            if (m_numPlays > kMaxChunkLength)
+                return fail(QStringLiteral("play count %1").arg(m_numPlays));
             m_animated = true;
         } else if (isChunkType(type, "fcTL")) {
             if (!m_animated) return fail(QStringLiteral("fcTL without acTL"));
             if (length != 26) return fail(QStringLiteral("fcTL of %1 bytes").arg(length));
             if (be32(data) != nextSequence)
-                return fail(QStringLiteral("sequence %1 where %2 was due").arg(be32(data)).arg(nextSequence));
+                return fail(QStringLiteral("sequence %1 where %2 was due")
+                                .arg(be32(data))
+                                .arg(nextSequence));
             ++nextSequence;
             if (!m_frames.isEmpty() && m_frames.constLast().data.isEmpty())
                 return fail(QStringLiteral("frame %1 has no image data").arg(m_frames.size() - 1));
             if (quint32(m_frames.size()) >= numFrames)
                 return fail(QStringLiteral("more frames than the %1 announced").arg(numFrames));
-            const quint32 w = be32(data + 4), h = be32(data + 8), x = be32(data + 12), y = be32(data + 16);
-            if (w == 0 || h == 0 || qint64(x) + w > m_canvas.width() || qint64(y) + h > m_canvas.height())
+            const quint32 w = be32(data + 4), h = be32(data + 8), x = be32(data + 12),
+                          y = be32(data + 16);
+            if (w == 0 || h == 0 || qint64(x) + w > m_canvas.width() ||
+                qint64(y) + h > m_canvas.height())
                 return fail(QStringLiteral("frame %1x%2 at %3,%4 outside the %5x%6 canvas")
-                                .arg(w).arg(h).arg(x).arg(y).arg(m_canvas.width()).arg(m_canvas.height()));
-            if (m_frames.isEmpty() && (x != 0 || y != 0 || int(w) != m_canvas.width() || int(h) != m_canvas.height()))
+                                .arg(w)
+                                .arg(h)
+                                .arg(x)
+                                .arg(y)
+                                .arg(m_canvas.width())
+                                .arg(m_canvas.height()));
+            if (m_frames.isEmpty() &&
+                (x != 0 || y != 0 || int(w) != m_canvas.width() || int(h) != m_canvas.height()))
                 return fail(QStringLiteral("first frame does not cover the canvas"));
             KtVoApngFrame frame;
             frame.rect = QRect(int(x), int(y), int(w), int(h));
@@ -155,12 +190,16 @@ bool KtVoApngDocument::parse(const QByteArray& bytes, const KtVoApngLimits& limi
             frame.disposeOp = quint8(data[24]);
             frame.blendOp = quint8(data[25]);
             if (frame.disposeOp > DisposePrevious || frame.blendOp > BlendOver)
-                return fail(QStringLiteral("dispose op %1 or blend op %2 unknown").arg(frame.disposeOp).arg(frame.blendOp));
+                return fail(QStringLiteral("dispose op %1 or blend op %2 unknown")
+                                .arg(frame.disposeOp)
+                                .arg(frame.blendOp));
             // Nothing precedes the first frame to go back to: it clears instead.
-            if (m_frames.isEmpty() && frame.disposeOp == DisposePrevious) frame.disposeOp = DisposeBackground;
+            if (m_frames.isEmpty() && frame.disposeOp == DisposePrevious)
+                frame.disposeOp = DisposeBackground;
             totalPixels += qint64(w) * qint64(h);
             if (totalPixels > limits.maxTotalFramePixels)
-                return fail(QStringLiteral("frames hold more than %1 pixels").arg(limits.maxTotalFramePixels));
+                return fail(QStringLiteral("frames hold more than %1 pixels")
+                                .arg(limits.maxTotalFramePixels));
             currentFromIdat = !seenIdat;
             m_frames.append(frame);
         } else if (isChunkType(type, "IDAT")) {
@@ -175,7 +214,9 @@ bool KtVoApngDocument::parse(const QByteArray& bytes, const KtVoApngLimits& limi
             if (!m_animated) return fail(QStringLiteral("fdAT without acTL"));
             if (length < 5) return fail(QStringLiteral("fdAT of %1 bytes").arg(length));
             if (be32(data) != nextSequence)
-                return fail(QStringLiteral("sequence %1 where %2 was due").arg(be32(data)).arg(nextSequence));
+                return fail(QStringLiteral("sequence %1 where %2 was due")
+                                .arg(be32(data))
+                                .arg(nextSequence));
             ++nextSequence;
             if (!seenIdat || m_frames.isEmpty() || currentFromIdat)
                 return fail(QStringLiteral("fdAT outside a frame"));
@@ -197,7 +238,9 @@ bool KtVoApngDocument::parse(const QByteArray& bytes, const KtVoApngLimits& limi
         return true;
     }
     if (quint32(m_frames.size()) != numFrames)
-        return fail(QStringLiteral("%1 frames where %2 were announced").arg(m_frames.size()).arg(numFrames));
+        return fail(QStringLiteral("%1 frames where %2 were announced")
+                        .arg(m_frames.size())
+                        .arg(numFrames));
     if (m_frames.constLast().data.isEmpty())
         return fail(QStringLiteral("frame %1 has no image data").arg(m_frames.size() - 1));
     return true;

@@ -52,6 +52,9 @@ public:
     QByteArray framePng(int index) const;
 
     static bool hasPngSignature(const QByteArray& head);
+    // Whether the first bytes of a file hold an animation control chunk
+    // before any image data (chunks walked by their lengths, nothing checked).
+    static bool announcesAnimation(const QByteArray& head);
 
 private:
     bool fail(const QString& why);
@@ -60,7 +63,7 @@ private:
     QSize m_canvas;
     bool m_animated = false;
     quint32 m_numPlays = 0;
-    QByteArray m_ihdr;  // IHDR data (13 bytes)
+    QByteArray m_ihdr;                   // IHDR data (13 bytes)
     QVector<QByteArray> m_headerChunks;  // whole chunks between IHDR and the image data
     QVector<KtVoApngFrame> m_frames;
 };

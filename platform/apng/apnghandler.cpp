@@ -7,35 +7,17 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcApng)
 
-namespace {
-
-quint32 be32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
-}
-
 // How far the content check looks for the animation control chunk: it sits
 // among the first chunks, before the image data.
-const qint64 kSniffBytes = 64 * 1024;
-
-}  // namespace
+static const qint64 kSniffBytes = 64 * 1024;
 
 KtVoApngHandler::KtVoApngHandler(const KtVoApngLimits& limits) : m_limits(limits) {}
 
 bool KtVoApngHandler::canRead(QIODevice* device, bool animatedOnly) {
     if (!device) return false;
     const QByteArray head = device->peek(animatedOnly ? kSniffBytes : 8);
-    if (!KtVoApngDocument::hasPngSignature(head)) return false;
-    if (!animatedOnly) return true;
-    qint64 pos = 8;
-    while (head.size() - pos >= 8) {
-        const quint32 length = be32(head.constData() + pos);
-        const QByteArray type = head.mid(int(pos + 4), 4);
-        if (type == "acTL") return true;
-        if (type == "IDAT" || type == "IEND" || length > 0x7fffffffu) return false;
-        pos += 12 + qint64(length);
-    }
-    return false;
+    return animatedOnly ? KtVoApngDocument::announcesAnimation(head)
+                        : KtVoApngDocument::hasPngSignature(head);
 }
 
 bool KtVoApngHandler::load() const {
@@ -98,10 +80,12 @@ bool KtVoApngHandler::renderNext(QImage* out) {
             p.drawImage(prev.rect.topLeft(), m_saved);
         }
     }
-    m_saved = frame.disposeOp == KtVoApngDocument::DisposePrevious ? m_canvas.copy(frame.rect) : QImage();
+    m_saved =
+        frame.disposeOp == KtVoApngDocument::DisposePrevious ? m_canvas.copy(frame.rect) : QImage();
 
     QImage picture;
-    if (!picture.loadFromData(m_doc.framePng(index), "PNG") || picture.size() != frame.rect.size()) {
+    if (!picture.loadFromData(m_doc.framePng(index), "PNG") ||
+        picture.size() != frame.rect.size()) {
         qCWarning(lcApng) << "apng: frame" << index << "does not decode as a" << frame.rect.size()
                           << "picture";
         return false;
@@ -109,8 +93,9 @@ bool KtVoApngHandler::renderNext(QImage* out) {
     picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     {
         QPainter p(&m_canvas);
-        p.setCompositionMode(frame.blendOp == KtVoApngDocument::BlendOver ? QPainter::CompositionMode_SourceOver
-                                                                          : QPainter::CompositionMode_Source);
+        p.setCompositionMode(frame.blendOp == KtVoApngDocument::BlendOver
+                                 ? QPainter::CompositionMode_SourceOver
+                                 : QPainter::CompositionMode_Source);
         p.drawImage(frame.rect.topLeft(), picture);
     }
     m_lastDelay = frame.delayMs;
@@ -134,9 +119,13 @@ bool KtVoApngHandler::jumpToImage(int imageNumber) {
     return true;
 }
 
-bool KtVoApngHandler::jumpToNextImage() { return jumpToImage(m_next); }
+bool KtVoApngHandler::jumpToNextImage() {
+    return jumpToImage(m_next);
+}
 
-int KtVoApngHandler::imageCount() const { return load() ? m_doc.frameCount() : 0; }
+int KtVoApngHandler::imageCount() const {
+    return load() ? m_doc.frameCount() : 0;
+}
 
 int KtVoApngHandler::loopCount() const {
     if (!load() || !m_doc.isAnimated()) return 0;
@@ -144,9 +133,13 @@ int KtVoApngHandler::loopCount() const {
     return m_doc.numPlays() == 0 ? -1 : int(m_doc.numPlays() - 1);
 }
 
-int KtVoApngHandler::nextImageDelay() const { return m_lastDelay; }
+int KtVoApngHandler::nextImageDelay() const {
+    return m_lastDelay;
+}
 
-int KtVoApngHandler::currentImageNumber() const { return m_next - 1; }
+int KtVoApngHandler::currentImageNumber() const {
+    return m_next - 1;
+}
 
 QRect KtVoApngHandler::currentImageRect() const {
     return load() ? QRect(QPoint(0, 0), m_doc.canvasSize()) : QRect();

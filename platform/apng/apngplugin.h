@@ -9,5 +9,6 @@ class KtVoApngPlugin : public QImageIOPlugin {
     Q_PLUGIN_METADATA(IID QImageIOHandlerFactoryInterface_iid FILE "apng.json")
 public:
     Capabilities capabilities(QIODevice* device, const QByteArray& format) const override;
-    QImageIOHandler* create(QIODevice* device, const QByteArray& format = QByteArray()) const override;
+    QImageIOHandler* create(QIODevice* device,
+                            const QByteArray& format = QByteArray()) const override;
 };

@@ -24,13 +24,16 @@ using ApngBuild::Chunk;
 
 namespace {
 
-bool haveFfmpeg() { return !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(); }
+bool haveFfmpeg() {
+    return !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
+}
 
 // Runs ffmpeg with `args` and the output `name` in the test's folder.
 QString ffmpeg(const QString& name, const QStringList& args) {
     const QString path = KtVoTest::tempRoot() + QLatin1Char('/') + name;
     const KtVoTest::ChildResult r = KtVoTest::runProgram(
-        QStringLiteral("ffmpeg"), QStringList{"-hide_banner", "-loglevel", "error", "-y"} + args + QStringList{path},
+        QStringLiteral("ffmpeg"),
+        QStringList{"-hide_banner", "-loglevel", "error", "-y"} + args + QStringList{path},
         QProcessEnvironment::systemEnvironment(), 60000);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     return path;
@@ -38,15 +41,23 @@ QString ffmpeg(const QString& name, const QStringList& args) {
 
 // A test picture that changes only in part from frame to frame, so the
 // encoder writes sub-rectangles with its own dispose and blend choices.
-QStringList source(const QString& size, int rate, int frames, bool alpha) {
-    QStringList args{"-f", "lavfi", "-i", QStringLiteral("testsrc=size=%1:rate=%2").arg(size).arg(rate)};
-    if (alpha) args << "-vf" << "format=rgba,geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':a='if(lt(X,W/2),255,90)'";
-    args << "-frames:v" << QString::number(frames) << "-pix_fmt" << "rgba";
+// "alpha": the right half translucent; "pal8": a palette, where the encoder
+// also picks "previous" disposal.
+QStringList source(const QString& size, int rate, int frames, const QString& pixels) {
+    QStringList args{"-f", "lavfi", "-i",
+                     QStringLiteral("testsrc=size=%1:rate=%2").arg(size).arg(rate)};
+    if (pixels == "alpha")
+        args << "-vf"
+             << "format=rgba,geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':a='if(lt(X,W/2),255,90)'";
+    args << "-frames:v" << QString::number(frames) << "-pix_fmt"
+         << (pixels == "alpha" ? "rgba" : pixels);
     return args;
 }
 
-QString makeApng(const QString& name, const QString& size, int rate, int frames, int plays, bool alpha = false) {
-    return ffmpeg(name, source(size, rate, frames, alpha) + QStringList{"-plays", QString::number(plays), "-f", "apng"});
+QString makeApng(const QString& name, const QString& size, int rate, int frames, int plays,
+                 const QString& pixels = "rgba") {
+    return ffmpeg(name, source(size, rate, frames, pixels) +
+                            QStringList{"-plays", QString::number(plays), "-f", "apng"});
 }
 
 QByteArray readFile(const QString& path) {
@@ -93,7 +104,8 @@ ReadOut readAll(const QByteArray& bytes, const QByteArray& format = "apng") {
 // Opaque pixels must match exactly; translucent ones pass through a
 // premultiplied canvas, which rounds their colour by a step or two.
 bool samePixels(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32),
+                 y = b.convertToFormat(QImage::Format_ARGB32);
     if (x.size() != y.size()) return false;
     for (int row = 0; row < x.height(); ++row) {
         const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
@@ -101,7 +113,8 @@ bool samePixels(const QImage& a, const QImage& b) {
         for (int col = 0; col < x.width(); ++col) {
             if (qAlpha(p[col]) != qAlpha(q[col])) return false;
             const int slack = qAlpha(p[col]) == 255 ? 0 : 2;
-            if (qAbs(qRed(p[col]) - qRed(q[col])) > slack || qAbs(qGreen(p[col]) - qGreen(q[col])) > slack ||
+            if (qAbs(qRed(p[col]) - qRed(q[col])) > slack ||
+                qAbs(qGreen(p[col]) - qGreen(q[col])) > slack ||
                 qAbs(qBlue(p[col]) - qBlue(q[col])) > slack)
                 return false;
         }
@@ -123,7 +136,7 @@ struct MadeCase {
     int rate;
     int frames;
     int plays;
-    bool alpha;
+    const char* pixels;
     int delayMs;
     int loopCount;
 };
@@ -137,11 +150,12 @@ protected:
 
 TEST_P(ApngMade, CountsDelaysLoopsAndPixels) {
     const MadeCase& c = GetParam();
-    const QString path = makeApng(QStringLiteral("%1.apng").arg(c.name), c.size, c.rate, c.frames, c.plays, c.alpha);
+    const QString path = makeApng(QStringLiteral("%1.apng").arg(c.name), c.size, c.rate, c.frames,
+                                  c.plays, c.pixels);
     // The same frames as still pictures, for the pixel comparison.
     const QString stills = KtVoTest::tempRoot() + QStringLiteral("/%1").arg(c.name);
     ASSERT_TRUE(QDir().mkpath(stills));
-    ffmpeg(QStringLiteral("%1/f%03d.png").arg(c.name), source(c.size, c.rate, c.frames, c.alpha));
+    ffmpeg(QStringLiteral("%1/f%03d.png").arg(c.name), source(c.size, c.rate, c.frames, c.pixels));
 
     const ReadOut out = readAll(readFile(path));
     EXPECT_EQ(out.imageCount, c.frames);
@@ -161,13 +175,15 @@ TEST_P(ApngMade, CountsDelaysLoopsAndPixels) {
     EXPECT_EQ(movie.loopCount(), c.loopCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ApngMade,
-    ::testing::Values(MadeCase{"once", "64x48", 10, 5, 1, false, 100, 0},
-                      MadeCase{"twice", "80x60", 25, 8, 2, false, 40, 1},
-                      MadeCase{"forever", "32x32", 4, 3, 0, false, 250, -1},
-                      MadeCase{"alpha", "64x48", 20, 6, 3, true, 50, 2}),
-    [](const ::testing::TestParamInfo<MadeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, ApngMade,
+                         ::testing::Values(MadeCase{"once", "64x48", 10, 5, 1, "rgba", 100, 0},
+                                           MadeCase{"twice", "80x60", 25, 8, 2, "rgb24", 40, 1},
+                                           MadeCase{"forever", "32x32", 4, 3, 0, "rgba", 250, -1},
+                                           MadeCase{"alpha", "64x48", 20, 6, 3, "alpha", 50, 2},
+                                           MadeCase{"palette", "32x32", 10, 6, 1, "pal8", 100, 0}),
+                         [](const ::testing::TestParamInfo<MadeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // QMovie plays the file's count of times and says finished once.
 class ApngMovie : public ::testing::Test {
@@ -180,7 +196,8 @@ protected:
 TEST_F(ApngMovie, PlaysOnceOrTwiceThenOneFinished) {
     for (int plays : {1, 2}) {
         SCOPED_TRACE(plays);
-        const QString path = makeApng(QStringLiteral("plays%1.apng").arg(plays), "48x32", 50, 4, plays);
+        const QString path =
+            makeApng(QStringLiteral("plays%1.apng").arg(plays), "48x32", 50, 4, plays);
         QMovie movie(path);  // found by its suffix
         QSignalSpy finished(&movie, &QMovie::finished);
         QSignalSpy frames(&movie, &QMovie::frameChanged);
@@ -245,12 +262,17 @@ struct ComposeCase {
 class ApngCompose : public ::testing::TestWithParam<ComposeCase> {};
 
 bool near(const QColor& a, const QColor& b) {
-    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2 &&
-           qAbs(a.alpha() - b.alpha()) <= 2;
+    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 &&
+           qAbs(a.blue() - b.blue()) <= 2 && qAbs(a.alpha() - b.alpha()) <= 2;
 }
 
 std::string str(const QColor& c) {
-    return QStringLiteral("%1,%2,%3,%4").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha()).toStdString();
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .arg(c.alpha())
+        .toStdString();
 }
 
 TEST_P(ApngCompose, DisposeAndBlend) {
@@ -264,21 +286,24 @@ TEST_P(ApngCompose, DisposeAndBlend) {
     frames[2].picture = solid(1, 1, QColor(0, 255, 0));
     const ReadOut out = readAll(ApngBuild::animation(QSize(4, 4), frames, 1));
     ASSERT_EQ(out.frames.size(), 3);
-    EXPECT_TRUE(near(out.frames[1].pixelColor(1, 1), c.afterDraw)) << str(out.frames[1].pixelColor(1, 1));
+    EXPECT_TRUE(near(out.frames[1].pixelColor(1, 1), c.afterDraw))
+        << str(out.frames[1].pixelColor(1, 1));
     EXPECT_TRUE(near(out.frames[1].pixelColor(0, 0), QColor(255, 0, 0)));
-    EXPECT_TRUE(near(out.frames[2].pixelColor(1, 1), c.afterDispose)) << str(out.frames[2].pixelColor(1, 1));
+    EXPECT_TRUE(near(out.frames[2].pixelColor(1, 1), c.afterDispose))
+        << str(out.frames[2].pixelColor(1, 1));
     EXPECT_TRUE(near(out.frames[2].pixelColor(0, 0), QColor(0, 255, 0)));
     EXPECT_TRUE(near(out.frames[2].pixelColor(3, 3), QColor(255, 0, 0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ops, ApngCompose,
-    ::testing::Values(ComposeCase{"NoneSource", 0, 0, QColor(0, 0, 255, 128), QColor(0, 0, 255, 128)},
-                      ComposeCase{"NoneOver", 0, 1, QColor(127, 0, 128), QColor(127, 0, 128)},
-                      ComposeCase{"BackgroundSource", 1, 0, QColor(0, 0, 255, 128), QColor(0, 0, 0, 0)},
-                      ComposeCase{"BackgroundOver", 1, 1, QColor(127, 0, 128), QColor(0, 0, 0, 0)},
-                      ComposeCase{"PreviousSource", 2, 0, QColor(0, 0, 255, 128), QColor(255, 0, 0)},
-                      ComposeCase{"PreviousOver", 2, 1, QColor(127, 0, 128), QColor(255, 0, 0)}),
+    ::testing::Values(
+        ComposeCase{"NoneSource", 0, 0, QColor(0, 0, 255, 128), QColor(0, 0, 255, 128)},
+        ComposeCase{"NoneOver", 0, 1, QColor(127, 0, 128), QColor(127, 0, 128)},
+        ComposeCase{"BackgroundSource", 1, 0, QColor(0, 0, 255, 128), QColor(0, 0, 0, 0)},
+        ComposeCase{"BackgroundOver", 1, 1, QColor(127, 0, 128), QColor(0, 0, 0, 0)},
+        ComposeCase{"PreviousSource", 2, 0, QColor(0, 0, 255, 128), QColor(255, 0, 0)},
+        ComposeCase{"PreviousOver", 2, 1, QColor(127, 0, 128), QColor(255, 0, 0)}),
     [](const ::testing::TestParamInfo<ComposeCase>& info) { return std::string(info.param.name); });
 
 TEST(ApngFrames, FirstFramePreviousDisposalClears) {
@@ -298,7 +323,8 @@ TEST(ApngFrames, DelaysFromNumeratorAndDenominator) {
         quint16 num, den;
         int ms;
     };
-    const Row rows[] = {{1, 10, 100}, {3, 0, 30}, {0, 1, 0}, {1, 3, 333}, {2, 3, 667}, {65535, 1, 65535000}, {7, 1000, 7}};
+    const Row rows[] = {{1, 10, 100}, {3, 0, 30},           {0, 1, 0},   {1, 3, 333},
+                        {2, 3, 667},  {65535, 1, 65535000}, {7, 1000, 7}};
     QVector<ApngBuild::Frame> frames;
     for (const Row& r : rows) {
         ApngBuild::Frame f;
@@ -309,7 +335,8 @@ TEST(ApngFrames, DelaysFromNumeratorAndDenominator) {
     }
     const ReadOut out = readAll(ApngBuild::animation(QSize(2, 2), frames, 0));
     ASSERT_EQ(out.delays.size(), int(std::size(rows)));
-    for (int i = 0; i < out.delays.size(); ++i) EXPECT_EQ(out.delays[i], rows[i].ms) << rows[i].num << "/" << rows[i].den;
+    for (int i = 0; i < out.delays.size(); ++i)
+        EXPECT_EQ(out.delays[i], rows[i].ms) << rows[i].num << "/" << rows[i].den;
     EXPECT_EQ(out.loopCount, -1);
 }
 
@@ -411,7 +438,8 @@ QByteArray renumbered(const ChunkEdit& edit, const QImage& hiddenDefault = QImag
     frames[1].picture = solid(2, 2, Qt::green);
     frames[1].at = QPoint(2, 2);
     frames[2].picture = solid(1, 1, Qt::blue);
-    QVector<Chunk> c = ApngBuild::split(ApngBuild::animation(QSize(4, 4), frames, 1, hiddenDefault));
+    QVector<Chunk> c =
+        ApngBuild::split(ApngBuild::animation(QSize(4, 4), frames, 1, hiddenDefault));
     edit(c);
     quint32 seq = 0;
     for (Chunk& chunk : c)
@@ -437,57 +465,87 @@ TEST(ApngMalformed, BaselineReads) {
     EXPECT_EQ(out.imageCount, 3);
     EXPECT_EQ(out.frames.size(), 3);
     const QVector<Chunk> c = ApngBuild::split(baseline());
-    EXPECT_EQ(indexOf(c, "fdAT", 1), indexOf(c, "fdAT") + 2);  // the table below relies on the layout
+    EXPECT_EQ(indexOf(c, "fdAT", 1),
+              indexOf(c, "fdAT") + 2);  // the table below relies on the layout
 }
 
 TEST(ApngMalformed, TableIsRefused) {
     const BadCase cases[] = {
         {"crc", rawEdited([](QByteArray& b) { b[b.size() - 13] = char(b[b.size() - 13] ^ 1); })},
-        {"length past the end", rawEdited([](QByteArray& b) { ApngBuild::setBe32(b, 33, 0x7ffffff0u); })},
-        {"length over 2^31", rawEdited([](QByteArray& b) { ApngBuild::setBe32(b, 33, 0x80000010u); })},
+        {"length past the end",
+         rawEdited([](QByteArray& b) { ApngBuild::setBe32(b, 33, 0x7ffffff0u); })},
+        {"length over 2^31",
+         rawEdited([](QByteArray& b) { ApngBuild::setBe32(b, 33, 0x80000010u); })},
         {"no IEND", edited([](QVector<Chunk>& c) { c.removeLast(); })},
         {"not a PNG", rawEdited([](QByteArray& b) { b[1] = 'Q'; })},
         {"IHDR not first", edited([](QVector<Chunk>& c) { c.move(1, 0); })},
         {"two IHDR", edited([](QVector<Chunk>& c) { c.insert(1, c[0]); })},
         {"IHDR short", edited([](QVector<Chunk>& c) { c[0].data.chop(1); })},
         {"width 0", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[0].data, 0, 0); })},
-        {"width over the limit", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[0].data, 0, 5000); })},
+        {"width over the limit",
+         edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[0].data, 0, 5000); })},
         {"interlace 2", edited([](QVector<Chunk>& c) { c[0].data[12] = 2; })},
         {"bad type", edited([](QVector<Chunk>& c) { c[1].type = "ac1L"; })},
         {"no acTL", edited([](QVector<Chunk>& c) { c.remove(indexOf(c, "acTL")); })},
         {"two acTL", edited([](QVector<Chunk>& c) { c.insert(1, c[indexOf(c, "acTL")]); })},
-        {"acTL after IDAT", renumbered([](QVector<Chunk>& c) { c.move(indexOf(c, "acTL"), indexOf(c, "IDAT")); },
-                                       solid(4, 4, Qt::gray))},
-        {"zero frames", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "acTL")].data, 0, 0); })},
-        {"fewer frames announced", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "acTL")].data, 0, 2); })},
-        {"more frames announced", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "acTL")].data, 0, 4); })},
-        {"frames over the limit", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "acTL")].data, 0, 100000); })},
-        {"plays over 2^31", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "acTL")].data, 4, 0x80000000u); })},
+        {"acTL after IDAT",
+         renumbered([](QVector<Chunk>& c) { c.move(indexOf(c, "acTL"), indexOf(c, "IDAT")); },
+                    solid(4, 4, Qt::gray))},
+        {"zero frames",
+         edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "acTL")].data, 0, 0); })},
+        {"fewer frames announced",
+         edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "acTL")].data, 0, 2); })},
+        {"more frames announced",
+         edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "acTL")].data, 0, 4); })},
+        {"frames over the limit", edited([](QVector<Chunk>& c) {
+             ApngBuild::setBe32(c[indexOf(c, "acTL")].data, 0, 100000);
+         })},
+        {"plays over 2^31", edited([](QVector<Chunk>& c) {
+             ApngBuild::setBe32(c[indexOf(c, "acTL")].data, 4, 0x80000000u);
+         })},
         {"fcTL short", edited([](QVector<Chunk>& c) { c[indexOf(c, "fcTL", 1)].data.chop(1); })},
-        {"first sequence 1", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "fcTL")].data, 0, 1); })},
-        {"fcTL sequence repeated", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "fcTL", 1)].data, 0, 0); })},
-        {"fdAT sequence skips", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "fdAT")].data, 0, 5); })},
+        {"first sequence 1",
+         edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "fcTL")].data, 0, 1); })},
+        {"fcTL sequence repeated", edited([](QVector<Chunk>& c) {
+             ApngBuild::setBe32(c[indexOf(c, "fcTL", 1)].data, 0, 0);
+         })},
+        {"fdAT sequence skips",
+         edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "fdAT")].data, 0, 5); })},
         {"frames reordered", edited([](QVector<Chunk>& c) {
              const int a = indexOf(c, "fcTL", 1);
              c.move(a + 2, a);
              c.move(a + 3, a + 1);
          })},
-        {"frame past the right edge", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "fcTL", 1)].data, 12, 3); })},
-        {"frame past the bottom", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "fcTL", 1)].data, 16, 3); })},
-        {"offset wraps", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "fcTL", 1)].data, 12, 0xfffffffeu); })},
-        {"frame width 0", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "fcTL", 1)].data, 4, 0); })},
-        {"frame huge", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "fcTL", 1)].data, 4, 0xffffffffu); })},
-        {"first frame not the canvas", edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "fcTL")].data, 4, 3); })},
+        {"frame past the right edge", edited([](QVector<Chunk>& c) {
+             ApngBuild::setBe32(c[indexOf(c, "fcTL", 1)].data, 12, 3);
+         })},
+        {"frame past the bottom", edited([](QVector<Chunk>& c) {
+             ApngBuild::setBe32(c[indexOf(c, "fcTL", 1)].data, 16, 3);
+         })},
+        {"offset wraps", edited([](QVector<Chunk>& c) {
+             ApngBuild::setBe32(c[indexOf(c, "fcTL", 1)].data, 12, 0xfffffffeu);
+         })},
+        {"frame width 0", edited([](QVector<Chunk>& c) {
+             ApngBuild::setBe32(c[indexOf(c, "fcTL", 1)].data, 4, 0);
+         })},
+        {"frame huge", edited([](QVector<Chunk>& c) {
+             ApngBuild::setBe32(c[indexOf(c, "fcTL", 1)].data, 4, 0xffffffffu);
+         })},
+        {"first frame not the canvas",
+         edited([](QVector<Chunk>& c) { ApngBuild::setBe32(c[indexOf(c, "fcTL")].data, 4, 3); })},
         {"dispose 3", edited([](QVector<Chunk>& c) { c[indexOf(c, "fcTL", 1)].data[24] = 3; })},
         {"blend 2", edited([](QVector<Chunk>& c) { c[indexOf(c, "fcTL", 1)].data[25] = 2; })},
         {"frame without data", renumbered([](QVector<Chunk>& c) { c.remove(indexOf(c, "fdAT")); })},
-        {"last frame without data", renumbered([](QVector<Chunk>& c) { c.remove(indexOf(c, "fdAT", 1)); })},
-        {"fdAT without payload", edited([](QVector<Chunk>& c) { c[indexOf(c, "fdAT")].data.truncate(4); })},
+        {"last frame without data",
+         renumbered([](QVector<Chunk>& c) { c.remove(indexOf(c, "fdAT", 1)); })},
+        {"fdAT without payload",
+         edited([](QVector<Chunk>& c) { c[indexOf(c, "fdAT")].data.truncate(4); })},
         {"fdAT before IDAT", renumbered([](QVector<Chunk>& c) {
              const int idat = indexOf(c, "IDAT");
              c.move(indexOf(c, "fdAT"), idat);
          })},
-        {"first frame without its IDAT", edited([](QVector<Chunk>& c) { c.remove(indexOf(c, "IDAT")); })},
+        {"first frame without its IDAT",
+         edited([](QVector<Chunk>& c) { c.remove(indexOf(c, "IDAT")); })},
         {"IDAT split by another chunk", edited([](QVector<Chunk>& c) {
              const int idat = indexOf(c, "IDAT");
              c.insert(idat + 1, {"tEXt", QByteArray("a\0b", 3)});
@@ -497,7 +555,8 @@ TEST(ApngMalformed, TableIsRefused) {
              const int idat = indexOf(c, "IDAT");
              c.insert(idat + 1, {"fdAT", ApngBuild::be32(0) + c[idat].data});
          })},
-        {"no IDAT at all", renumbered([](QVector<Chunk>& c) { c.remove(indexOf(c, "IDAT")); }, solid(4, 4, Qt::gray))},
+        {"no IDAT at all", renumbered([](QVector<Chunk>& c) { c.remove(indexOf(c, "IDAT")); },
+                                      solid(4, 4, Qt::gray))},
         {"fdAT as IDAT of a later frame", edited([](QVector<Chunk>& c) {
              Chunk& d = c[indexOf(c, "fdAT")];
              d.type = "IDAT";
@@ -589,12 +648,14 @@ TEST(ApngOversized, DocumentLimits) {
     exact.maxCanvasPixels = 16;
     exact.maxFrames = 3;
     exact.maxTotalFramePixels = 21;
-    const Row rows[] = {{"bytes", bytes, false},   {"side", side, false},     {"area", area, false},
-                        {"frames", frames, false}, {"pixels", pixels, false}, {"exact", exact, true}};
+    const Row rows[] = {{"bytes", bytes, false},   {"side", side, false},
+                        {"area", area, false},     {"frames", frames, false},
+                        {"pixels", pixels, false}, {"exact", exact, true}};
     for (const Row& r : rows) {
         KtVoApngDocument doc;
         EXPECT_EQ(doc.parse(good, r.limits), r.ok) << r.name;
         EXPECT_EQ(doc.frameCount(), r.ok ? 3 : 0) << r.name;
-        EXPECT_EQ(doc.errorString().isEmpty(), r.ok) << r.name << " " << doc.errorString().toStdString();
+        EXPECT_EQ(doc.errorString().isEmpty(), r.ok)
+            << r.name << " " << doc.errorString().toStdString();
     }
 }

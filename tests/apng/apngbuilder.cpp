@@ -42,7 +42,8 @@ QByteArray join(const QVector<Chunk>& chunks) {
         out += be32(quint32(c.data.size()));
         const QByteArray body = c.type + c.data;
         out += body;
-        out += be32(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
+        out += be32(
+            quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
     }
     return out;
 }
@@ -76,9 +77,13 @@ QByteArray animation(const QSize& canvas, const QVector<Frame>& frames, quint32 
         for (const QByteArray& d : idatsOf(hiddenDefault)) out.append({"IDAT", d});
     for (int i = 0; i < frames.size(); ++i) {
         const Frame& f = frames.at(i);
-        QByteArray fc = be32(seq++) + be32(quint32(f.picture.width())) + be32(quint32(f.picture.height())) +
-                        be32(quint32(f.at.x())) + be32(quint32(f.at.y()));
-        fc.append(char(f.delayNum >> 8)).append(char(f.delayNum)).append(char(f.delayDen >> 8)).append(char(f.delayDen));
+        QByteArray fc = be32(seq++) + be32(quint32(f.picture.width())) +
+                        be32(quint32(f.picture.height())) + be32(quint32(f.at.x())) +
+                        be32(quint32(f.at.y()));
+        fc.append(char(f.delayNum >> 8))
+            .append(char(f.delayNum))
+            .append(char(f.delayDen >> 8))
+            .append(char(f.delayDen));
         fc.append(char(f.dispose)).append(char(f.blend));
         out.append({"fcTL", fc});
         for (const QByteArray& d : idatsOf(f.picture)) {

@@ -20,9 +20,11 @@ void repairCrcs(QByteArray& b) {
     int pos = 8;
     while (pos + 12 <= b.size()) {
         const auto* u = reinterpret_cast<const unsigned char*>(b.constData() + pos);
-        const quint32 length = (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | u[3];
+        const quint32 length =
+            (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | u[3];
         if (length > quint32(b.size() - pos - 12)) return;
-        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(b.constData() + pos + 4), uInt(4 + length));
+        const uLong crc =
+            crc32(0, reinterpret_cast<const Bytef*>(b.constData() + pos + 4), uInt(4 + length));
         const int at = pos + 8 + int(length);
         b[at] = char(crc >> 24);
         b[at + 1] = char(crc >> 16);
