@@ -10,6 +10,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcApng)
 // How far the content check looks for the animation control chunk: it sits
 // among the first chunks, before the image data.
 static const qint64 kSniffBytes = 64 * 1024;
+static const qint64 kStreamPiece = 64 * 1024;
 
 KtVoApngHandler::KtVoApngHandler(const KtVoApngLimits& limits) : m_limits(limits) {}
 
@@ -33,8 +34,18 @@ bool KtVoApngHandler::load() const {
                           << m_limits.maxFileBytes;
         return false;
     }
-    // One byte over the limit tells an oversized stream from one that fits.
-    const QByteArray bytes = dev->read(m_limits.maxFileBytes + 1);
+    // QIODevice::read(n) reserves n bytes up front: a file reads its own size,
+    // a stream piecewise until one byte past the limit tells it is too big.
+    QByteArray bytes;
+    if (!dev->isSequential()) {
+        bytes = dev->read(dev->size() - dev->pos());
+    } else {
+        while (bytes.size() <= m_limits.maxFileBytes) {
+            const QByteArray part = dev->read(kStreamPiece);
+            if (part.isEmpty()) break;
+            bytes += part;
+        }
+    }
     if (!m_doc.parse(bytes, m_limits)) return false;
     m_state = State::Ready;
     return true;

@@ -3,6 +3,7 @@
 // and blend, and files that must be refused.
 #include "apngbuilder.h"
 #include "apngdocument.h"
+#include "apnghandler.h"
 #include "ktvoapng.h"
 #include "ktvotest.h"
 
@@ -628,6 +629,54 @@ TEST(ApngOversized, FileBytesBound) {
     const ReadOut out = readAll(huge);
     EXPECT_EQ(out.imageCount, 0);
     EXPECT_TRUE(out.frames.isEmpty());
+}
+
+// A stream (no size to ask) is read piecewise up to one byte past the bound.
+class StreamBuffer : public QIODevice {
+public:
+    void setData(const QByteArray& data) { m_data = data; }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override {
+        return m_data.size() - m_at + QIODevice::bytesAvailable();
+    }
+    qint64 taken() const { return m_at; }
+
+protected:
+    qint64 readData(char* out, qint64 max) override {
+        const qint64 n = qMin(max, qint64(m_data.size()) - m_at);
+        memcpy(out, m_data.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_at = 0;
+};
+
+TEST(ApngOversized, StreamBytesBound) {
+    const QByteArray good = baseline();
+    for (const qint64 bound : {qint64(good.size()) - 1, qint64(good.size())}) {
+        StreamBuffer stream;
+        stream.setData(good);
+        stream.open(QIODevice::ReadOnly);
+        KtVoApngLimits limits;
+        limits.maxFileBytes = bound;
+        KtVoApngHandler handler(limits);
+        handler.setDevice(&stream);
+        EXPECT_EQ(handler.imageCount(), bound == good.size() ? 3 : 0) << bound;
+    }
+    // A stream far past the default bound stops being read there.
+    QByteArray huge(64 * 1024 * 1024 + 200 * 1024, '\0');
+    memcpy(huge.data(), good.constData(), size_t(good.size()));
+    StreamBuffer stream;
+    stream.setData(huge);
+    stream.open(QIODevice::ReadOnly);
+    KtVoApngHandler handler;
+    handler.setDevice(&stream);
+    EXPECT_EQ(handler.imageCount(), 0);
+    EXPECT_LT(stream.taken(), huge.size());
 }
 
 TEST(ApngOversized, DocumentLimits) {
