@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "config.h"
+#include "internal/programdir.h"
 
 OptionSet commonOptions() {
     static const OptionSet options = [] {
@@ -79,7 +80,7 @@ void loadTranslations(const QStringList& names, const QString& language) {
     const QString lang = PlayerCommonDetail::translationLanguage(language);
     QStringList all = names;
     all << "QtAV" << "qt";
-    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString appDir = KtVoCore::Internal::programDir();
     for (const QString& name : all) {
         auto* translator = new QTranslator(qApp);
         bool loaded = false;
