@@ -141,7 +141,7 @@ TEST_F(EventFilterTest, SpeedSteps) {
     };
     const Row rows[] = {{1.38, true, 1.40}, {1.4, true, 1.45}, {0.985, true, 1.0},
                         {1.0, true, 1.02},  {0.01, false, 0.0}, {1.5, false, 1.45},
-                        {1.005, false, 1.0}};
+                        {1.015, false, 1.0}};
     for (const Row& r : rows) {
         engine->setSpeed(r.from);
         EXPECT_TRUE(key(r.up ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier));
