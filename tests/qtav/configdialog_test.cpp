@@ -56,7 +56,8 @@ TEST_F(ConfigDialogTest, SixPagesInTabOrderWaitingForApply) {
     EXPECT_EQ(tabs->tabPosition(), QTabWidget::West);
     QStringList titles;
     for (int i = 0; i < tabs->count(); ++i) titles << tabs->tabText(i);
-    EXPECT_EQ(titles, (QStringList{"Misc", "Capture", "Decoder", "AVFormat", "AVFilter", "Shader"}));
+    EXPECT_EQ(titles,
+              (QStringList{"Misc", "Capture", "Decoder", "AVFormat", "AVFilter", "Shader"}));
     for (ConfigPageBase* page : d.pages()) EXPECT_FALSE(page->applyOnUiChange());
     QStringList buttons;
     for (QAbstractButton* b : d.findChild<QDialogButtonBox*>()->buttons()) buttons << b->text();
@@ -143,7 +144,8 @@ TEST_F(ConfigDialogTest, EscapeRejectsWithoutRestoring) {
 // In a child: the dialog lives until exit and keeps following Config.
 TEST_F(ConfigDialogTest, DisplayShowsTheOneDialog) {
     if (KtVoTest::childRole() != "display") {
-        const auto child = KtVoTest::runChild("ConfigDialogTest.DisplayShowsTheOneDialog", "display");
+        const auto child =
+            KtVoTest::runChild("ConfigDialogTest.DisplayShowsTheOneDialog", "display");
         ASSERT_TRUE(child.finished);
         EXPECT_EQ(child.exitCode, 0) << child.out.toStdString();
         EXPECT_TRUE(child.out.contains("[  PASSED  ] 1 test")) << child.out.toStdString();

@@ -96,7 +96,11 @@ TEST_F(EventFilterTest, KeyTable) {
     };
     const std::vector<Row> rows = {
         {Qt::Key_Left, Qt::NoModifier, false, {"setSeekType(0)", "seekBackward()", "seek(0)"}, {}},
-        {Qt::Key_Right, Qt::NoModifier, true, {"setSeekType(1)", "seekForward()", "seek(10000)"}, {}},
+        {Qt::Key_Right,
+         Qt::NoModifier,
+         true,
+         {"setSeekType(1)", "seekForward()", "seek(10000)"},
+         {}},
         {Qt::Key_0, Qt::NoModifier, false, {"seek(0)"}, {}},
         {Qt::Key_A, Qt::NoModifier, false, {}, {"setOutAspectRatioMode(0)"}},
         {Qt::Key_B, Qt::NoModifier, false, {"stepBackward()", "pause(true,false)", "seek(0)"}, {}},
@@ -139,7 +143,7 @@ TEST_F(EventFilterTest, SpeedSteps) {
         bool up;
         double to;
     };
-    const Row rows[] = {{1.38, true, 1.40}, {1.4, true, 1.45}, {0.985, true, 1.0},
+    const Row rows[] = {{1.38, true, 1.40}, {1.4, true, 1.45},  {0.985, true, 1.0},
                         {1.0, true, 1.02},  {0.01, false, 0.0}, {1.5, false, 1.45},
                         {1.015, false, 1.0}};
     for (const Row& r : rows) {
@@ -159,8 +163,11 @@ TEST_F(EventFilterTest, VolumeSteps) {
         bool up;
         double to;
     };
-    const Row rows[] = {{0.5, true, 0.55}, {0.1, false, 0.075}, {0.6, true, 0.7},
-                        {0.05, true, 0.075}, {0.02, false, 0.0}};
+    const Row rows[] = {{0.5, true, 0.55},
+                        {0.1, false, 0.075},
+                        {0.6, true, 0.7},
+                        {0.05, true, 0.075},
+                        {0.02, false, 0.0}};
     for (const Row& r : rows) {
         ao->setVolume(r.from);
         EXPECT_TRUE(key(r.up ? Qt::Key_Up : Qt::Key_Down));
@@ -201,8 +208,8 @@ TEST_F(EventFilterTest, DoubleClickTogglesTheEnginesWidget) {
     EXPECT_EQ(window->windowState(), Qt::WindowFullScreen);
     EXPECT_TRUE(filter->eventFilter(surface(), &dbl));
     EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
-    QMouseEvent right(QEvent::MouseButtonDblClick, QPointF(3, 3), Qt::RightButton,
-                      Qt::RightButton, Qt::NoModifier);
+    QMouseEvent right(QEvent::MouseButtonDblClick, QPointF(3, 3), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
     EXPECT_TRUE(filter->eventFilter(surface(), &right));
     EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
 }
@@ -283,7 +290,8 @@ TEST_F(EventFilterTest, WindowFilterDragsAndReportsFullScreen) {
     EXPECT_EQ(fullscreen.count(), 2);
 
     auto mouse = [&](QEvent::Type type, QPoint local, QPoint global, Qt::MouseButton b) {
-        QMouseEvent e(type, local, global, b, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(b),
+        QMouseEvent e(type, local, global, b,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(b),
                       Qt::NoModifier);
         EXPECT_FALSE(static_cast<QObject*>(wf)->eventFilter(&top, &e));
     };

@@ -36,13 +36,13 @@ TEST(OptionSetTest, NameSpecificationsSplitIntoShortAndLong) {
         const char* longName;
     };
     const Row rows[] = {
-        {"help,h", "h", "help"},          {"decoders,-vd", "vd", "decoders"},
-        {"--long", "", "long"},           {"-s", "s", ""},
-        {"plain", "plain", ""},           {",x", ",x", ""},
-        {"--file,f", "f", "file"},        {"--file,-f", "f", "file"},
-        {"--file,--g", "", "file"},       {"-f,--file", "f", "file"},
-        {"-f,file", "f", "file"},         {"-f,-g", "f", ""},
-        {"a,--long", "a", "long"},        {"long,-s", "s", "long"},
+        {"help,h", "h", "help"},    {"decoders,-vd", "vd", "decoders"},
+        {"--long", "", "long"},     {"-s", "s", ""},
+        {"plain", "plain", ""},     {",x", ",x", ""},
+        {"--file,f", "f", "file"},  {"--file,-f", "f", "file"},
+        {"--file,--g", "", "file"}, {"-f,--file", "f", "file"},
+        {"-f,file", "f", "file"},   {"-f,-g", "f", ""},
+        {"a,--long", "a", "long"},  {"long,-s", "s", "long"},
     };
     for (const Row& r : rows) {
         const Option o(r.spec, Option::NoToken, "d");
@@ -59,8 +59,8 @@ TEST(OptionSetTest, ParseTable) {
     struct Row {
         std::vector<const char*> args;
         bool result;
-        QString file;       // empty: unset
-        QString decoders;   // the default "ffmpeg" when unset
+        QString file;      // empty: unset
+        QString decoders;  // the default "ffmpeg" when unset
         bool help;
         QStringList warnings;
     };
@@ -104,8 +104,7 @@ TEST(OptionSetTest, HelpLinesArePaddedTo33) {
     const Option x("x", 0, Option::SingleToken, "x pos");
     EXPECT_EQ(x.help(), QString("-x value").leftJustified(33) + "x pos (default: 0)");
     const Option multi("names,n", Option::MultiToken, "list");
-    EXPECT_EQ(multi.help(),
-              QString("-n [--names] value1 ... valueN").leftJustified(33) + "list");
+    EXPECT_EQ(multi.help(), QString("-n [--names] value1 ... valueN").leftJustified(33) + "list");
     // A longer column is not cut; an empty default adds nothing.
     const Option lng("--a-very-long-option-name-indeed", QString(), Option::SingleToken, "d");
     EXPECT_EQ(lng.help(), "--a-very-long-option-name-indeed value" + QString("d"));

@@ -77,10 +77,14 @@ TEST_F(PagesTest, MiscTable) {
     };
     const std::vector<Row> rows = {
         {"ANGLE lower case", [&] { c.setANGLEPlatform("d3d11"); },
-         [](MiscPage& p) { EXPECT_EQ(child<QComboBox>(p, "ANGLEPlatform")->currentText(), "D3D11"); },
+         [](MiscPage& p) {
+             EXPECT_EQ(child<QComboBox>(p, "ANGLEPlatform")->currentText(), "D3D11");
+         },
          [&] { EXPECT_EQ(c.ANGLEPlatform(), "d3d11"); }},
         {"ANGLE upper case", [&] { c.setANGLEPlatform("WARP"); },
-         [](MiscPage& p) { EXPECT_EQ(child<QComboBox>(p, "ANGLEPlatform")->currentText(), "WARP"); },
+         [](MiscPage& p) {
+             EXPECT_EQ(child<QComboBox>(p, "ANGLEPlatform")->currentText(), "WARP");
+         },
          [&] { EXPECT_EQ(c.ANGLEPlatform(), "warp"); }},
         {"ANGLE unknown", [&] { c.setANGLEPlatform("vulkan"); },
          [](MiscPage& p) { EXPECT_EQ(child<QComboBox>(p, "ANGLEPlatform")->currentIndex(), -1); },
@@ -98,7 +102,9 @@ TEST_F(PagesTest, MiscTable) {
          [](MiscPage& p) { EXPECT_EQ(child<QComboBox>(p, "openGLType")->currentIndex(), -1); },
          [&] { EXPECT_EQ(int(c.openGLType()), 0); }},
         {"OpenGL software", [&] { c.setOpenGLType(Config::Software); },
-         [](MiscPage& p) { EXPECT_EQ(child<QComboBox>(p, "openGLType")->currentText(), "Software"); },
+         [](MiscPage& p) {
+             EXPECT_EQ(child<QComboBox>(p, "openGLType")->currentText(), "Software");
+         },
          [&] { EXPECT_EQ(c.openGLType(), Config::Software); }},
         {"clamped sizes",
          [&] {
@@ -127,7 +133,9 @@ TEST_F(PagesTest, MiscTable) {
              EXPECT_EQ(c.bufferValue(), -1);
          }},
         {"fps decimals", [&] { c.setForceFrameRate(29.976); },
-         [](MiscPage& p) { EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>(p, "forceFrameRate")->value(), 29.98); },
+         [](MiscPage& p) {
+             EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>(p, "forceFrameRate")->value(), 29.98);
+         },
          [&] { EXPECT_DOUBLE_EQ(c.forceFrameRate(), 29.98); }},
         {"flags",
          [&] {
@@ -350,7 +358,8 @@ TEST_F(PagesTest, SliderJumpsDragsAndHovers) {
     EXPECT_EQ(s.orientation(), Qt::Horizontal);
     EXPECT_TRUE(s.hasMouseTracking());
     QStringList order;
-    QObject::connect(&s, &QSlider::sliderMoved, [&](int v) { order << QString("moved %1").arg(v); });
+    QObject::connect(&s, &QSlider::sliderMoved,
+                     [&](int v) { order << QString("moved %1").arg(v); });
     QObject::connect(&s, &QSlider::sliderPressed, [&] { order << "pressed"; });
     QSignalSpy hover(&s, &Slider::onHover);
 
@@ -450,20 +459,28 @@ TEST_F(PagesTest, PlayerPictureSlotsTable) {
         QStringList engineCalls;
     };
     const std::vector<Row> rows = {
-        {VideoEQConfigPage::EngineSoftware, true, QtAV::VideoRendererId_Widget,
+        {VideoEQConfigPage::EngineSoftware,
+         true,
+         QtAV::VideoRendererId_Widget,
          {"forcePreferredPixelFormat(true)", "setPreferredPixelFormat(4)", "setBrightness(0)",
           "setContrast(0)", "setHue(0)", "setSaturation(0)"},
          {"setBrightness(50)", "setContrast(0)", "setHue(-20)", "setSaturation(0)"}},
-        {VideoEQConfigPage::EngineGLSL, true, QtAV::VideoRendererId_Widget,
-         {"forcePreferredPixelFormat(false)", "setBrightness(0.5)", "setContrast(0)", "setHue(-0.2)",
-          "setSaturation(0)"},
+        {VideoEQConfigPage::EngineGLSL,
+         true,
+         QtAV::VideoRendererId_Widget,
+         {"forcePreferredPixelFormat(false)", "setBrightness(0.5)", "setContrast(0)",
+          "setHue(-0.2)", "setSaturation(0)"},
          {"setBrightness(0)", "setContrast(0)", "setHue(0)", "setSaturation(0)"}},
-        {VideoEQConfigPage::EngineGLSL, false, QtAV::VideoRendererId_Widget,
+        {VideoEQConfigPage::EngineGLSL,
+         false,
+         QtAV::VideoRendererId_Widget,
          {"forcePreferredPixelFormat(false)", "setBrightness(0.5)", "setBrightness(0)",
           "setContrast(0)", "setContrast(0)", "setHue(-0.2)", "setHue(0)", "setSaturation(0)",
           "setSaturation(0)"},
          {"setBrightness(50)", "setContrast(0)", "setHue(-20)", "setSaturation(0)"}},
-        {VideoEQConfigPage::EngineSoftware, false, QtAV::VideoRendererId_X11,
+        {VideoEQConfigPage::EngineSoftware,
+         false,
+         QtAV::VideoRendererId_X11,
          {"forcePreferredPixelFormat(false)", "setBrightness(0)", "setContrast(0)", "setHue(0)",
           "setSaturation(0)"},
          {"setBrightness(50)", "setContrast(0)", "setHue(-20)", "setSaturation(0)"}},
@@ -495,10 +512,11 @@ TEST_F(PagesTest, PlayerPictureSlotsTable) {
         QtAV::TestControl::clearJournal(p.engine());
         p.onVideoEQEngineChanged();
         EXPECT_EQ(QtAV::TestControl::journal(p.renderer()).mid(before.size()), r.renderer);
-        EXPECT_EQ(QtAV::TestControl::journal(p.engine()).filter(QRegularExpression(
-                      "^set(Brightness|Contrast|Hue|Saturation)\\(")),
+        EXPECT_EQ(QtAV::TestControl::journal(p.engine())
+                      .filter(QRegularExpression("^set(Brightness|Contrast|Hue|Saturation)\\(")),
                   r.engineCalls);
-        EXPECT_DOUBLE_EQ(p.renderer()->brightness(), r.accepts && r.engine != VideoEQConfigPage::EngineSoftware ? 0.5 : 0.0);
+        EXPECT_DOUBLE_EQ(p.renderer()->brightness(),
+                         r.accepts && r.engine != VideoEQConfigPage::EngineSoftware ? 0.5 : 0.0);
         p.setVideoEQForTesting(nullptr);
         QtAV::TestControl::setPictureAccepted(false);
     }

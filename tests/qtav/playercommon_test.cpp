@@ -110,7 +110,9 @@ TEST_F(PlayerCommonTest, HelpEndsTheProcessBeforeTouchingTheLogLevel) {
         {
             qputenv("QTAV_LOG", "kept");
             Config::instance().setLogLevel("debug");
-            std::atexit([] { std::fprintf(stderr, "at exit QTAV_LOG=%s\n", qgetenv("QTAV_LOG").constData()); });
+            std::atexit([] {
+                std::fprintf(stderr, "at exit QTAV_LOG=%s\n", qgetenv("QTAV_LOG").constData());
+            });
             applyCommonOptions(parsed({"-h"}));
         },
         ::testing::ExitedWithCode(0), "Options for QtAV players(.|\n)*at exit QTAV_LOG=kept");
@@ -189,29 +191,33 @@ TEST_F(PlayerCommonTest, OpenGLChoiceTable) {
     };
     const Row rows[] = {
         {"software", "C:\\Apps\\Player-Desktop.exe", "", "es=0 desktop=1 software=0 QT_OPENGL= "},
-        {"", "/opt/player-es-d3d11", "", "es=1 desktop=0 software=0 QT_OPENGL=angle QT_ANGLE_PLATFORM=d3d11"},
+        {"", "/opt/player-es-d3d11", "",
+         "es=1 desktop=0 software=0 QT_OPENGL=angle QT_ANGLE_PLATFORM=d3d11"},
         {"", "/opt/-desktop", "", "es=0 desktop=0 software=0 QT_OPENGL= "},
-        {"", "/opt/player", "es", "es=1 desktop=0 software=0 QT_OPENGL=angle QT_ANGLE_PLATFORM=d3d9"},
+        {"", "/opt/player", "es",
+         "es=1 desktop=0 software=0 QT_OPENGL=angle QT_ANGLE_PLATFORM=d3d9"},
         {"", "/opt/player", "", "es=0 desktop=0 software=0 QT_OPENGL= "},
-        {"OpenGLES", "/opt/player.bin", "", "es=1 desktop=0 software=0 QT_OPENGL=angle QT_ANGLE_PLATFORM=d3d9"},
+        {"OpenGLES", "/opt/player.bin", "",
+         "es=1 desktop=0 software=0 QT_OPENGL=angle QT_ANGLE_PLATFORM=d3d9"},
         {"", "/opt/player-sw", "desktop", "es=0 desktop=0 software=1 QT_OPENGL= "},
         {"", "/opt/player", "desktop", "es=0 desktop=1 software=0 QT_OPENGL= "},
-        {"es_warp", "/opt/.player", "", "es=1 desktop=0 software=0 QT_OPENGL=angle QT_ANGLE_PLATFORM=warp"},
+        {"es_warp", "/opt/.player", "",
+         "es=1 desktop=0 software=0 QT_OPENGL=angle QT_ANGLE_PLATFORM=warp"},
     };
     QProcessEnvironment env;
     env.insert("QT_OPENGL", "");
     env.insert("QT_ANGLE_PLATFORM", "");
     for (const Row& r : rows) {
         const QString role = QString("gl:%1|%2|%3").arg(r.glopt, r.appname, r.config);
-        const auto child =
-            KtVoTest::runChild("PlayerCommonTest.OpenGLChoiceTable", role, env);
+        const auto child = KtVoTest::runChild("PlayerCommonTest.OpenGLChoiceTable", role, env);
         ASSERT_TRUE(child.finished) << r.appname;
         EXPECT_EQ(child.exitCode, 0) << r.appname << child.err.toStdString();
         const QString out = QString::fromUtf8(child.out);
         const int at = out.indexOf("result ");
         ASSERT_GE(at, 0) << r.appname << child.out.toStdString();
         EXPECT_TRUE(out.mid(at + 7).startsWith(r.result))
-            << r.appname << " gave " << out.mid(at + 7, out.indexOf('\n', at) - at - 7).toStdString();
+            << r.appname << " gave "
+            << out.mid(at + 7, out.indexOf('\n', at) - at - 7).toStdString();
     }
 }
 
@@ -282,8 +288,8 @@ TEST_F(PlayerCommonTest, ClickableMenuTogglesAndStaysOpen) {
     EXPECT_FALSE(a->isChecked());
     EXPECT_TRUE(menu.isVisible());
     // A release where no item lies is the ordinary menu's: nothing is triggered.
-    QMouseEvent outside(QEvent::MouseButtonRelease, QPoint(-50, -50), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent outside(QEvent::MouseButtonRelease, QPoint(-50, -50), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(&menu, &outside);
     EXPECT_EQ(triggered.count(), 2);
     EXPECT_FALSE(a->isChecked());

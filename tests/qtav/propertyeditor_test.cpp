@@ -197,8 +197,10 @@ TEST(PropertyEditorTest, EnumValuesGivenAsTextOrUnknownNumbers) {
         QVariant given;
         int index;  // the combo's current index
     };
-    const Row rows[] = {{QVariant(QString("ModeC")), 2}, {QVariant(QString("nokey")), 0},
-                        {QVariant(7), -1}, {QVariant(1), 0}};
+    const Row rows[] = {{QVariant(QString("ModeC")), 2},
+                        {QVariant(QString("nokey")), 0},
+                        {QVariant(7), -1},
+                        {QVariant(1), 0}};
     for (const Row& r : rows) {
         PropertyEditor editor;
         editor.readProperties(&s);

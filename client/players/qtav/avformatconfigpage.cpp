@@ -34,7 +34,8 @@ AVFormatConfigPage::AVFormatConfigPage(QWidget* parent) : ConfigPageBase(parent)
     mpAnalyzeDuration = new QSpinBox;
     mpAnalyzeDuration->setObjectName("analyzeDuration");
     mpAnalyzeDuration->setRange(0, kMax);
-    mpAnalyzeDuration->setToolTip(tr("0: auto. how many microseconds are analyzed to probe the input"));
+    mpAnalyzeDuration->setToolTip(
+        tr("0: auto. how many microseconds are analyzed to probe the input"));
     grid->addWidget(mpAnalyzeDuration, 3, 1, Qt::AlignLeft);
 
     grid->addWidget(new QLabel(tr("Extra")), 4, 0, Qt::AlignRight);

@@ -16,9 +16,9 @@
 #include "decoderconfigpage.h"
 #include "qtav_shaders.h"
 #include "qtav_videorenderer.h"
-#include "videoeqconfigpage.h"
 #include "session/ktvocore.h"
 #include "trackreporter.h"
+#include "videoeqconfigpage.h"
 
 namespace {
 
@@ -390,7 +390,8 @@ void AvPlayer::onVideoEQEngineChanged() {
 }
 
 // A renderer that takes the value does the work; otherwise the engine's software path.
-void AvPlayer::applyPicture(int value, qreal fraction, bool (QtAV::VideoRenderer::*rendererSet)(qreal),
+void AvPlayer::applyPicture(int value, qreal fraction,
+                            bool (QtAV::VideoRenderer::*rendererSet)(qreal),
                             void (QtAV::AVPlayer::*engineSet)(int)) {
     if (!mpVideoEQ || !mpPlayer || !mpRenderer) return;
     if (mpVideoEQ->engine() != VideoEQConfigPage::EngineSoftware &&

@@ -123,8 +123,8 @@ void MiscPage::applyToUi() {
     mpBuffer->setValue(c.bufferValue());
     mpTimeout->setValue(c.timeout());
     mpTimeoutAbort->setChecked(c.abortOnTimeout());
-    mpLogLevel->setCurrentIndex(mpLogLevel->findText(c.logLevel().toLower(),
-                                                     Qt::MatchExactly | Qt::MatchCaseSensitive));
+    mpLogLevel->setCurrentIndex(
+        mpLogLevel->findText(c.logLevel().toLower(), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void MiscPage::applyFromUi() {

@@ -89,8 +89,7 @@ QString Option::help() const {
 
 bool Option::operator<(const Option& other) const {
     return std::make_tuple(int(mType), mShortName, mLongName, mDescription) <
-           std::make_tuple(int(other.mType), other.mShortName, other.mLongName,
-                           other.mDescription);
+           std::make_tuple(int(other.mType), other.mShortName, other.mLongName, other.mDescription);
 }
 
 // ---- OptionSet ----------------------------------------------------------------------

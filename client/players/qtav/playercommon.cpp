@@ -27,8 +27,9 @@ OptionSet commonOptions() {
                  "audio output. Can be ordered combination of available backends (-ao help). "
                  "Leave empty to use the default setting. Set 'null' to disable audio.")
             .add("-egl", "Use EGL. Only works for Qt>=5.5+XCB")
-            .add("-gl", "OpenGL backend for Qt>=5.4(windows). can be 'desktop', 'opengles' and "
-                        "'software'")
+            .add("-gl",
+                 "OpenGL backend for Qt>=5.4(windows). can be 'desktop', 'opengles' and "
+                 "'software'")
             .add("x", 0, QString())
             .add("y", 0, "y")
             .add("-width", 800, "width of player")
@@ -70,8 +71,7 @@ QString translationLanguage(const QString& language) {
 
 QStringList translationCandidates(const QString& appDir, const QString& name,
                                   const QString& language) {
-    return {appDir + "/i18n/" + name + "_" + language,
-            QString(":/i18n/%1_%2").arg(name, language)};
+    return {appDir + "/i18n/" + name + "_" + language, QString(":/i18n/%1_%2").arg(name, language)};
 }
 
 }  // namespace PlayerCommonDetail
@@ -79,13 +79,13 @@ QStringList translationCandidates(const QString& appDir, const QString& name,
 void loadTranslations(const QStringList& names, const QString& language) {
     const QString lang = PlayerCommonDetail::translationLanguage(language);
     QStringList all = names;
-    all << "QtAV" << "qt";
+    all << "QtAV"
+        << "qt";
     const QString appDir = KtVoCore::Internal::programDir();
     for (const QString& name : all) {
         auto* translator = new QTranslator(qApp);
         bool loaded = false;
-        for (const QString& path :
-             PlayerCommonDetail::translationCandidates(appDir, name, lang)) {
+        for (const QString& path : PlayerCommonDetail::translationCandidates(appDir, name, lang)) {
             if (translator->load(path)) {
                 loaded = true;
                 break;

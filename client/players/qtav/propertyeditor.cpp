@@ -58,8 +58,8 @@ QWidget* PropertyEditor::buildUi(QObject* obj) {
             grid->addWidget(w, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         } else if (mp.isEnumType()) {
             grid->addWidget(new QLabel(label), row, 0, Qt::AlignRight | Qt::AlignVCenter);
-            grid->addWidget(createEnumWidget(name, value, mp.enumerator(), detail, nullptr), row,
-                            1, Qt::AlignLeft | Qt::AlignVCenter);
+            grid->addWidget(createEnumWidget(name, value, mp.enumerator(), detail, nullptr), row, 1,
+                            Qt::AlignLeft | Qt::AlignVCenter);
         } else {
             switch (int(mp.type())) {
                 case QVariant::Int:
@@ -76,14 +76,14 @@ QWidget* PropertyEditor::buildUi(QObject* obj) {
                                     1, Qt::AlignLeft | Qt::AlignVCenter);
                     break;
                 case QVariant::Bool:
-                    grid->addWidget(createBoolWidget(name, value.toBool(), detail, nullptr), row,
-                                    0, 1, 2, Qt::AlignLeft);
+                    grid->addWidget(createBoolWidget(name, value.toBool(), detail, nullptr), row, 0,
+                                    1, 2, Qt::AlignLeft);
                     break;
                 default:
                     grid->addWidget(new QLabel(label), row, 0, Qt::AlignRight | Qt::AlignVCenter);
-                    grid->addWidget(createTextWidget(name, value.toString(), !mp.isWritable(),
-                                                     detail, nullptr),
-                                    row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+                    grid->addWidget(
+                        createTextWidget(name, value.toString(), !mp.isWritable(), detail, nullptr),
+                        row, 1, Qt::AlignLeft | Qt::AlignVCenter);
                     break;
             }
         }
@@ -129,7 +129,8 @@ QString PropertyEditor::helpText() const {
             }
         }
         if (mPropertyDetails.contains(name))
-            text += QString("\n    > property detail: %1").arg(mPropertyDetails.value(name).toString());
+            text +=
+                QString("\n    > property detail: %1").arg(mPropertyDetails.value(name).toString());
         text += "\n";
     }
     return text;
@@ -165,7 +166,8 @@ QWidget* PropertyEditor::createEnumWidget(const QString& name, const QVariant& v
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     box->setEditable(false);
-    for (int i = 0; i < me.keyCount(); ++i) box->addItem(QString::fromLatin1(me.key(i)), me.value(i));
+    for (int i = 0; i < me.keyCount(); ++i)
+        box->addItem(QString::fromLatin1(me.key(i)), me.value(i));
     if (value.type() == QVariant::Int)
         box->setCurrentIndex(box->findData(value, Qt::UserRole, Qt::MatchExactly));
     else

@@ -23,8 +23,8 @@ void Slider::mouseMoveEvent(QMouseEvent* event) {
     QStyleOptionSlider opt;
     initStyleOption(&opt);
     const int len = style()->pixelMetric(QStyle::PM_SliderLength, &opt, this) - 1;
-    const int value = QStyle::sliderValueFromPosition(minimum(), maximum(),
-                                                      event->x() - len / 2, width() - len, false);
+    const int value = QStyle::sliderValueFromPosition(minimum(), maximum(), event->x() - len / 2,
+                                                      width() - len, false);
     emit onHover(event->x(), value);
     QSlider::mouseMoveEvent(event);
 }
@@ -37,7 +37,8 @@ void Slider::mousePressEvent(QMouseEvent* event) {
     }
     QStyleOptionSlider opt;
     initStyleOption(&opt);
-    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    const QRect handle =
+        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
     if (handle.contains(event->pos())) {
         QSlider::mousePressEvent(event);
         return;
@@ -58,8 +59,10 @@ void Slider::mousePressEvent(QMouseEvent* event) {
 int Slider::pixelPosToRangeValue(int pos) const {
     QStyleOptionSlider opt;
     initStyleOption(&opt);
-    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
-    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    const QRect groove =
+        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    const QRect handle =
+        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
     int low;
     int high;
     if (orientation() == Qt::Horizontal) {
