@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -273,6 +275,46 @@ TEST_F(EventFilterTest, ContextMenuAndAboutBoxes) {
     EXPECT_TRUE(closer.seen().at(0).startsWith("About QtAV|" + QtAV::aboutText()));
     EXPECT_TRUE(closer.seen().at(1).startsWith("About FFmpeg|FFmpeg "));
     EXPECT_TRUE(QtAV::aboutFFmpegText().contains("libavfilter "));
+}
+
+TEST_F(EventFilterTest, OpenDialogsPlayWhatIsChosen) {
+    // The url box: an answer plays, an empty one does not.
+    QString answer = "http://127.0.0.1:1/v.mp4";
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            EXPECT_EQ(box->windowTitle(), "Open an url");
+            EXPECT_EQ(box->labelText(), "Url");
+            box->setTextValue(answer);
+            box->accept();
+        } else if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            EXPECT_EQ(files->windowTitle(), "Open a video");
+            if (answer.isEmpty()) {
+                files->reject();
+            } else {
+                files->selectFile(answer);
+                static_cast<QDialog*>(files)->accept();
+            }
+        }
+    });
+    closer.start();
+    filter->openUrl();
+    answer.clear();
+    filter->openUrl();
+    EXPECT_EQ(journal(), QStringList{"play(http://127.0.0.1:1/v.mp4)"});
+
+    // Ctrl+O opens the file dialog; a cancelled one plays nothing.
+    QtAV::TestControl::clearJournal(engine);
+    const QString media = KtVoTest::tempRoot() + "/chosen.mp4";
+    ASSERT_TRUE(writeText(media, "x"));
+    answer = media;
+    EXPECT_TRUE(key(Qt::Key_O, Qt::ControlModifier));
+    answer.clear();
+    filter->openLocalFile();
+    closer.stop();
+    EXPECT_EQ(journal(), QStringList{"play(" + media + ")"});
+    engine->stop();
 }
 
 TEST_F(EventFilterTest, WindowFilterDragsAndReportsFullScreen) {

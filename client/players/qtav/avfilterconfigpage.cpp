@@ -41,11 +41,11 @@ AVFilterConfigPage::AVFilterConfigPage(QWidget* parent) : ConfigPageBase(parent)
     mVideo.options->setToolTip("example: negate");
     mAudio.options->setToolTip("example: volume=volume=2.0");
     // Filled after connecting, so the first filter's description shows at once.
-    connect(mVideo.filters, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
-            &AVFilterConfigPage::videoFilterChanged);
+    connect(mVideo.filters, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int i) { videoFilterChanged(mVideo.filters->itemText(i)); });
     mVideo.filters->addItems(QtAV::LibAVFilter::videoFilters());
-    connect(mAudio.filters, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
-            &AVFilterConfigPage::audioFilterChanged);
+    connect(mAudio.filters, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int i) { audioFilterChanged(mAudio.filters->itemText(i)); });
     mAudio.filters->addItems(QtAV::LibAVFilter::audioFilters());
 }
 
