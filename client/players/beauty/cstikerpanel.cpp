@@ -114,7 +114,12 @@ CStikerPanel::CStikerPanel(QWidget* parent) : QWidget(parent) {
     fill();
 }
 
-CStikerPanel::~CStikerPanel() = default;
+CStikerPanel::~CStikerPanel() {
+    // The recent row joins the page with its first entry, the grid only with
+    // a record: until then nothing else owns them.
+    if (m_recentRow && !m_recentRow->parent()) delete m_recentRow;
+    if (m_allLayout && !m_allLayout->parent()) delete m_allLayout;
+}
 
 QHBoxLayout* CStikerPanel::newGridRow() {
     auto* row = new QHBoxLayout;
