@@ -9,10 +9,12 @@
 #include "session/ktvocore.h"
 #include "switchbutton.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -199,6 +201,24 @@ TEST_F(BeautyBackground, AnUnreadablePictureLeavesBackdropAndTitle) {
     // It can still be chosen.
     click(broken);
     EXPECT_EQ(record()->curBackgroundName, "bgbroken");
+}
+
+TEST_F(BeautyBackground, TheScrollBarIsNarrowWithOrWithoutATheme) {
+    QString& colour = CKtVoCore::instance()->m_appConfig.appTheme.borderColor;
+    const QString saved = colour;
+    for (const QString& theme : {QString(), QStringLiteral("#3D3D3D")}) {
+        SCOPED_TRACE(theme.toStdString());
+        colour = theme;
+        auto page = open();
+        QApplication::processEvents();
+        QScrollArea* area = page->findChild<QScrollArea*>();
+        ASSERT_TRUE(area->verticalScrollBar()->isVisible()) << "two rows overflow the page";
+        EXPECT_EQ(area->verticalScrollBar()->width(), 4);
+        // Three entries and the bar fit the row.
+        CBackGroundBt* third = entry(page.get(), "bg2");
+        EXPECT_LE(third->geometry().right(), area->viewport()->width());
+    }
+    colour = saved;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cbackground.h"
 
+#include "beautystyle.h"
 #include "beautytracking.h"
 #include "cbackgroundbt.h"
 #include "faceunity.h"
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,19 +17,6 @@ namespace {
 constexpr int kPageWidth = 304;
 constexpr int kPageHeight = 260;
 constexpr int kEntriesPerRow = 3;
-
-QString scrollAreaStyle(const QString& handleColour) {
-    return QStringLiteral(
-               "QScrollArea{background:transparent;border:none;border-top-left-radius:4px;"
-               "border-top-right-radius:4px;}"
-               "QScrollBar:vertical{width:4px;background:transparent;margin:0px;}"
-               "QScrollBar::handle:vertical{min-height:50px;max-height:50px;border-radius:2px;"
-               "background:%1;}"
-               "QScrollBar::handle:vertical:hover{background:%1;}"
-               "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;border:none;}"
-               "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}")
-        .arg(handleColour);
-}
 
 }  // namespace
 
@@ -54,17 +41,15 @@ CBackGround::CBackGround(QWidget* parent) : QWidget(parent) {
     mainLayout->setContentsMargins(15, 0, 15, 0);
 
     auto* scrollArea = new QScrollArea(mainWidget);
-    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea->setContextMenuPolicy(Qt::NoContextMenu);
-    scrollArea->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
-    scrollArea->setWidgetResizable(true);
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setStyleSheet(
-        scrollAreaStyle(CKtVoCore::instance()->m_appConfig.appTheme.borderColor));
+    // Before a theme is loaded the colour is empty, which would void the whole
+    // sheet and give the area the wide default bar.
+    QString handleColour = CKtVoCore::instance()->m_appConfig.appTheme.borderColor;
+    if (handleColour.trimmed().isEmpty()) handleColour = QStringLiteral("rgba(255,255,255,0.2)");
+    BeautyStyle::styleScrollArea(scrollArea, 4, 50, handleColour, handleColour,
+                                 QStringLiteral("border-top-left-radius:4px;border-top-right-radius:4px;"));
     auto* content = new QWidget(scrollArea);
     content->setObjectName(QStringLiteral("contentWidget"));
     content->setStyleSheet(QStringLiteral("QWidget#contentWidget{background:transparent;}"));
-    scrollArea->viewport()->setStyleSheet(QStringLiteral("background:transparent;"));
     m_gridLayout = new QVBoxLayout(content);
     m_gridLayout->setContentsMargins(0, 0, 0, 0);
     m_gridLayout->setSpacing(10);

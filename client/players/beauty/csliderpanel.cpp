@@ -1,12 +1,12 @@
 #include "csliderpanel.h"
 
+#include "beautystyle.h"
 #include "beautytracking.h"
 #include "cfaceitem.h"
 #include "cfaceslider.h"
 #include "faceunity.h"
 
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,14 +31,6 @@ QString trackIdOf(const QString& key) {
     return QString();
 }
 
-const char kScrollStyle[] =
-    "QScrollArea{background:transparent;border:none;}"
-    "QScrollBar:vertical{width:6px;background:transparent;margin:0px;}"
-    "QScrollBar::handle:vertical{min-height:66px;max-height:66px;border-radius:3px;"
-    "background:rgba(45,60,78,0.14);}"
-    "QScrollBar::handle:vertical:hover{background:#bababa;}"
-    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;border:none;}"
-    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}";
 
 // The integer part of the percentage; a damaged stored value (out of range or
 // not a number) must not reach the conversion.
@@ -65,13 +57,8 @@ CSliderPanel::CSliderPanel(QWidget* parent) : QWidget(parent) {
     mainLayout->setContentsMargins(0, 0, 0, 0);
 
     auto* scrollArea = new QScrollArea(mainWidget);
-    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea->setWidgetResizable(true);
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setContextMenuPolicy(Qt::NoContextMenu);
-    scrollArea->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
-    scrollArea->setStyleSheet(QString::fromLatin1(kScrollStyle));
-    scrollArea->viewport()->setStyleSheet(QStringLiteral("background:transparent;"));
+    BeautyStyle::styleScrollArea(scrollArea, 6, 66, QStringLiteral("rgba(45,60,78,0.14)"),
+                                 QStringLiteral("#bababa"));
     mainLayout->addWidget(scrollArea);
 
     auto* content = new QWidget(scrollArea);

@@ -1,5 +1,6 @@
 #include "cstikerpanel.h"
 
+#include "beautystyle.h"
 #include "beautytracking.h"
 #include "cstikerbt.h"
 #include "faceunity.h"
@@ -10,7 +11,6 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,14 +25,6 @@ const char kUnselectedStyle[] = "QWidget{background:rgba(255,255,255,0.1);border
 const char kSelectedStyle[] =
     "QWidget{background:rgba(255,255,255,0.1);border-radius:4px;border:1px solid #EF4C4F;}";
 
-const char kScrollStyle[] =
-    "QScrollArea{background:transparent;border:none;}"
-    "QScrollBar:vertical{width:6px;background:transparent;margin:0px;}"
-    "QScrollBar::handle:vertical{min-height:66px;max-height:66px;border-radius:3px;"
-    "background:rgba(45,60,78,0.14);}"
-    "QScrollBar::handle:vertical:hover{background:#bababa;}"
-    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;border:none;}"
-    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}";
 
 const char kCaptionStyle[] =
     "background:transparent;font-family:'Microsoft YaHei';font-size:12px;font-weight:400;"
@@ -89,13 +81,8 @@ CStikerPanel::CStikerPanel(QWidget* parent) : QWidget(parent) {
 
     auto* scrollArea = new QScrollArea(m_mainWidget);
     scrollArea->setGeometry(0, 0, kPageWidth, kPageHeight);
-    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea->setWidgetResizable(true);
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setContextMenuPolicy(Qt::NoContextMenu);
-    scrollArea->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
-    scrollArea->setStyleSheet(QString::fromLatin1(kScrollStyle));
-    scrollArea->viewport()->setStyleSheet(QStringLiteral("background:transparent;"));
+    BeautyStyle::styleScrollArea(scrollArea, 6, 66, QStringLiteral("rgba(45,60,78,0.14)"),
+                                 QStringLiteral("#bababa"));
     auto* content = new QWidget(scrollArea);
     content->setObjectName(QStringLiteral("contentWidget"));
     content->setStyleSheet(QStringLiteral("QWidget#contentWidget{background:transparent;}"));
