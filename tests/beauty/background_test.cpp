@@ -44,7 +44,8 @@ protected:
     static QStringList selected(CBackGround* page) {
         QStringList names;
         for (CBackGroundBt* b : page->findChildren<CBackGroundBt*>())
-            if (b->isSelected()) names << (b == page->noneButton() ? QStringLiteral("<none>") : b->name());
+            if (b->isSelected())
+                names << (b == page->noneButton() ? QStringLiteral("<none>") : b->name());
         return names;
     }
     static AppConfig& config() { return CKtVoCore::instance()->m_appConfig; }

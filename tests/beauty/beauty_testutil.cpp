@@ -25,7 +25,9 @@ QTemporaryDir* g_assets = nullptr;
 int g_creations = 0;
 void (*g_libraryCreate)() = nullptr;
 
-void countCreation() { ++g_creations; }
+void countCreation() {
+    ++g_creations;
+}
 
 void writePicture(const QString& path, const QColor& colour) {
     QImage picture(120, 90, QImage::Format_RGB32);
@@ -85,26 +87,34 @@ void clearStore() {
 
 }  // namespace
 
-FaceUnity::FaceUnityParams* record() { return FaceUnity::getFaceUnityParams(); }
+FaceUnity::FaceUnityParams* record() {
+    return FaceUnity::getFaceUnityParams();
+}
 
-QString assetDir() { return g_assets ? g_assets->path() : QString(); }
+QString assetDir() {
+    return g_assets ? g_assets->path() : QString();
+}
 
 QStringList takeEvents() {
     QList<TrackEventNode> nodes;
     KtStore::instance().takeAll(nodes);
     QStringList events;
     for (const TrackEventNode& n : nodes) {
-        EXPECT_EQ(n.event.detail().event_large_type, QStringLiteral("0090")) << n.event.eid().toStdString();
+        EXPECT_EQ(n.event.detail().event_large_type, QStringLiteral("0090"))
+            << n.event.eid().toStdString();
         QString text = n.event.eid();
         const auto params = n.event.params();
-        for (auto it = params.cbegin(); it != params.cend(); ++it) text += QString(" %1=%2").arg(it.key(), it.value());
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            text += QString(" %1=%2").arg(it.key(), it.value());
         events << text;
     }
     clearStore();
     return events;
 }
 
-int engineCreations() { return g_creations; }
+int engineCreations() {
+    return g_creations;
+}
 
 void BeautyCase::SetUp() {
     *record() = g_pristine;

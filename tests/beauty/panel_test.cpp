@@ -71,10 +71,8 @@ TEST_F(BeautyPanel, RowsShowTheTruncatedPercentage) {
         const char* label;
     };
     const Row rows[] = {
-        {"color_level", 1.0, 1.0, 100, "亮度调整"},
-        {"red_level", 0.0, 1.0, 0, "红润调整"},
-        {"eye_enlarging", 0.559, 1.0, 55, "大眼调整"},
-        {"cheek_thinning", 0.0, 0.0, -1, nullptr},
+        {"color_level", 1.0, 1.0, 100, "亮度调整"},    {"red_level", 0.0, 1.0, 0, "红润调整"},
+        {"eye_enlarging", 0.559, 1.0, 55, "大眼调整"}, {"cheek_thinning", 0.0, 0.0, -1, nullptr},
         {"blur_level", 2.5, 6.0, 41, "磨皮调整"},
     };
     for (const Row& r : rows) setParam(r.key, r.cur, r.max);
@@ -158,8 +156,13 @@ TEST_F(BeautyPanel, TheSwitchSetsTheFlagsAsksTheBridgeAndReports) {
     };
     const Row rows[] = {
         {"nothing chosen", "", "", true, {"beauty_open"}, false, false},
-        {"sticker and background", "s1", "bg2", true,
-         {"beauty_open", "beauty_sticker_open", "beauty_vb_open"}, true, false},
+        {"sticker and background",
+         "s1",
+         "bg2",
+         true,
+         {"beauty_open", "beauty_sticker_open", "beauty_vb_open"},
+         true,
+         false},
         {"background switched off by the server", "", "bg2", false, {"beauty_open"}, false, false},
         {"a student's frames stay as they are", "", "bg2", true, {"beauty_open"}, false, true},
     };
@@ -184,7 +187,8 @@ TEST_F(BeautyPanel, TheSwitchSetsTheFlagsAsksTheBridgeAndReports) {
 
         clickSwitch(panel);
         EXPECT_FALSE(config().beautyEnabled);
-        EXPECT_EQ(takeEvents(), (QStringList{"beauty_close", "beauty_sticker_close", "beauty_vb_close"}));
+        EXPECT_EQ(takeEvents(),
+                  (QStringList{"beauty_close", "beauty_sticker_close", "beauty_vb_close"}));
         EXPECT_EQ(engineCreations(), before + (row.student ? 0 : 1)) << "no engine for beauty off";
         delete panel;
     }
@@ -211,7 +215,8 @@ TEST_F(BeautyPanel, TheStoredSwitchIsWrittenOnlyWhereTheKeyExists) {
         s.setValue("user_data/isBeautyOpen", true);
     }
     clickSwitch(panel);
-    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("user_data/isBeautyOpen").toBool(), false);
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("user_data/isBeautyOpen").toBool(),
+              false);
     clickSwitch(panel);
     EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("user_data/isBeautyOpen").toBool(), true);
     EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("user_data/other").toInt(), 7);
@@ -284,7 +289,8 @@ TEST_F(BeautyPanel, AClickOutsideClosesSavesAndDeletes) {
     ASSERT_TRUE(QFile::exists(file)) << "saved again when deleted";
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QJsonDocument::fromJson(f.readAll()).object().value("curStickerName").toString(), "s3");
+    EXPECT_EQ(QJsonDocument::fromJson(f.readAll()).object().value("curStickerName").toString(),
+              "s3");
 }
 
 }  // namespace

@@ -107,10 +107,12 @@ TEST_F(BeautySticker, StaleRecentNamesAreSkippedAndTheCurrentStickerIsSelected) 
         auto page = open();
         EXPECT_EQ(recentNames(page.get()), row.recent);
         EXPECT_EQ(page->findChild<QLabel*>("recent")->isVisible(), !row.recent.isEmpty());
-        EXPECT_EQ(checked(page.get()), QString(row.current).isEmpty() ? QStringList() : QStringList{row.current});
+        EXPECT_EQ(checked(page.get()),
+                  QString(row.current).isEmpty() ? QStringList() : QStringList{row.current});
         if (!QString(row.current).isEmpty()) {
             ASSERT_NE(page->currentButton(), nullptr);
-            EXPECT_EQ(page->currentButton() != gridEntry(page.get(), row.current), row.currentInRecent);
+            EXPECT_EQ(page->currentButton() != gridEntry(page.get(), row.current),
+                      row.currentInRecent);
         }
     }
 }
@@ -182,10 +184,12 @@ TEST_F(BeautySticker, ThePreviewSitsBesideTheEntryAndPlaysItsAnimation) {
         ASSERT_NE(page->previewMovie(), nullptr);
         const bool toTheRight = b->x() < 3 * b->width();
         (toTheRight ? right : left)++;
-        EXPECT_EQ(preview->pos(), QPoint(toTheRight ? b->x() + b->width() : b->x() - preview->width(),
-                                         page->height() / 2 - preview->height() / 2));
+        EXPECT_EQ(preview->pos(),
+                  QPoint(toTheRight ? b->x() + b->width() : b->x() - preview->width(),
+                         page->height() / 2 - preview->height() / 2));
         const FaceUnity::EffectAsset& info = b->assetInfo();
-        EXPECT_EQ(page->previewMovie()->fileName(), info.gifPath.isEmpty() ? info.pngPath : info.gifPath);
+        EXPECT_EQ(page->previewMovie()->fileName(),
+                  info.gifPath.isEmpty() ? info.pngPath : info.gifPath);
         EXPECT_EQ(page->previewMovie()->scaledSize(), QSize(102, 136));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(b->iconLabel(), &leave);

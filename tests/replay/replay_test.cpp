@@ -91,12 +91,14 @@ protected:
     void listen(CKtVoWebView* view) {
         QObject::connect(view, &CKtVoWebView::sigReceivedWebViewMessage,
                          [this](const QString& method, const QString& action, const QString& data) {
-                             if (method == "sendMessageToQt" && action == "heard") m_heard.messages << data;
+                             if (method == "sendMessageToQt" && action == "heard")
+                                 m_heard.messages << data;
                          });
     }
     static void drive(CKtVoWebView* view, const QJsonObject& message) {
-        view->sendMessageToJs("sendMessageToJs", "drive",
-                              QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+        view->sendMessageToJs(
+            "sendMessageToJs", "drive",
+            QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
     }
     bool waitHeard(const QString& action, int count) {
         return waitFor([&] { return m_heard.with(action).size() >= count; });
@@ -136,8 +138,9 @@ TEST_F(ReplayWindow, TheWindowAndEveryLoadOfThePageGetOneLoginInfo) {
     CReplayWidget* w = openReplay();
     QApplication::removeTranslator(&translator);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("启明学堂QT"));
-    EXPECT_EQ(w->windowFlags() & (Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint),
-              Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(
+        w->windowFlags() & (Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint),
+        Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(w->minimumSize(), QSize(400, 300));
     EXPECT_EQ(w->maximumSize(), QSize(400, 300));
     EXPECT_EQ(w->webView()->geometry(), QRect(0, 0, 400, 300));
@@ -212,7 +215,9 @@ protected:
     QStringList takeToasts() {
         QStringList toasts;
         for (CToastMessage* t : m_replay->findChildren<CToastMessage*>()) {
-            toasts << QString("%1|%2").arg(t->mainWidget()->property("mtype").toInt()).arg(t->tipText()->text());
+            toasts << QString("%1|%2")
+                          .arg(t->mainWidget()->property("mtype").toInt())
+                          .arg(t->tipText()->text());
             delete t;
         }
         return toasts;
@@ -244,12 +249,24 @@ TEST_F(ReplayMark, MarksCarryTheProgressAndShowTheOutcome) {
         {"progress 125, accepted", R"({"progress":125})", "125", ok, {"2|标记已保存"}, true},
         {"empty object, accepted", "{}", "0", ok, {"2|标记已保存"}, true},
         {"not JSON, accepted", "progress=7", QString(), ok, {"2|标记已保存"}, true},
-        {"refused with line breaks", R"({"progress":3})", "3",
-         {{"code", "500"}, {"message", "a\r\nb\n"}}, {"3|ab"}, false},
-        {"refused without a message", R"({"progress":3})", "3", {{"code", "500"}, {"message", ""}},
-         {"3|标记失败"}, false},
-        {"refused with line breaks only", R"({"progress":3})", "3",
-         {{"code", "500"}, {"message", "\r\n"}}, {"3|标记失败"}, false},
+        {"refused with line breaks",
+         R"({"progress":3})",
+         "3",
+         {{"code", "500"}, {"message", "a\r\nb\n"}},
+         {"3|ab"},
+         false},
+        {"refused without a message",
+         R"({"progress":3})",
+         "3",
+         {{"code", "500"}, {"message", ""}},
+         {"3|标记失败"},
+         false},
+        {"refused with line breaks only",
+         R"({"progress":3})",
+         "3",
+         {{"code", "500"}, {"message", "\r\n"}},
+         {"3|标记失败"},
+         false},
     };
     CReplayWidget* w = openReplay();
     QSignalSpy finished(m_api.get(), &CKtNetworkRequest::sigAddTagFinished);
@@ -257,7 +274,8 @@ TEST_F(ReplayMark, MarksCarryTheProgressAndShowTheOutcome) {
     int marks = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        ASSERT_TRUE(m_service.addRule(HttpMatch().path(kTagPath), HttpReply(200).json(row.reply), 1));
+        ASSERT_TRUE(
+            m_service.addRule(HttpMatch().path(kTagPath), HttpReply(200).json(row.reply), 1));
         trackedIds();
         drive(w->webView(), {{"action", "replayAddMark"}, {"data", row.data}});
         ASSERT_TRUE(m_service.waitForRequests(++requests, ceiling(15000)));
@@ -311,17 +329,19 @@ TEST_F(AiReplayWindow, LoginInfoThenTheLowBitsOfTheLiveProgress) {
     CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
     course.aiLiveMeta.liveProgress = 125000;
     CAiReplayWidget* w = openAi();
-    EXPECT_EQ(w->windowFlags() & (Qt::Tool | Qt::FramelessWindowHint), Qt::Tool | Qt::FramelessWindowHint);
+    EXPECT_EQ(w->windowFlags() & (Qt::Tool | Qt::FramelessWindowHint),
+              Qt::Tool | Qt::FramelessWindowHint);
     EXPECT_EQ(w->windowTitle(), QString());
     EXPECT_EQ(w->webView()->geometry(), QRect(0, 0, 400, 300));
-    EXPECT_EQ(m_heard.messages,
-              (QStringList{"loginInfo|" + VoClientGlobal::loginInfoJson(false), "liveProgress|125000"}));
+    EXPECT_EQ(m_heard.messages, (QStringList{"loginInfo|" + VoClientGlobal::loginInfoJson(false),
+                                             "liveProgress|125000"}));
 
     struct Row {
         qint64 progress;
         const char* text;
     };
-    const Row rows[] = {{0, "0"}, {-5, "-5"}, {(qint64(1) << 32) + 7, "7"}, {0x80000000LL, "-2147483648"}};
+    const Row rows[] = {
+        {0, "0"}, {-5, "-5"}, {(qint64(1) << 32) + 7, "7"}, {0x80000000LL, "-2147483648"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         course.aiLiveMeta.liveProgress = row.progress;
@@ -331,8 +351,9 @@ TEST_F(AiReplayWindow, LoginInfoThenTheLowBitsOfTheLiveProgress) {
         drive(w->webView(), {{"action", "onLoadSuccess"}});
         ASSERT_TRUE(waitHeard("liveProgress", 1));
         QApplication::processEvents();
-        EXPECT_EQ(m_heard.messages, (QStringList{"loginInfo|" + VoClientGlobal::loginInfoJson(false),
-                                                 QString("liveProgress|") + row.text}));
+        EXPECT_EQ(m_heard.messages,
+                  (QStringList{"loginInfo|" + VoClientGlobal::loginInfoJson(false),
+                               QString("liveProgress|") + row.text}));
         EXPECT_TRUE(w->isVisible()) << "a close request has no owner to reach";
     }
     course.aiLiveMeta.liveProgress = 0;

@@ -13,7 +13,8 @@ void styleScrollArea(QScrollArea* area, int width, int handleLength, const QStri
     area->setFrameShape(QFrame::NoFrame);
     area->setContextMenuPolicy(Qt::NoContextMenu);
     area->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
-    area->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;%1}").arg(areaRule));
+    area->setStyleSheet(
+        QStringLiteral("QScrollArea{background:transparent;border:none;%1}").arg(areaRule));
     area->viewport()->setStyleSheet(QStringLiteral("background:transparent;"));
     area->verticalScrollBar()->setStyleSheet(
         QStringLiteral(

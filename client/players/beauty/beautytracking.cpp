@@ -8,10 +8,13 @@ namespace {
 const QString kLargeType = QStringLiteral("0090");
 }
 
-void track(const QString& eventId) { CTrackReporter::instance()->track(eventId, kLargeType); }
+void track(const QString& eventId) {
+    CTrackReporter::instance()->track(eventId, kLargeType);
+}
 
 void trackChoice(const QString& eventId, const QString& name) {
-    CTrackReporter::instance()->trackWithParams(eventId, {{QStringLiteral("type"), name}}, kLargeType);
+    CTrackReporter::instance()->trackWithParams(eventId, {{QStringLiteral("type"), name}},
+                                                kLargeType);
 }
 
 }  // namespace BeautyTracking

@@ -45,8 +45,9 @@ CBackGround::CBackGround(QWidget* parent) : QWidget(parent) {
     // sheet and give the area the wide default bar.
     QString handleColour = CKtVoCore::instance()->m_appConfig.appTheme.borderColor;
     if (handleColour.trimmed().isEmpty()) handleColour = QStringLiteral("rgba(255,255,255,0.2)");
-    BeautyStyle::styleScrollArea(scrollArea, 4, 50, handleColour, handleColour,
-                                 QStringLiteral("border-top-left-radius:4px;border-top-right-radius:4px;"));
+    BeautyStyle::styleScrollArea(
+        scrollArea, 4, 50, handleColour, handleColour,
+        QStringLiteral("border-top-left-radius:4px;border-top-right-radius:4px;"));
     auto* content = new QWidget(scrollArea);
     content->setObjectName(QStringLiteral("contentWidget"));
     content->setStyleSheet(QStringLiteral("QWidget#contentWidget{background:transparent;}"));
@@ -75,12 +76,14 @@ CBackGround::CBackGround(QWidget* parent) : QWidget(parent) {
     m_lowPerformanceSwitch->setHandleColorOn(QColor(239, 76, 79));
     m_lowPerformanceSwitch->setAutoToggle(true);
     const FaceUnity::FaceUnityParams* params = FaceUnity::getFaceUnityParams();
-    m_lowPerformanceSwitch->setChecked(params && params->backgroundMode == FaceUnity::LOW_PERFORMANCE);
+    m_lowPerformanceSwitch->setChecked(params &&
+                                       params->backgroundMode == FaceUnity::LOW_PERFORMANCE);
     switchRow->addWidget(switchLabel, 0, Qt::AlignVCenter);
     switchRow->addWidget(m_lowPerformanceSwitch, 0, Qt::AlignVCenter);
     switchRow->addStretch();
 
-    auto* tipsLabel = new QLabel(QStringLiteral("如使用背景引起卡顿，建议开启低性能模式"), mainWidget);
+    auto* tipsLabel =
+        new QLabel(QStringLiteral("如使用背景引起卡顿，建议开启低性能模式"), mainWidget);
     tipsLabel->setObjectName(QStringLiteral("tipsLabel"));
     tipsLabel->setFixedSize(kPageWidth, 18);
 
@@ -158,7 +161,8 @@ void CBackGround::onBackgroundClicked(const QString& name, const QString&) {
     setCurrentButton(entry);
     AppConfig& config = CKtVoCore::instance()->m_appConfig;
     if (config.beautyEnabled) {
-        if (!config.virtualBackgroundEnabled) BeautyTracking::track(QStringLiteral("beauty_vb_open"));
+        if (!config.virtualBackgroundEnabled)
+            BeautyTracking::track(QStringLiteral("beauty_vb_open"));
         BeautyTracking::trackChoice(QStringLiteral("beauty_vb_switch"), name);
     }
     config.virtualBackgroundEnabled = true;

@@ -37,7 +37,8 @@ CBackGroundBt::CBackGroundBt(QWidget* parent) : QWidget(parent) {
     m_checkedLabel = new QLabel(this);
     m_checkedLabel->setObjectName(QStringLiteral("checkedLabel"));
     m_checkedLabel->setGeometry(width() - 12, 0, 12, 12);
-    m_checkedLabel->setStyleSheet(QStringLiteral("QLabel#checkedLabel{background:transparent;border:none;}"));
+    m_checkedLabel->setStyleSheet(
+        QStringLiteral("QLabel#checkedLabel{background:transparent;border:none;}"));
     m_checkedLabel->setPixmap(QPixmap(QStringLiteral(":res/images/beauty/checkedBt.png")));
 
     setSelected(false);
@@ -45,16 +46,22 @@ CBackGroundBt::CBackGroundBt(QWidget* parent) : QWidget(parent) {
 
 CBackGroundBt::~CBackGroundBt() = default;
 
-void CBackGroundBt::setImagePath(const QString& path) { m_image->setImagePath(path); }
+void CBackGroundBt::setImagePath(const QString& path) {
+    m_image->setImagePath(path);
+}
 
-void CBackGroundBt::setTitle(const QString& title) { m_titleLabel->setText(title); }
+void CBackGroundBt::setTitle(const QString& title) {
+    m_titleLabel->setText(title);
+}
 
 void CBackGroundBt::setSelected(bool selected) {
     m_frameLabel->setVisible(selected);
     m_checkedLabel->setVisible(selected);
 }
 
-bool CBackGroundBt::isSelected() const { return !m_frameLabel->isHidden(); }
+bool CBackGroundBt::isSelected() const {
+    return !m_frameLabel->isHidden();
+}
 
 void CBackGroundBt::paintEvent(QPaintEvent*) {
     QStyleOption option;

@@ -2,9 +2,9 @@
 
 #include "beautytracking.h"
 #include "cbackground.h"
+#include "cktagoracontrol.h"
 #include "csliderpanel.h"
 #include "cstikerpanel.h"
-#include "cktagoracontrol.h"
 #include "faceunity.h"
 #include "session/ktvocore.h"
 #include "switchbutton.h"
@@ -48,7 +48,8 @@ const char kPanelStyle[] =
     "font-family:'Microsoft YaHei';font-size:12px;font-weight:400;color:rgba(255,255,255,0.5);"
     "line-height:20px;}"
     "QPushButton#param_setting_button{border-top-left-radius:4px;border-bottom-left-radius:4px;}"
-    "QPushButton#paster_setting_button{border-top-right-radius:%1px;border-bottom-right-radius:%1px;}"
+    "QPushButton#paster_setting_button{border-top-right-radius:%1px;border-bottom-right-radius:%"
+    "1px;}"
     "QPushButton#back_setting_button{border-top-right-radius:4px;border-bottom-right-radius:4px;}"
     "QPushButton#param_setting_button:checked,QPushButton#paster_setting_button:checked,"
     "QPushButton#back_setting_button:checked{background:rgba(255,255,255,0.2);"
@@ -136,7 +137,9 @@ CfaceBeauty::CfaceBeauty(QWidget* parent) : QWidget(parent) {
             &CKtAgoraControl::onHandleTransForm);
 }
 
-CfaceBeauty::~CfaceBeauty() { FaceUnity::saveFaceUnityParams(); }
+CfaceBeauty::~CfaceBeauty() {
+    FaceUnity::saveFaceUnityParams();
+}
 
 QPushButton* CfaceBeauty::createTab(int id, QWidget* parent) {
     auto* tab = new QPushButton(QString::fromUtf8(kTabs[id].text), parent);

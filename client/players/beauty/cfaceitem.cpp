@@ -18,7 +18,8 @@ CfaceItem::CfaceItem(QWidget* parent) : QWidget(parent) {
         "background:rgba(0,0,0,50);}"
         "QSlider#face_slider::sub-page:horizontal{border-radius:2px;background:rgba(239,76,79,1);}"
         "QSlider#face_slider::add-page:horizontal{border-radius:2px;background:rgba(80,80,80,1);}"
-        "QSlider#face_slider::handle:horizontal{width:16px;height:16px;border-radius:8px;margin:-6px;"
+        "QSlider#face_slider::handle:horizontal{width:16px;height:16px;border-radius:8px;margin:-"
+        "6px;"
         "background:qradialgradient(spread:pad,cx:0.5,cy:0.5,radius:0.8,fx:0.5,fy:0.5,"
         "stop:0 rgba(255,255,255,1),stop:0.4 rgba(255,255,255,1),stop:0.5 rgba(239,76,79,0.6),"
         "stop:0.8 rgba(239,76,79,0.6));}"));
@@ -49,6 +50,10 @@ void CfaceItem::setLabelText(const QString& text) {
     if (m_nameLabel) m_nameLabel->setText(text);
 }
 
-void CfaceItem::onValueChange(int value) { m_curValue = value * m_maxValue / 100.0; }
+void CfaceItem::onValueChange(int value) {
+    m_curValue = value * m_maxValue / 100.0;
+}
 
-void CfaceItem::onMouseReleased() { emit sigFaceItemChanged(m_key, m_curValue); }
+void CfaceItem::onMouseReleased() {
+    emit sigFaceItemChanged(m_key, m_curValue);
+}

@@ -4,7 +4,9 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
-CfaceSlider::CfaceSlider(QWidget* parent) : QSlider(parent) { setMouseTracking(true); }
+CfaceSlider::CfaceSlider(QWidget* parent) : QSlider(parent) {
+    setMouseTracking(true);
+}
 
 CfaceSlider::~CfaceSlider() = default;
 
@@ -13,7 +15,8 @@ void CfaceSlider::mousePressEvent(QMouseEvent* event) {
         const int v = minimum() + event->pos().x() * (maximum() - minimum()) / width();
         QStyleOptionSlider option;
         initStyleOption(&option);
-        const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        const QRect handle =
+            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
         if (!handle.contains(event->pos())) {
             if (v != sliderPosition()) setValue(v);
             event->accept();

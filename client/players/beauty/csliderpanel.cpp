@@ -31,7 +31,6 @@ QString trackIdOf(const QString& key) {
     return QString();
 }
 
-
 // The integer part of the percentage; a damaged stored value (out of range or
 // not a number) must not reach the conversion.
 int sliderValueOf(double curValue, double maxValue) {

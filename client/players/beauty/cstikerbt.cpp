@@ -28,7 +28,8 @@ CStikerBt::CStikerBt(QWidget* parent) : QWidget(parent) {
     m_checkedLabel->setObjectName(QStringLiteral("checkedLabel"));
     m_checkedLabel->setFixedSize(12, 12);
     m_checkedLabel->move(37, 0);
-    m_checkedLabel->setStyleSheet(QStringLiteral("QLabel#checkedLabel{background:transparent;border:none;}"));
+    m_checkedLabel->setStyleSheet(
+        QStringLiteral("QLabel#checkedLabel{background:transparent;border:none;}"));
     m_checkedLabel->setPixmap(QPixmap(QStringLiteral(":res/images/beauty/checkedBt.png")));
     m_checkedLabel->hide();
 }
@@ -41,7 +42,8 @@ void CStikerBt::updateIcon() {
         m_iconLabel->setPixmap(QPixmap());
         return;
     }
-    m_iconLabel->setPixmap(picture.scaled(m_iconLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_iconLabel->setPixmap(
+        picture.scaled(m_iconLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void CStikerBt::showCheckMark() {
@@ -49,9 +51,13 @@ void CStikerBt::showCheckMark() {
     m_checkedLabel->raise();
 }
 
-void CStikerBt::hideCheckMark() { m_checkedLabel->hide(); }
+void CStikerBt::hideCheckMark() {
+    m_checkedLabel->hide();
+}
 
-bool CStikerBt::isCheckMarkShown() const { return !m_checkedLabel->isHidden(); }
+bool CStikerBt::isCheckMarkShown() const {
+    return !m_checkedLabel->isHidden();
+}
 
 bool CStikerBt::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_iconLabel) {

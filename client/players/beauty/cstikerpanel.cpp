@@ -25,7 +25,6 @@ const char kUnselectedStyle[] = "QWidget{background:rgba(255,255,255,0.1);border
 const char kSelectedStyle[] =
     "QWidget{background:rgba(255,255,255,0.1);border-radius:4px;border:1px solid #EF4C4F;}";
 
-
 const char kCaptionStyle[] =
     "background:transparent;font-family:'Microsoft YaHei';font-size:12px;font-weight:400;"
     "color:rgba(255,255,255,0.5);line-height:%1px;";
@@ -94,7 +93,8 @@ CStikerPanel::CStikerPanel(QWidget* parent) : QWidget(parent) {
 
     m_previewLabel = new QLabel(this);
     m_previewLabel->setObjectName(QStringLiteral("previewLabel"));
-    m_previewLabel->setStyleSheet(QStringLiteral("QLabel#previewLabel{background:#BFBFBF;border-radius:4px;}"));
+    m_previewLabel->setStyleSheet(
+        QStringLiteral("QLabel#previewLabel{background:#BFBFBF;border-radius:4px;}"));
     m_previewLabel->setFixedSize(kPreviewWidth, kPreviewHeight);
     m_previewLabel->hide();
 
@@ -140,9 +140,9 @@ void CStikerPanel::fill() {
     m_noneButton->setObjectName(QStringLiteral("noneButton"));
     m_noneButton->setFixedSize(50, 50);
     m_noneButton->setCursor(Qt::PointingHandCursor);
-    m_noneButton->setStyleSheet(QStringLiteral(
-        "QPushButton#noneButton{background:rgba(255,255,255,0.1);border-radius:4px;"
-        "border-image:url(:res/images/beauty/null.png);}"));
+    m_noneButton->setStyleSheet(
+        QStringLiteral("QPushButton#noneButton{background:rgba(255,255,255,0.1);border-radius:4px;"
+                       "border-image:url(:res/images/beauty/null.png);}"));
     row->addWidget(m_noneButton);
     connect(m_noneButton, &QPushButton::clicked, this, &CStikerPanel::onNoneClicked);
     int inRow = 1;
@@ -219,7 +219,8 @@ void CStikerPanel::onStickerClicked(const QString& name) {
     selectSticker(entry);
 
     bool inRecent = false;
-    for (const auto& recent : qAsConst(m_recentButtons)) inRecent = inRecent || recent.second == name;
+    for (const auto& recent : qAsConst(m_recentButtons))
+        inRecent = inRecent || recent.second == name;
     if (!inRecent) addRecentSticker(createStickerButton(entry->assetInfo()), name);
 
     const FaceUnity::FaceUnityParams* params = FaceUnity::getFaceUnityParams();

@@ -11,7 +11,8 @@ namespace {
 const QString kToJs = QStringLiteral("sendMessageToJs");
 }
 
-CAiReplayWidget::CAiReplayWidget(int width, int height, QString url, QWidget* parent) : QWidget(parent) {
+CAiReplayWidget::CAiReplayWidget(int width, int height, QString url, QWidget* parent)
+    : QWidget(parent) {
     setFixedSize(width, height);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     m_webView = new CKtVoWebView(url, this, CKtVoWebViewConfig());
@@ -30,7 +31,9 @@ void CAiReplayWidget::releaseWebView() {
 }
 
 void CAiReplayWidget::sendLiveProgress(int progress) {
-    if (m_webView) m_webView->sendMessageToJs(kToJs, QStringLiteral("liveProgress"), QString::number(progress));
+    if (m_webView)
+        m_webView->sendMessageToJs(kToJs, QStringLiteral("liveProgress"),
+                                   QString::number(progress));
 }
 
 void CAiReplayWidget::onReceivedWebViewMessage(const QString& method, const QString& action,
@@ -40,7 +43,8 @@ void CAiReplayWidget::onReceivedWebViewMessage(const QString& method, const QStr
     if (action != QLatin1String("onLoadSuccess")) return;
     qDebug() << "onLoadSuccess::::" << action;
     if (m_webView)
-        m_webView->sendMessageToJs(kToJs, QStringLiteral("loginInfo"), VoClientGlobal::loginInfoJson(false));
+        m_webView->sendMessageToJs(kToJs, QStringLiteral("loginInfo"),
+                                   VoClientGlobal::loginInfoJson(false));
     const qint64 progress = CKtVoCore::instance()->m_courseInfo.aiLiveMeta.liveProgress;
     // Only the low 32 bits reach the page, as its player expects an int.
     sendLiveProgress(static_cast<int>(static_cast<quint32>(progress)));

@@ -23,7 +23,8 @@ public:
     CKtVoWebView* webView() const { return m_webView; }
 
 public slots:
-    void onReceivedWebViewMessage(const QString& method, const QString& action, const QString& data);
+    void onReceivedWebViewMessage(const QString& method, const QString& action,
+                                  const QString& data);
 
 private:
     CKtVoWebView* m_webView = nullptr;

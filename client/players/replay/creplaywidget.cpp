@@ -25,7 +25,8 @@ const QString kToJs = QStringLiteral("sendMessageToJs");
 
 }  // namespace
 
-CReplayWidget::CReplayWidget(int width, int height, const CourseInfo& info, QString url, QWidget* parent)
+CReplayWidget::CReplayWidget(int width, int height, const CourseInfo& info, QString url,
+                             QWidget* parent)
     : QWidget(parent), m_courseInfo(info) {
     setFixedSize(width, height);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
@@ -78,7 +79,8 @@ void CReplayWidget::onReceivedWebViewMessage(const QString& method, const QStrin
     if (action == QLatin1String("onLoadSuccess")) {
         qDebug() << "onLoadSuccess::::" << action;
         if (m_webView)
-            m_webView->sendMessageToJs(kToJs, QStringLiteral("loginInfo"), VoClientGlobal::loginInfoJson(false));
+            m_webView->sendMessageToJs(kToJs, QStringLiteral("loginInfo"),
+                                       VoClientGlobal::loginInfoJson(false));
     } else if (action == QLatin1String("track")) {
         CTrackReporter::instance()->trackWebEvent(data);
     } else if (action == QLatin1String("replayClose")) {
@@ -106,8 +108,9 @@ void CReplayWidget::onAddTagFinished(bool bSuccess, QString msg, QString filePat
         CToastMessage::showToast(QStringLiteral("标记已保存"), kToastSuccess, this, kToastMs);
         const QJsonObject mark{{QStringLiteral("data"), QStringLiteral("success")}};
         if (m_webView)
-            m_webView->sendMessageToJs(kToJs, QStringLiteral("replayMark"),
-                                       QString::fromUtf8(QJsonDocument(mark).toJson(QJsonDocument::Indented)));
+            m_webView->sendMessageToJs(
+                kToJs, QStringLiteral("replayMark"),
+                QString::fromUtf8(QJsonDocument(mark).toJson(QJsonDocument::Indented)));
         return;
     }
     msg.remove(QLatin1Char('\r'));

@@ -15,7 +15,8 @@ class CReplayWidget : public QWidget {
     Q_OBJECT
 
 public:
-    CReplayWidget(int width, int height, const CourseInfo& info, QString url, QWidget* parent = nullptr);
+    CReplayWidget(int width, int height, const CourseInfo& info, QString url,
+                  QWidget* parent = nullptr);
     ~CReplayWidget() override;
 
     void releaseWebView();
@@ -28,7 +29,8 @@ signals:
     void sigCloseReplayWidget();
 
 public slots:
-    void onReceivedWebViewMessage(const QString& method, const QString& action, const QString& data);
+    void onReceivedWebViewMessage(const QString& method, const QString& action,
+                                  const QString& data);
     void onAddTagFinished(bool bSuccess, QString msg, QString filePath);
 
 protected:

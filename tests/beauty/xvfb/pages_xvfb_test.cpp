@@ -30,7 +30,8 @@ protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no DISPLAY: no X server";
         if (QGuiApplication::platformName() != "xcb")
-            GTEST_SKIP() << "runs on xcb only, not " << QGuiApplication::platformName().toStdString();
+            GTEST_SKIP() << "runs on xcb only, not "
+                         << QGuiApplication::platformName().toStdString();
         BeautyCase::SetUp();
         KtVoClientResources::init();
         ASSERT_TRUE(QFontDatabase().families().contains(kCjkFamily)) << "install fonts-noto-cjk";
@@ -44,7 +45,10 @@ protected:
         KtVoTest::waitFor(
             [&] {
                 QCoreApplication::processEvents();
-                shot = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                shot = w->screen()
+                           ->grabWindow(w->winId())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
                 const bool same = !shot.isNull() && shot == last;
                 last = shot;
                 return same;
@@ -52,7 +56,8 @@ protected:
             5000);
         return shot;
     }
-    static int count(const QImage& shot, const QRect& area, const std::function<bool(QColor)>& match) {
+    static int count(const QImage& shot, const QRect& area,
+                     const std::function<bool(QColor)>& match) {
         int n = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
@@ -60,7 +65,8 @@ protected:
         return n;
     }
     static bool near(QColor c, int r, int g, int b) {
-        return std::abs(c.red() - r) <= 6 && std::abs(c.green() - g) <= 6 && std::abs(c.blue() - b) <= 6;
+        return std::abs(c.red() - r) <= 6 && std::abs(c.green() - g) <= 6 &&
+               std::abs(c.blue() - b) <= 6;
     }
 };
 
@@ -79,7 +85,8 @@ TEST_F(BeautyPagesXvfb, EachPageAsShown) {
         const QImage shot = settledShot(panel);
         ASSERT_EQ(shot.size(), QSize(304, 385));
         if (qEnvironmentVariableIsSet("KTVO_TEST_SHOTS"))
-            shot.save(QString("%1/beauty-%2.png").arg(qEnvironmentVariable("KTVO_TEST_SHOTS"), names[page]));
+            shot.save(QString("%1/beauty-%2.png")
+                          .arg(qEnvironmentVariable("KTVO_TEST_SHOTS"), names[page]));
 
         // The title in a font that has its glyphs, drawn white on the panel.
         auto* title = panel->findChild<QLabel*>("nameLabel");
