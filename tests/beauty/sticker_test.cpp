@@ -51,7 +51,11 @@ protected:
             if (b->assetInfo().name == name) return b;
         return nullptr;
     }
-    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    // On a sticker the click lands on its picture, which leaves it to the entry.
+    static void click(QWidget* w) {
+        if (auto* sticker = qobject_cast<CStikerBt*>(w)) w = sticker->iconLabel();
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
     static QStringList checked(CStikerPanel* page) {
         QStringList names;
         for (CStikerBt* b : page->findChildren<CStikerBt*>())
