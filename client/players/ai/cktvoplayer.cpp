@@ -9,9 +9,24 @@
 #include <QDebug>
 #include <QMetaEnum>
 
+namespace {
+
+CKtVoPlayer::BackEndFactory& backEndFactory() {
+    static CKtVoPlayer::BackEndFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void CKtVoPlayer::setBackEndFactory(BackEndFactory factory) {
+    backEndFactory() = std::move(factory);
+}
+
 CKtVoPlayer::CKtVoPlayer(int playerId, int type, QString uid, QWidget* parent)
     : QWidget(nullptr), m_playerType(type), m_playerId(playerId), m_uid(std::move(uid)) {
-    if (type == 0) {
+    if (backEndFactory()) {
+        m_innerPlayer = backEndFactory()(type, m_uid, parent);
+    } else if (type == 0) {
         m_innerPlayer = new CKtVoQtAVPlayer(m_uid, parent);
     } else if (type == 1) {
         m_innerPlayer = new CKtVoAgoraSdkPlayer(m_uid, parent);

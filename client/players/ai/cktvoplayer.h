@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class CKtVoInnerPlayer;
 
 // One AI-lesson video: a controller with widget identity that owns one back
@@ -39,6 +41,12 @@ public:
     CKtVoInnerPlayer* innerPlayer() const { return m_innerPlayer; }
 
     static QString actionName(VoPlayerAction action);
+
+    // Tests: back ends made by this instead of by type (an empty one restores
+    // the built-in choice).
+    using BackEndFactory = std::function<CKtVoInnerPlayer*(int type, const QString& uid,
+                                                           QWidget* parent)>;
+    static void setBackEndFactory(BackEndFactory factory);
 
 signals:
     void sigVoPlayerShowFirstFrame();
