@@ -86,10 +86,10 @@ void ScriptedInnerPlayer::setPlayerGeometry(int x, int y, int w, int h) {
     journal->add(QStringLiteral("geometry(%1,%2,%3,%4)").arg(x).arg(y).arg(w).arg(h));
 }
 
-ScriptedBackEnds::ScriptedBackEnds() {
+ScriptedBackEnds::ScriptedBackEnds(int state) : initialState(state) {
     CKtVoPlayer::setBackEndFactory([this](int type, const QString&, QWidget*) -> CKtVoInnerPlayer* {
         if (type != 0 && type != 1) return nullptr;
-        last = new ScriptedInnerPlayer(journal);
+        last = new ScriptedInnerPlayer(journal, initialState);
         made.push_back(last);
         return last;
     });

@@ -60,15 +60,16 @@ public:
     std::shared_ptr<Journal> journal;
 };
 
-// Players made while it lives get scripted back ends (state 1); the last one
-// made is kept.
+// Players made while it lives get scripted back ends in `initialState`; the
+// last one made is kept.
 class ScriptedBackEnds {
 public:
-    ScriptedBackEnds();
+    explicit ScriptedBackEnds(int initialState = 1);
     ~ScriptedBackEnds();
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
     ScriptedInnerPlayer* last = nullptr;
     std::vector<ScriptedInnerPlayer*> made;
+    std::atomic<int> initialState;
 };
 
 // The manager is new in every case and gone after it.
