@@ -23,12 +23,21 @@ QImage screenshot(QWidget* w) {
     return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
 }
 
-// Colour bars give many colours; an empty or black tile gives one or two.
+// How many of the test pattern's yellow, cyan and magenta bars show; a black
+// tile or a loading cover shows none.
 int colours(const QImage& image) {
-    QSet<QRgb> seen;
-    for (int y = 0; y < image.height(); y += 4)
-        for (int x = 0; x < image.width(); x += 4) seen.insert(image.pixel(x, y) & 0xF0F0F0);
-    return seen.size();
+    bool yellow = false, cyan = false, magenta = false;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            const QRgb p = image.pixel(x, y);
+            const bool r = qRed(p) > 180, g = qGreen(p) > 180, b = qBlue(p) > 180;
+            const bool lr = qRed(p) < 80, lg = qGreen(p) < 80, lb = qBlue(p) < 80;
+            yellow = yellow || (r && g && lb);
+            cyan = cyan || (lr && g && b);
+            magenta = magenta || (r && lg && b);
+        }
+    }
+    return int(yellow) + int(cyan) + int(magenta);
 }
 
 }  // namespace
@@ -70,11 +79,11 @@ TEST(AiPlayersXvfb, DISABLED_ChildPlays) {
         const bool painted = MediaTest::waitFor(
             [&] {
                 shot = screenshot(&tile);
-                return colours(shot) >= 8;
+                return colours(shot) == 3;
             },
             20000);
         shot.save(QStringLiteral("%1/backend_%2.png").arg(shots).arg(type));
-        EXPECT_TRUE(painted) << "type " << type << ": " << colours(shot) << " colours";
+        EXPECT_TRUE(painted) << "type " << type << ": " << colours(shot) << " of 3 bars";
         CKtVoPlayerManager::instance()->clearPlayers();
     }
     PlayersAiTest::resetManager();
