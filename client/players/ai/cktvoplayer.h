@@ -39,6 +39,11 @@ public:
     int getPlayerType() const { return m_playerType; }
     QString getUserId() const { return m_uid; }
     CKtVoInnerPlayer* innerPlayer() const { return m_innerPlayer; }
+    // The names the classroom already calls.
+    int state() const { return m_requestedState; }
+    QString url() const { return m_url; }
+    int backEnd() const { return m_playerType; }
+    QString userId() const { return m_uid; }
 
     static QString actionName(VoPlayerAction action);
 
