@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLockFile>
-#include <QMutexLocker>
 
 #include "cktvoplayer.h"
 #include "cktvoplayermanager.h"
@@ -19,12 +18,12 @@
 namespace PlayersAiTest {
 
 void Journal::add(const QString& what) {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.push_back({what, std::this_thread::get_id()});
 }
 
 std::vector<Call> Journal::calls() const {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_calls;
 }
 
@@ -43,7 +42,7 @@ int Journal::count(const QString& what) const {
 }
 
 void Journal::clear() {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.clear();
 }
 

@@ -5,12 +5,12 @@
 // tracker, and a longer clip for the seek rules.
 #include <QJsonObject>
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,7 +35,7 @@ public:
     void clear();
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     std::vector<Call> m_calls;
 };
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QThread>
@@ -14,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "cktvoplayer.h"
@@ -254,12 +253,12 @@ TEST_F(AiPlayerQueue, ReleasedCommandsRunOnTheGuiThreadInReleaseOrder) {
     // the order the worker released them.
     journal.clear();
     ASSERT_TRUE(pollUntil([&] { return queueEmpty(0) && queueEmpty(1); }));
-    QMutex releasedMutex;
+    std::mutex releasedMutex;
     QStringList releasedOrder;
     QMetaObject::Connection tap = QObject::connect(
         m->worker(), &CKtVoPlayerMgrObj::QexecSignal, m->worker(),
         [&](VoPlayerActionData d) {
-            QMutexLocker lock(&releasedMutex);
+            std::lock_guard<std::mutex> lock(releasedMutex);
             releasedOrder << QStringLiteral("%1:mute(%2)").arg(d.playerId).arg(d.mute ? 1 : 0);
         },
         Qt::DirectConnection);
@@ -275,7 +274,7 @@ TEST_F(AiPlayerQueue, ReleasedCommandsRunOnTheGuiThreadInReleaseOrder) {
         if (c.what.startsWith("mute")) ran << c.what;
     QStringList expected;
     {
-        QMutexLocker lock(&releasedMutex);
+        std::lock_guard<std::mutex> lock(releasedMutex);
         for (const QString& r : releasedOrder) expected << r.section(':', 1);
     }
     EXPECT_EQ(expected.size(), 24);

@@ -3,7 +3,6 @@
 #include "cktvoinnerplayer.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 #include <QThread>
 
 namespace {
@@ -19,12 +18,12 @@ QDebug operator<<(QDebug debug, CKtVoPlayer::VoPlayerAction action) {
 CKtVoPlayerMgrObj::CKtVoPlayerMgrObj() : QObject(nullptr) {}
 
 CKtVoPlayerMgrObj::~CKtVoPlayerMgrObj() {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_queues.clear();
 }
 
 void CKtVoPlayerMgrObj::producePlayerAction(VoPlayerActionData& data) {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_queues.find(data.playerId);
     if (it == m_queues.end()) {
         m_queues.insert(data.playerId, QVector<VoPlayerActionData>{data});
@@ -46,13 +45,13 @@ void CKtVoPlayerMgrObj::producePlayerAction(VoPlayerActionData& data) {
 void CKtVoPlayerMgrObj::consumePlayerActions() {
     qInfo() << "PMgrObj consumePlayerActions running within thread" << QThread::currentThreadId();
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         // A stop asked before the loop began still ends it.
         m_running = !m_stopRequested;
     }
     for (;;) {
         {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             passLocked();
             if (!m_running) break;
         }
@@ -61,7 +60,7 @@ void CKtVoPlayerMgrObj::consumePlayerActions() {
 }
 
 void CKtVoPlayerMgrObj::runPass() {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     passLocked();
 }
 
@@ -124,22 +123,31 @@ bool CKtVoPlayerMgrObj::handleMute(const VoPlayerActionData& data) {
 
 void CKtVoPlayerMgrObj::stopExec() {
     qInfo() << "PMgrObj stopExec";
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_stopRequested = true;
     m_running = false;
 }
 
 void CKtVoPlayerMgrObj::dropQueues(const QList<int>& playerIds) {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     for (int id : playerIds) m_queues.remove(id);
 }
 
 QMap<int, QVector<VoPlayerActionData>> CKtVoPlayerMgrObj::queues() const {
-    QMutexLocker lock(&m_mutex);
-    return m_queues;
+    // Copied element by element: a shared vector would be changed in place by
+    // the next pass once its reader let go, without the lock.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QMap<int, QVector<VoPlayerActionData>> copy;
+    for (auto it = m_queues.cbegin(); it != m_queues.cend(); ++it) {
+        QVector<VoPlayerActionData> records;
+        records.reserve(it.value().size());
+        for (const VoPlayerActionData& d : it.value()) records.append(d);
+        copy.insert(it.key(), records);
+    }
+    return copy;
 }
 
 bool CKtVoPlayerMgrObj::isRunning() const {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_running;
 }

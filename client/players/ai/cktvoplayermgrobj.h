@@ -4,9 +4,10 @@
 
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QVector>
+
+#include <mutex>
 
 // The player manager's worker: one short command queue per player, passes
 // every 50 ms on its own thread, releasing a command to the GUI thread only
@@ -50,6 +51,7 @@ private:
 
     bool m_running = false;
     bool m_stopRequested = false;
-    mutable QMutex m_mutex;
+    // A standard mutex, not QMutex: the race checker sees its hand-overs.
+    mutable std::mutex m_mutex;
     QMap<int, QVector<VoPlayerActionData>> m_queues;
 };
