@@ -107,3 +107,24 @@ TEST_F(AiRealPlayers, TestCaseThreeOpensSixWindows) {
     for (CKtVoPlayer* p : m->players()) EXPECT_EQ(p->getUrl(), file(media().mp4));
     m->clearPlayers();
 }
+
+TEST_F(AiRealPlayers, QtAvSeekWaitsForAPositionOrDuration) {
+    CKtVoPlayerManager* m = CKtVoPlayerManager::instance();
+    QWidget tile;
+    CKtVoPlayer* player = m->createPlayer(0, "tile", &tile);
+    auto* back = dynamic_cast<CKtVoQtAVPlayer*>(player->innerPlayer());
+    ASSERT_NE(back, nullptr);
+    KtVoTest::LogCapture log;
+    // A missing file: the play goes through, no position or duration follows.
+    player->play(file(media().missing), 90000);
+    ASSERT_TRUE(waitFor([&] { return back->view()->file() == file(media().missing); }));
+    ASSERT_TRUE(waitFor([&] { return log.count("into CKtVoPlayerMgrObj::handleSeek,state: 1") >= 2; }));
+    EXPECT_EQ(log.count("CKtVoQtAVPlayer::seek"), 0);
+    // The engine reports a duration: the next pass lets the seek through.
+    QMetaObject::invokeMethod(back->view()->engine(), "durationChanged", Qt::QueuedConnection,
+                              Q_ARG(qint64, 600000));
+    ASSERT_TRUE(waitFor([&] { return log.count("CKtVoQtAVPlayer::seek, seek info mtime: 90000") == 1; }));
+    EXPECT_EQ(back->getState(), 2);
+    m->deletePlayer(player);
+    ASSERT_TRUE(waitFor([&] { return m->players().isEmpty(); }));
+}

@@ -1,6 +1,5 @@
 #include "cktvoqtavplayer.h"
 
-#include "aiplayerlog.h"
 #include "avplayer.h"
 #include "qtav_avplayer.h"
 #include "session/ktvocore.h"
@@ -9,6 +8,7 @@
 #include <QDebug>
 #include <QMap>
 #include <QSettings>
+#include <QUrl>
 
 #include <cstdlib>
 
@@ -111,7 +111,10 @@ void CKtVoQtAVPlayer::mirror(const AvPlayer* view, StateCell& cell) {
 
 void CKtVoQtAVPlayer::play(QString url) {
     if (!m_view || url.isEmpty()) return;
-    qInfo() << "into  CKtVoQtAVPlayer::play" << m_view.data() << KtVoAiPlayers::loggableUrl(url);
+    // Lesson video addresses may be signed: the log gets no query or user info.
+    qInfo() << "into  CKtVoQtAVPlayer::play" << m_view.data()
+            << QUrl(url).adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                   .toString();
     m_url = url;
     m_view->play(url);
     mirror(m_view, *m_cell);
