@@ -152,9 +152,11 @@ TEST_F(AiQtAvBackEnd, DoubtfulSeeksAreRefusedWhilePositionAndDurationAreKnown) {
         KtVoTest::LogCapture log;
         back.seek(row.target);
         const std::string what = std::to_string(row.target) + " at " +
-                                 std::to_string(row.position) + "/" +
-                                 std::to_string(row.duration);
-        EXPECT_EQ(log.count("value may error?" "?!! and seek info mtime:"), row.done ? 0 : 1) << what;
+                                 std::to_string(row.position) + "/" + std::to_string(row.duration);
+        EXPECT_EQ(log.count("value may error?"
+                            "?!! and seek info mtime:"),
+                  row.done ? 0 : 1)
+            << what;
         EXPECT_EQ(log.count("CKtVoQtAVPlayer::seek, seek info mtime:"), row.done ? 1 : 0) << what;
         EXPECT_EQ(back.seekCount(), row.done ? 1 : 0) << what;
         if (row.done && row.duration >= row.target && row.target > 0) {

@@ -96,8 +96,7 @@ TEST_F(AiBackupPlayer, OnlyTheFirstPlayCreates) {
     ASSERT_NE(backEnds.last, nullptr);
     EXPECT_EQ(player->getUserId(), "self-9");
     EXPECT_EQ(shape(player->getPlayerId()), "Play");  // start 0: no seek
-    EXPECT_EQ(backEnds.journal->commands(),
-              QStringList({"geometry(0,0,640,360)", "visible(1)"}));
+    EXPECT_EQ(backEnds.journal->commands(), QStringList({"geometry(0,0,640,360)", "visible(1)"}));
     backup->play("second.mp4", 9000);
     EXPECT_EQ(backup->player(), player);
     EXPECT_EQ(player->getUrl(), "first.mp4");

@@ -148,10 +148,10 @@ const std::string& longMp4() {
     EXPECT_TRUE(lock.tryLock(KtVoTest::scaledMs(120000)));
     const QString file = d + "/long.mp4";
     if (!QFile::exists(d + "/ready")) {
-        const KtVoTest::ChildResult r = KtVoTest::runProgram(
-            "ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                       "testsrc=size=160x90:rate=5:duration=30", "-c:v", "mpeg4", "-q:v", "8",
-                       file});
+        const KtVoTest::ChildResult r =
+            KtVoTest::runProgram("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi",
+                                            "-i", "testsrc=size=160x90:rate=5:duration=30", "-c:v",
+                                            "mpeg4", "-q:v", "8", file});
         if (!r.finished || r.exitCode != 0) {
             ADD_FAILURE() << "ffmpeg: " << r.err.toStdString();
             return path;

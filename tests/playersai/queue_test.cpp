@@ -32,8 +32,8 @@ namespace {
 // Waits without running this thread's events, so released commands pile up
 // in the GUI queue; bounded by a generous ceiling.
 bool pollUntil(const std::function<bool()>& done, int ceilingMs = 10000) {
-    const auto end = std::chrono::steady_clock::now() +
-                     std::chrono::milliseconds(KtVoTest::scaledMs(ceilingMs));
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(KtVoTest::scaledMs(ceilingMs));
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -396,7 +396,8 @@ TEST_F(AiPlayerQueue, DeveloperCasesOne4To6) {
         backEnds.last->state = 2;
         EXPECT_EQ(backEnds.journal->commands().mid(0, 2),
                   QStringList({"resize(500,300)", "visible(1)"}));
-        ASSERT_TRUE(waitFor([&] { return backEnds.journal->commands().contains("play(two.mp4)"); }));
+        ASSERT_TRUE(
+            waitFor([&] { return backEnds.journal->commands().contains("play(two.mp4)"); }));
         m->runTestChecksNow();
         ASSERT_TRUE(waitFor([&] { return backEnds.journal->commands().contains(row.after); }))
             << row.name;

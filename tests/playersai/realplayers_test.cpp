@@ -118,12 +118,14 @@ TEST_F(AiRealPlayers, QtAvSeekWaitsForAPositionOrDuration) {
     // A missing file: the play goes through, no position or duration follows.
     player->play(file(media().missing), 90000);
     ASSERT_TRUE(waitFor([&] { return back->view()->file() == file(media().missing); }));
-    ASSERT_TRUE(waitFor([&] { return log.count("into CKtVoPlayerMgrObj::handleSeek,state: 1") >= 2; }));
+    ASSERT_TRUE(
+        waitFor([&] { return log.count("into CKtVoPlayerMgrObj::handleSeek,state: 1") >= 2; }));
     EXPECT_EQ(log.count("CKtVoQtAVPlayer::seek"), 0);
     // The engine reports a duration: the next pass lets the seek through.
     QMetaObject::invokeMethod(back->view()->engine(), "durationChanged", Qt::QueuedConnection,
                               Q_ARG(qint64, 600000));
-    ASSERT_TRUE(waitFor([&] { return log.count("CKtVoQtAVPlayer::seek, seek info mtime: 90000") == 1; }));
+    ASSERT_TRUE(
+        waitFor([&] { return log.count("CKtVoQtAVPlayer::seek, seek info mtime: 90000") == 1; }));
     EXPECT_EQ(back->getState(), 2);
     m->deletePlayer(player);
     ASSERT_TRUE(waitFor([&] { return m->players().isEmpty(); }));

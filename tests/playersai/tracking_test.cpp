@@ -74,7 +74,8 @@ TEST(AiTracking, OpeningsAndSeeks) {
     ASSERT_EQ(seeks.size(), 12);
     EXPECT_EQ(seeks[0].value("play_progress").toInt(), 70000);
     EXPECT_EQ(seeks[0].value("user_id").toString(), "u7");
-    EXPECT_EQ(seeks[0].value("play_address").toString(), QString::fromStdString(MediaTest::media().missing));
+    EXPECT_EQ(seeks[0].value("play_address").toString(),
+              QString::fromStdString(MediaTest::media().missing));
     const QList<QJsonObject> counts = tracker.events("ai_player_seekcount");
     ASSERT_EQ(counts.size(), 1);
     EXPECT_EQ(counts[0].value("seekCount").toInt(), 11);

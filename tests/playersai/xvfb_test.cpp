@@ -49,8 +49,8 @@ TEST(AiPlayersXvfb, BothBackEndsShowTheClip) {
     env.insert("KTVO_AUDIO_SINK", "null");
     env.insert("ASAN_OPTIONS",
                qEnvironmentVariable("ASAN_OPTIONS") + ":detect_leaks=0:fast_unwind_on_malloc=1");
-    const KtVoTest::ChildResult child = KtVoTest::runChild(
-        "AiPlayersXvfb.DISABLED_ChildPlays", "xvfb", env, MediaTest::scaled(120000));
+    const KtVoTest::ChildResult child = KtVoTest::runChild("AiPlayersXvfb.DISABLED_ChildPlays",
+                                                           "xvfb", env, MediaTest::scaled(120000));
     ASSERT_TRUE(child.finished);
     EXPECT_EQ(child.exitCode, 0) << child.out.toStdString() << child.err.toStdString();
     EXPECT_TRUE(child.out.contains("[  PASSED  ] 1 test")) << child.out.toStdString();

@@ -49,8 +49,8 @@ public:
 
     // Tests: back ends made by this instead of by type (an empty one restores
     // the built-in choice).
-    using BackEndFactory = std::function<CKtVoInnerPlayer*(int type, const QString& uid,
-                                                           QWidget* parent)>;
+    using BackEndFactory =
+        std::function<CKtVoInnerPlayer*(int type, const QString& uid, QWidget* parent)>;
     static void setBackEndFactory(BackEndFactory factory);
 
 signals:

@@ -51,8 +51,7 @@ CKtVoPlayerManager::CKtVoPlayerManager() : QObject(nullptr) {
     connect(m_PlayerMgrThread, &QThread::finished, m_PlayerMgrThread, &QObject::deleteLater);
     connect(m_PlayerMgrThread, &QObject::destroyed, this, &CKtVoPlayerManager::SetPtrNullptr);
     connect(m_PlayerMgrObj, &QObject::destroyed, this, &CKtVoPlayerManager::SetPtrNullptr);
-    connect(m_PlayerMgrObj, &CKtVoPlayerMgrObj::QexecSignal, this,
-            &CKtVoPlayerManager::execPlayer);
+    connect(m_PlayerMgrObj, &CKtVoPlayerMgrObj::QexecSignal, this, &CKtVoPlayerManager::execPlayer);
     connect(m_PlayerMgrObj, &CKtVoPlayerMgrObj::QremovedSignal, this,
             &CKtVoPlayerManager::deletePlayer_Async);
     connect(this, &CKtVoPlayerManager::QconsumeSignal, m_PlayerMgrObj,
@@ -122,7 +121,9 @@ void CKtVoPlayerManager::notifyPlayerAction(VoPlayerActionData& data) {
 }
 
 void CKtVoPlayerManager::clearPlayers() {
-    qInfo().noquote() << "PMgr" << "CKtVoPlayerManager::clearPlayers" << "BEGIN " + kDashes;
+    qInfo().noquote() << "PMgr"
+                      << "CKtVoPlayerManager::clearPlayers"
+                      << "BEGIN " + kDashes;
     deleteAllPlayers();
 }
 
@@ -135,12 +136,23 @@ void CKtVoPlayerManager::execPlayer(VoPlayerActionData data) {
     CKtVoPlayer* owner = mPlayerMap.value(data.playerId);
     if (!owner || owner->innerPlayer() != data.player) return;
     switch (data.action) {
-        case CKtVoPlayer::Play: data.player->play(QString(data.url)); break;
-        case CKtVoPlayer::Pause: data.player->pause(); break;
-        case CKtVoPlayer::Stop: data.player->stop(); break;
-        case CKtVoPlayer::Seek: data.player->seek(data.time); break;
-        case CKtVoPlayer::Mute: data.player->setMute(data.mute); break;
-        default: break;
+        case CKtVoPlayer::Play:
+            data.player->play(QString(data.url));
+            break;
+        case CKtVoPlayer::Pause:
+            data.player->pause();
+            break;
+        case CKtVoPlayer::Stop:
+            data.player->stop();
+            break;
+        case CKtVoPlayer::Seek:
+            data.player->seek(data.time);
+            break;
+        case CKtVoPlayer::Mute:
+            data.player->setMute(data.mute);
+            break;
+        default:
+            break;
     }
 }
 

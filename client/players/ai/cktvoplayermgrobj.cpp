@@ -80,12 +80,23 @@ void CKtVoPlayerMgrObj::passLocked() {
         }
         bool released = false;
         switch (data.action) {
-            case CKtVoPlayer::Play: released = handlePlay(data); break;
-            case CKtVoPlayer::Pause: released = handlePause(data); break;
-            case CKtVoPlayer::Stop: released = handleStop(data); break;
-            case CKtVoPlayer::Seek: released = handleSeek(data); break;
-            case CKtVoPlayer::Mute: released = handleMute(data); break;
-            default: break;
+            case CKtVoPlayer::Play:
+                released = handlePlay(data);
+                break;
+            case CKtVoPlayer::Pause:
+                released = handlePause(data);
+                break;
+            case CKtVoPlayer::Stop:
+                released = handleStop(data);
+                break;
+            case CKtVoPlayer::Seek:
+                released = handleSeek(data);
+                break;
+            case CKtVoPlayer::Mute:
+                released = handleMute(data);
+                break;
+            default:
+                break;
         }
         if (released) it.value().removeFirst();
         ++it;

@@ -84,8 +84,7 @@ CKtVoQtAVPlayer::CKtVoQtAVPlayer(QString uid, QWidget* parent) : m_uid(std::move
         // These two come on the engine's thread; the view joins that thread
         // before its members go, so reading them there is safe.
         QObject::connect(engine, &QtAV::AVPlayer::stopped, view, sync, Qt::DirectConnection);
-        QObject::connect(engine, &QtAV::AVPlayer::stopFinished, view, sync,
-                         Qt::DirectConnection);
+        QObject::connect(engine, &QtAV::AVPlayer::stopFinished, view, sync, Qt::DirectConnection);
     });
     std::weak_ptr<StateCell> weak = m_cell;
     connect(view, &QObject::destroyed, [weak] {
@@ -113,7 +112,8 @@ void CKtVoQtAVPlayer::play(QString url) {
     if (!m_view || url.isEmpty()) return;
     // Lesson video addresses may be signed: the log gets no query or user info.
     qInfo() << "into  CKtVoQtAVPlayer::play" << m_view.data()
-            << QUrl(url).adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+            << QUrl(url)
+                   .adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
                    .toString();
     m_url = url;
     m_view->play(url);
@@ -138,8 +138,9 @@ void CKtVoQtAVPlayer::seek(qint64 ms) {
     const bool nearEnd = ms + gap * 1000 >= duration;
     const bool doubtful = distance <= gap || nearEnd || position <= 0 || ms <= 0;
     if (doubtful && duration != 0 && position != 0) {
-        qInfo() << "into CKtVoQtAVPlayer::seek, value may error?" "?!! and seek info mtime:" << ms
-                << ",duration:" << duration << ",curr position:" << position
+        qInfo() << "into CKtVoQtAVPlayer::seek, value may error?"
+                   "?!! and seek info mtime:"
+                << ms << ",duration:" << duration << ",curr position:" << position
                 << ", seek position:" << distance;
         return;
     }
@@ -151,12 +152,11 @@ void CKtVoQtAVPlayer::seek(qint64 ms) {
     m_view->OnTimerRefresh();
     mirror(m_view, *m_cell);
 
-    CTrackReporter::instance()->trackWithParams(
-        QStringLiteral("ai_play_seek"),
-        {{QStringLiteral("play_progress"), jsonInt(ms)},
-         {QStringLiteral("play_address"), m_url},
-         {QStringLiteral("user_id"), m_uid}},
-        QStringLiteral("0090"));
+    CTrackReporter::instance()->trackWithParams(QStringLiteral("ai_play_seek"),
+                                                {{QStringLiteral("play_progress"), jsonInt(ms)},
+                                                 {QStringLiteral("play_address"), m_url},
+                                                 {QStringLiteral("user_id"), m_uid}},
+                                                QStringLiteral("0090"));
     ++m_seekCount;
     if (m_seekCount > seekSettings().maxCount) {
         CTrackReporter::instance()->trackWithParams(
@@ -180,12 +180,24 @@ int CKtVoQtAVPlayer::getState() {
     if (!cell.alive) return NoView;
     int state = NoView;
     switch (cell.status.load()) {
-        case 0: state = Idle; break;
-        case 1: state = Opening; break;
-        case 2: state = Playing; break;
-        case 3: state = Stopping; break;
-        case 4: state = Stopped; break;
-        default: state = NoView; break;
+        case 0:
+            state = Idle;
+            break;
+        case 1:
+            state = Opening;
+            break;
+        case 2:
+            state = Playing;
+            break;
+        case 3:
+            state = Stopping;
+            break;
+        case 4:
+            state = Stopped;
+            break;
+        default:
+            state = NoView;
+            break;
     }
     if (cell.position.load() == 0 && cell.duration.load() == 0) state = Idle;
     return state;
