@@ -434,3 +434,18 @@ TEST_F(AiPlayerQueue, QuitWithPlayersAlive) {
     EXPECT_EQ(child.exitCode, 0) << child.err.toStdString();
     EXPECT_TRUE(child.out.contains("CHILD-OK")) << child.out.toStdString();
 }
+
+// A stop asked before the consumer loop starts still ends it (the manager's
+// teardown can come before the worker thread has run its first pass).
+TEST_F(AiPlayerQueue, StopBeforeTheLoopStartsEndsIt) {
+    auto journal = std::make_shared<PlayersAiTest::Journal>();
+    ScriptedInnerPlayer back(journal, 1);
+    CKtVoPlayerMgrObj worker;
+    QSignalSpy exec(&worker, &CKtVoPlayerMgrObj::QexecSignal);
+    VoPlayerActionData play = record(0, CKtVoPlayer::Play, 0, &back);
+    worker.producePlayerAction(play);
+    worker.stopExec();
+    worker.consumePlayerActions();  // returns after one pass
+    EXPECT_FALSE(worker.isRunning());
+    EXPECT_EQ(exec.count(), 1);
+}
