@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLockFile>
 
 #include "cktvoplayer.h"
 #include "cktvoplayermanager.h"
@@ -138,29 +136,17 @@ QList<QJsonObject> Tracker::events(const QString& eventId) {
     return out;
 }
 
-const std::string& longMp4() {
-    static std::string path;
-    if (!path.empty()) return path;
-    const QString d = KtVoTest::binaryDir() + "/tests/playersai-media-v1";
-    QDir().mkpath(d);
-    QLockFile lock(d + "/.lock");
-    lock.setStaleLockTime(120000);
-    EXPECT_TRUE(lock.tryLock(KtVoTest::scaledMs(120000)));
-    const QString file = d + "/long.mp4";
-    if (!QFile::exists(d + "/ready")) {
-        const KtVoTest::ChildResult r =
-            KtVoTest::runProgram("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi",
-                                            "-i", "testsrc=size=160x90:rate=5:duration=30", "-c:v",
-                                            "mpeg4", "-q:v", "8", file});
-        if (!r.finished || r.exitCode != 0) {
-            ADD_FAILURE() << "ffmpeg: " << r.err.toStdString();
-            return path;
-        }
-        QFile ready(d + "/ready");
-        EXPECT_TRUE(ready.open(QIODevice::WriteOnly));
+std::string longMp4() {
+    const QString file = KtVoTest::tempRoot() + "/long.mp4";
+    if (QFile::exists(file)) return file.toStdString();
+    const KtVoTest::ChildResult r = KtVoTest::runProgram(
+        "ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                   "testsrc=size=160x90:rate=5:duration=30", "-c:v", "mpeg4", "-q:v", "8", file});
+    if (!r.finished || r.exitCode != 0) {
+        ADD_FAILURE() << "ffmpeg: " << r.err.toStdString();
+        return std::string();
     }
-    path = file.toStdString();
-    return path;
+    return file.toStdString();
 }
 
 }  // namespace PlayersAiTest

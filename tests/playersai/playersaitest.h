@@ -90,7 +90,7 @@ private:
     bool m_ok = false;
 };
 
-// A 30 s mpeg4 clip, 160x90 at 5 fps, made once per build tree.
-const std::string& longMp4();
+// A 30 s mpeg4 clip, 160x90 at 5 fps, made in the test's folder.
+std::string longMp4();
 
 }  // namespace PlayersAiTest
