@@ -2,6 +2,7 @@
 // on the first play only, and its removal through the manager.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
 
@@ -13,6 +14,7 @@
 #include "ktvotest.h"
 #include "playersaitest.h"
 #include "session/ktvocore.h"
+#include "voclientglobal.h"
 
 namespace {
 
@@ -68,6 +70,8 @@ TEST_F(AiBackupPlayer, BackButtonReachesTheMainWindow) {
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
         EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
         EXPECT_EQ(button->font().pixelSize(), 18);
+        VoClientGlobal::loadIconFont();
+        EXPECT_TRUE(QFontMetrics(VoClientGlobal::iconFont(18)).inFont(QChar(0xE650)));
         EXPECT_EQ(button->styleSheet(),
                   "QPushButton{border-style:solid;border-width:0px;background:rgba(0,0,0,0.1);"
                   "color:rgba(255,255,255,0.6);}");
