@@ -66,6 +66,9 @@ public:
     void clearStudyModuleStatus();
     void updateUserPraise(const QList<KtUserInfo>& users);
 
+    // The stand-in's own: back to its first state.
+    void resetStandin() { *this = CGroupRoomManager(); }
+
 private:
     QString m_drillRoomId;
     bool m_inDrillRoom = false;
