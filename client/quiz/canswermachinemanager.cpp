@@ -44,8 +44,7 @@ void CAnswerMachineManager::closeAnswerPanel() {
 void CAnswerMachineManager::saveAnswerPanelDraft() {
     StandinCalls::stub(kClass, "saveAnswerPanelDraft");
 }
-void CAnswerMachineManager::showPublishPanel(const QRect& area, int questionIndex,
-                                             QObject* owner) {
+void CAnswerMachineManager::showPublishPanel(const QRect& area, int questionIndex, QObject* owner) {
     StandinCalls::stub(kClass, "showPublishPanel", area, questionIndex, owner);
 }
 void CAnswerMachineManager::closePublishPanel() {

@@ -97,7 +97,8 @@ TEST_F(StandinBehaviour, ToolButtonTipOnlyWhileDisabledWithATip) {
         bool disabled;
         const char* tips;
         bool shown;
-    } rows[] = {{true, "Not during a PK", true}, {true, "", false}, {false, "Not during a PK", false}};
+    } rows[] = {
+        {true, "Not during a PK", true}, {true, "", false}, {false, "Not during a PK", false}};
     for (const Row& row : rows) {
         CTipsButton button(&m_parent);
         button.setTips(row.tips);
@@ -218,19 +219,20 @@ TEST_F(StandinBehaviour, StageRequestsReachAQueuedReceiverUnchanged) {
     QMutex mutex;
     Got got;
     CTableMicController* mic = CTableMicController::instance();
-    auto up = QObject::connect(mic, &CTableMicController::sigUserStepUp, &receiver,
-                               [&](VoClientGlobal::StepUpType type, QString user, int flag, QRect r) {
-                                   QMutexLocker lock(&mutex);
-                                   got.type = type;
-                                   got.user = user;
-                                   got.flag = flag;
-                                   got.rect = r;
-                               });
-    auto down = QObject::connect(mic, &CTableMicController::sigUserStepDown, &receiver,
-                                 [&](QString user) {
-                                     QMutexLocker lock(&mutex);
-                                     got.down = user;
-                                 });
+    auto up =
+        QObject::connect(mic, &CTableMicController::sigUserStepUp, &receiver,
+                         [&](VoClientGlobal::StepUpType type, QString user, int flag, QRect r) {
+                             QMutexLocker lock(&mutex);
+                             got.type = type;
+                             got.user = user;
+                             got.flag = flag;
+                             got.rect = r;
+                         });
+    auto down =
+        QObject::connect(mic, &CTableMicController::sigUserStepDown, &receiver, [&](QString user) {
+            QMutexLocker lock(&mutex);
+            got.down = user;
+        });
     // The name the string-based connections of the classroom use.
     EXPECT_NE(QMetaType::type("VoClientGlobal::StepUpType"), QMetaType::UnknownType);
 
@@ -239,7 +241,9 @@ TEST_F(StandinBehaviour, StageRequestsReachAQueuedReceiverUnchanged) {
         const char* user;
         int flag;
         QRect rect;
-    } rows[] = {{4, "u1", -1, QRect(10, 20, 300, 200)}, {6, "u2", 0, QRect()}, {8, "u3", 2, QRect(1, 1, 1, 1)}};
+    } rows[] = {{4, "u1", -1, QRect(10, 20, 300, 200)},
+                {6, "u2", 0, QRect()},
+                {8, "u3", 2, QRect(1, 1, 1, 1)}};
     for (const Row& row : rows) {
         mic->userStepUp(row.type, row.user, row.flag, row.rect);
         ASSERT_TRUE(KtVoTest::waitFor(
@@ -497,7 +501,7 @@ TEST_F(StandinBehaviour, RecorderProbeTakesTheNameWithoutExe) {
     struct Row {
         QString query;
         bool running;
-    } rows[] = {{name + ".exe", true}, {name, true}, {name + ".EXE", true},
+    } rows[] = {{name + ".exe", true},   {name, true},    {name + ".EXE", true},
                 {name + "x.exe", false}, {".exe", false}, {QString(), false}};
     for (const Row& row : rows)
         EXPECT_EQ(CKtVoOBSControl::instance()->isProcessRunning(row.query), row.running)
@@ -515,7 +519,7 @@ TEST_F(StandinBehaviour, LogLinesCarryNoTokenAndEnumsAreRegistered) {
 
     CAnswerMachineManager::instance();
     CKtVoOBSControl::instance();
-    for (const char* name : {"AnswerState", "QuestionCategory", "CompeteStatus", "PanelType",
-                             "KtVoOBSMessage"})
+    for (const char* name :
+         {"AnswerState", "QuestionCategory", "CompeteStatus", "PanelType", "KtVoOBSMessage"})
         EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
 }

@@ -2,9 +2,9 @@
 // (queries none) and shows no window.
 #include "standintest.h"
 
+#include "answerformbtn.h"
 #include "aulinstudyroomwindow.h"
 #include "aulinwindows.h"
-#include "answerformbtn.h"
 #include "canswermachinemanager.h"
 #include "canswerrankmanager.h"
 #include "cblackboardmanager.h"
@@ -141,16 +141,16 @@ TEST_F(StubLines, MediaPlayers) {
           [&] { m->autoOpenMedia(media, kRect, nullptr); });
     r.add(line("CMediaPlayerManager", "openMicroVideo", mt + ", 1,2 3x4, 0,0 10x10"),
           [&] { m->openMicroVideo(media, kRect, QRect(0, 0, 10, 10), nullptr); });
-    r.add(line("CMediaPlayerManager", "setMicroVideoFlag", "1"), [&] { m->setMicroVideoFlag(true); });
+    r.add(line("CMediaPlayerManager", "setMicroVideoFlag", "1"),
+          [&] { m->setMicroVideoFlag(true); });
     r.add(line("CMediaPlayerManager", "openHomeMedia", mt + ", 5,6, 1,2 3x4"),
           [&] { m->openHomeMedia(media, QPoint(5, 6), kRect, nullptr); });
     r.add(line("CMediaPlayerManager", "openToolMedia", mt + ", 1,2 3x4"),
           [&] { m->openToolMedia(media, kRect, nullptr); });
 
     CKtVoPlayer* created = nullptr;
-    r.add(line("CKtVoPlayerManager", "createPlayer", "1, u1, QWidget"), [&] {
-        created = CKtVoPlayerManager::instance()->createPlayer(1, "u1", &m_parent);
-    });
+    r.add(line("CKtVoPlayerManager", "createPlayer", "1, u1, QWidget"),
+          [&] { created = CKtVoPlayerManager::instance()->createPlayer(1, "u1", &m_parent); });
     r.add(line("CKtVoPlayerManager", "deletePlayer", "CKtVoPlayer"),
           [&] { CKtVoPlayerManager::instance()->deletePlayer(created); });
     r.add(line("CKtVoPlayerManager", "deletePlayer", "null"),
@@ -174,8 +174,9 @@ TEST_F(StubLines, MediaPlayers) {
     r.add("", [&] { CfaceBeauty beauty(&m_parent); });
 
     std::unique_ptr<CReplayWidget> replay;
-    r.add(line("CReplayWidget", "CReplayWidget", "10x20, http://h/replay"),
-          [&] { replay = std::make_unique<CReplayWidget>(10, 20, CourseInfo(), "http://h/replay"); });
+    r.add(line("CReplayWidget", "CReplayWidget", "10x20, http://h/replay"), [&] {
+        replay = std::make_unique<CReplayWidget>(10, 20, CourseInfo(), "http://h/replay");
+    });
     r.add(line("CReplayWidget", "releaseWebView"), [&] { replay->releaseWebView(); });
     r.run();
 }
@@ -255,7 +256,8 @@ TEST_F(StubLines, Quizzes) {
     r.add(line("CClassroomExamManager", "showCorrectingPanel", "UserAnswerInfo, 1,2 3x4, QWidget"),
           [&] { e->showCorrectingPanel(UserAnswerInfo(), kRect, &m_parent); });
     r.add("", [&] { EXPECT_TRUE(e->isCorrectingPanelOpen()); });
-    r.add(line("CClassroomExamManager", "closeCorrectingPanel"), [&] { e->closeCorrectingPanel(); });
+    r.add(line("CClassroomExamManager", "closeCorrectingPanel"),
+          [&] { e->closeCorrectingPanel(); });
     r.add(line("CClassroomExamManager", "showExamSettingMenu", "1,2 3x4"),
           [&] { e->showExamSettingMenu(kRect); });
 
@@ -333,7 +335,8 @@ TEST_F(StubLines, StageVoiceAndHandsUp) {
           [&] { mic->userStepUp(4, "u1", -1, kRect); });
     r.add(line("CTableMicController", "userStepDown", "u1"), [&] { mic->userStepDown("u1"); });
     r.add(line("CTableMicController", "closeRTVoice", "u1"), [&] { mic->closeRTVoice("u1"); });
-    r.add(line("CRealTimeVoiceWidget", "updateVoiceUsers", "0"), [&] { voice.updateVoiceUsers({}); });
+    r.add(line("CRealTimeVoiceWidget", "updateVoiceUsers", "0"),
+          [&] { voice.updateVoiceUsers({}); });
     r.add(line("CRealTimeVoiceWidget", "updateVoiceUsersInfo", "0"),
           [&] { voice.updateVoiceUsersInfo({}); });
     r.add(line("CRealTimeVoiceWidget", "clearVoiceUsers"), [&] { voice.clearVoiceUsers(); });
@@ -349,7 +352,8 @@ TEST_F(StubLines, StageVoiceAndHandsUp) {
         voice.getStretchButtonRect();
         hands.getHandsUpCount();
     });
-    r.add(line("CHandsupToolWidget", "setHandsUpCount", "2, 5"), [&] { hands.setHandsUpCount(2, 5); });
+    r.add(line("CHandsupToolWidget", "setHandsUpCount", "2, 5"),
+          [&] { hands.setHandsUpCount(2, 5); });
     r.add(line("CHandsupToolWidget", "onMainWindowPosChange", "3, 4"),
           [&] { hands.onMainWindowPosChange(3, 4); });
     r.add(line("CStudentGroupRoomWidget", "updateTheme"), [&] { rooms.updateTheme(); });
@@ -429,7 +433,8 @@ TEST_F(StubLines, VideoPK) {
     r.add(line(k, "updateUserOnline", "a, 1"), [&] { pk->updateUserOnline("a", true); });
     r.add(line(k, "updateUsersOnline", "[a|b]"), [&] { pk->updateUsersOnline({"a", "b"}); });
     r.add(line(k, "updateUserPraise", "a, 7"), [&] { pk->updateUserPraise("a", 7); });
-    r.add(line(k, "updateUserMediaState", "a, 1, 1"), [&] { pk->updateUserMediaState("a", 1, true); });
+    r.add(line(k, "updateUserMediaState", "a, 1, 1"),
+          [&] { pk->updateUserMediaState("a", 1, true); });
     r.add(line(k, "updateUserVideoFrame", "a, image 4x2"),
           [&] { pk->updateUserVideoFrame("a", QImage(4, 2, QImage::Format_RGB32)); });
     r.add(line(k, "updateUserAudioVolume", "a, 80"), [&] { pk->updateUserAudioVolume("a", 80); });
@@ -469,10 +474,12 @@ TEST_F(StubLines, TeamsAndToolButton) {
     Rows r;
     r.add(line("CTeamClassWidget", "setAssignedGroup", "2"), [&] { team.setAssignedGroup(2); });
     r.add(line("CTeamClassWidget", "onGroupChosen", "3"), [&] { team.onGroupChosen(3); });
-    r.add(line("CTeamClassWidget", "updateGroupMembers", "0"), [&] { team.updateGroupMembers({}); });
+    r.add(line("CTeamClassWidget", "updateGroupMembers", "0"),
+          [&] { team.updateGroupMembers({}); });
     r.add(line("CTeamClassWidget", "updateGroupInfo", "0"),
           [&] { team.updateGroupInfo(StudentGroup()); });
-    r.add(line("CTeamClassWidget", "setMemberConfirmed", "u1"), [&] { team.setMemberConfirmed("u1"); });
+    r.add(line("CTeamClassWidget", "setMemberConfirmed", "u1"),
+          [&] { team.setMemberConfirmed("u1"); });
     r.add(line("CSystemTeamClassWidget", "removeMember", "u1"), [&] { system.removeMember("u1"); });
     r.add(line("CSystemTeamClassWidget", "setMemberConfirmed", "u2"),
           [&] { system.setMemberConfirmed("u2"); });
@@ -497,7 +504,8 @@ TEST_F(StubLines, TeacherTools) {
     r.add(line("CMusterRosterManager", "closeMusterRoster"),
           [&] { CMusterRosterManager::instance()->closeMusterRoster(); });
     CTimerManager* t = CTimerManager::instance();
-    r.add(line("CTimerManager", "showTimer", "1,2 3x4, QWidget"), [&] { t->showTimer(kRect, &m_parent); });
+    r.add(line("CTimerManager", "showTimer", "1,2 3x4, QWidget"),
+          [&] { t->showTimer(kRect, &m_parent); });
     r.add(line("CTimerManager", "closeTimer"), [&] { t->closeTimer(); });
     r.add(line("CTimerManager", "lowerTimer"), [&] { t->lowerTimer(); });
     r.add(line("CTimerManager", "restoreTimer", "set, 1,2 3x4, QWidget"),
@@ -510,13 +518,16 @@ TEST_F(StubLines, TeacherTools) {
                "2, RandomSelectionInfo, 1,2 3x4, QWidget"),
           [&] { s->showRandomSelection(2, RandomSelectionInfo(), kRect, &m_parent); });
     r.add("", [&] { EXPECT_TRUE(s->isRandomSelectionShown()); });
-    r.add(line("CRandomSelectionManager", "lowerRandomSelection"), [&] { s->lowerRandomSelection(); });
-    r.add(line("CRandomSelectionManager", "closeRandomSelection"), [&] { s->closeRandomSelection(); });
+    r.add(line("CRandomSelectionManager", "lowerRandomSelection"),
+          [&] { s->lowerRandomSelection(); });
+    r.add(line("CRandomSelectionManager", "closeRandomSelection"),
+          [&] { s->closeRandomSelection(); });
     r.add("", [&] { EXPECT_FALSE(s->isRandomSelectionShown()); });
     CSpuManager* spu = CSpuManager::instance();
     r.add(line("CSpuManager", "setSpuList", "[3|4]"), [&] { spu->setSpuList({3, 4}); });
     r.add("", [&] { EXPECT_FALSE(spu->isSpuListEmpty()); });
-    r.add(line("CSpuManager", "switchSpuTool", "1, 1,2 3x4"), [&] { spu->switchSpuTool(true, kRect); });
+    r.add(line("CSpuManager", "switchSpuTool", "1, 1,2 3x4"),
+          [&] { spu->switchSpuTool(true, kRect); });
     r.add(line("CSpuManager", "showSpuSetting", "1,2 3x4"), [&] { spu->showSpuSetting(kRect); });
     r.add(line("CSpuManager", "setSpuWindowOpen", "0"), [&] { spu->setSpuWindowOpen(false); });
     for (auto [name, fn] : std::vector<std::pair<const char*, void (CSpuManager::*)()>>{
@@ -562,13 +573,16 @@ TEST_F(StubLines, BoardAndScreenshot) {
     r.add(line(k, "handlePageKey", QString::number(Qt::Key_PageDown)),
           [&] { palette.handlePageKey(&pageDown); });
     r.add(line(k, "setSelfStudying", "1"), [&] { palette.setSelfStudying(true); });
-    r.add(line(k, "setResourceLibraryEnabled", "0"), [&] { palette.setResourceLibraryEnabled(false); });
+    r.add(line(k, "setResourceLibraryEnabled", "0"),
+          [&] { palette.setResourceLibraryEnabled(false); });
     r.add(line(k, "setVideoPKRunning", "1"), [&] { palette.setVideoPKRunning(true); });
     r.add(line(k, "setGroupRoomConnecting", "1"), [&] { palette.setGroupRoomConnecting(true); });
-    r.add(line(k, "updateCurrentCourseware", "1, c7"), [&] { palette.updateCurrentCourseware(1, "c7"); });
+    r.add(line(k, "updateCurrentCourseware", "1, c7"),
+          [&] { palette.updateCurrentCourseware(1, "c7"); });
     r.add(line(k, "setAnswerMode", "1"), [&] { palette.setAnswerMode(1); });
     r.add("", [&] { EXPECT_EQ(palette.answerMode(), 1); });
-    r.add(line(k, "onFormAnswerStatusChanged", "2"), [&] { palette.onFormAnswerStatusChanged("2"); });
+    r.add(line(k, "onFormAnswerStatusChanged", "2"),
+          [&] { palette.onFormAnswerStatusChanged("2"); });
     r.add(line(k, "onOrxPageNumUpdate", "12"), [&] { palette.onOrxPageNumUpdate(12); });
     r.add(line(k, "onCoursePageChanged", "3"), [&] { palette.onCoursePageChanged(3); });
     for (auto [name, fn] : std::vector<std::pair<const char*, void (CPaletteWidget::*)()>>{
@@ -589,7 +603,8 @@ TEST_F(StubLines, BoardAndScreenshot) {
     r.add(line("CScreenShotManager", "onWindowMaxToImageToolShow"),
           [&] { shots->onWindowMaxToImageToolShow(); });
     r.add(line("CScreenShotManager", "onImageToolHide"), [&] { shots->onImageToolHide(); });
-    r.add(line("UploadPixmapTask", "start", "3x4"), [&] { (new UploadPixmapTask(QPixmap(3, 4)))->start(); });
+    r.add(line("UploadPixmapTask", "start", "3x4"),
+          [&] { (new UploadPixmapTask(QPixmap(3, 4)))->start(); });
     r.run();
 }
 
@@ -604,10 +619,12 @@ TEST_F(StubLines, WebPanels) {
     r.add(line(c, "releaseWebView"), [&] { courseware.releaseWebView(); });
     r.add(line(c, "setWebViewVisible", "0"), [&] { courseware.setWebViewVisible(false); });
     r.add(line(c, "sendLessonStateToJs"), [&] { courseware.sendLessonStateToJs(); });
-    r.add(line(c, "onSendPaletteMessage", "draw, {}"), [&] { courseware.onSendPaletteMessage("draw", "{}"); });
+    r.add(line(c, "onSendPaletteMessage", "draw, {}"),
+          [&] { courseware.onSendPaletteMessage("draw", "{}"); });
     r.add(line(c, "onSendJsMessageToWebView", "media, {\"a\":1}"),
           [&] { courseware.onSendJsMessageToWebView("media", "{\"a\":1}"); });
-    r.add(line(c, "sendIssueExamPaperToJs", "e5"), [&] { courseware.sendIssueExamPaperToJs("e5"); });
+    r.add(line(c, "sendIssueExamPaperToJs", "e5"),
+          [&] { courseware.sendIssueExamPaperToJs("e5"); });
     r.add(line(c, "sendCloseExamToJs"), [&] { courseware.sendCloseExamToJs(); });
     r.add(line(c, "sendStartSelfStudyRoomToJs", "1, 2, 3"),
           [&] { courseware.sendStartSelfStudyRoomToJs(1, 2, 3); });
@@ -618,11 +635,13 @@ TEST_F(StubLines, WebPanels) {
     r.add(line(h, "releaseWebView"), [&] { chat.releaseWebView(); });
     r.add(line(h, "fitWebViewToSize"), [&] { chat.fitWebViewToSize(); });
     r.add(line(h, "sendLessonStateToJs"), [&] { chat.sendLessonStateToJs(); });
-    r.add(line(h, "sendOnTableAndMicToJs", "1, u1,u2"), [&] { chat.sendOnTableAndMicToJs(true, "u1,u2"); });
+    r.add(line(h, "sendOnTableAndMicToJs", "1, u1,u2"),
+          [&] { chat.sendOnTableAndMicToJs(true, "u1,u2"); });
     r.add(line(h, "sendChatTabActiveToJs"), [&] { chat.sendChatTabActiveToJs(); });
     r.add(line(h, "updateTheme"), [&] { chat.updateTheme(); });
     const char* b = "CBlackBoardManager";
-    r.add(line(b, "showBlackBoard", "2, 1, QWidget"), [&] { board->showBlackBoard(2, 1, &m_parent); });
+    r.add(line(b, "showBlackBoard", "2, 1, QWidget"),
+          [&] { board->showBlackBoard(2, 1, &m_parent); });
     r.add(line(b, "switchBlackBoard", "3, 0"), [&] { board->switchBlackBoard(3, 0); });
     r.add(line(b, "openBlackBoard", "1"), [&] { board->openBlackBoard(true); });
     r.add(line(b, "openLocalBlackBoard", "0"), [&] { board->openLocalBlackBoard(false); });
@@ -677,7 +696,8 @@ TEST_F(StubLines, StudyRoomAndUploads) {
     r.add("", [&] { CKtVoOBSControl::instance()->isProcessRunning("KtVoRecord.exe"); });
 
     const char* k = "CStudyRoomManager";
-    r.add(line(k, "applyStudyRoomInfo", "8, START, UI_OPEN"), [&] { room->applyStudyRoomInfo(info); });
+    r.add(line(k, "applyStudyRoomInfo", "8, START, UI_OPEN"),
+          [&] { room->applyStudyRoomInfo(info); });
     r.add(line(k, "applyStudyRoomStart", "8, -1, -1"), [&] { room->applyStudyRoomStart(ack); });
     r.add(line(k, "setStudyExamId", "4"), [&] { room->setStudyExamId(4); });
     r.add(line(k, "setStudyExamReady", "1, 4"), [&] { room->setStudyExamReady(true, 4); });
@@ -705,8 +725,10 @@ TEST_F(StubLines, StudyRoomAndUploads) {
     });
     r.add(line(k, "reset"), [&] { room->reset(); });
 
-    r.add(line("CUploaderManager", "loadLessonFiles", "/rec"), [&] { uploads->loadLessonFiles("/rec"); });
-    r.add(line("CUploaderManager", "hasUploadItem", "7, rec"), [&] { uploads->hasUploadItem("7", "rec"); });
+    r.add(line("CUploaderManager", "loadLessonFiles", "/rec"),
+          [&] { uploads->loadLessonFiles("/rec"); });
+    r.add(line("CUploaderManager", "hasUploadItem", "7, rec"),
+          [&] { uploads->hasUploadItem("7", "rec"); });
     r.add(line("CUploaderManager", "doCheckAbnormalLesson", "[], id1"),
           [&] { uploads->doCheckAbnormalLesson("[]", "id1"); });
     r.add(line("CUploaderManager", "onUploadBoardContinueUpload"),
@@ -715,7 +737,8 @@ TEST_F(StubLines, StudyRoomAndUploads) {
           [&] { uploads->onUploadBoardResumeUpload(); });
     r.add(line("ProgressBoard", "addUploadItem", "7, rec, Lesson"),
           [&] { progress.addUploadItem("7", "rec", "Lesson"); });
-    r.add(line("ProgressBoard", "reportIsUploading", "id2"), [&] { progress.reportIsUploading("id2"); });
+    r.add(line("ProgressBoard", "reportIsUploading", "id2"),
+          [&] { progress.reportIsUploading("id2"); });
     r.add(line("CWonderfulMoment", "captureMoment", "PRAISE, [u1|u2]"),
           [&] { moment.captureMoment(praise); });
     r.add(line("CWonderfulMoment", "onStudentFirstImageDisplay", "1, u1"),
@@ -741,9 +764,12 @@ TEST_F(StubLines, DeviceCheckHelpAndFeedback) {
     r.add(line("FormAbout", "setUpdateState", "1"), [&] { about->setUpdateState(true); });
     r.add(line("FormFeedbackResult", "FormFeedbackResult", "7"),
           [&] { keep = std::make_unique<FormFeedbackResult>(7); });
-    r.add(line("CTabletManager", "connectTablets"), [&] { CTabletManager::instance()->connectTablets(); });
-    r.add(line("CTabletManager", "closeTablets"), [&] { CTabletManager::instance()->closeTablets(); });
-    r.add(line("CTabletManager", "updateSettings"), [&] { CTabletManager::instance()->updateSettings(); });
+    r.add(line("CTabletManager", "connectTablets"),
+          [&] { CTabletManager::instance()->connectTablets(); });
+    r.add(line("CTabletManager", "closeTablets"),
+          [&] { CTabletManager::instance()->closeTablets(); });
+    r.add(line("CTabletManager", "updateSettings"),
+          [&] { CTabletManager::instance()->updateSettings(); });
     r.add(line("FormHelpCenter", "FormHelpCenter", "QWidget"),
           [&] { keep = std::make_unique<FormHelpCenter>(&m_parent); });
     r.add(line("FormWorkOrderChat", "FormWorkOrderChat", "5, g1, 1, 300x200, QWidget"),

@@ -54,8 +54,8 @@ bool CMediaPlayerManager::isAudioMedia(const MediaInfo& info) {
     return info.spareNumber == 1;
 }
 
-void CMediaPlayerManager::openMediaFromSignal(MediaInfo* info, const QRect& area,
-                                              QWidget* window, bool autoOpen) {
+void CMediaPlayerManager::openMediaFromSignal(MediaInfo* info, const QRect& area, QWidget* window,
+                                              bool autoOpen) {
     if (info) m_lastMedia = *info;
     StandinCalls::stub(kClass, "openMediaFromSignal", mediaText(info), area, window, autoOpen);
 }

@@ -44,8 +44,7 @@ void clear() {
 void call(const QString& cls, const QString& member, const QStringList& args) {
     const QString name = cls + "::" + member;
     // URLs handed to players and pages may carry the user's token.
-    qInfo().noquote() << KtVoCore::redactAccessToken("stub " + name + "(" + args.join(", ") +
-                                                     ")");
+    qInfo().noquote() << KtVoCore::redactAccessToken("stub " + name + "(" + args.join(", ") + ")");
     record(args.isEmpty() ? name : name + " " + args.join(' '));
 }
 
