@@ -29,9 +29,9 @@
 #include "session/ktvocore.h"
 #include "standincalls.h"
 #include "tablemiccontroller.h"
+#include "widgettest.h"
 
 #include <QElapsedTimer>
-#include <QEnterEvent>
 #include <QLabel>
 #include <QMutex>
 #include <QPointer>
@@ -43,21 +43,14 @@
 
 namespace {
 
-bool hasPixel(const QImage& image, QRgb colour) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) return true;
-    return false;
+bool hasColour(const QImage& image, const QColor& colour) {
+    return WidgetTest::pixelsNear(image, image.rect(), colour, 4) > 0;
 }
 
 void hover(QWidget* widget, bool enter) {
-    if (enter) {
-        QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-        QCoreApplication::sendEvent(widget, &event);
-    } else {
-        QEvent event(QEvent::Leave);
-        QCoreApplication::sendEvent(widget, &event);
-    }
+    const std::unique_ptr<QEvent> event =
+        WidgetTest::makeEvent(enter ? QEvent::Enter : QEvent::Leave);
+    QCoreApplication::sendEvent(widget, event.get());
 }
 
 class StandinBehaviour : public ::testing::Test {
@@ -126,7 +119,7 @@ TEST_F(StandinBehaviour, ToolButtonRunningLabelSamplesGreenAndDotIsSmallRed) {
     CTipsButton button(&m_parent);
     button.resize(80, 80);
     button.setButtonInfo(QStringLiteral("G"), QStringLiteral("WWW"), 20, 40, QFont::Black);
-    const QRgb green = qRgb(68, 210, 125);
+    const QColor green = QColor(68, 210, 125);
     struct Row {
         const char* state;
         bool green;
@@ -134,13 +127,13 @@ TEST_F(StandinBehaviour, ToolButtonRunningLabelSamplesGreenAndDotIsSmallRed) {
     for (const Row& row : rows) {
         button.setLabelState(row.state);
         EXPECT_EQ(button.textLabel()->property("state").toString(), QString(row.state));
-        EXPECT_EQ(hasPixel(button.textLabel()->grab().toImage(), green), row.green) << row.state;
+        EXPECT_EQ(hasColour(button.textLabel()->grab().toImage(), green), row.green) << row.state;
     }
     EXPECT_FALSE(button.dot()->isVisibleTo(&button));
     button.setDotVisible(true);
     EXPECT_TRUE(button.dot()->isVisibleTo(&button));
     EXPECT_EQ(button.dot()->size(), QSize(6, 6));
-    EXPECT_TRUE(hasPixel(button.dot()->grab().toImage(), qRgb(255, 0, 0)));
+    EXPECT_TRUE(hasColour(button.dot()->grab().toImage(), QColor(255, 0, 0)));
 }
 
 TEST_F(StandinBehaviour, StudentListAnswersFromItsOwnCopiesOfTheGroups) {
@@ -352,7 +345,7 @@ TEST_F(StandinBehaviour, AnswerFormDotOnlyWhileActive) {
         EXPECT_EQ(button.dot()->isVisibleTo(&button), row.active);
     }
     EXPECT_EQ(button.dot()->size(), QSize(5, 5));
-    EXPECT_TRUE(hasPixel(button.dot()->grab().toImage(), qRgb(0x7f, 0xff, 0x00)));
+    EXPECT_TRUE(hasColour(button.dot()->grab().toImage(), QColor(0x7f, 0xff, 0x00)));
 }
 
 TEST_F(StandinBehaviour, RankListTakesOnlyANonEmptyRank) {
