@@ -58,20 +58,17 @@ bool CVideoPlayerView::dumpFrame(const VideoFrame& frame, const QString& folder)
 }
 
 bool CVideoPlayerView::convertFrame(const VideoFrame& frame, QImage& out) {
-    KtMedia::VideoFrame planes;
-    planes.width = frame.width;
-    planes.height = frame.height;
+    ConvertData planes;
     planes.data[0] = frame.yBuffer;
     planes.data[1] = frame.uBuffer;
     planes.data[2] = frame.vBuffer;
-    planes.stride[0] = frame.yStride;
-    planes.stride[1] = frame.uStride;
-    planes.stride[2] = frame.vStride;
-    QImage image(frame.width, frame.height, QImage::Format_RGBA8888);
-    if (image.isNull() || !m_converter.convert(planes, image.bits(), int(image.bytesPerLine())))
-        return false;
-    out = image;
-    return true;
+    planes.linesize[0] = frame.yStride;
+    planes.linesize[1] = frame.uStride;
+    planes.linesize[2] = frame.vStride;
+    planes.width = frame.width;
+    planes.height = frame.height;
+    // Output size 0 × 0: the image takes the frame's own size.
+    return m_converter.convertYuvData(planes, out, 0, 0);
 }
 
 void CVideoPlayerView::onFrame(const VideoFrame* frame) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mediacore.h"
 #include "mediaplayersdk_media.h"
+#include "pvyuv2image.h"
 
 #include <QImage>
 #include <QMutex>
@@ -50,7 +50,7 @@ private:
     // The one place a frame becomes an image.
     bool convertFrame(const agora::media::base::VideoFrame& frame, QImage& out);
 
-    KtMedia::RgbaConverter m_converter;  // callback thread only
+    PvYuv2Image m_converter;  // callback thread only
     QRect m_targetRect;
     QImage m_image;
     QSizeF m_frameSize{0, 0};
