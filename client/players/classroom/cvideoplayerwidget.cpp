@@ -1,6 +1,5 @@
 #include "cvideoplayerwidget.h"
 
-#include "aulinwindows.h"
 #include "climitdclickpushbutton.h"
 #include "cmediaplayersdk.h"
 #include "cmediathread.h"
@@ -9,6 +8,7 @@
 #include "cvideoplayerviewgl.h"
 #include "elidedlabel.h"
 #include "mediaslider.h"
+#include "playerpagemessages.h"
 #include "playtime.h"
 #include "session/ktvocore.h"
 #include "voclientglobal.h"
@@ -116,14 +116,7 @@ CVideoPlayerWidget::CVideoPlayerWidget(QWidget* parent) : QWidget(parent) {
 }
 
 CVideoPlayerWidget::~CVideoPlayerWidget() {
-    if (auto* window = qobject_cast<CAulinBaseWindow*>(CKtVoCore::instance()->mainWindow())) {
-        QJsonObject message;
-        message.insert(QStringLiteral("close"), QStringLiteral("true"));
-        message.insert(QStringLiteral("mediaId"), m_mediaId);
-        emit window->sigSendJsMessageToWebView(
-            QStringLiteral("PLAYER_EVENT"),
-            QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-    }
+    PlayerPageMessages::sendCloseEvent(m_mediaId);
     if (m_player) {
         // The view goes with this window; no frame may reach it afterwards.
         m_player->unregisterVideoFrameObserver(frameObserver());
