@@ -36,6 +36,11 @@ public:
     // For tests.
     int64_t pendingSeek() const { return m_pendingSeek; }
     bool positionTimerActive() const { return m_positionTimer.isActive(); }
+    // The last duration and position the engine gave, as a run leaves them.
+    void setReportedForTest(int64_t duration, int64_t lastPosition) {
+        m_durationCache = duration;
+        m_lastPosition = lastPosition;
+    }
 
 public slots:
     void onReleaseMediaPlayer() override;

@@ -66,6 +66,8 @@ public slots:
     void onPlayCompleted() override;
     void onCountAccTime();
     void onNextMicroTime();
+    // The refused report again, a little later.
+    void onRetryReport();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,7 +76,6 @@ private:
     void showCompletedPanel();
     void playNextVideo();
     bool currentViewCompleted() const;
-    void onRetryReport();
 
     std::unique_ptr<CSyncMicroVideoPlayerControl> m_microSync;
     QWidget* m_completedPanel = nullptr;
