@@ -148,8 +148,9 @@ TEST_F(RtcBackEnd, StoppedNearTheEndShowsTheDuration) {
         player.onAudioMixingStateChanged(713);
         const auto positions = recorder.events("position");
         EXPECT_EQ(positions.size(), row.durationSent ? 1u : 0u);
-        if (row.durationSent && !positions.empty())
+        if (row.durationSent && !positions.empty()) {
             EXPECT_EQ(positions.back().values, std::vector<int64_t>{3000});
+        }
         const auto status = recorder.events("status");
         ASSERT_EQ(status.size(), 1u);
         EXPECT_EQ(status.back().values, std::vector<int64_t>{1});
