@@ -56,8 +56,9 @@ protected:
         m_recorder = std::make_unique<PlayersTest::SignalRecorder>(m_player.get());
     }
     void TearDown() override {
-        m_recorder.reset();
+        // The back end first: its release joins the threads that report into the recorder.
         m_player.reset();
+        m_recorder.reset();
         CKtAgoraControl::instance()->quit();
         EXPECT_TRUE(KtRtcTest::waitForEngineThreads(scaled(10000)));
         drain();

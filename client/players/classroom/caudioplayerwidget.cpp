@@ -149,6 +149,10 @@ CAudioPlayerWidget::CAudioPlayerWidget(QWidget* parent) : QWidget(parent) {
 CAudioPlayerWidget::~CAudioPlayerWidget() {
     sendCloseEvent(m_mediaId);
     if (m_player) {
+        // Cut both ways first: the back end dies on its own thread while this
+        // window's connections would still be walked here.
+        disconnect(m_player, nullptr, this, nullptr);
+        disconnect(this, nullptr, m_player, nullptr);
         m_player->deleteLater();
         m_player = nullptr;
     }

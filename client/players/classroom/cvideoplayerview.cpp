@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
+
 #include <QPainter>
 
 using agora::media::base::VideoFrame;
@@ -79,7 +79,7 @@ void CVideoPlayerView::onFrame(const VideoFrame* frame) {
         return;
     }
     {
-        QMutexLocker lock(&m_frameLock);
+        std::lock_guard<std::mutex> lock(m_frameLock);
         m_frameSize = QSizeF(frame->width, frame->height);
         if (m_targetRect.isNull()) m_targetRect = letterBoxRect(QSizeF(m_widgetSize), m_frameSize);
     }
@@ -105,7 +105,7 @@ void CVideoPlayerView::setFirstFramePending(bool pending) {
 }
 
 QRect CVideoPlayerView::targetRect() const {
-    QMutexLocker lock(&m_frameLock);
+    std::lock_guard<std::mutex> lock(m_frameLock);
     return m_targetRect;
 }
 
@@ -118,7 +118,7 @@ void CVideoPlayerView::paintEvent(QPaintEvent*) {
 
 void CVideoPlayerView::resizeEvent(QResizeEvent* event) {
     {
-        QMutexLocker lock(&m_frameLock);
+        std::lock_guard<std::mutex> lock(m_frameLock);
         m_widgetSize = size();
         if (!m_frameSize.isEmpty()) m_targetRect = letterBoxRect(QSizeF(m_widgetSize), m_frameSize);
     }

@@ -4,7 +4,7 @@
 #include "pvyuv2image.h"
 
 #include <QImage>
-#include <QMutex>
+#include <mutex>
 #include <QRect>
 #include <QSizeF>
 #include <QWidget>
@@ -56,6 +56,6 @@ private:
     QSizeF m_frameSize{0, 0};
     bool m_dumpNextFrame = false;
     bool m_firstFramePending = true;
-    mutable QMutex m_frameLock;  // m_frameSize, m_targetRect and m_widgetSize
+    mutable std::mutex m_frameLock;  // m_frameSize, m_targetRect and m_widgetSize
     QSize m_widgetSize;          // the GUI thread's size, for the callback thread
 };

@@ -3,7 +3,7 @@
 #include "mediaplayersdk_media.h"
 #include "yuv420p_render.h"
 
-#include <QMutex>
+#include <mutex>
 #include <QOpenGLWidget>
 
 #include <atomic>
@@ -56,6 +56,6 @@ private:
     std::unique_ptr<uint8_t[]> m_uPlane;
     std::unique_ptr<uint8_t[]> m_vPlane;
     std::atomic<bool> m_firstFramePending{true};
-    mutable QMutex m_frameLock;  // the header and the plane copies
+    mutable std::mutex m_frameLock;  // the header and the plane copies
     int m_allocations = 0;
 };

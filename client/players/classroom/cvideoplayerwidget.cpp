@@ -120,6 +120,10 @@ CVideoPlayerWidget::~CVideoPlayerWidget() {
     if (m_player) {
         // The view goes with this window; no frame may reach it afterwards.
         m_player->unregisterVideoFrameObserver(frameObserver());
+        // Cut both ways first: the back end dies on its own thread while this
+        // window's connections would still be walked here.
+        disconnect(m_player, nullptr, this, nullptr);
+        disconnect(this, nullptr, m_player, nullptr);
         m_player->deleteLater();
         m_player = nullptr;
     }
