@@ -80,7 +80,8 @@ protected:
         PlayersTest::resetAll();
     }
     // Events of the given names the server received since `from`.
-    std::vector<Sent> sent(const QStringList& names, size_t from = 0) const {
+    std::vector<Sent> sent(const QStringList& names, size_t from = 0,
+                           const QString& id = QString()) const {
         std::vector<Sent> out;
         const auto all = m_server.records();
         for (size_t i = from; i < all.size(); ++i) {
@@ -93,16 +94,26 @@ protected:
             const QJsonArray array =
                 QJsonDocument::fromJson(QByteArray::fromStdString(data.substr(start))).array();
             if (array.isEmpty() || !names.contains(array.at(0).toString())) continue;
-            out.push_back({array.at(0).toString(), array.size() > 1 ? array.at(1) : QJsonValue()});
+            const QJsonValue arg = array.size() > 1 ? array.at(1) : QJsonValue();
+            const QJsonObject object = arg.toObject();
+            const QString argId = arg.isString()              ? arg.toString()
+                                  : object.contains("videoId") ? QString::number(
+                                                                     object.value("videoId").toInt())
+                                                               : object.value("mediaId").toString();
+            if (!id.isEmpty() && argId != id) continue;
+            out.push_back({array.at(0).toString(), arg});
         }
         return out;
     }
-    // Waits until `n` events of those names arrived since `from`.
-    std::vector<Sent> waitSent(const QStringList& names, size_t n, size_t from = 0) {
+    // Waits until `n` events of those names arrived since `from`. With `id`,
+    // only those of that media (requests an earlier suite made while no
+    // session was open go out once one is).
+    std::vector<Sent> waitSent(const QStringList& names, size_t n, size_t from = 0,
+                               const QString& id = QString()) {
         std::vector<Sent> out;
         pumpUntil(
             [&] {
-                out = sent(names, from);
+                out = sent(names, from, id);
                 return out.size() >= n;
             },
             scaled(5000));
@@ -129,7 +140,7 @@ const QStringList kMediaEvents{"open_media",    "resume_media",         "pause_m
 TEST_F(PlayerRequests, TeacherActionsAndTheirKeys) {
     const QRect area(0, 0, 1280, 720);
     CMediaPlayerManager::instance()->openMedia(video(QStringLiteral("31")), area, nullptr);
-    auto opened = waitSent({"open_media"}, 1);
+    auto opened = waitSent({"open_media"}, 1, 0, "31");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(keys(opened[0].arg),
               (QStringList{"fullScreen", "height", "left", "mediaId", "mediaName",
@@ -157,12 +168,12 @@ TEST_F(PlayerRequests, TeacherActionsAndTheirKeys) {
         SCOPED_TRACE(row.what);
         const size_t from = mark();
         row.act();
-        const auto got = waitSent({row.event}, 1, from);
+        const auto got = waitSent({row.event}, 1, from, "31");
         ASSERT_EQ(got.size(), 1u);
         EXPECT_EQ(keys(got[0].arg), row.keys);
     }
     // 1499 ms travel as 1 s and 1499 ms.
-    const auto progress = sent({"refresh_media_progress"});
+    const auto progress = sent({"refresh_media_progress"}, 0, "31");
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.front().arg.toObject().value("mediaProgress").toInt(), 1);
     EXPECT_EQ(progress.front().arg.toObject().value("mediaProgressMillis").toInt(), 1499);
@@ -172,22 +183,22 @@ TEST_F(PlayerRequests, CloseGoesOutOnceAfter500MsUnlessReopened) {
     const QRect area(0, 0, 1280, 720);
     CMediaPlayerManager* m = CMediaPlayerManager::instance();
     m->openMedia(video(QStringLiteral("41")), area, nullptr);
-    ASSERT_EQ(waitSent({"open_media"}, 1).size(), 1u);
+    ASSERT_EQ(waitSent({"open_media"}, 1, 0, "41").size(), 1u);
     // Closed and reopened at once: no close request.
     size_t from = mark();
     m->classVideoPlayer()->onBtCloseClicked();
     m->openMedia(video(QStringLiteral("42")), area, nullptr);
-    ASSERT_EQ(waitSent({"open_media"}, 1, from).size(), 1u);
+    ASSERT_EQ(waitSent({"open_media"}, 1, from, "42").size(), 1u);
     pumpUntil([] { return false; }, scaled(800));  // well past the close delay
-    EXPECT_TRUE(sent({"close_media"}, from).empty());
+    EXPECT_TRUE(sent({"close_media"}, from, "41").empty());
     // Closed and left: exactly one, with the id as a bare string.
     from = mark();
     m->classVideoPlayer()->onBtCloseClicked();
-    const auto closed = waitSent({"close_media"}, 1, from);
+    const auto closed = waitSent({"close_media"}, 1, from, "42");
     ASSERT_EQ(closed.size(), 1u);
     EXPECT_EQ(closed[0].arg.toString(), "42");
     pumpUntil([] { return false; }, scaled(700));
-    EXPECT_EQ(sent({"close_media"}, from).size(), 1u);
+    EXPECT_EQ(sent({"close_media"}, from, "42").size(), 1u);
 }
 
 TEST_F(PlayerRequests, StudentsAndOutsideTheLessonSendNothing) {
@@ -198,7 +209,7 @@ TEST_F(PlayerRequests, StudentsAndOutsideTheLessonSendNothing) {
     CMediaPlayerManager::instance()->classVideoPlayer()->syncProgress(1000, true, true);
     CMediaPlayerManager::instance()->closeVideoPlayer();
     pumpUntil([] { return false; }, scaled(800));
-    EXPECT_TRUE(sent(kMediaEvents, from).empty());
+    EXPECT_TRUE(sent(kMediaEvents, from, "51").empty());
 }
 
 TEST_F(PlayerRequests, MicroLectureReportsAndRetries) {
@@ -209,9 +220,8 @@ TEST_F(PlayerRequests, MicroLectureReportsAndRetries) {
     m->openMicroVideo(video(QStringLiteral("5")), QRect(0, 0, 800, 450), QRect(0, 0, 1920, 1080),
                       nullptr);
     // The open reports, and the student asks for the list.
-    const auto first = waitSent({"microlesson_view_acc", "microlesson_get_basic_info"}, 2, from);
-    ASSERT_EQ(first.size(), 2u);
-    const auto report = sent({"microlesson_view_acc"}, from);
+    EXPECT_GE(waitSent({"microlesson_get_basic_info"}, 1, from).size(), 1u);
+    const auto report = waitSent({"microlesson_view_acc"}, 1, from, "5");
     ASSERT_EQ(report.size(), 1u);
     const QJsonObject acc = report[0].arg.toObject();
     EXPECT_EQ(acc.value("videoId").toInt(), 5);
@@ -220,7 +230,7 @@ TEST_F(PlayerRequests, MicroLectureReportsAndRetries) {
     EXPECT_TRUE(acc.contains("curDuration"));
     // A refused answer: a retry from its timer's slot, three in a row at most.
     CMicroVideoPlayerWidget* window = m->microVideoPlayer();
-    const size_t before = sent({"microlesson_view_acc"}).size();
+    const size_t before = sent({"microlesson_view_acc"}, 0, "5").size();
     for (int i = 0; i < 4; ++i) {
         m->reportMicroVideoProgress(false);
         if (window->retryTimer()->isActive()) {
@@ -228,9 +238,9 @@ TEST_F(PlayerRequests, MicroLectureReportsAndRetries) {
             window->onRetryReport();
         }
     }
-    EXPECT_EQ(waitSent({"microlesson_view_acc"}, before + 3).size(), before + 3);
+    EXPECT_EQ(waitSent({"microlesson_view_acc"}, before + 3, 0, "5").size(), before + 3);
     pumpUntil([] { return false; }, scaled(300));
-    EXPECT_EQ(sent({"microlesson_view_acc"}).size(), before + 3);
+    EXPECT_EQ(sent({"microlesson_view_acc"}, 0, "5").size(), before + 3);
 }
 
 }  // namespace
