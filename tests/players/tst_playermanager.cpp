@@ -1,5 +1,6 @@
 // The media player manager, the teacher's video sync, the micro-lecture window
 // and the AI replay video window, offscreen over the media player stand-in.
+#include "aulinwindows.h"
 #include "caivideoplayerwidget.h"
 #include "caudioplayerwidget.h"
 #include "cmediaplayermanager.h"
@@ -12,7 +13,6 @@
 #include "playerstest.h"
 #include "session/ktvocore.h"
 #include "toolcontrolwidget.h"
-#include "aulinwindows.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ TEST(PlayerManagerRules, AudioOrVideo) {
         bool audio;
     };
     const std::vector<Row> rows = {
-        {0, "http://x/a.MP4", true}, {0, "http://x/a.mp4", false}, {0, "http://x/a.mp3", true},
+        {0, "http://x/a.MP4", true},  {0, "http://x/a.mp4", false}, {0, "http://x/a.mp3", true},
         {2, "http://x/a.mp3", false}, {1, "http://x/a.mp4", true},  {3, "http://x/a.mp4", true},
     };
     for (const Row& row : rows) {
@@ -130,7 +130,8 @@ TEST_F(Players, StudentGetsABarePictureAndNoAudio) {
     EXPECT_FALSE(manager()->classAudioPlayer());
     manager()->openMedia(video(), area, nullptr);
     ASSERT_TRUE(manager()->classVideoPlayer());
-    EXPECT_FALSE(manager()->classVideoPlayer()->findChild<QPushButton*>("play_button")->isVisible());
+    EXPECT_FALSE(
+        manager()->classVideoPlayer()->findChild<QPushButton*>("play_button")->isVisible());
     EXPECT_EQ(manager()->classVideoPlayer()->size(), QSize(640, 448));
     // Students close nothing of the courseware.
     manager()->closeCoursewarePlayers();
@@ -347,12 +348,18 @@ TEST_F(MicroPlayer, NextVideoTable) {
         const char* next;  // null: none
     };
     const std::vector<Row> rows = {
-        {"first offers the second", "1",
-         {entry("1", false), entry("2", false), entry("3", true)}, "2"},
-        {"second wraps to the first", "2",
-         {entry("1", false), entry("2", false), entry("3", true)}, "1"},
-        {"all others completed", "2",
-         {entry("1", true), entry("2", false), entry("3", true)}, nullptr},
+        {"first offers the second",
+         "1",
+         {entry("1", false), entry("2", false), entry("3", true)},
+         "2"},
+        {"second wraps to the first",
+         "2",
+         {entry("1", false), entry("2", false), entry("3", true)},
+         "1"},
+        {"all others completed",
+         "2",
+         {entry("1", true), entry("2", false), entry("3", true)},
+         nullptr},
         {"one entry", "1", {entry("1", false)}, nullptr},
         {"not in the list", "9", {entry("1", false), entry("2", false)}, nullptr},
     };

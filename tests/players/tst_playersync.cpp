@@ -60,8 +60,8 @@ protected:
         core->m_loginInfo.accessToken = QStringLiteral("tok");
         core->m_courseInfo.progress = QStringLiteral("IN_LESSON");
         CSocketControl::instance()->connectServer();
-        ASSERT_TRUE(pumpUntil([] { return CSocketControl::instance()->isSocketOpened(); },
-                              scaled(10000)));
+        ASSERT_TRUE(
+            pumpUntil([] { return CSocketControl::instance()->isSocketOpened(); }, scaled(10000)));
     }
     void TearDown() override {
         CMediaPlayerManager* m = CMediaPlayerManager::instance();
@@ -96,10 +96,10 @@ protected:
             if (array.isEmpty() || !names.contains(array.at(0).toString())) continue;
             const QJsonValue arg = array.size() > 1 ? array.at(1) : QJsonValue();
             const QJsonObject object = arg.toObject();
-            const QString argId = arg.isString()              ? arg.toString()
-                                  : object.contains("videoId") ? QString::number(
-                                                                     object.value("videoId").toInt())
-                                                               : object.value("mediaId").toString();
+            const QString argId = arg.isString() ? arg.toString()
+                                  : object.contains("videoId")
+                                      ? QString::number(object.value("videoId").toInt())
+                                      : object.value("mediaId").toString();
             if (!id.isEmpty() && argId != id) continue;
             out.push_back({array.at(0).toString(), arg});
         }
@@ -134,8 +134,8 @@ MediaInfo video(const QString& id) {
     return info;
 }
 
-const QStringList kMediaEvents{"open_media",    "resume_media",         "pause_media",
-                               "close_media",   "refresh_media_progress", "adjust_media_position"};
+const QStringList kMediaEvents{"open_media",  "resume_media",           "pause_media",
+                               "close_media", "refresh_media_progress", "adjust_media_position"};
 
 TEST_F(PlayerRequests, TeacherActionsAndTheirKeys) {
     const QRect area(0, 0, 1280, 720);
@@ -143,9 +143,8 @@ TEST_F(PlayerRequests, TeacherActionsAndTheirKeys) {
     auto opened = waitSent({"open_media"}, 1, 0, "31");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(keys(opened[0].arg),
-              (QStringList{"fullScreen", "height", "left", "mediaId", "mediaName",
-                           "mediaProgress", "mediaProgressMillis", "mediaUrl", "paused", "top",
-                           "width"}));
+              (QStringList{"fullScreen", "height", "left", "mediaId", "mediaName", "mediaProgress",
+                           "mediaProgressMillis", "mediaUrl", "paused", "top", "width"}));
     EXPECT_EQ(opened[0].arg.toObject().value("mediaId").toString(), "31");
     CVideoPlayerWidget* window = CMediaPlayerManager::instance()->classVideoPlayer();
     ASSERT_TRUE(window);
@@ -157,11 +156,17 @@ TEST_F(PlayerRequests, TeacherActionsAndTheirKeys) {
         QStringList keys;
     };
     const std::vector<Row> rows = {
-        {"progress", [&] { window->syncProgress(1499, true, true); }, "refresh_media_progress",
+        {"progress",
+         [&] { window->syncProgress(1499, true, true); },
+         "refresh_media_progress",
          {"broadcast", "forceExec", "mediaId", "mediaProgress", "mediaProgressMillis"}},
-        {"full size", [&] { window->onBtMaxClicked(); }, "adjust_media_position",
+        {"full size",
+         [&] { window->onBtMaxClicked(); },
+         "adjust_media_position",
          {"fullScreen", "height", "left", "mediaId", "top", "width"}},
-        {"end", [&] { window->onPlayCompleted(); }, "pause_media",
+        {"end",
+         [&] { window->onPlayCompleted(); },
+         "pause_media",
          {"broadcast", "mediaId", "mediaProgress", "mediaProgressMillis"}},
     };
     for (const Row& row : rows) {

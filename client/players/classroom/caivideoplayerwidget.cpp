@@ -6,6 +6,7 @@
 #include "elidedlabel.h"
 #include "mediaslider.h"
 #include "playerpagemessages.h"
+#include "playerui.h"
 #include "playtime.h"
 #include "session/ktvocore.h"
 #include "voclientglobal.h"
@@ -32,9 +33,7 @@ const QChar kGlyphPlay(0xE71C);
 const QChar kGlyphPause(0xE71E);
 const QChar kGlyphSound(0xE71D);
 const QChar kGlyphMuted(0xE721);
-const QChar kGlyphReplay(0xE6A7);
 const QChar kGlyphBack(0xE650);
-const int kGlyphPixels = 14;
 const int kRenderIntoWindow = 3;
 
 const char kStyleSheet[] = R"(
@@ -61,16 +60,6 @@ CAiVideoPlayerWidget QSlider#video_slider::handle:horizontal {
                                 stop:0 white, stop:0.5 white, stop:0.5 rgba(239, 76, 79, 0.5),
                                 stop:0.8 rgba(239, 76, 79, 0.5)); }
 )";
-
-QPushButton* iconButton(const QString& name, QChar glyph, QWidget* parent) {
-    auto* button = new QPushButton(glyph, parent);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(VoClientGlobal::iconFont(kGlyphPixels));
-    return button;
-}
 
 }  // namespace
 
@@ -102,8 +91,8 @@ void CAiVideoPlayerWidget::initUI() {
     m_nameLabel->setObjectName(QStringLiteral("video_name_label"));
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setText(tr("this is video name"));
-    m_maxButton = iconButton(QStringLiteral("max_restore_button"), kGlyphFullSize, this);
-    m_closeButton = iconButton(QStringLiteral("close_button"), kGlyphClose, this);
+    m_maxButton = PlayerUi::iconButton(QStringLiteral("max_restore_button"), kGlyphFullSize, this);
+    m_closeButton = PlayerUi::iconButton(QStringLiteral("close_button"), kGlyphClose, this);
     titleLayout->addWidget(m_nameLabel);
     titleLayout->addWidget(m_maxButton);
     titleLayout->addWidget(m_closeButton);
@@ -122,69 +111,26 @@ void CAiVideoPlayerWidget::initUI() {
     auto* controlLayout = new QHBoxLayout;
     controlLayout->setContentsMargins(0, 0, 0, 0);
     controlLayout->setSpacing(0);
-    m_playButton = iconButton(QStringLiteral("play_button"), kGlyphPlay, playPage);
-    m_videoSlider = new CMediaSlider(playPage);
-    m_videoSlider->setObjectName(QStringLiteral("video_slider"));
-    m_videoSlider->setOrientation(Qt::Horizontal);
-    m_videoSlider->setMinimum(0);
-    m_videoSlider->setCursor(Qt::PointingHandCursor);
-    m_timeLabel = new QLabel(tr("00:00/05:00"), playPage);
-    m_timeLabel->setObjectName(QStringLiteral("time_label"));
-    m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_timeLabel->setFixedWidth(75);
-    m_muteButton = iconButton(QStringLiteral("mute_button"), kGlyphSound, playPage);
-    m_volumeSlider = new CVolumeSlider(playPage);
-    m_volumeSlider->setObjectName(QStringLiteral("volume_slider"));
-    m_volumeSlider->setOrientation(Qt::Horizontal);
-    m_volumeSlider->setRange(0, 100);
-    m_volumeSlider->setSliderPosition(100);
-    m_volumeSlider->setCursor(Qt::PointingHandCursor);
-    controlLayout->addSpacing(21);
-    controlLayout->addWidget(m_playButton);
-    controlLayout->addSpacing(14);
-    controlLayout->addWidget(m_videoSlider);
-    controlLayout->addSpacing(14);
-    controlLayout->addWidget(m_timeLabel);
-    controlLayout->addSpacing(20);
-    controlLayout->addWidget(m_muteButton);
-    controlLayout->addSpacing(14);
-    controlLayout->addWidget(m_volumeSlider);
-    controlLayout->addSpacing(15);
+    const PlayerUi::ControlBar bar =
+        PlayerUi::buildControlBar(playPage, controlLayout, tr("00:00/05:00"));
+    m_playButton = bar.playButton;
+    m_videoSlider = bar.videoSlider;
+    m_timeLabel = bar.timeLabel;
+    m_muteButton = bar.muteButton;
+    m_volumeSlider = bar.volumeSlider;
     playLayout->addLayout(controlLayout);
     m_stackWidget->addWidget(playPage);
 
-    auto* replayPage = new QWidget(m_stackWidget);
-    replayPage->setObjectName(QStringLiteral("replay_widget"));
-    auto* replayLayout = new QVBoxLayout(replayPage);
-    replayLayout->addStretch();
-    auto* errorLabel = new QLabel(tr("video error message"), replayPage);
-    errorLabel->setObjectName(QStringLiteral("video_error_label"));
-    errorLabel->setAlignment(Qt::AlignCenter);
-    replayLayout->addWidget(errorLabel);
-    replayLayout->addSpacing(4);
-    auto* replayRow = new QHBoxLayout;
-    m_replayButton = new QPushButton(tr("replay"), replayPage);
-    m_replayButton->setObjectName(QStringLiteral("replay_video_button"));
-    m_replayButton->setFocusPolicy(Qt::NoFocus);
-    m_replayButton->setCursor(Qt::PointingHandCursor);
-    auto* replayGlyph = new QLabel(kGlyphReplay, m_replayButton);
-    replayGlyph->setObjectName(QStringLiteral("replay_video_label"));
-    replayGlyph->setGeometry(7, 0, 20, 20);
-    replayGlyph->setFont(VoClientGlobal::iconFont(kGlyphPixels));
-    replayRow->addStretch();
-    replayRow->addWidget(m_replayButton);
-    replayRow->addStretch();
-    replayLayout->addLayout(replayRow);
-    replayLayout->addStretch();
-    m_stackWidget->addWidget(replayPage);
+    m_replayButton =
+        PlayerUi::buildReplayPage(m_stackWidget, tr("video error message"), tr("replay"));
     m_stackWidget->setCurrentIndex(0);
 }
 
 void CAiVideoPlayerWidget::initBackButton() {
     m_backButton = new QPushButton(kGlyphBack, m_view);
-    m_backButton->setStyleSheet(QStringLiteral(
-        "QPushButton{border-style:solid;border-width:0px;background:transparent;"
-        "background-repeat:no-repeat;color:rgba(255, 255, 255, 1);}"));
+    m_backButton->setStyleSheet(
+        QStringLiteral("QPushButton{border-style:solid;border-width:0px;background:transparent;"
+                       "background-repeat:no-repeat;color:rgba(255, 255, 255, 1);}"));
     m_backButton->setFocusPolicy(Qt::NoFocus);
     m_backButton->setCursor(Qt::PointingHandCursor);
     m_backButton->setFont(VoClientGlobal::iconFont(18));
@@ -288,12 +234,12 @@ void CAiVideoPlayerWidget::placeWindow(const QPoint& pos, bool fullSize) {
     setGeometry(QRect(topLeft, size));
 }
 
-void CAiVideoPlayerWidget::setRelativeGeometry(double left, double top, double width,
-                                               double height, bool fullSize) {
+void CAiVideoPlayerWidget::setRelativeGeometry(double left, double top, double width, double height,
+                                               bool fullSize) {
     const int x = int(m_limitRect.left() + m_limitRect.width() * left / 100);
     const int y = int(m_limitRect.top() + m_limitRect.height() * top / 100);
-    m_playerSize = QSize(int(m_limitRect.width() * width / 100),
-                         int(m_limitRect.height() * height / 100));
+    m_playerSize =
+        QSize(int(m_limitRect.width() * width / 100), int(m_limitRect.height() * height / 100));
     if (fullSize) m_savedPos = QPoint(x, y);
     placeWindow(QPoint(x, y), fullSize);
 }

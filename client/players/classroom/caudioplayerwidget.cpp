@@ -7,6 +7,7 @@
 #include "mediaslider.h"
 #include "mutebutton.h"
 #include "playerpagemessages.h"
+#include "playerui.h"
 #include "playtime.h"
 #include "session/ktvocore.h"
 #include "voclientglobal.h"
@@ -30,7 +31,6 @@ const QChar kGlyphPlay(0xE71C);
 const QChar kGlyphPause(0xE71E);
 const QChar kGlyphSound(0xE71D);
 const QChar kGlyphMuted(0xE721);
-const int kGlyphPixels = 14;
 const int kRtcStartVolume = 40;
 
 const char kStyleSheet[] = R"(
@@ -74,18 +74,6 @@ CAudioVolumeTool QSlider::sub-page:vertical { background: rgba(80, 80, 80, 1); }
 CAudioVolumeTool QSlider::handle:vertical { width: 10px; height: 10px; margin: -3px;
     border-radius: 5px; background: rgba(239, 76, 79, 1); }
 )";
-
-template <typename Button>
-Button* iconButton(const QString& name, QChar glyph, QWidget* parent) {
-    auto* button = new Button(parent);
-    button->setText(glyph);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(VoClientGlobal::iconFont(kGlyphPixels));
-    return button;
-}
 
 }  // namespace
 
@@ -166,8 +154,10 @@ void CAudioPlayerWidget::initUI() {
     m_nameLabel->setObjectName(QStringLiteral("audio_name_label"));
     m_nameLabel->setText(tr("this is video name"));
     m_nameLabel->setAlignment(Qt::AlignCenter);
-    m_closeButton = iconButton<QPushButton>(QStringLiteral("close_button"), kGlyphClose, this);
-    m_playButton = iconButton<QPushButton>(QStringLiteral("play_button"), kGlyphPlay, this);
+    m_closeButton =
+        PlayerUi::iconButton<QPushButton>(QStringLiteral("close_button"), kGlyphClose, this);
+    m_playButton =
+        PlayerUi::iconButton<QPushButton>(QStringLiteral("play_button"), kGlyphPlay, this);
     m_slider = new CMediaSlider(this);
     m_slider->setObjectName(QStringLiteral("audio_slider"));
     m_slider->setOrientation(Qt::Horizontal);
@@ -177,7 +167,8 @@ void CAudioPlayerWidget::initUI() {
     m_timeLabel->setObjectName(QStringLiteral("time_label"));
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_timeLabel->setFixedWidth(75);
-    m_muteButton = iconButton<CMuteButton>(QStringLiteral("mute_button"), kGlyphSound, this);
+    m_muteButton =
+        PlayerUi::iconButton<CMuteButton>(QStringLiteral("mute_button"), kGlyphSound, this);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -153,8 +153,7 @@ void CMediaPlayerManager::openMedia(const MediaInfo& info, const QRect& area, QW
     syncOpenedVideo(copy);
 }
 
-void CMediaPlayerManager::autoOpenMedia(const MediaInfo& info, const QRect& area,
-                                        QWidget* parent) {
+void CMediaPlayerManager::autoOpenMedia(const MediaInfo& info, const QRect& area, QWidget* parent) {
     const bool audio = isAudioMedia(&info);
     bool& mark = audio ? m_audioOpenedRemotely : m_videoOpenedRemotely;
     if (hasWindowOfKind(audio) && mark) return;
@@ -174,8 +173,7 @@ void CMediaPlayerManager::openMediaFromSignal(MediaInfo& info, const QRect& area
     if (announce) syncOpenedVideo(info);
 }
 
-void CMediaPlayerManager::showClassPlayer(MediaInfo& info, const QRect& area,
-                                          QWidget* parent) {
+void CMediaPlayerManager::showClassPlayer(MediaInfo& info, const QRect& area, QWidget* parent) {
     if (isAudioMedia(&info)) {
         if (isTeacher()) showClassAudio(info, area, parent);
         return;
@@ -368,8 +366,7 @@ void CMediaPlayerManager::openHomeMedia(const MediaInfo& info, const QPoint& pag
     showToolPlayer(info, applyPageOffset(area), parent, false);
 }
 
-void CMediaPlayerManager::openToolMedia(const MediaInfo& info, const QRect& area,
-                                        QWidget* parent) {
+void CMediaPlayerManager::openToolMedia(const MediaInfo& info, const QRect& area, QWidget* parent) {
     showToolPlayer(info, area, parent, true);
 }
 

@@ -19,7 +19,8 @@ void mixing(MediaAction action, const QString& text = QString(), int value = 0) 
 
 }  // namespace
 
-CMediaPlayerRtc::CMediaPlayerRtc(QObject* parent) : CBaseMediaPlayer(parent), m_positionTimer(this) {
+CMediaPlayerRtc::CMediaPlayerRtc(QObject* parent)
+    : CBaseMediaPlayer(parent), m_positionTimer(this) {
     m_positionTimer.setInterval(kPositionIntervalMs);
     m_positionTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_positionTimer, &QTimer::timeout, this, &CMediaPlayerRtc::onMediaPosChange);
@@ -171,41 +172,41 @@ void CMediaPlayerRtc::onGetDuration(QString path) {
 
 void CMediaPlayerRtc::onAudioMixingStateChanged(int state) {
     switch (state) {
-    case kMixingPlaying: {
-        if (!m_openReported) {
-            setVolume(m_volume);
-            setMute(m_muted);
-            int64_t duration = 0;
-            getDuration(duration);
-            emit sigOpenCompleted();
+        case kMixingPlaying: {
+            if (!m_openReported) {
+                setVolume(m_volume);
+                setMute(m_muted);
+                int64_t duration = 0;
+                getDuration(duration);
+                emit sigOpenCompleted();
+                emit sigUpdatePlayStatus(true);
+                m_openReported = true;
+            } else {
+                emit sigUpdatePlayStatus(false);
+            }
+            m_mixingStarted = true;
+            const int64_t pending = m_pendingSeek.exchange(-1);
+            if (pending != -1) seek(pending);
+            onMediaPosChange();
+            m_positionTimer.start();
+            break;
+        }
+        case kMixingPaused:
+        case kMixingFailed:
             emit sigUpdatePlayStatus(true);
-            m_openReported = true;
-        } else {
-            emit sigUpdatePlayStatus(false);
-        }
-        m_mixingStarted = true;
-        const int64_t pending = m_pendingSeek.exchange(-1);
-        if (pending != -1) seek(pending);
-        onMediaPosChange();
-        m_positionTimer.start();
-        break;
-    }
-    case kMixingPaused:
-    case kMixingFailed:
-        emit sigUpdatePlayStatus(true);
-        m_positionTimer.stop();
-        onMediaPosChange();
-        break;
-    case kMixingStopped:
-        if (m_durationCache - m_lastPosition <= 2) {
-            m_lastPosition = 0;
-            emit sigUpdatePlayPosition(m_durationCache);
-        }
-        emit sigUpdatePlayStatus(true);
-        m_positionTimer.stop();
-        break;
-    default:
-        break;
+            m_positionTimer.stop();
+            onMediaPosChange();
+            break;
+        case kMixingStopped:
+            if (m_durationCache - m_lastPosition <= 2) {
+                m_lastPosition = 0;
+                emit sigUpdatePlayPosition(m_durationCache);
+            }
+            emit sigUpdatePlayStatus(true);
+            m_positionTimer.stop();
+            break;
+        default:
+            break;
     }
 }
 

@@ -164,8 +164,8 @@ void CMicroVideoPlayerWidget::showCompletedPanel() {
             completed ? tr("that 's great! You've finished all the videos. Go and try to do the "
                            "next problem")
                       : tr("End of play, Go and try to do the next problem"));
-        m_optionContentLabel->setText(tr("[") + CStudyRoomManager::instance()->studyRoomBasicInfo() +
-                                      tr("]"));
+        m_optionContentLabel->setText(
+            tr("[") + CStudyRoomManager::instance()->studyRoomBasicInfo() + tr("]"));
         m_optionContentLabel->show();
         m_optionButton->setText(tr("go question"));
         m_optionAction = 1;
@@ -271,21 +271,21 @@ void CMicroVideoPlayerWidget::onNextMicroTime() {
 
 void CMicroVideoPlayerWidget::onBtOption() {
     switch (m_optionAction) {
-    case 0:
-        if (m_nextTimer) m_nextTimer->stop();
-        playNextVideo();
-        CTrackReporter::instance()->track(QStringLiteral("pc_stu_zbj_zxms_bfxgwk"), kTrackKind);
-        break;
-    case 1:
-        PlayerPageMessages::sendMicroExit(QStringLiteral("exam"));
-        CTrackReporter::instance()->track(QStringLiteral("pc_stu_zbj_zxms_djst"), kTrackKind);
-        releasePlayer();
-        break;
-    default:
-        PlayerPageMessages::sendMicroExit(QStringLiteral("exit"));
-        CTrackReporter::instance()->track(QStringLiteral("pc_stu_zbj_zxms_tcwk"), kTrackKind);
-        releasePlayer();
-        break;
+        case 0:
+            if (m_nextTimer) m_nextTimer->stop();
+            playNextVideo();
+            CTrackReporter::instance()->track(QStringLiteral("pc_stu_zbj_zxms_bfxgwk"), kTrackKind);
+            break;
+        case 1:
+            PlayerPageMessages::sendMicroExit(QStringLiteral("exam"));
+            CTrackReporter::instance()->track(QStringLiteral("pc_stu_zbj_zxms_djst"), kTrackKind);
+            releasePlayer();
+            break;
+        default:
+            PlayerPageMessages::sendMicroExit(QStringLiteral("exit"));
+            CTrackReporter::instance()->track(QStringLiteral("pc_stu_zbj_zxms_tcwk"), kTrackKind);
+            releasePlayer();
+            break;
     }
 }
 

@@ -4,10 +4,10 @@
 #include "pvyuv2image.h"
 
 #include <QImage>
-#include <mutex>
 #include <QRect>
 #include <QSizeF>
 #include <QWidget>
+#include <mutex>
 
 // Raster picture area: frames are converted to images on the SDK's thread and
 // painted letter-boxed on the GUI thread.
@@ -57,5 +57,5 @@ private:
     bool m_dumpNextFrame = false;
     bool m_firstFramePending = true;
     mutable std::mutex m_frameLock;  // m_frameSize, m_targetRect and m_widgetSize
-    QSize m_widgetSize;          // the GUI thread's size, for the callback thread
+    QSize m_widgetSize;              // the GUI thread's size, for the callback thread
 };

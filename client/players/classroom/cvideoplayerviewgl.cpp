@@ -5,7 +5,6 @@
 
 #include <QMetaObject>
 
-
 #include <cstring>
 
 using agora::media::base::VideoFrame;

@@ -3,8 +3,8 @@
 #include "mediaplayersdk_media.h"
 #include "yuv420p_render.h"
 
-#include <mutex>
 #include <QOpenGLWidget>
+#include <mutex>
 
 #include <atomic>
 #include <memory>
