@@ -158,6 +158,42 @@ TEST_F(Players, CommandGeometryAndCentredDefault) {
     EXPECT_EQ(manager()->classVideoPlayer()->geometry(), QRect(320, 136, 640, 448));
 }
 
+TEST_F(Players, GeometryBeyondReasonIsIgnored) {
+    setRole(QStringLiteral("STUDENT"));
+    const QRect area(0, 0, 1280, 720);
+    MediaInfo wild = video();
+    wild.left = 1e300;  // a peer's value no window can take
+    wild.width = 50;
+    manager()->openMediaFromSignal(wild, area, nullptr, false);
+    ASSERT_TRUE(manager()->classVideoPlayer());
+    // Centred at the default size instead.
+    EXPECT_EQ(manager()->classVideoPlayer()->geometry(), QRect(320, 136, 640, 448));
+    const QRect before = manager()->classVideoPlayer()->geometry();
+    manager()->moveVideo(wild);
+    EXPECT_EQ(manager()->classVideoPlayer()->geometry(), before);
+}
+
+TEST_F(Players, TeachersAudioMixesOutsideRecRoomsAndPlaysLocallyInOne) {
+    const QRect area(100, 50, 1280, 720);
+    MediaInfo audio = video(QStringLiteral("61"));
+    audio.spareNumber = 1;
+    struct Row {
+        const char* what;
+        bool recRoom;
+        int playerType;
+    };
+    for (const Row& row : std::vector<Row>{{"lesson", false, 1}, {"REC room", true, 0}}) {
+        SCOPED_TRACE(row.what);
+        CKtVoCore::instance()->m_courseInfo.courseMark = row.recRoom ? 4 : 0;
+        CKtVoCore::instance()->m_courseInfo.grindingScenario = row.recRoom ? 4 : 0;
+        manager()->openMedia(audio, area, nullptr);
+        ASSERT_TRUE(manager()->classAudioPlayer());
+        EXPECT_EQ(manager()->classAudioPlayer()->playerType(), row.playerType);
+        // No geometry: 10 px in from the area's left, 106 px above its last row.
+        EXPECT_EQ(manager()->classAudioPlayer()->pos(), QPoint(110, 50 + 719 - 106));
+    }
+}
+
 TEST_F(Players, AReplacingVideoKeepsPlaceAndFullSize) {
     const QRect area(0, 0, 1280, 720);
     manager()->openMedia(video(), area, nullptr);

@@ -14,6 +14,10 @@
 #include "toolcontrolwidget.h"
 #include "webviewrectobservermanager.h"
 
+#include <QDebug>
+
+#include <cmath>
+
 namespace {
 
 const int kCloseDelayMs = 500;
@@ -42,6 +46,21 @@ QPoint toMovePos(const QWidget* window, const QPoint& global) {
 
 bool hasPosition(const MediaInfo& info) {
     return info.left != 0 || info.top != 0 || info.width != 0 || info.height != 0;
+}
+
+// Percentages of an area, as a command carries them. Beyond this a window
+// could not be placed at all (and the pixel values would overflow).
+bool sanePercent(double v) {
+    return std::isfinite(v) && std::fabs(v) <= 1000.0;
+}
+
+bool sanePosition(const MediaInfo& info) {
+    if (sanePercent(info.left) && sanePercent(info.top) && sanePercent(info.width) &&
+        sanePercent(info.height))
+        return true;
+    qWarning() << "CMediaPlayerManager: media geometry ignored for" << info.mediaId << info.left
+               << info.top << info.width << info.height;
+    return false;
 }
 
 // What a replaced video window leaves for the one that takes its place.
@@ -201,7 +220,7 @@ void CMediaPlayerManager::showClassVideo(MediaInfo& info, const QRect& area, QWi
     window->initPlayer();
     window->setTitle(info.mediaName);
     window->setPlayerSize(defaultSizeIn(area, kClassVideoSize));
-    if (hasPosition(info)) {
+    if (hasPosition(info) && sanePosition(info)) {
         window->setRelativeGeometry(info.left, info.top, info.width, info.height, info.fullScreen);
     } else if (old.existed) {
         if (old.fullSize) window->setSavedPos(old.savedPos);
@@ -232,7 +251,7 @@ void CMediaPlayerManager::showClassAudio(const MediaInfo& info, const QRect& are
     window->setMediaName(info.mediaName);
     window->show();
     QPoint p;
-    if (hasPosition(info))
+    if (hasPosition(info) && sanePosition(info))
         p = QPoint(int(area.left() + area.width() * info.left / 100),
                    int(area.top() + area.height() * info.top / 100));
     else
@@ -306,7 +325,7 @@ void CMediaPlayerManager::resumeVideo(const MediaInfo& info) {
 }
 
 void CMediaPlayerManager::moveVideo(const MediaInfo& info) {
-    if (!m_classVideoPlayer) return;
+    if (!m_classVideoPlayer || !sanePosition(info)) return;
     m_classVideoPlayer->setRelativeGeometry(info.left, info.top, info.width, info.height,
                                             info.fullScreen);
 }
