@@ -10,6 +10,7 @@
 #include "cvideoplayerwidget.h"
 #include "limitmoveposwidget.h"
 #include "mediaplayersdk_testcontrol.h"
+#include "mediaslider.h"
 #include "playerstest.h"
 #include "session/ktvocore.h"
 #include "toolcontrolwidget.h"
@@ -532,6 +533,66 @@ TEST_F(Players, AiVideoBackWithoutAPositionStillLeaves) {
     EXPECT_EQ(window.muteButton()->text(), QString(QChar(0xE721)));
     window.onBtMuteClicked();
     EXPECT_EQ(window.muteButton()->text(), QString(QChar(0xE71D)));
+}
+
+}  // namespace
+
+namespace {
+
+using PlayersTest::calls;
+
+TEST_F(Players, AiVideoSliderAfterCompletionSeeksWithoutReopening) {
+    CAiVideoPlayerWidget window;
+    window.initPlayer();
+    window.show();
+    const std::string wav = media().wav;
+    window.openMedia(QString::fromStdString(wav), 2500, false);
+    ASSERT_TRUE(waitFor([&] { return window.player()->isCompleted(); }, scaled(15000)));
+    KtMediaPlayerTest::clearJournal();
+    window.videoSlider()->setValue(1000);
+    emit window.videoSlider()->sigMousePressed();
+    EXPECT_EQ(window.playButton()->text(), QString(QChar(0xE71E)));  // the pause glyph
+    EXPECT_TRUE(calls("open").empty());
+    EXPECT_EQ(calls("seek"), std::vector<std::string>{"seek(1000)"});
+}
+
+TEST_F(Players, AudioWindowAfterCompletionRestarts) {
+    CAudioPlayerWidget window;
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.initSdkPlayer();
+    window.show();
+    const std::string wav = media().wav;
+    window.openMedia(QString::fromStdString(wav), 2500, false);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            drain();
+            return window.player()->isCompleted();
+        },
+        scaled(15000)));
+    drain();
+    auto* slider = window.findChild<CMediaSlider*>("audio_slider");
+    ASSERT_TRUE(slider);
+    // Pressed after completion: only the slider and the time move.
+    KtMediaPlayerTest::clearJournal();
+    slider->setValue(1000);
+    window.onUpdateAudioProgessPress();
+    EXPECT_TRUE(calls("open").empty());
+    EXPECT_TRUE(calls("seek").empty());
+    // Released: plays again from there.
+    window.onUpdateAudioProgessRelease();
+    EXPECT_EQ(calls("open"), std::vector<std::string>{"open(" + wav + ",1000)"});
+    ASSERT_TRUE(waitFor(
+        [&] {
+            drain();
+            return window.player()->isCompleted();
+        },
+        scaled(15000)));
+    // The play button after completion starts from 0.
+    KtMediaPlayerTest::clearJournal();
+    window.onBtPlayClicked();
+    EXPECT_EQ(calls("open"), std::vector<std::string>{"open(" + wav + ",0)"});
+    emit window.sigStopMediaPlayer();
+    emit window.sigReleaseMediaPlayer();
 }
 
 }  // namespace
