@@ -2,6 +2,10 @@
 
 #include "cktagoracontrol.h"
 
+#include <QThread>
+
+#include <type_traits>
+
 using KtGlobal::MediaAction;
 using KtGlobal::MediaType;
 
@@ -13,8 +17,33 @@ const int kMixingPaused = 711;
 const int kMixingStopped = 713;
 const int kMixingFailed = 714;
 
+// The bridge is driven from its own (the GUI) thread only. The mixing
+// reports and the position timer run on the media thread; from there a call
+// waits for the GUI thread to make it. The GUI thread never waits for a media
+// thread while its back end still runs, so this cannot lock up.
+template <typename Call>
+auto onBridgeThread(Call call) -> decltype(call(CKtAgoraControl::instance())) {
+    CKtAgoraControl* bridge = CKtAgoraControl::instance();
+    using Result = decltype(call(bridge));
+    if (QThread::currentThread() == bridge->thread()) return call(bridge);
+    if constexpr (std::is_void_v<Result>) {
+        QMetaObject::invokeMethod(
+            bridge, [&] { call(bridge); }, Qt::BlockingQueuedConnection);
+    } else {
+        Result result{};
+        QMetaObject::invokeMethod(
+            bridge, [&] { result = call(bridge); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+}
+
 void mixing(MediaAction action, const QString& text = QString(), int value = 0) {
-    CKtAgoraControl::instance()->onMediaControl(action, text, value);
+    onBridgeThread([&](CKtAgoraControl* bridge) { bridge->onMediaControl(action, text, value); });
+}
+
+int mixingVolume() {
+    return onBridgeThread(
+        [](CKtAgoraControl* bridge) { return bridge->getDeviceVolume(MediaType::AUDIO_MIXING); });
 }
 
 }  // namespace
@@ -75,7 +104,7 @@ bool CMediaPlayerRtc::setMute(bool mute) {
 }
 
 bool CMediaPlayerRtc::getMute(bool& mute) {
-    mute = CKtAgoraControl::instance()->getDeviceVolume(MediaType::AUDIO_MIXING) == 0;
+    mute = mixingVolume() == 0;
     m_muted = mute;
     return true;
 }
@@ -87,7 +116,7 @@ bool CMediaPlayerRtc::setVolume(int volume) {
 }
 
 bool CMediaPlayerRtc::getVolume(int& volume) {
-    const int v = CKtAgoraControl::instance()->getDeviceVolume(MediaType::AUDIO_MIXING);
+    const int v = mixingVolume();
     if (v != 0) {
         volume = v;
         m_volume = v;
@@ -98,12 +127,16 @@ bool CMediaPlayerRtc::getVolume(int& volume) {
 }
 
 bool CMediaPlayerRtc::getPosition(int64_t& position) {
-    position = int64_t(CKtAgoraControl::instance()->getCurrentPosition(MediaType::AUDIO_MIXING));
+    position = int64_t(onBridgeThread([](CKtAgoraControl* bridge) {
+        return bridge->getCurrentPosition(MediaType::AUDIO_MIXING);
+    }));
     return true;
 }
 
 bool CMediaPlayerRtc::getDuration(const QString& path, int64_t& duration) {
-    int64_t d = CKtAgoraControl::instance()->getDuration(MediaType::AUDIO_MIXING, path);
+    int64_t d = onBridgeThread([&](CKtAgoraControl* bridge) {
+        return bridge->getDuration(MediaType::AUDIO_MIXING, path);
+    });
     if (d != 0)
         m_durationCache = d;
     else
@@ -113,7 +146,8 @@ bool CMediaPlayerRtc::getDuration(const QString& path, int64_t& duration) {
 }
 
 bool CMediaPlayerRtc::getDuration(int64_t& duration) {
-    int64_t d = CKtAgoraControl::instance()->getDuration(MediaType::AUDIO_MIXING);
+    int64_t d = onBridgeThread(
+        [](CKtAgoraControl* bridge) { return bridge->getDuration(MediaType::AUDIO_MIXING); });
     if (d != 0)
         m_durationCache = d;
     else
