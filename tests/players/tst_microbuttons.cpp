@@ -1,6 +1,6 @@
 // The micro-lecture window's buttons: the page message each one sends through
 // the study room's window, and the usage event it tracks.
-#include "aulinwindows.h"
+#include "aulinstudyroomwindow.h"
 #include "cmediaplayermanager.h"
 #include "cmicrovideoplayerwidget.h"
 #include "cstudyroommanager.h"

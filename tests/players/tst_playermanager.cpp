@@ -1,6 +1,6 @@
 // The media player manager, the teacher's video sync, the micro-lecture window
 // and the AI replay video window, offscreen over the media player stand-in.
-#include "aulinwindows.h"
+#include "aulinstudyroomwindow.h"
 #include "caivideoplayerwidget.h"
 #include "caudioplayerwidget.h"
 #include "cmediaplayermanager.h"
