@@ -1,0 +1,21 @@
+#include "cchatwidget.h"
+
+#include <QDebug>
+
+CChatWidget::CChatWidget(int width, int height, bool flag, QWidget* parent) : QWidget(parent) {
+    Q_UNUSED(flag);
+    resize(width, height);
+}
+
+void CChatWidget::loadUrl(const QString& url) {
+    qInfo().noquote() << "stand-in: CChatWidget::loadUrl" << url;
+    m_urls.append(url);
+}
+
+void CChatWidget::setLoaded() {
+    qInfo().noquote() << "stand-in: CChatWidget::setLoaded";
+}
+
+void CChatWidget::releaseWebView() {
+    qInfo().noquote() << "stand-in: CChatWidget::releaseWebView";
+}
