@@ -1,6 +1,7 @@
 #include "classroomtest.h"
 
 #include "api/ktnetworkrequest.h"
+#include "clientresources.h"
 #include "cktagoracontrol.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
@@ -24,6 +25,7 @@ namespace ClassroomTest {
 using KtVoSioTest::Record;
 
 void ClassroomFixture::SetUp() {
+    KtVoClientResources::init();
     KtRtcTest::reset();
     KtRtcTest::changeKnobs([](KtRtcTest::Knobs& k) { k.statsIntervalMs = 0; });
     CKtVoCore* core = CKtVoCore::instance();

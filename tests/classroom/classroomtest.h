@@ -5,6 +5,7 @@
 // stand-in and, where asked, the loopback HTTP service as the service API;
 // events injected through the window's queued slot; finders for tracking
 // events, toasts, boxes and the cover.
+#include "api/ktnetworkrequest.h"
 #include "aulinmainwindow.h"
 #include "core/signaleventtype.h"
 #include "coveredmsgwidget.h"
