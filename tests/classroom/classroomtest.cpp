@@ -138,6 +138,10 @@ void ClassroomFixture::dropWindow() {
     if (!m_window) return;
     m_window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The next window of the case joins afresh.
+    CKtAgoraControl* agora = CKtAgoraControl::instance();
+    agora->leaveChannel();
+    KtVoTest::waitFor([agora] { return !agora->isInChannel(); }, 5000);
 }
 
 void ClassroomFixture::inject(SignalEventType code, const QString& text, int value,
