@@ -19,6 +19,7 @@
 #include "net/networkdetection.h"
 #include "session/ktvocore.h"
 #include "shellutils.h"
+#include "tablemiccontroller.h"
 #include "trackreporter.h"
 #include "winsystemmonitor.h"
 
@@ -178,6 +179,13 @@ void CAulinMainWindow::connectSignals() {
                 trackWith(eventId, {{QStringLiteral("from_user_id"), fromUser},
                                     {QStringLiteral("from_user_role"), fromRole}});
             });
+
+    if (!core->isSelfStudent())
+        connect(CTableMicController::instance(), &CTableMicController::sigUserStepUp, this,
+                [](int type, const QString& userId, int flag, const QRect& target) {
+                    qInfo() << "onUserStepUp" << type << userId << flag << target;
+                },
+                Qt::QueuedConnection);
 
     m_systemMonitor = new WINSystemMonitor(this);
     connect(m_systemMonitor, &WINSystemMonitor::sigSystemWillSleep, this,

@@ -301,7 +301,7 @@ TEST_F(ClassroomCoversXvfb, EveryKind) {
         const QImage shot = cover->grab().toImage();
         EXPECT_EQ(shot.size(), cover->size() * cover->devicePixelRatioF());
         EXPECT_FALSE(shot.isNull());
-        WidgetTest::keepScreenshot(shot, QStringLiteral("cover_kind_%1.png").arg(kind));
+        WidgetTest::keepScreenshot(shot, QStringLiteral("classroom_cover_kind_%1").arg(kind));
         window.reset();
         WidgetTest::flushEvents();
     }

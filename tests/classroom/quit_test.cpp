@@ -10,6 +10,8 @@
 
 #include <QSignalSpy>
 
+#include <thread>
+
 using namespace ClassroomTest;
 
 namespace {
@@ -145,4 +147,35 @@ TEST_F(ClassroomQuit, StopClassOfflineLeavesTheChannelSendsNoQuit) {
     const size_t mark2 = serverMark();
     window()->stopClass(SocketQuitType::KICKOUT);
     EXPECT_EQ(quitReasons(mark2), std::vector<std::string>{"KICKOUT"});
+}
+
+TEST_F(ClassroomQuit, NotStartedPictureUnderTheBoard) {
+    makeWindow(Role::Student, Lesson::Small, /*network=*/false);
+    window()->showNotStartedImage(false);  // nothing made yet: nothing happens
+    EXPECT_EQ(window()->notStartedImage(), nullptr);
+    window()->show();
+    window()->showNotStartedImage(true);
+    QWidget* picture = window()->notStartedImage();
+    ASSERT_NE(picture, nullptr);
+    const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
+    const int h = ui.boardWidth * 985 / 1748;
+    EXPECT_EQ(picture->geometry(),
+              QRect(ui.boardLeft, (window()->height() - ui.toolBarHeight) / 2 - h / 2,
+                    ui.boardWidth, h));
+    EXPECT_TRUE(picture->isVisible());
+    window()->showNotStartedImage(false);
+    EXPECT_FALSE(picture->isVisible());
+    window()->showNotStartedImage(true);
+    EXPECT_EQ(window()->notStartedImage(), picture);  // made once
+}
+
+TEST_F(ClassroomQuit, CrashNoticeTracksOnTheCrashThread) {
+    makeWindow(Role::Teacher, Lesson::Small, /*network=*/false);
+    clearTracked();
+    std::thread crash([] { emit CKtVoCore::instance()->sigCrashNotify(); });
+    crash.join();
+    const QMap<QString, QString> params = trackedParams(QStringLiteral("appCrash"));
+    EXPECT_EQ(params.value(QStringLiteral("cause")), QStringLiteral("default"));
+    EXPECT_EQ(params.value(QStringLiteral("type")), QStringLiteral("0"));
+    EXPECT_TRUE(params.value(QStringLiteral("crashTime")).startsWith(QStringLiteral("json_int|")));
 }
