@@ -71,10 +71,8 @@ if(NOT EXISTS "${KTVO_SUITE_OUTPUT}" OR "${KTVO_SUITE_BINARY}" IS_NEWER_THAN "${
       string(STRIP "${_line}" _case)
       list(APPEND _cases "${_case}")
     elseif(_line MATCHES "^(.+)\\.$")
-      # The flush runs regular expressions of its own, which reset CMAKE_MATCH_1.
-      set(_next "${CMAKE_MATCH_1}")
       _ktvo_flush_suite()
-      set(_suite "${_next}")
+      set(_suite "${CMAKE_MATCH_1}")
       set(_cases "")
     endif()
   endforeach()
