@@ -91,10 +91,7 @@ CAulinMainWindow::CAulinMainWindow(QWidget* parent) : CAulinBaseWindow(parent) {
     }
     if (core->isSelfTutor() && CKtNetworkRequest::instance())
         connect(CKtNetworkRequest::instance(), &CKtNetworkRequest::sigLectureResult, this,
-                [](bool first, bool second) {
-                    qInfo() << "onLectureResult" << first << second;
-                },
-                Qt::DirectConnection);
+                &CAulinMainWindow::onLectureResult, Qt::DirectConnection);
 
     m_networkAvailable = CNetworkDetection::instance()->getCurNetworkStatus();
     if (m_networkAvailable) {
@@ -146,6 +143,16 @@ void CAulinMainWindow::connectSignals() {
                        {QStringLiteral("courseProcess"), c->m_courseInfo.progress},
                        {QStringLiteral("DocCnt"), QString::number(docs)}});
         });
+        connect(request, &CKtNetworkRequest::sigCourseRequestSyncOrxFinished, this, [] {
+            const CourseWareInfo& courseware = CKtVoCore::instance()->m_courseWareInfo;
+            OrxSyncInfo sync;
+            sync.orxInfo = courseware.orxInfo;
+            sync.orxUrl = courseware.orxUrl;
+            CSocketControl::instance()->teacherSyncOrx(sync);
+        });
+        if (core->isSelfStudent())
+            connect(request, &CKtNetworkRequest::sigNeedSubmitFeedback, this,
+                    &CAulinMainWindow::onNeedSubmitFeedback);
         connect(request, &CKtNetworkRequest::sigCourseRequestError, this, [](int code) {
             track(QStringLiteral("faillcsf"));
             trackWith(QStringLiteral("class_joinFail"),
@@ -160,6 +167,22 @@ void CAulinMainWindow::connectSignals() {
             static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection));
     connect(agora, &CKtAgoraControl::sigCheckMainThreadRun, this,
             &CAulinMainWindow::onAgoraCheckMainThreadRun);
+    connect(agora, &CKtAgoraControl::sigAgoraImageRender, this,
+            &CAulinMainWindow::onAgoraImageRender, Qt::QueuedConnection);
+    connect(agora, &CKtAgoraControl::sigAudioVolumeIndication, this,
+            &CAulinMainWindow::onAudioVolumeIndication);
+    connect(agora, &CKtAgoraControl::sigAgoraStateChanged, this,
+            &CAulinMainWindow::onAgoraStateChanged);
+    connect(agora, &CKtAgoraControl::sigAgoraTrackStatic, this,
+            &CAulinMainWindow::onAgoraTrackStatic);
+    connect(agora, &CKtAgoraControl::sigNetworkState, this,
+            &CAulinMainWindow::onAgoraNetworkState);
+    connect(agora, &CKtAgoraControl::sigAgoraNetworkTypeChanged, this,
+            &CAulinMainWindow::onAgoraNetworkTypeChanged);
+    connect(agora, &CKtAgoraControl::sigAgoraLeaveChannel, this,
+            &CAulinMainWindow::onAgoraLeaveChannel);
+    connect(agora, &CKtAgoraControl::sigAgoraJoinChannel, this,
+            &CAulinMainWindow::onAgoraJoinChannel);
     connect(agora, &CKtAgoraControl::sigAgoraEventNotify, this,
             [](int uid, int type) { CTrackReporter::instance()->trackMediaTiming(uid, type); });
     connect(core, &CKtVoCore::sigCrashNotify, this, [] {
@@ -466,6 +489,46 @@ void CAulinMainWindow::onBtDeviceClicked() {
 
 void CAulinMainWindow::onSetWorkOrderChatVisible(bool visible, WorkOrderChatInfo info) {
     qInfo() << "onSetWorkOrderChatVisible" << visible << info.ticketId;
+}
+
+void CAulinMainWindow::onAgoraImageRender(uint uid, QImage image) {
+    qDebug() << "onAgoraImageRender" << uid << image.size();
+}
+
+void CAulinMainWindow::onAudioVolumeIndication(uint uid, int volume, bool self) {
+    qDebug() << "onAudioVolumeIndication" << uid << volume << self;
+}
+
+void CAulinMainWindow::onAgoraStateChanged(int code, QString text) {
+    qInfo() << "onAgoraStateChanged" << code << text;
+}
+
+void CAulinMainWindow::onAgoraTrackStatic(int code, QString text) {
+    qInfo() << "onAgoraTrackStatic" << code << text;
+}
+
+void CAulinMainWindow::onAgoraNetworkState(KtGlobal::NetworkState state) {
+    qInfo() << "onAgoraNetworkState" << static_cast<int>(state);
+}
+
+void CAulinMainWindow::onAgoraNetworkTypeChanged(bool online) {
+    qInfo() << "onAgoraNetworkTypeChanged" << online;
+}
+
+void CAulinMainWindow::onAgoraLeaveChannel() {
+    qInfo() << "onAgoraLeaveChannel";
+}
+
+void CAulinMainWindow::onAgoraJoinChannel() {
+    qInfo() << "onAgoraJoinChannel";
+}
+
+void CAulinMainWindow::onNeedSubmitFeedback(bool need) {
+    qInfo() << "onNeedSubmitFeedback" << need;
+}
+
+void CAulinMainWindow::onLectureResult(bool first, bool second) {
+    qInfo() << "onLectureResult" << first << second;
 }
 
 void CAulinMainWindow::deletePayload(SignalEventType code, void* data) {

@@ -6,9 +6,11 @@
 #include "classroomtypes.h"
 #include "core/signaleventtype.h"
 #include "records/devicerecords.h"
+#include "records/ktglobal.h"
 #include "records/ktuserinfo.h"
 #include "toolcontrolwidget.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -147,12 +149,25 @@ public slots:
     void onAgoraCheckMainThreadRun();
     void onBtDeviceClicked();
     void onSetWorkOrderChatVisible(bool visible, WorkOrderChatInfo info);
+    // The media bridge's events; their classroom effects come with the media
+    // area of the window, each logs one line until then.
+    void onAgoraImageRender(uint uid, QImage image);
+    void onAudioVolumeIndication(uint uid, int volume, bool self);
+    void onAgoraStateChanged(int code, QString text);
+    void onAgoraTrackStatic(int code, QString text);
+    void onAgoraNetworkState(KtGlobal::NetworkState state);
+    void onAgoraNetworkTypeChanged(bool online);
+    void onAgoraLeaveChannel();
+    void onAgoraJoinChannel();
+    void onNeedSubmitFeedback(bool need);
+    void onLectureResult(bool first, bool second);
 
 private:
     void connectSignals();
     void fillTestSession();
     void fillTestConnectSession();
     void showKickedBox();
+    void resetHolderInfo();
     void trackSocketDisconnect(const QString& reason);
 
     bool m_isQuitting = false;

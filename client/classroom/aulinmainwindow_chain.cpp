@@ -213,7 +213,7 @@ bool CAulinMainWindow::handleUserConnectResponse(SignalEventType code, const QSt
         break;
     }
     case SignalEventType::CURRENT_USER_CONNECT_ACK:
-        qInfo() << "---resetHolderInfo";
+        resetHolderInfo();
         updateLecturerSubscription();
         break;
     case SignalEventType::USER_KICKED:
@@ -243,6 +243,28 @@ bool CAulinMainWindow::handleUserConnectResponse(SignalEventType code, const QSt
     }
     deletePayload(code, data);
     return true;
+}
+
+void CAulinMainWindow::resetHolderInfo() {
+    qInfo() << "---resetHolderInfo";
+    CKtVoCore* core = CKtVoCore::instance();
+    CourseInfo& course = core->m_courseInfo;
+    if (core->isSelfTeacher()) {
+        course.teacher.onMic = true;
+        course.teacher.onVideo = true;
+    } else if (core->isSelfTutor()) {
+        course.tutor.onMic = true;
+        course.tutor.onVideo = true;
+    }
+    if (core->isSelfClassHolder() && core->isClassStarted()) {
+        CSocketControl* socket = CSocketControl::instance();
+        socket->mediaControlTeacher(KtGlobal::MediaType::MIC, false);
+        CKtAgoraControl::instance()->setDeviceMute(KtGlobal::MediaType::MIC, false);
+        socket->mediaControlTeacher(KtGlobal::MediaType::VIDEO, false);
+        track(QStringLiteral("rtonmi"));
+        track(QStringLiteral("rtonv"));
+    }
+    updateLecturerSubscription();
 }
 
 void CAulinMainWindow::showKickedBox() {

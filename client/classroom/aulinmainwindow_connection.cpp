@@ -144,9 +144,8 @@ void CAulinMainWindow::processSocketInitConnect(bool zuvevozgRequest) {
     }
     if (core->isAiLesson() && course.flexibleRoom) {
         const QString self = core->m_loginInfo.selfUser.userId;
-        QTimer::singleShot(1000, this, [self] {
-            qInfo() << "onAgoraTrackStatic" << 0 << self + QStringLiteral("|0");
-        });
+        QTimer::singleShot(1000, this,
+                           [this, self] { onAgoraTrackStatic(0, self + QStringLiteral("|0")); });
     }
     // The room's token is handed over, never logged.
     qInfo() << "joinChannel room" << course.rtcRoom.roomId << "uid" << course.rtcRoom.uid;

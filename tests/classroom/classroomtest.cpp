@@ -123,6 +123,7 @@ CAulinMainWindow* ClassroomFixture::makeWindow(Role role, Lesson lesson, bool ne
     closeSession();
     setSession(role, lesson);
     setNetwork(network);
+    m_freed.clear();
     m_window = std::make_unique<CAulinMainWindow>();
     m_window->setPayloadDeleter([this](SignalEventType code, void* data) {
         ++m_freed[static_cast<int>(code)];

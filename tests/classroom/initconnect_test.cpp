@@ -299,3 +299,39 @@ TEST_F(ClassroomInitConnect, KickedOwnIdBoxesAndQuitsOtherIdNothing) {
     emit shown.first()->sigBtRightClicked();
     EXPECT_TRUE(log.contains(QStringLiteral("onLogoutApp")));
 }
+
+TEST_F(ClassroomInitConnect, HolderOfAStartedClassTurnsItsMediaOn) {
+    struct Row {
+        Role role;
+        const char* progress;
+        const char* stage;
+        bool turnsOn;
+    } rows[] = {
+        {Role::Teacher, "IN_LESSON", "LESSON_STARTED", true},
+        {Role::Teacher, "IN_LESSON", "LESSON_NOT_START", false},
+        {Role::Tutor, "PRE_LESSON", "LESSON_STARTED", true},
+        {Role::Tutor, "IN_LESSON", "LESSON_STARTED", false},
+        {Role::Student, "IN_LESSON", "LESSON_STARTED", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(r.role) << r.progress << r.stage);
+        makeWindow(r.role, Lesson::Small, true, true);
+        ASSERT_TRUE(waitServerEvent("group_allocate_status"));
+        CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+        course.progress = QString::fromLatin1(r.progress);
+        course.realmStage = QString::fromLatin1(r.stage);
+        clearTracked();
+        const size_t mark = serverMark();
+        inject(SignalEventType::CURRENT_USER_CONNECT_ACK, QString(), 0,
+               newPayload(SignalEventType::CURRENT_USER_CONNECT_ACK));
+        EXPECT_EQ(freedCount(SignalEventType::CURRENT_USER_CONNECT_ACK), 1);
+        EXPECT_EQ(trackedCount(QStringLiteral("rtonmi")), r.turnsOn ? 1 : 0);
+        EXPECT_EQ(trackedCount(QStringLiteral("rtonv")), r.turnsOn ? 1 : 0);
+        if (r.turnsOn) {
+            ASSERT_TRUE(waitServerEvent("on_teacher_video", mark));
+            EXPECT_EQ(sent(mark), (std::vector<std::string>{"on_teacher_mic", "on_teacher_video"}));
+        } else {
+            EXPECT_TRUE(sent(mark).empty());
+        }
+    }
+}
