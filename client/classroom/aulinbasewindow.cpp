@@ -101,8 +101,7 @@ void CAulinBaseWindow::onAppThemeColorChanged() {
     if (m_btBack) m_btBack->setStyleSheet(buttonQss);
     if (m_separator)
         m_separator->setStyleSheet(
-            QStringLiteral(
-                "QLabel{border-style:solid;border-width:0px;background-color:%1;}")
+            QStringLiteral("QLabel{border-style:solid;border-width:0px;background-color:%1;}")
                 .arg(theme.textColorMedium));
     if (m_btMinimize) m_btMinimize->setStyleSheet(buttonQss);
     if (m_btClose) m_btClose->setStyleSheet(buttonQss);

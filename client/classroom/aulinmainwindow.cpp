@@ -44,8 +44,8 @@ void trackWith(const QString& id, const QMap<QString, QString>& params) {
 QSettings* testSettings() {
     static QSettings* settings = nullptr;
     delete settings;
-    settings = new QSettings(CKtVoCore::instance()->getLocalSettingsFilePath(),
-                             QSettings::IniFormat);
+    settings =
+        new QSettings(CKtVoCore::instance()->getLocalSettingsFilePath(), QSettings::IniFormat);
     return settings;
 }
 
@@ -125,8 +125,7 @@ void CAulinMainWindow::connectSignals() {
     CKtAgoraControl* agora = CKtAgoraControl::instance();
     if (CKtNetworkRequest* request = CKtNetworkRequest::instance()) {
         // Protected slots of the service object: connected by name.
-        connect(this, SIGNAL(sigRequestIsRecordNormal()), request,
-                SLOT(onRequestIsRecordNormal()));
+        connect(this, SIGNAL(sigRequestIsRecordNormal()), request, SLOT(onRequestIsRecordNormal()));
         connect(this, SIGNAL(sigRequestIsAiNormal()), request, SLOT(onRequestIsAiNormal()));
         connect(request, &CKtNetworkRequest::sigShowWorkChat, this,
                 [this](const GetTicketInfo& ticket) {
@@ -136,7 +135,10 @@ void CAulinMainWindow::connectSignals() {
             CKtVoCore* c = CKtVoCore::instance();
             if (m_socketState == SOCKET_CONNECTED)
                 qInfo() << "onCourseRequestFinished: the courseware joins with the side panels";
-            const int type = c->isAiLesson() ? 3 : c->isBigLesson() ? 0 : c->isSmallLesson() ? 2 : 0;
+            const int type = c->isAiLesson()      ? 3
+                             : c->isBigLesson()   ? 0
+                             : c->isSmallLesson() ? 2
+                                                  : 0;
             const int docs = c->m_courseWareInfo.documents.size();
             trackWith(QStringLiteral("lcsfi"),
                       {{QStringLiteral("type"), QString::number(type)},
@@ -175,8 +177,7 @@ void CAulinMainWindow::connectSignals() {
             &CAulinMainWindow::onAgoraStateChanged);
     connect(agora, &CKtAgoraControl::sigAgoraTrackStatic, this,
             &CAulinMainWindow::onAgoraTrackStatic);
-    connect(agora, &CKtAgoraControl::sigNetworkState, this,
-            &CAulinMainWindow::onAgoraNetworkState);
+    connect(agora, &CKtAgoraControl::sigNetworkState, this, &CAulinMainWindow::onAgoraNetworkState);
     connect(agora, &CKtAgoraControl::sigAgoraNetworkTypeChanged, this,
             &CAulinMainWindow::onAgoraNetworkTypeChanged);
     connect(agora, &CKtAgoraControl::sigAgoraLeaveChannel, this,
@@ -185,14 +186,17 @@ void CAulinMainWindow::connectSignals() {
             &CAulinMainWindow::onAgoraJoinChannel);
     connect(agora, &CKtAgoraControl::sigAgoraEventNotify, this,
             [](int uid, int type) { CTrackReporter::instance()->trackMediaTiming(uid, type); });
-    connect(core, &CKtVoCore::sigCrashNotify, this, [] {
-        trackWith(QStringLiteral("appCrash"),
-                  {{QStringLiteral("crashTime"),
-                    QStringLiteral("json_int|%1").arg(QDateTime::currentSecsSinceEpoch())},
-                   {QStringLiteral("cause"), QStringLiteral("default")},
-                   {QStringLiteral("type"), QStringLiteral("0")}});
-        CTrackReporter::instance()->flush();
-    }, Qt::DirectConnection);
+    connect(
+        core, &CKtVoCore::sigCrashNotify, this,
+        [] {
+            trackWith(QStringLiteral("appCrash"),
+                      {{QStringLiteral("crashTime"),
+                        QStringLiteral("json_int|%1").arg(QDateTime::currentSecsSinceEpoch())},
+                       {QStringLiteral("cause"), QStringLiteral("default")},
+                       {QStringLiteral("type"), QStringLiteral("0")}});
+            CTrackReporter::instance()->flush();
+        },
+        Qt::DirectConnection);
     connect(agora, &CKtAgoraControl::sigAgoraStreamEvent, this,
             [](const QString& eventId, const QString& uid) {
                 trackWith(eventId, {{QStringLiteral("uid"), uid}});
@@ -204,11 +208,12 @@ void CAulinMainWindow::connectSignals() {
             });
 
     if (!core->isSelfStudent())
-        connect(CTableMicController::instance(), &CTableMicController::sigUserStepUp, this,
-                [](int type, const QString& userId, int flag, const QRect& target) {
-                    qInfo() << "onUserStepUp" << type << userId << flag << target;
-                },
-                Qt::QueuedConnection);
+        connect(
+            CTableMicController::instance(), &CTableMicController::sigUserStepUp, this,
+            [](int type, const QString& userId, int flag, const QRect& target) {
+                qInfo() << "onUserStepUp" << type << userId << flag << target;
+            },
+            Qt::QueuedConnection);
 
     m_systemMonitor = new WINSystemMonitor(this);
     connect(m_systemMonitor, &WINSystemMonitor::sigSystemWillSleep, this,
@@ -255,8 +260,8 @@ void CAulinMainWindow::initUI() {
     CAulinBaseWindow::initUI();
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
     // The pages exist from the start; their place in the layout comes with it.
-    m_chatWidget = new CChatWidget(ui.rightPanelWidth, ui.windowHeight - ui.titleBarHeight, false,
-                                   this);
+    m_chatWidget =
+        new CChatWidget(ui.rightPanelWidth, ui.windowHeight - ui.titleBarHeight, false, this);
     m_chatWidget->hide();
     m_coursewareWidget = new CCoursewareWidget(ui.boardWidth, ui.boardHeight, false, this);
     m_coursewareWidget->hide();

@@ -82,12 +82,10 @@ public:
     bool handleRecordResponse(SignalEventType code, const QString& text, int value, void* data);
     bool handleExamResponse(SignalEventType code, const QString& text, int value, void* data);
     bool handleSpuResponse(SignalEventType code, const QString& text, int value, void* data);
-    bool handleBlackboardResponse(SignalEventType code, const QString& text, int value,
-                                  void* data);
+    bool handleBlackboardResponse(SignalEventType code, const QString& text, int value, void* data);
     bool handleBlankAnswerResponse(SignalEventType code, const QString& text, int value,
                                    void* data);
-    bool handleChatForbidResponse(SignalEventType code, const QString& text, int value,
-                                  void* data);
+    bool handleChatForbidResponse(SignalEventType code, const QString& text, int value, void* data);
     bool handleLiveMediaResponse(SignalEventType code, const QString& text, int value, void* data);
     bool handleGroupRoomResponse(SignalEventType code, const QString& text, int value, void* data);
     bool handleSelfStudyResponse(SignalEventType code, const QString& text, int value, void* data);

@@ -94,97 +94,98 @@ bool CAulinMainWindow::handleConnectionResponse(SignalEventType code, const QStr
     CKtVoCore* core = CKtVoCore::instance();
     CSocketControl* socket = CSocketControl::instance();
     switch (code) {
-    case SignalEventType::SERVER_CONNECTED: {
-        m_messageTip->hide();
-        m_socketState = SOCKET_CONNECTED;
-        QTimer::singleShot(500, this, [] { CSocketControl::instance()->groupAllocateStatus(); });
-        track(QStringLiteral("lscsuccess"));
-        TrackInfo& info = core->m_trackInfo;
-        info.socketConnectedMs = QDateTime::currentMSecsSinceEpoch();
-        track(QStringLiteral("socket_connect"),
-              {{QStringLiteral("interval"),
-                QString::number(info.socketConnectedMs - info.socketConnectStartMs)}});
-        return true;
-    }
-    case SignalEventType::SERVER_CLOSED:
-    case SignalEventType::SERVER_FAILED:
-    case SignalEventType::SERVER_ERROR:
-        if (!m_networkAvailable || m_socketState == SOCKET_CLOSED) return true;
-        CKtAgoraControl::instance()->leaveChannel();
-        m_socketState = SOCKET_CLOSED;
-        if (core->m_courseInfo.progress == QLatin1String("CLOSE_LESSON")) {
-            showCoveredMsgWidget(CCoveredMsgWidget::COVERED_LESSON_COMPLETED, QString());
-        } else {
-            showCoveredMsgWidget(CCoveredMsgWidget::COVERED_LOAD_FAILED, QString());
-            clearStudentCameras();
-        }
-        trackSocketDisconnect(QStringLiteral("eventType:%1").arg(static_cast<int>(code)));
-        return true;
-    case SignalEventType::SERVER_RECONNECTING: {
-        if (!m_networkAvailable || m_socketState == SOCKET_CONNECTING ||
-            m_socketState == SOCKET_RECONNECTING)
+        case SignalEventType::SERVER_CONNECTED: {
+            m_messageTip->hide();
+            m_socketState = SOCKET_CONNECTED;
+            QTimer::singleShot(500, this,
+                               [] { CSocketControl::instance()->groupAllocateStatus(); });
+            track(QStringLiteral("lscsuccess"));
+            TrackInfo& info = core->m_trackInfo;
+            info.socketConnectedMs = QDateTime::currentMSecsSinceEpoch();
+            track(QStringLiteral("socket_connect"),
+                  {{QStringLiteral("interval"),
+                    QString::number(info.socketConnectedMs - info.socketConnectStartMs)}});
             return true;
-        m_socketState = SOCKET_RECONNECTING;
-        showCoveredMsgWidget(CCoveredMsgWidget::COVERED_RECONNECTING, QString());
-        clearStudentCameras();
-        int& count = core->m_trackInfo.eventCount;
-        ++count;
-        if (count > 0 && count % 5 == 0) {
-            track(QStringLiteral("csa"));
-            trackSocketDisconnect(QStringLiteral("server reconnect"));
         }
-        track(QStringLiteral("socket_connectAlert"));
-        return true;
-    }
-    case SignalEventType::TOKEN_ERROR:
-        m_socketState = SOCKET_CLOSED;
-        showCoveredMsgWidget(CCoveredMsgWidget::COVERED_LOGIN_EXPIRED, QString());
-        socket->quit(SocketQuitType::TOKEN_ERROR);
-        return true;
-    case SignalEventType::LESSON_COMPLETED:
-        m_socketState = SOCKET_CLOSED;
-        m_lessonCompleted = true;
-        showCoveredMsgWidget(CCoveredMsgWidget::COVERED_LESSON_COMPLETED, QString());
-        socket->quit(SocketQuitType::LESSON_COMPLETED);
-        return true;
-    case SignalEventType::LESSON_UNOPENED:
-        m_socketState = SOCKET_CLOSED;
-        showCoveredMsgWidget(CCoveredMsgWidget::COVERED_TOO_EARLY, QString());
-        socket->quit(SocketQuitType::LESSON_UNOPENED);
-        return true;
-    case SignalEventType::CONNECT_ERROR: {
-        m_socketState = SOCKET_CLOSED;
-        showCoveredMsgWidget(CCoveredMsgWidget::COVERED_LOAD_FAILED, QString());
-        socket->quit(SocketQuitType::CONNECT_PARAM_ERROR);
-        clearStudentCameras();
-        QString message = QStringLiteral("连接出错");
-        if (!text.isEmpty()) message += QStringLiteral(":") + text;
-        m_messageTip->showTip(message, this, false, CMessageTip::WRONG);
-        trackSocketDisconnect(message);
-        return true;
-    }
-    case SignalEventType::PUSH_ADDR_ACK: {
-        if (value != 0)
-            m_messageTip->showTip(
-                QStringLiteral("获取推流地址失败,影响录制功能，请重新进入课堂"), this, true,
-                CMessageTip::WRONG, text);
-        QList<QString> ips = core->m_courseInfo.livePush.resolveIps;
-        if (ips.isEmpty()) {
-            if (core->isSelfTeacher() && core->isSelfClassHolder() && core->isClassStarted())
-                CObsPushControl::instance()->startObsPush();
-        } else {
-            if (ips.size() >= 4) ips = ips.mid(0, 3);
-            auto* ping = new CPingManage(this);
-            connect(ping, &CPingManage::sigAllPingFinished, this,
-                    [](const QList<PingResultData>& results) {
-                        qInfo() << "onAllPingPushIpFinished" << results.size();
-                    });
-            ping->startPing(ips);
+        case SignalEventType::SERVER_CLOSED:
+        case SignalEventType::SERVER_FAILED:
+        case SignalEventType::SERVER_ERROR:
+            if (!m_networkAvailable || m_socketState == SOCKET_CLOSED) return true;
+            CKtAgoraControl::instance()->leaveChannel();
+            m_socketState = SOCKET_CLOSED;
+            if (core->m_courseInfo.progress == QLatin1String("CLOSE_LESSON")) {
+                showCoveredMsgWidget(CCoveredMsgWidget::COVERED_LESSON_COMPLETED, QString());
+            } else {
+                showCoveredMsgWidget(CCoveredMsgWidget::COVERED_LOAD_FAILED, QString());
+                clearStudentCameras();
+            }
+            trackSocketDisconnect(QStringLiteral("eventType:%1").arg(static_cast<int>(code)));
+            return true;
+        case SignalEventType::SERVER_RECONNECTING: {
+            if (!m_networkAvailable || m_socketState == SOCKET_CONNECTING ||
+                m_socketState == SOCKET_RECONNECTING)
+                return true;
+            m_socketState = SOCKET_RECONNECTING;
+            showCoveredMsgWidget(CCoveredMsgWidget::COVERED_RECONNECTING, QString());
+            clearStudentCameras();
+            int& count = core->m_trackInfo.eventCount;
+            ++count;
+            if (count > 0 && count % 5 == 0) {
+                track(QStringLiteral("csa"));
+                trackSocketDisconnect(QStringLiteral("server reconnect"));
+            }
+            track(QStringLiteral("socket_connectAlert"));
+            return true;
         }
-        return true;
-    }
-    default:
-        return false;
+        case SignalEventType::TOKEN_ERROR:
+            m_socketState = SOCKET_CLOSED;
+            showCoveredMsgWidget(CCoveredMsgWidget::COVERED_LOGIN_EXPIRED, QString());
+            socket->quit(SocketQuitType::TOKEN_ERROR);
+            return true;
+        case SignalEventType::LESSON_COMPLETED:
+            m_socketState = SOCKET_CLOSED;
+            m_lessonCompleted = true;
+            showCoveredMsgWidget(CCoveredMsgWidget::COVERED_LESSON_COMPLETED, QString());
+            socket->quit(SocketQuitType::LESSON_COMPLETED);
+            return true;
+        case SignalEventType::LESSON_UNOPENED:
+            m_socketState = SOCKET_CLOSED;
+            showCoveredMsgWidget(CCoveredMsgWidget::COVERED_TOO_EARLY, QString());
+            socket->quit(SocketQuitType::LESSON_UNOPENED);
+            return true;
+        case SignalEventType::CONNECT_ERROR: {
+            m_socketState = SOCKET_CLOSED;
+            showCoveredMsgWidget(CCoveredMsgWidget::COVERED_LOAD_FAILED, QString());
+            socket->quit(SocketQuitType::CONNECT_PARAM_ERROR);
+            clearStudentCameras();
+            QString message = QStringLiteral("连接出错");
+            if (!text.isEmpty()) message += QStringLiteral(":") + text;
+            m_messageTip->showTip(message, this, false, CMessageTip::WRONG);
+            trackSocketDisconnect(message);
+            return true;
+        }
+        case SignalEventType::PUSH_ADDR_ACK: {
+            if (value != 0)
+                m_messageTip->showTip(
+                    QStringLiteral("获取推流地址失败,影响录制功能，请重新进入课堂"), this, true,
+                    CMessageTip::WRONG, text);
+            QList<QString> ips = core->m_courseInfo.livePush.resolveIps;
+            if (ips.isEmpty()) {
+                if (core->isSelfTeacher() && core->isSelfClassHolder() && core->isClassStarted())
+                    CObsPushControl::instance()->startObsPush();
+            } else {
+                if (ips.size() >= 4) ips = ips.mid(0, 3);
+                auto* ping = new CPingManage(this);
+                connect(ping, &CPingManage::sigAllPingFinished, this,
+                        [](const QList<PingResultData>& results) {
+                            qInfo() << "onAllPingPushIpFinished" << results.size();
+                        });
+                ping->startPing(ips);
+            }
+            return true;
+        }
+        default:
+            return false;
     }
 }
 
@@ -192,54 +193,54 @@ bool CAulinMainWindow::handleUserConnectResponse(SignalEventType code, const QSt
                                                  int value, void* data) {
     CKtVoCore* core = CKtVoCore::instance();
     switch (code) {
-    case SignalEventType::RTC_ROOM_PARAM_ACK:
-        if (value != 0)
-            CToastMessage::showToast(QStringLiteral("获取房间参数错误"), CToastMessage::FAILURE,
-                                     this, 3000);
-        break;
-    case SignalEventType::INIT_CONNECT_RESULT: {
-        if (m_initConnectTimer) m_initConnectTimer->stop();
-        const bool zuvevozg = text == QLatin1String("ZuvevozgRequest");
-        if (value == 0)
-            processSocketInitConnect(zuvevozg);
-        else if (!zuvevozg)
-            CToastMessage::showToast(QStringLiteral("初始化信令错误"), CToastMessage::FAILURE, this,
-                                     3000);
-        if (CKtNetworkRequest* request = CKtNetworkRequest::instance()) {
-            if (core->isSelfTeacher() || core->isSelfTutor())
-                request->queryCommonTeacherProperties();
-            request->queryCommonGoodSpuProperties();
+        case SignalEventType::RTC_ROOM_PARAM_ACK:
+            if (value != 0)
+                CToastMessage::showToast(QStringLiteral("获取房间参数错误"), CToastMessage::FAILURE,
+                                         this, 3000);
+            break;
+        case SignalEventType::INIT_CONNECT_RESULT: {
+            if (m_initConnectTimer) m_initConnectTimer->stop();
+            const bool zuvevozg = text == QLatin1String("ZuvevozgRequest");
+            if (value == 0)
+                processSocketInitConnect(zuvevozg);
+            else if (!zuvevozg)
+                CToastMessage::showToast(QStringLiteral("初始化信令错误"), CToastMessage::FAILURE,
+                                         this, 3000);
+            if (CKtNetworkRequest* request = CKtNetworkRequest::instance()) {
+                if (core->isSelfTeacher() || core->isSelfTutor())
+                    request->queryCommonTeacherProperties();
+                request->queryCommonGoodSpuProperties();
+            }
+            break;
         }
-        break;
-    }
-    case SignalEventType::CURRENT_USER_CONNECT_ACK:
-        resetHolderInfo();
-        updateLecturerSubscription();
-        break;
-    case SignalEventType::USER_KICKED:
-        if (text == core->m_loginInfo.selfUser.userId && !m_teacherReplacedBox) showKickedBox();
-        break;
-    case SignalEventType::USER_CONNECT:
-    case SignalEventType::USER_DISCONNECT:
-        if (auto* user = payloadAs<KtUserInfo>(code, data)) {
-            KtUserInfo copy(*user);
-            copy.online = code == SignalEventType::USER_CONNECT;
-            applyConnectedUser(copy);
-        }
-        break;
-    case SignalEventType::REFRESH_CURRENT_USER_CONNECT_ACK:
-    case SignalEventType::ADD_REALM_GROUP:
-    case SignalEventType::USER_CONNECT_CHUNK:
-    case SignalEventType::USER_DISCONNECT_CHUNK:
-    case SignalEventType::SWITCH_USER_GROUP_VIEW_ACK:
-    case SignalEventType::REFRESH_USER_INFO:
-    case SignalEventType::REFRESH_USER_INFO_CHUNK:
-    case SignalEventType::IMITATION_USER_CONNECT_PAGE_ACK:
-        qInfo() << "handleUserConnectResponse: code" << static_cast<int>(code)
-                << "waits for the student list";
-        break;
-    default:
-        return false;
+        case SignalEventType::CURRENT_USER_CONNECT_ACK:
+            resetHolderInfo();
+            updateLecturerSubscription();
+            break;
+        case SignalEventType::USER_KICKED:
+            if (text == core->m_loginInfo.selfUser.userId && !m_teacherReplacedBox) showKickedBox();
+            break;
+        case SignalEventType::USER_CONNECT:
+        case SignalEventType::USER_DISCONNECT:
+            if (auto* user = payloadAs<KtUserInfo>(code, data)) {
+                KtUserInfo copy(*user);
+                copy.online = code == SignalEventType::USER_CONNECT;
+                applyConnectedUser(copy);
+            }
+            break;
+        case SignalEventType::REFRESH_CURRENT_USER_CONNECT_ACK:
+        case SignalEventType::ADD_REALM_GROUP:
+        case SignalEventType::USER_CONNECT_CHUNK:
+        case SignalEventType::USER_DISCONNECT_CHUNK:
+        case SignalEventType::SWITCH_USER_GROUP_VIEW_ACK:
+        case SignalEventType::REFRESH_USER_INFO:
+        case SignalEventType::REFRESH_USER_INFO_CHUNK:
+        case SignalEventType::IMITATION_USER_CONNECT_PAGE_ACK:
+            qInfo() << "handleUserConnectResponse: code" << static_cast<int>(code)
+                    << "waits for the student list";
+            break;
+        default:
+            return false;
     }
     deletePayload(code, data);
     return true;
@@ -291,25 +292,25 @@ void CAulinMainWindow::showKickedBox() {
 bool CAulinMainWindow::handleUserInfoResponse(SignalEventType code, const QString&, int,
                                               void* data) {
     switch (code) {
-    case SignalEventType::EDIT_USER_INFO:
-        if (auto* user = payloadAs<KtUserInfo>(code, data)) {
-            CKtVoCore* core = CKtVoCore::instance();
-            if (core->m_loginInfo.selfUser.userId == user->userId)
-                core->m_loginInfo.selfUser.name = user->name;
-            if (core->m_courseInfo.teacher.userId == user->userId)
-                core->m_courseInfo.teacher.name = user->name;
-            else if (core->m_courseInfo.tutor.userId == user->userId)
-                core->m_courseInfo.tutor.name = user->name;
-        }
-        break;
-    case SignalEventType::UPDATE_COIN:
-    case SignalEventType::UPDATE_STU_COUNT:
-    case SignalEventType::UPDATE_PRAISE_COUNT:
-        qInfo() << "handleUserInfoResponse: code" << static_cast<int>(code)
-                << "waits for the student list";
-        break;
-    default:
-        return false;
+        case SignalEventType::EDIT_USER_INFO:
+            if (auto* user = payloadAs<KtUserInfo>(code, data)) {
+                CKtVoCore* core = CKtVoCore::instance();
+                if (core->m_loginInfo.selfUser.userId == user->userId)
+                    core->m_loginInfo.selfUser.name = user->name;
+                if (core->m_courseInfo.teacher.userId == user->userId)
+                    core->m_courseInfo.teacher.name = user->name;
+                else if (core->m_courseInfo.tutor.userId == user->userId)
+                    core->m_courseInfo.tutor.name = user->name;
+            }
+            break;
+        case SignalEventType::UPDATE_COIN:
+        case SignalEventType::UPDATE_STU_COUNT:
+        case SignalEventType::UPDATE_PRAISE_COUNT:
+            qInfo() << "handleUserInfoResponse: code" << static_cast<int>(code)
+                    << "waits for the student list";
+            break;
+        default:
+            return false;
     }
     deletePayload(code, data);
     return true;
@@ -317,9 +318,9 @@ bool CAulinMainWindow::handleUserInfoResponse(SignalEventType code, const QStrin
 
 // The areas below take their codes when they land; until then every code
 // passes on.
-#define KTVO_LATER_HANDLER(name)                                                       \
+#define KTVO_LATER_HANDLER(name)                                               \
     bool CAulinMainWindow::name(SignalEventType, const QString&, int, void*) { \
-        return false;                                                                  \
+        return false;                                                          \
     }
 KTVO_LATER_HANDLER(handleLessonResponse)
 KTVO_LATER_HANDLER(handleStageResponse)

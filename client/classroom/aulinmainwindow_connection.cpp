@@ -127,8 +127,7 @@ void CAulinMainWindow::processSocketInitConnect(bool zuvevozgRequest) {
         // through the shell's kill (same user, exact name, never ourselves).
         const QString camera = agora->getCurCameraName();
         const QString other = QStringLiteral("yyanchor");
-        if (!camera.isEmpty() && !camera.contains(QLatin1String("yy")) &&
-            isProcessRunning(other))
+        if (!camera.isEmpty() && !camera.contains(QLatin1String("yy")) && isProcessRunning(other))
             killProcessByName(other);
     }
     if (!zuvevozgRequest) {

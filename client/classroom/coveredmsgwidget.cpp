@@ -37,21 +37,25 @@ struct MessageTexts {
 MessageTexts messageTexts(int type) {
     const AppTheme& theme = CKtVoCore::instance()->m_appConfig.appTheme;
     switch (type) {
-    case 1:
-        return {theme.timeImg, QStringLiteral("太早了，老师还没来"), QStringLiteral("先去预习下吧")};
-    case 2:
-        return {theme.socketFailedImg, QStringLiteral("登录过期"), QStringLiteral("请重新登录")};
-    case 3:
-        return {theme.timeImg, QStringLiteral("该课程已结束"), QStringLiteral("请选择其他课程")};
-    case 4:
-        return {theme.timeImg, QStringLiteral("课程已结束"), QString()};
-    case 6:
-        return {theme.noNetworkImg, QStringLiteral("当前网络不可用"), QStringLiteral("请检查网络设置")};
-    case 7:
-        return {theme.socketFailedImg, QStringLiteral("加载失败"),
-                QStringLiteral("请刷新课堂或退出重进")};
-    default:
-        return {};
+        case 1:
+            return {theme.timeImg, QStringLiteral("太早了，老师还没来"),
+                    QStringLiteral("先去预习下吧")};
+        case 2:
+            return {theme.socketFailedImg, QStringLiteral("登录过期"),
+                    QStringLiteral("请重新登录")};
+        case 3:
+            return {theme.timeImg, QStringLiteral("该课程已结束"),
+                    QStringLiteral("请选择其他课程")};
+        case 4:
+            return {theme.timeImg, QStringLiteral("课程已结束"), QString()};
+        case 6:
+            return {theme.noNetworkImg, QStringLiteral("当前网络不可用"),
+                    QStringLiteral("请检查网络设置")};
+        case 7:
+            return {theme.socketFailedImg, QStringLiteral("加载失败"),
+                    QStringLiteral("请刷新课堂或退出重进")};
+        default:
+            return {};
     }
 }
 
@@ -71,9 +75,9 @@ CCoveredMsgWidget::CCoveredMsgWidget(QWidget* parent) : QWidget(parent), m_paren
 
     m_btnBack = new QPushButton(m_mainBgWidget);
     m_btnBack->setGeometry(15, 15, 20, 20);
-    m_btnBack->setStyleSheet(QStringLiteral(
-        "QPushButton{background:transparent;border-style:solid;border-width:0px;"
-        "background-image:url(:res/images/back.png);background-repeat:no-repeat;}"));
+    m_btnBack->setStyleSheet(
+        QStringLiteral("QPushButton{background:transparent;border-style:solid;border-width:0px;"
+                       "background-image:url(:res/images/back.png);background-repeat:no-repeat;}"));
     m_btnBack->setFocusPolicy(Qt::NoFocus);
     m_btnBack->setCursor(Qt::PointingHandCursor);
     VoClientGlobal::setWidgetOpacity(m_btnBack, 0.6f);
@@ -169,30 +173,30 @@ void CCoveredMsgWidget::showAnimationKind(int type, const QString& text) {
     QSize size;
     QString line;
     switch (type) {
-    case COVERED_END_LESSON:
-        file = CKtVoCore::instance()->getDataPath() + QStringLiteral("/gif/endlesson.gif");
-        size = QSize(316, 175);
-        break;
-    case COVERED_RECONNECTING:
-        file = QStringLiteral(":res/gif/reconnecting.gif");
-        size = QSize(200, 200);
-        line = text.isEmpty() ? QStringLiteral("网络异常，正在重连...") : text;
-        break;
-    case COVERED_ENTERING_CLASS:
-        file = QStringLiteral(":res/gif/enterclass.gif");
-        size = QSize(316, 200);
-        line = QStringLiteral("正在进入课堂...");
-        break;
-    default:  // COVERED_GROUP_ROOM
-        if (CKtVoCore::instance()->isSelfStudent()) {
-            file = QStringLiteral(":res/gif/entergroup.gif");
-            size = QSize(215, 175);
-        } else {
+        case COVERED_END_LESSON:
+            file = CKtVoCore::instance()->getDataPath() + QStringLiteral("/gif/endlesson.gif");
+            size = QSize(316, 175);
+            break;
+        case COVERED_RECONNECTING:
+            file = QStringLiteral(":res/gif/reconnecting.gif");
+            size = QSize(200, 200);
+            line = text.isEmpty() ? QStringLiteral("网络异常，正在重连...") : text;
+            break;
+        case COVERED_ENTERING_CLASS:
             file = QStringLiteral(":res/gif/enterclass.gif");
             size = QSize(316, 200);
-        }
-        line = text.isEmpty() ? QStringLiteral("正在前往小组教室...") : text;
-        break;
+            line = QStringLiteral("正在进入课堂...");
+            break;
+        default:  // COVERED_GROUP_ROOM
+            if (CKtVoCore::instance()->isSelfStudent()) {
+                file = QStringLiteral(":res/gif/entergroup.gif");
+                size = QSize(215, 175);
+            } else {
+                file = QStringLiteral(":res/gif/enterclass.gif");
+                size = QSize(316, 200);
+            }
+            line = text.isEmpty() ? QStringLiteral("正在前往小组教室...") : text;
+            break;
     }
     m_movieLabel->setFixedSize(size);
     m_movie->setFileName(file);

@@ -48,7 +48,7 @@ TEST_F(ClassroomBase, CentredPositionNeverNegative) {
     } rows[] = {
         {QRect(0, 0, 1920, 1080), 1366, 728, QPoint(277, 176)},
         {QRect(100, 50, 1920, 1080), 1366, 728, QPoint(377, 226)},
-        {QRect(0, 0, 1024, 600), 1366, 728, QPoint(0, 0)},   // smaller both ways
+        {QRect(0, 0, 1024, 600), 1366, 728, QPoint(0, 0)},    // smaller both ways
         {QRect(0, 0, 1920, 600), 1366, 728, QPoint(277, 0)},  // only too low
         {QRect(0, 0, 1280, 1080), 1366, 728, QPoint(0, 176)},
     };

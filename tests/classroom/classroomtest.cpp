@@ -1,8 +1,8 @@
 #include "classroomtest.h"
 
 #include "api/ktnetworkrequest.h"
-#include "clientresources.h"
 #include "cktagoracontrol.h"
+#include "clientresources.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
 #include "cteamrankmanager.h"
@@ -70,38 +70,38 @@ void ClassroomFixture::setSession(Role role, Lesson lesson) {
     core->m_loginInfo.useConfigLoginForTest = false;
     KtUserInfo& self = core->m_loginInfo.selfUser;
     switch (role) {
-    case Role::Teacher:
-        core->m_loginInfo.role = QStringLiteral("TEACHER");
-        self.role = QStringLiteral("TEACHER");
-        self.userId = QStringLiteral("t-1");
-        break;
-    case Role::Tutor:
-        core->m_loginInfo.role = QStringLiteral("TEACHER");
-        self.role = QStringLiteral("TUTOR");
-        self.userId = QStringLiteral("tu-1");
-        break;
-    case Role::Student:
-        core->m_loginInfo.role = QStringLiteral("STUDENT");
-        self.role = QStringLiteral("STUDENT");
-        self.userId = QStringLiteral("s-1");
-        break;
+        case Role::Teacher:
+            core->m_loginInfo.role = QStringLiteral("TEACHER");
+            self.role = QStringLiteral("TEACHER");
+            self.userId = QStringLiteral("t-1");
+            break;
+        case Role::Tutor:
+            core->m_loginInfo.role = QStringLiteral("TEACHER");
+            self.role = QStringLiteral("TUTOR");
+            self.userId = QStringLiteral("tu-1");
+            break;
+        case Role::Student:
+            core->m_loginInfo.role = QStringLiteral("STUDENT");
+            self.role = QStringLiteral("STUDENT");
+            self.userId = QStringLiteral("s-1");
+            break;
     }
     self.name = QStringLiteral("self");
     CourseInfo& course = core->m_courseInfo;
     course.classId = 77;
     course.lessonId = 4242;
     switch (lesson) {
-    case Lesson::Small:
-        course.courseMark = 2;
-        course.classType = 2;
-        break;
-    case Lesson::Big:
-        course.courseMark = 0;
-        course.classType = 0;
-        break;
-    case Lesson::Ai:
-        course.playType = 1;
-        break;
+        case Lesson::Small:
+            course.courseMark = 2;
+            course.classType = 2;
+            break;
+        case Lesson::Big:
+            course.courseMark = 0;
+            course.classType = 0;
+            break;
+        case Lesson::Ai:
+            course.playType = 1;
+            break;
     }
     core->m_loginInfo.accessToken = QStringLiteral("tok-login");
     core->m_loginInfo.deviceId = QStringLiteral("dev-1");
@@ -145,24 +145,22 @@ void ClassroomFixture::dropWindow() {
     KtVoTest::waitFor([agora] { return !agora->isInChannel(); }, 5000);
 }
 
-void ClassroomFixture::inject(SignalEventType code, const QString& text, int value,
-                              void* payload) {
+void ClassroomFixture::inject(SignalEventType code, const QString& text, int value, void* payload) {
     ASSERT_TRUE(m_window);
-    ASSERT_TRUE(QMetaObject::invokeMethod(m_window.get(), "onSignalResponse",
-                                          Qt::QueuedConnection, Q_ARG(SignalEventType, code),
-                                          Q_ARG(QString, text), Q_ARG(int, value),
-                                          Q_ARG(void*, payload)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_window.get(), "onSignalResponse", Qt::QueuedConnection,
+                                          Q_ARG(SignalEventType, code), Q_ARG(QString, text),
+                                          Q_ARG(int, value), Q_ARG(void*, payload)));
     QCoreApplication::sendPostedEvents(m_window.get(), QEvent::MetaCall);
 }
 
 void* ClassroomFixture::newPayload(SignalEventType code) {
     switch (signalEventPayload(code)) {
-    case SignalPayload::None:
-        return nullptr;
+        case SignalPayload::None:
+            return nullptr;
 #define KTVO_NEW_PAYLOAD(kind, type) \
     case SignalPayload::kind:        \
         return new type();
-        KTVO_SIGNAL_PAYLOAD_TYPES(KTVO_NEW_PAYLOAD)
+            KTVO_SIGNAL_PAYLOAD_TYPES(KTVO_NEW_PAYLOAD)
 #undef KTVO_NEW_PAYLOAD
     }
     return nullptr;

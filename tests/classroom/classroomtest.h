@@ -89,7 +89,7 @@ protected:
 
     // The server's side.
     std::vector<KtVoSioTest::Record> syncedRecords() const;
-    int serverConnections() const;  // Socket.IO connections so far
+    int serverConnections() const;                                 // Socket.IO connections so far
     std::vector<std::string> serverEvents(size_t from = 0) const;  // event names in order
     std::vector<std::string> quitReasons(size_t from = 0) const;
     size_t serverMark() const { return syncedRecords().size(); }

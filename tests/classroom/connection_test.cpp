@@ -43,7 +43,8 @@ TEST_F(ClassroomConnection, NetworkUpCoversConnectsOnceThenAsksForGroups) {
     const QStringList ids = trackedIds();
     EXPECT_TRUE(ids.contains(QStringLiteral("lstart")));
     EXPECT_TRUE(ids.contains(QStringLiteral("screnres")));
-    EXPECT_TRUE(trackedParams(QStringLiteral("socket_connect")).contains(QStringLiteral("interval")));
+    EXPECT_TRUE(
+        trackedParams(QStringLiteral("socket_connect")).contains(QStringLiteral("interval")));
     EXPECT_EQ(CKtVoCore::instance()->m_groupStudentCapacity, 6);
     EXPECT_EQ(CKtVoCore::instance()->mainWindow(), window());
 }
@@ -73,7 +74,7 @@ TEST_F(ClassroomConnection, TestModeTakesTheSettingsAndDoesNotConnect) {
     EXPECT_EQ(core->m_courseInfo.tutor.userId, QString());  // absent: empty
     // A teacher's own record then becomes the lesson's teacher.
     EXPECT_EQ(core->m_courseInfo.teacher.userId, QStringLiteral("u-test"));
-    EXPECT_EQ(core->m_courseInfo.stuCount, 0);              // absent: 0
+    EXPECT_EQ(core->m_courseInfo.stuCount, 0);  // absent: 0
     EXPECT_EQ(core->m_courseInfo.progress, QStringLiteral("IN_LESSON"));
     EXPECT_EQ(core->m_courseInfo.realmStage, QStringLiteral("LESSON_STARTED"));
     EXPECT_EQ(coverKind(), -1);
@@ -93,25 +94,38 @@ TEST_F(ClassroomConnection, EventsAgainstStateAndNetwork) {
         int value;
         int state;
         int cover;
-        const char* reason;    // sent by the client, or null
-        const char* trackId;   // tracked, or null
+        const char* reason;   // sent by the client, or null
+        const char* trackId;  // tracked, or null
         const char* trackReason;
     } rows[] = {
-        {Connecting, true, SignalEventType::SERVER_CONNECTED, "", 0, 2, 9, nullptr, "lscsuccess", nullptr},
-        {Connected, true, SignalEventType::SERVER_CLOSED, "", 0, 0, 7, nullptr, "socket_disconnect", "eventType:4"},
-        {Connected, true, SignalEventType::SERVER_FAILED, "", 0, 0, 7, nullptr, "socket_disconnect", "eventType:5"},
-        {Connected, true, SignalEventType::SERVER_ERROR, "", 0, 0, 7, nullptr, "socket_disconnect", "eventType:7"},
-        {ClosedLesson, true, SignalEventType::SERVER_CLOSED, "", 0, 0, 3, nullptr, "socket_disconnect", "eventType:4"},
+        {Connecting, true, SignalEventType::SERVER_CONNECTED, "", 0, 2, 9, nullptr, "lscsuccess",
+         nullptr},
+        {Connected, true, SignalEventType::SERVER_CLOSED, "", 0, 0, 7, nullptr, "socket_disconnect",
+         "eventType:4"},
+        {Connected, true, SignalEventType::SERVER_FAILED, "", 0, 0, 7, nullptr, "socket_disconnect",
+         "eventType:5"},
+        {Connected, true, SignalEventType::SERVER_ERROR, "", 0, 0, 7, nullptr, "socket_disconnect",
+         "eventType:7"},
+        {ClosedLesson, true, SignalEventType::SERVER_CLOSED, "", 0, 0, 3, nullptr,
+         "socket_disconnect", "eventType:4"},
         {Connected, false, SignalEventType::SERVER_CLOSED, "", 0, 2, 9, nullptr, nullptr, nullptr},
         {Closed, true, SignalEventType::SERVER_FAILED, "", 0, 0, 9, nullptr, nullptr, nullptr},
-        {Connected, true, SignalEventType::SERVER_RECONNECTING, "", 0, 3, 8, nullptr, "socket_connectAlert", nullptr},
-        {Connecting, true, SignalEventType::SERVER_RECONNECTING, "", 0, 1, 9, nullptr, nullptr, nullptr},
-        {Connected, false, SignalEventType::SERVER_RECONNECTING, "", 0, 2, 9, nullptr, nullptr, nullptr},
-        {Connected, true, SignalEventType::TOKEN_ERROR, "", 0, 0, 2, "TOKEN_ERROR", nullptr, nullptr},
-        {Connected, true, SignalEventType::LESSON_COMPLETED, "", 0, 0, 3, "LESSON_COMPLETED", nullptr, nullptr},
-        {Connected, true, SignalEventType::LESSON_UNOPENED, "", 0, 0, 1, "LESSON_UNOPENED", nullptr, nullptr},
-        {Connected, true, SignalEventType::CONNECT_ERROR, "bad", 0, 0, 7, "CONNECT_PARAM_ERROR", "socket_disconnect", "连接出错:bad"},
-        {Connected, true, SignalEventType::CONNECT_ERROR, "", 0, 0, 7, "CONNECT_PARAM_ERROR", "socket_disconnect", "连接出错"},
+        {Connected, true, SignalEventType::SERVER_RECONNECTING, "", 0, 3, 8, nullptr,
+         "socket_connectAlert", nullptr},
+        {Connecting, true, SignalEventType::SERVER_RECONNECTING, "", 0, 1, 9, nullptr, nullptr,
+         nullptr},
+        {Connected, false, SignalEventType::SERVER_RECONNECTING, "", 0, 2, 9, nullptr, nullptr,
+         nullptr},
+        {Connected, true, SignalEventType::TOKEN_ERROR, "", 0, 0, 2, "TOKEN_ERROR", nullptr,
+         nullptr},
+        {Connected, true, SignalEventType::LESSON_COMPLETED, "", 0, 0, 3, "LESSON_COMPLETED",
+         nullptr, nullptr},
+        {Connected, true, SignalEventType::LESSON_UNOPENED, "", 0, 0, 1, "LESSON_UNOPENED", nullptr,
+         nullptr},
+        {Connected, true, SignalEventType::CONNECT_ERROR, "bad", 0, 0, 7, "CONNECT_PARAM_ERROR",
+         "socket_disconnect", "连接出错:bad"},
+        {Connected, true, SignalEventType::CONNECT_ERROR, "", 0, 0, 7, "CONNECT_PARAM_ERROR",
+         "socket_disconnect", "连接出错"},
         {Connected, true, SignalEventType::PUSH_ADDR_ACK, "no", 1, 2, 9, nullptr, nullptr, nullptr},
     };
     for (const Row& r : rows) {
@@ -136,10 +150,12 @@ TEST_F(ClassroomConnection, EventsAgainstStateAndNetwork) {
             EXPECT_TRUE(reasons.empty());
         }
         if (r.trackId) {
-            EXPECT_EQ(trackedCount(QString::fromLatin1(r.trackId)), 1) << qPrintable(trackedIds().join(','));
+            EXPECT_EQ(trackedCount(QString::fromLatin1(r.trackId)), 1)
+                << qPrintable(trackedIds().join(','));
             if (r.trackReason)
-                EXPECT_EQ(trackedParams(QString::fromLatin1(r.trackId)).value(QStringLiteral("reason")),
-                          QString::fromUtf8(r.trackReason));
+                EXPECT_EQ(
+                    trackedParams(QString::fromLatin1(r.trackId)).value(QStringLiteral("reason")),
+                    QString::fromUtf8(r.trackReason));
         } else if (r.code != SignalEventType::PUSH_ADDR_ACK) {
             EXPECT_EQ(trackedIds(), QStringList());
         }
@@ -207,8 +223,8 @@ TEST_F(ClassroomConnection, OpenSocketReplacedAtTheTenthTickClosingOneAtTheNext)
     EXPECT_TRUE(KtVoTest::waitFor([&] { return serverConnections() == 2; }, 10000));
 
     // A socket that closes while we wait is replaced at the next tick.
-    ASSERT_TRUE(KtVoTest::waitFor([] { return CSocketControl::instance()->isSocketOpened(); },
-                                  10000));
+    ASSERT_TRUE(
+        KtVoTest::waitFor([] { return CSocketControl::instance()->isSocketOpened(); }, 10000));
     window()->onConnectSocketServer();
     window()->connectRetryTimer()->stop();
     window()->onSocketConnectTimeout();

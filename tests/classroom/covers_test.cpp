@@ -69,16 +69,133 @@ TEST_F(ClassroomCovers, EveryKindLooksAndWiresAsItsRow) {
         const char* line;  // text line of an animation kind (null: hidden)
         bool actionRow;
     } rows[] = {
-        {1, {1366, full}, true, true, "太早了，老师还没来", "先去预习下吧", false, true, "", "退出课堂", None, Quit, nullptr, false},
-        {2, {1366, full}, true, true, "登录过期", "请重新登录", false, true, "", "重新登录", None, ReLogin, nullptr, false},
-        {3, {1366, full}, true, true, "该课程已结束", "请选择其他课程", false, true, "", "退出课堂", None, Quit, nullptr, false},
-        {4, {1366, full}, true, true, "课程已结束", "", false, true, "", "退出课堂", None, Quit, nullptr, false},
+        {1,
+         {1366, full},
+         true,
+         true,
+         "太早了，老师还没来",
+         "先去预习下吧",
+         false,
+         true,
+         "",
+         "退出课堂",
+         None,
+         Quit,
+         nullptr,
+         false},
+        {2,
+         {1366, full},
+         true,
+         true,
+         "登录过期",
+         "请重新登录",
+         false,
+         true,
+         "",
+         "重新登录",
+         None,
+         ReLogin,
+         nullptr,
+         false},
+        {3,
+         {1366, full},
+         true,
+         true,
+         "该课程已结束",
+         "请选择其他课程",
+         false,
+         true,
+         "",
+         "退出课堂",
+         None,
+         Quit,
+         nullptr,
+         false},
+        {4,
+         {1366, full},
+         true,
+         true,
+         "课程已结束",
+         "",
+         false,
+         true,
+         "",
+         "退出课堂",
+         None,
+         Quit,
+         nullptr,
+         false},
         {5, {1366, full}, false, false, "", "", false, false, "", "", None, Quit, nullptr, true},
-        {6, {1366, under}, false, true, "当前网络不可用", "请检查网络设置", false, false, "", "", None, None, nullptr, false},
-        {7, {ui.boardRight, under}, false, true, "加载失败", "请刷新课堂或退出重进", true, true, "退出课堂", "刷新课堂", Quit, Refresh, nullptr, false},
-        {8, {1366, under}, false, false, "", "", false, false, "", "", None, None, "网络异常，正在重连...", false},
-        {9, {1366, full}, true, false, "", "", false, false, "", "", None, None, "正在进入课堂...", false},
-        {10, {1366, full}, false, false, "", "", false, false, "", "", None, None, "正在前往小组教室...", false},
+        {6,
+         {1366, under},
+         false,
+         true,
+         "当前网络不可用",
+         "请检查网络设置",
+         false,
+         false,
+         "",
+         "",
+         None,
+         None,
+         nullptr,
+         false},
+        {7,
+         {ui.boardRight, under},
+         false,
+         true,
+         "加载失败",
+         "请刷新课堂或退出重进",
+         true,
+         true,
+         "退出课堂",
+         "刷新课堂",
+         Quit,
+         Refresh,
+         nullptr,
+         false},
+        {8,
+         {1366, under},
+         false,
+         false,
+         "",
+         "",
+         false,
+         false,
+         "",
+         "",
+         None,
+         None,
+         "网络异常，正在重连...",
+         false},
+        {9,
+         {1366, full},
+         true,
+         false,
+         "",
+         "",
+         false,
+         false,
+         "",
+         "",
+         None,
+         None,
+         "正在进入课堂...",
+         false},
+        {10,
+         {1366, full},
+         false,
+         false,
+         "",
+         "",
+         false,
+         false,
+         "",
+         "",
+         None,
+         None,
+         "正在前往小组教室...",
+         false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);
@@ -93,12 +210,14 @@ TEST_F(ClassroomCovers, EveryKindLooksAndWiresAsItsRow) {
         EXPECT_EQ(cover->type(), r.kind);
         EXPECT_EQ(cover->size(), r.size);
         EXPECT_EQ(cover->backButton()->isVisible(), r.back);
-        const QPoint expectedTop = host->mapToGlobal(
-            QPoint(0, r.size.height() < full ? ui.titleBarHeight : 0));
+        const QPoint expectedTop =
+            host->mapToGlobal(QPoint(0, r.size.height() < full ? ui.titleBarHeight : 0));
         EXPECT_EQ(cover->pos(), expectedTop);
         auto count = [&](Sig s) {
-            return s == Refresh ? refresh.size() : s == Quit ? quit.size()
-                                                : s == ReLogin ? relogin.size() : 0;
+            return s == Refresh   ? refresh.size()
+                   : s == Quit    ? quit.size()
+                   : s == ReLogin ? relogin.size()
+                                  : 0;
         };
         if (r.message) {
             ASSERT_NE(cover->messagePanel(), nullptr);
@@ -108,7 +227,8 @@ TEST_F(ClassroomCovers, EveryKindLooksAndWiresAsItsRow) {
             EXPECT_EQ(cover->leftButton()->isVisible(), r.left);
             EXPECT_EQ(cover->buttonSpacer()->isVisible(), r.left);
             EXPECT_EQ(cover->rightButton()->isVisible(), r.right);
-            EXPECT_TRUE(cover->pictureLabel()->styleSheet().contains(QLatin1String("border-image")));
+            EXPECT_TRUE(
+                cover->pictureLabel()->styleSheet().contains(QLatin1String("border-image")));
             if (r.left) {
                 EXPECT_EQ(cover->leftButton()->text(), QString::fromUtf8(r.leftText));
                 cover->leftButton()->click();
@@ -182,7 +302,8 @@ TEST_F(ClassroomCovers, SevenEightSevenRefreshesOncePerClick) {
 TEST_F(ClassroomCovers, TextsOfTheAnimationKinds) {
     cover->showWidget(8, QStringLiteral("正在连接中..."));
     EXPECT_EQ(cover->textLabel()->text(), QStringLiteral("正在连接中..."));
-    EXPECT_TRUE(cover->mainBgWidget()->styleSheet().contains(QLatin1String("rgba(255,255,255,0.01)")));
+    EXPECT_TRUE(
+        cover->mainBgWidget()->styleSheet().contains(QLatin1String("rgba(255,255,255,0.01)")));
     cover->showWidget(9, QStringLiteral("ignored"));
     EXPECT_EQ(cover->textLabel()->text(), QStringLiteral("正在进入课堂..."));
     EXPECT_EQ(cover->movieLabel()->size(), QSize(316, 200));
@@ -268,8 +389,8 @@ TEST_F(ClassroomWindowCovers, ButtonsReachTheWindow) {
     KtVoTest::LogCapture log;
     cover()->rightButton()->click();
     EXPECT_FALSE(log.contains(QStringLiteral("onRefreshClass")));  // queued
-    EXPECT_TRUE(KtVoTest::waitFor([&] { return log.count(QStringLiteral("onRefreshClass")) == 1; },
-                                  5000));
+    EXPECT_TRUE(
+        KtVoTest::waitFor([&] { return log.count(QStringLiteral("onRefreshClass")) == 1; }, 5000));
     cover()->leftButton()->click();
     EXPECT_EQ(log.count(QStringLiteral("onBackToClassOut")), 1);
     window()->showCoveredMsgWidget(2, QString());

@@ -128,17 +128,26 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
         std::vector<std::string> requests;
         bool teacherProperties;
     } rows[] = {
-        {Role::Teacher, Lesson::Small, "IN_LESSON",
+        {Role::Teacher,
+         Lesson::Small,
+         "IN_LESSON",
          {"emit_to_room_without_self", "push_addr", "current_activity", "current_user_connect",
           "lecturer_status", "off_chat_list"},
          true},
-        {Role::Tutor, Lesson::Small, "PRE_LESSON",
-         {"current_activity", "current_user_connect", "lecturer_status", "off_chat_list"}, true},
-        {Role::Student, Lesson::Small, "IN_LESSON",
+        {Role::Tutor,
+         Lesson::Small,
+         "PRE_LESSON",
+         {"current_activity", "current_user_connect", "lecturer_status", "off_chat_list"},
+         true},
+        {Role::Student,
+         Lesson::Small,
+         "IN_LESSON",
          {"current_activity", "current_user_connect", "lecturer_status", "get_reputations",
           "virtual_commodity_list", "off_chat_list"},
          false},
-        {Role::Student, Lesson::Ai, "IN_LESSON",
+        {Role::Student,
+         Lesson::Ai,
+         "IN_LESSON",
          {"current_activity", "current_user_connect", "lecturer_status", "get_reputations",
           "virtual_commodity_list", "imitation_live_meta", "off_chat_list"},
          false},
@@ -178,7 +187,8 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
         // The service API: course resources, then the properties by role.
         QStringList paths;
         const QString goods = QStringLiteral("/vo-corvel/outer/goods/window/config");
-        const QString resources = QStringLiteral("/vo-lec/preClass/courseLesson/selectLessonBeforeLive");
+        const QString resources =
+            QStringLiteral("/vo-lec/preClass/courseLesson/selectLessonBeforeLive");
         KtVoTest::waitFor(
             [&] {
                 paths.clear();
@@ -187,7 +197,8 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
                 return paths.contains(goods) && paths.contains(resources);
             },
             10000);
-        EXPECT_TRUE(paths.contains(QStringLiteral("/vo-lec/preClass/courseLesson/selectLessonBeforeLive")))
+        EXPECT_TRUE(
+            paths.contains(QStringLiteral("/vo-lec/preClass/courseLesson/selectLessonBeforeLive")))
             << qPrintable(paths.join(','));
         EXPECT_EQ(paths.contains(
                       QStringLiteral("/vo-lec/teacherProperties/queryCommonTeacherProperties")),
@@ -231,7 +242,8 @@ TEST_F(ClassroomInitConnect, ResultToastsByTextAndValue) {
         makeWindow(Role::Student, Lesson::Small, true, true);
         window()->show();
         inject(SignalEventType::INIT_CONNECT_RESULT, QString::fromLatin1(r.text), r.value);
-        EXPECT_EQ(toasts().contains(QStringLiteral("初始化信令错误")), r.toast) << qPrintable(toasts().join(','));
+        EXPECT_EQ(toasts().contains(QStringLiteral("初始化信令错误")), r.toast)
+            << qPrintable(toasts().join(','));
         EXPECT_EQ(window()->socketState(), SOCKET_CONNECTED);  // the classroom stays open
         EXPECT_EQ(joins(), 0);
         dropWindow();
@@ -269,8 +281,8 @@ TEST_F(ClassroomInitConnect, UnansweredRepeatedRequestOnlyReappliesTheState) {
     QElapsedTimer elapsed;
     elapsed.start();
     window()->sendInitConnect(true);
-    ASSERT_TRUE(KtVoTest::waitFor([&] { return log.contains(QStringLiteral("lessonStateChange:")); },
-                                  15000));
+    ASSERT_TRUE(KtVoTest::waitFor(
+        [&] { return log.contains(QStringLiteral("lessonStateChange:")); }, 15000));
     EXPECT_GE(elapsed.elapsed(), 4750);
     EXPECT_EQ(window()->socketState(), SOCKET_CONNECTED);
     EXPECT_TRUE(quitReasons(mark).empty());
@@ -293,8 +305,9 @@ TEST_F(ClassroomInitConnect, KickedOwnIdBoxesAndQuitsOtherIdNothing) {
     EXPECT_EQ(quitReasons(mark), std::vector<std::string>{"KICKOUT"});
     const auto shown = boxes(QStringLiteral("kickedBox"));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(boxContent(shown.first())
-                    .contains(QStringLiteral("你的账户已在别处登录，如非本人操作，请尽快修改密码")));
+    EXPECT_TRUE(
+        boxContent(shown.first())
+            .contains(QStringLiteral("你的账户已在别处登录，如非本人操作，请尽快修改密码")));
     KtVoTest::LogCapture log;
     emit shown.first()->sigBtRightClicked();
     EXPECT_TRUE(log.contains(QStringLiteral("onLogoutApp")));

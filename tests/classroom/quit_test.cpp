@@ -75,8 +75,10 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         const char* absent;
         bool loreend;
     } rows[] = {
-        {Role::Student, "CAnswerMachineManager::saveAnswerPanelDraft", "CObsPushControl::stopObsPush", false},
-        {Role::Teacher, "CObsPushControl::stopObsPush", "CAnswerMachineManager::saveAnswerPanelDraft", true},
+        {Role::Student, "CAnswerMachineManager::saveAnswerPanelDraft",
+         "CObsPushControl::stopObsPush", false},
+        {Role::Teacher, "CObsPushControl::stopObsPush",
+         "CAnswerMachineManager::saveAnswerPanelDraft", true},
         {Role::Tutor, "CStudyRoomManager::reset", "CObsPushControl::stopObsPush", false},
     };
     for (const Row& r : rows) {
@@ -159,9 +161,9 @@ TEST_F(ClassroomQuit, NotStartedPictureUnderTheBoard) {
     ASSERT_NE(picture, nullptr);
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
     const int h = ui.boardWidth * 985 / 1748;
-    EXPECT_EQ(picture->geometry(),
-              QRect(ui.boardLeft, (window()->height() - ui.toolBarHeight) / 2 - h / 2,
-                    ui.boardWidth, h));
+    EXPECT_EQ(
+        picture->geometry(),
+        QRect(ui.boardLeft, (window()->height() - ui.toolBarHeight) / 2 - h / 2, ui.boardWidth, h));
     EXPECT_TRUE(picture->isVisible());
     window()->showNotStartedImage(false);
     EXPECT_FALSE(picture->isVisible());

@@ -2,7 +2,8 @@
 
 #include <QDebug>
 
-CCoursewareWidget::CCoursewareWidget(int width, int height, bool flag, QWidget* parent) : QWidget(parent) {
+CCoursewareWidget::CCoursewareWidget(int width, int height, bool flag, QWidget* parent)
+    : QWidget(parent) {
     Q_UNUSED(flag);
     resize(width, height);
 }
