@@ -41,12 +41,8 @@ void trackWith(const QString& id, const QMap<QString, QString>& params) {
 
 // The fixed values of the test mode come from the program settings, group
 // "login"; absent keys give empty texts and 0.
-QSettings* testSettings() {
-    static QSettings* settings = nullptr;
-    delete settings;
-    settings =
-        new QSettings(CKtVoCore::instance()->getLocalSettingsFilePath(), QSettings::IniFormat);
-    return settings;
+QString testSettingsPath() {
+    return CKtVoCore::instance()->getLocalSettingsFilePath();
 }
 
 QString testText(QSettings& s, const char* key) {
@@ -224,7 +220,7 @@ void CAulinMainWindow::connectSignals() {
 
 void CAulinMainWindow::fillTestSession() {
     CKtVoCore* core = CKtVoCore::instance();
-    QSettings& s = *testSettings();
+    QSettings s(testSettingsPath(), QSettings::IniFormat);
     CourseInfo& course = core->m_courseInfo;
     course.classId = testNumber(s, "test_class_id");
     course.lessonId = testNumber(s, "test_lesson_id");
@@ -246,7 +242,7 @@ void CAulinMainWindow::fillTestSession() {
 
 void CAulinMainWindow::fillTestConnectSession() {
     CKtVoCore* core = CKtVoCore::instance();
-    QSettings& s = *testSettings();
+    QSettings s(testSettingsPath(), QSettings::IniFormat);
     core->m_courseInfo.lessonId = testNumber(s, "test_connect_lesson_id");
     core->m_loginInfo.role = QStringLiteral("TEACHER");
     core->m_loginInfo.accessToken = testText(s, "test_connect_access_token");

@@ -10,9 +10,14 @@
 #include "session/ktvocore.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 using namespace ClassroomTest;
 
@@ -345,6 +350,48 @@ TEST_F(ClassroomInitConnect, HolderOfAStartedClassTurnsItsMediaOn) {
             EXPECT_EQ(sent(mark), (std::vector<std::string>{"on_teacher_mic", "on_teacher_video"}));
         } else {
             EXPECT_TRUE(sent(mark).empty());
+        }
+    }
+}
+
+TEST_F(ClassroomInitConnect, OtherCameraProgramEndsOnlyForLecturersWithOurCamera) {
+    // A copy of a harmless program under the exact name the classroom ends.
+    const QString dir = KtVoTest::tempRoot() + QStringLiteral("/yy");
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/yyanchor");
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    struct Row {
+        Role role;
+        const char* camera;
+        bool ended;
+    } rows[] = {
+        {Role::Teacher, "USB Camera", true},
+        {Role::Tutor, "USB Camera", true},
+        {Role::Teacher, "yy virtual camera", false},
+        {Role::Student, "USB Camera", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(r.role) << r.camera);
+        makeWindow(r.role, Lesson::Small, true, true);
+        {
+            // The camera the user chose last, as the media bridge keeps it.
+            QSettings user(CKtVoCore::instance()->getUserInfoFilePath(), QSettings::IniFormat);
+            user.setValue(QStringLiteral("device/curCameraName"), QString::fromUtf8(r.camera));
+        }
+        QProcess other;
+        other.start(path, {QStringLiteral("60")});
+        ASSERT_TRUE(other.waitForStarted(10000));
+        CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+        course.progress = QStringLiteral("IN_LESSON");
+        course.rtcRoom = room();
+        inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("InitRequest"), 0);
+        if (r.ended) {
+            EXPECT_TRUE(other.state() == QProcess::NotRunning || other.waitForFinished(10000));
+        } else {
+            EXPECT_FALSE(other.waitForFinished(500));
+            other.kill();
+            other.waitForFinished(5000);
         }
     }
 }
