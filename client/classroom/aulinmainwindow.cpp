@@ -6,6 +6,7 @@
 #include "ccoursewarewidget.h"
 #include "cgrouproommanager.h"
 #include "cktagoracontrol.h"
+#include "classroomtracking.h"
 #include "cobspushcontrol.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
@@ -29,15 +30,7 @@
 
 namespace {
 
-const QString kKind = QStringLiteral("0090");
-
-void track(const QString& id) {
-    CTrackReporter::instance()->track(id, kKind);
-}
-
-void trackWith(const QString& id, const QMap<QString, QString>& params) {
-    CTrackReporter::instance()->trackWithParams(id, params, kKind);
-}
+using ClassroomTracking::track;
 
 // The fixed values of the test mode come from the program settings, group
 // "login"; absent keys give empty texts and 0.
@@ -136,10 +129,10 @@ void CAulinMainWindow::connectSignals() {
                              : c->isSmallLesson() ? 2
                                                   : 0;
             const int docs = c->m_courseWareInfo.documents.size();
-            trackWith(QStringLiteral("lcsfi"),
-                      {{QStringLiteral("type"), QString::number(type)},
-                       {QStringLiteral("courseProcess"), c->m_courseInfo.progress},
-                       {QStringLiteral("DocCnt"), QString::number(docs)}});
+            track(QStringLiteral("lcsfi"),
+                  {{QStringLiteral("type"), QString::number(type)},
+                   {QStringLiteral("courseProcess"), c->m_courseInfo.progress},
+                   {QStringLiteral("DocCnt"), QString::number(docs)}});
         });
         connect(request, &CKtNetworkRequest::sigCourseRequestSyncOrxFinished, this, [] {
             const CourseWareInfo& courseware = CKtVoCore::instance()->m_courseWareInfo;
@@ -153,9 +146,9 @@ void CAulinMainWindow::connectSignals() {
                     &CAulinMainWindow::onNeedSubmitFeedback);
         connect(request, &CKtNetworkRequest::sigCourseRequestError, this, [](int code) {
             track(QStringLiteral("faillcsf"));
-            trackWith(QStringLiteral("class_joinFail"),
-                      {{QStringLiteral("code"), QStringLiteral("json_int|%1").arg(code)},
-                       {QStringLiteral("msg"), QString()}});
+            track(QStringLiteral("class_joinFail"),
+                  {{QStringLiteral("code"), QStringLiteral("json_int|%1").arg(code)},
+                   {QStringLiteral("msg"), QString()}});
         });
     }
     connect(CNetworkDetection::instance(), &CNetworkDetection::sigNetworkStatusChanged, this,
@@ -185,22 +178,22 @@ void CAulinMainWindow::connectSignals() {
     connect(
         core, &CKtVoCore::sigCrashNotify, this,
         [] {
-            trackWith(QStringLiteral("appCrash"),
-                      {{QStringLiteral("crashTime"),
-                        QStringLiteral("json_int|%1").arg(QDateTime::currentSecsSinceEpoch())},
-                       {QStringLiteral("cause"), QStringLiteral("default")},
-                       {QStringLiteral("type"), QStringLiteral("0")}});
+            track(QStringLiteral("appCrash"),
+                  {{QStringLiteral("crashTime"),
+                    QStringLiteral("json_int|%1").arg(QDateTime::currentSecsSinceEpoch())},
+                   {QStringLiteral("cause"), QStringLiteral("default")},
+                   {QStringLiteral("type"), QStringLiteral("0")}});
             CTrackReporter::instance()->flush();
         },
         Qt::DirectConnection);
     connect(agora, &CKtAgoraControl::sigAgoraStreamEvent, this,
             [](const QString& eventId, const QString& uid) {
-                trackWith(eventId, {{QStringLiteral("uid"), uid}});
+                track(eventId, {{QStringLiteral("uid"), uid}});
             });
     connect(agora, &CKtAgoraControl::sigAgoraSubscribeEvent, this,
             [](const QString& eventId, const QString& fromUser, const QString& fromRole) {
-                trackWith(eventId, {{QStringLiteral("from_user_id"), fromUser},
-                                    {QStringLiteral("from_user_role"), fromRole}});
+                track(eventId, {{QStringLiteral("from_user_id"), fromUser},
+                                {QStringLiteral("from_user_role"), fromRole}});
             });
 
     if (!core->isSelfStudent())
@@ -336,8 +329,8 @@ void CAulinMainWindow::quitClassroom(bool quitApp, bool logout) {
     core->setInSelfStudyRoom(false);
     CGroupRoomManager::instance()->clearDrillRoom();
 
-    trackWith(QStringLiteral("tetcs"), {{QStringLiteral("progress"), QStringLiteral("IN_LESSON")}});
-    trackWith(QStringLiteral("cswt"), {{QStringLiteral("progress"), QStringLiteral("IN_LESSON")}});
+    track(QStringLiteral("tetcs"), {{QStringLiteral("progress"), QStringLiteral("IN_LESSON")}});
+    track(QStringLiteral("cswt"), {{QStringLiteral("progress"), QStringLiteral("IN_LESSON")}});
     if (!quitApp) CNetworkDetection::instance()->pauseDetection(false);
 }
 
@@ -543,5 +536,5 @@ void CAulinMainWindow::setPayloadDeleter(PayloadDeleter deleter) {
 }
 
 void CAulinMainWindow::trackSocketDisconnect(const QString& reason) {
-    trackWith(QStringLiteral("socket_disconnect"), {{QStringLiteral("reason"), reason}});
+    track(QStringLiteral("socket_disconnect"), {{QStringLiteral("reason"), reason}});
 }

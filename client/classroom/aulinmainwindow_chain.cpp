@@ -4,6 +4,7 @@
 
 #include "api/ktnetworkrequest.h"
 #include "cktagoracontrol.h"
+#include "classroomtracking.h"
 #include "cmediaplayermanager.h"
 #include "cobspushcontrol.h"
 #include "core/csocketcontrol.h"
@@ -22,14 +23,7 @@
 
 namespace {
 
-const QString kKind = QStringLiteral("0090");
-
-void track(const QString& id, const QMap<QString, QString>& params = {}) {
-    if (params.isEmpty())
-        CTrackReporter::instance()->track(id, kKind);
-    else
-        CTrackReporter::instance()->trackWithParams(id, params, kKind);
-}
+using ClassroomTracking::track;
 
 // The payload as the type the library binds to the code, or null when the
 // code carries another type.

@@ -6,6 +6,7 @@
 #include "cchatwidget.h"
 #include "ccoursewarewidget.h"
 #include "cktagoracontrol.h"
+#include "classroomtracking.h"
 #include "core/csocketcontrol.h"
 #include "coveredmsgwidget.h"
 #include "ktmessagebox.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString kKind = QStringLiteral("0090");
 const char* const kZuvevozgProperty = "bZuvevozgRequest";
 constexpr int kConnectRetryTicks = 10;
 
@@ -107,7 +107,7 @@ void CAulinMainWindow::processSocketInitConnect(bool zuvevozgRequest) {
         m_socketState = SOCKET_CLOSED;
         socket->quit(SocketQuitType::LESSON_COMPLETED);
         showQuitClassBox(QStringLiteral("该课程已结束！"));
-        CTrackReporter::instance()->track(QStringLiteral("endqui"), kKind);
+        ClassroomTracking::track(QStringLiteral("endqui"));
         return;
     }
     if (course.rtcRoom.appId.isEmpty()) {
