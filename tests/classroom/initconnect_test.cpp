@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -44,6 +45,18 @@ protected:
         for (const KtRtcTest::JournalEntry& e : KtRtcTest::journal())
             if (!e.callback && e.name == "joinChannel") text = e.text();
         return text;
+    }
+    // The page addresses the window asked a page widget to load, from its calls
+    // in the log.
+    static QStringList loadedUrls(const KtVoTest::LogCapture& log, const QString& call) {
+        QStringList urls;
+        const QRegularExpression address(QStringLiteral("(https?://[^\\s\\)]+)"));
+        for (const QString& line : log.lines()) {
+            if (!line.contains(call)) continue;
+            const QRegularExpressionMatch m = address.match(line);
+            if (m.hasMatch()) urls.append(m.captured(1));
+        }
+        return urls;
     }
     // Events the client sent from `from` on, without the group request the
     // connection makes on its own.
@@ -180,11 +193,11 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
         ASSERT_TRUE(waitServerEvent("off_chat_list", mark));
         EXPECT_EQ(sent(mark), r.requests);
 
-        const QStringList chat = window()->chatWidget()->loadedUrls();
+        const QStringList chat = loadedUrls(log, QStringLiteral("CChatWidget::loadUrl"));
         ASSERT_EQ(chat.size(), 1);
         EXPECT_TRUE(chat.first().startsWith(QStringLiteral("http://127.0.0.1:9/chat?t=")));
         EXPECT_TRUE(chat.first().endsWith(QStringLiteral("&os=win")));
-        const QStringList room = window()->coursewareWidget()->loadedUrls();
+        const QStringList room = loadedUrls(log, QStringLiteral("CCoursewareWidget::loadUrl"));
         ASSERT_EQ(room.size(), 1);
         EXPECT_TRUE(room.first().startsWith(QStringLiteral("http://127.0.0.1:9/room?t=")));
         EXPECT_FALSE(log.contains(QStringLiteral("tok-rtc-Secret")));
@@ -217,7 +230,7 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
         ASSERT_TRUE(waitServerEvent("lecturer_status", againSent));
         const size_t again = serverMark();
         inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("ZuvevozgRequest"), 0);
-        EXPECT_EQ(window()->chatWidget()->loadedUrls().size(), 1);
+        EXPECT_EQ(loadedUrls(log, QStringLiteral("CChatWidget::loadUrl")).size(), 1);
         ASSERT_TRUE(waitServerEvent("off_chat_list", again));
         EXPECT_EQ(sent(again), std::vector<std::string>{"off_chat_list"});
         CKtAgoraControl::instance()->leaveChannel();

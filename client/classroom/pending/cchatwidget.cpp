@@ -2,14 +2,13 @@
 
 #include <QDebug>
 
-CChatWidget::CChatWidget(int width, int height, bool flag, QWidget* parent) : QWidget(parent) {
+CChatWidget::CChatWidget(int width, int height, int flag, QWidget* parent) : QWidget(parent) {
     Q_UNUSED(flag);
     resize(width, height);
 }
 
 void CChatWidget::loadUrl(const QString& url) {
     qInfo().noquote() << "stand-in: CChatWidget::loadUrl" << url;
-    m_urls.append(url);
 }
 
 void CChatWidget::setLoaded() {

@@ -2,7 +2,7 @@
 
 #include <QDebug>
 
-CCoursewareWidget::CCoursewareWidget(int width, int height, bool flag, QWidget* parent)
+CCoursewareWidget::CCoursewareWidget(int width, int height, int flag, QWidget* parent)
     : QWidget(parent) {
     Q_UNUSED(flag);
     resize(width, height);
@@ -10,7 +10,6 @@ CCoursewareWidget::CCoursewareWidget(int width, int height, bool flag, QWidget* 
 
 void CCoursewareWidget::loadUrl(const QString& url) {
     qInfo().noquote() << "stand-in: CCoursewareWidget::loadUrl" << url;
-    m_urls.append(url);
 }
 
 void CCoursewareWidget::setLoaded() {
