@@ -7,7 +7,14 @@ endif()
 
 # Sanitizer builds keep line tables only (-g1): their reports still give file
 # and line, at three quarters of the compile time of full debug information.
+# They optimise at -O1, the level the sanitizers are meant for: the same
+# checks, at about half the compile time of -O2 on the template-heavy
+# transports (these trees check, the release tree measures speed).
 if((KTVO_SANITIZE OR KTVO_TSAN) AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  foreach(_lang C CXX)
+    string(REPLACE "-O2" "-O1" CMAKE_${_lang}_FLAGS_RELWITHDEBINFO
+                   "${CMAKE_${_lang}_FLAGS_RELWITHDEBINFO}")
+  endforeach()
   add_compile_options(-g1)
 endif()
 

@@ -9,7 +9,8 @@ if(NOT EXISTS "${KTVO_SUITE_BINARY}")
 endif()
 
 if(NOT EXISTS "${KTVO_SUITE_OUTPUT}" OR "${KTVO_SUITE_BINARY}" IS_NEWER_THAN "${KTVO_SUITE_OUTPUT}"
-   OR "${KTVO_SUITE_INCLUDE}" IS_NEWER_THAN "${KTVO_SUITE_OUTPUT}")
+   OR "${KTVO_SUITE_INCLUDE}" IS_NEWER_THAN "${KTVO_SUITE_OUTPUT}"
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${KTVO_SUITE_OUTPUT}")
   execute_process(COMMAND "${KTVO_SUITE_BINARY}" --gtest_list_tests
                   WORKING_DIRECTORY "${KTVO_SUITE_WORKDIR}"
                   OUTPUT_VARIABLE _out ERROR_VARIABLE _err RESULT_VARIABLE _rc
@@ -71,8 +72,10 @@ if(NOT EXISTS "${KTVO_SUITE_OUTPUT}" OR "${KTVO_SUITE_BINARY}" IS_NEWER_THAN "${
       string(STRIP "${_line}" _case)
       list(APPEND _cases "${_case}")
     elseif(_line MATCHES "^(.+)\\.$")
+      # The flush runs matches of its own, which clear CMAKE_MATCH_1.
+      set(_next "${CMAKE_MATCH_1}")
       _ktvo_flush_suite()
-      set(_suite "${CMAKE_MATCH_1}")
+      set(_suite "${_next}")
       set(_cases "")
     endif()
   endforeach()

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+
 // Service addresses (settings group "network_url").
 struct KTVOCORE_EXPORT UrlSelector {
     UrlSelector();
@@ -94,7 +96,9 @@ struct KTVOCORE_EXPORT AppConfig {
     bool orxAnswerAutoForbidChat = true;
     bool goodsShopEnabled = false;
     bool beautyEnabled = false;
-    bool virtualBackgroundEnabled = false;
+    // Written on the main thread (background page, media bridge), read by the
+    // capture thread for every frame.
+    std::atomic<bool> virtualBackgroundEnabled{false};
     bool showGuidePage = true;
     bool showSelfStudyTip = true;
     bool showPkTip = true;

@@ -28,6 +28,10 @@ namespace {
 // A blocking read this long makes the status "stalled".
 constexpr int kStallNoticeMs = 500;
 constexpr int kDefaultNotifyMs = 100;
+constexpr qint64 kDefaultSeekIntervalMs = 10000;
+constexpr qreal kDefaultStepFps = 25.0;
+
+std::atomic<bool> g_audioAvailable{true};
 
 std::atomic<int> g_rendererFailure{int(TestControl::RendererFailure::None)};
 
@@ -107,6 +111,12 @@ public:
     int notifyInterval = kDefaultNotifyMs;
     AVClock* clock = nullptr;
     AudioOutput* audio = nullptr;
+    VideoCapture* capture = nullptr;
+    qint64 seekInterval = kDefaultSeekIntervalMs;
+    int brightness = 0;
+    int contrast = 0;
+    int hue = 0;
+    int saturation = 0;
     QTimer* notifyTimer = nullptr;
     qint64 lastNotified = -1;
     QStringList journal;
@@ -214,6 +224,7 @@ public:
         o.repeat = repeat;
         o.speed = speed;
         o.muted = audio->isMute();
+        o.volume = int(audio->volume() * 100 + 0.5);
         o.clock = clock->isClockAuto() || clock->clockType() == AVClock::AudioClock
                       ? KtMedia::ClockMode::Auto
                       : KtMedia::ClockMode::Steady;
@@ -353,6 +364,7 @@ AVPlayer::AVPlayer(QObject* parent) : QObject(parent), d(std::make_unique<Privat
     qRegisterMetaType<QtAV::AVError>("QtAV::AVError");
     d->clock = new AVClock(this);
     d->audio = new AudioOutput(this);
+    d->capture = new VideoCapture(this);
     d->notifyTimer = new QTimer(this);
     d->notifyTimer->setInterval(d->notifyInterval);
     connect(d->notifyTimer, &QTimer::timeout, this, [this] {
@@ -534,6 +546,47 @@ int AVPlayer::notifyInterval() const {
     return d->notifyInterval;
 }
 
+void AVPlayer::setSeekInterval(qint64 ms) {
+    note(QString("setSeekInterval(%1)").arg(ms));
+    d->seekInterval = ms > 0 ? ms : kDefaultSeekIntervalMs;
+}
+qint64 AVPlayer::seekInterval() const {
+    return d->seekInterval;
+}
+
+void AVPlayer::setBrightness(int value) {
+    note(QString("setBrightness(%1)").arg(value));
+    d->brightness = value;
+}
+void AVPlayer::setContrast(int value) {
+    note(QString("setContrast(%1)").arg(value));
+    d->contrast = value;
+}
+void AVPlayer::setHue(int value) {
+    note(QString("setHue(%1)").arg(value));
+    d->hue = value;
+}
+void AVPlayer::setSaturation(int value) {
+    note(QString("setSaturation(%1)").arg(value));
+    d->saturation = value;
+}
+int AVPlayer::brightness() const {
+    return d->brightness;
+}
+int AVPlayer::contrast() const {
+    return d->contrast;
+}
+int AVPlayer::hue() const {
+    return d->hue;
+}
+int AVPlayer::saturation() const {
+    return d->saturation;
+}
+
+VideoCapture* AVPlayer::videoCapture() const {
+    return d->capture;
+}
+
 AVClock* AVPlayer::masterClock() const {
     return d->clock;
 }
@@ -619,6 +672,48 @@ void AVPlayer::setSpeed(qreal speed) {
     d->withCore([speed](KtMedia::Player& core) { core.setSpeed(speed); });
 }
 
+void AVPlayer::seekForward() {
+    note("seekForward()");
+    qint64 target = position() + d->seekInterval;
+    if (duration() > 0) target = std::min<qint64>(target, duration());
+    seek(target);
+}
+
+void AVPlayer::seekBackward() {
+    note("seekBackward()");
+    seek(std::max<qint64>(0, position() - d->seekInterval));
+}
+
+namespace {
+qint64 frameStepMs(qreal forcedFps) {
+    const qreal fps = forcedFps > 0 ? forcedFps : kDefaultStepFps;
+    return std::max<qint64>(1, qint64(1000.0 / fps + 0.5));
+}
+}  // namespace
+
+// The core has no frame stepping of its own: a pause, then an accurate seek by one frame.
+void AVPlayer::stepForward() {
+    note("stepForward()");
+    if (!isPaused()) pause(true);
+    const qint64 step = frameStepMs(d->frameRate);
+    qint64 target = position() + step;
+    if (duration() > 0) target = std::min<qint64>(target, duration());
+    const SeekType kept = d->seekType;
+    d->seekType = AccurateSeek;
+    seek(target);
+    d->seekType = kept;
+}
+
+void AVPlayer::stepBackward() {
+    note("stepBackward()");
+    if (!isPaused()) pause(true);
+    const qint64 step = frameStepMs(d->frameRate);
+    const SeekType kept = d->seekType;
+    d->seekType = AccurateSeek;
+    seek(std::max<qint64>(0, position() - step));
+    d->seekType = kept;
+}
+
 void AVPlayer::startNotifyTimer() {
     note("startNotifyTimer()");
     d->notifyTimer->start();
@@ -649,6 +744,25 @@ void AudioOutput::setMute(bool mute) {
     m_player->note(QString("audio.setMute(%1)").arg(mute ? "true" : "false"));
     m_mute = mute;
     m_player->d->withCore([mute](KtMedia::Player& core) { core.setMuted(mute); });
+}
+
+void AudioOutput::setVolume(qreal volume) {
+    const qreal v = std::min<qreal>(1.0, std::max<qreal>(0.0, volume));
+    m_player->note(QString("audio.setVolume(%1)").arg(v));
+    m_volume = v;
+    const int level = int(v * 100 + 0.5);
+    m_player->d->withCore([level](KtMedia::Player& core) { core.setVolume(level); });
+}
+
+bool AudioOutput::isAvailable() const {
+    return g_audioAvailable.load();
+}
+
+VideoCapture::VideoCapture(AVPlayer* player) : QObject(player), m_player(player) {}
+
+void VideoCapture::capture() {
+    m_player->note("videoCapture.capture()");
+    ++m_requests;
 }
 
 // ---- Test control -------------------------------------------------------------------
@@ -687,8 +801,14 @@ QStringList journal(const AVPlayer* player) {
 void clearJournal(AVPlayer* player) {
     if (player) TestControlAccess::clearJournal(player);
 }
+void setAudioAvailable(bool available) {
+    g_audioAvailable = available;
+}
 void reset() {
     setRendererFailure(RendererFailure::None);
+    setPictureAccepted(false);
+    setAudioAvailable(true);
+    unregisterExtraDecoders();
 }
 
 }  // namespace TestControl

@@ -49,12 +49,32 @@ class AudioOutput : public QObject {
 public:
     void setMute(bool mute);
     bool isMute() const { return m_mute; }
+    // 0 to 1, clamped: the core attenuates and never amplifies.
+    void setVolume(qreal volume);
+    qreal volume() const { return m_volume; }
+    bool isAvailable() const;
 
 private:
     friend class AVPlayer;
     explicit AudioOutput(AVPlayer* player);
     AVPlayer* m_player;
     bool m_mute = false;
+    qreal m_volume = 1.0;
+};
+
+// Picture capture requests of an engine. Only the request is recorded yet:
+// no picture is written.
+class VideoCapture : public QObject {
+    Q_OBJECT
+public:
+    void capture();
+    int requests() const { return m_requests; }
+
+private:
+    friend class AVPlayer;
+    explicit VideoCapture(AVPlayer* player);
+    AVPlayer* m_player;
+    int m_requests = 0;
 };
 
 class AVPlayer : public QObject {
@@ -108,8 +128,22 @@ public:
     void setNotifyInterval(int ms);
     int notifyInterval() const;
 
+    // The step of seekForward() and seekBackward().
+    void setSeekInterval(qint64 ms);
+    qint64 seekInterval() const;
+    // Software picture adjustment, -100 to 100; kept and reported only.
+    void setBrightness(int value);
+    void setContrast(int value);
+    void setHue(int value);
+    void setSaturation(int value);
+    int brightness() const;
+    int contrast() const;
+    int hue() const;
+    int saturation() const;
+
     AVClock* masterClock() const;
     AudioOutput* audio() const;
+    VideoCapture* videoCapture() const;
     // Null detaches; the renderer must outlive its attachment or detach itself.
     void setRenderer(VideoRenderer* renderer);
     VideoRenderer* renderer() const;
@@ -123,6 +157,11 @@ public slots:
     void stop();
     void seek(qint64 ms);
     void setSpeed(qreal speed);
+    void seekForward();
+    void seekBackward();
+    // One frame on, or back, from a pause.
+    void stepForward();
+    void stepBackward();
     void startNotifyTimer();
     void stopNotifyTimer();
 
@@ -148,6 +187,7 @@ private:
     friend class Private;
     friend class AVClock;
     friend class AudioOutput;
+    friend class VideoCapture;
     friend class VideoRenderer;
     friend struct TestControlAccess;
 

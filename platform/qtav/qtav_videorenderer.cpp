@@ -40,6 +40,50 @@ void VideoRenderer::setRegionOfInterest(const QRectF& roi) {
     changed();
 }
 
+namespace {
+std::atomic<bool> g_pictureAccepted{false};
+}  // namespace
+
+void VideoRenderer::forcePreferredPixelFormat(bool force) {
+    m_journal << QString("forcePreferredPixelFormat(%1)").arg(force ? "true" : "false");
+    m_forcePreferred = force;
+}
+
+void VideoRenderer::setPreferredPixelFormat(int format) {
+    m_journal << QString("setPreferredPixelFormat(%1)").arg(format);
+    m_requestedFormat = format;
+}
+
+bool VideoRenderer::takePicture(const char* call, qreal value, qreal* slot) {
+    m_journal << QString("%1(%2)").arg(QLatin1String(call)).arg(value);
+    if (!g_pictureAccepted.load()) return false;
+    *slot = value;
+    return true;
+}
+
+bool VideoRenderer::setBrightness(qreal value) {
+    return takePicture("setBrightness", value, &m_brightness);
+}
+bool VideoRenderer::setContrast(qreal value) {
+    return takePicture("setContrast", value, &m_contrast);
+}
+bool VideoRenderer::setHue(qreal value) {
+    return takePicture("setHue", value, &m_hue);
+}
+bool VideoRenderer::setSaturation(qreal value) {
+    return takePicture("setSaturation", value, &m_saturation);
+}
+
+void VideoRenderer::setOutAspectRatioMode(OutAspectRatioMode mode) {
+    m_journal << QString("setOutAspectRatioMode(%1)").arg(int(mode));
+    m_aspectMode = mode;
+}
+
+void VideoRenderer::setOrientation(int degrees) {
+    m_journal << QString("setOrientation(%1)").arg(degrees);
+    m_orientation = degrees;
+}
+
 QRectF VideoRenderer::sourceRect(int w, int h) const {
     const QRectF whole(0, 0, w, h);
     if (m_roi.isEmpty()) return whole;
@@ -426,4 +470,35 @@ VideoRenderer* VideoRenderer::create(VideoRendererId id) {
     return new OpenGLWidgetRenderer;
 }
 
+struct RendererJournal {
+    static QStringList of(const VideoRenderer* r) { return r->m_journal; }
+};
+
+namespace {
+
+// A raster renderer under another id, for code that treats some ids apart.
+class RenamedRenderer : public WidgetRenderer {
+public:
+    explicit RenamedRenderer(VideoRendererId id) : m_id(id) {}
+    VideoRendererId id() const override { return m_id; }
+
+private:
+    VideoRendererId m_id;
+};
+
+}  // namespace
+
+namespace TestControl {
+
+QStringList journal(const VideoRenderer* renderer) {
+    return renderer ? RendererJournal::of(renderer) : QStringList();
+}
+void setPictureAccepted(bool accepted) {
+    g_pictureAccepted = accepted;
+}
+VideoRenderer* createWidgetRenderer(VideoRendererId reportedId) {
+    return new RenamedRenderer(reportedId);
+}
+
+}  // namespace TestControl
 }  // namespace QtAV

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSize>
+#include <QStringList>
 
 #include "qtav_global.h"
 
@@ -53,8 +54,30 @@ public:
     void setRegionOfInterest(const QRectF& roi);
     QRectF regionOfInterestRect() const { return m_roi; }
     virtual PixelFormat preferredPixelFormat() const = 0;
-    void forcePreferredPixelFormat(bool force) { m_forcePreferred = force; }
+    void forcePreferredPixelFormat(bool force);
     bool isPreferredPixelFormatForced() const { return m_forcePreferred; }
+    // A pixel-format value asked of the decoder side; kept and reported only:
+    // the renderers convert every frame to their own format.
+    void setPreferredPixelFormat(int format);
+    int requestedPixelFormat() const { return m_requestedFormat; }
+
+    // Picture adjustment, -1 to 1. A renderer that does not take them
+    // returns false and keeps 0; none of ours changes the picture yet.
+    bool setBrightness(qreal value);
+    bool setContrast(qreal value);
+    bool setHue(qreal value);
+    bool setSaturation(qreal value);
+    qreal brightness() const { return m_brightness; }
+    qreal contrast() const { return m_contrast; }
+    qreal hue() const { return m_hue; }
+    qreal saturation() const { return m_saturation; }
+
+    enum OutAspectRatioMode { RendererAspectRatio = 0, VideoAspectRatio = 1 };
+    void setOutAspectRatioMode(OutAspectRatioMode mode);
+    OutAspectRatioMode outAspectRatioMode() const { return m_aspectMode; }
+    // Degrees, kept as given; reported, not yet applied to the picture.
+    void setOrientation(int degrees);
+    int orientation() const { return m_orientation; }
 
     bool installFilter(GLSLFilter* filter);
     bool uninstallFilter(GLSLFilter* filter);
@@ -79,7 +102,17 @@ protected:
 
 private:
     friend class AVPlayer;
+    friend struct RendererJournal;
+    bool takePicture(const char* call, qreal value, qreal* slot);
     AVPlayer* m_player = nullptr;  // set while attached to an engine
+    QStringList m_journal;
+    int m_requestedFormat = 0;
+    qreal m_brightness = 0;
+    qreal m_contrast = 0;
+    qreal m_hue = 0;
+    qreal m_saturation = 0;
+    OutAspectRatioMode m_aspectMode = VideoAspectRatio;
+    int m_orientation = 0;
     QRectF m_roi;
     bool m_forcePreferred = false;
     QList<QPointer<GLSLFilter>> m_filters;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# ThreadSanitizer run of the QtAV-shaped engine, Config and the AvPlayer
-# widget: KtVoQtAV_tests in the shared ThreadSanitizer tree (the X display suites skip
+# ThreadSanitizer run of the QtAV-shaped engine, Config, the AvPlayer widget
+# and the player settings code: KtVoQtAV_tests in the shared ThreadSanitizer tree (the X display suites skip
 # without DISPLAY). About a minute.
 #
 #   bash scripts/test.d/qtav.sh <repo root>

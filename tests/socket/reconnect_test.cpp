@@ -86,8 +86,11 @@ TEST_F(SocketReconnect, DelaysOfTheFirstClientAReplacementAndAfterOpen) {
     ASSERT_GE(recorder->waitFor(SignalEventType::SERVER_CONNECTED, 10000ms, mark), 0)
         << qPrintable(SignalRecorder::describe(recorder->codes(mark)));
 
-    // A used client is replaced by one that retries after 2500 ms.
+    // A used client is replaced by one that retries after 2500 ms, also when
+    // its link dropped first and it is already retrying on its own.
+    mark = recorder->size();
     proxy->setMode(TcpProxy::Mode::Refuse);
+    ASSERT_GE(recorder->waitFor(SignalEventType::SERVER_RECONNECTING, 10000ms, mark), 0);
     mark = recorder->size();
     control()->connectServer();
     ASSERT_GE(recorder->waitFor(SignalEventType::SERVER_RECONNECTING, 10000ms, mark), 0);

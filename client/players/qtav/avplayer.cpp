@@ -18,6 +18,7 @@
 #include "qtav_videorenderer.h"
 #include "session/ktvocore.h"
 #include "trackreporter.h"
+#include "videoeqconfigpage.h"
 
 namespace {
 
@@ -372,20 +373,54 @@ void AvPlayer::OnSeekValue() {
 
 // The picture slots take their values from an attached picture page; none
 // is attached yet, so they idle.
+// The software engine takes RGB frames from the decoder side; X11 shows its own format.
 void AvPlayer::onVideoEQEngineChanged() {
     if (!mpVideoEQ || !mpPlayer || !mpRenderer) return;
+    if (mpVideoEQ->engine() == VideoEQConfigPage::EngineSoftware &&
+        mpRenderer->id() != QtAV::VideoRendererId_X11) {
+        mpRenderer->forcePreferredPixelFormat(true);
+        mpRenderer->setPreferredPixelFormat(kSoftwareEQPixelFormat);
+    } else {
+        mpRenderer->forcePreferredPixelFormat(false);
+    }
+    onBrightnessChanged(int(mpVideoEQ->brightness() * 100.0));
+    onContrastChanged(int(mpVideoEQ->contrast() * 100.0));
+    onHueChanged(int(mpVideoEQ->hue() * 100.0));
+    onSaturationChanged(int(mpVideoEQ->saturation() * 100.0));
 }
-void AvPlayer::onBrightnessChanged(int) {
+
+// A renderer that takes the value does the work; otherwise the engine's software path.
+void AvPlayer::applyPicture(int value, qreal fraction,
+                            bool (QtAV::VideoRenderer::*rendererSet)(qreal),
+                            void (QtAV::AVPlayer::*engineSet)(int)) {
     if (!mpVideoEQ || !mpPlayer || !mpRenderer) return;
+    if (mpVideoEQ->engine() != VideoEQConfigPage::EngineSoftware &&
+        (mpRenderer->*rendererSet)(fraction)) {
+        (mpPlayer->*engineSet)(0);
+    } else {
+        (mpRenderer->*rendererSet)(0);
+        (mpPlayer->*engineSet)(value);
+    }
 }
-void AvPlayer::onContrastChanged(int) {
-    if (!mpVideoEQ || !mpPlayer || !mpRenderer) return;
+
+void AvPlayer::onBrightnessChanged(int b) {
+    if (!mpVideoEQ) return;
+    applyPicture(b, mpVideoEQ->brightness(), &QtAV::VideoRenderer::setBrightness,
+                 &QtAV::AVPlayer::setBrightness);
 }
-void AvPlayer::onHueChanged(int) {
-    if (!mpVideoEQ || !mpPlayer || !mpRenderer) return;
+void AvPlayer::onContrastChanged(int c) {
+    if (!mpVideoEQ) return;
+    applyPicture(c, mpVideoEQ->contrast(), &QtAV::VideoRenderer::setContrast,
+                 &QtAV::AVPlayer::setContrast);
 }
-void AvPlayer::onSaturationChanged(int) {
-    if (!mpVideoEQ || !mpPlayer || !mpRenderer) return;
+void AvPlayer::onHueChanged(int h) {
+    if (!mpVideoEQ) return;
+    applyPicture(h, mpVideoEQ->hue(), &QtAV::VideoRenderer::setHue, &QtAV::AVPlayer::setHue);
+}
+void AvPlayer::onSaturationChanged(int s) {
+    if (!mpVideoEQ) return;
+    applyPicture(s, mpVideoEQ->saturation(), &QtAV::VideoRenderer::setSaturation,
+                 &QtAV::AVPlayer::setSaturation);
 }
 
 void AvPlayer::onSeekFinished(qint64 pos) {

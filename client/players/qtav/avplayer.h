@@ -42,6 +42,8 @@ public:
     QString file() const { return mFile; }
     QtAV::AVPlayer* engine() const { return mpPlayer; }
     QtAV::VideoRenderer* renderer() const { return mpRenderer; }
+    // Test seam: no window attaches a picture panel; the slots read this one.
+    void setVideoEQForTesting(VideoEQConfigPage* page) { mpVideoEQ = page; }
 
 public slots:
     void play(QString name);
@@ -98,6 +100,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The engine's pixel-format value of the RGB format the software adjustment works on.
+    static constexpr int kSoftwareEQPixelFormat = 4;
+    void applyPicture(int value, qreal fraction, bool (QtAV::VideoRenderer::*rendererSet)(qreal),
+                      void (QtAV::AVPlayer::*engineSet)(int));
+
     // The AI-lesson back end reads the duration, position and status directly.
     friend class CKtVoQtAVPlayer;
 
@@ -116,5 +123,5 @@ private:
     QString mFile;
     QtAV::DynamicShaderObject* mpShader = nullptr;
     QtAV::GLSLFilter* mpGLSLFilter = nullptr;
-    VideoEQConfigPage* mpVideoEQ = nullptr;  // never attached yet: the picture slots idle
+    VideoEQConfigPage* mpVideoEQ = nullptr;  // never attached by the client: the picture slots idle
 };

@@ -17,4 +17,11 @@
         <translation>加载中...</translation>
     </message>
 </context>
+<context>
+    <name>CReplayWidget</name>
+    <message>
+        <source>KtVo</source>
+        <translation>启明学堂</translation>
+    </message>
+</context>
 </TS>

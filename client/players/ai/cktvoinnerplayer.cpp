@@ -1,0 +1,5 @@
+#include "cktvoinnerplayer.h"
+
+CKtVoInnerPlayer::CKtVoInnerPlayer() : QWidget(nullptr) {}
+
+CKtVoInnerPlayer::~CKtVoInnerPlayer() = default;
