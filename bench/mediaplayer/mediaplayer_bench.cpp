@@ -108,21 +108,15 @@ int64_t bareLoop(bool rgba) {
 
 // ---- The player path ------------------------------------------------------------------
 
-class Consumer : public KtMedia::PlayerListener {
+// Counts the pictures and lets the benchmark thread wait for the end of the file.
+class EndWaitListener : public KtMedia::PlayerListener {
 public:
-    explicit Consumer(bool rgba) : m_rgba(rgba) {}
-    void onVideoFrame(const KtMedia::VideoFrame& frame) override {
-        ++frames;
-        if (!m_rgba) return;
-        QImage image;
-        if (m_step.convert(frame.data, frame.stride, frame.width, frame.height, image))
-            benchmark::DoNotOptimize(image.constBits());
-    }
     void onStateChanged(KtMedia::PlayerState state, KtMedia::MediaError) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_state = state;
         m_changed.notify_all();
     }
+    // True when the file played to its end.
     bool waitEnd() {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [this] {
@@ -134,11 +128,25 @@ public:
     int64_t frames = 0;  // the worker's; read after the end
 
 private:
-    const bool m_rgba;
-    RgbaStep m_step;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     KtMedia::PlayerState m_state = KtMedia::PlayerState::Idle;
+};
+
+class Consumer : public EndWaitListener {
+public:
+    explicit Consumer(bool rgba) : m_rgba(rgba) {}
+    void onVideoFrame(const KtMedia::VideoFrame& frame) override {
+        ++frames;
+        if (!m_rgba) return;
+        QImage image;
+        if (m_step.convert(frame.data, frame.stride, frame.width, frame.height, image))
+            benchmark::DoNotOptimize(image.constBits());
+    }
+
+private:
+    const bool m_rgba;
+    RgbaStep m_step;
 };
 
 int64_t playerLoop(bool rgba) {
@@ -158,33 +166,16 @@ int64_t playerLoop(bool rgba) {
 
 // Every picture into the raster renderer, as the QtAV engine delivers it on
 // the decoding thread: converted there into the image the widget paints.
-class RendererFeed : public KtMedia::PlayerListener {
+class RendererFeed : public EndWaitListener {
 public:
     explicit RendererFeed(QtAV::VideoRenderer* renderer) : m_renderer(renderer) {}
     void onVideoFrame(const KtMedia::VideoFrame& frame) override {
         ++frames;
         m_renderer->receive(frame);
     }
-    void onStateChanged(KtMedia::PlayerState state, KtMedia::MediaError) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_state = state;
-        m_changed.notify_all();
-    }
-    bool waitEnd() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] {
-            return m_state == KtMedia::PlayerState::Ended ||
-                   m_state == KtMedia::PlayerState::Failed;
-        });
-        return m_state == KtMedia::PlayerState::Ended;
-    }
-    int64_t frames = 0;
 
 private:
     QtAV::VideoRenderer* m_renderer;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    KtMedia::PlayerState m_state = KtMedia::PlayerState::Idle;
 };
 
 int64_t rasterLoop(bool) {

@@ -1,15 +1,29 @@
 #include "tablemiccontroller.h"
 
-#include <QDebug>
+#include "standincalls.h"
+
+#include <QMetaType>
+
+CTableMicController::CTableMicController() {
+    qRegisterMetaType<VoClientGlobal::StepUpType>("VoClientGlobal::StepUpType");
+}
 
 CTableMicController* CTableMicController::instance() {
     static CTableMicController controller;
     return &controller;
 }
 
-void CTableMicController::userStepUp(int type, const QString& userId, int flag,
-                                     const QRect& target) {
-    qInfo() << "step up request: type" << type << "user" << userId << "flag" << flag << "target"
-            << target;
+void CTableMicController::userStepUp(VoClientGlobal::StepUpType type, const QString& userId,
+                                     int flag, const QRect& target) {
+    StandinCalls::stub("CTableMicController", "userStepUp", type, userId, flag, target);
     emit sigUserStepUp(type, userId, flag, target);
+}
+
+void CTableMicController::userStepDown(const QString& userId) {
+    StandinCalls::stub("CTableMicController", "userStepDown", userId);
+    emit sigUserStepDown(userId);
+}
+
+void CTableMicController::closeRTVoice(const QString& userId) {
+    StandinCalls::stub("CTableMicController", "closeRTVoice", userId);
 }

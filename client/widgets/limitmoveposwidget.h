@@ -32,6 +32,22 @@ public:
         if (adjust) moveToGlobal(globalTopLeft() + (rect.topLeft() - old.topLeft()));
     }
     const QRect& limitRect() const { return m_limitRect; }
+    // Limits the window to the 16:9 rectangle centred on `area`, following its shift.
+    void setVideoLimitRect(const QRect& area) {
+        QRect limit = area;
+        if (area.height() > 0 && double(area.width()) / area.height() > 1) {
+            const int excess = int(area.width() - area.height() * 16.0 / 9.0);
+            limit = QRect(area.left() + excess / 2, area.top(), area.width() - excess,
+                          area.height());
+        } else {
+            const int excess = int(area.height() - area.width() * 9.0 / 16.0);
+            limit = QRect(area.left(), area.top() + excess / 2, area.width(),
+                          area.height() - excess);
+        }
+        setLimitRect(limit, true);
+    }
+    // Replaces the limit rectangle without moving the window.
+    void storeLimitRect(const QRect& rect) { m_limitRect = rect; }
 
 protected:
     bool isEmbedded() const {

@@ -42,8 +42,9 @@ protected:
         ASSERT_FALSE(media().mp4.empty());
     }
     void TearDown() override {
-        m_recorder.reset();
+        // The back end first: its release joins the threads that report into the recorder.
         m_player.reset();
+        m_recorder.reset();
         EXPECT_TRUE(Control::waitForThreads(scaled(10000)));
         PlayersTest::resetAll();
     }
@@ -120,8 +121,9 @@ TEST_F(SdkBackEnd, TheLaterRequestBeforeTheSettleWins) {
         EXPECT_EQ(!calls("play").empty(), row.expectPlay) << joined(calls());
         EXPECT_TRUE(calls("pause").empty());  // a remembered pause calls nothing
         EXPECT_EQ(p->isPlaying(), row.expectPlay);
-        m_recorder.reset();
+        // The back end first: its release joins the threads that report into the recorder.
         m_player.reset();
+        m_recorder.reset();
     }
 }
 
@@ -261,8 +263,9 @@ TEST_F(SdkBackEnd, SoftwareDecodingOnVirtualMachinesOrBySwitch) {
             << joined(options);
         EXPECT_EQ(log.contains("video_decoder_type#1"), row.decoderOption);
         EXPECT_TRUE(has(options, "setPlayerOption(enable_av_read_timeout,1)"));
-        m_recorder.reset();
+        // The back end first: its release joins the threads that report into the recorder.
         m_player.reset();
+        m_recorder.reset();
     }
 }
 
@@ -322,8 +325,9 @@ TEST_F(SdkBackEnd, FailuresArriveAsPlayFailed) {
         ASSERT_TRUE(waitFor([&] { return m_recorder->count("failed") == 1; }));
         EXPECT_EQ(m_recorder->firstValues("status").back(), 1);
         EXPECT_EQ(m_recorder->count("opened"), 0u);
-        m_recorder.reset();
+        // The back end first: its release joins the threads that report into the recorder.
         m_player.reset();
+        m_recorder.reset();
     }
     // An open the SDK refuses reports nothing.
     Control::changeKnobs([](Control::Knobs& k) { k.refused = {"open"}; });

@@ -1,6 +1,7 @@
 // Both video views on a real X display, screen-grabbed: colour bars made by
 // the ffmpeg CLI, letter-boxed in a wider widget; the GL picture matches the
 // raster one within a tolerance. The shots are kept under the build tree.
+#include "caivideoplayerwidget.h"
 #include "cvideoplayerview.h"
 #include "cvideoplayerviewgl.h"
 #include "mediatest.h"
@@ -139,4 +140,46 @@ TEST(VideoViewsXvfb, DISABLED_ChildPaintsBothViews) {
     }
     // The test pattern's fine edges and its counter may differ on a few samples.
     EXPECT_LE(differing, samples / 10) << differing << " of " << samples;
+}
+
+// The AI replay window: the stand-in paints the decoded picture into the
+// view's native window itself (view option and render option 3).
+TEST(AiVideoXvfb, TheStandInsPictureShowsInTheView) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no DISPLAY: no X server";
+    QProcessEnvironment env;
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("KTVO_AUDIO_SINK", "null");
+    env.insert("ASAN_OPTIONS",
+               qEnvironmentVariable("ASAN_OPTIONS") + ":detect_leaks=0:fast_unwind_on_malloc=1");
+    const KtVoTest::ChildResult child = KtVoTest::runChild(
+        "AiVideoXvfb.DISABLED_ChildShowsThePicture", "xvfb", env, MediaTest::scaled(120000));
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.exitCode, 0) << child.out.toStdString() << child.err.toStdString();
+    EXPECT_TRUE(child.out.contains("[  PASSED  ] 1 test")) << child.out.toStdString();
+}
+
+TEST(AiVideoXvfb, DISABLED_ChildShowsThePicture) {
+    if (KtVoTest::childRole() != "xvfb") GTEST_SKIP() << "runs as the child";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    ASSERT_FALSE(MediaTest::media().mp4.empty());
+    auto* window = new CAiVideoPlayerWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setWindowFlags(Qt::FramelessWindowHint);
+    window->setGeometry(40, 40, 742, 500);
+    window->show();
+    ASSERT_TRUE(
+        waitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+    window->initPlayer();
+    window->openMedia(QString::fromStdString(MediaTest::media().mp4), 0, true);
+    QWidget* view = window->view();
+    QImage shot;
+    // testsrc's bars: the middle of the picture turns from black to colour.
+    const bool painted = waitFor([&] {
+        shot = screenshot(view);
+        return !shot.isNull() &&
+               !near(shot.pixel(view->width() / 2, view->height() / 2), qRgb(0, 0, 0), 8);
+    });
+    if (!shot.isNull()) keep(shot, "aivideo.png");
+    EXPECT_TRUE(painted);
+    delete window;
 }

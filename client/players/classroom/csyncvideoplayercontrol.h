@@ -1,17 +1,21 @@
 #pragma once
 
-#include <QtGlobal>
+#include "records/coursewarerecords.h"
+
+#include <QObject>
+#include <QTimer>
 
 class CVideoPlayerWidget;
-struct MediaInfo;
 
-// Teacher-side sync of a video player window: tells the class what the
-// teacher's player does. The requests are not sent yet; the window already
-// calls every hook at its place.
-class CSyncVideoPlayerControl {
+// Teacher-side sync of a video player window: turns what the teacher's player
+// does into signalling requests, so every student's window follows. Nothing
+// is sent unless the user is the teacher of a running lesson.
+class CSyncVideoPlayerControl : public QObject {
+    Q_OBJECT
+
 public:
     CSyncVideoPlayerControl(const MediaInfo* info, CVideoPlayerWidget* window);
-    virtual ~CSyncVideoPlayerControl();
+    ~CSyncVideoPlayerControl() override;
 
     virtual void syncOpenMedia(int positionMs, double left, double top, double width, double height,
                                bool fullScreen, bool paused);
@@ -22,6 +26,20 @@ public:
                               bool fullScreen);
     virtual void syncProgress(int positionMs, bool broadcast, bool forceExec);
 
+    // The teacher's rule for every request.
+    static bool canSync();
+
+    // For tests.
+    const MediaInfo& info() const { return m_info; }
+    const QTimer& progressTimer() const { return m_progressTimer; }
+
+public slots:
+    void onSyncVideoProgess();
+
 private:
+    void storePosition(int positionMs);
+
+    MediaInfo m_info;
+    QTimer m_progressTimer;
     CVideoPlayerWidget* m_window;
 };

@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
+
 #include <QPainter>
 
 using agora::media::base::VideoFrame;
@@ -58,20 +58,17 @@ bool CVideoPlayerView::dumpFrame(const VideoFrame& frame, const QString& folder)
 }
 
 bool CVideoPlayerView::convertFrame(const VideoFrame& frame, QImage& out) {
-    KtMedia::VideoFrame planes;
-    planes.width = frame.width;
-    planes.height = frame.height;
+    ConvertData planes;
     planes.data[0] = frame.yBuffer;
     planes.data[1] = frame.uBuffer;
     planes.data[2] = frame.vBuffer;
-    planes.stride[0] = frame.yStride;
-    planes.stride[1] = frame.uStride;
-    planes.stride[2] = frame.vStride;
-    QImage image(frame.width, frame.height, QImage::Format_RGBA8888);
-    if (image.isNull() || !m_converter.convert(planes, image.bits(), int(image.bytesPerLine())))
-        return false;
-    out = image;
-    return true;
+    planes.linesize[0] = frame.yStride;
+    planes.linesize[1] = frame.uStride;
+    planes.linesize[2] = frame.vStride;
+    planes.width = frame.width;
+    planes.height = frame.height;
+    // Output size 0 × 0: the image takes the frame's own size.
+    return m_converter.convertYuvData(planes, out, 0, 0);
 }
 
 void CVideoPlayerView::onFrame(const VideoFrame* frame) {
@@ -82,7 +79,7 @@ void CVideoPlayerView::onFrame(const VideoFrame* frame) {
         return;
     }
     {
-        QMutexLocker lock(&m_frameLock);
+        std::lock_guard<std::mutex> lock(m_frameLock);
         m_frameSize = QSizeF(frame->width, frame->height);
         if (m_targetRect.isNull()) m_targetRect = letterBoxRect(QSizeF(m_widgetSize), m_frameSize);
     }
@@ -108,7 +105,7 @@ void CVideoPlayerView::setFirstFramePending(bool pending) {
 }
 
 QRect CVideoPlayerView::targetRect() const {
-    QMutexLocker lock(&m_frameLock);
+    std::lock_guard<std::mutex> lock(m_frameLock);
     return m_targetRect;
 }
 
@@ -121,7 +118,7 @@ void CVideoPlayerView::paintEvent(QPaintEvent*) {
 
 void CVideoPlayerView::resizeEvent(QResizeEvent* event) {
     {
-        QMutexLocker lock(&m_frameLock);
+        std::lock_guard<std::mutex> lock(m_frameLock);
         m_widgetSize = size();
         if (!m_frameSize.isEmpty()) m_targetRect = letterBoxRect(QSizeF(m_widgetSize), m_frameSize);
     }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "mediacore.h"
 #include "mediaplayersdk_media.h"
+#include "pvyuv2image.h"
 
 #include <QImage>
-#include <QMutex>
 #include <QRect>
 #include <QSizeF>
 #include <QWidget>
+#include <mutex>
 
 // Raster picture area: frames are converted to images on the SDK's thread and
 // painted letter-boxed on the GUI thread.
@@ -50,12 +50,12 @@ private:
     // The one place a frame becomes an image.
     bool convertFrame(const agora::media::base::VideoFrame& frame, QImage& out);
 
-    KtMedia::RgbaConverter m_converter;  // callback thread only
+    PvYuv2Image m_converter;  // callback thread only
     QRect m_targetRect;
     QImage m_image;
     QSizeF m_frameSize{0, 0};
     bool m_dumpNextFrame = false;
     bool m_firstFramePending = true;
-    mutable QMutex m_frameLock;  // m_frameSize, m_targetRect and m_widgetSize
-    QSize m_widgetSize;          // the GUI thread's size, for the callback thread
+    mutable std::mutex m_frameLock;  // m_frameSize, m_targetRect and m_widgetSize
+    QSize m_widgetSize;              // the GUI thread's size, for the callback thread
 };

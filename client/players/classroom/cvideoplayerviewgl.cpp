@@ -4,7 +4,6 @@
 #include "letterbox.h"
 
 #include <QMetaObject>
-#include <QMutexLocker>
 
 #include <cstring>
 
@@ -33,7 +32,7 @@ void CVideoPlayerViewGL::onFrame(const VideoFrame* frame) {
         (frame->type == agora::media::base::VIDEO_PIXEL_I420 ||
          frame->type == agora::media::base::VIDEO_PIXEL_I420_ALT) &&
         frame->width > 0 && frame->height > 0 && frameStridesFit(*frame)) {
-        QMutexLocker lock(&m_frameLock);
+        std::lock_guard<std::mutex> lock(m_frameLock);
         if (frame->width != m_frameWidth || frame->height != m_frameHeight ||
             frame->yStride != m_yStride || frame->uStride != m_uStride ||
             frame->vStride != m_vStride) {
@@ -71,7 +70,7 @@ void CVideoPlayerViewGL::onFrame(const VideoFrame* frame) {
 }
 
 CVideoPlayerViewGL::Copies CVideoPlayerViewGL::copies() const {
-    QMutexLocker lock(&m_frameLock);
+    std::lock_guard<std::mutex> lock(m_frameLock);
     Copies c;
     c.format = m_frameFormat;
     c.width = m_frameWidth;
@@ -96,7 +95,7 @@ void CVideoPlayerViewGL::resizeGL(int width, int height) {
 }
 
 void CVideoPlayerViewGL::paintGL() {
-    QMutexLocker lock(&m_frameLock);
+    std::lock_guard<std::mutex> lock(m_frameLock);
     if (m_frameWidth == 0 || m_frameHeight == 0) return;
     const QRect box = letterBoxRect(QSizeF(size()), QSizeF(m_frameWidth, m_frameHeight));
     const qreal ratio = devicePixelRatioF();

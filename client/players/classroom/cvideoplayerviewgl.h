@@ -3,8 +3,8 @@
 #include "mediaplayersdk_media.h"
 #include "yuv420p_render.h"
 
-#include <QMutex>
 #include <QOpenGLWidget>
+#include <mutex>
 
 #include <atomic>
 #include <memory>
@@ -56,6 +56,6 @@ private:
     std::unique_ptr<uint8_t[]> m_uPlane;
     std::unique_ptr<uint8_t[]> m_vPlane;
     std::atomic<bool> m_firstFramePending{true};
-    mutable QMutex m_frameLock;  // the header and the plane copies
+    mutable std::mutex m_frameLock;  // the header and the plane copies
     int m_allocations = 0;
 };

@@ -1,6 +1,5 @@
 #include "cvideoplayerwidget.h"
 
-#include "aulinwindows.h"
 #include "climitdclickpushbutton.h"
 #include "cmediaplayersdk.h"
 #include "cmediathread.h"
@@ -9,6 +8,8 @@
 #include "cvideoplayerviewgl.h"
 #include "elidedlabel.h"
 #include "mediaslider.h"
+#include "playerpagemessages.h"
+#include "playerui.h"
 #include "playtime.h"
 #include "session/ktvocore.h"
 #include "voclientglobal.h"
@@ -38,9 +39,7 @@ const QChar kGlyphPlay(0xE71C);
 const QChar kGlyphPause(0xE71E);
 const QChar kGlyphSound(0xE71D);
 const QChar kGlyphMuted(0xE721);
-const QChar kGlyphReplay(0xE6A7);
 
-const int kGlyphPixels = 14;
 const int kPlayClickLimitMs = 300;
 
 const char kStyleSheet[] = R"(
@@ -93,16 +92,6 @@ CVideoPlayerWidget QPushButton#option_button {
     background-color: rgba(239, 76, 79, 1); border-radius: 20px; font-size: 16px; color: white; }
 )";
 
-QPushButton* iconButton(const QString& name, QChar glyph, QWidget* parent) {
-    auto* button = new QPushButton(glyph, parent);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(VoClientGlobal::iconFont(kGlyphPixels));
-    return button;
-}
-
 }  // namespace
 
 CVideoPlayerWidget::CVideoPlayerWidget(QWidget* parent) : QWidget(parent) {
@@ -116,17 +105,14 @@ CVideoPlayerWidget::CVideoPlayerWidget(QWidget* parent) : QWidget(parent) {
 }
 
 CVideoPlayerWidget::~CVideoPlayerWidget() {
-    if (auto* window = qobject_cast<CAulinBaseWindow*>(CKtVoCore::instance()->mainWindow())) {
-        QJsonObject message;
-        message.insert(QStringLiteral("close"), QStringLiteral("true"));
-        message.insert(QStringLiteral("mediaId"), m_mediaId);
-        emit window->sigSendJsMessageToWebView(
-            QStringLiteral("PLAYER_EVENT"),
-            QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-    }
+    PlayerPageMessages::sendCloseEvent(m_mediaId);
     if (m_player) {
         // The view goes with this window; no frame may reach it afterwards.
         m_player->unregisterVideoFrameObserver(frameObserver());
+        // Cut both ways first: the back end dies on its own thread while this
+        // window's connections would still be walked here.
+        disconnect(m_player, nullptr, this, nullptr);
+        disconnect(this, nullptr, m_player, nullptr);
         m_player->deleteLater();
         m_player = nullptr;
     }
@@ -147,8 +133,8 @@ void CVideoPlayerWidget::initUI() {
     m_nameLabel->setObjectName(QStringLiteral("video_name_label"));
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setText(QStringLiteral("this is video name"));
-    m_maxButton = iconButton(QStringLiteral("max_restore_button"), kGlyphFullSize, this);
-    m_closeButton = iconButton(QStringLiteral("close_button"), kGlyphClose, this);
+    m_maxButton = PlayerUi::iconButton(QStringLiteral("max_restore_button"), kGlyphFullSize, this);
+    m_closeButton = PlayerUi::iconButton(QStringLiteral("close_button"), kGlyphClose, this);
     m_titleLayout->addWidget(m_nameLabel);
     m_titleLayout->addWidget(m_maxButton);
     m_titleLayout->addWidget(m_closeButton);
@@ -181,61 +167,18 @@ void CVideoPlayerWidget::initUI() {
     m_controlLayout = new QHBoxLayout;
     m_controlLayout->setContentsMargins(0, 10, 0, 10);
     m_controlLayout->setSpacing(0);
-    m_playButton = iconButton(QStringLiteral("play_button"), kGlyphPlay, playPage);
-    m_videoSlider = new CMediaSlider(playPage);
-    m_videoSlider->setObjectName(QStringLiteral("video_slider"));
-    m_videoSlider->setOrientation(Qt::Horizontal);
-    m_videoSlider->setMinimum(0);
-    m_videoSlider->setCursor(Qt::PointingHandCursor);
-    m_timeLabel = new QLabel(QStringLiteral("00:00/05:00"), playPage);
-    m_timeLabel->setObjectName(QStringLiteral("time_label"));
-    m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_timeLabel->setFixedWidth(75);
-    m_muteButton = iconButton(QStringLiteral("mute_button"), kGlyphSound, playPage);
-    m_volumeSlider = new CVolumeSlider(playPage);
-    m_volumeSlider->setObjectName(QStringLiteral("volume_slider"));
-    m_volumeSlider->setOrientation(Qt::Horizontal);
-    m_volumeSlider->setRange(0, 100);
-    m_volumeSlider->setSliderPosition(100);
-    m_volumeSlider->setCursor(Qt::PointingHandCursor);
-    m_controlLayout->addSpacing(21);
-    m_controlLayout->addWidget(m_playButton);
-    m_controlLayout->addSpacing(14);
-    m_controlLayout->addWidget(m_videoSlider);
-    m_controlLayout->addSpacing(14);
-    m_controlLayout->addWidget(m_timeLabel);
-    m_controlLayout->addSpacing(20);
-    m_controlLayout->addWidget(m_muteButton);
-    m_controlLayout->addSpacing(14);
-    m_controlLayout->addWidget(m_volumeSlider);
-    m_controlLayout->addSpacing(15);
+    const PlayerUi::ControlBar bar =
+        PlayerUi::buildControlBar(playPage, m_controlLayout, QStringLiteral("00:00/05:00"));
+    m_playButton = bar.playButton;
+    m_videoSlider = bar.videoSlider;
+    m_timeLabel = bar.timeLabel;
+    m_muteButton = bar.muteButton;
+    m_volumeSlider = bar.volumeSlider;
     playLayout->addLayout(m_controlLayout);
     m_stackWidget->addWidget(playPage);
 
-    auto* replayPage = new QWidget(m_stackWidget);
-    replayPage->setObjectName(QStringLiteral("replay_widget"));
-    auto* replayLayout = new QVBoxLayout(replayPage);
-    replayLayout->addStretch();
-    auto* errorLabel = new QLabel(tr("video error message"), replayPage);
-    errorLabel->setObjectName(QStringLiteral("video_error_label"));
-    errorLabel->setAlignment(Qt::AlignCenter);
-    replayLayout->addWidget(errorLabel);
-    replayLayout->addSpacing(4);
-    auto* replayRow = new QHBoxLayout;
-    m_replayButton = new QPushButton(tr("replay"), replayPage);
-    m_replayButton->setObjectName(QStringLiteral("replay_video_button"));
-    m_replayButton->setFocusPolicy(Qt::NoFocus);
-    m_replayButton->setCursor(Qt::PointingHandCursor);
-    auto* replayGlyph = new QLabel(kGlyphReplay, m_replayButton);
-    replayGlyph->setObjectName(QStringLiteral("replay_video_label"));
-    replayGlyph->setGeometry(7, 0, 20, 20);
-    replayGlyph->setFont(VoClientGlobal::iconFont(kGlyphPixels));
-    replayRow->addStretch();
-    replayRow->addWidget(m_replayButton);
-    replayRow->addStretch();
-    replayLayout->addLayout(replayRow);
-    replayLayout->addStretch();
-    m_stackWidget->addWidget(replayPage);
+    m_replayButton =
+        PlayerUi::buildReplayPage(m_stackWidget, tr("video error message"), tr("replay"));
 
     CLimitDClickPushButton::install(m_playButton, kPlayClickLimitMs);
     m_stackWidget->setCurrentIndex(0);

@@ -13,27 +13,23 @@ CAulinBaseWindow::~CAulinBaseWindow() {
 }
 
 void CAulinBaseWindow::lowerToolWindows() {
-    StandinCalls::record("CAulinBaseWindow::lowerToolWindows");
+    StandinCalls::stub("CAulinBaseWindow", "lowerToolWindows");
 }
 
 void CAulinBaseWindow::initHook() {
-    StandinCalls::record("CAulinBaseWindow::initHook");
+    StandinCalls::stub("CAulinBaseWindow", "initHook");
 }
 
 CAulinMainWindow::CAulinMainWindow(QWidget* parent) : CAulinBaseWindow(parent) {}
 
 void CAulinMainWindow::onConfirmQuitClassroom() {
-    StandinCalls::record("CAulinMainWindow::onConfirmQuitClassroom");
+    StandinCalls::stub("CAulinMainWindow", "onConfirmQuitClassroom");
 }
 
 void CAulinMainWindow::onBtDeviceClicked() {
-    StandinCalls::record("CAulinMainWindow::onBtDeviceClicked");
+    StandinCalls::stub("CAulinMainWindow", "onBtDeviceClicked");
 }
 
 void CAulinMainWindow::onSetWorkOrderChatVisible(bool visible, WorkOrderChatInfo info) {
-    StandinCalls::record(QStringLiteral("CAulinMainWindow::onSetWorkOrderChatVisible %1 %2")
-                             .arg(visible)
-                             .arg(info.ticketId));
+    StandinCalls::stub("CAulinMainWindow", "onSetWorkOrderChatVisible", visible, info.ticketId);
 }
-
-CAulinStudyRoomWindow::CAulinStudyRoomWindow(QWidget* parent) : CAulinBaseWindow(parent) {}

@@ -5,9 +5,11 @@
 #include <QMainWindow>
 #include <QString>
 
-// Placeholders of the classroom windows until the classroom area lands: the
-// members the shell reaches, nothing more. A classroom window registers itself
-// as the session's main window while it lives.
+// Placeholders of the classroom windows until the classroom windows area
+// replaces them: the members the shell reaches, nothing more. A classroom
+// window registers itself as the session's main window while it lives. The
+// recorded-lesson room's placeholder derives from the base in the study room
+// area.
 class CAulinBaseWindow : public QMainWindow {
     Q_OBJECT
 
@@ -41,14 +43,4 @@ public slots:
     void onConfirmQuitClassroom();
     void onBtDeviceClicked();
     void onSetWorkOrderChatVisible(bool visible, WorkOrderChatInfo info);
-};
-
-class CAulinStudyRoomWindow : public CAulinBaseWindow {
-    Q_OBJECT
-
-public:
-    explicit CAulinStudyRoomWindow(QWidget* parent = nullptr);
-
-signals:
-    void sigUploadREC(const QString& lessonId, const QString& type, const QString& lessonName);
 };

@@ -1,5 +1,8 @@
 #include "standincalls.h"
 
+#include "net/logredaction.h"
+
+#include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -36,6 +39,13 @@ QStringList matching(const QString& prefix) {
 void clear() {
     QMutexLocker locker(&lock());
     calls().clear();
+}
+
+void call(const QString& cls, const QString& member, const QStringList& args) {
+    const QString name = cls + "::" + member;
+    // URLs handed to players and pages may carry the user's token.
+    qInfo().noquote() << KtVoCore::redactAccessToken("stub " + name + "(" + args.join(", ") + ")");
+    record(args.isEmpty() ? name : name + " " + args.join(' '));
 }
 
 }  // namespace StandinCalls

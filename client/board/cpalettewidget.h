@@ -1,0 +1,60 @@
+#pragma once
+
+#include "records/coursewarerecords.h"
+
+#include <QString>
+#include <QWidget>
+
+class QKeyEvent;
+
+// Stand-in of the board tool bar until the board and screenshot area
+// replaces it: it has every signal the classroom connects and logs every
+// operation; only its answer mode (1 = quiz setting) is kept. It makes no
+// teacher tool panel; that is the real tool bar's.
+class CPaletteWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CPaletteWidget(QWidget* parent = nullptr);
+
+    void handlePageKey(QKeyEvent* event);
+    void showToolBarGuide();
+    void closeToolBarGuide();
+    void closeRedPacketsDialog();
+    void setSelfStudying(bool studying);
+    void setResourceLibraryEnabled(bool enabled);
+    void setVideoPKRunning(bool running);
+    void setGroupRoomConnecting(bool connecting);
+    void clearAnswerToolTip();
+    void updateRandomSelectionTip();
+    // `state` 0 opened or 1 closed.
+    void updateCurrentCourseware(int state, const QString& id);
+
+    int answerMode() const { return m_answerMode; }
+    void setAnswerMode(int mode);
+
+public slots:
+    void onFormAnswerStatusChanged(QString status);
+    void onUpdateAnswerBtnStatus();
+    void onOrxPageNumUpdate(int pageCount);
+    void onCoursePageChanged(int page);
+    void onGetCurrentPaletteMsg();
+
+signals:
+    void sendPaletteMessage(QString type, QString data);
+    void sendOrxMessage(QString type, QString data);
+    void CoursewareInfoUpdate();
+    void sigShowFromAnswer();
+    void sigMediaPlay(MediaInfo media);
+    void sigOrxEmpty();
+    void sigShowCompetitiveAnswer();
+    void sigUserTimer();
+    void sigClassroomExamStatusChanged();
+    void sigUpdateBtStatus();
+    void sigShowPptBtn();
+    void sigHidePptBtn();
+    void OrxCourseTypeChanged(int courseType);
+
+private:
+    int m_answerMode = 0;
+};

@@ -1,0 +1,14 @@
+#include "cfeedbackwidget.h"
+
+#include "standincalls.h"
+
+#include <QCloseEvent>
+
+CFeedbackWidget::CFeedbackWidget(QWidget* parent) : QWidget(parent, Qt::Window) {
+    StandinCalls::stub("CFeedbackWidget", "CFeedbackWidget", parent);
+}
+
+void CFeedbackWidget::closeEvent(QCloseEvent* event) {
+    emit sigCloseFeedBack();
+    event->accept();
+}

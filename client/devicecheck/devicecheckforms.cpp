@@ -1,0 +1,84 @@
+#include "devicecheckforms.h"
+
+#include "standincalls.h"
+
+#include <QCloseEvent>
+
+#include <atomic>
+
+namespace {
+std::atomic<int> g_detectWidgets{0};
+std::atomic<int> g_detectForms{0};
+}  // namespace
+
+CDeviceDetectWidget::CDeviceDetectWidget(int mode, bool inClassroom, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
+    ++g_detectWidgets;
+    resize(640, 480);
+    StandinCalls::stub("CDeviceDetectWidget", "CDeviceDetectWidget", mode, inClassroom);
+}
+
+CDeviceDetectWidget::~CDeviceDetectWidget() {
+    --g_detectWidgets;
+}
+
+int CDeviceDetectWidget::alive() {
+    return g_detectWidgets.load();
+}
+
+void CDeviceDetectWidget::closeEvent(QCloseEvent* event) {
+    emit sigCloseDeviceDetect();
+    event->accept();
+}
+
+FormDeviceDetect::FormDeviceDetect(bool inClassroom, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
+    ++g_detectForms;
+    resize(600, 400);
+    StandinCalls::stub("FormDeviceDetect", "FormDeviceDetect", inClassroom);
+}
+
+FormDeviceDetect::~FormDeviceDetect() {
+    --g_detectForms;
+}
+
+int FormDeviceDetect::alive() {
+    return g_detectForms.load();
+}
+
+void FormDeviceDetect::startDetect() {
+    StandinCalls::stub("FormDeviceDetect", "startDetect");
+}
+
+void FormDeviceDetect::closeEvent(QCloseEvent* event) {
+    emit sigCloseDeviceDetect();
+    event->accept();
+}
+
+FormAbout::FormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
+    StandinCalls::stub("FormAbout", "FormAbout");
+}
+
+void FormAbout::setUpdateState(bool updateExists) {
+    StandinCalls::stub("FormAbout", "setUpdateState", updateExists);
+}
+
+FormFeedbackResult::FormFeedbackResult(int chatGroupId, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_chatGroupId(chatGroupId) {
+    StandinCalls::stub("FormFeedbackResult", "FormFeedbackResult", chatGroupId);
+}
+
+CTabletManager* CTabletManager::instance() {
+    static CTabletManager manager;
+    return &manager;
+}
+
+void CTabletManager::connectTablets() {
+    StandinCalls::stub("CTabletManager", "connectTablets");
+}
+void CTabletManager::closeTablets() {
+    StandinCalls::stub("CTabletManager", "closeTablets");
+}
+void CTabletManager::updateSettings() {
+    StandinCalls::stub("CTabletManager", "updateSettings");
+}

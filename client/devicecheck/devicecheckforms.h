@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QWidget>
+
+// Stand-ins of the device-check, about and feedback windows and the pen-tablet
+// manager until the device check and help area replaces them: plain windows
+// that log how they were made and used.
+
+// The newer device check; a test closes it with close().
+class CDeviceDetectWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    CDeviceDetectWidget(int mode, bool inClassroom, QWidget* parent = nullptr);
+    ~CDeviceDetectWidget() override;
+    static int alive();
+
+signals:
+    void sigCloseDeviceDetect();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+// The older device check.
+class FormDeviceDetect : public QWidget {
+    Q_OBJECT
+
+public:
+    FormDeviceDetect(bool inClassroom, QWidget* parent = nullptr);
+    ~FormDeviceDetect() override;
+    void startDetect();
+    static int alive();
+
+signals:
+    void sigCloseDeviceDetect();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+class FormAbout : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FormAbout(QWidget* parent = nullptr);
+    void setUpdateState(bool updateExists);
+
+signals:
+    void sigCloseAboutDialog();
+    void sigStartUpdateFromAboutDialog();
+};
+
+class FormFeedbackResult : public QWidget {
+    Q_OBJECT
+
+public:
+    FormFeedbackResult(int chatGroupId, QWidget* parent = nullptr);
+    int chatGroupId() const { return m_chatGroupId; }
+
+private:
+    int m_chatGroupId = 0;
+};
+
+class CTabletManager {
+public:
+    static CTabletManager* instance();
+    void connectTablets();
+    void closeTablets();
+    void updateSettings();
+};

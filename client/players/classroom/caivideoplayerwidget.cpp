@@ -1,0 +1,392 @@
+#include "caivideoplayerwidget.h"
+
+#include "aulinwindows.h"
+#include "cmediaplayersdk.h"
+#include "cvideoplayerview.h"
+#include "elidedlabel.h"
+#include "mediaslider.h"
+#include "playerpagemessages.h"
+#include "playerui.h"
+#include "playtime.h"
+#include "session/ktvocore.h"
+#include "voclientglobal.h"
+#include "volumeslider.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaObject>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+namespace {
+
+const QChar kGlyphFullSize(0xE720);
+const QChar kGlyphRestore(0xE71F);
+const QChar kGlyphClose(0xE673);
+const QChar kGlyphPlay(0xE71C);
+const QChar kGlyphPause(0xE71E);
+const QChar kGlyphSound(0xE71D);
+const QChar kGlyphMuted(0xE721);
+const QChar kGlyphBack(0xE650);
+const int kRenderIntoWindow = 3;
+
+const char kStyleSheet[] = R"(
+CAiVideoPlayerWidget { background-color: rgba(30, 30, 30, 1); border-radius: 4px; }
+CAiVideoPlayerWidget QStackedWidget#stack_widget, CAiVideoPlayerWidget QWidget#play_widget,
+CAiVideoPlayerWidget QWidget#replay_widget { background: transparent; }
+CAiVideoPlayerWidget QLabel#video_name_label { font-size: 14px; font-family: "Microsoft YaHei";
+    min-height: 20px; max-height: 20px; color: white; }
+CAiVideoPlayerWidget QLabel#video_error_label { font-size: 14px; font-family: "Microsoft YaHei";
+    min-height: 20px; max-height: 20px; color: rgba(153, 153, 153, 1); }
+CAiVideoPlayerWidget QPushButton#max_restore_button, CAiVideoPlayerWidget QPushButton#close_button,
+CAiVideoPlayerWidget QPushButton#play_button, CAiVideoPlayerWidget QPushButton#mute_button {
+    min-width: 20px; max-width: 20px; min-height: 20px; max-height: 20px; font-size: 18px;
+    color: white; border: none; background: transparent; }
+CAiVideoPlayerWidget QLabel#time_label { font-size: 12px; min-height: 20px; max-height: 20px;
+    color: white; }
+CAiVideoPlayerWidget QPushButton#replay_video_button {
+    min-width: 60px; max-width: 60px; min-height: 20px; max-height: 20px; padding-left: 31px;
+    font-size: 12px; color: rgba(239, 76, 79, 1); border: none; background: transparent; }
+CAiVideoPlayerWidget QLabel#replay_video_label { color: rgba(239, 76, 79, 1); }
+CAiVideoPlayerWidget QSlider#video_slider::handle:horizontal {
+    width: 16px; height: 16px; margin: -6px 0; border-radius: 8px;
+    background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,
+                                stop:0 white, stop:0.5 white, stop:0.5 rgba(239, 76, 79, 0.5),
+                                stop:0.8 rgba(239, 76, 79, 0.5)); }
+)";
+
+}  // namespace
+
+CAiVideoPlayerWidget::CAiVideoPlayerWidget(QWidget* parent) : QWidget(parent) {
+    if (CKtVoCore::instance()->isUseCefSelfRendering())
+        setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
+    setAttribute(Qt::WA_DeleteOnClose);
+    initUI();
+    initBackButton();
+    initStyleSheet();
+    initConnections();
+    hideControls();
+}
+
+CAiVideoPlayerWidget::~CAiVideoPlayerWidget() {
+    PlayerPageMessages::sendCloseEvent(m_mediaId, true);
+    m_player.reset();
+}
+
+void CAiVideoPlayerWidget::initUI() {
+    VoClientGlobal::loadIconFont();
+    auto* mainLayout = new QVBoxLayout(this);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(0);
+    auto* titleLayout = new QHBoxLayout;
+    titleLayout->setContentsMargins(81, 0, 21, 0);
+    titleLayout->setSpacing(10);
+    m_nameLabel = new CElidedLabel(this);
+    m_nameLabel->setObjectName(QStringLiteral("video_name_label"));
+    m_nameLabel->setAlignment(Qt::AlignCenter);
+    m_nameLabel->setText(tr("this is video name"));
+    m_maxButton = PlayerUi::iconButton(QStringLiteral("max_restore_button"), kGlyphFullSize, this);
+    m_closeButton = PlayerUi::iconButton(QStringLiteral("close_button"), kGlyphClose, this);
+    titleLayout->addWidget(m_nameLabel);
+    titleLayout->addWidget(m_maxButton);
+    titleLayout->addWidget(m_closeButton);
+    mainLayout->addLayout(titleLayout);
+
+    m_stackWidget = new QStackedWidget(this);
+    m_stackWidget->setObjectName(QStringLiteral("stack_widget"));
+    mainLayout->addWidget(m_stackWidget, 1);
+
+    auto* playPage = new QWidget(m_stackWidget);
+    playPage->setObjectName(QStringLiteral("play_widget"));
+    m_view = new CVideoPlayerView(playPage);
+    auto* playLayout = new QVBoxLayout(playPage);
+    playLayout->setContentsMargins(0, 0, 0, 0);
+    playLayout->addWidget(m_view, 1);
+    auto* controlLayout = new QHBoxLayout;
+    controlLayout->setContentsMargins(0, 0, 0, 0);
+    controlLayout->setSpacing(0);
+    const PlayerUi::ControlBar bar =
+        PlayerUi::buildControlBar(playPage, controlLayout, tr("00:00/05:00"));
+    m_playButton = bar.playButton;
+    m_videoSlider = bar.videoSlider;
+    m_timeLabel = bar.timeLabel;
+    m_muteButton = bar.muteButton;
+    m_volumeSlider = bar.volumeSlider;
+    playLayout->addLayout(controlLayout);
+    m_stackWidget->addWidget(playPage);
+
+    m_replayButton =
+        PlayerUi::buildReplayPage(m_stackWidget, tr("video error message"), tr("replay"));
+    m_stackWidget->setCurrentIndex(0);
+}
+
+void CAiVideoPlayerWidget::initBackButton() {
+    m_backButton = new QPushButton(kGlyphBack, m_view);
+    m_backButton->setStyleSheet(
+        QStringLiteral("QPushButton{border-style:solid;border-width:0px;background:transparent;"
+                       "background-repeat:no-repeat;color:rgba(255, 255, 255, 1);}"));
+    m_backButton->setFocusPolicy(Qt::NoFocus);
+    m_backButton->setCursor(Qt::PointingHandCursor);
+    m_backButton->setFont(VoClientGlobal::iconFont(18));
+    VoClientGlobal::setWidgetOpacity(m_backButton, 0.6f);
+    m_backButton->setGeometry(20, 20, 20, 20);
+    m_backButton->show();
+    connect(m_backButton, &QPushButton::clicked, this, &CAiVideoPlayerWidget::onBtBackClicked);
+}
+
+void CAiVideoPlayerWidget::initStyleSheet() {
+    setStyleSheet(QString::fromUtf8(kStyleSheet));
+}
+
+void CAiVideoPlayerWidget::initConnections() {
+    connect(m_maxButton, &QPushButton::clicked, this, &CAiVideoPlayerWidget::onBtMaxClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &CAiVideoPlayerWidget::onBtCloseClicked);
+    connect(m_playButton, &QPushButton::clicked, this, &CAiVideoPlayerWidget::onBtPlayClicked);
+    connect(m_muteButton, &QPushButton::clicked, this, &CAiVideoPlayerWidget::onBtMuteClicked);
+    connect(m_videoSlider, &QSlider::valueChanged, this,
+            &CAiVideoPlayerWidget::onChangeVideoProgess);
+    connect(m_videoSlider, &CMediaSlider::sigMousePressed, this,
+            &CAiVideoPlayerWidget::onUpdateVideoProgess);
+    connect(m_videoSlider, &CMediaSlider::sigMouseReleased, this,
+            &CAiVideoPlayerWidget::onUpdateVideoProgess);
+    connect(m_volumeSlider, &QSlider::valueChanged, this, &CAiVideoPlayerWidget::onChangeVolume);
+    connect(m_replayButton, &QPushButton::clicked, this, &CAiVideoPlayerWidget::onBtReplayVideo);
+}
+
+void CAiVideoPlayerWidget::hideControls() {
+    for (QWidget* w : {static_cast<QWidget*>(m_nameLabel), static_cast<QWidget*>(m_maxButton),
+                       static_cast<QWidget*>(m_closeButton), static_cast<QWidget*>(m_playButton),
+                       static_cast<QWidget*>(m_videoSlider), static_cast<QWidget*>(m_timeLabel),
+                       static_cast<QWidget*>(m_muteButton), static_cast<QWidget*>(m_volumeSlider)})
+        w->hide();
+}
+
+void CAiVideoPlayerWidget::initPlayer() {
+    m_player.reset(new CMediaPlayerSdk);
+    // X11 window ids fit in an int.
+    m_player->setViewOption(int(m_view->winId()));
+    m_player->setRenderOption(kRenderIntoWindow);
+    connectPlayer();
+}
+
+void CAiVideoPlayerWidget::connectPlayer() {
+    CBaseMediaPlayer* player = m_player.get();
+    if (!player) return;
+    registerMediaPlayerMetaTypes();
+    connect(player, &CBaseMediaPlayer::sigOpenCompleted, this,
+            &CAiVideoPlayerWidget::onOpenCompleted, Qt::QueuedConnection);
+    connect(player, &CBaseMediaPlayer::sigPlayFailed, this, &CAiVideoPlayerWidget::onPlayFailed,
+            Qt::QueuedConnection);
+    connect(player, &CBaseMediaPlayer::sigUpdatePlayStatus, this,
+            &CAiVideoPlayerWidget::onUpdatePlayStatus, Qt::QueuedConnection);
+    connect(player, &CBaseMediaPlayer::sigUpdatePlayPosition, this,
+            &CAiVideoPlayerWidget::onUpdatePlayPosition, Qt::QueuedConnection);
+    connect(this, &CAiVideoPlayerWidget::sigReleaseMediaPlayer, player,
+            &CBaseMediaPlayer::onReleaseMediaPlayer, Qt::DirectConnection);
+    connect(this, &CAiVideoPlayerWidget::sigOpenMediaPlayer, player,
+            &CBaseMediaPlayer::onOpenMediaPlayer, Qt::DirectConnection);
+    connect(this, &CAiVideoPlayerWidget::sigPlayMediaPlayer, player,
+            &CBaseMediaPlayer::onPlayMediaPlayer, Qt::DirectConnection);
+    connect(this, &CAiVideoPlayerWidget::sigStopMediaPlayer, player,
+            &CBaseMediaPlayer::onStopMediaPlayer, Qt::DirectConnection);
+    connect(this, &CAiVideoPlayerWidget::sigPauseMediaPlayer, player,
+            &CBaseMediaPlayer::onPauseMediaPlayer, Qt::DirectConnection);
+    connect(this, &CAiVideoPlayerWidget::sigSeekMediaPlayer, player,
+            &CBaseMediaPlayer::onSeekMediaPlayer, Qt::DirectConnection);
+}
+
+void CAiVideoPlayerWidget::openMedia(const QString& path, int64_t startPos, bool paused) {
+    m_url = path;
+    emit sigStopMediaPlayer();
+    emit sigOpenMediaPlayer(path, startPos);
+    if (paused)
+        emit sigPauseMediaPlayer();
+    else
+        emit sigPlayMediaPlayer();
+}
+
+void CAiVideoPlayerWidget::setTitle(const QString& title) {
+    const QSignalBlocker block(m_nameLabel);
+    m_nameLabel->setText(title);
+}
+
+void CAiVideoPlayerWidget::placeWindow(const QPoint& pos, bool fullSize) {
+    m_fullSize = fullSize;
+    QPoint topLeft;
+    QSize size;
+    if (fullSize) {
+        topLeft = m_limitRect.topLeft();
+        size = m_limitRect.size();
+    } else {
+        topLeft = pos;
+        if (!m_limitRect.isNull())
+            topLeft = VoClientGlobal::clampPosToRect(QRect(pos, m_playerSize), m_limitRect);
+        size = m_playerSize;
+    }
+    if (!(windowFlags() & Qt::Window) && parentWidget())
+        topLeft = parentWidget()->mapFromGlobal(topLeft);
+    setGeometry(QRect(topLeft, size));
+}
+
+void CAiVideoPlayerWidget::setRelativeGeometry(double left, double top, double width, double height,
+                                               bool fullSize) {
+    const int x = int(m_limitRect.left() + m_limitRect.width() * left / 100);
+    const int y = int(m_limitRect.top() + m_limitRect.height() * top / 100);
+    m_playerSize =
+        QSize(int(m_limitRect.width() * width / 100), int(m_limitRect.height() * height / 100));
+    if (fullSize) m_savedPos = QPoint(x, y);
+    placeWindow(QPoint(x, y), fullSize);
+}
+
+bool CAiVideoPlayerWidget::getPosition(int64_t& position) {
+    return m_player && m_player->getPosition(position);
+}
+
+bool CAiVideoPlayerWidget::isPlaying() {
+    return m_player && m_player->isPlaying();
+}
+
+int64_t CAiVideoPlayerWidget::currentPositionMs() const {
+    const qint64 scale = CMediaSlider::valueScale();
+    if (!m_videoSlider || scale <= 0) return 0;
+    return m_sliderValue / scale;
+}
+
+void CAiVideoPlayerWidget::onBtCloseClicked() {
+    if (m_player) m_player->unregisterVideoFrameObserver(m_view);
+    emit sigReleaseMediaPlayer();
+    close();
+}
+
+void CAiVideoPlayerWidget::onBtMaxClicked() {
+    placeWindow(m_savedPos, !m_fullSize);
+    m_maxButton->setText(m_fullSize ? kGlyphRestore : kGlyphFullSize);
+}
+
+void CAiVideoPlayerWidget::onBtPlayClicked() {
+    if (!m_player) return;
+    if (m_player->isCompleted())
+        openMedia(m_url, 0, false);
+    else if (m_player->isPlaying())
+        emit sigPauseMediaPlayer();
+    else
+        emit sigPlayMediaPlayer();
+}
+
+void CAiVideoPlayerWidget::onUpdateVideoProgess() {
+    const qint64 scale = CMediaSlider::valueScale();
+    if (!m_videoSlider || scale == 0) return;
+    if (m_player && m_player->isCompleted()) onUpdatePlayStatus(false);
+    emit sigSeekMediaPlayer(m_sliderValue / scale);
+}
+
+void CAiVideoPlayerWidget::onChangeVideoProgess(int value) {
+    m_sliderValue = value;
+    updateTimeLabel(currentPositionMs());
+}
+
+void CAiVideoPlayerWidget::onUpdatePlayPosition(int64_t position) {
+    const qint64 scale = CMediaSlider::valueScale();
+    if (m_videoSlider && !m_videoSlider->isPressed() && scale != 0 &&
+        position != m_videoSlider->sliderPosition() / scale) {
+        const QSignalBlocker block(m_videoSlider);
+        m_videoSlider->setSliderPosition(int(position * scale));
+        m_sliderValue = int(position * scale);
+    }
+    updateTimeLabel(position);
+}
+
+void CAiVideoPlayerWidget::updateTimeLabel(int64_t position) {
+    int64_t duration = 0;
+    if (m_player) m_player->getDuration(duration);
+    position = qMin(position, duration);
+    const QString text = formatPlayTime(int(roundMsToSeconds(position))) + QLatin1Char('/') +
+                         formatPlayTime(int(roundMsToSeconds(duration)));
+    const QSignalBlocker block(m_timeLabel);
+    m_timeLabel->setText(text);
+    m_timeLabel->setFixedWidth(int(text.length() * 6.7));
+}
+
+void CAiVideoPlayerWidget::onOpenCompleted() {
+    int64_t duration = 0;
+    if (m_player) m_player->getDuration(duration);
+    m_videoSlider->setMaximum(int(duration * CMediaSlider::valueScale()));
+    onChangeVideoProgess(m_sliderValue);
+}
+
+void CAiVideoPlayerWidget::onUpdatePlayStatus(bool bPlay) {
+    m_playButton->setText(bPlay ? kGlyphPlay : kGlyphPause);
+}
+
+void CAiVideoPlayerWidget::updateVolumeUI() {
+    int volume = 100;
+    bool muted = false;
+    if (m_player) {
+        m_player->getVolume(volume);
+        m_player->getMute(muted);
+    }
+    {
+        const QSignalBlocker block(m_volumeSlider);
+        m_volumeSlider->setSliderPosition(volume);
+    }
+    // The mute state alone decides, also at volume 0.
+    m_muteButton->setText(muted ? kGlyphMuted : kGlyphSound);
+}
+
+void CAiVideoPlayerWidget::onBtMuteClicked() {
+    if (!m_player) return;
+    bool muted = false;
+    if (m_player->getMute(muted) && m_player->setMute(!muted)) updateVolumeUI();
+}
+
+void CAiVideoPlayerWidget::onChangeVolume(int value) {
+    if (m_player) {
+        m_player->setVolume(value);
+        m_player->setMute(value == 0);
+    }
+    updateVolumeUI();
+}
+
+void CAiVideoPlayerWidget::onPlayFailed() {
+    m_stackWidget->setCurrentIndex(1);
+}
+
+void CAiVideoPlayerWidget::onBtReplayVideo() {
+    m_stackWidget->setCurrentIndex(0);
+    openMedia(m_url, 0, false);
+}
+
+void CAiVideoPlayerWidget::onBtBackClicked() {
+    int64_t position = 0;
+    if (m_player && m_player->getPosition(position)) {
+        qDebug() << "==get aiPlayerProgress success" << position;
+        CKtVoCore::instance()->m_liveProgressBase = position;
+    }
+    QObject* main = CKtVoCore::instance()->mainWindow();
+    // Reached by name: the live window's leaving routine.
+    if (qobject_cast<CAulinMainWindow*>(main))
+        QMetaObject::invokeMethod(main, "onBackToClassOut", Qt::DirectConnection);
+}
+
+void CAiVideoPlayerWidget::paintEvent(QPaintEvent* event) {
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QWidget::paintEvent(event);
+}
+
+void CAiVideoPlayerWidget::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!m_fullSize) m_savedPos = mapToGlobal(QPoint(0, 0));
+}
+
+void CAiVideoPlayerWidget::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+}

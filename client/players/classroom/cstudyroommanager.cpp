@@ -1,0 +1,6 @@
+#include "cstudyroommanager.h"
+
+CStudyRoomManager* CStudyRoomManager::instance() {
+    static CStudyRoomManager manager;
+    return &manager;
+}

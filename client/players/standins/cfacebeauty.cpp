@@ -1,0 +1,3 @@
+#include "cfacebeauty.h"
+
+CfaceBeauty::CfaceBeauty(QWidget* parent) : QWidget(parent) {}

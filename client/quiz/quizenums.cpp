@@ -1,0 +1,8 @@
+#include "quizenums.h"
+
+void registerQuizMetaTypes() {
+    qRegisterMetaType<QuestionCategory>("QuestionCategory");
+    qRegisterMetaType<AnswerState>("AnswerState");
+    qRegisterMetaType<PanelType>("PanelType");
+    qRegisterMetaType<CompeteStatus>("CompeteStatus");
+}

@@ -1,6 +1,0 @@
-#include "cgrouproommanager.h"
-
-CGroupRoomManager* CGroupRoomManager::instance() {
-    static CGroupRoomManager manager;
-    return &manager;
-}

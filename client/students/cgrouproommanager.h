@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/records/handsupinfo.h"
+#include "records/examrecords.h"
+#include "records/grouprecords.h"
+#include "records/ktuserinfo.h"
+#include "records/studyroomrecords.h"
+
+#include <QList>
+#include <QMap>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Stand-in of the group-room (drill room) manager until the students area
+// replaces it: keeps the room id, whether the own user is in a room, whether
+// rooms are opened, the apply status, the applicants and the seats; opens no
+// window and logs every operation. Main thread.
+class CGroupRoomManager {
+public:
+    static CGroupRoomManager* instance();
+
+    void setDrillRoomId(const QString& id);
+    QString getDrillRoomId() const { return m_drillRoomId; }
+    void setInDrillRoom(bool in);
+    bool isInDrillRoom() const { return m_inDrillRoom; }
+    void setDrillRoomOpened(bool opened);
+    bool isDrillRoomOpened() const { return m_drillRoomOpened; }
+    void startProgressTimer(qint64 elapsedMs);
+    void setApplyStatus(bool applied);
+    bool applyStatus() const { return m_applyStatus; }
+    void closeApplyConfirmMessage();
+    void showManagerStudentWidget(const QRect& area, QWidget* parent);
+    void showGroupRoomCreator(QWidget* parent, int groupCount,
+                              const QList<StudentNameItemInfo>& names);
+    void closeGroupRoomCreator();
+
+    void setApplyUserList(const QList<StudentNameItemInfo>& users);
+    void addApplyUser(const StudentNameItemInfo& user);
+    void removeApplyUsers(const QStringList& userIds);
+    QList<StudentNameItemInfo> applyUsers() const { return m_applyUsers; }
+
+    void setSeatInfoList(const QList<DrillRoomSeatInfo>& seats);
+    void updateSeatInfoList(const QList<DrillRoomSeatInfo>& seats);
+    // Replaces the seat of the same name.
+    void updateSeatUserInfo(const DrillRoomSeatInfo& seat);
+    // Frees the seats these users sit on.
+    void removeSeatUsers(const QStringList& userIds);
+    void setSeatCount(int count);
+    int seatCount() const { return m_seatCount; }
+    QList<DrillRoomSeatInfo> seats() const { return m_seats; }
+    // User id to name; the real manager fills it from its student window.
+    QMap<QString, QString> getSelectedStudentMap() const { return {}; }
+
+    void setUserOnTable(const QString& userId, bool on);
+    void setUsersHandsUp(const HandsUpInfo& hands, bool up);
+    void showConnectTipPanel();
+    void closeConnectTipPanel();
+    void clearDrillRoom();
+    void refreshSeatList();
+    void requestExamCommittedList();
+    void updateExamCommittedList(const ExamCommittedInfo& info);
+    void updateStudyModuleStatus(const StudyRoomModuleStatusInfo& status);
+    void clearStudyModuleStatus();
+    void updateUserPraise(const QList<KtUserInfo>& users);
+
+    // The stand-in's own: back to its first state.
+    void resetStandin() { *this = CGroupRoomManager(); }
+
+private:
+    QString m_drillRoomId;
+    bool m_inDrillRoom = false;
+    bool m_drillRoomOpened = false;
+    bool m_applyStatus = false;
+    int m_seatCount = 0;
+    QList<StudentNameItemInfo> m_applyUsers;
+    QList<DrillRoomSeatInfo> m_seats;
+};

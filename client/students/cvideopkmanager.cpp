@@ -1,0 +1,129 @@
+#include "cvideopkmanager.h"
+
+#include "standincalls.h"
+
+namespace {
+constexpr const char* kClass = "CVideoPKManager";
+}
+
+CVideoPKManager* CVideoPKManager::instance() {
+    static CVideoPKManager manager;
+    return &manager;
+}
+
+void CVideoPKManager::setPKId(int id) {
+    StandinCalls::stub(kClass, "setPKId", id);
+    m_pkId = id;
+}
+void CVideoPKManager::setPKType(int type) {
+    StandinCalls::stub(kClass, "setPKType", type);
+    m_pkType = type;
+}
+void CVideoPKManager::setPKState(int state) {
+    StandinCalls::stub(kClass, "setPKState", state);
+    m_pkState = state;
+}
+void CVideoPKManager::updatePKState(const PKBasicInfo&, const QString& state) {
+    StandinCalls::stub(kClass, "updatePKState", "PKBasicInfo", state);
+}
+
+bool CVideoPKManager::isPKMode() const {
+    return m_phase != Phase::None;
+}
+bool CVideoPKManager::isPKInProgress() const {
+    return m_phase == Phase::Ready || m_phase == Phase::Begun;
+}
+bool CVideoPKManager::isPKBegin() const {
+    return m_phase == Phase::Begun;
+}
+bool CVideoPKManager::isPKBeginOrResult() const {
+    return m_phase == Phase::Begun || m_phase == Phase::Result;
+}
+bool CVideoPKManager::isPKResultShown() const {
+    return m_phase == Phase::Result;
+}
+
+bool CVideoPKManager::findUserSeat(const QString&, QRect& seatRect, QWidget*& seat) const {
+    seatRect = QRect();
+    seat = nullptr;
+    return false;
+}
+
+QWidget* CVideoPKManager::getDropSeat(int, int) const {
+    return nullptr;
+}
+
+void CVideoPKManager::createDispatcher() {
+    StandinCalls::stub(kClass, "createDispatcher");
+}
+void CVideoPKManager::closeDispatcher() {
+    StandinCalls::stub(kClass, "closeDispatcher");
+}
+void CVideoPKManager::showPKSelection() {
+    StandinCalls::stub(kClass, "showPKSelection");
+}
+void CVideoPKManager::closePKSelection() {
+    StandinCalls::stub(kClass, "closePKSelection");
+}
+void CVideoPKManager::startPK(qint64 begin, qint64 end) {
+    StandinCalls::stub(kClass, "startPK", begin, end);
+}
+void CVideoPKManager::showPKResult(const QStringList& leftUsers, const QStringList& rightUsers) {
+    StandinCalls::stub(kClass, "showPKResult", leftUsers, rightUsers);
+}
+void CVideoPKManager::closePKResult() {
+    StandinCalls::stub(kClass, "closePKResult");
+}
+void CVideoPKManager::resetPK() {
+    StandinCalls::stub(kClass, "resetPK");
+}
+void CVideoPKManager::updatePKTime(qint64 begin, qint64 end, qint64 serverTime, qint64 first,
+                                   qint64 second) {
+    StandinCalls::stub(kClass, "updatePKTime", begin, end, serverTime, first, second);
+}
+void CVideoPKManager::updatePKScores() {
+    StandinCalls::stub(kClass, "updatePKScores");
+}
+void CVideoPKManager::refreshPKProgress() {
+    StandinCalls::stub(kClass, "refreshPKProgress");
+}
+void CVideoPKManager::setGroupNames(const QString& left, const QString& right) {
+    StandinCalls::stub(kClass, "setGroupNames", left, right);
+}
+void CVideoPKManager::setGroupMembers(const QStringList& left, const QStringList& right) {
+    StandinCalls::stub(kClass, "setGroupMembers", left, right);
+}
+void CVideoPKManager::updateUserOnline(const QString& userId, bool online) {
+    StandinCalls::stub(kClass, "updateUserOnline", userId, online);
+}
+void CVideoPKManager::updateUsersOnline(const QStringList& userIds) {
+    StandinCalls::stub(kClass, "updateUsersOnline", userIds);
+}
+void CVideoPKManager::updateUserPraise(const QString& userId, int count) {
+    StandinCalls::stub(kClass, "updateUserPraise", userId, count);
+}
+void CVideoPKManager::updateUserMediaState(const QString& userId, int mediaType, bool off) {
+    StandinCalls::stub(kClass, "updateUserMediaState", userId, mediaType, off);
+}
+void CVideoPKManager::updateUserVideoFrame(const QString& userId, const QImage& frame) {
+    StandinCalls::stub(kClass, "updateUserVideoFrame", userId, frame);
+}
+void CVideoPKManager::updateUserAudioVolume(const QString& userId, int volume) {
+    StandinCalls::stub(kClass, "updateUserAudioVolume", userId, volume);
+}
+void CVideoPKManager::setTableCleared(bool cleared) {
+    StandinCalls::stub(kClass, "setTableCleared", cleared);
+}
+void CVideoPKManager::setVoiceCleared(bool cleared) {
+    StandinCalls::stub(kClass, "setVoiceCleared", cleared);
+}
+void CVideoPKManager::updateTheme() {
+    StandinCalls::stub(kClass, "updateTheme");
+}
+
+void CVideoPKManager::resetStandin() {
+    m_pkId = -1;
+    m_pkType = 0;
+    m_pkState = 0;
+    m_phase = Phase::None;
+}

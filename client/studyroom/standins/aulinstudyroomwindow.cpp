@@ -1,0 +1,3 @@
+#include "aulinstudyroomwindow.h"
+
+CAulinStudyRoomWindow::CAulinStudyRoomWindow(QWidget* parent) : CAulinBaseWindow(parent) {}

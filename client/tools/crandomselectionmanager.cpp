@@ -1,0 +1,25 @@
+#include "crandomselectionmanager.h"
+
+#include "standincalls.h"
+
+namespace {
+constexpr const char* kClass = "CRandomSelectionManager";
+}
+
+CRandomSelectionManager* CRandomSelectionManager::instance() {
+    static CRandomSelectionManager manager;
+    return &manager;
+}
+
+void CRandomSelectionManager::showRandomSelection(int mode, const RandomSelectionInfo&,
+                                                  const QRect& area, QWidget* parent) {
+    StandinCalls::stub(kClass, "showRandomSelection", mode, "RandomSelectionInfo", area, parent);
+    m_shown = true;
+}
+void CRandomSelectionManager::closeRandomSelection() {
+    StandinCalls::stub(kClass, "closeRandomSelection");
+    m_shown = false;
+}
+void CRandomSelectionManager::lowerRandomSelection() {
+    StandinCalls::stub(kClass, "lowerRandomSelection");
+}

@@ -1,0 +1,518 @@
+// The few behaviours the stand-ins promise the classroom: the click limiter,
+// the tool button's tip and running colour, the student list's records, the
+// stage requests across threads, the players, the red-packet dialog, the gift
+// buttons, the answer-form dot, the PK phase queries and the kept room state.
+#include "standintest.h"
+
+#include "answerformbtn.h"
+#include "canswermachinemanager.h"
+#include "ccamerahoverpraisearrowwidget.h"
+#include "cclasssortlistwidget.h"
+#include "ccoursewarewidget.h"
+#include "cfeedbackwidget.h"
+#include "cgrouproommanager.h"
+#include "chandsuptoolwidget.h"
+#include "cktvoobscontrol.h"
+#include "cktvoplayer.h"
+#include "cktvoplayermanager.h"
+#include "climitdclickpushbutton.h"
+#include "cmediaplayermanager.h"
+#include "crealtimevoicewidget.h"
+#include "credpacketsdialog.h"
+#include "cstudentlistwidget.h"
+#include "cstudyroommanager.h"
+#include "ctipsbutton.h"
+#include "cvideopkmanager.h"
+#include "formhelpcenter.h"
+#include "harmlessprocess.h"
+#include "ktvotest.h"
+#include "session/ktvocore.h"
+#include "standincalls.h"
+#include "tablemiccontroller.h"
+#include "widgettest.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMutex>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+bool hasColour(const QImage& image, const QColor& colour) {
+    return WidgetTest::pixelsNear(image, image.rect(), colour, 4) > 0;
+}
+
+void hover(QWidget* widget, bool enter) {
+    const std::unique_ptr<QEvent> event =
+        WidgetTest::makeEvent(enter ? QEvent::Enter : QEvent::Leave);
+    QCoreApplication::sendEvent(widget, event.get());
+}
+
+class StandinBehaviour : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CGroupRoomManager::instance()->resetStandin();
+        CVideoPKManager::instance()->resetStandin();
+        CStudyRoomManager::instance()->reset();
+        CKtVoCore::instance()->setInSelfStudyRoomExam(false);
+    }
+    QWidget m_parent;
+};
+
+}  // namespace
+
+// The one real-time case: a click disables the button for its 1000 ms.
+TEST_F(StandinBehaviour, ClickLimiterDisablesUntilItsTimer) {
+    QPushButton button;
+    CLimitDClickPushButton::install(&button, 1000);
+    CLimitDClickPushButton::install(nullptr, 1000);  // nothing to attach to
+    QSignalSpy clicks(&button, &QPushButton::clicked);
+    QElapsedTimer clock;
+    clock.start();
+    button.click();
+    EXPECT_FALSE(button.isEnabled());
+    button.click();  // meanwhile: nothing happens
+    EXPECT_EQ(clicks.size(), 1);
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return button.isEnabled(); }, 5000));
+    EXPECT_GE(clock.elapsed(), 950);
+    button.click();
+    EXPECT_EQ(clicks.size(), 2);
+    EXPECT_FALSE(button.isEnabled());
+}
+
+TEST_F(StandinBehaviour, ToolButtonTipOnlyWhileDisabledWithATip) {
+    struct Row {
+        bool disabled;
+        const char* tips;
+        bool shown;
+    } rows[] = {
+        {true, "Not during a PK", true}, {true, "", false}, {false, "Not during a PK", false}};
+    for (const Row& row : rows) {
+        CTipsButton button(&m_parent);
+        button.setTips(row.tips);
+        button.setBtnDisabled(row.disabled);
+        EXPECT_FALSE(button.tipLabel()->isVisible());
+        hover(&button, true);
+        EXPECT_EQ(button.tipLabel()->isVisible(), row.shown) << row.disabled << " " << row.tips;
+        if (row.shown) EXPECT_EQ(button.tipLabel()->text(), QString(row.tips));
+        hover(&button, false);
+        EXPECT_FALSE(button.tipLabel()->isVisible());
+        EXPECT_EQ(button.glyphLabel()->isEnabled(), !row.disabled);
+        EXPECT_EQ(button.textLabel()->isEnabled(), !row.disabled);
+    }
+    // Enabling again takes a shown tip away.
+    CTipsButton button(&m_parent);
+    button.setTips("why");
+    button.setBtnDisabled(true);
+    hover(&button, true);
+    ASSERT_TRUE(button.tipLabel()->isVisible());
+    button.setBtnDisabled(false);
+    EXPECT_FALSE(button.tipLabel()->isVisible());
+}
+
+TEST_F(StandinBehaviour, ToolButtonRunningLabelSamplesGreenAndDotIsSmallRed) {
+    CTipsButton button(&m_parent);
+    button.resize(80, 80);
+    button.setButtonInfo(QStringLiteral("G"), QStringLiteral("WWW"), 20, 40, QFont::Black);
+    const QColor green = QColor(68, 210, 125);
+    struct Row {
+        const char* state;
+        bool green;
+    } rows[] = {{"1", true}, {"0", false}, {"1", true}};
+    for (const Row& row : rows) {
+        button.setLabelState(row.state);
+        EXPECT_EQ(button.textLabel()->property("state").toString(), QString(row.state));
+        EXPECT_EQ(hasColour(button.textLabel()->grab().toImage(), green), row.green) << row.state;
+    }
+    EXPECT_FALSE(button.dot()->isVisibleTo(&button));
+    button.setDotVisible(true);
+    EXPECT_TRUE(button.dot()->isVisibleTo(&button));
+    EXPECT_EQ(button.dot()->size(), QSize(6, 6));
+    EXPECT_TRUE(hasColour(button.dot()->grab().toImage(), QColor(255, 0, 0)));
+}
+
+TEST_F(StandinBehaviour, StudentListAnswersFromItsOwnCopiesOfTheGroups) {
+    // The signalling library's records stay the caller's; the list copies them.
+    auto* ann = new KtUserInfo;
+    ann->userId = "u1";
+    auto* bob = new KtUserInfo;
+    bob->userId = "u2";
+    bob->name = "Bob";
+    auto* cat = new KtUserInfo;
+    cat->userId = "u3";
+    StudentGroup first;
+    first.seq = 1;
+    first.students = {ann, bob};
+    StudentGroup second;
+    second.seq = 2;
+    second.students = {cat, nullptr};
+    CStudentListWidget list(&m_parent);
+    list.updateGroups({first, second});
+    delete ann;
+    delete bob;
+    delete cat;
+
+    DeviceState device;
+    device.video = false;
+    list.setUserOnTable("u2", true);
+    list.setUserHandsUp("u2", true);
+    list.setUserOnMic("u2", false);
+    list.setUserOnline("u2", true);
+    list.updateUserDeviceState("u2", &device);
+    list.updateUserDeviceState("u2", nullptr);
+    list.updateUserCoin("u2", 12);
+    list.setUserOnTable("nobody", true);
+
+    struct Row {
+        const char* id;
+        bool found;
+    } rows[] = {{"u2", true}, {"U2", true}, {"u3", true}, {"nobody", false}, {"", false}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(list.findUser(row.id) != nullptr, row.found) << row.id;
+        EXPECT_EQ(list.findStudentItem(row.id) != nullptr, row.found) << row.id;
+    }
+    const KtUserInfo* found = list.findUser("u2");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name, "Bob");
+    EXPECT_TRUE(found->onTable);
+    EXPECT_TRUE(found->handsUp);
+    EXPECT_FALSE(found->onMic);
+    EXPECT_TRUE(found->online);
+    EXPECT_FALSE(found->deviceState.video);
+    EXPECT_EQ(found->coinCount, 12);
+    EXPECT_FALSE(list.findUser("u1")->onTable);
+    EXPECT_EQ(list.getAllUsers().size(), 3);
+    QWidget* item = list.findStudentItem("u3");
+    EXPECT_TRUE(list.isWidgetInListArea(item));
+    EXPECT_FALSE(list.isWidgetInListArea(&m_parent));
+    EXPECT_FALSE(item->isVisibleTo(&list));
+
+    list.updateGroups({});
+    EXPECT_EQ(list.findUser("u2"), nullptr);
+    EXPECT_TRUE(list.getAllUsers().isEmpty());
+}
+
+TEST_F(StandinBehaviour, StageRequestsReachAQueuedReceiverUnchanged) {
+    QThread thread;
+    thread.start();
+    QObject receiver;
+    receiver.moveToThread(&thread);
+    struct Got {
+        int type = -99;
+        QString user;
+        int flag = -99;
+        QRect rect;
+        QString down;
+    };
+    QMutex mutex;
+    Got got;
+    CTableMicController* mic = CTableMicController::instance();
+    auto up =
+        QObject::connect(mic, &CTableMicController::sigUserStepUp, &receiver,
+                         [&](VoClientGlobal::StepUpType type, QString user, int flag, QRect r) {
+                             QMutexLocker lock(&mutex);
+                             got.type = type;
+                             got.user = user;
+                             got.flag = flag;
+                             got.rect = r;
+                         });
+    auto down =
+        QObject::connect(mic, &CTableMicController::sigUserStepDown, &receiver, [&](QString user) {
+            QMutexLocker lock(&mutex);
+            got.down = user;
+        });
+    // The name the string-based connections of the classroom use.
+    EXPECT_NE(QMetaType::type("VoClientGlobal::StepUpType"), QMetaType::UnknownType);
+
+    struct Row {
+        int type;
+        const char* user;
+        int flag;
+        QRect rect;
+    } rows[] = {{4, "u1", -1, QRect(10, 20, 300, 200)},
+                {6, "u2", 0, QRect()},
+                {8, "u3", 2, QRect(1, 1, 1, 1)}};
+    for (const Row& row : rows) {
+        mic->userStepUp(row.type, row.user, row.flag, row.rect);
+        ASSERT_TRUE(KtVoTest::waitFor(
+            [&] {
+                QMutexLocker lock(&mutex);
+                return got.user == row.user;
+            },
+            5000));
+        QMutexLocker lock(&mutex);
+        EXPECT_EQ(got.type, row.type);
+        EXPECT_EQ(got.flag, row.flag);
+        EXPECT_EQ(got.rect, row.rect);
+    }
+    mic->userStepDown("u9");
+    EXPECT_TRUE(KtVoTest::waitFor(
+        [&] {
+            QMutexLocker lock(&mutex);
+            return got.down == "u9";
+        },
+        5000));
+    QObject::disconnect(up);
+    QObject::disconnect(down);
+    thread.quit();
+    thread.wait();
+}
+
+TEST_F(StandinBehaviour, PlayersKeepStateAndUrlAndGoLater) {
+    CKtVoPlayerManager* players = CKtVoPlayerManager::instance();
+    EXPECT_EQ(players->createPlayer(2, "u1", &m_parent), nullptr);
+    EXPECT_EQ(players->createPlayer(-1, "u1", &m_parent), nullptr);
+    for (int backEnd : {0, 1}) {
+        CKtVoPlayer* player = players->createPlayer(backEnd, "u1", &m_parent);
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->parent(), &m_parent);
+        EXPECT_EQ(player->backEnd(), backEnd);
+        EXPECT_EQ(player->state(), 0);
+        EXPECT_TRUE(player->url().isEmpty());
+        QSignalSpy first(player, &CKtVoPlayer::sigVoPlayerShowFirstFrame);
+        QSignalSpy started(player, &CKtVoPlayer::sigVoPlayerStarted);
+        QSignalSpy error(player, &CKtVoPlayer::sigVoPlayerError);
+        EXPECT_TRUE(first.isValid() && started.isValid() && error.isValid());
+        player->play("http://h/teacher.mp4", 3000);
+        EXPECT_EQ(player->state(), 1);
+        EXPECT_EQ(player->url(), "http://h/teacher.mp4");
+        EXPECT_FALSE(player->isVisible());
+
+        QPointer<CKtVoPlayer> watch(player);
+        players->deletePlayer(player);
+        EXPECT_FALSE(watch.isNull());  // queued, not at once
+        EXPECT_TRUE(KtVoTest::waitFor([&] { return watch.isNull(); }, 5000));
+    }
+
+    struct Row {
+        int kind;
+        bool audio;
+    } rows[] = {{1, true}, {0, false}, {2, false}, {-1, false}};
+    for (const Row& row : rows) {
+        MediaInfo media;
+        media.spareNumber = row.kind;
+        EXPECT_EQ(CMediaPlayerManager::instance()->isAudioMedia(media), row.audio) << row.kind;
+    }
+}
+
+TEST_F(StandinBehaviour, WindowsReportTheirEnd) {
+    QPointer<CRedPacketsDialog> dialog = new CRedPacketsDialog(&m_parent);
+    QSignalSpy destroyed(dialog.data(), &QObject::destroyed);
+    dialog->closeWindow();
+    EXPECT_TRUE(KtVoTest::waitFor([&] { return dialog.isNull(); }, 5000));
+    EXPECT_EQ(destroyed.size(), 1);
+
+    FormHelpCenter help(&m_parent);
+    QSignalSpy helpClosed(&help, &FormHelpCenter::sigClose);
+    help.close();
+    EXPECT_EQ(helpClosed.size(), 1);
+    CFeedbackWidget feedback;
+    QSignalSpy feedbackClosed(&feedback, &CFeedbackWidget::sigCloseFeedBack);
+    feedback.close();
+    EXPECT_EQ(feedbackClosed.size(), 1);
+}
+
+TEST_F(StandinBehaviour, EachGiftButtonPraisesWithItsText) {
+    CCameraHoverPraiseArrowWidget arrow(&m_parent);
+    EXPECT_EQ(arrow.size(), QSize(202, 63));
+    QSignalSpy praise(&arrow, &CCameraHoverPraiseArrowWidget::sigPraise);
+    const QStringList gifts{"FLOWER", "CANDY", "CROWN", "THUMB_UP"};
+    ASSERT_EQ(arrow.giftButtons().size(), gifts.size());
+    for (int i = 0; i < gifts.size(); ++i) {
+        QPushButton* button = arrow.giftButtons()[i];
+        EXPECT_EQ(button->text(), gifts[i]);
+        button->click();
+        ASSERT_EQ(praise.size(), i + 1);
+        EXPECT_EQ(praise.last().at(0).toString(), gifts[i]);
+    }
+}
+
+TEST_F(StandinBehaviour, AnswerFormDotOnlyWhileActive) {
+    AnswerFormBtn button(&m_parent);
+    button.resize(60, 30);
+    struct Row {
+        bool active;
+    } rows[] = {{false}, {true}, {false}, {true}};
+    for (const Row& row : rows) {
+        button.setActive(row.active);
+        EXPECT_EQ(button.isActive(), row.active);
+        EXPECT_EQ(button.property("m_bActive").toBool(), row.active);
+        EXPECT_EQ(button.dot()->isVisibleTo(&button), row.active);
+    }
+    EXPECT_EQ(button.dot()->size(), QSize(5, 5));
+    EXPECT_TRUE(hasColour(button.dot()->grab().toImage(), QColor(0x7f, 0xff, 0x00)));
+}
+
+TEST_F(StandinBehaviour, RankListTakesOnlyANonEmptyRank) {
+    CClassSortListWidget list(&m_parent);
+    RankInfo empty;
+    EXPECT_FALSE(list.updateRankInfo(empty, 0));
+    RankInfo one;
+    one.rankUsers.append(RankUserInfo());
+    one.rankUsersCount = 1;
+    EXPECT_TRUE(list.updateRankInfo(one, 1));
+    EXPECT_EQ(list.rankInfo().rankUsersCount, 1);
+}
+
+TEST_F(StandinBehaviour, VideoPKQueriesReadOnlyTheStandinPhase) {
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    EXPECT_EQ(pk->getPKId(), -1);
+    pk->setPKId(31);
+    pk->setPKType(2);
+    pk->setPKState(2);
+    EXPECT_EQ(pk->getPKId(), 31);
+    EXPECT_EQ(pk->getPKType(), 2);
+    EXPECT_EQ(pk->getPKState(), 2);
+    EXPECT_FALSE(pk->isPKMode());  // the state value is not the phase
+    using P = CVideoPKManager::Phase;
+    struct Row {
+        P phase;
+        bool mode, inProgress, begin, beginOrResult, result;
+    } rows[] = {{P::None, false, false, false, false, false},
+                {P::Ready, true, true, false, false, false},
+                {P::Begun, true, true, true, true, false},
+                {P::Result, true, false, false, true, true}};
+    for (const Row& row : rows) {
+        pk->setStandinPhase(row.phase);
+        const int at = int(row.phase);
+        EXPECT_EQ(pk->isPKMode(), row.mode) << at;
+        EXPECT_EQ(pk->isPKInProgress(), row.inProgress) << at;
+        EXPECT_EQ(pk->isPKBegin(), row.begin) << at;
+        EXPECT_EQ(pk->isPKBeginOrResult(), row.beginOrResult) << at;
+        EXPECT_EQ(pk->isPKResultShown(), row.result) << at;
+    }
+}
+
+TEST_F(StandinBehaviour, VoiceUsersAndHandsUpCountsAreKept) {
+    CRealTimeVoiceWidget voice(&m_parent);
+    KtUserInfo a;
+    a.userId = "a";
+    a.onVideo = true;
+    KtUserInfo b;
+    b.userId = "b";
+    b.onVideo = true;
+    voice.updateVoiceUsers({a, b});
+    b.name = "Bea";
+    voice.updateVoiceUsersInfo({b});
+    KtUserInfo before;
+    before.userId = "x";
+    before.onVideo = true;
+    QList<KtUserInfo> out{before};
+    voice.getVoiceUsers(out);
+    ASSERT_EQ(out.size(), 3);
+    EXPECT_TRUE(out[0].onVideo);  // appended to, not replaced
+    EXPECT_FALSE(out[1].onVideo);
+    EXPECT_FALSE(out[2].onVideo);
+    EXPECT_EQ(out[2].name, "Bea");
+    ASSERT_NE(voice.findVoiceItem("b"), nullptr);
+    EXPECT_TRUE(voice.findVoiceItem("b")->onVideo);  // its own stay as they are
+    EXPECT_EQ(voice.findVoiceItem("z"), nullptr);
+    voice.clearVoiceUsers();
+    EXPECT_EQ(voice.findVoiceItem("a"), nullptr);
+
+    CHandsupToolWidget hands(&m_parent);
+    EXPECT_EQ(hands.getHandsUpCount(), 0);
+    hands.setHandsUpCount(3, 20);
+    EXPECT_EQ(hands.getHandsUpCount(), 3);
+    EXPECT_EQ(hands.totalCount(), 20);
+}
+
+TEST_F(StandinBehaviour, GroupRoomKeepsRoomApplyAndSeats) {
+    CGroupRoomManager* g = CGroupRoomManager::instance();
+    g->setDrillRoomId("r1");
+    g->setInDrillRoom(true);
+    g->setDrillRoomOpened(true);
+    g->setApplyStatus(true);
+    g->setSeatCount(4);
+    DrillRoomSeatInfo a;
+    a.seatName = "A";
+    a.userId = "u1";
+    a.occupied = true;
+    DrillRoomSeatInfo b;
+    b.seatName = "B";
+    g->setSeatInfoList({a, b});
+    b.userId = "u2";
+    b.occupied = true;
+    g->updateSeatUserInfo(b);
+    g->removeSeatUsers({"u1"});
+    EXPECT_EQ(g->getDrillRoomId(), "r1");
+    EXPECT_TRUE(g->isInDrillRoom());
+    EXPECT_TRUE(g->isDrillRoomOpened());
+    EXPECT_TRUE(g->applyStatus());
+    EXPECT_EQ(g->seatCount(), 4);
+    const QList<DrillRoomSeatInfo> seats = g->seats();
+    ASSERT_EQ(seats.size(), 2);
+    EXPECT_FALSE(seats[0].occupied);
+    EXPECT_TRUE(seats[0].userId.isEmpty());
+    EXPECT_EQ(seats[1].userId, "u2");
+    EXPECT_TRUE(seats[1].occupied);
+}
+
+TEST_F(StandinBehaviour, StudyRoomKeepsWhatItsAppliersSet) {
+    CStudyRoomManager* room = CStudyRoomManager::instance();
+    EXPECT_FALSE(room->hasCurrentStudyRoom());
+    struct Row {
+        int id;
+        const char* status;
+        const char* ui;
+        bool has, started, closed, uiOpen, uiEnded;
+    } rows[] = {{8, "START", "UI_OPEN", true, true, false, true, false},
+                {8, "CLOSE", "UI_END", true, false, true, false, true},
+                {-1, "", "", false, false, false, false, false},
+                {3, "start", "ui_open", true, false, false, false, false}};
+    for (const Row& row : rows) {
+        CurrentStudyRoomInfo info;
+        info.studyRoomId = row.id;
+        info.status = row.status;
+        info.uiStatus = row.ui;
+        room->applyStudyRoomInfo(info);
+        EXPECT_EQ(room->currentStudyRoomId(), row.id);
+        EXPECT_EQ(room->hasCurrentStudyRoom(), row.has) << row.id;
+        EXPECT_EQ(room->isStudyRoomStarted(), row.started) << row.status;
+        EXPECT_EQ(room->isStudyRoomClosed(), row.closed) << row.status;
+        EXPECT_EQ(room->isStudyRoomUIOpen(), row.uiOpen) << row.ui;
+        EXPECT_EQ(room->isStudyRoomUIEnded(), row.uiEnded) << row.ui;
+        EXPECT_EQ(room->currentStudyRoomInfo().status, QString(row.status));
+    }
+    room->setInSelfStudyRoomExam(true);
+    EXPECT_TRUE(CKtVoCore::instance()->isInSelfStudyRoomExam());
+    EXPECT_TRUE(room->isInSelfStudyRoomExam());
+    room->reset();
+    EXPECT_FALSE(room->hasCurrentStudyRoom());
+}
+
+TEST_F(StandinBehaviour, RecorderProbeTakesTheNameWithoutExe) {
+    KtVoTest::HarmlessProcesses copies("obs");
+    ASSERT_TRUE(copies.ready());
+    ASSERT_NE(copies.start(), nullptr);
+    const QString name = copies.name();
+    struct Row {
+        QString query;
+        bool running;
+    } rows[] = {{name + ".exe", true},   {name, true},    {name + ".EXE", true},
+                {name + "x.exe", false}, {".exe", false}, {QString(), false}};
+    for (const Row& row : rows)
+        EXPECT_EQ(CKtVoOBSControl::instance()->isProcessRunning(row.query), row.running)
+            << row.query.toStdString();
+}
+
+TEST_F(StandinBehaviour, LogLinesCarryNoTokenAndEnumsAreRegistered) {
+    CCoursewareWidget courseware(100, 100, 0, &m_parent);
+    KtVoTest::LogCapture log;
+    courseware.loadUrl("http://h/orx?access_token=secret-77&page=2");
+    EXPECT_EQ(courseware.url(), "http://h/orx?access_token=secret-77&page=2");
+    EXPECT_EQ(log.count("stub CCoursewareWidget::loadUrl("), 1);
+    EXPECT_FALSE(log.contains("secret-77")) << log.text().toStdString();
+    EXPECT_EQ(StandinCalls::matching("CCoursewareWidget::loadUrl").size() > 0, true);
+
+    CAnswerMachineManager::instance();
+    CKtVoOBSControl::instance();
+    for (const char* name :
+         {"AnswerState", "QuestionCategory", "CompeteStatus", "PanelType", "KtVoOBSMessage"})
+        EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
+}

@@ -1,0 +1,780 @@
+// Every member of every stand-in: a call writes exactly its one log line
+// (queries none) and shows no window.
+#include "standintest.h"
+
+#include "answerformbtn.h"
+#include "aulinstudyroomwindow.h"
+#include "aulinwindows.h"
+#include "canswermachinemanager.h"
+#include "canswerrankmanager.h"
+#include "cblackboardmanager.h"
+#include "ccamerahoverpraisearrowwidget.h"
+#include "cchatemotionpanel.h"
+#include "cchatwidget.h"
+#include "cclassroomexammanager.h"
+#include "cclasssortlistwidget.h"
+#include "ccompetitiveanswermanager.h"
+#include "ccoursewarebtn.h"
+#include "ccoursewarewidget.h"
+#include "cfacebeauty.h"
+#include "cfeedbackwidget.h"
+#include "cgrouproommanager.h"
+#include "chandsuptoolwidget.h"
+#include "cktvoaibackupplayer.h"
+#include "cktvoobscontrol.h"
+#include "cktvoplayer.h"
+#include "cktvoplayermanager.h"
+#include "cmediaplayermanager.h"
+#include "cmusterrostermanager.h"
+#include "cobspushcontrol.h"
+#include "cpalettewidget.h"
+#include "crandomselectionmanager.h"
+#include "crealtimevoicewidget.h"
+#include "credpacketsdialog.h"
+#include "creplaywidget.h"
+#include "cscreenshotmanager.h"
+#include "cspecificredpackets.h"
+#include "cspumanager.h"
+#include "cstudentgrouproomwidget.h"
+#include "cstudentlistwidget.h"
+#include "cstudenttoolswidget.h"
+#include "cstudyroommanager.h"
+#include "cteamclasswidget.h"
+#include "cteamrankmanager.h"
+#include "ctimermanager.h"
+#include "ctipsbutton.h"
+#include "cuploadermanager.h"
+#include "cvideopkmanager.h"
+#include "cwonderfulmoment.h"
+#include "devicecheckforms.h"
+#include "formhelpcenter.h"
+#include "formworkorderchat.h"
+#include "progressboard.h"
+#include "tablemiccontroller.h"
+#include "uploadpixmaptask.h"
+
+#include <QKeyEvent>
+#include <QPixmap>
+
+using StandinTest::CallRow;
+using StandinTest::expectLines;
+
+namespace {
+
+const QRect kRect(1, 2, 3, 4);
+const char* const kMedia = "m1|||kind=0|progress=0/0|paused=1";
+
+class StubLines : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CGroupRoomManager::instance()->resetStandin();
+        CVideoPKManager::instance()->resetStandin();
+        CStudyRoomManager::instance()->reset();
+        CSpuManager::instance()->setSpuList({});
+        CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
+        CRandomSelectionManager::instance()->closeRandomSelection();
+        CClassroomExamManager::instance()->closeExamCorrecting();
+        CClassroomExamManager::instance()->closeCorrectingPanel();
+    }
+
+    static QString line(const char* cls, const char* member, const QString& args = QString()) {
+        return QStringLiteral("stub %1::%2(%3)").arg(cls, member, args);
+    }
+
+    QWidget m_parent;
+};
+
+// The rows take their line as text built once; keep those texts alive.
+struct Rows {
+    std::vector<QByteArray> texts;
+    std::vector<CallRow> rows;
+    void add(const QString& line, std::function<void()> call) {
+        texts.push_back(line.toUtf8());
+        rows.push_back({nullptr, std::move(call)});
+    }
+    void run() {
+        for (size_t i = 0; i < rows.size(); ++i) rows[i].line = texts[i].constData();
+        expectLines(rows);
+    }
+};
+
+}  // namespace
+
+TEST_F(StubLines, MediaPlayers) {
+    CMediaPlayerManager* m = CMediaPlayerManager::instance();
+    MediaInfo media;
+    media.mediaId = "m1";
+    const QString mt = QString::fromLatin1(kMedia);
+    Rows r;
+    for (auto [name, fn] : std::vector<std::pair<const char*, void (CMediaPlayerManager::*)()>>{
+             {"closeClassPlayers", &CMediaPlayerManager::closeClassPlayers},
+             {"closeCoursewarePlayers", &CMediaPlayerManager::closeCoursewarePlayers},
+             {"closeVideoPlayer", &CMediaPlayerManager::closeVideoPlayer},
+             {"closeAiVideo", &CMediaPlayerManager::closeAiVideo},
+             {"raisePlayers", &CMediaPlayerManager::raisePlayers},
+             {"lowerPlayers", &CMediaPlayerManager::lowerPlayers},
+             {"toggleVideoPlay", &CMediaPlayerManager::toggleVideoPlay},
+             {"releaseVideoPlayer", &CMediaPlayerManager::releaseVideoPlayer},
+             {"closeMicroVideo", &CMediaPlayerManager::closeMicroVideo},
+             {"updateRemoteOpenFlags", &CMediaPlayerManager::updateRemoteOpenFlags},
+             {"closeToolPlayers", &CMediaPlayerManager::closeToolPlayers}}) {
+        auto member = fn;
+        r.add(line("CMediaPlayerManager", name), [m, member] { (m->*member)(); });
+    }
+    r.add("", [&] { m->isAudioMedia(media); });
+    r.add(line("CMediaPlayerManager", "openMediaFromSignal", mt + ", 1,2 3x4, QWidget, 1"),
+          [&] { m->openMediaFromSignal(&media, kRect, &m_parent, true); });
+    r.add(line("CMediaPlayerManager", "refreshVideoProgress", mt + ", 0"),
+          [&] { m->refreshVideoProgress(&media, false); });
+    r.add(line("CMediaPlayerManager", "seekVideo", "null"), [&] { m->seekVideo(nullptr); });
+    r.add(line("CMediaPlayerManager", "pauseVideo", mt), [&] { m->pauseVideo(&media); });
+    r.add(line("CMediaPlayerManager", "resumeVideo", mt), [&] { m->resumeVideo(&media); });
+    r.add(line("CMediaPlayerManager", "moveVideo", mt), [&] { m->moveVideo(&media); });
+    r.add(line("CMediaPlayerManager", "closeVideoById", "m1"), [&] { m->closeVideoById("m1"); });
+    r.add(line("CMediaPlayerManager", "updateMicroLectureList", "2"),
+          [&] { m->updateMicroLectureList(QVector<MicroLecture>(2)); });
+    r.add(line("CMediaPlayerManager", "reportMicroVideoProgress", "1"),
+          [&] { m->reportMicroVideoProgress(true); });
+    r.add(line("CMediaPlayerManager", "openMedia", mt + ", 1,2 3x4"),
+          [&] { m->openMedia(media, kRect, nullptr); });
+    r.add(line("CMediaPlayerManager", "autoOpenMedia", mt + ", 1,2 3x4"),
+          [&] { m->autoOpenMedia(media, kRect, nullptr); });
+    r.add(line("CMediaPlayerManager", "openMicroVideo", mt + ", 1,2 3x4, 0,0 10x10"),
+          [&] { m->openMicroVideo(media, kRect, QRect(0, 0, 10, 10), nullptr); });
+    r.add(line("CMediaPlayerManager", "setMicroVideoFlag", "1"),
+          [&] { m->setMicroVideoFlag(true); });
+    r.add(line("CMediaPlayerManager", "openHomeMedia", mt + ", 5,6, 1,2 3x4"),
+          [&] { m->openHomeMedia(media, QPoint(5, 6), kRect, nullptr); });
+    r.add(line("CMediaPlayerManager", "openToolMedia", mt + ", 1,2 3x4"),
+          [&] { m->openToolMedia(media, kRect, nullptr); });
+
+    CKtVoPlayer* created = nullptr;
+    r.add(line("CKtVoPlayerManager", "createPlayer", "1, u1, QWidget"),
+          [&] { created = CKtVoPlayerManager::instance()->createPlayer(1, "u1", &m_parent); });
+    r.add(line("CKtVoPlayerManager", "deletePlayer", "CKtVoPlayer"),
+          [&] { CKtVoPlayerManager::instance()->deletePlayer(created); });
+    r.add(line("CKtVoPlayerManager", "deletePlayer", "null"),
+          [&] { CKtVoPlayerManager::instance()->deletePlayer(nullptr); });
+
+    CKtVoPlayer player(0, "u1");
+    r.add(line("CKtVoPlayer", "play", "http://h/v.mp4, 1500"),
+          [&] { player.play("http://h/v.mp4", 1500); });
+    r.add(line("CKtVoPlayer", "stop"), [&] { player.stop(); });
+    r.add(line("CKtVoPlayer", "seek", "0"), [&] { player.seek(0); });
+    r.add(line("CKtVoPlayer", "setMute", "1"), [&] { player.setMute(true); });
+    r.add(line("CKtVoPlayer", "setPlayerVisible", "1"), [&] { player.setPlayerVisible(true); });
+    r.add(line("CKtVoPlayer", "updateView"), [&] { player.updateView(); });
+    r.add(line("CKtVoPlayer", "resizePlayer", "3, 4"), [&] { player.resizePlayer(3, 4); });
+    r.add(line("CKtVoPlayer", "setPlayerGeometry", "1, 2, 3, 4"),
+          [&] { player.setPlayerGeometry(1, 2, 3, 4); });
+
+    CKtVoAiBackupPlayer backup(&m_parent);
+    r.add(line("CKtVoAiBackupPlayer", "play", "http://h/ai.mp4, 20"),
+          [&] { backup.play("http://h/ai.mp4", 20); });
+    r.add("", [&] { CfaceBeauty beauty(&m_parent); });
+
+    std::unique_ptr<CReplayWidget> replay;
+    r.add(line("CReplayWidget", "CReplayWidget", "10x20, http://h/replay"), [&] {
+        replay = std::make_unique<CReplayWidget>(10, 20, CourseInfo(), "http://h/replay");
+    });
+    r.add(line("CReplayWidget", "releaseWebView"), [&] { replay->releaseWebView(); });
+    r.run();
+}
+
+TEST_F(StubLines, ClassroomPlaceholders) {
+    CAulinMainWindow window;
+    CAulinStudyRoomWindow room;
+    WorkOrderChatInfo info;
+    info.ticketId = 5;
+    Rows r;
+    r.add(line("CAulinBaseWindow", "lowerToolWindows"), [&] { window.lowerToolWindows(); });
+    r.add(line("CAulinBaseWindow", "initHook"), [&] { room.initHook(); });
+    r.add(line("CAulinMainWindow", "onConfirmQuitClassroom"),
+          [&] { window.onConfirmQuitClassroom(); });
+    r.add(line("CAulinMainWindow", "onBtDeviceClicked"), [&] { window.onBtDeviceClicked(); });
+    r.add(line("CAulinMainWindow", "onSetWorkOrderChatVisible", "1, 5"),
+          [&] { window.onSetWorkOrderChatVisible(true, info); });
+    r.run();
+}
+
+TEST_F(StubLines, Quizzes) {
+    CAnswerMachineManager* a = CAnswerMachineManager::instance();
+    Rows r;
+    r.add(line("CAnswerMachineManager", "showQuestionSetting", "1,2 3x4, 1, QWidget"),
+          [&] { a->showQuestionSetting(kRect, QuestionCategory::COMPOUND, &m_parent); });
+    r.add(line("CAnswerMachineManager", "showAnswerResult", "1,2 3x4, 2, null"),
+          [&] { a->showAnswerResult(kRect, AnswerState::ANSWERING, nullptr); });
+    r.add(line("CAnswerMachineManager", "showAnswerPanel", "1,2 3x4, 3, QWidget"),
+          [&] { a->showAnswerPanel(kRect, 3, &m_parent); });
+    r.add(line("CAnswerMachineManager", "showPublishPanel", "1,2 3x4, 0, QWidget"),
+          [&] { a->showPublishPanel(kRect, 0, &m_parent); });
+    r.add(line("CAnswerMachineManager", "showPanelBar", "1,2 3x4, -1, Title, QWidget"),
+          [&] { a->showPanelBar(kRect, PanelType::NO_PANEL, "Title", &m_parent); });
+    for (auto [name, fn] : std::vector<std::pair<const char*, void (CAnswerMachineManager::*)()>>{
+             {"closeQuestionSetting", &CAnswerMachineManager::closeQuestionSetting},
+             {"closeAnswerResult", &CAnswerMachineManager::closeAnswerResult},
+             {"releaseAnswerResult", &CAnswerMachineManager::releaseAnswerResult},
+             {"endAnswerResult", &CAnswerMachineManager::endAnswerResult},
+             {"closeAnswerPanel", &CAnswerMachineManager::closeAnswerPanel},
+             {"saveAnswerPanelDraft", &CAnswerMachineManager::saveAnswerPanelDraft},
+             {"closePublishPanel", &CAnswerMachineManager::closePublishPanel},
+             {"closePanelBar", &CAnswerMachineManager::closePanelBar}}) {
+        auto member = fn;
+        r.add(line("CAnswerMachineManager", name), [a, member] { (a->*member)(); });
+    }
+
+    CCompetitiveAnswerManager* c = CCompetitiveAnswerManager::instance();
+    r.add(line("CCompetitiveAnswerManager", "showCompetitiveAnswer", "1, null, 1,2 3x4, QWidget"),
+          [&] { c->showCompetitiveAnswer(CompeteStatus::STARTED, nullptr, kRect, &m_parent); });
+    r.add("", [&] { EXPECT_TRUE(c->isCompetitiveAnswerOpen()); });
+    r.add(line("CCompetitiveAnswerManager", "lowerCompetitiveAnswer"),
+          [&] { c->lowerCompetitiveAnswer(); });
+    r.add(line("CCompetitiveAnswerManager", "closeCompetitiveAnswer"),
+          [&] { c->closeCompetitiveAnswer(); });
+    r.add("", [&] { EXPECT_FALSE(c->isCompetitiveAnswerOpen()); });
+
+    AnswerRankInfo rank;
+    rank.questionId = "q7";
+    r.add(line("CAnswerRankManager", "showAnswerRank", "q7, 1,2 3x4, QWidget"),
+          [&] { CAnswerRankManager::instance()->showAnswerRank(rank, kRect, &m_parent); });
+    r.add(line("CAnswerRankManager", "closeAnswerRank"),
+          [&] { CAnswerRankManager::instance()->closeAnswerRank(); });
+
+    CClassroomExamManager* e = CClassroomExamManager::instance();
+    r.add(line("CClassroomExamManager", "showClassroomExam", "ExamSettingInfo, 1,2 3x4, QWidget"),
+          [&] { e->showClassroomExam(ExamSettingInfo(), kRect, &m_parent); });
+    r.add(line("CClassroomExamManager", "closeClassroomExam"), [&] { e->closeClassroomExam(); });
+    r.add(line("CClassroomExamManager", "updateExamData", "ClassroomExamInfo"),
+          [&] { e->updateExamData(ClassroomExamInfo()); });
+    r.add(line("CClassroomExamManager", "showExamCorrecting", "BlankAnswerInfo, 1,2 3x4, QWidget"),
+          [&] { e->showExamCorrecting(BlankAnswerInfo(), kRect, &m_parent); });
+    r.add("", [&] { EXPECT_TRUE(e->isExamCorrectingOpen()); });
+    r.add(line("CClassroomExamManager", "closeExamCorrecting"), [&] { e->closeExamCorrecting(); });
+    r.add("", [&] { EXPECT_FALSE(e->isExamCorrectingOpen()); });
+    r.add(line("CClassroomExamManager", "updateExamCorrecting", "ExamCorrectInfo"),
+          [&] { e->updateExamCorrecting(ExamCorrectInfo()); });
+    r.add(line("CClassroomExamManager", "showCorrectingPanel", "UserAnswerInfo, 1,2 3x4, QWidget"),
+          [&] { e->showCorrectingPanel(UserAnswerInfo(), kRect, &m_parent); });
+    r.add("", [&] { EXPECT_TRUE(e->isCorrectingPanelOpen()); });
+    r.add(line("CClassroomExamManager", "closeCorrectingPanel"),
+          [&] { e->closeCorrectingPanel(); });
+    r.add(line("CClassroomExamManager", "showExamSettingMenu", "1,2 3x4"),
+          [&] { e->showExamSettingMenu(kRect); });
+
+    CClassSortListWidget sort(&m_parent);
+    r.add(line("CClassSortListWidget", "updateRankInfo", "0, 1"),
+          [&] { sort.updateRankInfo(RankInfo(), 1); });
+    r.add(line("CClassSortListWidget", "setRankPageState", "2"), [&] { sort.setRankPageState(2); });
+    r.add(line("CClassSortListWidget", "resetTab"), [&] { sort.resetTab(); });
+    r.add(line("CClassSortListWidget", "updateTheme"), [&] { sort.updateTheme(); });
+    r.run();
+}
+
+TEST_F(StubLines, StudentList) {
+    CStudentListWidget list(&m_parent);
+    DeviceState device;
+    Rows r;
+    const char* k = "CStudentListWidget";
+    r.add(line(k, "setUserOnTable", "u1, 1"), [&] { list.setUserOnTable("u1", true); });
+    r.add(line(k, "setUserOnMic", "u1, 0"), [&] { list.setUserOnMic("u1", false); });
+    r.add(line(k, "setUserOnline", "u1, 1"), [&] { list.setUserOnline("u1", true); });
+    r.add(line(k, "updateUserOnline", "u1, 0"), [&] { list.updateUserOnline("u1", false); });
+    r.add(line(k, "setTutorOnline", "1"), [&] { list.setTutorOnline(true); });
+    r.add(line(k, "setTutorsOnline", "[t1|t2]"), [&] { list.setTutorsOnline({"t1", "t2"}); });
+    r.add(line(k, "setTutorList", "1"), [&] { list.setTutorList(QList<TutorInfo>{TutorInfo()}); });
+    r.add(line(k, "updateUserDeviceState", "u1, set"),
+          [&] { list.updateUserDeviceState("u1", &device); });
+    r.add(line(k, "setUserHandsUp", "u1, 1"), [&] { list.setUserHandsUp("u1", true); });
+    r.add(line(k, "updateHandsUpList", "0"), [&] { list.updateHandsUpList({}); });
+    r.add(line(k, "updateStarInfo", "0"), [&] { list.updateStarInfo({}); });
+    r.add(line(k, "updateUserName", "u1, Ann"), [&] { list.updateUserName("u1", "Ann"); });
+    r.add(line(k, "updateUserCoin", "u1, 9"), [&] { list.updateUserCoin("u1", 9); });
+    r.add(line(k, "updateUserPraise", "4"), [&] { list.updateUserPraise(4); });
+    r.add(line(k, "updateGroups", "0, 0"), [&] { list.updateGroups({}); });
+    r.add(line(k, "updateGroupInfo", "0"), [&] { list.updateGroupInfo(StudentGroup()); });
+    r.add(line(k, "updateGroupStepUp", "3"), [&] { list.updateGroupStepUp(3); });
+    r.add(line(k, "updateAiCurStudent", "u1"), [&] { list.updateAiCurStudent("u1"); });
+    r.add(line(k, "showUserTip", "u1, hi"), [&] { list.showUserTip("u1", "hi"); });
+    r.add(line(k, "onSetAutoOnTableOpen", "1"), [&] { list.onSetAutoOnTableOpen(true); });
+    r.add(line(k, "onDrillRoomSeatInfoChanged", "seat"),
+          [&] { list.onDrillRoomSeatInfoChanged("seat"); });
+    for (auto [name, fn] : std::vector<std::pair<const char*, void (CStudentListWidget::*)()>>{
+             {"refreshOnlineState", &CStudentListWidget::refreshOnlineState},
+             {"updateOnlineCount", &CStudentListWidget::updateOnlineCount},
+             {"closeHandsUpList", &CStudentListWidget::closeHandsUpList},
+             {"onBtHandsUpListClicked", &CStudentListWidget::onBtHandsUpListClicked},
+             {"updateUserGroups", &CStudentListWidget::updateUserGroups},
+             {"updateGroupView", &CStudentListWidget::updateGroupView},
+             {"refreshSmallLessonGroups", &CStudentListWidget::refreshSmallLessonGroups},
+             {"filterOwnGroupUsers", &CStudentListWidget::filterOwnGroupUsers},
+             {"uncheckCurStudent", &CStudentListWidget::uncheckCurStudent},
+             {"updateLessonState", &CStudentListWidget::updateLessonState},
+             {"refreshItems", &CStudentListWidget::refreshItems},
+             {"updateAutoOnTableState", &CStudentListWidget::updateAutoOnTableState},
+             {"updateTheme", &CStudentListWidget::updateTheme}}) {
+        auto member = fn;
+        r.add(line(k, name), [&list, member] { (list.*member)(); });
+    }
+    r.add("", [&] {
+        list.findUser("u1");
+        list.getAllUsers();
+        list.findStudentItem("u1");
+        list.isWidgetInListArea(&m_parent);
+    });
+    r.run();
+}
+
+TEST_F(StubLines, StageVoiceAndHandsUp) {
+    CTableMicController* mic = CTableMicController::instance();
+    CRealTimeVoiceWidget voice(&m_parent);
+    CHandsupToolWidget hands(&m_parent);
+    CStudentGroupRoomWidget rooms(&m_parent);
+    QList<KtUserInfo> out;
+    Rows r;
+    r.add(line("CTableMicController", "userStepUp", "4, u1, -1, 1,2 3x4"),
+          [&] { mic->userStepUp(4, "u1", -1, kRect); });
+    r.add(line("CTableMicController", "userStepDown", "u1"), [&] { mic->userStepDown("u1"); });
+    r.add(line("CTableMicController", "closeRTVoice", "u1"), [&] { mic->closeRTVoice("u1"); });
+    r.add(line("CRealTimeVoiceWidget", "updateVoiceUsers", "0"),
+          [&] { voice.updateVoiceUsers({}); });
+    r.add(line("CRealTimeVoiceWidget", "updateVoiceUsersInfo", "0"),
+          [&] { voice.updateVoiceUsersInfo({}); });
+    r.add(line("CRealTimeVoiceWidget", "clearVoiceUsers"), [&] { voice.clearVoiceUsers(); });
+    r.add(line("CRealTimeVoiceWidget", "updateUserVolume", "u1, 30"),
+          [&] { voice.updateUserVolume("u1", 30); });
+    r.add(line("CRealTimeVoiceWidget", "updateOperationControl"),
+          [&] { voice.updateOperationControl(); });
+    r.add(line("CRealTimeVoiceWidget", "updateTheme"), [&] { voice.updateTheme(); });
+    r.add("", [&] {
+        voice.getVoiceUsers(out);
+        voice.findVoiceItem("u1");
+        voice.isExpanded();
+        voice.getStretchButtonRect();
+        hands.getHandsUpCount();
+    });
+    r.add(line("CHandsupToolWidget", "setHandsUpCount", "2, 5"),
+          [&] { hands.setHandsUpCount(2, 5); });
+    r.add(line("CHandsupToolWidget", "onMainWindowPosChange", "3, 4"),
+          [&] { hands.onMainWindowPosChange(3, 4); });
+    r.add(line("CStudentGroupRoomWidget", "updateTheme"), [&] { rooms.updateTheme(); });
+    r.run();
+}
+
+TEST_F(StubLines, GroupRooms) {
+    CGroupRoomManager* g = CGroupRoomManager::instance();
+    StudentNameItemInfo ann;
+    ann.userId = "u1";
+    DrillRoomSeatInfo seat;
+    seat.seatName = "A";
+    seat.userId = "u1";
+    HandsUpInfo handsUp;
+    handsUp.userIds = QStringList{"u1", "u2"};
+    const char* k = "CGroupRoomManager";
+    Rows r;
+    r.add(line(k, "setDrillRoomId", "r9"), [&] { g->setDrillRoomId("r9"); });
+    r.add(line(k, "setInDrillRoom", "1"), [&] { g->setInDrillRoom(true); });
+    r.add(line(k, "setDrillRoomOpened", "1"), [&] { g->setDrillRoomOpened(true); });
+    r.add(line(k, "startProgressTimer", "1200"), [&] { g->startProgressTimer(1200); });
+    r.add(line(k, "setApplyStatus", "1"), [&] { g->setApplyStatus(true); });
+    r.add(line(k, "showManagerStudentWidget", "1,2 3x4, QWidget"),
+          [&] { g->showManagerStudentWidget(kRect, &m_parent); });
+    r.add(line(k, "showGroupRoomCreator", "QWidget, 2, 1"),
+          [&] { g->showGroupRoomCreator(&m_parent, 2, {ann}); });
+    r.add(line(k, "setApplyUserList", "1"), [&] { g->setApplyUserList({ann}); });
+    r.add(line(k, "addApplyUser", "u1"), [&] { g->addApplyUser(ann); });
+    r.add(line(k, "removeApplyUsers", "[u1]"), [&] { g->removeApplyUsers({"u1"}); });
+    r.add(line(k, "setSeatInfoList", "1"), [&] { g->setSeatInfoList({seat}); });
+    r.add(line(k, "updateSeatInfoList", "1"), [&] { g->updateSeatInfoList({seat}); });
+    r.add(line(k, "updateSeatUserInfo", "A, u1"), [&] { g->updateSeatUserInfo(seat); });
+    r.add(line(k, "removeSeatUsers", "[u1]"), [&] { g->removeSeatUsers({"u1"}); });
+    r.add(line(k, "setSeatCount", "6"), [&] { g->setSeatCount(6); });
+    r.add(line(k, "setUserOnTable", "u1, 1"), [&] { g->setUserOnTable("u1", true); });
+    r.add(line(k, "setUsersHandsUp", "[u1|u2], 0"), [&] { g->setUsersHandsUp(handsUp, false); });
+    r.add(line(k, "updateExamCommittedList", "ExamCommittedInfo"),
+          [&] { g->updateExamCommittedList(ExamCommittedInfo()); });
+    r.add(line(k, "updateStudyModuleStatus", "StudyRoomModuleStatusInfo"),
+          [&] { g->updateStudyModuleStatus(StudyRoomModuleStatusInfo()); });
+    r.add(line(k, "updateUserPraise", "0"), [&] { g->updateUserPraise({}); });
+    for (auto [name, fn] : std::vector<std::pair<const char*, void (CGroupRoomManager::*)()>>{
+             {"closeApplyConfirmMessage", &CGroupRoomManager::closeApplyConfirmMessage},
+             {"closeGroupRoomCreator", &CGroupRoomManager::closeGroupRoomCreator},
+             {"showConnectTipPanel", &CGroupRoomManager::showConnectTipPanel},
+             {"closeConnectTipPanel", &CGroupRoomManager::closeConnectTipPanel},
+             {"clearDrillRoom", &CGroupRoomManager::clearDrillRoom},
+             {"refreshSeatList", &CGroupRoomManager::refreshSeatList},
+             {"requestExamCommittedList", &CGroupRoomManager::requestExamCommittedList},
+             {"clearStudyModuleStatus", &CGroupRoomManager::clearStudyModuleStatus}}) {
+        auto member = fn;
+        r.add(line(k, name), [g, member] { (g->*member)(); });
+    }
+    r.add("", [&] {
+        g->getDrillRoomId();
+        g->isInDrillRoom();
+        g->isDrillRoomOpened();
+        g->getSelectedStudentMap();
+    });
+    r.run();
+}
+
+TEST_F(StubLines, VideoPK) {
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    const char* k = "CVideoPKManager";
+    Rows r;
+    r.add(line(k, "setPKId", "12"), [&] { pk->setPKId(12); });
+    r.add(line(k, "setPKType", "2"), [&] { pk->setPKType(2); });
+    r.add(line(k, "setPKState", "3"), [&] { pk->setPKState(3); });
+    r.add(line(k, "updatePKState", "PKBasicInfo, BEGIN"),
+          [&] { pk->updatePKState(PKBasicInfo(), "BEGIN"); });
+    r.add(line(k, "startPK", "100, 200"), [&] { pk->startPK(100, 200); });
+    r.add(line(k, "showPKResult", "[a], [b|c]"), [&] { pk->showPKResult({"a"}, {"b", "c"}); });
+    r.add(line(k, "updatePKTime", "1, 2, 3, 4, 5"), [&] { pk->updatePKTime(1, 2, 3, 4, 5); });
+    r.add(line(k, "setGroupNames", "L, R"), [&] { pk->setGroupNames("L", "R"); });
+    r.add(line(k, "setGroupMembers", "[a], [b]"), [&] { pk->setGroupMembers({"a"}, {"b"}); });
+    r.add(line(k, "updateUserOnline", "a, 1"), [&] { pk->updateUserOnline("a", true); });
+    r.add(line(k, "updateUsersOnline", "[a|b]"), [&] { pk->updateUsersOnline({"a", "b"}); });
+    r.add(line(k, "updateUserPraise", "a, 7"), [&] { pk->updateUserPraise("a", 7); });
+    r.add(line(k, "updateUserMediaState", "a, 1, 1"),
+          [&] { pk->updateUserMediaState("a", 1, true); });
+    r.add(line(k, "updateUserVideoFrame", "a, image 4x2"),
+          [&] { pk->updateUserVideoFrame("a", QImage(4, 2, QImage::Format_RGB32)); });
+    r.add(line(k, "updateUserAudioVolume", "a, 80"), [&] { pk->updateUserAudioVolume("a", 80); });
+    r.add(line(k, "setTableCleared", "1"), [&] { pk->setTableCleared(true); });
+    r.add(line(k, "setVoiceCleared", "0"), [&] { pk->setVoiceCleared(false); });
+    for (auto [name, fn] : std::vector<std::pair<const char*, void (CVideoPKManager::*)()>>{
+             {"createDispatcher", &CVideoPKManager::createDispatcher},
+             {"closeDispatcher", &CVideoPKManager::closeDispatcher},
+             {"showPKSelection", &CVideoPKManager::showPKSelection},
+             {"closePKSelection", &CVideoPKManager::closePKSelection},
+             {"closePKResult", &CVideoPKManager::closePKResult},
+             {"resetPK", &CVideoPKManager::resetPK},
+             {"updatePKScores", &CVideoPKManager::updatePKScores},
+             {"refreshPKProgress", &CVideoPKManager::refreshPKProgress},
+             {"updateTheme", &CVideoPKManager::updateTheme}}) {
+        auto member = fn;
+        r.add(line(k, name), [pk, member] { (pk->*member)(); });
+    }
+    r.add("", [&] {
+        QRect seatRect;
+        QWidget* seat = &m_parent;
+        EXPECT_FALSE(pk->findUserSeat("a", seatRect, seat));
+        EXPECT_EQ(seat, nullptr);
+        EXPECT_EQ(pk->getDropSeat(0, 1), nullptr);
+        EXPECT_TRUE(pk->getPKUserIds().isEmpty());
+        EXPECT_TRUE(pk->getPKVideoWidgets().isEmpty());
+        EXPECT_FALSE(pk->isSelfInPK());
+        EXPECT_FALSE(pk->isUserInPK("a"));
+    });
+    r.run();
+}
+
+TEST_F(StubLines, TeamsAndToolButton) {
+    CTeamClassWidget team(&m_parent);
+    CSystemTeamClassWidget system(&m_parent);
+    CTipsButton button(&m_parent);
+    Rows r;
+    r.add(line("CTeamClassWidget", "setAssignedGroup", "2"), [&] { team.setAssignedGroup(2); });
+    r.add(line("CTeamClassWidget", "onGroupChosen", "3"), [&] { team.onGroupChosen(3); });
+    r.add(line("CTeamClassWidget", "updateGroupMembers", "0"),
+          [&] { team.updateGroupMembers({}); });
+    r.add(line("CTeamClassWidget", "updateGroupInfo", "0"),
+          [&] { team.updateGroupInfo(StudentGroup()); });
+    r.add(line("CTeamClassWidget", "setMemberConfirmed", "u1"),
+          [&] { team.setMemberConfirmed("u1"); });
+    r.add(line("CSystemTeamClassWidget", "removeMember", "u1"), [&] { system.removeMember("u1"); });
+    r.add(line("CSystemTeamClassWidget", "setMemberConfirmed", "u2"),
+          [&] { system.setMemberConfirmed("u2"); });
+    r.add(line("CTeamRankManager", "showTeamRank", "rankData"),
+          [&] { CTeamRankManager::instance()->showTeamRank(rankData()); });
+    r.add("", [&] { EXPECT_FALSE(CTeamRankManager::instance()->isShowing()); });
+    r.add(line("CTipsButton", "setButtonInfo", "G, Mic, 20, 12, 75"),
+          [&] { button.setButtonInfo("G", "Mic", 20, 12, 75); });
+    r.add(line("CTipsButton", "setLabelText", "Cam"), [&] { button.setLabelText("Cam"); });
+    r.add(line("CTipsButton", "setTips", "why"), [&] { button.setTips("why"); });
+    r.add(line("CTipsButton", "setDotVisible", "1"), [&] { button.setDotVisible(true); });
+    r.add(line("CTipsButton", "setBtnDisabled", "1"), [&] { button.setBtnDisabled(true); });
+    r.add(line("CTipsButton", "setLabelState", "1"), [&] { button.setLabelState("1"); });
+    r.run();
+}
+
+TEST_F(StubLines, TeacherTools) {
+    TimerInfo timer;
+    Rows r;
+    r.add(line("CMusterRosterManager", "showMusterRoster", "1,2 3x4, QWidget"),
+          [&] { CMusterRosterManager::instance()->showMusterRoster(kRect, &m_parent); });
+    r.add(line("CMusterRosterManager", "closeMusterRoster"),
+          [&] { CMusterRosterManager::instance()->closeMusterRoster(); });
+    CTimerManager* t = CTimerManager::instance();
+    r.add(line("CTimerManager", "showTimer", "1,2 3x4, QWidget"),
+          [&] { t->showTimer(kRect, &m_parent); });
+    r.add(line("CTimerManager", "closeTimer"), [&] { t->closeTimer(); });
+    r.add(line("CTimerManager", "lowerTimer"), [&] { t->lowerTimer(); });
+    r.add(line("CTimerManager", "restoreTimer", "set, 1,2 3x4, QWidget"),
+          [&] { t->restoreTimer(&timer, kRect, &m_parent); });
+    r.add(line("CTimerManager", "onTimerComplete"), [&] { t->onTimerComplete(); });
+    r.add(line("CTimerManager", "onTimerPauseAck", "30"), [&] { t->onTimerPauseAck(30); });
+    r.add(line("CTimerManager", "onTimerContinueAck", "31"), [&] { t->onTimerContinueAck(31); });
+    CRandomSelectionManager* s = CRandomSelectionManager::instance();
+    r.add(line("CRandomSelectionManager", "showRandomSelection",
+               "2, RandomSelectionInfo, 1,2 3x4, QWidget"),
+          [&] { s->showRandomSelection(2, RandomSelectionInfo(), kRect, &m_parent); });
+    r.add("", [&] { EXPECT_TRUE(s->isRandomSelectionShown()); });
+    r.add(line("CRandomSelectionManager", "lowerRandomSelection"),
+          [&] { s->lowerRandomSelection(); });
+    r.add(line("CRandomSelectionManager", "closeRandomSelection"),
+          [&] { s->closeRandomSelection(); });
+    r.add("", [&] { EXPECT_FALSE(s->isRandomSelectionShown()); });
+    CSpuManager* spu = CSpuManager::instance();
+    r.add(line("CSpuManager", "setSpuList", "[3|4]"), [&] { spu->setSpuList({3, 4}); });
+    r.add("", [&] { EXPECT_FALSE(spu->isSpuListEmpty()); });
+    r.add(line("CSpuManager", "switchSpuTool", "1, 1,2 3x4"),
+          [&] { spu->switchSpuTool(true, kRect); });
+    r.add(line("CSpuManager", "showSpuSetting", "1,2 3x4"), [&] { spu->showSpuSetting(kRect); });
+    r.add(line("CSpuManager", "setSpuWindowOpen", "0"), [&] { spu->setSpuWindowOpen(false); });
+    for (auto [name, fn] : std::vector<std::pair<const char*, void (CSpuManager::*)()>>{
+             {"closeSpuSetting", &CSpuManager::closeSpuSetting},
+             {"showGoodsBox", &CSpuManager::showGoodsBox},
+             {"closeGoodsBox", &CSpuManager::closeGoodsBox},
+             {"showShopWindow", &CSpuManager::showShopWindow},
+             {"closeShopWindow", &CSpuManager::closeShopWindow}}) {
+        auto member = fn;
+        r.add(line("CSpuManager", name), [spu, member] { (spu->*member)(); });
+    }
+    r.add(line("CSpecificRedPackets", "showPopup", "QWidget, u1, Title, 5,6, 1,2 3x4"),
+          [&] { CSpecificRedPackets::showPopup(&m_parent, "u1", "Title", QPoint(5, 6), kRect); });
+    CRedPacketsDialog* dialog = nullptr;
+    r.add(line("CRedPacketsDialog", "CRedPacketsDialog", "QWidget"),
+          [&] { dialog = new CRedPacketsDialog(&m_parent); });
+    r.add(line("CRedPacketsDialog", "closeWindow"), [&] { dialog->closeWindow(); });
+    r.add("", [&] { CCameraHoverPraiseArrowWidget praise(&m_parent); });
+    CStudentToolsWidget tools(&m_parent);
+    r.add(line("CStudentToolsWidget", "startTimer", "60"), [&] { tools.startTimer(60); });
+    r.add(line("CStudentToolsWidget", "pauseTimer", "42"), [&] { tools.pauseTimer(42); });
+    for (auto [name, fn] : std::vector<std::pair<const char*, void (CStudentToolsWidget::*)()>>{
+             {"updateLessonState", &CStudentToolsWidget::updateLessonState},
+             {"showHandsUp", &CStudentToolsWidget::showHandsUp},
+             {"showHandsDown", &CStudentToolsWidget::showHandsDown},
+             {"closeTimer", &CStudentToolsWidget::closeTimer},
+             {"playTimerSound", &CStudentToolsWidget::playTimerSound},
+             {"updateTheme", &CStudentToolsWidget::updateTheme}}) {
+        auto member = fn;
+        r.add(line("CStudentToolsWidget", name), [&tools, member] { (tools.*member)(); });
+    }
+    r.run();
+}
+
+TEST_F(StubLines, BoardAndScreenshot) {
+    CPaletteWidget palette(&m_parent);
+    CCoursewareBtn courseware(&m_parent);
+    AnswerFormBtn answer(&m_parent);
+    CScreenShotManager* shots = CScreenShotManager::instance();
+    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    const char* k = "CPaletteWidget";
+    Rows r;
+    r.add(line(k, "handlePageKey", QString::number(Qt::Key_PageDown)),
+          [&] { palette.handlePageKey(&pageDown); });
+    r.add(line(k, "setSelfStudying", "1"), [&] { palette.setSelfStudying(true); });
+    r.add(line(k, "setResourceLibraryEnabled", "0"),
+          [&] { palette.setResourceLibraryEnabled(false); });
+    r.add(line(k, "setVideoPKRunning", "1"), [&] { palette.setVideoPKRunning(true); });
+    r.add(line(k, "setGroupRoomConnecting", "1"), [&] { palette.setGroupRoomConnecting(true); });
+    r.add(line(k, "updateCurrentCourseware", "1, c7"),
+          [&] { palette.updateCurrentCourseware(1, "c7"); });
+    r.add(line(k, "setAnswerMode", "1"), [&] { palette.setAnswerMode(1); });
+    r.add("", [&] { EXPECT_EQ(palette.answerMode(), 1); });
+    r.add(line(k, "onFormAnswerStatusChanged", "2"),
+          [&] { palette.onFormAnswerStatusChanged("2"); });
+    r.add(line(k, "onOrxPageNumUpdate", "12"), [&] { palette.onOrxPageNumUpdate(12); });
+    r.add(line(k, "onCoursePageChanged", "3"), [&] { palette.onCoursePageChanged(3); });
+    for (auto [name, fn] : std::vector<std::pair<const char*, void (CPaletteWidget::*)()>>{
+             {"showToolBarGuide", &CPaletteWidget::showToolBarGuide},
+             {"closeToolBarGuide", &CPaletteWidget::closeToolBarGuide},
+             {"closeRedPacketsDialog", &CPaletteWidget::closeRedPacketsDialog},
+             {"clearAnswerToolTip", &CPaletteWidget::clearAnswerToolTip},
+             {"updateRandomSelectionTip", &CPaletteWidget::updateRandomSelectionTip},
+             {"onUpdateAnswerBtnStatus", &CPaletteWidget::onUpdateAnswerBtnStatus},
+             {"onGetCurrentPaletteMsg", &CPaletteWidget::onGetCurrentPaletteMsg}}) {
+        auto member = fn;
+        r.add(line(k, name), [&palette, member] { (palette.*member)(); });
+    }
+    r.add(line("CCoursewareBtn", "setActiveFlag", "1"), [&] { courseware.setActiveFlag(true); });
+    r.add(line("AnswerFormBtn", "setActive", "1"), [&] { answer.setActive(true); });
+    r.add(line("CScreenShotManager", "onwindowMinToImageToolHide"),
+          [&] { shots->onwindowMinToImageToolHide(); });
+    r.add(line("CScreenShotManager", "onWindowMaxToImageToolShow"),
+          [&] { shots->onWindowMaxToImageToolShow(); });
+    r.add(line("CScreenShotManager", "onImageToolHide"), [&] { shots->onImageToolHide(); });
+    r.add(line("UploadPixmapTask", "start", "3x4"),
+          [&] { (new UploadPixmapTask(QPixmap(3, 4)))->start(); });
+    r.run();
+}
+
+TEST_F(StubLines, WebPanels) {
+    CCoursewareWidget courseware(640, 360, 0, &m_parent);
+    CChatWidget chat(300, 500, 0, &m_parent);
+    CBlackBoardManager* board = CBlackBoardManager::instance();
+    CChatEmotionPanel emotions(&m_parent);
+    Rows r;
+    const char* c = "CCoursewareWidget";
+    r.add(line(c, "loadUrl", "http://h/orx"), [&] { courseware.loadUrl("http://h/orx"); });
+    r.add(line(c, "releaseWebView"), [&] { courseware.releaseWebView(); });
+    r.add(line(c, "setWebViewVisible", "0"), [&] { courseware.setWebViewVisible(false); });
+    r.add(line(c, "sendLessonStateToJs"), [&] { courseware.sendLessonStateToJs(); });
+    r.add(line(c, "onSendPaletteMessage", "draw, {}"),
+          [&] { courseware.onSendPaletteMessage("draw", "{}"); });
+    r.add(line(c, "onSendJsMessageToWebView", "media, {\"a\":1}"),
+          [&] { courseware.onSendJsMessageToWebView("media", "{\"a\":1}"); });
+    r.add(line(c, "sendIssueExamPaperToJs", "e5"),
+          [&] { courseware.sendIssueExamPaperToJs("e5"); });
+    r.add(line(c, "sendCloseExamToJs"), [&] { courseware.sendCloseExamToJs(); });
+    r.add(line(c, "sendStartSelfStudyRoomToJs", "1, 2, 3"),
+          [&] { courseware.sendStartSelfStudyRoomToJs(1, 2, 3); });
+    r.add(line(c, "updateTheme"), [&] { courseware.updateTheme(); });
+    const char* h = "CChatWidget";
+    r.add(line(h, "loadUrl", "http://h/chat"), [&] { chat.loadUrl("http://h/chat"); });
+    r.add(line(h, "setLoaded"), [&] { chat.setLoaded(); });
+    r.add(line(h, "releaseWebView"), [&] { chat.releaseWebView(); });
+    r.add(line(h, "fitWebViewToSize"), [&] { chat.fitWebViewToSize(); });
+    r.add(line(h, "sendLessonStateToJs"), [&] { chat.sendLessonStateToJs(); });
+    r.add(line(h, "sendOnTableAndMicToJs", "1, u1,u2"),
+          [&] { chat.sendOnTableAndMicToJs(true, "u1,u2"); });
+    r.add(line(h, "sendChatTabActiveToJs"), [&] { chat.sendChatTabActiveToJs(); });
+    r.add(line(h, "updateTheme"), [&] { chat.updateTheme(); });
+    const char* b = "CBlackBoardManager";
+    r.add(line(b, "showBlackBoard", "2, 1, QWidget"),
+          [&] { board->showBlackBoard(2, 1, &m_parent); });
+    r.add(line(b, "switchBlackBoard", "3, 0"), [&] { board->switchBlackBoard(3, 0); });
+    r.add(line(b, "openBlackBoard", "1"), [&] { board->openBlackBoard(true); });
+    r.add(line(b, "openLocalBlackBoard", "0"), [&] { board->openLocalBlackBoard(false); });
+    for (auto [name, fn] : std::vector<std::pair<const char*, void (CBlackBoardManager::*)()>>{
+             {"closeBlackBoard", &CBlackBoardManager::closeBlackBoard},
+             {"closeBlackBoardForExam", &CBlackBoardManager::closeBlackBoardForExam},
+             {"raiseBlackBoard", &CBlackBoardManager::raiseBlackBoard},
+             {"deleteBlackBoard", &CBlackBoardManager::deleteBlackBoard}}) {
+        auto member = fn;
+        r.add(line(b, name), [board, member] { (board->*member)(); });
+    }
+    r.add(line("CChatEmotionPanel", "requestMineEmotion"), [&] { emotions.requestMineEmotion(); });
+    r.run();
+    EXPECT_EQ(courseware.size(), QSize(640, 360));
+    EXPECT_EQ(chat.size(), QSize(300, 500));
+    EXPECT_EQ(courseware.url(), "http://h/orx");
+}
+
+TEST_F(StubLines, StudyRoomAndUploads) {
+    CObsPushControl* push = CObsPushControl::instance();
+    CStudyRoomManager* room = CStudyRoomManager::instance();
+    CUploaderManager* uploads = CUploaderManager::instance();
+    ProgressBoard progress;
+    CWonderfulMoment moment(&m_parent);
+    PraiseInfo praise;
+    praise.type = "PRAISE";
+    praise.praiseInfos.append(PraiseUserInfo{"u1", {}, {}, {}, 0, false});
+    praise.praiseInfos.append(PraiseUserInfo{"u2", {}, {}, {}, 0, false});
+    CurrentStudyRoomInfo info;
+    info.studyRoomId = 8;
+    info.status = "START";
+    info.uiStatus = "UI_OPEN";
+    StartStudyRoomAck ack;
+    ack.studyRoomId = 8;
+    Rows r;
+    for (auto [name, fn] : std::vector<std::pair<const char*, void (CObsPushControl::*)()>>{
+             {"startObsPush", &CObsPushControl::startObsPush},
+             {"stopObsPush", &CObsPushControl::stopObsPush},
+             {"startPushRecording", &CObsPushControl::startPushRecording},
+             {"startAiLessonRecord", &CObsPushControl::startAiLessonRecord},
+             {"stopAiLessonRecord", &CObsPushControl::stopAiLessonRecord},
+             {"updateMicDevice", &CObsPushControl::updateMicDevice}}) {
+        auto member = fn;
+        r.add(line("CObsPushControl", name), [push, member] { (push->*member)(); });
+    }
+    r.add(line("CObsPushControl", "applyBestPushHost", "PingResultData"),
+          [&] { push->applyBestPushHost(PingResultData()); });
+    r.add(line("CObsPushControl", "writeRecordStartOffset", "1700000000000"),
+          [&] { push->writeRecordStartOffset(1700000000000); });
+    r.add(line("CObsPushControl", "writeRecordEndOffset", "1700000000001"),
+          [&] { push->writeRecordEndOffset(1700000000001); });
+    r.add("", [&] { CKtVoOBSControl::instance()->isProcessRunning("KtVoRecord.exe"); });
+
+    const char* k = "CStudyRoomManager";
+    r.add(line(k, "applyStudyRoomInfo", "8, START, UI_OPEN"),
+          [&] { room->applyStudyRoomInfo(info); });
+    r.add(line(k, "applyStudyRoomStart", "8, -1, -1"), [&] { room->applyStudyRoomStart(ack); });
+    r.add(line(k, "setStudyExamId", "4"), [&] { room->setStudyExamId(4); });
+    r.add(line(k, "setStudyExamReady", "1, 4"), [&] { room->setStudyExamReady(true, 4); });
+    r.add(line(k, "setInSelfStudyRoomExam", "0"), [&] { room->setInSelfStudyRoomExam(false); });
+    r.add(line(k, "clearPrepareInfo", "1"), [&] { room->clearPrepareInfo(true); });
+    r.add(line(k, "setMicroLectureReady", "1, 5"), [&] { room->setMicroLectureReady(true, 5); });
+    r.add(line(k, "reopenStudyRoomUI", "8"), [&] { room->reopenStudyRoomUI(8); });
+    r.add(line(k, "setStudyRoomBasicInfo", "basic"), [&] { room->setStudyRoomBasicInfo("basic"); });
+    r.add(line(k, "showStudySettingMenu", "1,2 3x4"), [&] { room->showStudySettingMenu(kRect); });
+    r.add(line(k, "showStudyTaskSetting", "1,2 3x4, QWidget"),
+          [&] { room->showStudyTaskSetting(kRect, &m_parent); });
+    r.add(line(k, "closeStudyTaskSetting"), [&] { room->closeStudyTaskSetting(); });
+    r.add(line(k, "showMicroLectureSetting", "1,2 3x4, QWidget"),
+          [&] { room->showMicroLectureSetting(kRect, &m_parent); });
+    r.add(line(k, "closeMicroLectureSetting"), [&] { room->closeMicroLectureSetting(); });
+    r.add("", [&] {
+        room->isInSelfStudyRoomExam();
+        room->currentStudyRoomId();
+        room->hasCurrentStudyRoom();
+        room->currentStudyRoomInfo();
+        room->isStudyRoomStarted();
+        room->isStudyRoomClosed();
+        room->isStudyRoomUIOpen();
+        room->isStudyRoomUIEnded();
+    });
+    r.add(line(k, "reset"), [&] { room->reset(); });
+
+    r.add(line("CUploaderManager", "loadLessonFiles", "/rec"),
+          [&] { uploads->loadLessonFiles("/rec"); });
+    r.add(line("CUploaderManager", "hasUploadItem", "7, rec"),
+          [&] { uploads->hasUploadItem("7", "rec"); });
+    r.add(line("CUploaderManager", "doCheckAbnormalLesson", "[], id1"),
+          [&] { uploads->doCheckAbnormalLesson("[]", "id1"); });
+    r.add(line("CUploaderManager", "onUploadBoardContinueUpload"),
+          [&] { uploads->onUploadBoardContinueUpload(); });
+    r.add(line("CUploaderManager", "onUploadBoardResumeUpload"),
+          [&] { uploads->onUploadBoardResumeUpload(); });
+    r.add(line("ProgressBoard", "addUploadItem", "7, rec, Lesson"),
+          [&] { progress.addUploadItem("7", "rec", "Lesson"); });
+    r.add(line("ProgressBoard", "reportIsUploading", "id2"),
+          [&] { progress.reportIsUploading("id2"); });
+    r.add(line("CWonderfulMoment", "captureMoment", "PRAISE, [u1|u2]"),
+          [&] { moment.captureMoment(praise); });
+    r.add(line("CWonderfulMoment", "onStudentFirstImageDisplay", "1, u1"),
+          [&] { moment.onStudentFirstImageDisplay(1, "u1"); });
+    r.run();
+}
+
+TEST_F(StubLines, DeviceCheckHelpAndFeedback) {
+    WorkOrderChatInfo ticket;
+    ticket.ticketId = 5;
+    ticket.groupId = "g1";
+    ticket.state = 1;
+    std::unique_ptr<QWidget> keep;
+    std::unique_ptr<FormDeviceDetect> detect;
+    std::unique_ptr<FormAbout> about;
+    Rows r;
+    r.add(line("CDeviceDetectWidget", "CDeviceDetectWidget", "1, 1"),
+          [&] { keep = std::make_unique<CDeviceDetectWidget>(1, true); });
+    r.add(line("FormDeviceDetect", "FormDeviceDetect", "0"),
+          [&] { detect = std::make_unique<FormDeviceDetect>(false); });
+    r.add(line("FormDeviceDetect", "startDetect"), [&] { detect->startDetect(); });
+    r.add(line("FormAbout", "FormAbout"), [&] { about = std::make_unique<FormAbout>(); });
+    r.add(line("FormAbout", "setUpdateState", "1"), [&] { about->setUpdateState(true); });
+    r.add(line("FormFeedbackResult", "FormFeedbackResult", "7"),
+          [&] { keep = std::make_unique<FormFeedbackResult>(7); });
+    r.add(line("CTabletManager", "connectTablets"),
+          [&] { CTabletManager::instance()->connectTablets(); });
+    r.add(line("CTabletManager", "closeTablets"),
+          [&] { CTabletManager::instance()->closeTablets(); });
+    r.add(line("CTabletManager", "updateSettings"),
+          [&] { CTabletManager::instance()->updateSettings(); });
+    r.add(line("FormHelpCenter", "FormHelpCenter", "QWidget"),
+          [&] { keep = std::make_unique<FormHelpCenter>(&m_parent); });
+    r.add(line("FormWorkOrderChat", "FormWorkOrderChat", "5, g1, 1, 300x200, QWidget"),
+          [&] { keep = std::make_unique<FormWorkOrderChat>(ticket, QSize(300, 200), &m_parent); });
+    r.add(line("CFeedbackWidget", "CFeedbackWidget", "null"),
+          [&] { keep = std::make_unique<CFeedbackWidget>(); });
+    r.run();
+}
