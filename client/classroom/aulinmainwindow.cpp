@@ -51,6 +51,7 @@ int testNumber(QSettings& s, const char* key) {
 CAulinMainWindow::CAulinMainWindow(QWidget* parent) : CAulinBaseWindow(parent) {
     CKtVoCore* core = CKtVoCore::instance();
     m_payloadDeleter = [](SignalEventType code, void* data) { deleteSignalPayload(code, data); };
+    setRankBoardProbe(nullptr);
     m_courseTimer.setInterval(1000);
     m_courseTimer.setSingleShot(false);
     m_courseTimer.setTimerType(Qt::PreciseTimer);
@@ -343,8 +344,7 @@ void CAulinMainWindow::stopClass(int reason) {
 }
 
 void CAulinMainWindow::showCoveredMsgWidget(int type, const QString& text) {
-    if (type != CCoveredMsgWidget::COVERED_END_LESSON &&
-        CTeamRankManager::instance()->isRankBoardShown()) {
+    if (type != CCoveredMsgWidget::COVERED_END_LESSON && m_rankBoardProbe()) {
         qInfo() << "showCoveredMsgWidget-ShowAfterClassRankWidget-" << type;
         return;
     }
@@ -533,6 +533,11 @@ void CAulinMainWindow::setPayloadDeleter(PayloadDeleter deleter) {
     m_payloadDeleter = deleter ? std::move(deleter) : [](SignalEventType code, void* data) {
         deleteSignalPayload(code, data);
     };
+}
+
+void CAulinMainWindow::setRankBoardProbe(std::function<bool()> probe) {
+    m_rankBoardProbe =
+        probe ? std::move(probe) : [] { return CTeamRankManager::instance()->isShowing(); };
 }
 
 void CAulinMainWindow::trackSocketDisconnect(const QString& reason) {

@@ -98,6 +98,8 @@ public:
     // Frees a payload with the library's deleter (or the one set here).
     void deletePayload(SignalEventType code, void* data);
     void setPayloadDeleter(PayloadDeleter deleter);
+    // Whether a team rank result board is open (the team rank area by default).
+    void setRankBoardProbe(std::function<bool()> probe);
 
     // State, for the window's neighbours and its tests.
     int socketState() const { return m_socketState; }
@@ -186,4 +188,5 @@ private:
     QPointer<CCoursewareWidget> m_coursewareWidget;
     WINSystemMonitor* m_systemMonitor = nullptr;
     PayloadDeleter m_payloadDeleter;
+    std::function<bool()> m_rankBoardProbe;
 };

@@ -5,7 +5,6 @@
 #include "clientresources.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
-#include "cteamrankmanager.h"
 #include "ktmessagebox.h"
 #include "ktstore.h"
 #include "net/networkdetection.h"
@@ -33,7 +32,6 @@ void ClassroomFixture::SetUp() {
     CTrackReporter::instance()->init(QStringLiteral("vo-test"), QString());
     CTrackReporter::instance()->stop();  // queued only, never sent
     clearTracked();
-    CTeamRankManager::instance()->m_rankBoardShown = false;
 
     std::string error;
     KtVoSioTest::ServerOptions options;
@@ -57,7 +55,6 @@ void ClassroomFixture::TearDown() {
     QCoreApplication::processEvents();
     KtRtcTest::reset();
     clearTracked();
-    CTeamRankManager::instance()->m_rankBoardShown = false;
     CKtVoCore::instance()->m_mainWindow = nullptr;
     server.stop();
     if (http) http.reset();

@@ -4,7 +4,6 @@
 // board. Screenshots of every kind on the X server.
 #include "classroomtest.h"
 #include "clientresources.h"
-#include "cteamrankmanager.h"
 #include "logcapture.h"
 #include "session/ktvocore.h"
 #include "smoothimagelabel.h"
@@ -372,7 +371,7 @@ TEST_F(ClassroomWindowCovers, RankBoardHoldsAllButTheEndOfLesson) {
     makeWindow(Role::Teacher, Lesson::Small, /*network=*/false);
     window()->show();
     ASSERT_EQ(coverKind(), 6);
-    CTeamRankManager::instance()->m_rankBoardShown = true;
+    window()->setRankBoardProbe([] { return true; });
     KtVoTest::LogCapture log;
     window()->showCoveredMsgWidget(7, QString());
     EXPECT_EQ(coverKind(), 6);
