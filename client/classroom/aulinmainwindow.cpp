@@ -2,18 +2,25 @@
 
 #include "api/ktnetworkrequest.h"
 #include "canswermachinemanager.h"
+#include "cchatemotionpanel.h"
 #include "cchatwidget.h"
+#include "cclassroomexammanager.h"
 #include "ccoursewarewidget.h"
 #include "cgrouproommanager.h"
 #include "cktagoracontrol.h"
+#include "cktvoobscontrol.h"
 #include "classroomtracking.h"
+#include "cmusterrostermanager.h"
 #include "cobspushcontrol.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
 #include "coveredmsgwidget.h"
+#include "cscreenshotmanager.h"
 #include "cstudyroommanager.h"
 #include "cteamrankmanager.h"
+#include "cuploadermanager.h"
 #include "cvideopkmanager.h"
+#include "cwonderfulmoment.h"
 #include "forward/csocketforwardemitter.h"
 #include "ktmessagebox.h"
 #include "messagetip.h"
@@ -73,8 +80,12 @@ CAulinMainWindow::CAulinMainWindow(QWidget* parent) : CAulinBaseWindow(parent) {
 
     connectSignals();
 
-    if (core->isSelfTeacher() && !core->isAiLesson())
-        qInfo() << "classroom: the classroom picture capture joins with the recording area";
+    if (core->isSelfTeacher()) {
+        connect(CKtVoOBSControl::instance(), &CKtVoOBSControl::sigMessage, this,
+                &CAulinMainWindow::onReceivedOBSMessage);
+        if (!core->isAiLesson() && !m_wonderfulMoment)
+            m_wonderfulMoment = new CWonderfulMoment(this);
+    }
     if (core->isSelfTeacher() || core->isSelfTutor()) {
         if (core->m_appConfig.serverConfig.getWhiteboardMsgOptimize())
             CSocketForwardEmitter::instance()->start();
@@ -205,6 +216,18 @@ void CAulinMainWindow::connectSignals() {
             },
             Qt::QueuedConnection);
 
+    CScreenShotManager* screenshots = CScreenShotManager::instance();
+    connect(screenshots, &CScreenShotManager::sigScreenshotMin, this,
+            &CAulinMainWindow::onScreenshotMin);
+    connect(screenshots, &CScreenShotManager::sigScreenshotMax, this,
+            &CAulinMainWindow::onScreenshotMax);
+    connect(this, &CAulinMainWindow::sigwindowMin, screenshots,
+            &CScreenShotManager::onwindowMinToImageToolHide, Qt::QueuedConnection);
+    connect(this, &CAulinMainWindow::sigWindowMax, screenshots,
+            &CScreenShotManager::onWindowMaxToImageToolShow, Qt::QueuedConnection);
+    connect(CUploaderManager::instance(), &CUploaderManager::sigRecordNormalQuitClassroom, this,
+            &CAulinMainWindow::onBackToClassOut);
+
     m_systemMonitor = new WINSystemMonitor(this);
     connect(m_systemMonitor, &WINSystemMonitor::sigSystemWillSleep, this,
             [] { CSocketControl::instance()->quit(SocketQuitType::SYSTEM_SLEEP); });
@@ -275,6 +298,7 @@ void CAulinMainWindow::quitClassroom(bool quitApp, bool logout) {
     CKtVoCore* core = CKtVoCore::instance();
     core->m_mainWindow = nullptr;
     m_isQuitting = true;
+    delete m_wonderfulMoment;
 
     CKtAgoraControl::instance()->setLoopbackEnable(false);
     if (quitApp) core->setEyeProtectionMode(false);
@@ -293,10 +317,9 @@ void CAulinMainWindow::quitClassroom(bool quitApp, bool logout) {
         answers->closePanelBar();
         answers->saveAnswerPanelDraft();
     } else {
-        CAnswerMachineManager::instance()->closeQuestionSetting();
         if (core->m_appConfig.serverConfig.getWhiteboardMsgOptimize())
             CSocketForwardEmitter::instance()->stop();
-        CAnswerMachineManager::instance()->closeAnswerResult();
+        closeTeacherWindows();
         CStudyRoomManager::instance()->reset();
     }
     CVideoPKManager::instance()->resetPK();
@@ -333,6 +356,22 @@ void CAulinMainWindow::quitClassroom(bool quitApp, bool logout) {
     track(QStringLiteral("tetcs"), {{QStringLiteral("progress"), QStringLiteral("IN_LESSON")}});
     track(QStringLiteral("cswt"), {{QStringLiteral("progress"), QStringLiteral("IN_LESSON")}});
     if (!quitApp) CNetworkDetection::instance()->pauseDetection(false);
+    if (m_chatEmotionPanel) {
+        m_chatEmotionPanel->deleteLater();
+        m_chatEmotionPanel = nullptr;
+    }
+}
+
+void CAulinMainWindow::closeTeacherWindows() {
+    CAnswerMachineManager::instance()->closeQuestionSetting();
+    CClassroomExamManager* exams = CClassroomExamManager::instance();
+    exams->closeClassroomExam();
+    exams->closeExamCorrecting();
+    exams->closeCorrectingPanel();
+    CAnswerMachineManager::instance()->closeAnswerResult();
+    CStudyRoomManager::instance()->closeStudyTaskSetting();
+    CStudyRoomManager::instance()->closeMicroLectureSetting();
+    CMusterRosterManager::instance()->closeMusterRoster();
 }
 
 void CAulinMainWindow::stopClass(int reason) {
@@ -362,10 +401,8 @@ void CAulinMainWindow::showCoveredMsgWidget(int type, const QString& text) {
                 [this](int, int) { m_coveredMsgWidget->updatePosition(); });
     }
     m_coveredMsgWidget->showWidget(type, text);
-    if (!CKtVoCore::instance()->isSelfStudent()) {
-        CAnswerMachineManager::instance()->closeQuestionSetting();
-        CAnswerMachineManager::instance()->closeAnswerResult();
-    }
+    if (m_chatWidget && m_chatEmotionPanel) m_chatEmotionPanel->hide();
+    if (!CKtVoCore::instance()->isSelfStudent()) closeTeacherWindows();
 }
 
 void CAulinMainWindow::showQuitClassBox(const QString& content) {
@@ -519,6 +556,18 @@ void CAulinMainWindow::onAgoraJoinChannel() {
 
 void CAulinMainWindow::onNeedSubmitFeedback(bool need) {
     qInfo() << "onNeedSubmitFeedback" << need;
+}
+
+void CAulinMainWindow::onScreenshotMin() {
+    qInfo() << "onScreenshotMin";
+}
+
+void CAulinMainWindow::onScreenshotMax() {
+    qInfo() << "onScreenshotMax";
+}
+
+void CAulinMainWindow::onReceivedOBSMessage(const KtVoOBSMessage&) {
+    qInfo() << "onReceivedOBSMessage";
 }
 
 void CAulinMainWindow::onLectureResult(bool first, bool second) {

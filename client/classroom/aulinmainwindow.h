@@ -18,7 +18,10 @@
 
 #include <functional>
 
+class CChatEmotionPanel;
 class CCoveredMsgWidget;
+class CWonderfulMoment;
+struct KtVoOBSMessage;
 class CKtMessageBox;
 class CMessageTip;
 class QSettings;
@@ -161,6 +164,9 @@ public slots:
     void onAgoraJoinChannel();
     void onNeedSubmitFeedback(bool need);
     void onLectureResult(bool first, bool second);
+    void onScreenshotMin();
+    void onScreenshotMax();
+    void onReceivedOBSMessage(const KtVoOBSMessage& message);
 
 private:
     void connectSignals();
@@ -168,6 +174,8 @@ private:
     void fillTestConnectSession();
     void showKickedBox();
     void resetHolderInfo();
+    // The teacher's and tutor's feature windows that a cover or the end closes.
+    void closeTeacherWindows();
     void trackSocketDisconnect(const QString& reason);
 
     bool m_isQuitting = false;
@@ -187,6 +195,8 @@ private:
     QPointer<CChatWidget> m_chatWidget;
     QPointer<CCoursewareWidget> m_coursewareWidget;
     WINSystemMonitor* m_systemMonitor = nullptr;
+    QPointer<CWonderfulMoment> m_wonderfulMoment;
+    QPointer<CChatEmotionPanel> m_chatEmotionPanel;
     PayloadDeleter m_payloadDeleter;
     std::function<bool()> m_rankBoardProbe;
 };

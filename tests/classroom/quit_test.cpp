@@ -5,6 +5,7 @@
 
 #include "cktagoracontrol.h"
 #include "core/csocketcontrol.h"
+#include "cwonderfulmoment.h"
 #include "rtcsdk_testcontrol.h"
 #include "session/ktvocore.h"
 
@@ -94,6 +95,34 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         EXPECT_EQ(log.count(QStringLiteral("CGroupRoomManager::clearDrillRoom")), 1);
         EXPECT_EQ(trackedCount(QStringLiteral("loreend")), r.loreend ? 1 : 0);
         EXPECT_EQ(window()->coursewareWidget(), nullptr);  // forgotten
+        // The lecturers' feature windows close; a student has none.
+        for (const char* call : {"CClassroomExamManager::closeClassroomExam",
+                                 "CClassroomExamManager::closeExamCorrecting",
+                                 "CClassroomExamManager::closeCorrectingPanel",
+                                 "CAnswerMachineManager::closeAnswerResult",
+                                 "CStudyRoomManager::closeStudyTaskSetting",
+                                 "CMusterRosterManager::closeMusterRoster"})
+            EXPECT_EQ(log.count(QString::fromLatin1(call)), r.role == Role::Student ? 0 : 1)
+                << call;
+    }
+}
+
+TEST_F(ClassroomQuit, ClassroomPicturesForTeachersOfLiveLessonsOnly) {
+    struct Row {
+        Role role;
+        Lesson lesson;
+        bool made;
+    } rows[] = {{Role::Teacher, Lesson::Small, true},
+                {Role::Teacher, Lesson::Ai, false},
+                {Role::Tutor, Lesson::Small, false},
+                {Role::Student, Lesson::Big, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.role));
+        makeWindow(r.role, r.lesson, /*network=*/false);
+        CWonderfulMoment* moment = window()->findChild<CWonderfulMoment*>();
+        EXPECT_EQ(moment != nullptr, r.made);
+        window()->quitClassroom(false, false);
+        EXPECT_EQ(window()->findChild<CWonderfulMoment*>(), nullptr);
     }
 }
 
