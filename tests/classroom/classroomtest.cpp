@@ -306,6 +306,10 @@ bool ClassroomFixture::waitConnected(int ceilingMs) {
         ceilingMs);
 }
 
+bool ClassroomFixture::serverEmit(const std::string& event, const std::string& argsJson) {
+    return server.command(R"({"cmd":"emit","event":")" + event + R"(","args":)" + argsJson + "}");
+}
+
 void ClassroomFixture::closeSession() {
     CSocketControl* socket = CSocketControl::instance();
     socket->quit(SocketQuitType::NETWORK_OFFLINE);

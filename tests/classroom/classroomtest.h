@@ -95,6 +95,8 @@ protected:
     size_t serverMark() const { return syncedRecords().size(); }
     bool waitServerEvent(const std::string& name, size_t from = 0, int ceilingMs = 5000);
     bool waitConnected(int ceilingMs = 10000);
+    // The server emits an event with these arguments (a JSON array text).
+    bool serverEmit(const std::string& event, const std::string& argsJson = "[]");
     // Ends the session without a reason, waiting until it is closed.
     void closeSession();
 

@@ -245,3 +245,28 @@ TEST_F(ClassroomConnection, SleepEndsTheSessionWakeConnectsAgain) {
     monitor->handlePowerEvent(18);
     EXPECT_TRUE(KtVoTest::waitFor([&] { return serverConnections() == 2; }, 10000));
 }
+
+TEST_F(ClassroomConnection, ServerEventsReachTheChain) {
+    struct Row {
+        const char* event;
+        int cover;
+        const char* reason;
+        bool completed;
+    } rows[] = {
+        {"lesson_completed", 3, "LESSON_COMPLETED", true},
+        {"token_error", 2, "TOKEN_ERROR", false},
+        {"lesson_unopened", 1, "LESSON_UNOPENED", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.event);
+        makeWindow(Role::Student, Lesson::Small, true, true);
+        const size_t mark = serverMark();
+        ASSERT_TRUE(serverEmit(r.event));
+        ASSERT_TRUE(KtVoTest::waitFor([&] { return cover()->type() == r.cover; }, 10000))
+            << cover()->type();
+        EXPECT_EQ(window()->socketState(), SOCKET_CLOSED);
+        EXPECT_EQ(window()->lessonCompleted(), r.completed);
+        ASSERT_TRUE(KtVoTest::waitFor([&] { return !quitReasons(mark).empty(); }, 5000));
+        EXPECT_EQ(quitReasons(mark), std::vector<std::string>{r.reason});
+    }
+}
