@@ -170,9 +170,11 @@ bool CAulinMainWindow::handleConnectionResponse(SignalEventType code, const QStr
             } else {
                 if (ips.size() >= 4) ips = ips.mid(0, 3);
                 auto* ping = new CPingManage(this);
+                // One probe per answer; it goes once it has reported.
                 connect(ping, &CPingManage::sigAllPingFinished, this,
-                        [](const QList<PingResultData>& results) {
+                        [ping](const QList<PingResultData>& results) {
                             qInfo() << "onAllPingPushIpFinished" << results.size();
+                            ping->deleteLater();
                         });
                 ping->startPing(ips);
             }

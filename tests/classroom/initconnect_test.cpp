@@ -6,6 +6,7 @@
 #include "cktagoracontrol.h"
 #include "core/csocketcontrol.h"
 #include "ktmessagebox.h"
+#include "messagetip.h"
 #include "rtcsdk_testcontrol.h"
 #include "session/ktvocore.h"
 
@@ -406,5 +407,30 @@ TEST_F(ClassroomInitConnect, OtherCameraProgramEndsOnlyForLecturersWithOurCamera
             other.kill();
             other.waitForFinished(5000);
         }
+    }
+}
+
+TEST_F(ClassroomInitConnect, PushAddressWithoutHostsStartsTheHoldersPush) {
+    struct Row {
+        Role role;
+        const char* progress;
+        const char* stage;
+        bool starts;
+    } rows[] = {
+        {Role::Teacher, "IN_LESSON", "LESSON_STARTED", true},
+        {Role::Teacher, "IN_LESSON", "LESSON_NOT_START", false},
+        {Role::Tutor, "PRE_LESSON", "LESSON_STARTED", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(r.role) << r.progress << r.stage);
+        makeWindow(r.role, Lesson::Small, /*network=*/false);
+        CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+        course.progress = QString::fromLatin1(r.progress);
+        course.realmStage = QString::fromLatin1(r.stage);
+        course.livePush.resolveIps.clear();
+        KtVoTest::LogCapture log;
+        inject(SignalEventType::PUSH_ADDR_ACK, QString(), 0);
+        EXPECT_EQ(log.count(QStringLiteral("CObsPushControl::startObsPush")), r.starts ? 1 : 0);
+        EXPECT_FALSE(window()->messageTip()->isVisible());  // success: no tip
     }
 }
