@@ -162,6 +162,11 @@ public:
     bool m_inSelfStudyRoom = false;
     bool m_inSelfStudyRoomExam = false;
     bool m_selfStudyRoomUIOpen = false;
+    // Users' portrait frames and medals, replaced by the commodity list reply.
+    QList<VirtualCommodity> m_virtualCommodities;
+    // The own self-study room as the classroom tool bar reads it; cleared when
+    // the classroom is left.
+    CurrentStudyRoomInfo m_currentStudyRoom;
 
 private:
     CKtVoCore();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The window's view of the signalling connection.
+enum SocketState : int {
+    SOCKET_CLOSED = 0,
+    SOCKET_CONNECTING = 1,
+    SOCKET_CONNECTED = 2,
+    SOCKET_RECONNECTING = 3,
+};
+
+// What a brief covering message shows.
+struct BriefCoveredMsg {
+    int type = 0;
+    int value = 0;
+    QString text;
+    QString extraText;
+};

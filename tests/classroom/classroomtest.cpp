@@ -1,0 +1,329 @@
+#include "classroomtest.h"
+
+#include "api/ktnetworkrequest.h"
+#include "cktagoracontrol.h"
+#include "clientresources.h"
+#include "core/csocketcontrol.h"
+#include "core/signalpayloads.h"
+#include "ktmessagebox.h"
+#include "ktstore.h"
+#include "net/networkdetection.h"
+#include "rtcsdk_testcontrol.h"
+#include "session/ktvocore.h"
+#include "toastmessage.h"
+#include "trackreporter.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QThread>
+
+namespace ClassroomTest {
+
+using KtVoSioTest::Record;
+
+void ClassroomFixture::SetUp() {
+    KtVoClientResources::init();
+    KtRtcTest::reset();
+    KtRtcTest::changeKnobs([](KtRtcTest::Knobs& k) { k.statsIntervalMs = 0; });
+    CKtVoCore* core = CKtVoCore::instance();
+    core->init(false);
+    CTrackReporter::instance()->init(QStringLiteral("vo-test"), QString());
+    CTrackReporter::instance()->stop();  // queued only, never sent
+    clearTracked();
+
+    std::string error;
+    KtVoSioTest::ServerOptions options;
+    ASSERT_TRUE(server.start(options, error)) << error;
+    // Quits return at once instead of waiting for a reply.
+    ASSERT_TRUE(
+        server.command(R"({"cmd":"ack","event":"normal_disconnect","args":[{"success":true}]})"));
+    setSession(Role::Teacher, Lesson::Small);
+    setNetwork(true);
+    CSocketControl::instance();
+}
+
+void ClassroomFixture::TearDown() {
+    dropWindow();
+    closeSession();
+    request.reset();
+    CKtAgoraControl::instance()->quit();
+    EXPECT_TRUE(KtRtcTest::waitForEngineThreads(KtVoTest::scaledMs(10000)));
+    for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    KtRtcTest::reset();
+    clearTracked();
+    CKtVoCore::instance()->m_mainWindow = nullptr;
+    server.stop();
+    if (http) http.reset();
+}
+
+void ClassroomFixture::setSession(Role role, Lesson lesson) {
+    CKtVoCore* core = CKtVoCore::instance();
+    core->m_courseInfo = CourseInfo();
+    core->m_trackInfo = TrackInfo();
+    core->m_loginInfo.useConfigLoginForTest = false;
+    KtUserInfo& self = core->m_loginInfo.selfUser;
+    switch (role) {
+        case Role::Teacher:
+            core->m_loginInfo.role = QStringLiteral("TEACHER");
+            self.role = QStringLiteral("TEACHER");
+            self.userId = QStringLiteral("t-1");
+            break;
+        case Role::Tutor:
+            core->m_loginInfo.role = QStringLiteral("TEACHER");
+            self.role = QStringLiteral("TUTOR");
+            self.userId = QStringLiteral("tu-1");
+            break;
+        case Role::Student:
+            core->m_loginInfo.role = QStringLiteral("STUDENT");
+            self.role = QStringLiteral("STUDENT");
+            self.userId = QStringLiteral("s-1");
+            break;
+    }
+    self.name = QStringLiteral("self");
+    CourseInfo& course = core->m_courseInfo;
+    course.classId = 77;
+    course.lessonId = 4242;
+    switch (lesson) {
+        case Lesson::Small:
+            course.courseMark = 2;
+            course.classType = 2;
+            break;
+        case Lesson::Big:
+            course.courseMark = 0;
+            course.classType = 0;
+            break;
+        case Lesson::Ai:
+            course.playType = 1;
+            break;
+    }
+    core->m_loginInfo.accessToken = QStringLiteral("tok-login");
+    core->m_loginInfo.deviceId = QStringLiteral("dev-1");
+    core->m_appConfig.demandVersion = QStringLiteral("2.3.0");
+    core->m_appConfig.urls.socketIoUrl = QString::fromStdString(server.url());
+    core->m_appConfig.urls.roomUrl = QStringLiteral("http://127.0.0.1:9/room");
+    core->m_appConfig.urls.chatUrl = QStringLiteral("http://127.0.0.1:9/chat");
+}
+
+void ClassroomFixture::setNetwork(bool online) {
+    CNetworkDetection* detection = CNetworkDetection::instance();
+    detection->pauseDetection(true);
+    detection->setCurNetworkStatus(online);
+}
+
+CAulinMainWindow* ClassroomFixture::makeWindow(Role role, Lesson lesson, bool network,
+                                               bool connect) {
+    dropWindow();
+    closeSession();
+    setSession(role, lesson);
+    setNetwork(network);
+    m_freed.clear();
+    m_window = std::make_unique<CAulinMainWindow>();
+    m_window->setPayloadDeleter([this](SignalEventType code, void* data) {
+        ++m_freed[static_cast<int>(code)];
+        deleteSignalPayload(code, data);
+    });
+    if (connect) {
+        EXPECT_TRUE(waitConnected());
+    }
+    return m_window.get();
+}
+
+void ClassroomFixture::dropWindow() {
+    if (!m_window) return;
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The next window of the case joins afresh.
+    CKtAgoraControl* agora = CKtAgoraControl::instance();
+    agora->leaveChannel();
+    KtVoTest::waitFor([agora] { return !agora->isInChannel(); }, 5000);
+}
+
+void ClassroomFixture::inject(SignalEventType code, const QString& text, int value, void* payload) {
+    ASSERT_TRUE(m_window);
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_window.get(), "onSignalResponse", Qt::QueuedConnection,
+                                          Q_ARG(SignalEventType, code), Q_ARG(QString, text),
+                                          Q_ARG(int, value), Q_ARG(void*, payload)));
+    QCoreApplication::sendPostedEvents(m_window.get(), QEvent::MetaCall);
+}
+
+void* ClassroomFixture::newPayload(SignalEventType code) {
+    switch (signalEventPayload(code)) {
+        case SignalPayload::None:
+            return nullptr;
+#define KTVO_NEW_PAYLOAD(kind, type) \
+    case SignalPayload::kind:        \
+        return new type();
+            KTVO_SIGNAL_PAYLOAD_TYPES(KTVO_NEW_PAYLOAD)
+#undef KTVO_NEW_PAYLOAD
+    }
+    return nullptr;
+}
+
+int ClassroomFixture::freedCount(SignalEventType code) const {
+    const auto it = m_freed.find(static_cast<int>(code));
+    return it == m_freed.end() ? 0 : it->second;
+}
+
+int ClassroomFixture::freedTotal() const {
+    int n = 0;
+    for (const auto& entry : m_freed) n += entry.second;
+    return n;
+}
+
+bool ClassroomFixture::startHttp() {
+    http = std::make_unique<KtVoTest::HttpService>();
+    if (!http->start()) return false;
+    CKtVoCore* core = CKtVoCore::instance();
+    core->m_appConfig.urls.apiUrl = http->baseUrl();
+    core->m_appConfig.urls.appConfigUrl = http->url(QStringLiteral("/appconfig"));
+    request = std::make_unique<CKtNetworkRequest>();
+    return true;
+}
+
+QList<Tracked> ClassroomFixture::tracked() const {
+    QList<TrackEventNode> nodes;
+    KtStore::instance().takeAll(nodes);
+    QList<Tracked> out;
+    for (const TrackEventNode& n : nodes) out.append({n.event.eid(), n.event.params()});
+    return out;
+}
+
+QStringList ClassroomFixture::trackedIds() const {
+    QStringList ids;
+    for (const Tracked& t : tracked()) ids.append(t.id);
+    return ids;
+}
+
+int ClassroomFixture::trackedCount(const QString& id) const {
+    return trackedIds().count(id);
+}
+
+QMap<QString, QString> ClassroomFixture::trackedParams(const QString& id) const {
+    QMap<QString, QString> params;
+    for (const Tracked& t : tracked())
+        if (t.id == id) params = t.params;
+    return params;
+}
+
+void ClassroomFixture::clearTracked() {
+    QList<TrackEventNode> nodes;
+    KtStore::instance().takeAll(nodes);
+    QList<int> ids;
+    for (const TrackEventNode& n : nodes) ids.append(n.rowId);
+    KtStore::instance().clearNodesByIds(ids, true);
+}
+
+QStringList ClassroomFixture::toasts() {
+    QStringList out;
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* toast = qobject_cast<CToastMessage*>(w);
+        if (toast && toast->tipText()) out.append(toast->tipText()->text());
+    }
+    return out;
+}
+
+QList<CKtMessageBox*> ClassroomFixture::boxes(const QString& objectName) {
+    QList<CKtMessageBox*> out;
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* box = qobject_cast<CKtMessageBox*>(w);
+        if (box && box->isVisible() && (objectName.isEmpty() || box->objectName() == objectName))
+            out.append(box);
+    }
+    return out;
+}
+
+QString ClassroomFixture::boxContent(CKtMessageBox* box) {
+    QStringList texts;
+    for (QLabel* label : box->findChildren<QLabel*>())
+        if (label->isVisibleTo(box) && !label->text().isEmpty()) texts.append(label->text());
+    return texts.join(QLatin1Char('|'));
+}
+
+CCoveredMsgWidget* ClassroomFixture::cover() const {
+    return m_window ? m_window->coveredMsgWidget() : nullptr;
+}
+
+int ClassroomFixture::coverKind() const {
+    CCoveredMsgWidget* c = cover();
+    return c && c->isVisible() ? c->type() : -1;
+}
+
+std::vector<Record> ClassroomFixture::syncedRecords() const {
+    // A no-op command's round trip makes sure every earlier line was read.
+    server.command(R"({"cmd":"ack","event":"","remove":true})");
+    return server.records();
+}
+
+int ClassroomFixture::serverConnections() const {
+    int n = 0;
+    for (const Record& r : syncedRecords())
+        if (r.ev() == "connect") ++n;
+    return n;
+}
+
+std::vector<std::string> ClassroomFixture::serverEvents(size_t from) const {
+    std::vector<std::string> out;
+    const auto all = syncedRecords();
+    for (size_t i = from; i < all.size(); ++i)
+        if (all[i].ev() == "event") out.push_back(all[i].str("name"));
+    return out;
+}
+
+std::vector<std::string> ClassroomFixture::quitReasons(size_t from) const {
+    std::vector<std::string> out;
+    const auto all = syncedRecords();
+    for (size_t i = from; i < all.size(); ++i) {
+        if (all[i].ev() != "event" || all[i].str("name") != "normal_disconnect") continue;
+        const rapidjson::Value* args = all[i].get("args");
+        if (args && args->IsArray() && !args->Empty() && (*args)[0].IsString())
+            out.push_back((*args)[0].GetString());
+        else
+            out.push_back(std::string());
+    }
+    return out;
+}
+
+bool ClassroomFixture::waitServerEvent(const std::string& name, size_t from, int ceilingMs) {
+    return KtVoTest::waitFor(
+        [&] {
+            for (const std::string& e : serverEvents(from))
+                if (e == name) return true;
+            return false;
+        },
+        ceilingMs);
+}
+
+bool ClassroomFixture::waitConnected(int ceilingMs) {
+    return KtVoTest::waitFor(
+        [&] {
+            return m_window && m_window->socketState() == SOCKET_CONNECTED &&
+                   CSocketControl::instance()->isSocketOpened();
+        },
+        ceilingMs);
+}
+
+bool ClassroomFixture::serverEmit(const std::string& event, const std::string& argsJson) {
+    return server.command(R"({"cmd":"emit","event":")" + event + R"(","args":)" + argsJson + "}");
+}
+
+void ClassroomFixture::closeSession() {
+    CSocketControl* socket = CSocketControl::instance();
+    socket->quit(SocketQuitType::NETWORK_OFFLINE);
+    KtVoTest::waitFor([&] { return !socket->isSocketOpened(); }, 5000);
+    QCoreApplication::processEvents();
+}
+
+void ClassroomFixture::pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+}  // namespace ClassroomTest

@@ -1,0 +1,436 @@
+// Init-connect under its watchdog: the fatal results and their boxes, a
+// successful one (the join, the pages, the requests by role, the service
+// calls), the watchdog's two time-outs, code 15's toasts, and the kicked user.
+#include "classroomtest.h"
+
+#include "cktagoracontrol.h"
+#include "core/csocketcontrol.h"
+#include "ktmessagebox.h"
+#include "messagetip.h"
+#include "rtcsdk_testcontrol.h"
+#include "session/ktvocore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+using namespace ClassroomTest;
+
+namespace {
+
+class ClassroomInitConnect : public ClassroomFixture {
+protected:
+    static RtcRoomInfo room() {
+        RtcRoomInfo r;
+        r.roomId = 1234;
+        r.uid = 55;
+        r.appId = QStringLiteral("0123456789abcdef0123456789abcdef");
+        r.token = QStringLiteral("tok-rtc-Secret");
+        return r;
+    }
+    static int joins() {
+        int n = 0;
+        for (const KtRtcTest::JournalEntry& e : KtRtcTest::journal())
+            if (!e.callback && e.name == "joinChannel") ++n;
+        return n;
+    }
+    static std::string lastJoin() {
+        std::string text;
+        for (const KtRtcTest::JournalEntry& e : KtRtcTest::journal())
+            if (!e.callback && e.name == "joinChannel") text = e.text();
+        return text;
+    }
+    // The page addresses the window asked a page widget to load, from its calls
+    // in the log.
+    static QStringList loadedUrls(const KtVoTest::LogCapture& log, const QString& call) {
+        QStringList urls;
+        const QRegularExpression address(QStringLiteral("(https?://[^\\s\\)]+)"));
+        for (const QString& line : log.lines()) {
+            if (!line.contains(call)) continue;
+            const QRegularExpressionMatch m = address.match(line);
+            if (m.hasMatch()) urls.append(m.captured(1));
+        }
+        return urls;
+    }
+    // Events the client sent from `from` on, without the group request the
+    // connection makes on its own.
+    std::vector<std::string> sent(size_t from) const {
+        std::vector<std::string> out;
+        for (const std::string& e : serverEvents(from))
+            if (e != "group_allocate_status") out.push_back(e);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(ClassroomInitConnect, SendArmsTheWatchdog) {
+    makeWindow(Role::Teacher, Lesson::Small, true, true);
+    const size_t mark = serverMark();
+    window()->sendInitConnect(false);
+    ASSERT_TRUE(waitServerEvent("lecturer_status", mark));
+    EXPECT_EQ(sent(mark), (std::vector<std::string>{"init_connect", "lecturer_status"}));
+    QTimer* watchdog = window()->initConnectTimer();
+    ASSERT_NE(watchdog, nullptr);
+    EXPECT_TRUE(watchdog->isActive());
+    EXPECT_TRUE(watchdog->isSingleShot());
+    EXPECT_EQ(watchdog->interval(), 15000);
+    EXPECT_FALSE(watchdog->property("bZuvevozgRequest").toBool());
+    window()->sendInitConnect(true);
+    EXPECT_EQ(window()->initConnectTimer(), watchdog);  // one per window
+    EXPECT_EQ(watchdog->interval(), 5000);
+    EXPECT_TRUE(watchdog->property("bZuvevozgRequest").toBool());
+    inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("ZuvevozgRequest"), -1);
+    EXPECT_FALSE(watchdog->isActive());
+}
+
+TEST_F(ClassroomInitConnect, FatalResultsBoxQuitAndDoNotJoin) {
+    struct Row {
+        const char* name;
+        const char* progress;
+        bool appId;
+        int initializeResult;
+        const char* box;
+        const char* reason;
+        bool endqui;
+    } rows[] = {
+        {"closed lesson", "CLOSE_LESSON", true, 0, "该课程已结束！", "LESSON_COMPLETED", true},
+        {"no application id", "IN_LESSON", false, 0, "获取参数错误，请重新进入课堂！",
+         "CONNECT_PARAM_ERROR", false},
+        {"engine fails", "IN_LESSON", true, -7, "初始化音视频失败，请重新进入课堂！",
+         "CONNECT_PARAM_ERROR", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        makeWindow(Role::Teacher, Lesson::Small, true, true);
+        KtRtcTest::reset();
+        KtRtcTest::changeKnobs([&](KtRtcTest::Knobs& k) {
+            k.statsIntervalMs = 0;
+            k.initializeResult = r.initializeResult;
+        });
+        CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+        course.progress = QString::fromLatin1(r.progress);
+        course.rtcRoom = room();
+        if (!r.appId) course.rtcRoom.appId.clear();
+        window()->sendInitConnect(false);
+        clearTracked();
+        const size_t mark = serverMark();
+        inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("InitRequest"), 0);
+        EXPECT_FALSE(window()->initConnectTimer()->isActive());
+        EXPECT_EQ(window()->socketState(), SOCKET_CLOSED);
+        const auto shown = boxes(QStringLiteral("quitClassBox"));
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(boxContent(shown.first()).contains(QString::fromUtf8(r.box)));
+        EXPECT_EQ(quitReasons(mark), std::vector<std::string>{r.reason});
+        EXPECT_EQ(joins(), 0);
+        EXPECT_EQ(trackedCount(QStringLiteral("endqui")), r.endqui ? 1 : 0);
+        // Its one button leaves the classroom.
+        KtVoTest::LogCapture log;
+        emit shown.first()->sigBtRightClicked();
+        EXPECT_TRUE(log.contains(QStringLiteral("onBackToClassOut")));
+        for (CKtMessageBox* b : boxes()) delete b;
+    }
+}
+
+TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
+    struct Row {
+        Role role;
+        Lesson lesson;
+        const char* progress;
+        std::vector<std::string> requests;
+        bool teacherProperties;
+    } rows[] = {
+        {Role::Teacher,
+         Lesson::Small,
+         "IN_LESSON",
+         {"emit_to_room_without_self", "push_addr", "current_activity", "current_user_connect",
+          "lecturer_status", "off_chat_list"},
+         true},
+        {Role::Tutor,
+         Lesson::Small,
+         "PRE_LESSON",
+         {"current_activity", "current_user_connect", "lecturer_status", "off_chat_list"},
+         true},
+        {Role::Student,
+         Lesson::Small,
+         "IN_LESSON",
+         {"current_activity", "current_user_connect", "lecturer_status", "get_reputations",
+          "virtual_commodity_list", "off_chat_list"},
+         false},
+        {Role::Student,
+         Lesson::Ai,
+         "IN_LESSON",
+         {"current_activity", "current_user_connect", "lecturer_status", "get_reputations",
+          "virtual_commodity_list", "imitation_live_meta", "off_chat_list"},
+         false},
+    };
+    ASSERT_TRUE(startHttp()) << qPrintable(http->errorString());
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(r.role) << "/" << r.progress);
+        makeWindow(r.role, r.lesson, true, true);
+        ASSERT_TRUE(waitServerEvent("group_allocate_status"));
+        KtRtcTest::clearJournal();
+        CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+        course.progress = QString::fromLatin1(r.progress);
+        course.rtcRoom = room();
+        const size_t sentMark = serverMark();
+        window()->sendInitConnect(false);
+        ASSERT_TRUE(waitServerEvent("lecturer_status", sentMark));
+        const size_t mark = serverMark();
+        const int httpMark = http->requests().size();
+        KtVoTest::LogCapture log;
+        inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("InitRequest"), 0);
+        EXPECT_EQ(boxes(QStringLiteral("quitClassBox")).size(), 0);
+        EXPECT_EQ(joins(), 1);
+        EXPECT_NE(lastJoin().find("1234"), std::string::npos) << lastJoin();
+        EXPECT_NE(lastJoin().find("55"), std::string::npos) << lastJoin();
+        ASSERT_TRUE(waitServerEvent("off_chat_list", mark));
+        EXPECT_EQ(sent(mark), r.requests);
+
+        const QStringList chat = loadedUrls(log, QStringLiteral("CChatWidget::loadUrl"));
+        ASSERT_EQ(chat.size(), 1);
+        EXPECT_TRUE(chat.first().startsWith(QStringLiteral("http://127.0.0.1:9/chat?t=")));
+        EXPECT_TRUE(chat.first().endsWith(QStringLiteral("&os=win")));
+        const QStringList room = loadedUrls(log, QStringLiteral("CCoursewareWidget::loadUrl"));
+        ASSERT_EQ(room.size(), 1);
+        EXPECT_TRUE(room.first().startsWith(QStringLiteral("http://127.0.0.1:9/room?t=")));
+        EXPECT_FALSE(log.contains(QStringLiteral("tok-rtc-Secret")));
+
+        // The service API: course resources, then the properties by role.
+        QStringList paths;
+        const QString goods = QStringLiteral("/vo-corvel/outer/goods/window/config");
+        const QString resources =
+            QStringLiteral("/vo-lec/preClass/courseLesson/selectLessonBeforeLive");
+        KtVoTest::waitFor(
+            [&] {
+                paths.clear();
+                for (const QJsonValue& v : http->requests(httpMark))
+                    paths.append(v.toObject().value(QStringLiteral("path")).toString());
+                return paths.contains(goods) && paths.contains(resources);
+            },
+            10000);
+        EXPECT_TRUE(
+            paths.contains(QStringLiteral("/vo-lec/preClass/courseLesson/selectLessonBeforeLive")))
+            << qPrintable(paths.join(','));
+        EXPECT_EQ(paths.contains(
+                      QStringLiteral("/vo-lec/teacherProperties/queryCommonTeacherProperties")),
+                  r.teacherProperties)
+            << qPrintable(paths.join(','));
+        EXPECT_TRUE(paths.contains(QStringLiteral("/vo-corvel/outer/goods/window/config")));
+
+        // A repeated request loads no page and asks for nothing more.
+        const size_t againSent = serverMark();
+        window()->sendInitConnect(true);
+        ASSERT_TRUE(waitServerEvent("lecturer_status", againSent));
+        const size_t again = serverMark();
+        inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("ZuvevozgRequest"), 0);
+        EXPECT_EQ(loadedUrls(log, QStringLiteral("CChatWidget::loadUrl")).size(), 1);
+        ASSERT_TRUE(waitServerEvent("off_chat_list", again));
+        EXPECT_EQ(sent(again), std::vector<std::string>{"off_chat_list"});
+        CKtAgoraControl::instance()->leaveChannel();
+    }
+}
+
+TEST_F(ClassroomInitConnect, PrepareClassLessonIdIsRememberedOnce) {
+    makeWindow(Role::Teacher, Lesson::Small, true, true);
+    CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+    course.progress = QStringLiteral("PRE_LESSON");
+    course.rtcRoom = room();
+    KtVoTest::LogCapture log;
+    inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("InitRequest"), 0);
+    EXPECT_EQ(log.count(QStringLiteral("show the prepare-class guide arrow")), 1);
+    inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("InitRequest"), 0);
+    EXPECT_EQ(log.count(QStringLiteral("show the prepare-class guide arrow")), 1);
+}
+
+TEST_F(ClassroomInitConnect, ResultToastsByTextAndValue) {
+    struct Row {
+        const char* text;
+        int value;
+        bool toast;
+    } rows[] = {{"InitRequest", -1, true}, {"ZuvevozgRequest", -1, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        makeWindow(Role::Student, Lesson::Small, true, true);
+        window()->show();
+        inject(SignalEventType::INIT_CONNECT_RESULT, QString::fromLatin1(r.text), r.value);
+        EXPECT_EQ(toasts().contains(QStringLiteral("初始化信令错误")), r.toast)
+            << qPrintable(toasts().join(','));
+        EXPECT_EQ(window()->socketState(), SOCKET_CONNECTED);  // the classroom stays open
+        EXPECT_EQ(joins(), 0);
+        dropWindow();
+        for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+    }
+}
+
+TEST_F(ClassroomInitConnect, RoomParameterFailureToasts) {
+    makeWindow(Role::Student, Lesson::Small, true, true);
+    window()->show();
+    inject(SignalEventType::RTC_ROOM_PARAM_ACK, QString(), 0);
+    EXPECT_FALSE(toasts().contains(QStringLiteral("获取房间参数错误")));
+    inject(SignalEventType::RTC_ROOM_PARAM_ACK, QString(), -1);
+    EXPECT_TRUE(toasts().contains(QStringLiteral("获取房间参数错误")));
+}
+
+TEST_F(ClassroomInitConnect, UnansweredFirstRequestEndsTheClass) {
+    makeWindow(Role::Teacher, Lesson::Small, true, true);
+    window()->sendInitConnect(false);
+    clearTracked();
+    const size_t mark = serverMark();
+    window()->onSocketRequestTimeout();  // the watchdog's slot
+    EXPECT_EQ(cover()->type(), CCoveredMsgWidget::COVERED_LOAD_FAILED);
+    EXPECT_EQ(window()->socketState(), SOCKET_CLOSED);
+    EXPECT_EQ(quitReasons(mark), std::vector<std::string>{"CONNECT_TIMEOUT"});
+    EXPECT_EQ(trackedParams(QStringLiteral("socket_disconnect")).value(QStringLiteral("reason")),
+              QStringLiteral("requestTimeout"));
+}
+
+TEST_F(ClassroomInitConnect, UnansweredRepeatedRequestOnlyReappliesTheState) {
+    // The one real-time case: the watchdog of a repeated request fires by itself.
+    makeWindow(Role::Teacher, Lesson::Small, true, true);
+    KtVoTest::LogCapture log;
+    const size_t mark = serverMark();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    window()->sendInitConnect(true);
+    ASSERT_TRUE(KtVoTest::waitFor(
+        [&] { return log.contains(QStringLiteral("lessonStateChange:")); }, 15000));
+    EXPECT_GE(elapsed.elapsed(), 4750);
+    EXPECT_EQ(window()->socketState(), SOCKET_CONNECTED);
+    EXPECT_TRUE(quitReasons(mark).empty());
+    EXPECT_EQ(cover()->type(), CCoveredMsgWidget::COVERED_ENTERING_CLASS);
+    EXPECT_TRUE(CSocketControl::instance()->isSocketOpened());
+}
+
+TEST_F(ClassroomInitConnect, KickedOwnIdBoxesAndQuitsOtherIdNothing) {
+    makeWindow(Role::Student, Lesson::Small, true, true);
+    window()->show();
+    size_t mark = serverMark();
+    inject(SignalEventType::USER_KICKED, QStringLiteral("someone-else"));
+    EXPECT_EQ(window()->socketState(), SOCKET_CONNECTED);
+    EXPECT_TRUE(boxes(QStringLiteral("kickedBox")).isEmpty());
+    EXPECT_TRUE(quitReasons(mark).empty());
+
+    mark = serverMark();
+    inject(SignalEventType::USER_KICKED, QStringLiteral("s-1"));
+    EXPECT_EQ(window()->socketState(), SOCKET_CLOSED);
+    EXPECT_EQ(quitReasons(mark), std::vector<std::string>{"KICKOUT"});
+    const auto shown = boxes(QStringLiteral("kickedBox"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(
+        boxContent(shown.first())
+            .contains(QStringLiteral("你的账户已在别处登录，如非本人操作，请尽快修改密码")));
+    KtVoTest::LogCapture log;
+    emit shown.first()->sigBtRightClicked();
+    EXPECT_TRUE(log.contains(QStringLiteral("onLogoutApp")));
+}
+
+TEST_F(ClassroomInitConnect, HolderOfAStartedClassTurnsItsMediaOn) {
+    struct Row {
+        Role role;
+        const char* progress;
+        const char* stage;
+        bool turnsOn;
+    } rows[] = {
+        {Role::Teacher, "IN_LESSON", "LESSON_STARTED", true},
+        {Role::Teacher, "IN_LESSON", "LESSON_NOT_START", false},
+        {Role::Tutor, "PRE_LESSON", "LESSON_STARTED", true},
+        {Role::Tutor, "IN_LESSON", "LESSON_STARTED", false},
+        {Role::Student, "IN_LESSON", "LESSON_STARTED", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(r.role) << r.progress << r.stage);
+        makeWindow(r.role, Lesson::Small, true, true);
+        ASSERT_TRUE(waitServerEvent("group_allocate_status"));
+        CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+        course.progress = QString::fromLatin1(r.progress);
+        course.realmStage = QString::fromLatin1(r.stage);
+        clearTracked();
+        const size_t mark = serverMark();
+        inject(SignalEventType::CURRENT_USER_CONNECT_ACK, QString(), 0,
+               newPayload(SignalEventType::CURRENT_USER_CONNECT_ACK));
+        EXPECT_EQ(freedCount(SignalEventType::CURRENT_USER_CONNECT_ACK), 1);
+        EXPECT_EQ(trackedCount(QStringLiteral("rtonmi")), r.turnsOn ? 1 : 0);
+        EXPECT_EQ(trackedCount(QStringLiteral("rtonv")), r.turnsOn ? 1 : 0);
+        if (r.turnsOn) {
+            ASSERT_TRUE(waitServerEvent("on_teacher_video", mark));
+            EXPECT_EQ(sent(mark), (std::vector<std::string>{"on_teacher_mic", "on_teacher_video"}));
+        } else {
+            EXPECT_TRUE(sent(mark).empty());
+        }
+    }
+}
+
+TEST_F(ClassroomInitConnect, OtherCameraProgramEndsOnlyForLecturersWithOurCamera) {
+    // A copy of a harmless program under the exact name the classroom ends.
+    const QString dir = KtVoTest::tempRoot() + QStringLiteral("/yy");
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/yyanchor");
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    struct Row {
+        Role role;
+        const char* camera;
+        bool ended;
+    } rows[] = {
+        {Role::Teacher, "USB Camera", true},
+        {Role::Tutor, "USB Camera", true},
+        {Role::Teacher, "yy virtual camera", false},
+        {Role::Student, "USB Camera", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(r.role) << r.camera);
+        makeWindow(r.role, Lesson::Small, true, true);
+        {
+            // The camera the user chose last, as the media bridge keeps it.
+            QSettings user(CKtVoCore::instance()->getUserInfoFilePath(), QSettings::IniFormat);
+            user.setValue(QStringLiteral("device/curCameraName"), QString::fromUtf8(r.camera));
+        }
+        QProcess other;
+        other.start(path, {QStringLiteral("60")});
+        ASSERT_TRUE(other.waitForStarted(10000));
+        CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+        course.progress = QStringLiteral("IN_LESSON");
+        course.rtcRoom = room();
+        inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("InitRequest"), 0);
+        if (r.ended) {
+            EXPECT_TRUE(other.state() == QProcess::NotRunning || other.waitForFinished(10000));
+        } else {
+            EXPECT_FALSE(other.waitForFinished(500));
+            other.kill();
+            other.waitForFinished(5000);
+        }
+    }
+}
+
+TEST_F(ClassroomInitConnect, PushAddressWithoutHostsStartsTheHoldersPush) {
+    struct Row {
+        Role role;
+        const char* progress;
+        const char* stage;
+        bool starts;
+    } rows[] = {
+        {Role::Teacher, "IN_LESSON", "LESSON_STARTED", true},
+        {Role::Teacher, "IN_LESSON", "LESSON_NOT_START", false},
+        {Role::Tutor, "PRE_LESSON", "LESSON_STARTED", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(r.role) << r.progress << r.stage);
+        makeWindow(r.role, Lesson::Small, /*network=*/false);
+        CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+        course.progress = QString::fromLatin1(r.progress);
+        course.realmStage = QString::fromLatin1(r.stage);
+        course.livePush.resolveIps.clear();
+        KtVoTest::LogCapture log;
+        inject(SignalEventType::PUSH_ADDR_ACK, QString(), 0);
+        EXPECT_EQ(log.count(QStringLiteral("CObsPushControl::startObsPush")), r.starts ? 1 : 0);
+        EXPECT_FALSE(window()->messageTip()->isVisible());  // success: no tip
+    }
+}

@@ -1,0 +1,212 @@
+// Leaving the classroom: the reason at the server and the signal by the two
+// flags, a second call, what each role stops or saves, the lesson data reset
+// for the next lesson of the run, and stopClass without a quit.
+#include "classroomtest.h"
+
+#include "cktagoracontrol.h"
+#include "core/csocketcontrol.h"
+#include "cwonderfulmoment.h"
+#include "rtcsdk_testcontrol.h"
+#include "session/ktvocore.h"
+
+#include <QSignalSpy>
+
+#include <thread>
+
+using namespace ClassroomTest;
+
+namespace {
+
+class ClassroomQuit : public ClassroomFixture {};
+
+}  // namespace
+
+TEST_F(ClassroomQuit, ReasonAndSignalByTheFlags) {
+    struct Row {
+        bool quitApp;
+        bool logout;
+        bool completed;
+        const char* reason;
+    } rows[] = {
+        {true, false, false, "QUIT_CLASSROOM"},
+        {false, true, false, "MANUAL"},
+        {false, false, true, "MANUAL"},
+        {true, false, true, "QUIT_CLASSROOM"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.quitApp << r.logout << r.completed);
+        makeWindow(Role::Teacher, Lesson::Small, true, true);
+        window()->setLessonCompleted(r.completed);
+        QSignalSpy quit(window(), &CAulinBaseWindow::sigQuitClassroom);
+        const size_t mark = serverMark();
+        window()->quitClassroom(r.quitApp, r.logout);
+        ASSERT_TRUE(KtVoTest::waitFor([&] { return !quitReasons(mark).empty(); }, 5000));
+        EXPECT_EQ(quitReasons(mark), std::vector<std::string>{r.reason});
+        ASSERT_EQ(quit.size(), 1);
+        EXPECT_EQ(quit.at(0), (QList<QVariant>{r.quitApp, r.completed, r.logout}));
+        EXPECT_EQ(CKtVoCore::instance()->mainWindow(), nullptr);
+        EXPECT_EQ(window()->socketState(), SOCKET_CLOSED);
+        EXPECT_EQ(trackedCount(QStringLiteral("tetcs")), 1);
+        EXPECT_EQ(trackedParams(QStringLiteral("cswt")).value(QStringLiteral("progress")),
+                  QStringLiteral("IN_LESSON"));
+
+        // A second call does nothing.
+        const size_t again = serverMark();
+        window()->quitClassroom(true, true);
+        EXPECT_EQ(quit.size(), 1);
+        EXPECT_TRUE(quitReasons(again).empty());
+        EXPECT_EQ(trackedCount(QStringLiteral("tetcs")), 1);
+        clearTracked();
+    }
+}
+
+TEST_F(ClassroomQuit, ConfirmingTheCloseBoxQuitsTheApp) {
+    makeWindow(Role::Tutor, Lesson::Small, true, true);
+    QSignalSpy quit(window(), &CAulinBaseWindow::sigQuitClassroom);
+    window()->onConfirmQuitClassroom();
+    ASSERT_EQ(quit.size(), 1);
+    EXPECT_EQ(quit.at(0), (QList<QVariant>{true, false, false}));
+    EXPECT_TRUE(window()->isQuitting());
+}
+
+TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
+    struct Row {
+        Role role;
+        const char* expected;
+        const char* absent;
+        bool loreend;
+    } rows[] = {
+        {Role::Student, "CAnswerMachineManager::saveAnswerPanelDraft",
+         "CObsPushControl::stopObsPush", false},
+        {Role::Teacher, "CObsPushControl::stopObsPush",
+         "CAnswerMachineManager::saveAnswerPanelDraft", true},
+        {Role::Tutor, "CStudyRoomManager::reset", "CObsPushControl::stopObsPush", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.expected);
+        makeWindow(r.role, Lesson::Small, /*network=*/false);
+        clearTracked();
+        KtVoTest::LogCapture log;
+        window()->quitClassroom(false, false);
+        EXPECT_EQ(log.count(QString::fromLatin1(r.expected)), 1);
+        EXPECT_EQ(log.count(QString::fromLatin1(r.absent)), 0);
+        EXPECT_EQ(log.count(QStringLiteral("CVideoPKManager::resetPK")), 1);
+        EXPECT_EQ(log.count(QStringLiteral("CChatWidget::releaseWebView")), 1);
+        EXPECT_EQ(log.count(QStringLiteral("CGroupRoomManager::clearDrillRoom")), 1);
+        EXPECT_EQ(trackedCount(QStringLiteral("loreend")), r.loreend ? 1 : 0);
+        EXPECT_EQ(window()->coursewareWidget(), nullptr);  // forgotten
+        // The lecturers' feature windows close; a student has none.
+        for (const char* call : {"CClassroomExamManager::closeClassroomExam",
+                                 "CClassroomExamManager::closeExamCorrecting",
+                                 "CClassroomExamManager::closeCorrectingPanel",
+                                 "CAnswerMachineManager::closeAnswerResult",
+                                 "CStudyRoomManager::closeStudyTaskSetting",
+                                 "CMusterRosterManager::closeMusterRoster"})
+            EXPECT_EQ(log.count(QString::fromLatin1(call)), r.role == Role::Student ? 0 : 1)
+                << call;
+    }
+}
+
+TEST_F(ClassroomQuit, ClassroomPicturesForTeachersOfLiveLessonsOnly) {
+    struct Row {
+        Role role;
+        Lesson lesson;
+        bool made;
+    } rows[] = {{Role::Teacher, Lesson::Small, true},
+                {Role::Teacher, Lesson::Ai, false},
+                {Role::Tutor, Lesson::Small, false},
+                {Role::Student, Lesson::Big, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.role));
+        makeWindow(r.role, r.lesson, /*network=*/false);
+        CWonderfulMoment* moment = window()->findChild<CWonderfulMoment*>();
+        EXPECT_EQ(moment != nullptr, r.made);
+        window()->quitClassroom(false, false);
+        EXPECT_EQ(window()->findChild<CWonderfulMoment*>(), nullptr);
+    }
+}
+
+TEST_F(ClassroomQuit, NextLessonStartsWithoutThisOnesRoomAndLecturers) {
+    makeWindow(Role::Student, Lesson::Small, /*network=*/false);
+    CKtVoCore* core = CKtVoCore::instance();
+    CourseInfo& course = core->m_courseInfo;
+    course.progress = QStringLiteral("IN_LESSON");
+    course.realmStage = QStringLiteral("LESSON_STARTED");
+    course.teacher.userId = QStringLiteral("tea-1");
+    course.tutor.userId = QStringLiteral("tu-1");
+    course.tutors.append(course.tutor);
+    course.rtcRoom.appId = QStringLiteral("app");
+    course.rtcRoom.roomId = 9;
+    course.lessonName = QStringLiteral("kept");
+    core->m_currentStudyRoom.studyRoomId = 5;
+    core->m_virtualCommodities.append(VirtualCommodity());
+    core->setInSelfStudyRoom(true);
+    window()->quitClassroom(false, false);
+    EXPECT_EQ(course.classId, 0);
+    EXPECT_EQ(course.lessonId, 0);
+    EXPECT_EQ(course.progress, QStringLiteral("PRE_LESSON"));
+    EXPECT_EQ(course.realmStage, QStringLiteral("LESSON_NOT_START"));
+    EXPECT_TRUE(course.teacher.userId.isEmpty());
+    EXPECT_TRUE(course.tutor.userId.isEmpty());
+    EXPECT_TRUE(course.tutors.isEmpty());
+    EXPECT_TRUE(course.rtcRoom.appId.isEmpty());
+    EXPECT_EQ(course.rtcRoom.roomId, 0);
+    EXPECT_EQ(course.lessonName, QStringLiteral("kept"));  // the record keeps the rest
+    EXPECT_EQ(core->m_currentStudyRoom.studyRoomId, -1);
+    EXPECT_TRUE(core->m_virtualCommodities.isEmpty());
+    EXPECT_FALSE(core->isInSelfStudyRoom());
+}
+
+TEST_F(ClassroomQuit, StopClassOfflineLeavesTheChannelSendsNoQuit) {
+    makeWindow(Role::Teacher, Lesson::Small, true, true);
+    CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+    course.progress = QStringLiteral("IN_LESSON");
+    course.rtcRoom.roomId = 77;
+    course.rtcRoom.uid = 8;
+    course.rtcRoom.appId = QStringLiteral("0123456789abcdef0123456789abcdef");
+    inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("InitRequest"), 0);
+    CKtAgoraControl* agora = CKtAgoraControl::instance();
+    ASSERT_TRUE(KtVoTest::waitFor([agora] { return agora->isInChannel(); }, 10000));
+    const size_t mark = serverMark();
+    KtVoTest::LogCapture log;
+    window()->stopClass(SocketQuitType::NETWORK_OFFLINE);
+    EXPECT_EQ(window()->socketState(), SOCKET_CLOSED);
+    EXPECT_TRUE(KtVoTest::waitFor([agora] { return !agora->isInChannel(); }, 10000));
+    EXPECT_TRUE(quitReasons(mark).empty());
+    EXPECT_TRUE(log.contains(QStringLiteral("clearStudentCameras")));
+    EXPECT_FALSE(window()->isQuitting());  // the window stays
+    const size_t mark2 = serverMark();
+    window()->stopClass(SocketQuitType::KICKOUT);
+    EXPECT_EQ(quitReasons(mark2), std::vector<std::string>{"KICKOUT"});
+}
+
+TEST_F(ClassroomQuit, NotStartedPictureUnderTheBoard) {
+    makeWindow(Role::Student, Lesson::Small, /*network=*/false);
+    window()->showNotStartedImage(false);  // nothing made yet: nothing happens
+    EXPECT_EQ(window()->notStartedImage(), nullptr);
+    window()->show();
+    window()->showNotStartedImage(true);
+    QWidget* picture = window()->notStartedImage();
+    ASSERT_NE(picture, nullptr);
+    const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
+    const int h = ui.boardWidth * 985 / 1748;
+    EXPECT_EQ(
+        picture->geometry(),
+        QRect(ui.boardLeft, (window()->height() - ui.toolBarHeight) / 2 - h / 2, ui.boardWidth, h));
+    EXPECT_TRUE(picture->isVisible());
+    window()->showNotStartedImage(false);
+    EXPECT_FALSE(picture->isVisible());
+    window()->showNotStartedImage(true);
+    EXPECT_EQ(window()->notStartedImage(), picture);  // made once
+}
+
+TEST_F(ClassroomQuit, CrashNoticeTracksOnTheCrashThread) {
+    makeWindow(Role::Teacher, Lesson::Small, /*network=*/false);
+    clearTracked();
+    std::thread crash([] { emit CKtVoCore::instance()->sigCrashNotify(); });
+    crash.join();
+    const QMap<QString, QString> params = trackedParams(QStringLiteral("appCrash"));
+    EXPECT_EQ(params.value(QStringLiteral("cause")), QStringLiteral("default"));
+    EXPECT_EQ(params.value(QStringLiteral("type")), QStringLiteral("0"));
+    EXPECT_TRUE(params.value(QStringLiteral("crashTime")).startsWith(QStringLiteral("json_int|")));
+}
