@@ -2,6 +2,7 @@
 
 #include "records/ktuserinfo.h"
 #include "tablemiccontroller.h"
+#include "tipswidget.h"
 
 #include <QImage>
 #include <QList>
@@ -20,7 +21,6 @@ class CImageWidget;
 class CKtVoPlayer;
 class CLabelHead;
 class CPriseBtn;
-class CTipsWidget;
 
 // The video tile of one classroom user: the last frame (or a placeholder),
 // the name, the microphone button over a ten-bar level and, by kind of tile
