@@ -40,7 +40,7 @@ TEST_F(TileParts, FrameViewPaintsTheFrameUnderRoundedCorners) {
     view.setImage(frame(80, 60, Qt::blue));
     QImage shot(40, 30, QImage::Format_ARGB32);
     shot.fill(Qt::transparent);
-    view.render(&shot);
+    view.render(&shot, QPoint(), QRegion(), QWidget::RenderFlags());
     EXPECT_EQ(shot.pixelColor(20, 15), QColor(Qt::blue));
     EXPECT_LT(shot.pixelColor(0, 0).alpha(), 255);  // the corner is cut
 }

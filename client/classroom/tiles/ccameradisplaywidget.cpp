@@ -77,6 +77,8 @@ CCameraDisplayWidget::CCameraDisplayWidget(int isStudentTile, int positionKind,
       m_waitingFirstFrame(isStudentTile == 1),
       m_isStudentTile(isStudentTile),
       m_mainWindow(mainWindow) {
+    // The first-image notice crosses queued connections of the window.
+    qRegisterMetaType<VoClientGlobal::StepUpType>("VoClientGlobal::StepUpType");
     const UIMessage& ui = core()->m_uiMessage;
     if (m_isStudentTile == 1) {
         if (m_positionKind == 1)
@@ -431,7 +433,8 @@ bool CCameraDisplayWidget::aiVideoPlaying() const {
 
 void CCameraDisplayWidget::renderVideoFrame(const QString& userId, const QImage& frame) {
     if (aiVideoPlaying()) return;
-    if (userId != m_userInfo.userId) return;
+    // An empty id is the cleared one of an initial state change: nothing matches it.
+    if (m_userInfo.userId.isEmpty() || userId != m_userInfo.userId) return;
     if (m_frameView) m_frameView->setImage(frame);
     if (m_waitingFirstFrame && !frame.isNull()) {
         m_waitingFirstFrame = false;
