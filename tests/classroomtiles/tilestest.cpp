@@ -18,7 +18,7 @@ void resetCore() {
     core->m_courseInfo.teacher = KtUserInfo();
     core->m_courseInfo.tutor = KtUserInfo();
     core->m_appConfig.serverConfig.openBeautyWin = true;
-    core->setUseCefSelfRendering(false);
+    core->m_useCefSelfRendering = false;
     core->setInDrillRoom(false);
 }
 

@@ -303,3 +303,43 @@ TEST_F(Tile, SizeChangeLaysTheChildrenOutAgain) {
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
     EXPECT_EQ(tile->size(), QSize(ui.tileWidth, ui.tileHeight));
 }
+
+TEST_F(Tile, RobotStudentShowsItsAvatarAndNeverTheBackgroundPicture) {
+    setSelf(QStringLiteral("TEACHER"));
+    KtUserInfo robot = user(QStringLiteral("r1"), QStringLiteral("Robot"));
+    robot.robot = true;
+    robot.avatar = QStringLiteral("http://127.0.0.1:1/avatar.png");
+    CCameraDisplayWidget tile(1, 0, robot, nullptr);
+    tile.setStudentBackground(QStringLiteral("#123456"), true);
+    EXPECT_EQ(tile.placeholder()->styleSheet(), QStringLiteral("QLabel{background:transparent;}"));
+    int rings = 0;
+    for (QLabel* l : tile.findChildren<QLabel*>())
+        if (l->styleSheet().contains(QLatin1String("rgba(255,255,255,0.2);}")) &&
+            l->geometry() == tile.placeholder()->geometry().adjusted(-1, -1, 1, 1))
+            ++rings;
+    EXPECT_EQ(rings, 1);
+
+    auto person = studentTile();
+    person->setStudentBackground(QStringLiteral("#123456"), true);
+    EXPECT_TRUE(person->placeholder()->styleSheet().contains(
+        QLatin1String(":res/images/background/bg_student_dark.png")));
+}
+
+TEST_F(Tile, WallTileIsAToolWindowOnlyWhileThePagesRenderThemselves) {
+    setSelf(QStringLiteral("TEACHER"));
+    QWidget window;
+    struct Row {
+        bool selfRendering;
+        int positionKind;
+        bool tool;
+    };
+    for (const Row& row : {Row{true, 1, true}, Row{true, 0, false}, Row{false, 1, false}}) {
+        SCOPED_TRACE(std::to_string(row.selfRendering) + " " + std::to_string(row.positionKind));
+        CKtVoCore::instance()->m_useCefSelfRendering = row.selfRendering;  // the setter keeps it off
+        CCameraDisplayWidget tile(1, row.positionKind, user(QStringLiteral("s1"), QStringLiteral("S")),
+                                  &window, &window);
+        EXPECT_EQ(tile.isToolWindowMode(), row.tool);
+        EXPECT_EQ(tile.isWindow(), row.tool);
+        EXPECT_TRUE(tile.testAttribute(Qt::WA_TranslucentBackground));
+    }
+}
