@@ -67,8 +67,8 @@ protected:
         core->m_courseInfo.lessonId = 4747;
         core->m_loginInfo.accessToken = QStringLiteral("tok");
         CSocketControl::instance()->connectServer();
-        ASSERT_TRUE(KtVoTest::waitFor([] { return CSocketControl::instance()->isSocketOpened(); },
-                                      10000));
+        ASSERT_TRUE(
+            KtVoTest::waitFor([] { return CSocketControl::instance()->isSocketOpened(); }, 10000));
     }
     void TearDown() override {
         CKtAgoraControl::instance()->quit();
@@ -94,10 +94,12 @@ protected:
                     const std::string data = all[i].str("data");
                     if (data.size() < 2 || data[0] != '2') continue;
                     size_t start = 1;
-                    while (start < data.size() && std::isdigit(static_cast<unsigned char>(data[start])))
+                    while (start < data.size() &&
+                           std::isdigit(static_cast<unsigned char>(data[start])))
                         ++start;
                     const QJsonArray array =
-                        QJsonDocument::fromJson(QByteArray::fromStdString(data.substr(start))).array();
+                        QJsonDocument::fromJson(QByteArray::fromStdString(data.substr(start)))
+                            .array();
                     if (array.isEmpty() || !names.contains(array.at(0).toString())) continue;
                     out.push_back({array.at(0).toString(), array.at(1).toObject()});
                 }
@@ -112,7 +114,8 @@ protected:
 };
 
 TEST_F(TileRequests, StudentTileMicrophoneAsksTheServerForThatUser) {
-    const QStringList names{"off_user_mic", "on_user_mic", "off_user_mic#2.3.0", "on_user_mic#2.3.0"};
+    const QStringList names{"off_user_mic", "on_user_mic", "off_user_mic#2.3.0",
+                            "on_user_mic#2.3.0"};
     struct Row {
         int positionKind;
         const char* offEvent;
@@ -121,8 +124,8 @@ TEST_F(TileRequests, StudentTileMicrophoneAsksTheServerForThatUser) {
     for (const Row& row : {Row{0, "rotofm", "rotonm"}, Row{1, "rowofm", "rowonm"}}) {
         SCOPED_TRACE(row.positionKind);
         setSelf(QStringLiteral("TEACHER"));
-        CCameraDisplayWidget tile(1, row.positionKind, user(QStringLiteral("s1"), QStringLiteral("S")),
-                                  nullptr);
+        CCameraDisplayWidget tile(1, row.positionKind,
+                                  user(QStringLiteral("s1"), QStringLiteral("S")), nullptr);
         QSignalSpy changes(&tile, &CCameraDisplayWidget::sigMicStateChange);
         const size_t from = mark();
         ASSERT_FALSE(tile.micButton()->isChecked());
@@ -143,7 +146,7 @@ TEST_F(TileRequests, StudentTileMicrophoneAsksTheServerForThatUser) {
         EXPECT_TRUE(tile.micButton()->isChecked());
         tile.turnOnMic();
         EXPECT_FALSE(tile.micButton()->isChecked());
-        tile.turnOnMic();  // already on: nothing sent
+        tile.turnOnMic();           // already on: nothing sent
         tile.micButton()->click();  // off: the next request is this one
         const auto all = waitSent(names, 4, from);
         ASSERT_EQ(all.size(), 4u);
@@ -159,7 +162,8 @@ TEST_F(TileRequests, TeachersLecturerTileSendsTheTeachersPairAndMutesTheEngine) 
     ASSERT_TRUE(CKtAgoraControl::instance()->initAgoraSDK(QString::fromLatin1(kAppId), true));
     CCameraDisplayWidget tile(0, 0, KtUserInfo(), nullptr);
     QSignalSpy record(&tile, &CCameraDisplayWidget::sigStartOrStopAiRecord);
-    const QStringList names{"off_teacher_mic", "on_teacher_mic", "off_teacher_video", "on_teacher_video"};
+    const QStringList names{"off_teacher_mic", "on_teacher_mic", "off_teacher_video",
+                            "on_teacher_video"};
     const size_t from = mark();
 
     tile.micButton()->click();

@@ -27,9 +27,8 @@ namespace {
 
 std::unique_ptr<CCameraDisplayWidget> studentTile(int positionKind = 0,
                                                   const QString& id = QStringLiteral("s1")) {
-    return std::make_unique<CCameraDisplayWidget>(1, positionKind,
-                                                  user(id, QStringLiteral("Student ") + id),
-                                                  nullptr);
+    return std::make_unique<CCameraDisplayWidget>(
+        1, positionKind, user(id, QStringLiteral("Student ") + id), nullptr);
 }
 
 std::unique_ptr<CCameraDisplayWidget> lecturerTile() {
@@ -60,7 +59,8 @@ TEST_F(Tile, LevelLightsTheLowestBars) {
         int volume;
         int bars;
     };
-    for (const Row& row : {Row{0, 0}, Row{12, 0}, Row{13, 1}, Row{128, 5}, Row{255, 10}, Row{0, 0}}) {
+    for (const Row& row :
+         {Row{0, 0}, Row{12, 0}, Row{13, 1}, Row{128, 5}, Row{255, 10}, Row{0, 0}}) {
         SCOPED_TRACE(row.volume);
         tile->setAudioVolume(row.volume);
         bool lowest = false;
@@ -112,8 +112,9 @@ TEST_F(Tile, LecturerTileShowsTheTeacherInLessonAndTheTutorOtherwise) {
         const char* progress;
         const char* shown;
     };
-    for (const Row& row : {Row{"TEACHER", "PRE_LESSON", "t1"}, Row{"TUTOR", "IN_LESSON", "t1"},
-                           Row{"TUTOR", "AFTER_LESSON", "u1"}, Row{"STUDENT", "PRE_LESSON", "u1"}}) {
+    for (const Row& row :
+         {Row{"TEACHER", "PRE_LESSON", "t1"}, Row{"TUTOR", "IN_LESSON", "t1"},
+          Row{"TUTOR", "AFTER_LESSON", "u1"}, Row{"STUDENT", "PRE_LESSON", "u1"}}) {
         SCOPED_TRACE(std::string(row.role) + " " + row.progress);
         setSelf(QString::fromLatin1(row.role), QString::fromLatin1(row.progress));
         auto tile = lecturerTile();
@@ -146,7 +147,8 @@ TEST_F(Tile, StudentClientDisablesMicrophoneAndPraise) {
 
 TEST_F(Tile, TutorsLecturerTileBeforeTheStartShowsNothing) {
     setCourseUsers();
-    setSelf(QStringLiteral("TUTOR"), QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_NOT_START"));
+    setSelf(QStringLiteral("TUTOR"), QStringLiteral("IN_LESSON"),
+            QStringLiteral("LESSON_NOT_START"));
     auto tile = lecturerTile();
     EXPECT_TRUE(tile->frameView()->isHidden());
     EXPECT_TRUE(tile->nameLabel()->isHidden());
@@ -335,9 +337,10 @@ TEST_F(Tile, WallTileIsAToolWindowOnlyWhileThePagesRenderThemselves) {
     };
     for (const Row& row : {Row{true, 1, true}, Row{true, 0, false}, Row{false, 1, false}}) {
         SCOPED_TRACE(std::to_string(row.selfRendering) + " " + std::to_string(row.positionKind));
-        CKtVoCore::instance()->m_useCefSelfRendering = row.selfRendering;  // the setter keeps it off
-        CCameraDisplayWidget tile(1, row.positionKind, user(QStringLiteral("s1"), QStringLiteral("S")),
-                                  &window, &window);
+        CKtVoCore::instance()->m_useCefSelfRendering =
+            row.selfRendering;  // the setter keeps it off
+        CCameraDisplayWidget tile(
+            1, row.positionKind, user(QStringLiteral("s1"), QStringLiteral("S")), &window, &window);
         EXPECT_EQ(tile.isToolWindowMode(), row.tool);
         EXPECT_EQ(tile.isWindow(), row.tool);
         EXPECT_TRUE(tile.testAttribute(Qt::WA_TranslucentBackground));

@@ -1,5 +1,7 @@
 #include "ccameradisplaywidget.h"
 
+#include <QDebug>
+#include "api/ktnetworkrequest.h"
 #include "ccamerahoverpraisearrowwidget.h"
 #include "ccamerahovertoolarrowwidget.h"
 #include "cimagewidget.h"
@@ -9,8 +11,6 @@
 #include "cvideopkmanager.h"
 #include "elidedlabel.h"
 #include "labelhead.h"
-#include <QDebug>
-#include "api/ktnetworkrequest.h"
 #include "session/ktvocore.h"
 #include "tipswidget.h"
 #include "trackreporter.h"
@@ -94,7 +94,8 @@ CCameraDisplayWidget::CCameraDisplayWidget(int isStudentTile, int positionKind,
 
     createChildren();
 
-    if (m_btMic) connect(m_btMic, &QPushButton::clicked, this, &CCameraDisplayWidget::onBtMicClicked);
+    if (m_btMic)
+        connect(m_btMic, &QPushButton::clicked, this, &CCameraDisplayWidget::onBtMicClicked);
     if (m_btCamera)
         connect(m_btCamera, &QPushButton::clicked, this, &CCameraDisplayWidget::onBtCameraClicked);
     if (m_btMirror)
@@ -161,9 +162,9 @@ void CCameraDisplayWidget::createChildren() {
     if (staffViewer) {
         m_raiseHandFrame = new QWidget(this);
         m_raiseHandFrame->setGeometry(W - 41, 5, 36, 36);
-        m_raiseHandFrame->setStyleSheet(QStringLiteral(
-            "QWidget{border-style:solid;border-width:0px;border-radius:18px;"
-            "background-color:rgba(0,0,0,0.5);background-repeat:no-repeat;}"));
+        m_raiseHandFrame->setStyleSheet(
+            QStringLiteral("QWidget{border-style:solid;border-width:0px;border-radius:18px;"
+                           "background-color:rgba(0,0,0,0.5);background-repeat:no-repeat;}"));
         m_raiseHandFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_raiseHandIcon = new QLabel(m_raiseHandFrame);
         m_raiseHandIcon->setGeometry(5, 5, 26, 26);
@@ -263,11 +264,13 @@ void CCameraDisplayWidget::placeStudentPlaceholder() {
     m_avatarMask->stackUnder(m_frameView ? static_cast<QWidget*>(m_frameView) : m_avatarMask);
     m_avatarRing->setGeometry(x - 1, y - 1, S + 2, S + 2);
     m_avatarRing->setStyleSheet(
-        QStringLiteral("QLabel{border-width:0px;border-radius:%1px;background-color:rgba(255,255,255,0.2);}")
+        QStringLiteral(
+            "QLabel{border-width:0px;border-radius:%1px;background-color:rgba(255,255,255,0.2);}")
             .arg((S + 2) / 2));
     m_avatarMask->setGeometry(x, y, S, S);
     m_avatarMask->setStyleSheet(
-        QStringLiteral("QLabel{border-width:0px;border-radius:%1px;background-color:rgba(0,0,0,0.5);}")
+        QStringLiteral(
+            "QLabel{border-width:0px;border-radius:%1px;background-color:rgba(0,0,0,0.5);}")
             .arg(S / 2));
     m_placeholder->setStyleSheet(QStringLiteral("QLabel{background:transparent;}"));
     if (CKtNetworkRequest* api = CKtNetworkRequest::instance())
@@ -279,7 +282,8 @@ QLabel* CCameraDisplayWidget::placeholder() const {
 }
 
 QLabel* CCameraDisplayWidget::drillRoomImage() const {
-    return m_background ? m_background->findChild<QLabel*>(QLatin1String(kDrillRoomImage)) : nullptr;
+    return m_background ? m_background->findChild<QLabel*>(QLatin1String(kDrillRoomImage))
+                        : nullptr;
 }
 
 void CCameraDisplayWidget::applyWindowMode() {
@@ -303,12 +307,14 @@ void CCameraDisplayWidget::updateBackgroundStyle() {
     }
     if (m_raiseHandIcon) {
         m_raiseHandIcon->setStyleSheet(
-            QStringLiteral("QLabel{background:transparent;border-image:url(%1);}").arg(theme.raiseHandUpIcon));
+            QStringLiteral("QLabel{background:transparent;border-image:url(%1);}")
+                .arg(theme.raiseHandUpIcon));
     }
     if (isRobotStudent() || !m_placeholder) return;
     QString picture;
     if (m_isStudentTile == 1)
-        picture = m_studentBackgroundImage.isEmpty() ? theme.studentBackgroundImg : m_studentBackgroundImage;
+        picture = m_studentBackgroundImage.isEmpty() ? theme.studentBackgroundImg
+                                                     : m_studentBackgroundImage;
     else
         picture = theme.teacherBackgroundImg;
     m_placeholder->setStyleSheet(
@@ -336,8 +342,8 @@ void CCameraDisplayWidget::updateRaiseHandIcon() {
 void CCameraDisplayWidget::lessonStateChange(bool bInit) {
     CourseInfo& course = core()->m_courseInfo;
     qDebug() << "CCameraDisplayWidget::lessonStateChange- bInit:" << bInit
-                  << " roleType:" << m_isStudentTile << " progress:" << course.progress
-                  << " realmStage:" << course.realmStage;
+             << " roleType:" << m_isStudentTile << " progress:" << course.progress
+             << " realmStage:" << course.realmStage;
 
     const bool teacher = core()->isSelfTeacher();
     const bool tutor = core()->isSelfTutor();
@@ -360,7 +366,8 @@ void CCameraDisplayWidget::lessonStateChange(bool bInit) {
     }
     m_userInfo = shown;
 
-    renderVideoFrame(m_userInfo.userId, QImage(QStringLiteral(":res/images/background/camera_null.png")));
+    renderVideoFrame(m_userInfo.userId,
+                     QImage(QStringLiteral(":res/images/background/camera_null.png")));
     // No frame matches until the next state change names the user again.
     if (bInit) m_userInfo.userId.clear();
 
@@ -372,8 +379,8 @@ void CCameraDisplayWidget::lessonStateChange(bool bInit) {
     const bool bDrillRoomVideo = !drillBlocked;
     const bool bDrillRoomMic = !drillBlocked;
     qDebug() << "CCameraDisplayWidget::lessonStateChange::show- bShow:" << bShow
-                  << " bDrillRoomVideo:" << bDrillRoomVideo << " bDrillRoomMic:" << bDrillRoomMic
-                  << " onVideo:" << m_userInfo.onVideo << " onMic:" << m_userInfo.onMic;
+             << " bDrillRoomVideo:" << bDrillRoomVideo << " bDrillRoomMic:" << bDrillRoomMic
+             << " onVideo:" << m_userInfo.onVideo << " onMic:" << m_userInfo.onMic;
 
     const int H = height();
     const int W = width();
@@ -597,8 +604,9 @@ void CCameraDisplayWidget::setInDrillRoom(bool in) {
         auto* image = new QLabel(m_background);
         image->setObjectName(QLatin1String(kDrillRoomImage));
         image->setGeometry(width() / 2 - 115, height() / 2 - 97, 231, 194);
-        image->setStyleSheet(QStringLiteral(
-            "QLabel{background:transparent;border-image:url(:res/images/grouproom/camera_in_foreground.png);}"));
+        image->setStyleSheet(
+            QStringLiteral("QLabel{background:transparent;border-image:url(:res/images/grouproom/"
+                           "camera_in_foreground.png);}"));
         image->show();
     }
     if (m_frameView) m_frameView->setVisible(!in);

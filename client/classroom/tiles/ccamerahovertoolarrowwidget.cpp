@@ -10,9 +10,9 @@ namespace {
 QPushButton* makeButton(QWidget* parent, ushort glyph) {
     auto* b = new QPushButton(parent);
     b->setFixedSize(20, 20);
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton{background:transparent;border-style:solid;border-width:0px;"
-        "color:rgba(255, 255, 255, 0.6);}QPushButton:disabled{color:#646464;}"));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton{background:transparent;border-style:solid;border-width:0px;"
+                       "color:rgba(255, 255, 255, 0.6);}QPushButton:disabled{color:#646464;}"));
     b->setFont(VoClientGlobal::iconFont(16));
     b->setText(QString(QChar(glyph)));
     b->setFocusPolicy(Qt::NoFocus);

@@ -10,7 +10,8 @@ namespace {
 const char* const kIconStyle =
     "QPushButton{background:transparent;background-repeat:no-repeat;border-style:solid;"
     "border-width:0px;image:url(:res/images/praise.png);}";
-const char* const kIconDisabledStyle = "QPushButton:disabled{image:url(:res/images/praise_disabled.png);}";
+const char* const kIconDisabledStyle =
+    "QPushButton:disabled{image:url(:res/images/praise_disabled.png);}";
 }  // namespace
 
 CPriseBtn::CPriseBtn(QWidget* parent, int count) : QPushButton(parent), m_priseCnt(count) {
