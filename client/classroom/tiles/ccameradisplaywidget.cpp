@@ -396,8 +396,7 @@ void CCameraDisplayWidget::lessonStateChange(bool bInit) {
         if (m_btCamera) m_btCamera->show();
         if (m_btMirror) m_btMirror->show();
         if (m_nameLabel) m_nameLabel->show();
-        // The tutor's own rules also apply on a teacher client without a role.
-        if (tutor && !teacher) {
+        if (tutor) {
             if (m_nameLabel) {
                 const int left = m_nameLabel->x();
                 if (inLesson) {
