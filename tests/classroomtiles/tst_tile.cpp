@@ -95,10 +95,13 @@ TEST_F(Tile, LecturerTileTakesNoFrameAfterAnInitialStateChange) {
     ASSERT_FALSE(shown.isNull());
 
     tile->lessonStateChange(true);
+    // The empty-camera picture, then nothing until the next state change.
+    const QImage empty = tile->frameView()->image();
+    EXPECT_NE(empty, shown);
     for (const char* id : {"t1", "", "u1"}) {
         SCOPED_TRACE(id);
         tile->renderVideoFrame(QString::fromLatin1(id), frame(64, 48, Qt::red));
-        EXPECT_EQ(tile->frameView()->image(), shown);
+        EXPECT_EQ(tile->frameView()->image(), empty);
     }
     tile->lessonStateChange(false);
     tile->renderVideoFrame(QStringLiteral("t1"), frame(64, 48, Qt::blue));
@@ -301,6 +304,9 @@ TEST_F(Tile, SizeChangeLaysTheChildrenOutAgain) {
     EXPECT_EQ(tile->praiseButton()->geometry(), QRect(251, 202, 49, 15));
     EXPECT_EQ(tile->placeholder()->geometry(), QRect(90, 52, 120, 120));
     EXPECT_EQ(tile->volumeBars().last()->geometry(), QRect(13, 225 - 68 + 36, 6, 2));
+    EXPECT_EQ(tile->nameLabel()->geometry(), QRect(31, 200, 300 - 40 - 31, 20));
+    EXPECT_EQ(tile->nameLabel()->font().pixelSize(), 11);
+    EXPECT_EQ(tile->nameLabel()->text(), QStringLiteral("Student s1"));
     tile->applyPositionSize();
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
     EXPECT_EQ(tile->size(), QSize(ui.tileWidth, ui.tileHeight));

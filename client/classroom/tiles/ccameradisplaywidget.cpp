@@ -493,8 +493,9 @@ void CCameraDisplayWidget::updateCameraButton() {
 
 void CCameraDisplayWidget::updateNameLabel() {
     if (!m_nameLabel) return;
+    // The elided label takes the point size given as its pixel size.
     QFont f = m_nameLabel->font();
-    f.setPixelSize(m_isStudentTile == 1 ? 11 : 14);
+    f.setPointSize(m_isStudentTile == 1 ? 11 : 14);
     m_nameLabel->setFont(f);
     m_nameLabel->setText(m_userInfo.name);
 }
