@@ -2,14 +2,18 @@
 // text and icon, and the hover tool's buttons by own role.
 #include "ccamerahovertoolarrowwidget.h"
 #include "cimagewidget.h"
+#include "clientresources.h"
 #include "cprisebtn.h"
 #include "session/ktvocore.h"
 #include "tilestest.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QRawFont>
 
 using namespace TilesTest;
 
@@ -106,5 +110,29 @@ TEST_F(TileParts, HoverToolHasRedPacketOnlyForATeacher) {
         EXPECT_EQ(steps, 1);
         EXPECT_EQ(praises, 1);
         EXPECT_EQ(packets, row.buttons == 3 ? 1 : 0);
+    }
+}
+
+TEST_F(TileParts, TileGlyphsAndPicturesAreInTheClientBundle) {
+    KtVoClientResources::init();
+    QFile file(QStringLiteral(":res/font/iconfont.ttf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QRawFont font(file.readAll(), 32);
+    ASSERT_TRUE(font.isValid());
+    for (ushort code :
+         {0xE651, 0xE657, 0xE660, 0xE663, 0xE72C, 0xE72D, 0xE72E, 0xE6C5, 0xE65F, 0xE678, 0xE67A}) {
+        SCOPED_TRACE(QString::number(code, 16).toStdString());
+        const QVector<quint32> glyphs = font.glyphIndexesForString(QString(QChar(code)));
+        ASSERT_EQ(glyphs.size(), 1);
+        EXPECT_FALSE(font.pathForGlyph(glyphs.first()).isEmpty());
+    }
+    for (const char* path :
+         {":res/images/praise.png", ":res/images/praise_disabled.png",
+          ":res/images/background/camera_null.png", ":res/images/background/bg_student_dark.png",
+          ":res/images/background/bg_student_light.png",
+          ":res/images/grouproom/camera_in_foreground.png", ":res/images/vologo.png",
+          ":res/images/kelmarlogo.png"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(QImage(QString::fromLatin1(path)).isNull());
     }
 }
