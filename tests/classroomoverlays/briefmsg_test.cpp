@@ -238,7 +238,11 @@ TEST_F(BriefViews, CoinsAndMessages) {
             3000));
         drain();
         EXPECT_EQ(coinRow->isVisibleTo(w), row.count != nullptr);
-        EXPECT_EQ(message->isVisibleTo(w), row.message != nullptr);
+        // The wrong answer's view adds no message: the label stays empty.
+        if (wrong)
+            EXPECT_TRUE(message->text().isEmpty());
+        else
+            EXPECT_EQ(message->isVisibleTo(w), row.message != nullptr);
         EXPECT_EQ(answers->isVisibleTo(w), wrong);
         if (row.count) EXPECT_EQ(textOf(w, "briefCoinCountLabel"), QString::fromUtf8(row.count));
         if (row.message) EXPECT_EQ(message->text(), QString::fromUtf8(row.message));

@@ -4,6 +4,7 @@
 // the data folder with the animations the build drew, the tracking queue, and
 // the loopback Socket.IO server with the session connected to it.
 
+#include "ktvotest.h"
 #include "sio_harness.h"
 
 #include <QJsonValue>

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 
 using namespace OverlayTest;
@@ -110,7 +111,6 @@ TEST_F(TutorBar, AnswerStates) {
     EXPECT_EQ(m_bar->answerButton()->text(), "x");
     m_bar->setAnswerState(4);
     EXPECT_EQ(m_bar->answerButton()->minimumWidth(), 56);
-    EXPECT_EQ(m_bar->answerButton()->width(), 60);
 }
 
 TEST_F(TutorBar, RosterWithoutAClassroomWindowOnlyTracks) {

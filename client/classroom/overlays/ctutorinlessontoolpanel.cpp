@@ -29,6 +29,7 @@ void CTutorInLessonToolPanel::initUI() {
     m_answerButton->setFocusPolicy(Qt::NoFocus);
     m_answerButton->setCursor(Qt::PointingHandCursor);
     m_answerButton->setFlat(true);
+    m_answerButton->setMinimumSize(60, 26);
     m_answerButton->setProperty("state", QStringLiteral("1"));
     m_answerButton->setActive(false);
     CLimitDClickPushButton::install(m_answerButton, 1000);
@@ -58,12 +59,12 @@ void CTutorInLessonToolPanel::initStyle() {
         "color:rgba(255,255,255,0.8);}"
         "QPushButton#tutor_muster_roster_button:hover,"
         "QPushButton#tutor_muster_roster_button:pressed{background-color:rgb(113,113,113);}"
-        "QPushButton#answer_machine_button[state=\"1\"]{min-width:60px;min-height:26px;"
+        "QPushButton#answer_machine_button[state=\"1\"]{min-height:26px;"
         "max-height:26px;background-color:rgb(92,92,92);border-radius:4px;border:none;"
         "color:rgb(127,255,0);font-size:12px;font-weight:500;}"
         "QPushButton#answer_machine_button[state=\"1\"]:hover{background-color:rgb(113,113,113);"
         "color:rgb(127,255,0);}"
-        "QPushButton#answer_machine_button[state=\"2\"]{min-width:60px;min-height:26px;"
+        "QPushButton#answer_machine_button[state=\"2\"]{min-height:26px;"
         "max-height:26px;background-color:rgb(92,92,92);border-radius:4px;border:none;"
         "color:rgb(160,160,160);font-size:12px;font-weight:500;}"
         "QPushButton#answer_machine_button[state=\"2\"]:hover{background-color:rgb(113,113,113);"
