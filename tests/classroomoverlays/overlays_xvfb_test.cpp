@@ -49,6 +49,8 @@ protected:
         msg.type = type;
         msg.value = value;
         m_overlay->showWidget(msg);
+        // The answer view's countdown would close it before the shot.
+        if (m_overlay->countdownTimer()) m_overlay->countdownTimer()->stop();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_overlay.data()));
         return m_overlay;
     }
@@ -104,7 +106,6 @@ TEST_F(OverlaysXvfb, WrongAnswerView) {
     core->m_wrongAnswerInfo.normOptions = {QStringLiteral("C"), QStringLiteral("A")};
     core->m_wrongAnswerInfo.submittedOptions = {QStringLiteral("B")};
     CBriefCoveredMsgWidget* w = show(4, 120);
-    w->countdownTimer()->stop();  // keep it up for the shot
     QMovie* movie = movieOf(w);
     ASSERT_TRUE(movie && movie->isValid()) << movie->fileName().toStdString();
     EXPECT_EQ(movie->format(), QByteArray("apng"));
@@ -117,10 +118,10 @@ TEST_F(OverlaysXvfb, WrongAnswerView) {
     const QImage shot = overWindow();
     QWidget* view = w->findChild<QWidget*>(QStringLiteral("briefAnswerView"));
     const QRect area = areaIn(w, view);
-    // The APNG's transparent corner shows the dimmed window; its disc is blue.
+    // The APNG's transparent corner shows the dimmed window; its disc is violet.
     EXPECT_EQ(colourAt(shot, area.topLeft() + QPoint(8, 8)), std::string("#4D4D4D"));
     EXPECT_GT(pixelsNear(shot, QRect(area.topLeft() + QPoint(200, 160), QSize(80, 60)),
-                         QColor(0x44, 0xB7, 0xFD), 12),
+                         QColor(0x7E, 0x57, 0xC2), 12),
               3000)
         << colourAt(shot, area.topLeft() + QPoint(240, 190));
     // The answers card, its green right answer and red own answer.
@@ -130,7 +131,10 @@ TEST_F(OverlaysXvfb, WrongAnswerView) {
     auto* own = w->findChild<QWidget*>(QStringLiteral("briefOwnAnswerLabel"));
     EXPECT_GT(pixelsNear(shot, areaIn(w, right), QColor(0x2A, 0xD7, 0x46), 60), 8);
     EXPECT_GT(pixelsNear(shot, areaIn(w, own), QColor(0xEF, 0x4C, 0x4F), 60), 4);
-    // The coin picture from the resources and the countdown box.
+    // The coin count in blue, the coin picture from the resources and the
+    // countdown box.
+    auto* count = w->findChild<QWidget*>(QStringLiteral("briefCoinCountLabel"));
+    EXPECT_GT(pixelsNear(shot, areaIn(w, count), QColor(0x44, 0xB7, 0xFD), 40), 20);
     auto* coin = w->findChild<QWidget*>(QStringLiteral("briefCoinPicture"));
     EXPECT_GT(pixelsNear(shot, areaIn(w, coin), QColor(0xFF, 0xB4, 0x00), 30), 300);
     auto* countdown = w->findChild<QWidget*>(QStringLiteral("briefCountdownLabel"));
