@@ -123,23 +123,23 @@ TEST_F(BriefViews, KindsTable) {
         EXPECT_EQ(bool(w->findChild<QPushButton*>(QStringLiteral("briefSignInButton"))),
                   row.kind == 0);
         switch (row.closes) {
-        case Button:
-            EXPECT_FALSE(w->closeTimer()->isActive());
-            EXPECT_FALSE(w->countdownTimer());
-            break;
-        case Timer:
-            EXPECT_TRUE(w->closeTimer()->isActive());
-            EXPECT_TRUE(w->closeTimer()->isSingleShot());
-            EXPECT_EQ(w->closeTimer()->interval(), row.interval);
-            EXPECT_FALSE(w->countdownTimer());
-            break;
-        case Countdown:
-            EXPECT_FALSE(w->closeTimer()->isActive());
-            ASSERT_TRUE(w->countdownTimer());
-            EXPECT_TRUE(w->countdownTimer()->isActive());
-            EXPECT_EQ(w->countdownTimer()->interval(), 1000);
-            EXPECT_EQ(textOf(w, "briefCountdownLabel"), "3S");
-            break;
+            case Button:
+                EXPECT_FALSE(w->closeTimer()->isActive());
+                EXPECT_FALSE(w->countdownTimer());
+                break;
+            case Timer:
+                EXPECT_TRUE(w->closeTimer()->isActive());
+                EXPECT_TRUE(w->closeTimer()->isSingleShot());
+                EXPECT_EQ(w->closeTimer()->interval(), row.interval);
+                EXPECT_FALSE(w->countdownTimer());
+                break;
+            case Countdown:
+                EXPECT_FALSE(w->closeTimer()->isActive());
+                ASSERT_TRUE(w->countdownTimer());
+                EXPECT_TRUE(w->countdownTimer()->isActive());
+                EXPECT_EQ(w->countdownTimer()->interval(), 1000);
+                EXPECT_EQ(textOf(w, "briefCountdownLabel"), "3S");
+                break;
         }
         // The close slot removes the widget, whatever shows.
         QPointer<CBriefCoveredMsgWidget> alive(w);
@@ -231,11 +231,7 @@ TEST_F(BriefViews, CoinsAndMessages) {
         EXPECT_FALSE(answers->isVisibleTo(w));
         const bool wrong = row.kind == 4 || row.kind == 13;
         ASSERT_TRUE(KtVoTest::waitFor(
-            [&] {
-                return row.count ? coinRow->isVisibleTo(w)
-                                 : message->isVisibleTo(w);
-            },
-            3000));
+            [&] { return row.count ? coinRow->isVisibleTo(w) : message->isVisibleTo(w); }, 3000));
         drain();
         EXPECT_EQ(coinRow->isVisibleTo(w), row.count != nullptr);
         // The wrong answer's view adds no message: the label stays empty.

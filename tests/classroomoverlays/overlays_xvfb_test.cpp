@@ -139,5 +139,6 @@ TEST_F(OverlaysXvfb, WrongAnswerView) {
     EXPECT_GT(pixelsNear(shot, areaIn(w, coin), QColor(0xFF, 0xB4, 0x00), 30), 300);
     auto* countdown = w->findChild<QWidget*>(QStringLiteral("briefCountdownLabel"));
     EXPECT_GT(pixelsNear(shot, areaIn(w, countdown), Qt::white, 80), 5);
-    keepScreenshot(shot.copy(area.adjusted(-20, -20, 20, 20)), QStringLiteral("brief_wrong_answer"));
+    keepScreenshot(shot.copy(area.adjusted(-20, -20, 20, 20)),
+                   QStringLiteral("brief_wrong_answer"));
 }

@@ -27,8 +27,8 @@ void installMovies() {
         QDirIterator it(from, QDir::Files);
         while (it.hasNext()) {
             const QString file = it.next();
-            const QString target = to + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') +
-                                   it.fileName();
+            const QString target =
+                to + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + it.fileName();
             QFile::remove(target);
             QFile::copy(file, target);
         }

@@ -79,20 +79,60 @@ TEST_F(SlideHints, KindsTable) {
     const std::vector<Row> rows = {
         {1, "TEACHER", "slideNetworkLabel", {250, 40}, nullptr, nullptr, {}, 0, true},
         {2, "STUDENT", "slideNetworkLabel", {250, 40}, nullptr, nullptr, {}, 0, true},
-        {3, "STUDENT", "slideDevicePanel", {285, 120}, "看不到画面或听不到声音？",
-         "可能音视频连接有问题，\r\n请刷新试试", {"刷新"}, 1, false},
-        {4, "STUDENT", "slideDevicePanel", {285, 120}, "系统检测到你的音视频设备异常",
-         "可能会影响老师请你上台或连麦，\r\n请刷新试试", {"刷新"}, 1, false},
-        {4, "TEACHER", "slideDevicePanel", {285, 120}, "系统检测到你的音视频设备异常",
-         "可能音视频连接有问题，\r\n请刷新试试", {"刷新"}, 1, false},
-        {5, "STUDENT", "slideHelpPanel", {190, 96}, "音视频连接不上？", "请联系老师或查看帮助",
-         {"查看帮助"}, 1, false},
-        {6, "TEACHER", "slideQuestionPanel", {330, 120}, "Do you need to end answer?",
+        {3,
+         "STUDENT",
+         "slideDevicePanel",
+         {285, 120},
+         "看不到画面或听不到声音？",
+         "可能音视频连接有问题，\r\n请刷新试试",
+         {"刷新"},
+         1,
+         false},
+        {4,
+         "STUDENT",
+         "slideDevicePanel",
+         {285, 120},
+         "系统检测到你的音视频设备异常",
+         "可能会影响老师请你上台或连麦，\r\n请刷新试试",
+         {"刷新"},
+         1,
+         false},
+        {4,
+         "TEACHER",
+         "slideDevicePanel",
+         {285, 120},
+         "系统检测到你的音视频设备异常",
+         "可能音视频连接有问题，\r\n请刷新试试",
+         {"刷新"},
+         1,
+         false},
+        {5,
+         "STUDENT",
+         "slideHelpPanel",
+         {190, 96},
+         "音视频连接不上？",
+         "请联系老师或查看帮助",
+         {"查看帮助"},
+         1,
+         false},
+        {6,
+         "TEACHER",
+         "slideQuestionPanel",
+         {330, 120},
+         "Do you need to end answer?",
          "If you do not end the answer, the system will continue to be disabled",
-         {"End Now", "Deal Later"}, 1, false},
-        {7, "TEACHER", "slideQuestionPanel", {350, 120}, "Do you need to end ORX answer?",
+         {"End Now", "Deal Later"},
+         1,
+         false},
+        {7,
+         "TEACHER",
+         "slideQuestionPanel",
+         {350, 120},
+         "Do you need to end ORX answer?",
          "If you do not end the answer, the system will continue to be disabled",
-         {"End Now", "Goto view"}, 1, false},
+         {"End Now", "Goto view"},
+         1,
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "kind " << row.kind << " " << row.role);
@@ -109,16 +149,17 @@ TEST_F(SlideHints, KindsTable) {
         EXPECT_EQ(part->pos(), QPoint(10, 10));
         EXPECT_EQ(part->size(), row.size - QSize(20, 20));
         // Only this kind's part is up.
-        for (const char* other : {"slideNetworkLabel", "slideDevicePanel", "slideHelpPanel",
-                                  "slideQuestionPanel"}) {
+        for (const char* other :
+             {"slideNetworkLabel", "slideDevicePanel", "slideHelpPanel", "slideQuestionPanel"}) {
             if (QLatin1String(other) == QLatin1String(row.panel)) continue;
             QWidget* w = m_hint->findChild<QWidget*>(QLatin1String(other));
             if (w) EXPECT_FALSE(w->isVisibleTo(m_hint)) << other;
         }
         if (row.kind <= 2) {
             auto* label = static_cast<QLabel*>(part);
-            const QString middle = row.kind == 1 ? QStringLiteral("<font color=#EF4C4F>较差</font>")
-                                                 : QStringLiteral("<font color=#FF9B1A>一般</font>");
+            const QString middle = row.kind == 1
+                                       ? QStringLiteral("<font color=#EF4C4F>较差</font>")
+                                       : QStringLiteral("<font color=#FF9B1A>一般</font>");
             EXPECT_EQ(label->text(), net + middle + tail);
         } else {
             QLabel* title = visibleLabel(m_hint, "slideTitleLabel");
@@ -248,8 +289,8 @@ TEST_F(SlideHints, PlacedAboveTheBottomLeftAndSlidesIn) {
     EXPECT_EQ(slide->startValue().toPoint(), QPoint(-330, 0));
     EXPECT_EQ(slide->endValue().toPoint(), QPoint(0, 0));
     EXPECT_EQ(slide->state(), QAbstractAnimation::Running);
-    ASSERT_TRUE(KtVoTest::waitFor([&] { return slide->state() == QAbstractAnimation::Stopped; },
-                                  3000));
+    ASSERT_TRUE(
+        KtVoTest::waitFor([&] { return slide->state() == QAbstractAnimation::Stopped; }, 3000));
     EXPECT_EQ(m_hint->backgroundWidget()->pos(), QPoint(0, 0));
     // The window moves; the hint follows on request.
     m_window->move(m_window->pos() + QPoint(40, 25));

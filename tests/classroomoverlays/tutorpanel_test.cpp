@@ -75,8 +75,7 @@ TEST_F(TutorBar, AnswerStates) {
     };
     const std::vector<Row> rows = {
         {"0 first changes nothing", {{0, false, "", "1", false}}},
-        {"2 then 3",
-         {{2, true, " Answering", "1", true}, {3, true, "Answer Data", "2", false}}},
+        {"2 then 3", {{2, true, " Answering", "1", true}, {3, true, "Answer Data", "2", false}}},
         {"3 then 3", {{3, true, "Answer Data", "2", false}, {3, true, "Answer Data", "2", false}}},
         {"2 then 1", {{2, true, " Answering", "1", true}, {1, false, " Answering", "1", false}}},
         {"5 then 0", {{5, true, "Answer Data", "2", false}, {0, false, "Answer Data", "2", false}}},

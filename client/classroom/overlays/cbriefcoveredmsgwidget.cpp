@@ -32,15 +32,17 @@ QString joinedSorted(QList<QString> options) {
 }
 
 QString messageQss(const char* colour, int weight) {
-    return QStringLiteral("QLabel{background:transparent;border:none;font-size:18px;"
-                          "font-family:Microsoft YaHei;font-weight:%1;color:%2;line-height:27px;}")
+    return QStringLiteral(
+               "QLabel{background:transparent;border:none;font-size:18px;"
+               "font-family:Microsoft YaHei;font-weight:%1;color:%2;line-height:27px;}")
         .arg(weight)
         .arg(QString::fromLatin1(colour));
 }
 
 QString answerQss(const char* colour) {
-    return QStringLiteral("QLabel{background:transparent;font-size:16px;font-family:Microsoft "
-                          "YaHei;font-weight:500;color:%1;line-height:18px;}")
+    return QStringLiteral(
+               "QLabel{background:transparent;font-size:16px;font-family:Microsoft "
+               "YaHei;font-weight:500;color:%1;line-height:18px;}")
         .arg(QString::fromLatin1(colour));
 }
 
@@ -102,75 +104,78 @@ void CBriefCoveredMsgWidget::showWidget(BriefCoveredMsg msg) {
     onMainWindowPosChange(0, 0);
     show();
     switch (msg.type) {
-    case WidgetType_SignIn:
-        showSignIn(msg.type, dataFile("/gif/sign_in.gif"),
-                   QStringLiteral("养成准时上课好习惯～ \r\n还可获得星豆哟"));
-        m_closeTimer->stop();  // waits for the button, however long
-        break;
-    case WidgetType_SignInSuccess:
-        showSignIn(msg.type, dataFile("/gif/sign_in_success.gif"),
-                   QStringLiteral("<div><label style='color: #FFFFFF; font-size:14px;'>星豆 "
-                                  "</label><span style='color:#FF6F28; font-size:18px;'>+%1</span>"
-                                  "<p style='color:#FFFFFF;font-size:14px;margin:0;padding:0;'>"
-                                  "准时上课的你会越来越优秀</p></div>")
-                       .arg(msg.value));
-        m_closeTimer->start();
-        break;
-    case WidgetType_SignInLate:
-        showSignIn(msg.type, dataFile("/gif/sign_in_late.gif"),
-                   QStringLiteral("<div><label style='color: #FFFFFF;font-size:14px;'>星豆 "
-                                  "</label><span style='color:#FF6F28; font-size:18px;'>+%1</span>"
-                                  "<p style='color:#FFFFFF;font-size:14px;margin:0;padding:0;'>"
-                                  "迟到啦，下次一定要准时哦</p></div>")
-                       .arg(msg.value));
-        m_closeTimer->start();
-        break;
-    case WidgetType_AnswerRight:
-    case WidgetType_AnswerWrong:
-    case WidgetType_SubmitEarly:
-    case WidgetType_OrxAnswerDone:
-    case WidgetType_SubmitLate:
-    case WidgetType_OrxAnswerRight:
-    case WidgetType_OrxAnswerWrong:
-    case WidgetType_NotAnswered:
-        showAnswerResult(msg.type, msg.value);
-        break;
-    case WidgetType_RedPacket: {
-        BriefRedPacket packet;
-        packet.id = msg.value;
-        packet.sender = msg.text;
-        packet.type = msg.extraText;
-        packet.remainSeconds = 58;
-        m_redPackets.append(packet);
-        refreshRedPacket();
-        CTrackReporter::instance()->track(QStringLiteral("rrrdp"), QLatin1String(kTrackKind));
-        break;
-    }
-    case WidgetType_RedPacketGot: {
-        showRedPacketGot(msg.value);
-        m_closeTimer->start(3500);
-        QMap<QString, QString> params;
-        params.insert(QStringLiteral("redPackNum"), QStringLiteral("json_int|%1").arg(msg.value));
-        params.insert(QStringLiteral("success"), QStringLiteral("json_int|%1").arg(0));
-        CTrackReporter::instance()->trackWithParams(QStringLiteral("rprp"), params,
-                                                    QLatin1String(kTrackKind));
-        break;
-    }
-    case WidgetType_RedPacketMissed: {
-        showRedPacketMissed();
-        m_closeTimer->start(5000);
-        QMap<QString, QString> params;
-        params.insert(QStringLiteral("redPackNum"), QStringLiteral("json_int|%1").arg(0));
-        params.insert(QStringLiteral("success"), QStringLiteral("json_int|%1").arg(1));
-        CTrackReporter::instance()->trackWithParams(QStringLiteral("rprp"), params,
-                                                    QLatin1String(kTrackKind));
-        break;
-    }
-    default:
-        // Praise and the answer rank build their contents through their own
-        // operations; any other kind shows only the dimmed background.
-        m_closeTimer->start();
-        break;
+        case WidgetType_SignIn:
+            showSignIn(msg.type, dataFile("/gif/sign_in.gif"),
+                       QStringLiteral("养成准时上课好习惯～ \r\n还可获得星豆哟"));
+            m_closeTimer->stop();  // waits for the button, however long
+            break;
+        case WidgetType_SignInSuccess:
+            showSignIn(
+                msg.type, dataFile("/gif/sign_in_success.gif"),
+                QStringLiteral("<div><label style='color: #FFFFFF; font-size:14px;'>星豆 "
+                               "</label><span style='color:#FF6F28; font-size:18px;'>+%1</span>"
+                               "<p style='color:#FFFFFF;font-size:14px;margin:0;padding:0;'>"
+                               "准时上课的你会越来越优秀</p></div>")
+                    .arg(msg.value));
+            m_closeTimer->start();
+            break;
+        case WidgetType_SignInLate:
+            showSignIn(
+                msg.type, dataFile("/gif/sign_in_late.gif"),
+                QStringLiteral("<div><label style='color: #FFFFFF;font-size:14px;'>星豆 "
+                               "</label><span style='color:#FF6F28; font-size:18px;'>+%1</span>"
+                               "<p style='color:#FFFFFF;font-size:14px;margin:0;padding:0;'>"
+                               "迟到啦，下次一定要准时哦</p></div>")
+                    .arg(msg.value));
+            m_closeTimer->start();
+            break;
+        case WidgetType_AnswerRight:
+        case WidgetType_AnswerWrong:
+        case WidgetType_SubmitEarly:
+        case WidgetType_OrxAnswerDone:
+        case WidgetType_SubmitLate:
+        case WidgetType_OrxAnswerRight:
+        case WidgetType_OrxAnswerWrong:
+        case WidgetType_NotAnswered:
+            showAnswerResult(msg.type, msg.value);
+            break;
+        case WidgetType_RedPacket: {
+            BriefRedPacket packet;
+            packet.id = msg.value;
+            packet.sender = msg.text;
+            packet.type = msg.extraText;
+            packet.remainSeconds = 58;
+            m_redPackets.append(packet);
+            refreshRedPacket();
+            CTrackReporter::instance()->track(QStringLiteral("rrrdp"), QLatin1String(kTrackKind));
+            break;
+        }
+        case WidgetType_RedPacketGot: {
+            showRedPacketGot(msg.value);
+            m_closeTimer->start(3500);
+            QMap<QString, QString> params;
+            params.insert(QStringLiteral("redPackNum"),
+                          QStringLiteral("json_int|%1").arg(msg.value));
+            params.insert(QStringLiteral("success"), QStringLiteral("json_int|%1").arg(0));
+            CTrackReporter::instance()->trackWithParams(QStringLiteral("rprp"), params,
+                                                        QLatin1String(kTrackKind));
+            break;
+        }
+        case WidgetType_RedPacketMissed: {
+            showRedPacketMissed();
+            m_closeTimer->start(5000);
+            QMap<QString, QString> params;
+            params.insert(QStringLiteral("redPackNum"), QStringLiteral("json_int|%1").arg(0));
+            params.insert(QStringLiteral("success"), QStringLiteral("json_int|%1").arg(1));
+            CTrackReporter::instance()->trackWithParams(QStringLiteral("rprp"), params,
+                                                        QLatin1String(kTrackKind));
+            break;
+        }
+        default:
+            // Praise and the answer rank build their contents through their own
+            // operations; any other kind shows only the dimmed background.
+            m_closeTimer->start();
+            break;
     }
     raise();
 }
@@ -352,76 +357,77 @@ void CBriefCoveredMsgWidget::showAnswerResult(int type, int coins) {
     QString movieFile;
     QList<QWidget*> revealed;
     switch (type) {
-    case WidgetType_AnswerRight:
-    case WidgetType_OrxAnswerRight:
-        answers->hide();
-        movieFile = dataFile("/apng/right.apng");
-        coinCount->setText(coins > 9999 ? QStringLiteral("1w+") : QStringLiteral("+%1").arg(coins));
-        infoLayout->addWidget(coinRow, 0, Qt::AlignRight | Qt::AlignVCenter);
-        infoLayout->addSpacing(25);
-        message->setStyleSheet(messageQss("#FF673D", 500));
-        message->setText(QStringLiteral("棒棒哒，继续保持哦！"));
-        infoLayout->addWidget(message, 0, Qt::AlignRight | Qt::AlignVCenter);
-        revealed = {coinRow, message};
-        break;
-    case WidgetType_AnswerWrong:
-    case WidgetType_OrxAnswerWrong: {
-        movieFile = dataFile("/apng/wrong.apng");
-        coinCount->setStyleSheet(
-            QStringLiteral("QLabel{min-width:43px;max-width:120px;min-height:24px;max-height:26px;"
-                           "background:transparent;border:none;font-size:28px;font-family:"
-                           "Microsoft YaHei;font-weight:600;color:#44B7FD;line-height:23px;}"));
-        coinCount->setText(QStringLiteral("+%1").arg(coins));
-        infoLayout->addWidget(coinRow, 0, Qt::AlignRight | Qt::AlignVCenter);
-        infoLayout->addSpacing(25);
-        CKtVoCore* core = CKtVoCore::instance();
-        QString right;
-        QString own;
-        if (type == WidgetType_OrxAnswerWrong) {
-            right = core->m_answerStatistics.rightAnswerText;
-            own = core->m_answerStatistics.ownAnswerText;
-        } else {
-            right = joinedSorted(core->m_wrongAnswerInfo.normOptions);
-            own = joinedSorted(core->m_wrongAnswerInfo.submittedOptions);
-        }
-        const int width = 12 * std::max(right.size(), own.size());
-        values[0]->setFixedSize(width, 18);
-        values[1]->setFixedSize(width, 18);
-        values[0]->setText(right);
-        values[1]->setText(own);
-        auto* answersRow = new QHBoxLayout;
-        answersRow->addStretch();
-        answersRow->addSpacing(30);
-        answersRow->addWidget(answers);
-        answersRow->addStretch();
-        infoLayout->addLayout(answersRow);
-        revealed = {coinRow, answers};
-        break;
-    }
-    case WidgetType_SubmitEarly:
-    case WidgetType_OrxAnswerDone:
-    case WidgetType_SubmitLate:
-    case WidgetType_NotAnswered:
-        answers->hide();
-        coinRow->hide();
-        if (type == WidgetType_SubmitLate) {
-            movieFile = dataFile("/apng/finish.apng");
-            message->setStyleSheet(messageQss("#44B7FD", 500));
-            message->setText(QStringLiteral("老师已收到你的答卷\n下次再早一点点提交哦!"));
-        } else if (type == WidgetType_NotAnswered) {
-            movieFile = dataFile("/apng/notAnswer.apng");
-            message->setStyleSheet(messageQss("#98A1AF", 400));
-            message->setText(QStringLiteral("积极作答，才能获得奖励哦!"));
-        } else {
-            movieFile = dataFile("/apng/success.apng");
+        case WidgetType_AnswerRight:
+        case WidgetType_OrxAnswerRight:
+            answers->hide();
+            movieFile = dataFile("/apng/right.apng");
+            coinCount->setText(coins > 9999 ? QStringLiteral("1w+")
+                                            : QStringLiteral("+%1").arg(coins));
+            infoLayout->addWidget(coinRow, 0, Qt::AlignRight | Qt::AlignVCenter);
+            infoLayout->addSpacing(25);
             message->setStyleSheet(messageQss("#FF673D", 500));
-            message->setText(QStringLiteral("提前交卷的你，真优秀!"));
+            message->setText(QStringLiteral("棒棒哒，继续保持哦！"));
+            infoLayout->addWidget(message, 0, Qt::AlignRight | Qt::AlignVCenter);
+            revealed = {coinRow, message};
+            break;
+        case WidgetType_AnswerWrong:
+        case WidgetType_OrxAnswerWrong: {
+            movieFile = dataFile("/apng/wrong.apng");
+            coinCount->setStyleSheet(QStringLiteral(
+                "QLabel{min-width:43px;max-width:120px;min-height:24px;max-height:26px;"
+                "background:transparent;border:none;font-size:28px;font-family:"
+                "Microsoft YaHei;font-weight:600;color:#44B7FD;line-height:23px;}"));
+            coinCount->setText(QStringLiteral("+%1").arg(coins));
+            infoLayout->addWidget(coinRow, 0, Qt::AlignRight | Qt::AlignVCenter);
+            infoLayout->addSpacing(25);
+            CKtVoCore* core = CKtVoCore::instance();
+            QString right;
+            QString own;
+            if (type == WidgetType_OrxAnswerWrong) {
+                right = core->m_answerStatistics.rightAnswerText;
+                own = core->m_answerStatistics.ownAnswerText;
+            } else {
+                right = joinedSorted(core->m_wrongAnswerInfo.normOptions);
+                own = joinedSorted(core->m_wrongAnswerInfo.submittedOptions);
+            }
+            const int width = 12 * std::max(right.size(), own.size());
+            values[0]->setFixedSize(width, 18);
+            values[1]->setFixedSize(width, 18);
+            values[0]->setText(right);
+            values[1]->setText(own);
+            auto* answersRow = new QHBoxLayout;
+            answersRow->addStretch();
+            answersRow->addSpacing(30);
+            answersRow->addWidget(answers);
+            answersRow->addStretch();
+            infoLayout->addLayout(answersRow);
+            revealed = {coinRow, answers};
+            break;
         }
-        infoLayout->addWidget(message, 0, Qt::AlignRight | Qt::AlignVCenter);
-        revealed = {message};
-        break;
-    default:
-        break;
+        case WidgetType_SubmitEarly:
+        case WidgetType_OrxAnswerDone:
+        case WidgetType_SubmitLate:
+        case WidgetType_NotAnswered:
+            answers->hide();
+            coinRow->hide();
+            if (type == WidgetType_SubmitLate) {
+                movieFile = dataFile("/apng/finish.apng");
+                message->setStyleSheet(messageQss("#44B7FD", 500));
+                message->setText(QStringLiteral("老师已收到你的答卷\n下次再早一点点提交哦!"));
+            } else if (type == WidgetType_NotAnswered) {
+                movieFile = dataFile("/apng/notAnswer.apng");
+                message->setStyleSheet(messageQss("#98A1AF", 400));
+                message->setText(QStringLiteral("积极作答，才能获得奖励哦!"));
+            } else {
+                movieFile = dataFile("/apng/success.apng");
+                message->setStyleSheet(messageQss("#FF673D", 500));
+                message->setText(QStringLiteral("提前交卷的你，真优秀!"));
+            }
+            infoLayout->addWidget(message, 0, Qt::AlignRight | Qt::AlignVCenter);
+            revealed = {message};
+            break;
+        default:
+            break;
     }
     // The result rows come in after the animation has started.
     for (QWidget* w : revealed) w->hide();
@@ -488,8 +494,7 @@ void CBriefCoveredMsgWidget::onBtGrabRedPacketsClicked() {
 }
 
 void CBriefCoveredMsgWidget::playPraiseAnimation(const QPoint& from, const QPoint& to,
-                                                 const QString& praiseType,
-                                                 const QString& userId) {
+                                                 const QString& praiseType, const QString& userId) {
     qInfo() << "CBriefCoveredMsgWidget::playPraiseAnimation" << praiseType << userId << from << to;
 }
 

@@ -61,8 +61,8 @@ void CSlideMsgWidget::showWidget(int type) {
     m_type = type;
     if (m_hideTimer) m_hideTimer->stop();
     if (m_slideAnimation) m_slideAnimation->stop();
-    for (QWidget* part : {static_cast<QWidget*>(m_networkLabel), m_devicePanel, m_helpPanel,
-                          m_questionPanel})
+    for (QWidget* part :
+         {static_cast<QWidget*>(m_networkLabel), m_devicePanel, m_helpPanel, m_questionPanel})
         if (part) part->hide();
     if (type == SLIDE_HIDE) {
         hide();
@@ -70,27 +70,27 @@ void CSlideMsgWidget::showWidget(int type) {
     }
     QSize part(0, 0);
     switch (type) {
-    case SLIDE_NETWORK_POOR:
-    case SLIDE_NETWORK_FAIR:
-        showNetwork(type);
-        part = m_networkLabel->size();
-        break;
-    case SLIDE_AV_NOT_SEEN:
-    case SLIDE_DEVICE_ABNORMAL:
-        showDevice(type);
-        part = m_devicePanel->size();
-        break;
-    case SLIDE_AV_CONNECT_HELP:
-        showHelp();
-        part = m_helpPanel->size();
-        break;
-    case SLIDE_ANSWER_TOO_LONG:
-    case SLIDE_ORX_ANSWER_TOO_LONG:
-        showQuestion(type);
-        part = m_questionPanel->size();
-        break;
-    default:
-        break;  // only the empty background
+        case SLIDE_NETWORK_POOR:
+        case SLIDE_NETWORK_FAIR:
+            showNetwork(type);
+            part = m_networkLabel->size();
+            break;
+        case SLIDE_AV_NOT_SEEN:
+        case SLIDE_DEVICE_ABNORMAL:
+            showDevice(type);
+            part = m_devicePanel->size();
+            break;
+        case SLIDE_AV_CONNECT_HELP:
+            showHelp();
+            part = m_helpPanel->size();
+            break;
+        case SLIDE_ANSWER_TOO_LONG:
+        case SLIDE_ORX_ANSWER_TOO_LONG:
+            showQuestion(type);
+            part = m_questionPanel->size();
+            break;
+        default:
+            break;  // only the empty background
     }
     if (!part.isEmpty()) setFixedSize(part + QSize(20, 20));
     if (type == SLIDE_NETWORK_POOR || type == SLIDE_NETWORK_FAIR) {
@@ -162,9 +162,9 @@ void CSlideMsgWidget::showDevice(int type) {
         m_devicePanel->setGeometry(10, 10, 265, 100);
         m_devicePanel->setStyleSheet(QString::fromLatin1(kPanelQss));
         const int w = m_devicePanel->width();
-        m_deviceTitleLabel =
-            makeLabel(m_devicePanel, QRect(0, 0, w - 25, 20),
-                      "QLabel{background:transparent;font-size:16px;font-weight:500;color:#FFFFFF;}");
+        m_deviceTitleLabel = makeLabel(
+            m_devicePanel, QRect(0, 0, w - 25, 20),
+            "QLabel{background:transparent;font-size:16px;font-weight:500;color:#FFFFFF;}");
         m_deviceTitleLabel->setObjectName(QStringLiteral("slideTitleLabel"));
         makeCloseButton(m_devicePanel, QRect(w - 15, 5, 15, 15));
         m_deviceTextLabel =
@@ -173,10 +173,10 @@ void CSlideMsgWidget::showDevice(int type) {
         m_deviceTextLabel->setObjectName(QStringLiteral("slideTextLabel"));
         m_deviceTextLabel->setWordWrap(true);
         VoClientGlobal::setWidgetOpacity(m_deviceTextLabel, 0.5f);
-        m_btnRefresh = makeButton(
-            m_devicePanel, QRect(0, 68, 70, 28),
-            QStringLiteral("QPushButton{border:0px solid #EF4C4F;border-radius:14px;"
-                           "background-color:#EF4C4F;font-size:14px;color:#FFFFFF;}"));
+        m_btnRefresh =
+            makeButton(m_devicePanel, QRect(0, 68, 70, 28),
+                       QStringLiteral("QPushButton{border:0px solid #EF4C4F;border-radius:14px;"
+                                      "background-color:#EF4C4F;font-size:14px;color:#FFFFFF;}"));
         m_btnRefresh->setObjectName(QStringLiteral("slideRefreshButton"));
         m_btnRefresh->setText(QStringLiteral("刷新"));
         connect(m_btnRefresh, &QPushButton::clicked, this, &CSlideMsgWidget::onRefreshClassClicked);
@@ -186,9 +186,10 @@ void CSlideMsgWidget::showDevice(int type) {
         m_deviceTextLabel->setText(QStringLiteral("可能音视频连接有问题，\r\n请刷新试试"));
     } else {
         m_deviceTitleLabel->setText(QStringLiteral("系统检测到你的音视频设备异常"));
-        m_deviceTextLabel->setText(CKtVoCore::instance()->isSelfStudent()
-                                       ? QStringLiteral("可能会影响老师请你上台或连麦，\r\n请刷新试试")
-                                       : QStringLiteral("可能音视频连接有问题，\r\n请刷新试试"));
+        m_deviceTextLabel->setText(
+            CKtVoCore::instance()->isSelfStudent()
+                ? QStringLiteral("可能会影响老师请你上台或连麦，\r\n请刷新试试")
+                : QStringLiteral("可能音视频连接有问题，\r\n请刷新试试"));
     }
     m_devicePanel->show();
 }
@@ -200,8 +201,8 @@ void CSlideMsgWidget::showHelp() {
         m_helpPanel->setGeometry(10, 10, 170, 76);
         m_helpPanel->setStyleSheet(QString::fromLatin1(kPanelQss));
         const int w = m_helpPanel->width();
-        QLabel* title =
-            makeLabel(m_helpPanel, QRect(0, 0, w - 30, 20), "QLabel{font-size:16px;color:#FFFFFF;}");
+        QLabel* title = makeLabel(m_helpPanel, QRect(0, 0, w - 30, 20),
+                                  "QLabel{font-size:16px;color:#FFFFFF;}");
         title->setObjectName(QStringLiteral("slideTitleLabel"));
         title->setText(QStringLiteral("音视频连接不上？"));
         makeCloseButton(m_helpPanel, QRect(w - 12, 0, 12, 12));
@@ -209,10 +210,10 @@ void CSlideMsgWidget::showHelp() {
         text->setObjectName(QStringLiteral("slideTextLabel"));
         text->setText(QStringLiteral("请联系老师或查看帮助"));
         VoClientGlobal::setWidgetOpacity(text, 0.5f);
-        QPushButton* help = makeButton(
-            m_helpPanel, QRect(0, 58, 60, 20),
-            QStringLiteral("QPushButton{border:0px solid #EF4C4F;background:transparent;"
-                           "font-size:14px;color:#6FB2FF;}"));
+        QPushButton* help =
+            makeButton(m_helpPanel, QRect(0, 58, 60, 20),
+                       QStringLiteral("QPushButton{border:0px solid #EF4C4F;background:transparent;"
+                                      "font-size:14px;color:#6FB2FF;}"));
         help->setObjectName(QStringLiteral("slideHelpButton"));
         help->setText(QStringLiteral("查看帮助"));
         connect(help, &QPushButton::clicked, this, &CSlideMsgWidget::onHelpClicked);
