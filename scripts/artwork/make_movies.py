@@ -1,0 +1,110 @@
+#!/usr/bin/python3
+"""Draws the classroom's animations (GIF and APNG) with the ffmpeg program.
+
+    make_movies.py --output-dir DIR TABLE...
+
+Each table row is a file path below DIR (ending in .gif or .apng), a size
+"WxH", "frames=N", an ink colour "#RRGGBB" and a background ("none" for a
+transparent APNG, else "#RRGGBB"). The drawing is ours, made by ffmpeg's
+lavfi sources: a disc of the ink colour that grows and shrinks once over the
+frames, on the background. Nothing is downloaded.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+
+RATE = 10
+
+
+def parse_row(line, where):
+    fields = line.split()
+    if len(fields) != 5:
+        raise ValueError("%s: expected 5 fields, got %r" % (where, line))
+    path, size, frames, ink, background = fields
+    if not (path.endswith(".gif") or path.endswith(".apng")):
+        raise ValueError("%s: %s is neither .gif nor .apng" % (where, path))
+    width, height = (int(v) for v in size.split("x"))
+    if not frames.startswith("frames="):
+        raise ValueError("%s: bad frame count %r" % (where, frames))
+    count = int(frames[len("frames="):])
+    for colour in (ink, background):
+        if colour != "none" and (not colour.startswith("#") or len(colour) != 7):
+            raise ValueError("%s: bad colour %r" % (where, colour))
+    if background == "none" and path.endswith(".gif"):
+        raise ValueError("%s: a GIF needs a background colour" % where)
+    return path, width, height, count, ink, background
+
+
+def channel(colour, i):
+    return int(colour[1 + 2 * i:3 + 2 * i], 16)
+
+
+def graph(width, height, count, ink, background):
+    # The disc's radius follows half a sine over the run: small, big, small.
+    period = float(count) / RATE
+    radius = "min(W,H)*(0.18+0.22*sin(PI*T/%f))" % period
+    inside = "lte(hypot(X-W/2,Y-H/2),%s)" % radius
+    if background == "none":
+        bg = (0, 0, 0)
+    else:
+        bg = tuple(channel(background, i) for i in range(3))
+    fg = tuple(channel(ink, i) for i in range(3))
+    parts = ["%s='if(%s,%d,%d)'" % (name, inside, fg[i], bg[i]) for i, name in enumerate("rgb")]
+    if background == "none":
+        parts.append("a='if(%s,255,0)'" % inside)
+        fmt = "rgba"
+    else:
+        fmt = "rgb24"
+    chain = "color=c=black:s=%dx%d:r=%d:d=%f,format=%s,geq=%s" % (width, height, RATE,
+                                                                 float(count) / RATE, fmt,
+                                                                 ":".join(parts))
+    if background != "none":
+        # Two flat colours: a small palette without dithering keeps the GIF small.
+        chain += ",split[a][b];[a]palettegen=max_colors=8[p];[b][p]paletteuse=dither=none[out0]"
+    return chain
+
+
+def draw(ffmpeg, out, width, height, count, ink, background):
+    args = [ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
+            "-i", graph(width, height, count, ink, background), "-frames:v", str(count)]
+    if out.endswith(".apng"):
+        args += ["-pix_fmt", "rgba" if background == "none" else "rgb24", "-plays", "0",
+                 "-f", "apng"]
+    else:
+        args += ["-loop", "0"]
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    tmp = out + ".part"
+    subprocess.run(args + [tmp] if out.endswith(".apng") else args + ["-f", "gif", tmp],
+                   check=True)
+    os.replace(tmp, out)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--output-dir", required=True)
+    parser.add_argument("tables", nargs="+")
+    opts = parser.parse_args()
+    ffmpeg = shutil.which("ffmpeg")
+    if not ffmpeg:
+        print("make_movies.py: the ffmpeg program is missing", file=sys.stderr)
+        return 1
+    seen = set()
+    for table in opts.tables:
+        with open(table, encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                line = line.strip()
+                if not line or line.startswith("#"):
+                    continue
+                row = parse_row(line, "%s:%d" % (table, number))
+                if row[0] in seen:
+                    raise ValueError("%s:%d: %s listed twice" % (table, number, row[0]))
+                seen.add(row[0])
+                draw(ffmpeg, os.path.join(opts.output_dir, row[0]), *row[1:])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
