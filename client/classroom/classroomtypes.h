@@ -1,5 +1,7 @@
 #pragma once
 
+#include "briefcoveredmsg.h"
+
 #include <QString>
 
 // The window's view of the signalling connection.
@@ -10,10 +12,3 @@ enum SocketState : int {
     SOCKET_RECONNECTING = 3,
 };
 
-// What a brief covering message shows.
-struct BriefCoveredMsg {
-    int type = 0;
-    int value = 0;
-    QString text;
-    QString extraText;
-};
