@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,8 +52,19 @@ struct tls_settings {
 // `log` receives websocketpp's error-channel lines.
 using ws_log_fn = std::function<void(bool error, const std::string& line)>;
 
+// Limits of one connection.
+struct ws_limits {
+    std::chrono::milliseconds open_timeout{5000};   // resolve to upgrade reply
+    std::chrono::milliseconds close_timeout{2000};  // close frame sent to link closed
+    std::size_t max_message = 32000000;             // one incoming message
+    std::size_t max_reply_head = 16384;             // the upgrade reply's head
+};
+
 std::unique_ptr<transport> make_plain_transport(boost::asio::io_context& io, ws_log_level level,
                                                 ws_log_fn log);
+// With other limits (tests).
+std::unique_ptr<transport> make_plain_transport(boost::asio::io_context& io, ws_log_level level,
+                                                ws_log_fn log, const ws_limits& limits);
 std::unique_ptr<transport> make_tls_transport(boost::asio::io_context& io, ws_log_level level,
                                               ws_log_fn log, tls_settings tls);
 
