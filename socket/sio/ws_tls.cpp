@@ -56,11 +56,12 @@ public:
         boost::asio::ip::make_address(host, ec);
         if (!ec) {
             X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str());
-            return true;
+        } else {
+            X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+            X509_VERIFY_PARAM_set1_host(param, host.c_str(), host.size());
         }
-        X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-        X509_VERIFY_PARAM_set1_host(param, host.c_str(), host.size());
-        // Name indication, for servers that host more than one name.
+        // The URL's host as the server name, an address included, as the
+        // servers in use have always been sent it.
         if (SSL_set_tlsext_host_name(s, host.c_str()) != 1) {
             error = "tls: server name not usable";
             return false;

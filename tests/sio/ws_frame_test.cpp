@@ -140,7 +140,7 @@ std::vector<ReaderRow> readerRows() {
         {"text not UTF-8", serverFrame(0x81, "\xc3\x28"), {"error 1007"}},
         {"text split inside a character", serverFrame(0x01, "\xc3") + serverFrame(0x80, "\xa9"), {"text 2"}},
         {"lone surrogate in text", serverFrame(0x81, "\xed\xa0\x80"), {"error 1007"}},
-        {"binary may hold any bytes", serverFrame(0x82, "\xff\x00\xfe"), {"binary 3"}},
+        {"binary may hold any bytes", serverFrame(0x82, std::string("\xff\x00\xfe", 3)), {"binary 3"}},
     };
     ReaderRow big{"message over the limit", serverFrame(0x81, std::string(1001, 'z')), {"error 1009"}, 1000};
     rows.push_back(big);
@@ -241,7 +241,9 @@ TEST(SioWsFrames, UpgradeReplyTable) {
     for (const auto& row : rows) {
         std::string error;
         EXPECT_EQ(ws::check_upgrade_reply(row.head, key, error), row.good) << row.name << ": " << error;
-        if (!row.good) EXPECT_FALSE(error.empty()) << row.name;
+        if (!row.good) {
+            EXPECT_FALSE(error.empty()) << row.name;
+        }
     }
 }
 
@@ -449,10 +451,10 @@ TEST_F(SioWsPeer, BadFramesFromThePeerCloseTheLinkWithTheRightCode) {
 TEST_F(SioWsPeer, CloseHandshakesFromEitherSide) {
     startPeer();
     openAndWait();
-    // Ours: the peer sees our code, we see its echo.
+    // Ours: the peer sees our code, we see its echo (ws sends the reason back).
     onNet([this] { m_transport->close(1000, "End by user"); });
     EXPECT_TRUE(peerClosedWith(1000));
-    EXPECT_EQ(waitNote("close"), "close 1000 1000");
+    EXPECT_EQ(waitNote("close"), "close 1000 1000 End by user");
     // Theirs: answered with the same code.
     size_t from = peer.recordCount();
     openAndWait();
