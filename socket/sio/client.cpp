@@ -268,7 +268,7 @@ void client_impl::run_loop() {
         }
         std::unique_lock<std::mutex> lock(m_mutex);
         // Run again only for a client that is active again; a closed one
-        // must not wait for what websocketpp left armed.
+        // must not wait for what an old connection left armed.
         if (m_restartPending && m_work) {
             m_restartPending = false;
             lock.unlock();
@@ -721,8 +721,8 @@ void client_impl::finish_closed(bool normal, bool failedAttempt) {
         do_connect();
         return;
     }
-    // websocketpp can leave a timer of an aborted connection armed for
-    // seconds; the loop must not wait for it once the client is closed.
+    // An old connection's closing timer may still be armed; the loop must
+    // not wait for it once the client is closed.
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_state == state::closed) m_io.stop();
 }

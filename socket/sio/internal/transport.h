@@ -15,7 +15,8 @@ namespace detail {
 struct transport_events {
     std::function<void()> on_open;
     std::function<void(const std::string& reason)> on_fail;
-    // Local and remote close codes (websocketpp's values) and the remote reason.
+    // Local and remote close codes and the remote reason: 1006 for a side
+    // that sent no close frame, 1005 for one that named no code.
     std::function<void(int local_code, int remote_code, const std::string& remote_reason)> on_close;
     std::function<void(bool binary, std::string&& payload)> on_message;
 };
@@ -49,7 +50,7 @@ struct tls_settings {
     std::string ca_file;  // extra trusted roots besides the system's
 };
 
-// `log` receives websocketpp's error-channel lines.
+// `log` receives the WebSocket layer's own lines (never a request line).
 using ws_log_fn = std::function<void(bool error, const std::string& line)>;
 
 // Limits of one connection.
