@@ -15,7 +15,8 @@ namespace {
 
 std::string base64(const unsigned char* data, std::size_t n) {
     std::string out(4 * ((n + 2) / 3), '\0');
-    const int len = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[0]), data, static_cast<int>(n));
+    const int len =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[0]), data, static_cast<int>(n));
     out.resize(len > 0 ? static_cast<std::size_t>(len) : 0);
     return out;
 }
@@ -56,7 +57,8 @@ void append_frame(std::string& out, uint8_t op, bool fin, const char* data, std:
         const uint64_t s = size;
         for (int i = 7; i >= 0; --i) hdr[h++] = static_cast<unsigned char>(s >> (8 * i));
     }
-    unsigned char k[4] = {static_cast<unsigned char>(key >> 24), static_cast<unsigned char>(key >> 16),
+    unsigned char k[4] = {static_cast<unsigned char>(key >> 24),
+                          static_cast<unsigned char>(key >> 16),
                           static_cast<unsigned char>(key >> 8), static_cast<unsigned char>(key)};
     if (masked) {
         std::memcpy(hdr + h, k, 4);
@@ -129,11 +131,21 @@ bool valid_utf8(const char* s, std::size_t n) {
 bool valid_close_code(int code) {
     if (code >= 3000 && code <= 4999) return true;  // registered and private use
     switch (code) {
-    case 1000: case 1001: case 1002: case 1003: case 1007: case 1008:
-    case 1009: case 1010: case 1011: case 1012: case 1013: case 1014:
-        return true;
-    default:
-        return false;
+        case 1000:
+        case 1001:
+        case 1002:
+        case 1003:
+        case 1007:
+        case 1008:
+        case 1009:
+        case 1010:
+        case 1011:
+        case 1012:
+        case 1013:
+        case 1014:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -149,7 +161,8 @@ std::string new_key() {
     unsigned char raw[16];
     if (RAND_bytes(raw, sizeof raw) != 1) {
         // The key only proves the server speaks WebSocket; it needs no secrecy.
-        for (std::size_t i = 0; i < sizeof raw; ++i) raw[i] = static_cast<unsigned char>(i * 37 + 11);
+        for (std::size_t i = 0; i < sizeof raw; ++i)
+            raw[i] = static_cast<unsigned char>(i * 37 + 11);
     }
     return base64(raw, sizeof raw);
 }
@@ -183,7 +196,8 @@ bool split_uri(const std::string& uri, uri_parts& out, std::string& error) {
         colon = a.rfind(':');
         out.host = a.substr(0, colon);
     }
-    out.port = colon == std::string::npos ? std::string(out.secure ? "443" : "80") : a.substr(colon + 1);
+    out.port =
+        colon == std::string::npos ? std::string(out.secure ? "443" : "80") : a.substr(colon + 1);
     if (out.host.empty() || out.port.empty() ||
         out.port.find_first_not_of("0123456789") != std::string::npos) {
         error = "no usable host and port";
@@ -268,14 +282,20 @@ bool check_upgrade_reply(const std::string& head, const std::string& key, std::s
         }
         const std::string name = lower(trim(line.substr(0, colon)));
         const std::string value = trim(line.substr(colon + 1));
-        if (name == "upgrade") upgrade = value;
-        else if (name == "connection") connection += (connection.empty() ? "" : ",") + value;
+        if (name == "upgrade")
+            upgrade = value;
+        else if (name == "connection")
+            connection += (connection.empty() ? "" : ",") + value;
         else if (name == "sec-websocket-accept") {
-            if (sawAccept) accept = std::string();  // two answers: neither counts
-            else accept = value;
+            if (sawAccept)
+                accept = std::string();  // two answers: neither counts
+            else
+                accept = value;
             sawAccept = true;
-        } else if (name == "sec-websocket-extensions") extensions += value;
-        else if (name == "sec-websocket-protocol") protocol += value;
+        } else if (name == "sec-websocket-extensions")
+            extensions += value;
+        else if (name == "sec-websocket-protocol")
+            protocol += value;
     }
     if (lower(upgrade) != "websocket") {
         error = "upgrade reply without Upgrade: websocket";
@@ -327,24 +347,27 @@ bool frame_reader::fail(event& out, int code, const char* why) {
 bool frame_reader::header_done(event& out) {
     const unsigned char b0 = m_hdr[0];
     const unsigned char b1 = m_hdr[1];
-    if (b0 & 0x70) return fail(out, close_protocol_error, "reserved bits set (no extension was agreed)");
+    if (b0 & 0x70)
+        return fail(out, close_protocol_error, "reserved bits set (no extension was agreed)");
     m_fin = (b0 & 0x80) != 0;
     m_op = b0 & 0x0F;
     const bool control = (m_op & 0x08) != 0;
     switch (m_op) {
-    case op_continuation:
-        if (!m_inMessage) return fail(out, close_protocol_error, "continuation frame without a message");
-        break;
-    case op_text:
-    case op_binary:
-        if (m_inMessage) return fail(out, close_protocol_error, "new message inside a fragmented one");
-        break;
-    case op_close:
-    case op_ping:
-    case op_pong:
-        break;
-    default:
-        return fail(out, close_protocol_error, "unknown opcode");
+        case op_continuation:
+            if (!m_inMessage)
+                return fail(out, close_protocol_error, "continuation frame without a message");
+            break;
+        case op_text:
+        case op_binary:
+            if (m_inMessage)
+                return fail(out, close_protocol_error, "new message inside a fragmented one");
+            break;
+        case op_close:
+        case op_ping:
+        case op_pong:
+            break;
+        default:
+            return fail(out, close_protocol_error, "unknown opcode");
     }
     if (b1 & 0x80) return fail(out, close_protocol_error, "masked frame from the server");
     uint64_t len = b1 & 0x7F;
@@ -357,11 +380,13 @@ bool frame_reader::header_done(event& out) {
     }
     if (control) {
         if (!m_fin) return fail(out, close_protocol_error, "fragmented control frame");
-        if (len > 125) return fail(out, close_protocol_error, "control frame longer than 125 bytes");
+        if (len > 125)
+            return fail(out, close_protocol_error, "control frame longer than 125 bytes");
         m_ctrl.clear();
     } else {
         const uint64_t have = m_inMessage ? m_msg.size() : 0;
-        if (len > m_max || have + len > m_max) return fail(out, close_too_big, "message over the size limit");
+        if (len > m_max || have + len > m_max)
+            return fail(out, close_too_big, "message over the size limit");
         if (!m_inMessage) {
             m_inMessage = true;
             m_msgBinary = m_op == op_binary;
@@ -379,32 +404,35 @@ bool frame_reader::frame_done(event& out) {
     m_hdrHave = 0;
     m_hdrNeed = 2;
     switch (m_op) {
-    case op_ping:
-    case op_pong:
-        out.type = m_op == op_ping ? event::ping : event::pong;
-        out.binary = false;
-        out.code = 0;
-        out.payload.swap(m_ctrl);
-        m_ctrl.clear();
-        return true;
-    case op_close: {
-        if (m_ctrl.size() == 1) return fail(out, close_protocol_error, "close frame with a one-byte payload");
-        int code = close_no_status;
-        if (m_ctrl.size() >= 2) {
-            code = (static_cast<unsigned char>(m_ctrl[0]) << 8) | static_cast<unsigned char>(m_ctrl[1]);
-            if (!valid_close_code(code)) return fail(out, close_protocol_error, "invalid close code");
-            if (!valid_utf8(m_ctrl.data() + 2, m_ctrl.size() - 2))
-                return fail(out, close_invalid_data, "close reason is not UTF-8");
+        case op_ping:
+        case op_pong:
+            out.type = m_op == op_ping ? event::ping : event::pong;
+            out.binary = false;
+            out.code = 0;
+            out.payload.swap(m_ctrl);
+            m_ctrl.clear();
+            return true;
+        case op_close: {
+            if (m_ctrl.size() == 1)
+                return fail(out, close_protocol_error, "close frame with a one-byte payload");
+            int code = close_no_status;
+            if (m_ctrl.size() >= 2) {
+                code = (static_cast<unsigned char>(m_ctrl[0]) << 8) |
+                       static_cast<unsigned char>(m_ctrl[1]);
+                if (!valid_close_code(code))
+                    return fail(out, close_protocol_error, "invalid close code");
+                if (!valid_utf8(m_ctrl.data() + 2, m_ctrl.size() - 2))
+                    return fail(out, close_invalid_data, "close reason is not UTF-8");
+            }
+            m_stopped = true;
+            out.type = event::close;
+            out.code = code;
+            out.binary = false;
+            out.payload.assign(m_ctrl.size() > 2 ? m_ctrl.substr(2) : std::string());
+            return true;
         }
-        m_stopped = true;
-        out.type = event::close;
-        out.code = code;
-        out.binary = false;
-        out.payload.assign(m_ctrl.size() > 2 ? m_ctrl.substr(2) : std::string());
-        return true;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     if (!m_fin) return false;
     m_inMessage = false;
@@ -425,7 +453,11 @@ bool frame_reader::next(const char*& p, const char* end, event& out) {
                 m_hdr[m_hdrHave++] = static_cast<unsigned char>(*p++);
                 if (m_hdrHave == 2) {
                     const unsigned len7 = m_hdr[1] & 0x7F;
-                    m_hdrNeed = 2 + (len7 == 126 ? 2 : len7 == 127 ? 8 : 0) + ((m_hdr[1] & 0x80) ? 4 : 0);
+                    m_hdrNeed = 2 +
+                                (len7 == 126   ? 2
+                                 : len7 == 127 ? 8
+                                               : 0) +
+                                ((m_hdr[1] & 0x80) ? 4 : 0);
                 }
             }
             if (m_hdrHave < m_hdrNeed) return false;
@@ -433,8 +465,8 @@ bool frame_reader::next(const char*& p, const char* end, event& out) {
         }
         if (m_left > 0) {
             if (p >= end) return false;
-            const std::size_t take =
-                static_cast<std::size_t>(std::min<uint64_t>(m_left, static_cast<uint64_t>(end - p)));
+            const std::size_t take = static_cast<std::size_t>(
+                std::min<uint64_t>(m_left, static_cast<uint64_t>(end - p)));
             std::string& dst = (m_op & 0x08) ? m_ctrl : m_msg;
             dst.append(p, take);
             p += take;

@@ -42,8 +42,8 @@ std::unique_ptr<transport> make_plain_transport(boost::asio::io_context& io, ws_
 
 std::unique_ptr<transport> make_plain_transport(boost::asio::io_context& io, ws_log_level level,
                                                 ws_log_fn log, const ws_limits& limits) {
-    return std::make_unique<ws_transport<plain_stream>>(io, level, std::move(log), plain_stream::context{},
-                                                        limits);
+    return std::make_unique<ws_transport<plain_stream>>(io, level, std::move(log),
+                                                        plain_stream::context{}, limits);
 }
 
 }  // namespace detail

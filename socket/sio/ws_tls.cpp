@@ -1,7 +1,7 @@
-#include <boost/asio/ip/address.hpp>
-#include <boost/asio/ssl.hpp>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/ssl.hpp>
 
 #include "internal/ws_conn.h"
 
@@ -33,11 +33,14 @@ public:
             c->set_options(ssl::context::default_workarounds | ssl::context::no_compression);
             boost::system::error_code ec;
             c->set_default_verify_paths(ec);
-            if (ec && log) log(false, "websocket: [warning] tls: system trust store not loaded: " + ec.message());
+            if (ec && log)
+                log(false,
+                    "websocket: [warning] tls: system trust store not loaded: " + ec.message());
             if (!settings.ca_file.empty()) {
                 c->load_verify_file(settings.ca_file, ec);
                 if (ec && log)
-                    log(true, "websocket: tls: extra CA file " + settings.ca_file + " not loaded: " + ec.message());
+                    log(true, "websocket: tls: extra CA file " + settings.ca_file +
+                                  " not loaded: " + ec.message());
             }
             c->set_verify_mode(ssl::verify_peer);
             return c;

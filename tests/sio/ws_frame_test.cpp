@@ -11,10 +11,10 @@
 #include <mutex>
 #include <thread>
 
+#include <openssl/evp.h>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
-#include <openssl/evp.h>
 
 #include "internal/transport.h"
 #include "internal/ws_frame.h"
@@ -27,7 +27,8 @@ namespace {
 
 // A server frame (unmasked) written from the RFC's layout, independent of
 // the code under test. `lenBytes` forces a longer length form.
-std::string serverFrame(uint8_t first, const std::string& payload, int lenBytes = -1, bool masked = false) {
+std::string serverFrame(uint8_t first, const std::string& payload, int lenBytes = -1,
+                        bool masked = false) {
     std::string f(1, static_cast<char>(first));
     const uint64_t n = payload.size();
     const uint8_t m = masked ? 0x80 : 0;
@@ -45,7 +46,8 @@ std::string serverFrame(uint8_t first, const std::string& payload, int lenBytes 
     if (masked) {
         const char key[4] = {1, 2, 3, 4};
         f.append(key, 4);
-        for (size_t i = 0; i < payload.size(); ++i) f.push_back(static_cast<char>(payload[i] ^ key[i & 3]));
+        for (size_t i = 0; i < payload.size(); ++i)
+            f.push_back(static_cast<char>(payload[i] ^ key[i & 3]));
         return f;
     }
     return f + payload;
@@ -60,16 +62,16 @@ std::string closeBody(int code, const std::string& reason = std::string()) {
 
 std::string describe(const ws::event& e) {
     switch (e.type) {
-    case ws::event::message:
-        return std::string(e.binary ? "binary " : "text ") + std::to_string(e.payload.size());
-    case ws::event::ping:
-        return "ping " + e.payload;
-    case ws::event::pong:
-        return "pong " + e.payload;
-    case ws::event::close:
-        return "close " + std::to_string(e.code) + (e.payload.empty() ? "" : " " + e.payload);
-    case ws::event::error:
-        return "error " + std::to_string(e.code);
+        case ws::event::message:
+            return std::string(e.binary ? "binary " : "text ") + std::to_string(e.payload.size());
+        case ws::event::ping:
+            return "ping " + e.payload;
+        case ws::event::pong:
+            return "pong " + e.payload;
+        case ws::event::close:
+            return "close " + std::to_string(e.code) + (e.payload.empty() ? "" : " " + e.payload);
+        case ws::event::error:
+            return "error " + std::to_string(e.code);
     }
     return "?";
 }
@@ -91,7 +93,8 @@ std::vector<std::string> readAll(const std::string& bytes, size_t piece, size_t 
 std::string base64(const std::string& s) {
     std::string out(4 * ((s.size() + 2) / 3) + 1, '\0');
     const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[0]),
-                                  reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()));
+                                  reinterpret_cast<const unsigned char*>(s.data()),
+                                  static_cast<int>(s.size()));
     out.resize(static_cast<size_t>(n));
     return out;
 }
@@ -113,23 +116,32 @@ std::vector<ReaderRow> readerRows() {
         {"text 65536 (64-bit length)", serverFrame(0x81, a65536), {"text 65536"}},
         {"binary, length in a longer form than needed", serverFrame(0x82, "xyz", 8), {"binary 3"}},
         {"fragmented text with ping and pong between",
-         serverFrame(0x01, "ab") + serverFrame(0x89, "p1") + serverFrame(0x00, "cd") + serverFrame(0x8A, "q") +
-             serverFrame(0x80, "e"),
+         serverFrame(0x01, "ab") + serverFrame(0x89, "p1") + serverFrame(0x00, "cd") +
+             serverFrame(0x8A, "q") + serverFrame(0x80, "e"),
          {"ping p1", "pong q", "text 5"}},
-        {"two messages back to back", serverFrame(0x81, "x") + serverFrame(0x82, "yy"), {"text 1", "binary 2"}},
-        {"close with code and reason", serverFrame(0x88, closeBody(4001, "bye")), {"close 4001 bye"}},
+        {"two messages back to back",
+         serverFrame(0x81, "x") + serverFrame(0x82, "yy"),
+         {"text 1", "binary 2"}},
+        {"close with code and reason",
+         serverFrame(0x88, closeBody(4001, "bye")),
+         {"close 4001 bye"}},
         {"close without a body", serverFrame(0x88, ""), {"close 1005"}},
-        {"nothing read after a close", serverFrame(0x88, closeBody(1000)) + serverFrame(0x81, "late"),
+        {"nothing read after a close",
+         serverFrame(0x88, closeBody(1000)) + serverFrame(0x81, "late"),
          {"close 1000"}},
         {"masked frame from the server", serverFrame(0x81, "hi", -1, true), {"error 1002"}},
         {"reserved opcode 3", serverFrame(0x83, "x"), {"error 1002"}},
         {"reserved control opcode 0xB", serverFrame(0x8B, ""), {"error 1002"}},
         {"reserved bit set", serverFrame(0xC1, "x"), {"error 1002"}},
         {"continuation without a message", serverFrame(0x80, "x"), {"error 1002"}},
-        {"new text inside a fragmented one", serverFrame(0x01, "a") + serverFrame(0x81, "b"), {"error 1002"}},
+        {"new text inside a fragmented one",
+         serverFrame(0x01, "a") + serverFrame(0x81, "b"),
+         {"error 1002"}},
         {"fragmented ping", serverFrame(0x09, "x"), {"error 1002"}},
         {"ping longer than 125 bytes", serverFrame(0x89, a126), {"error 1002"}},
-        {"64-bit length with the top bit set", std::string("\x82\x7f\x80\0\0\0\0\0\0\x01", 10), {"error 1002"}},
+        {"64-bit length with the top bit set",
+         std::string("\x82\x7f\x80\0\0\0\0\0\0\x01", 10),
+         {"error 1002"}},
         {"close with a one-byte body", serverFrame(0x88, "x"), {"error 1002"}},
         {"close code 999", serverFrame(0x88, closeBody(999)), {"error 1002"}},
         {"close code 1005 on the wire", serverFrame(0x88, closeBody(1005)), {"error 1002"}},
@@ -138,23 +150,30 @@ std::vector<ReaderRow> readerRows() {
         {"close code 5000", serverFrame(0x88, closeBody(5000)), {"error 1002"}},
         {"close reason not UTF-8", serverFrame(0x88, closeBody(1000, "\xff")), {"error 1007"}},
         {"text not UTF-8", serverFrame(0x81, "\xc3\x28"), {"error 1007"}},
-        {"text split inside a character", serverFrame(0x01, "\xc3") + serverFrame(0x80, "\xa9"), {"text 2"}},
+        {"text split inside a character",
+         serverFrame(0x01, "\xc3") + serverFrame(0x80, "\xa9"),
+         {"text 2"}},
         {"lone surrogate in text", serverFrame(0x81, "\xed\xa0\x80"), {"error 1007"}},
-        {"binary may hold any bytes", serverFrame(0x82, std::string("\xff\x00\xfe", 3)), {"binary 3"}},
+        {"binary may hold any bytes",
+         serverFrame(0x82, std::string("\xff\x00\xfe", 3)),
+         {"binary 3"}},
     };
-    ReaderRow big{"message over the limit", serverFrame(0x81, std::string(1001, 'z')), {"error 1009"}, 1000};
+    ReaderRow big{
+        "message over the limit", serverFrame(0x81, std::string(1001, 'z')), {"error 1009"}, 1000};
     rows.push_back(big);
-    ReaderRow bigFrag{"fragments adding up over the limit",
-                      serverFrame(0x01, std::string(600, 'z')) + serverFrame(0x80, std::string(600, 'z')),
-                      {"error 1009"},
-                      1000};
+    ReaderRow bigFrag{
+        "fragments adding up over the limit",
+        serverFrame(0x01, std::string(600, 'z')) + serverFrame(0x80, std::string(600, 'z')),
+        {"error 1009"},
+        1000};
     rows.push_back(bigFrag);
     return rows;
 }
 
 TEST(SioWsFrames, ReaderTableWholeAndByteByByte) {
     for (const auto& row : readerRows()) {
-        EXPECT_EQ(readAll(row.bytes, row.bytes.size(), row.limit), row.events) << row.name << " (whole)";
+        EXPECT_EQ(readAll(row.bytes, row.bytes.size(), row.limit), row.events)
+            << row.name << " (whole)";
         EXPECT_EQ(readAll(row.bytes, 1, row.limit), row.events) << row.name << " (byte by byte)";
         EXPECT_EQ(readAll(row.bytes, 7, row.limit), row.events) << row.name << " (7-byte pieces)";
     }
@@ -201,8 +220,9 @@ TEST(SioWsFrames, UpgradeReplyTable) {
     // The key and answer of the RFC's own example.
     const std::string key = "dGhlIHNhbXBsZSBub25jZQ==";
     ASSERT_EQ(ws::accept_for_key(key), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
-    const std::string ok = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                           "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n";
+    const std::string ok =
+        "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n";
     struct Row {
         const char* name;
         std::string head;
@@ -215,32 +235,42 @@ TEST(SioWsFrames, UpgradeReplyTable) {
          "sec-websocket-accept:s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n",
          true},
         {"wrong accept",
-         "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: xx=\r\n\r\n", false},
-        {"no accept", "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n", false},
-        {"two accepts", "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                        "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n"
-                        "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n",
+         "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: "
+         "xx=\r\n\r\n",
+         false},
+        {"no accept", "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n",
+         false},
+        {"two accepts",
+         "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+         "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n"
+         "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n",
          false},
         {"status 200", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", false},
         {"HTTP/1.0", "HTTP/1.0 101 OK\r\n\r\n", false},
         {"no upgrade header",
-         "HTTP/1.1 101 OK\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n", false},
+         "HTTP/1.1 101 OK\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: "
+         "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n",
+         false},
         {"no connection header",
-         "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nSec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n", false},
+         "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nSec-WebSocket-Accept: "
+         "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n",
+         false},
         {"extension not offered",
          "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-         "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\nSec-WebSocket-Extensions: permessage-deflate\r\n\r\n",
+         "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\nSec-WebSocket-Extensions: "
+         "permessage-deflate\r\n\r\n",
          false},
         {"subprotocol not offered",
          "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-         "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\nSec-WebSocket-Protocol: chat\r\n\r\n",
+         "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\nSec-WebSocket-Protocol: "
+         "chat\r\n\r\n",
          false},
-        {"header line without a colon",
-         "HTTP/1.1 101 OK\r\nUpgrade websocket\r\n\r\n", false},
+        {"header line without a colon", "HTTP/1.1 101 OK\r\nUpgrade websocket\r\n\r\n", false},
     };
     for (const auto& row : rows) {
         std::string error;
-        EXPECT_EQ(ws::check_upgrade_reply(row.head, key, error), row.good) << row.name << ": " << error;
+        EXPECT_EQ(ws::check_upgrade_reply(row.head, key, error), row.good)
+            << row.name << ": " << error;
         if (!row.good) {
             EXPECT_FALSE(error.empty()) << row.name;
         }
@@ -259,7 +289,8 @@ TEST(SioWsFrames, AddressesSplitForTheRequest) {
     EXPECT_TRUE(u.secure);
     EXPECT_EQ(u.port, "443");
     EXPECT_EQ(u.resource, "/");
-    for (const char* bad : {"http://h:1/", "ws://:80/", "ws://h:x/", "ws://h:1/a b", "ws://h:1/\r\nX: y", "ws://[::1/"})
+    for (const char* bad : {"http://h:1/", "ws://:80/", "ws://h:x/", "ws://h:1/a b",
+                            "ws://h:1/\r\nX: y", "ws://[::1/"})
         EXPECT_FALSE(ws::split_uri(bad, u, error)) << bad;
 }
 
@@ -296,7 +327,8 @@ protected:
     void open(size_t maxMessage = 32000000) {
         sio::detail::ws_limits limits;
         limits.max_message = maxMessage;
-        const std::string uri = "ws://127.0.0.1:" + std::to_string(peer.port()) + "/socket.io/?EIO=4&transport=websocket";
+        const std::string uri = "ws://127.0.0.1:" + std::to_string(peer.port()) +
+                                "/socket.io/?EIO=4&transport=websocket";
         const bool started = onNet([&] {
             m_transport = sio::detail::make_plain_transport(
                 m_io, sio::detail::ws_log_level::normal,
@@ -305,12 +337,14 @@ protected:
             ev.on_open = [this] { note("open"); };
             ev.on_fail = [this](const std::string& r) { note("fail " + r); };
             ev.on_close = [this](int l, int r, const std::string& reason) {
-                note("close " + std::to_string(l) + " " + std::to_string(r) + (reason.empty() ? "" : " " + reason));
+                note("close " + std::to_string(l) + " " + std::to_string(r) +
+                     (reason.empty() ? "" : " " + reason));
             };
             ev.on_message = [this](bool binary, std::string&& payload) {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_payloads.push_back(payload);
-                m_notes.push_back(std::string(binary ? "binary " : "text ") + std::to_string(payload.size()));
+                m_notes.push_back(std::string(binary ? "binary " : "text ") +
+                                  std::to_string(payload.size()));
                 m_cv.notify_all();
             };
             std::string error;
@@ -353,13 +387,15 @@ protected:
     }
 
     bool peerClosedWith(int code) {
-        return peer.waitFor([code](const Record& r) { return r.ev() == "ws_close" && r.num("code") == code; },
-                            10000ms);
+        return peer.waitFor(
+            [code](const Record& r) { return r.ev() == "ws_close" && r.num("code") == code; },
+            10000ms);
     }
 
     NodeServer peer;
     boost::asio::io_context m_io{1};
-    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> m_work{m_io.get_executor()};
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> m_work{
+        m_io.get_executor()};
     std::thread m_thread;
     std::unique_ptr<sio::detail::transport> m_transport;
     std::mutex m_mutex;
@@ -372,7 +408,8 @@ protected:
 TEST_F(SioWsPeer, MessagesOfEveryLengthFormBothWays) {
     startPeer();
     openAndWait();
-    for (size_t n : {size_t(0), size_t(125), size_t(126), size_t(65535), size_t(65536), size_t(1) << 20}) {
+    for (size_t n :
+         {size_t(0), size_t(125), size_t(126), size_t(65535), size_t(65536), size_t(1) << 20}) {
         const std::string text(n, 'x');
         ASSERT_TRUE(peer.command("{\"cmd\":\"send\",\"text\":\"" + text + "\"}", 20000ms));
         EXPECT_EQ(waitNote("text"), "text " + std::to_string(n));
@@ -382,16 +419,19 @@ TEST_F(SioWsPeer, MessagesOfEveryLengthFormBothWays) {
         ASSERT_EQ(onNet([&] { return m_transport->send(text, false, error); }),
                   sio::detail::transport::send_status::sent)
             << error;
-        EXPECT_TRUE(peer.waitFor([n](const Record& r) { return r.ev() == "frame" && r.num("size") == int64_t(n); },
-                                 10000ms, from))
+        EXPECT_TRUE(peer.waitFor(
+            [n](const Record& r) { return r.ev() == "frame" && r.num("size") == int64_t(n); },
+            10000ms, from))
             << n;
         ASSERT_EQ(onNet([&] { return m_transport->send(std::string(n, '\x01'), true, error); }),
                   sio::detail::transport::send_status::sent);
-        EXPECT_TRUE(peer.waitFor([n](const Record& r) { return r.ev() == "binframe" && r.num("size") == int64_t(n); },
-                                 10000ms, from))
+        EXPECT_TRUE(peer.waitFor(
+            [n](const Record& r) { return r.ev() == "binframe" && r.num("size") == int64_t(n); },
+            10000ms, from))
             << n;
     }
-    ASSERT_TRUE(peer.command("{\"cmd\":\"sendbin\",\"bin\":\"" + base64(std::string("\x00\xff\x10", 3)) + "\"}"));
+    ASSERT_TRUE(peer.command("{\"cmd\":\"sendbin\",\"bin\":\"" +
+                             base64(std::string("\x00\xff\x10", 3)) + "\"}"));
     EXPECT_EQ(waitNote("binary"), "binary 3");
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -412,9 +452,11 @@ TEST_F(SioWsPeer, FragmentsWithAPingBetweenMakeOneMessageAndThePingIsAnswered) {
         std::lock_guard<std::mutex> lock(m_mutex);
         EXPECT_EQ(m_payloads.back(), "abcdef");
     }
-    EXPECT_TRUE(peer.waitFor([](const Record& r) { return r.ev() == "pong" && r.str("text") == "mid"; }, 10000ms));
+    EXPECT_TRUE(peer.waitFor(
+        [](const Record& r) { return r.ev() == "pong" && r.str("text") == "mid"; }, 10000ms));
     ASSERT_TRUE(peer.command(R"({"cmd":"ping","text":"hello"})"));
-    EXPECT_TRUE(peer.waitFor([](const Record& r) { return r.ev() == "pong" && r.str("text") == "hello"; }, 10000ms));
+    EXPECT_TRUE(peer.waitFor(
+        [](const Record& r) { return r.ev() == "pong" && r.str("text") == "hello"; }, 10000ms));
 }
 
 TEST_F(SioWsPeer, BadFramesFromThePeerCloseTheLinkWithTheRightCode) {
@@ -441,11 +483,13 @@ TEST_F(SioWsPeer, BadFramesFromThePeerCloseTheLinkWithTheRightCode) {
         openAndWait(4096);
         ASSERT_TRUE(peer.command("{\"cmd\":\"raw\",\"bin\":\"" + base64(row.bytes) + "\"}"));
         EXPECT_TRUE(peer.waitFor(
-            [&](const Record& r) { return r.ev() == "ws_close" && r.num("code") == row.code; }, 10000ms, from));
+            [&](const Record& r) { return r.ev() == "ws_close" && r.num("code") == row.code; },
+            10000ms, from));
         EXPECT_GE(waitNote("log websocket: protocol error").size(), 1u);
         EXPECT_EQ(waitNote("close"), "close " + std::to_string(row.code) + " 1006");
     }
-    for (const auto& n : notes()) EXPECT_TRUE(n.compare(0, 4, "text") && n.compare(0, 6, "binary")) << n;
+    for (const auto& n : notes())
+        EXPECT_TRUE(n.compare(0, 4, "text") && n.compare(0, 6, "binary")) << n;
 }
 
 TEST_F(SioWsPeer, CloseHandshakesFromEitherSide) {
@@ -459,8 +503,9 @@ TEST_F(SioWsPeer, CloseHandshakesFromEitherSide) {
     size_t from = peer.recordCount();
     openAndWait();
     ASSERT_TRUE(peer.command(R"({"cmd":"close","code":4001})"));
-    EXPECT_TRUE(peer.waitFor([](const Record& r) { return r.ev() == "ws_close" && r.num("code") == 4001; }, 10000ms,
-                             from));
+    EXPECT_TRUE(
+        peer.waitFor([](const Record& r) { return r.ev() == "ws_close" && r.num("code") == 4001; },
+                     10000ms, from));
     EXPECT_EQ(waitNote("close"), "close 4001 4001");
     // Cut: no close frame at all.
     openAndWait();
@@ -468,7 +513,8 @@ TEST_F(SioWsPeer, CloseHandshakesFromEitherSide) {
     EXPECT_EQ(waitNote("close"), "close 1006 1006");
     // Sends on a closed link are the link's fault.
     std::string error;
-    EXPECT_EQ(onNet([&] { return m_transport->send("x", false, error); }), sio::detail::transport::send_status::failed);
+    EXPECT_EQ(onNet([&] { return m_transport->send("x", false, error); }),
+              sio::detail::transport::send_status::failed);
 }
 
 TEST_F(SioWsPeer, ABrokenUpgradeAnswerFailsTheConnection) {
@@ -488,7 +534,8 @@ TEST_F(SioWsPeer, ABrokenUpgradeAnswerFailsTheConnection) {
         EXPECT_NE(fail.find(row.reason), std::string::npos) << fail;
         // The request carried a key of 16 bytes.
         Record up;
-        ASSERT_TRUE(peer.waitFor([](const Record& r) { return r.ev() == "upgrade"; }, 10000ms, 0, &up));
+        ASSERT_TRUE(
+            peer.waitFor([](const Record& r) { return r.ev() == "upgrade"; }, 10000ms, 0, &up));
         EXPECT_EQ(up.str("key").size(), 24u);
     }
     for (const auto& n : notes()) EXPECT_NE(n, "open");

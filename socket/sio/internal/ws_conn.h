@@ -35,8 +35,15 @@ public:
 
     ws_connection(boost::asio::io_context& io, typename Stream::context& ctx, transport_events ev,
                   const ws_log_fn& log, ws_log_level level, const ws_limits& limits)
-        : m_io(io), m_stream(io, ctx), m_resolver(io), m_timer(io), m_events(std::move(ev)),
-          m_log(log), m_level(level), m_limits(limits), m_reader(limits.max_message) {}
+        : m_io(io),
+          m_stream(io, ctx),
+          m_resolver(io),
+          m_timer(io),
+          m_events(std::move(ev)),
+          m_log(log),
+          m_level(level),
+          m_limits(limits),
+          m_reader(limits.max_message) {}
 
     void start(const ws::uri_parts& uri) {
         m_uri = uri;
@@ -118,8 +125,9 @@ private:
             return;
         }
         auto self = this->shared_from_this();
-        boost::asio::async_connect(m_stream.lowest(), results,
-                                   [self](const error_code& ec2, const tcp::endpoint&) { self->on_connected(ec2); });
+        boost::asio::async_connect(
+            m_stream.lowest(), results,
+            [self](const error_code& ec2, const tcp::endpoint&) { self->on_connected(ec2); });
     }
 
     void on_connected(const error_code& ec) {
@@ -166,9 +174,8 @@ private:
         if (m_state == st::done) return;
         auto self = this->shared_from_this();
         if (!m_rbuf) m_rbuf.reset(new char[k_readSize]);
-        m_stream.async_read(m_rbuf.get(), k_readSize, [self](const error_code& ec, std::size_t n) {
-            self->on_read(ec, n);
-        });
+        m_stream.async_read(m_rbuf.get(), k_readSize,
+                            [self](const error_code& ec, std::size_t n) { self->on_read(ec, n); });
     }
 
     void on_read(const error_code& ec, std::size_t n) {
@@ -184,8 +191,9 @@ private:
     void on_link_error(const error_code& ec) {
         if (m_state == st::done) return;
         if (m_state == st::opening || m_state == st::upgrading) {
-            finish(with_detail(ec == boost::asio::error::eof ? std::string("server closed the link during the upgrade")
-                                                             : ec.message()));
+            finish(with_detail(ec == boost::asio::error::eof
+                                   ? std::string("server closed the link during the upgrade")
+                                   : ec.message()));
             return;
         }
         if (m_state == st::open) log(false, true, "link lost: " + ec.message());
@@ -233,27 +241,32 @@ private:
 
     void handle(ws::event& ev) {
         switch (ev.type) {
-        case ws::event::message:
-            if (m_state == st::open && m_events.on_message) m_events.on_message(ev.binary, std::move(ev.payload));
-            break;
-        case ws::event::ping:
-            if (m_state == st::open) write_frame(ws::op_pong, ev.payload.data(), ev.payload.size());
-            break;
-        case ws::event::pong:
-            break;
-        case ws::event::close:
-            m_remoteCode = ev.code;
-            m_remoteReason = ev.payload;
-            log(false, true, "close frame from the server, code " + std::to_string(ev.code));
-            // Answered with the same code; then the server ends the link.
-            if (m_state == st::open)
-                start_closing(ev.code == ws::close_no_status ? ws::close_normal : ev.code, std::string());
-            break;
-        case ws::event::error:
-            log(true, false, "protocol error from the server: " + ev.payload);
-            if (m_state == st::open) start_closing(ev.code, ev.payload);
-            else finish(std::string());
-            break;
+            case ws::event::message:
+                if (m_state == st::open && m_events.on_message)
+                    m_events.on_message(ev.binary, std::move(ev.payload));
+                break;
+            case ws::event::ping:
+                if (m_state == st::open)
+                    write_frame(ws::op_pong, ev.payload.data(), ev.payload.size());
+                break;
+            case ws::event::pong:
+                break;
+            case ws::event::close:
+                m_remoteCode = ev.code;
+                m_remoteReason = ev.payload;
+                log(false, true, "close frame from the server, code " + std::to_string(ev.code));
+                // Answered with the same code; then the server ends the link.
+                if (m_state == st::open)
+                    start_closing(ev.code == ws::close_no_status ? ws::close_normal : ev.code,
+                                  std::string());
+                break;
+            case ws::event::error:
+                log(true, false, "protocol error from the server: " + ev.payload);
+                if (m_state == st::open)
+                    start_closing(ev.code, ev.payload);
+                else
+                    finish(std::string());
+                break;
         }
     }
 
@@ -270,9 +283,8 @@ private:
 
     void start_write() {
         auto self = this->shared_from_this();
-        m_stream.async_write(boost::asio::buffer(m_out), [self](const error_code& ec, std::size_t) {
-            self->on_written(ec);
-        });
+        m_stream.async_write(boost::asio::buffer(m_out),
+                             [self](const error_code& ec, std::size_t) { self->on_written(ec); });
     }
 
     void on_written(const error_code& ec) {
@@ -362,7 +374,11 @@ public:
 
     ws_transport(boost::asio::io_context& io, ws_log_level level, ws_log_fn log,
                  typename Stream::context ctx, ws_limits limits = ws_limits())
-        : m_io(io), m_level(level), m_log(std::move(log)), m_ctx(std::move(ctx)), m_limits(limits) {}
+        : m_io(io),
+          m_level(level),
+          m_log(std::move(log)),
+          m_ctx(std::move(ctx)),
+          m_limits(limits) {}
 
     ~ws_transport() override { detach(); }
 
@@ -375,7 +391,8 @@ public:
             error = "wrong transport for this address";
             return false;
         }
-        m_con = std::make_shared<connection>(m_io, m_ctx, std::move(events), m_log, m_level, m_limits);
+        m_con =
+            std::make_shared<connection>(m_io, m_ctx, std::move(events), m_log, m_level, m_limits);
         m_con->start(parts);
         return true;
     }

@@ -26,8 +26,8 @@ enum : int {
     close_normal = 1000,
     close_going_away = 1001,
     close_protocol_error = 1002,
-    close_no_status = 1005,   // never on the wire: the peer named no code
-    close_abnormal = 1006,    // never on the wire: no close frame at all
+    close_no_status = 1005,  // never on the wire: the peer named no code
+    close_abnormal = 1006,   // never on the wire: no close frame at all
     close_invalid_data = 1007,
     close_too_big = 1009
 };
@@ -52,7 +52,7 @@ std::string new_key();
 // The parts of a ws:// or wss:// URL the transport needs.
 struct uri_parts {
     bool secure = false;
-    std::string host;       // without IPv6 brackets
+    std::string host;  // without IPv6 brackets
     std::string port;
     std::string authority;  // host[:port] as written, for the Host header
     std::string resource;   // path and query, at least "/"
@@ -78,8 +78,8 @@ private:
 struct event {
     enum kind { message, ping, pong, close, error } type = message;
     bool binary = false;
-    int code = 0;          // close: the peer's code (close_no_status when none); error: ours to send
-    std::string payload;   // message or ping/pong payload, close reason, error text
+    int code = 0;         // close: the peer's code (close_no_status when none); error: ours to send
+    std::string payload;  // message or ping/pong payload, close reason, error text
 };
 
 // Turns the server's bytes into messages and control frames, one at a time,
