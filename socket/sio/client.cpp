@@ -237,19 +237,38 @@ void client_impl::ensure_loop_locked() {
 
 void client_impl::release_work_locked() { m_work.reset(); }
 
+// Runs the loop like io_context::run(), but after each piece of work it looks
+// for the next one for a short while before sleeping in the kernel: a caller
+// woken by an acknowledgement usually sends its next request at once, and
+// the answer follows soon after; a sleeping loop must be woken for each.
+void client_impl::run_io() {
+    using clock = std::chrono::steady_clock;
+    constexpr auto spin = std::chrono::microseconds(50);
+    while (m_io.run_one() > 0) {
+        auto until = clock::now() + spin;
+        while (!m_io.stopped()) {
+            if (m_io.poll_one() > 0) {
+                until = clock::now() + spin;
+                continue;
+            }
+            if (clock::now() >= until) break;
+        }
+    }
+}
+
 void client_impl::run_loop() {
     ++m_runLoopCount;
     log(log_level::debug, "run loop start");
     for (;;) {
         try {
-            m_io.run();
+            run_io();
         } catch (const std::exception& e) {
             log(log_level::error, std::string("network loop: ") + e.what());
             continue;
         }
         std::unique_lock<std::mutex> lock(m_mutex);
         // Run again only for a client that is active again; a closed one
-        // must not wait for what websocketpp left armed.
+        // must not wait for what an old connection left armed.
         if (m_restartPending && m_work) {
             m_restartPending = false;
             lock.unlock();
@@ -702,8 +721,8 @@ void client_impl::finish_closed(bool normal, bool failedAttempt) {
         do_connect();
         return;
     }
-    // websocketpp can leave a timer of an aborted connection armed for
-    // seconds; the loop must not wait for it once the client is closed.
+    // An old connection's closing timer may still be armed; the loop must
+    // not wait for it once the client is closed.
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_state == state::closed) m_io.stop();
 }

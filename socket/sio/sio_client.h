@@ -83,9 +83,9 @@ public:
     // An extra CA file (PEM) trusted besides the system's roots for wss.
     void set_tls_ca_file(const std::string& path);
 
-    void set_logs_default();  // info and up; websocketpp's warnings and errors
+    void set_logs_default();  // info and up; the WebSocket layer's warnings and errors
     void set_logs_quiet();    // errors only
-    void set_logs_verbose();  // everything, websocketpp's error channels included
+    void set_logs_verbose();  // everything, the WebSocket layer's details included
 
     // True when no network loop of this client is running.
     bool canIDeleteIt();

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-// Where the Socket.IO client's log lines go (websocketpp's error channels
-// included; its access channels are never on).
+// Where the Socket.IO client's log lines go (the WebSocket layer's included;
+// it never logs a request line, which carries the query).
 namespace sio {
 
 enum class log_level { debug, info, warning, error };

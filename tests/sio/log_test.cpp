@@ -1,4 +1,4 @@
-// The log of a whole session, ours and websocketpp's, never holds the query's
+// The log of a whole session, ours and the WebSocket layer's, never holds the query's
 // token.
 #include "sio_testutil.h"
 
@@ -46,13 +46,13 @@ TEST_F(SioLog, AWholeSessionNeverLogsTheToken) {
     }
     auto lines = log.lines();
     ASSERT_GT(lines.size(), 10u);
-    bool sawWebsocketpp = false;
+    bool sawTransport = false;
     for (const auto& l : lines) {
         EXPECT_EQ(l.text.find(secret), std::string::npos) << l.text;
         EXPECT_EQ(l.text.find("token"), std::string::npos) << l.text;
-        if (l.text.rfind("websocketpp: ", 0) == 0) sawWebsocketpp = true;
+        if (l.text.rfind("websocket: ", 0) == 0) sawTransport = true;
     }
-    EXPECT_TRUE(sawWebsocketpp) << "websocketpp's lines do not reach the log";
+    EXPECT_TRUE(sawTransport) << "the WebSocket layer's lines do not reach the log";
     EXPECT_TRUE(log.contains("client_impl::canIDeleteIt: "));
     EXPECT_TRUE(log.contains("client_impl::forceClear: "));
 }

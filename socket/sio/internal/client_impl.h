@@ -90,6 +90,7 @@ private:
     bool on_network_thread() const;
     void ensure_loop_locked();
     void run_loop();
+    void run_io();
     void post(std::function<void(client_impl&)> fn);
     void release_work_locked();
 

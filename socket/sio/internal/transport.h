@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,7 +15,8 @@ namespace detail {
 struct transport_events {
     std::function<void()> on_open;
     std::function<void(const std::string& reason)> on_fail;
-    // Local and remote close codes (websocketpp's values) and the remote reason.
+    // Local and remote close codes and the remote reason: 1006 for a side
+    // that sent no close frame, 1005 for one that named no code.
     std::function<void(int local_code, int remote_code, const std::string& remote_reason)> on_close;
     std::function<void(bool binary, std::string&& payload)> on_message;
 };
@@ -47,11 +50,22 @@ struct tls_settings {
     std::string ca_file;  // extra trusted roots besides the system's
 };
 
-// `log` receives websocketpp's error-channel lines.
+// `log` receives the WebSocket layer's own lines (never a request line).
 using ws_log_fn = std::function<void(bool error, const std::string& line)>;
+
+// Limits of one connection.
+struct ws_limits {
+    std::chrono::milliseconds open_timeout{5000};   // resolve to upgrade reply
+    std::chrono::milliseconds close_timeout{2000};  // close frame sent to link closed
+    std::size_t max_message = 32000000;             // one incoming message
+    std::size_t max_reply_head = 16384;             // the upgrade reply's head
+};
 
 std::unique_ptr<transport> make_plain_transport(boost::asio::io_context& io, ws_log_level level,
                                                 ws_log_fn log);
+// With other limits (tests).
+std::unique_ptr<transport> make_plain_transport(boost::asio::io_context& io, ws_log_level level,
+                                                ws_log_fn log, const ws_limits& limits);
 std::unique_ptr<transport> make_tls_transport(boost::asio::io_context& io, ws_log_level level,
                                               ws_log_fn log, tls_settings tls);
 

@@ -163,6 +163,10 @@ bool NodeServer::start(const ServerOptions& o, std::string& error) {
         w.Key("quiet");
         w.Bool(true);
     }
+    if (!o.upgrade.empty()) {
+        w.Key("upgrade");
+        w.String(o.upgrade.c_str());
+    }
     if (!o.handshake.empty()) {
         w.Key("handshake");
         w.String(o.handshake.c_str());

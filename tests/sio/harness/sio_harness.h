@@ -52,6 +52,7 @@ struct ServerOptions {
     // open frame it sends (empty: its own).
     std::string script;
     std::string handshake;
+    std::string upgrade;  // raw_server.js: a broken upgrade answer
 };
 
 // The Node Socket.IO server of tests/sio/harness/sio_server.js (or another
