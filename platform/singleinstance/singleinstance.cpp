@@ -47,7 +47,7 @@ bool Guard::holdsLock() const {
     return m_lock->isLocked();
 }
 
-Guard::Claim Guard::claim(const std::function<bool()>& raise,
+Claim Guard::claim(const std::function<bool()>& raise,
                           const std::function<void()>& endOthers, int answerWaitMs) {
     QDir().mkpath(m_folder);
     if (m_lock->tryLock(0)) {

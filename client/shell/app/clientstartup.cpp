@@ -107,7 +107,7 @@ int runClient(int argc, char** argv) {
     KtVoPlatform::SingleInstance::Guard instance;
     if (StartupPlan::needsSingleInstance(options)) {
         const auto claim = instance.claim(&raiseFirstInstanceWindow, &killOtherClientProcesses);
-        if (claim == KtVoPlatform::SingleInstance::Guard::Claim::FirstRaised) return 1;
+        if (claim == KtVoPlatform::SingleInstance::Claim::FirstRaised) return 1;
     }
 
     // 15.-17.

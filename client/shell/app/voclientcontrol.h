@@ -1,5 +1,8 @@
 #pragma once
 
+#include "classroomwindows.h"
+#include "ktmessagebox.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
@@ -11,9 +14,7 @@
 
 #include <functional>
 
-class CAulinBaseWindow;
 class CClientUpdate;
-class CKtMessageBox;
 class CVoWindow;
 class FormAbout;
 
