@@ -85,8 +85,11 @@ protected:
     }
     QStringList boxTexts() const {
         QStringList texts;
-        for (CKtMessageBox* box : boxes())
+        for (CKtMessageBox* box : boxes()) {
             for (QLabel* label : box->findChildren<QLabel*>()) texts.append(label->text());
+            for (QPushButton* button : box->findChildren<QPushButton*>())
+                if (button->isVisibleTo(box)) texts.append(button->text());
+        }
         return texts;
     }
 

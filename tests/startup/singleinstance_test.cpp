@@ -11,6 +11,7 @@
 #include <QLockFile>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -25,13 +26,20 @@ struct SecondStart {
 };
 
 // Runs a second start on its own thread while this thread's loop answers.
-SecondStart secondStart(const QString& folder, int waitMs) {
+SecondStart secondStart(const QString& folder, int waitMs,
+                        const std::function<void()>& endOthers = nullptr) {
     std::promise<SecondStart> promise;
     std::future<SecondStart> result = promise.get_future();
     std::thread worker([&] {
         SI::Guard guard(SI::instanceName(), folder);
         SecondStart out;
-        out.claim = guard.claim([] { return true; }, [&out] { out.endedOthers = true; }, waitMs);
+        out.claim = guard.claim(
+            [] { return true; },
+            [&] {
+                out.endedOthers = true;
+                if (endOthers) endOthers();
+            },
+            waitMs);
         out.holdsLock = guard.holdsLock();
         promise.set_value(out);
     });
@@ -59,7 +67,8 @@ TEST(SingleInstance, SecondStartRaisesTheFirstOrTakesOver) {
         const SecondStart second = secondStart(folder, KtVoTest::scaledMs(3000));
         EXPECT_EQ(second.claim, row.claim) << "window " << row.firstHasWindow;
         EXPECT_EQ(second.endedOthers, row.endedOthers);
-        EXPECT_EQ(second.holdsLock, row.claim == SI::Claim::TookOver);
+        // A holder that is still alive (here: in this process) keeps its lock.
+        EXPECT_FALSE(second.holdsLock);
         EXPECT_EQ(asked, 1);
     }
 }
@@ -71,7 +80,9 @@ TEST(SingleInstance, HolderThatDoesNotAnswerIsTakenOver) {
     SI::Guard probe(SI::instanceName(), folder);
     QLockFile hung(probe.lockFilePath());
     ASSERT_TRUE(hung.tryLock(0));
-    const SecondStart second = secondStart(folder, KtVoTest::scaledMs(500));
+    // Ending it lets its lock go.
+    const SecondStart second =
+        secondStart(folder, KtVoTest::scaledMs(500), [&hung] { hung.unlock(); });
     EXPECT_EQ(second.claim, SI::Claim::TookOver);
     EXPECT_TRUE(second.endedOthers);
     EXPECT_TRUE(second.holdsLock);
