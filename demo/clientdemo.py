@@ -162,6 +162,22 @@ def confirm_quit(display):
     return False
 
 
+LOOPBACK = ('inet_addr("127.0.0.1")', 'inet_pton(AF_INET6, "::1"', 'inet_pton(AF_INET, "127.0.0.1"')
+
+
+def outside_connects(trace):
+    """The inet connects in an strace file that do not go to the loopback."""
+    outside = []
+    with open(trace, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            if "connect(" not in line or not ("AF_INET" in line):
+                continue
+            if any(address in line for address in LOOPBACK):
+                continue
+            outside.append(line.strip())
+    return outside
+
+
 def wait_until(done, timeout):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
@@ -177,16 +193,25 @@ def main():
     parser.add_argument("--headless", action="store_true",
                         help="run under Xvfb even when a display is there")
     parser.add_argument("--timeout", type=int, default=180)
+    parser.add_argument("--strace", metavar="FILE",
+                        help="run the client under strace -f -e trace=connect into FILE")
+    parser.add_argument("--check-loopback", action="store_true",
+                        help="fail unless every inet connect of the client goes to the loopback")
     parser.add_argument("client_args", nargs="*")
     args = parser.parse_args()
 
     build = os.path.abspath(args.build_dir)
-    program_dir = os.path.join(build, "bin")
-    client = os.path.join(program_dir, "KtVoClient")
-    if not os.access(client, os.X_OK):
-        log("no client program at " + client)
+    built = os.path.join(build, "bin", "KtVoClient")
+    if not os.access(built, os.X_OK):
+        log("no client program at " + built)
         return 2
     demo_dir = os.path.join(build, "demo")
+    # The demo's own program folder: its settings, logs and records stay out
+    # of the build output, which the tests' programs share.
+    program_dir = os.path.join(demo_dir, "program")
+    os.makedirs(program_dir, exist_ok=True)
+    client = os.path.join(program_dir, "KtVoClient")
+    shutil.copy2(built, client)
     user_dir = os.path.join(demo_dir, "user")
     for sub in ("data", "config", "cache", "runtime"):
         os.makedirs(os.path.join(user_dir, sub), exist_ok=True)
@@ -195,6 +220,8 @@ def main():
     if os.path.exists(shot):
         os.remove(shot)
 
+    if args.check_loopback and not args.strace:
+        args.strace = os.path.join(demo_dir, "connect.trace")
     headless = args.headless or not os.environ.get("DISPLAY")
     service = Service(os.path.join(demo_dir, "requests.log"))
     xvfb = None
@@ -221,7 +248,10 @@ def main():
             env["DISPLAY"] = display
             log("no display of its own: Xvfb on " + display)
 
-        client_proc = subprocess.Popen([client] + args.client_args, env=env, cwd=program_dir)
+        command = [client] + args.client_args
+        if args.strace:
+            command = ["strace", "-f", "-qq", "-e", "trace=connect", "-o", args.strace] + command
+        client_proc = subprocess.Popen(command, env=env, cwd=program_dir)
         if not headless:
             log("client started; quit it from the home page")
             return client_proc.wait()
@@ -250,6 +280,13 @@ def main():
         log("client exit code %d" % code)
         if code == 0 and not os.path.exists(shot):
             code = 1
+        if args.check_loopback:
+            outside = outside_connects(args.strace)
+            for line in outside:
+                log("connect outside the loopback: " + line)
+            log("%d connect(s) outside the loopback" % len(outside))
+            if outside:
+                code = 1
         return code
     finally:
         service.stop()
