@@ -71,8 +71,11 @@ if(NOT EXISTS "${KTVO_SUITE_OUTPUT}" OR "${KTVO_SUITE_BINARY}" IS_NEWER_THAN "${
       string(STRIP "${_line}" _case)
       list(APPEND _cases "${_case}")
     elseif(_line MATCHES "^(.+)\\.$")
+      # Taken before the flush: its regular expressions overwrite CMAKE_MATCH_1,
+      # which dropped every suite listed after one that was flushed.
+      set(_next_suite "${CMAKE_MATCH_1}")
       _ktvo_flush_suite()
-      set(_suite "${CMAKE_MATCH_1}")
+      set(_suite "${_next_suite}")
       set(_cases "")
     endif()
   endforeach()
