@@ -148,7 +148,7 @@ CONFIRM_AT = (10 + 165 + 55, 10 + 127 + 22)
 def confirm_quit(display):
     """Clicks the quit box's confirm button; False while no box is shown."""
     env = dict(os.environ, DISPLAY=display)
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "KtVoClient"],
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "^KtVoClient$"],
                            env=env, capture_output=True, text=True)
     for window in found.stdout.split():
         geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -62,7 +63,9 @@ protected:
 
         m_program = KtVoTest::programDir();
         QDir().mkpath(m_program + "/config");
-        m_client = m_program + "/KtVoClient";
+        // A name of this run's own: a second start ends every other process
+        // of its own name, and must not reach clients of other runs.
+        m_client = m_program + "/KtVoClient_" + QString::number(QCoreApplication::applicationPid());
         QFile::remove(m_client);
         ASSERT_TRUE(QFile::copy(KtVoTest::binaryDir() + "/bin/KtVoClient", m_client));
         QFile::setPermissions(m_client, QFile::permissions(m_client) | QFile::ExeOwner);
