@@ -1,6 +1,7 @@
 // The application controller with recording services, a recording page in
 // the home window, the classroom placeholders and the loopback service
 // behind the service API and the update check.
+#include "clientstartup.h"
 #include "clientupdate.h"
 #include "hometest.h"
 #include "httpservice.h"
@@ -353,5 +354,24 @@ TEST_F(ControlFixture, Windows7ReminderOnlyForTeachersOnWindows7) {
             EXPECT_TRUE(boxes().isEmpty()) << row.text;
         m_control.reset();
         WidgetTest::flushEvents();
+    }
+}
+
+TEST_F(ControlFixture, FirstInstanceWindowIsTheVisibleClientWindow) {
+    const struct {
+        const char* title;
+        Qt::WindowType type;
+        bool shown;
+        bool found;
+    } rows[] = {{"启明学堂", Qt::Window, true, true},
+                {"启明学堂", Qt::Window, false, false},
+                {"启明学堂", Qt::Tool, true, false},
+                {"启明学堂 ", Qt::Window, true, false},
+                {"其他", Qt::Window, true, false}};
+    for (const auto& row : rows) {
+        QWidget window(nullptr, row.type);
+        window.setWindowTitle(QString::fromUtf8(row.title));
+        window.setVisible(row.shown);
+        EXPECT_EQ(findFirstInstanceWindow() == &window, row.found) << row.title << row.type;
     }
 }

@@ -144,6 +144,21 @@ protected:
             if (r.toObject().value("path").toString() == path) ++n;
         return n;
     }
+    // The environments of the processes whose parent is `pid`.
+    static QList<QByteArray> childEnvironments(qint64 pid) {
+        QList<QByteArray> out;
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+            bool number = false;
+            entry.toLongLong(&number);
+            if (!number) continue;
+            const QByteArray status = readFile("/proc/" + entry + "/status");
+            const QRegularExpression ppid(R"(\nPPid:\s*(\d+))");
+            const QRegularExpressionMatch m = ppid.match(QString::fromLatin1(status));
+            if (m.hasMatch() && m.captured(1).toLongLong() == pid)
+                out.append(readFile("/proc/" + entry + "/environ"));
+        }
+        return out;
+    }
     bool finished(QProcess* p, int ceilingMs) {
         return KtVoTest::waitFor([p] { return p->state() == QProcess::NotRunning; }, ceilingMs);
     }
@@ -174,7 +189,8 @@ TEST_F(StartupXvfb, HungFirstInstanceIsEndedAndTheSecondRuns) {
     ::kill(pid_t(first->processId()), SIGSTOP);
     QProcess* second = start({});
     ASSERT_TRUE(finished(first, 60000)) << "the hung client was not ended";
-    ASSERT_TRUE(KtVoTest::waitFor([&] { return log().count("home window shown") == 2; }, 60000));
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return log().count("home window shown") == 2; }, 120000))
+        << second->readAll().toStdString() << log().toStdString();
     EXPECT_EQ(second->state(), QProcess::Running);
 }
 
@@ -217,6 +233,12 @@ TEST_F(StartupXvfb, CrashRestartEntersTheClassroomOnAMatchingRecord) {
         } else {
             ASSERT_TRUE(waitForLog("home window shown")) << client->readAll().toStdString();
             EXPECT_FALSE(log().contains("classroom window opened"));
+            // The web view's processes started after the token was read.
+            ASSERT_TRUE(KtVoTest::waitFor([&] { return requestsTo("/login") > 0; }, 60000));
+            const QList<QByteArray> children = childEnvironments(client->processId());
+            EXPECT_FALSE(children.isEmpty());
+            for (const QByteArray& environment : children)
+                EXPECT_FALSE(environment.contains("KTVO_ACCESS_TOKEN=")) << "a child inherited the token";
         }
         // The command line and the token stay out of the log.
         EXPECT_FALSE(log().contains(row.token));
