@@ -4,6 +4,7 @@
 // it has loaded; the login page logs in at once. A summary gives the ratio.
 #include <benchmark/benchmark.h>
 
+#include "demoservice.h"
 #include "httpservice.h"
 #include "ktvotest.h"
 
@@ -46,18 +47,6 @@ const QByteArray kHomePage = R"(<!doctype html><html><head><meta charset="utf-8"
 if (window.QCefClient) QCefClient.invokeMethod("sendMessageToQt", "onLoadSuccess");
 window.addEventListener("load", function () { fetch("/bench/loaded"); });
 </script></head><body style="background:#f3f6fb"><h2>home</h2></body></html>)";
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QJsonArray demoRules(const QString& base) {
-    const QString demo = KtVoTest::sourceDir() + QStringLiteral("/demo/");
-    QString text = QString::fromUtf8(readFile(demo + QStringLiteral("routes.json")));
-    text.replace(QStringLiteral("{base}"), base);
-    return QJsonDocument::fromJson(text.toUtf8()).object().value("rules").toArray();
-}
 
 int loadedCount() {
     int n = 0;
@@ -151,17 +140,12 @@ int main(int argc, char** argv) {
     service.addRule(HttpMatch().path("/home"),
                     HttpReply(200).contentType("text/html; charset=utf-8").body(kHomePage));
     service.addRule(HttpMatch().path("/bench/loaded"), HttpReply(200).body("ok"));
-    service.command(QJsonObject{{"cmd", "script"}, {"rules", demoRules(service.baseUrl())}});
+    service.command(QJsonObject{{"cmd", "script"}, {"rules", DemoService::rules(service.baseUrl())}});
 
     QTemporaryDir program;
     g_programDir = program.path();
-    QDir(g_programDir).mkpath("config");
     QFile::copy(KtVoTest::binaryDir() + "/bin/KtVoClient", g_programDir + "/KtVoClient");
-    QString settings = QString::fromUtf8(readFile(KtVoTest::sourceDir() + "/demo/setting_core.ini.in"));
-    settings.replace("{base}", service.baseUrl()).replace("{port}", QString::number(service.port()));
-    QFile ini(g_programDir + "/config/setting_core.ini");
-    if (ini.open(QIODevice::WriteOnly)) ini.write(settings.toUtf8());
-    ini.close();
+    DemoService::writeSettings(g_programDir, service.baseUrl(), service.port());
 
     benchmark::RunSpecifiedBenchmarks();
     if (g_clientRuns > 0 && g_bareRuns > 0) {

@@ -2,6 +2,7 @@
 // test's program folder, the test's user folders, the demo service on the
 // loopback. What the client did is read from its log and the service's
 // request log. Skipped without DISPLAY.
+#include "demoservice.h"
 #include "httpservice.h"
 #include "ktvotest.h"
 #include "session/ktvocore.h"
@@ -31,24 +32,6 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The demo routes with the service's address filled in and pages read.
-QJsonArray demoRules(const QString& base) {
-    const QString demo = KtVoTest::sourceDir() + QStringLiteral("/demo/");
-    QString text = QString::fromUtf8(readFile(demo + QStringLiteral("routes.json")));
-    text.replace(QStringLiteral("{base}"), base);
-    QJsonArray rules = QJsonDocument::fromJson(text.toUtf8()).object().value("rules").toArray();
-    for (int i = 0; i < rules.size(); ++i) {
-        QJsonObject rule = rules[i].toObject();
-        QJsonObject reply = rule.value("reply").toObject();
-        if (reply.contains("body_file")) {
-            reply.insert("body", QString::fromUtf8(readFile(demo + reply.take("body_file").toString())));
-            rule.insert("reply", reply);
-            rules[i] = rule;
-        }
-    }
-    return rules;
-}
-
 }  // namespace
 
 class StartupXvfb : public ::testing::Test {
@@ -58,7 +41,7 @@ protected:
         if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no DISPLAY: no X server";
         ASSERT_TRUE(m_service.start()) << m_service.errorString().toStdString();
         const QJsonObject answer = m_service.command(
-            QJsonObject{{"cmd", "script"}, {"rules", demoRules(m_service.baseUrl())}});
+            QJsonObject{{"cmd", "script"}, {"rules", DemoService::rules(m_service.baseUrl())}});
         ASSERT_FALSE(answer.isEmpty());
 
         m_program = KtVoTest::programDir();
@@ -84,12 +67,7 @@ protected:
     }
 
     void writeSettings(const QString& extra) {
-        QString text = QString::fromUtf8(
-            readFile(KtVoTest::sourceDir() + "/demo/setting_core.ini.in"));
-        text.replace("{base}", m_service.baseUrl()).replace("{port}", QString::number(m_service.port()));
-        QFile f(m_program + "/config/setting_core.ini");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write((text + "\n" + extra).toUtf8());
+        ASSERT_TRUE(DemoService::writeSettings(m_program, m_service.baseUrl(), m_service.port(), extra));
     }
 
     QProcess* start(const QStringList& args, const QMap<QString, QString>& extraEnv = {}) {
@@ -212,7 +190,7 @@ TEST_F(StartupXvfb, CrashRestartEntersTheClassroomOnAMatchingRecord) {
         ASSERT_TRUE(QFile::exists(VoClientGlobal::dumpInfoFilePath()));
         QDir(m_program + "/logs").removeRecursively();
         ASSERT_TRUE(m_service.reset());
-        m_service.command(QJsonObject{{"cmd", "script"}, {"rules", demoRules(m_service.baseUrl())}});
+        m_service.command(QJsonObject{{"cmd", "script"}, {"rules", DemoService::rules(m_service.baseUrl())}});
 
         QProcess* client = start({"--is_dump=1", "--user_id=u1", "--class_id=5", "--lesson_id=6"},
                                  {{"KTVO_ACCESS_TOKEN", row.token}});
