@@ -60,7 +60,8 @@ int loadedCount() {
 double coldStart(const QString& program, const QStringList& args, QProcessEnvironment env) {
     QTemporaryDir user;
     for (const char* sub : {"data", "config", "cache", "runtime"}) QDir(user.path()).mkpath(sub);
-    QFile::setPermissions(user.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(user.path() + "/runtime",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     env.insert("XDG_DATA_HOME", user.path() + "/data");
     env.insert("XDG_CONFIG_HOME", user.path() + "/config");
     env.insert("XDG_CACHE_HOME", user.path() + "/cache");
@@ -84,7 +85,8 @@ QProcessEnvironment baseEnvironment() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("ASAN_OPTIONS", "fast_unwind_on_malloc=1:detect_leaks=0");
-    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) env.remove(name);
+    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
+        env.remove(name);
     return env;
 }
 
@@ -119,8 +121,14 @@ void BM_BareWebViewColdStartToPageLoaded(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareWebViewColdStartToPageLoaded)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClientColdStartToHomeLoaded)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWebViewColdStartToPageLoaded)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientColdStartToHomeLoaded)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -140,7 +148,8 @@ int main(int argc, char** argv) {
     service.addRule(HttpMatch().path("/home"),
                     HttpReply(200).contentType("text/html; charset=utf-8").body(kHomePage));
     service.addRule(HttpMatch().path("/bench/loaded"), HttpReply(200).body("ok"));
-    service.command(QJsonObject{{"cmd", "script"}, {"rules", DemoService::rules(service.baseUrl())}});
+    service.command(
+        QJsonObject{{"cmd", "script"}, {"rules", DemoService::rules(service.baseUrl())}});
 
     QTemporaryDir program;
     g_programDir = program.path();
@@ -151,8 +160,10 @@ int main(int argc, char** argv) {
     if (g_clientRuns > 0 && g_bareRuns > 0) {
         const double client = g_clientMs / g_clientRuns;
         const double bare = g_bareMs / g_bareRuns;
-        printf("summary: client cold start to home loaded %.0f ms, bare web view %.0f ms, ratio %.2f\n",
-               client, bare, client / bare);
+        printf(
+            "summary: client cold start to home loaded %.0f ms, bare web view %.0f ms, ratio "
+            "%.2f\n",
+            client, bare, client / bare);
     }
     g_service = nullptr;
     service.stop();

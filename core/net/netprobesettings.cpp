@@ -7,8 +7,8 @@
 
 #include <QFile>
 #include <QMutex>
-#include <QSettings>
 #include <QMutexLocker>
+#include <QSettings>
 
 #include <memory>
 
@@ -41,7 +41,8 @@ NetworkProbeSettings networkProbeSettings() {
     if (!QFile::exists(file)) return settings;
     QSettings local(file, QSettings::IniFormat);
     local.beginGroup(QStringLiteral("network_probe"));
-    settings.searchHost = local.value(QStringLiteral("search_host"), settings.searchHost).toString();
+    settings.searchHost =
+        local.value(QStringLiteral("search_host"), settings.searchHost).toString();
     settings.imageHost = local.value(QStringLiteral("image_host"), settings.imageHost).toString();
     settings.confirmationUrl =
         local.value(QStringLiteral("confirmation_url"), settings.confirmationUrl).toString();

@@ -47,8 +47,8 @@ bool Guard::holdsLock() const {
     return m_lock->isLocked();
 }
 
-Claim Guard::claim(const std::function<bool()>& raise,
-                          const std::function<void()>& endOthers, int answerWaitMs) {
+Claim Guard::claim(const std::function<bool()>& raise, const std::function<void()>& endOthers,
+                   int answerWaitMs) {
     QDir().mkpath(m_folder);
     if (m_lock->tryLock(0)) {
         listen(raise);

@@ -107,8 +107,8 @@ protected:
 
 TEST_F(ControlFixture, StartsServicesInOrderAndShowsHome) {
     control();
-    EXPECT_EQ(m_calls.mid(0, 4), (QStringList{"initLog", "initTracking", "initWebView",
-                                              "startNetworkDetection"}));
+    EXPECT_EQ(m_calls.mid(0, 4),
+              (QStringList{"initLog", "initTracking", "initWebView", "startNetworkDetection"}));
     EXPECT_TRUE(m_calls.contains("connectTablets"));  // a teacher client
     ASSERT_NE(control()->homeWindow(), nullptr);
     EXPECT_TRUE(control()->homeWindow()->isVisible());
@@ -128,8 +128,10 @@ TEST_F(ControlFixture, UncleanPreviousRunIsReported) {
         bool dump;
         bool exception;
         const char* type;
-    } rows[] = {{false, true, "exception_win"}, {true, false, "dump_win"},
-                {true, true, "dump_exception_win"}, {false, false, nullptr}};
+    } rows[] = {{false, true, "exception_win"},
+                {true, false, "dump_win"},
+                {true, true, "dump_exception_win"},
+                {false, false, nullptr}};
     for (const auto& row : rows) {
         {
             QSettings s(CKtVoCore::instance()->getLocalSettingsFilePath(), QSettings::IniFormat);
@@ -155,8 +157,9 @@ TEST_F(ControlFixture, QuitSequenceEndsOnlyOnceWebViewsAreDown) {
     m_calls.clear();
     invoke("onQuitApp");
     EXPECT_EQ(control()->homeWindow(), nullptr);  // deleted at once
-    EXPECT_EQ(m_calls, (QStringList{"stopNetworkDetection", "quitMediaBridge", "releaseImageUploads",
-                                    "quitCrashService", "releaseBeauty", "startLogsReport"}));
+    EXPECT_EQ(m_calls,
+              (QStringList{"stopNetworkDetection", "quitMediaBridge", "releaseImageUploads",
+                           "quitCrashService", "releaseBeauty", "startLogsReport"}));
     EXPECT_FALSE(settingFlag("dump_record/is_exception"));
     EXPECT_TRUE(control()->isQuitting());
 
@@ -190,9 +193,7 @@ TEST_F(ControlFixture, StudentLogsFollowTheirOwnSwitch) {
 }
 
 TEST_F(ControlFixture, LeavingALessonRemovesTheReEntryFile) {
-    const struct {
-        bool quitApp;
-    } rows[] = {{false}, {true}};
+    const struct { bool quitApp; } rows[] = {{false}, {true}};
     for (const auto& row : rows) {
         control();
         invoke("onEnterAulin");
@@ -202,10 +203,11 @@ TEST_F(ControlFixture, LeavingALessonRemovesTheReEntryFile) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
         emit control()->classroomWindow()->sigQuitClassroom(row.quitApp, false, false);
-        EXPECT_TRUE(KtVoTest::waitFor([] { return !QFile::exists(VoClientGlobal::dumpInfoFilePath()); },
-                                      5000))
+        EXPECT_TRUE(KtVoTest::waitFor(
+            [] { return !QFile::exists(VoClientGlobal::dumpInfoFilePath()); }, 5000))
             << "quit app " << row.quitApp;
-        EXPECT_TRUE(KtVoTest::waitFor([&] { return control()->classroomWindow() == nullptr; }, 5000));
+        EXPECT_TRUE(
+            KtVoTest::waitFor([&] { return control()->classroomWindow() == nullptr; }, 5000));
         EXPECT_EQ(control()->isQuitting(), row.quitApp);
         if (!row.quitApp) EXPECT_TRUE(control()->homeWindow()->isVisible());
         m_control.reset();
@@ -222,10 +224,8 @@ TEST_F(ControlFixture, LeavingALessonReloadsLogsOutOrTellsOfTheUpload) {
         bool loginPage;
         bool uploadBox;
     } rows[] = {
-        {true, false, false, false, 1, false, false},
-        {false, true, false, false, 0, true, false},
-        {true, false, true, true, 1, false, true},
-        {false, false, true, true, 0, false, false},
+        {true, false, false, false, 1, false, false}, {false, true, false, false, 0, true, false},
+        {true, false, true, true, 1, false, true},    {false, false, true, true, 0, false, false},
         {true, false, true, false, 1, false, false},
     };
     for (const auto& row : rows) {
@@ -238,7 +238,8 @@ TEST_F(ControlFixture, LeavingALessonReloadsLogsOutOrTellsOfTheUpload) {
         // The home page has logged in.
         plainOn(control()->homeWindow(), "loginSuccess",
                 R"({"accessToken":"t","data":{"uid":"u1","userType":"TEACHER"}})");
-        ASSERT_TRUE(KtVoTest::waitFor([&] { return !control()->homeWindow()->isLoginPage(); }, 5000));
+        ASSERT_TRUE(
+            KtVoTest::waitFor([&] { return !control()->homeWindow()->isLoginPage(); }, 5000));
         if (row.uploadRow) {
             CUploaderManager::instance()->setQueuedLessons({"L1/studyRoom"});
             control()->homeWindow()->onAddUploadItem("L1", "studyRoom", "Lesson 1");
@@ -249,12 +250,14 @@ TEST_F(ControlFixture, LeavingALessonReloadsLogsOutOrTellsOfTheUpload) {
         const int reloadsBefore = page->reloads();
         m_calls.clear();
         emit control()->classroomWindow()->sigQuitClassroom(false, row.lessonEnd, row.logout);
-        ASSERT_TRUE(KtVoTest::waitFor([&] { return control()->classroomWindow() == nullptr; }, 5000));
+        ASSERT_TRUE(
+            KtVoTest::waitFor([&] { return control()->classroomWindow() == nullptr; }, 5000));
         page = static_cast<HomeTest::RecordingPage*>(control()->homeWindow()->page());
         if (!row.logout) EXPECT_EQ(page->reloads() - reloadsBefore, row.reloads);
         EXPECT_EQ(control()->homeWindow()->isLoginPage(), row.loginPage);
         EXPECT_EQ(m_calls.contains("continueUploads"), row.uploadRow);
-        EXPECT_EQ(boxTexts().contains("我知道了"), row.uploadBox) << boxTexts().join('|').toStdString();
+        EXPECT_EQ(boxTexts().contains("我知道了"), row.uploadBox)
+            << boxTexts().join('|').toStdString();
         m_control.reset();
         CUploaderManager::instance()->setQueuedLessons({});
         WidgetTest::flushEvents();
@@ -349,7 +352,8 @@ TEST_F(ControlFixture, Windows7ReminderOnlyForTeachersOnWindows7) {
             for (QPushButton* b : box->findChildren<QPushButton*>())
                 if (b->isVisibleTo(box)) buttons.append(b->text());
         if (row.button)
-            EXPECT_TRUE(buttons.contains(row.button)) << row.text << buttons.join('|').toStdString();
+            EXPECT_TRUE(buttons.contains(row.button))
+                << row.text << buttons.join('|').toStdString();
         else
             EXPECT_TRUE(boxes().isEmpty()) << row.text;
         m_control.reset();

@@ -33,7 +33,8 @@ QJsonArray rules(const QString& base) {
 
 bool writeSettings(const QString& programDir, const QString& base, int port, const QString& extra) {
     QString text = QString::fromUtf8(readDemoFile(QStringLiteral("setting_core.ini.in")));
-    text.replace(QStringLiteral("{base}"), base).replace(QStringLiteral("{port}"), QString::number(port));
+    text.replace(QStringLiteral("{base}"), base)
+        .replace(QStringLiteral("{port}"), QString::number(port));
     QDir().mkpath(programDir + QStringLiteral("/config"));
     QFile f(programDir + QStringLiteral("/config/setting_core.ini"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;

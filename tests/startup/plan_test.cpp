@@ -1,10 +1,12 @@
 // Start-up decisions: scale, proxy, render mode, command line, one instance.
 #include "desktop.h"
 #include "ktvotest.h"
+#include "net/netprobesettings.h"
 #include "startupplan.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSettings>
 
 using namespace StartupPlan;
@@ -32,7 +34,10 @@ TEST(StartupPlan, DeviceDpiWinsAndIsUnreadWithoutOwnScaling) {
     DisplaySettings settings;
     settings.deviceDpi = QStringLiteral("1.5");
     int measured = 0;
-    const auto measure = [&measured] { ++measured; return 2.0; };
+    const auto measure = [&measured] {
+        ++measured;
+        return 2.0;
+    };
     BeforeApplication plan = planBeforeApplication(settings, 0, true, measure);
     EXPECT_EQ(plan.scaleFactor, "1.5");
     EXPECT_FALSE(hasAttribute(plan, Qt::AA_EnableHighDpiScaling));
@@ -81,9 +86,11 @@ TEST(StartupPlan, RenderModeAndEngineFlags) {
         DisplaySettings settings;
         settings.renderMode = row.renderMode;
         settings.useChromeFlags = row.chromeFlags;
-        const BeforeApplication plan = planBeforeApplication(settings, row.engine, row.glOk, kNoMeasure);
-        SCOPED_TRACE(testing::Message() << "mode " << row.renderMode << " gl " << row.glOk
-                                        << " engine " << row.engine << " flags " << row.chromeFlags);
+        const BeforeApplication plan =
+            planBeforeApplication(settings, row.engine, row.glOk, kNoMeasure);
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << row.renderMode << " gl " << row.glOk << " engine " << row.engine
+                     << " flags " << row.chromeFlags);
         EXPECT_EQ(plan.renderMode, row.mode);
         EXPECT_EQ(hasAttribute(plan, Qt::AA_UseOpenGLES), row.gles);
         EXPECT_EQ(hasAttribute(plan, Qt::AA_UseSoftwareOpenGL), row.software);
@@ -152,7 +159,8 @@ TEST(StartupPlan, AccessTokenFromEnvironmentUnlessGiven) {
     EXPECT_EQ(o.userId, "u1");
     EXPECT_EQ(o.classId, "7");
     EXPECT_EQ(o.lessonId, "8");
-    o = parseCommandLine(restart + QStringList{"--access_token=given"}, QStringLiteral("env-token"));
+    o = parseCommandLine(restart + QStringList{"--access_token=given"},
+                         QStringLiteral("env-token"));
     EXPECT_EQ(o.accessToken, "given");
     o = parseCommandLine({"KtVoClient"}, QString());
     EXPECT_EQ(o.classId, "0");
@@ -176,4 +184,21 @@ TEST(StartupPlan, XftDpiOfTheDesktop) {
     Desktop::setSystemDpiForTests(144);
     EXPECT_DOUBLE_EQ(Desktop::systemDpiScale(), 1.5);
     Desktop::setSystemDpiForTests(0);
+}
+
+TEST(StartupPlan, ProbeTargetsFromTheProgramSettings) {
+    using namespace KtVoCore::Internal;
+    const NetworkProbeSettings builtIn = builtInNetworkProbeSettings();
+    EXPECT_EQ(networkProbeSettings().searchHost, builtIn.searchHost);
+    const QString file = KtVoTest::programDir() + QStringLiteral("/config/setting_core.ini");
+    {
+        QSettings s(file, QSettings::IniFormat);
+        s.setValue("network_probe/search_host", "127.0.0.1");
+        s.setValue("network_probe/confirmation_url", "http://127.0.0.1:9/probe");
+    }
+    const NetworkProbeSettings local = networkProbeSettings();
+    EXPECT_EQ(local.searchHost, "127.0.0.1");
+    EXPECT_EQ(local.imageHost, builtIn.imageHost);
+    EXPECT_EQ(local.confirmationUrl, "http://127.0.0.1:9/probe");
+    QFile::remove(file);
 }

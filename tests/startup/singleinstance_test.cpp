@@ -1,8 +1,8 @@
 // The one-instance guard: a second guard of the same name in the folder asks
 // the holder, which answers from this thread's event loop while the second
 // waits on a thread of its own.
-#include "ktvotest.h"
 #include "singleinstance.h"
+#include "ktvotest.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +33,12 @@ SecondStart secondStart(const QString& folder, int waitMs,
     std::thread worker([&] {
         SI::Guard guard(SI::instanceName(), folder);
         SecondStart out;
-        out.claim = guard.claim(
-            [] { return true; },
-            [&] {
-                out.endedOthers = true;
-                if (endOthers) endOthers();
-            },
-            waitMs);
+        out.claim = guard.claim([] { return true; },
+                                [&] {
+                                    out.endedOthers = true;
+                                    if (endOthers) endOthers();
+                                },
+                                waitMs);
         out.holdsLock = guard.holdsLock();
         promise.set_value(out);
     });
@@ -59,10 +58,17 @@ TEST(SingleInstance, SecondStartRaisesTheFirstOrTakesOver) {
         bool endedOthers;
     } rows[] = {{true, SI::Claim::FirstRaised, false}, {false, SI::Claim::TookOver, true}};
     for (const auto& row : rows) {
-        const QString folder = KtVoTest::tempRoot() + QStringLiteral("/run-%1").arg(row.firstHasWindow);
+        const QString folder =
+            KtVoTest::tempRoot() + QStringLiteral("/run-%1").arg(row.firstHasWindow);
         SI::Guard first(SI::instanceName(), folder);
         int asked = 0;
-        ASSERT_EQ(first.claim([&] { ++asked; return row.firstHasWindow; }, nullptr), SI::Claim::First);
+        ASSERT_EQ(first.claim(
+                      [&] {
+                          ++asked;
+                          return row.firstHasWindow;
+                      },
+                      nullptr),
+                  SI::Claim::First);
         EXPECT_TRUE(first.holdsLock());
         const SecondStart second = secondStart(folder, KtVoTest::scaledMs(3000));
         EXPECT_EQ(second.claim, row.claim) << "window " << row.firstHasWindow;
@@ -93,6 +99,7 @@ TEST(SingleInstance, ServerIsForThisUserOnly) {
     SI::Guard first(SI::instanceName(), folder);
     ASSERT_EQ(first.claim([] { return false; }, nullptr), SI::Claim::First);
     const QFile::Permissions perms = QFileInfo(first.serverPath()).permissions();
-    EXPECT_FALSE(perms & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup))
+    EXPECT_FALSE(perms &
+                 (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup))
         << std::hex << int(perms);
 }

@@ -100,8 +100,7 @@ Options parseCommandLine(const QStringList& arguments, const QString& tokenFromE
     const QCommandLineOption classId = option("class_id", "class id", "0");
     const QCommandLineOption lessonId = option("lesson_id", "lesson id", "0");
     const QCommandLineOption multipleOpen = option("multiple_open", "multiple open", "0");
-    parser.addOptions(
-        {clientType, isDump, userId, accessToken, classId, lessonId, multipleOpen});
+    parser.addOptions({clientType, isDump, userId, accessToken, classId, lessonId, multipleOpen});
     parser.parse(arguments);  // unknown or malformed arguments change nothing
 
     Options o;
@@ -109,8 +108,7 @@ Options parseCommandLine(const QStringList& arguments, const QString& tokenFromE
     o.crashRestart = parser.value(isDump).toInt(nullptr, 10) == 1;
     o.multipleOpen = parser.value(multipleOpen).toInt(nullptr, 10) == 1;
     o.userId = parser.value(userId);
-    o.accessToken =
-        parser.isSet(accessToken) ? parser.value(accessToken) : tokenFromEnvironment;
+    o.accessToken = parser.isSet(accessToken) ? parser.value(accessToken) : tokenFromEnvironment;
     o.classId = parser.value(classId);
     o.lessonId = parser.value(lessonId);
     return o;

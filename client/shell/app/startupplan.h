@@ -41,7 +41,7 @@ struct BeforeApplication {
     int renderMode = 1;
     bool useSystemProxy = false;
     bool useQtScale = true;
-    QByteArray scaleFactor;  // QT_SCALE_FACTOR; empty: not set
+    QByteArray scaleFactor;                      // QT_SCALE_FACTOR; empty: not set
     QList<Qt::ApplicationAttribute> attributes;  // switched on, in order
 };
 // `engine` is the web view library's engine (0 browser library, 1

@@ -2,8 +2,8 @@
 
 #include "aliossuploadmanager.h"
 #include "api/ktnetworkrequest.h"
-#include "classroomwindows.h"
 #include "cktagoracontrol.h"
+#include "classroomwindows.h"
 #include "clientupdate.h"
 #include "cuploadermanager.h"
 #include "devicecheckforms.h"
@@ -171,11 +171,11 @@ CVoClientControl::CVoClientControl(bool enterDirectly) : m_enterDirectly(enterDi
 
     if (!m_enterDirectly) startUpdateCheck(true);
 
-    m_services.track(QStringLiteral("open_app"),
-                     {{QStringLiteral("client_type"),
-                       QStringLiteral("win") + core->getClientLoginShortType()},
-                      {QStringLiteral("opengl_ver"), VoClientGlobal::openGLVersion()}},
-                     kKindCode);
+    m_services.track(
+        QStringLiteral("open_app"),
+        {{QStringLiteral("client_type"), QStringLiteral("win") + core->getClientLoginShortType()},
+         {QStringLiteral("opengl_ver"), VoClientGlobal::openGLVersion()}},
+        kKindCode);
 }
 
 CVoClientControl::~CVoClientControl() {
@@ -381,8 +381,8 @@ void CVoClientControl::onDesktopResize() {
         m_resolutionTip = new CKtMessageBox(target, true, 0);
         m_resolutionTip->setLeftButtonText(QStringLiteral("继续上课"));
         m_resolutionTip->setRightButtonText(QStringLiteral("退出"));
-        m_resolutionTip->setContent(QStringLiteral(
-            "当前设备分辨率发生变化，为了更好的上课体验，建议注销后重新登录客户端"));
+        m_resolutionTip->setContent(
+            QStringLiteral("当前设备分辨率发生变化，为了更好的上课体验，建议注销后重新登录客户端"));
         connect(m_resolutionTip, SIGNAL(sigBtRightClicked()), target,
                 SLOT(onConfirmQuitClassroom()));
     }
@@ -394,8 +394,9 @@ void CVoClientControl::onDesktopResize() {
 void CVoClientControl::startUpdateCheck(bool withGreyRelease) {
     if (!m_clientUpdate) {
         m_clientUpdate = new CClientUpdate(nullptr);
-        connect(m_clientUpdate, &CClientUpdate::sigCheckUpdateResult, this,
-                [this](bool bUpdate, bool bEnterClass) { onCheckUpdateResult(bUpdate, bEnterClass); });
+        connect(
+            m_clientUpdate, &CClientUpdate::sigCheckUpdateResult, this,
+            [this](bool bUpdate, bool bEnterClass) { onCheckUpdateResult(bUpdate, bEnterClass); });
         connect(m_clientUpdate, &CClientUpdate::sigUpdateFinished, this,
                 &CVoClientControl::onUpdateFinished, Qt::QueuedConnection);
     }

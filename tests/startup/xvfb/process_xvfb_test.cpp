@@ -67,7 +67,8 @@ protected:
     }
 
     void writeSettings(const QString& extra) {
-        ASSERT_TRUE(DemoService::writeSettings(m_program, m_service.baseUrl(), m_service.port(), extra));
+        ASSERT_TRUE(
+            DemoService::writeSettings(m_program, m_service.baseUrl(), m_service.port(), extra));
     }
 
     QProcess* start(const QStringList& args, const QMap<QString, QString>& extraEnv = {}) {
@@ -78,8 +79,10 @@ protected:
         // stacks that deadlocks. The client's own leak check is not what
         // these cases look at.
         env.insert("ASAN_OPTIONS", "fast_unwind_on_malloc=1:detect_leaks=0");
-        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) env.remove(name);
-        for (auto it = extraEnv.begin(); it != extraEnv.end(); ++it) env.insert(it.key(), it.value());
+        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
+            env.remove(name);
+        for (auto it = extraEnv.begin(); it != extraEnv.end(); ++it)
+            env.insert(it.key(), it.value());
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         process->setProgram(m_client);
@@ -105,8 +108,7 @@ protected:
     }
     // The time of the first log line that contains `text`.
     QDateTime logTime(const QString& text) const {
-        static const QRegularExpression line(
-            R"(\[(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)-(\d+)\][^\n]*)");
+        static const QRegularExpression line(R"(\[(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)-(\d+)\][^\n]*)");
         auto it = line.globalMatch(log());
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
@@ -190,7 +192,8 @@ TEST_F(StartupXvfb, CrashRestartEntersTheClassroomOnAMatchingRecord) {
         ASSERT_TRUE(QFile::exists(VoClientGlobal::dumpInfoFilePath()));
         QDir(m_program + "/logs").removeRecursively();
         ASSERT_TRUE(m_service.reset());
-        m_service.command(QJsonObject{{"cmd", "script"}, {"rules", DemoService::rules(m_service.baseUrl())}});
+        m_service.command(
+            QJsonObject{{"cmd", "script"}, {"rules", DemoService::rules(m_service.baseUrl())}});
 
         QProcess* client = start({"--is_dump=1", "--user_id=u1", "--class_id=5", "--lesson_id=6"},
                                  {{"KTVO_ACCESS_TOKEN", row.token}});
@@ -216,7 +219,8 @@ TEST_F(StartupXvfb, CrashRestartEntersTheClassroomOnAMatchingRecord) {
             const QList<QByteArray> children = childEnvironments(client->processId());
             EXPECT_FALSE(children.isEmpty());
             for (const QByteArray& environment : children)
-                EXPECT_FALSE(environment.contains("KTVO_ACCESS_TOKEN=")) << "a child inherited the token";
+                EXPECT_FALSE(environment.contains("KTVO_ACCESS_TOKEN="))
+                    << "a child inherited the token";
         }
         // The command line and the token stay out of the log.
         EXPECT_FALSE(log().contains(row.token));
@@ -228,7 +232,8 @@ TEST_F(StartupXvfb, CrashRestartEntersTheClassroomOnAMatchingRecord) {
 TEST_F(StartupXvfb, TestModeEntersAtOnceAndStillChecksForUpdates) {
     writeSettings("[login]\nuse_config_login_for_test=true\n");
     QProcess* client = start({});
-    ASSERT_TRUE(waitForLog("classroom window opened: CAulinMainWindow")) << client->readAll().toStdString();
+    ASSERT_TRUE(waitForLog("classroom window opened: CAulinMainWindow"))
+        << client->readAll().toStdString();
     EXPECT_FALSE(log().contains("home window shown"));
     EXPECT_TRUE(KtVoTest::waitFor([&] { return requestsTo("/update/check.json") > 0; }, 60000));
 }
@@ -238,8 +243,10 @@ TEST_F(StartupXvfb, PreviousRunIsReportedFromTheDumpRecord) {
         bool dump;
         bool exception;
         const char* type;
-    } rows[] = {{false, true, "exception"}, {true, false, "dump"},
-                {true, true, "dump_exception"}, {false, false, nullptr}};
+    } rows[] = {{false, true, "exception"},
+                {true, false, "dump"},
+                {true, true, "dump_exception"},
+                {false, false, nullptr}};
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.dump << row.exception);
         writeSettings(QStringLiteral("[dump_record]\nis_dump=%1\nis_exception=%2\n")
@@ -248,7 +255,8 @@ TEST_F(StartupXvfb, PreviousRunIsReportedFromTheDumpRecord) {
         QProcess* client = start({});
         ASSERT_TRUE(waitForLog("home window shown")) << client->readAll().toStdString();
         if (row.type)
-            EXPECT_TRUE(log().contains(QStringLiteral("previous run ended uncleanly: \"%1\"").arg(row.type)))
+            EXPECT_TRUE(log().contains(
+                QStringLiteral("previous run ended uncleanly: \"%1\"").arg(row.type)))
                 << log().toStdString();
         else
             EXPECT_FALSE(log().contains("previous run ended uncleanly"));
