@@ -379,3 +379,12 @@ TEST_F(ControlFixture, FirstInstanceWindowIsTheVisibleClientWindow) {
         EXPECT_EQ(findFirstInstanceWindow() == &window, row.found) << row.title << row.type;
     }
 }
+
+TEST_F(ControlFixture, SecondQuitWhileQuittingChangesNothing) {
+    control();
+    invoke("onQuitApp");
+    const QStringList first = m_calls;
+    invoke("onQuitApp");  // a second "close", or the Windows 7 box's button
+    EXPECT_EQ(m_calls, first);
+    EXPECT_TRUE(control()->isQuitting());
+}
