@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,6 +65,14 @@ protected:
             }
         }
         m_processes.clear();
+        // Anything left that runs this run's copy (a process the client
+        // forked) ends with the test.
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+            bool number = false;
+            const qint64 pid = entry.toLongLong(&number);
+            if (number && QFileInfo("/proc/" + entry + "/exe").symLinkTarget() == m_client)
+                ::kill(pid_t(pid), SIGKILL);
+        }
     }
 
     void writeSettings(const QString& extra) {
