@@ -2,19 +2,23 @@
 # Installs what the project needs on Debian 12 (run as root), then configures
 # and builds. Safe to run again: it skips what is already there.
 #
-#   scripts/setup.sh [--sanitize|--tsan] [--build-dir DIR] [--no-build]
+#   scripts/setup.sh [--sanitize|--tsan] [--build-dir DIR] [--no-build] [--target T]...
+#
+# --target builds only that target and what it needs (repeatable).
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=""
 flavour=plain
 do_build=1
+targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --sanitize) flavour=asan ;;
     --tsan) flavour=tsan ;;
     --build-dir) build_dir=$2; shift ;;
     --no-build) do_build=0 ;;
+    --target) targets+=("$2"); shift ;;
     *) echo "setup.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -72,7 +76,9 @@ t0=$(date +%s)
 cmake -S "$top" -B "$build_dir" "${opts[@]}" >/dev/null
 t1=$(date +%s)
 stage_took configure $(( t1 - t0 ))
-cmake --build "$build_dir" -j"$(nproc)"
+target_args=()
+for t in "${targets[@]}"; do target_args+=(--target "$t"); done
+cmake --build "$build_dir" -j"$(nproc)" "${target_args[@]}"
 t2=$(date +%s)
 stage_took build $(( t2 - t1 ))
 echo "setup.sh: built in $build_dir"

@@ -3,8 +3,12 @@
 #include "net.h"
 #include "net/networkdetection.h"
 
+#include "internal/programdir.h"
+
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSettings>
 
 #include <memory>
 
@@ -26,8 +30,23 @@ NetworkProbeSettings builtInNetworkProbeSettings() {
 }
 
 NetworkProbeSettings networkProbeSettings() {
-    QMutexLocker lock(&g_mutex);
-    return g_override ? *g_override : builtInNetworkProbeSettings();
+    {
+        QMutexLocker lock(&g_mutex);
+        if (g_override) return *g_override;
+    }
+    // A deployment (or the local demo) may name its own probe targets in the
+    // group "network_probe" of the program settings file.
+    NetworkProbeSettings settings = builtInNetworkProbeSettings();
+    const QString file = programDir() + QStringLiteral("/config/setting_core.ini");
+    if (!QFile::exists(file)) return settings;
+    QSettings local(file, QSettings::IniFormat);
+    local.beginGroup(QStringLiteral("network_probe"));
+    settings.searchHost =
+        local.value(QStringLiteral("search_host"), settings.searchHost).toString();
+    settings.imageHost = local.value(QStringLiteral("image_host"), settings.imageHost).toString();
+    settings.confirmationUrl =
+        local.value(QStringLiteral("confirmation_url"), settings.confirmationUrl).toString();
+    return settings;
 }
 
 void setNetworkProbeSettingsForTests(const NetworkProbeSettings* settings) {

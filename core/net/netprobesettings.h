@@ -21,7 +21,8 @@ struct KTVOCORE_EXPORT NetworkProbeSettings {
 
 // The values built into the library.
 KTVOCORE_EXPORT NetworkProbeSettings builtInNetworkProbeSettings();
-// What CNetworkDetection::instance() uses: the built-in values or the test override.
+// What CNetworkDetection::instance() uses: the test override, else the built-in
+// values with the "network_probe" group of "config/setting_core.ini" over them.
 KTVOCORE_EXPORT NetworkProbeSettings networkProbeSettings();
 // Null restores the built-in values; applies to detections created afterwards.
 KTVOCORE_EXPORT void setNetworkProbeSettingsForTests(const NetworkProbeSettings* settings);

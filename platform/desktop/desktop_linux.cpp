@@ -19,6 +19,7 @@ namespace Desktop {
 namespace {
 
 std::atomic<int> g_compositionOverride{-1};
+std::atomic<double> g_dpiOverride{0.0};
 std::atomic<int> g_dragsStarted{0};
 std::atomic<int> g_manualDrags{0};
 
@@ -84,6 +85,33 @@ int windowDragsStarted() {
 }
 int manualWindowDrags() {
     return g_manualDrags.load();
+}
+
+double xftDpiFromResources(const QByteArray& resources) {
+    for (const QByteArray& line : resources.split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon < 0 || line.left(colon).trimmed() != "Xft.dpi") continue;
+        bool ok = false;
+        const double dpi = line.mid(colon + 1).trimmed().toDouble(&ok);
+        return ok && dpi > 0 ? dpi : 0.0;
+    }
+    return 0.0;
+}
+
+double systemDpiScale() {
+    const double forced = g_dpiOverride.load();
+    if (forced > 0) return forced / 96.0;
+    double dpi = 0.0;
+    if (Display* display = XOpenDisplay(nullptr)) {
+        if (const char* resources = XResourceManagerString(display))
+            dpi = xftDpiFromResources(QByteArray(resources));
+        XCloseDisplay(display);
+    }
+    return (dpi > 0 ? dpi : 96.0) / 96.0;
+}
+
+void setSystemDpiForTests(double dpi) {
+    g_dpiOverride.store(dpi);
 }
 
 }  // namespace Desktop
