@@ -2,6 +2,7 @@
 
 // The classroom windows the controller opens, named in this one place so the
 // classes behind them can be swapped without touching the controller.
+#include "aulinstudyroomwindow.h"
 #include "aulinwindows.h"
 
 namespace ClassroomWindows {
