@@ -13,6 +13,8 @@
 #include <QCloseEvent>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
 
 using namespace HomeTest;
 
@@ -187,6 +189,9 @@ TEST_F(HomeWindow, ASecondReplayReusesTheWindow) {
     ASSERT_TRUE(service.start()) << service.errorString().toStdString();
     CKtVoCore::instance()->m_appConfig.urls.apiUrl = service.baseUrl();
     CKtNetworkRequest api(nullptr);
+    // The mark is a picture of the window: it has to be on screen first.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(replay.data()));
+    WidgetTest::flushEvents();
     replay->onReceivedWebViewMessage("sendMessageToQt", "replayAddMark", R"({"progress":3})");
     ASSERT_TRUE(service.waitForRequests(1, KtVoTest::scaledMs(15000)));
     const QJsonObject request = service.requests().first().toObject();
@@ -196,18 +201,27 @@ TEST_F(HomeWindow, ASecondReplayReusesTheWindow) {
     EXPECT_EQ(formPart(body, "lessonId"), "34");
     EXPECT_EQ(formPart(body, "prodId"), "p");
 
-    // The close releases the page's browser once, then the window goes.
+    // The close closes the page's browser (its web engine view leaves the
+    // window, once) and the window goes.
     QWidget* browser = view.browserView();
     ASSERT_NE(browser, nullptr);
-    int browserCloses = 0;
-    EventCounter closes(QEvent::Close, &browserCloses);
-    browser->installEventFilter(&closes);
+    QPointer<QWebEngineView> engine = browser->findChild<QWebEngineView*>();
+    ASSERT_FALSE(engine.isNull());
+    int detached = 0;
+    EventCounter parentChanges(QEvent::ParentChange, &detached);
+    engine->installEventFilter(&parentChanges);
     QPointer<CKtVoWebView> webView = replay->webView();
     emit replay->sigCloseReplayWidget();
     ASSERT_TRUE(WidgetTest::waitUntil([&] { return window()->replayWidget() == nullptr; }));
     EXPECT_TRUE(replay.isNull());
     EXPECT_TRUE(webView.isNull());
-    EXPECT_EQ(browserCloses, 1);
+    EXPECT_TRUE(KtVoTest::waitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return engine.isNull();
+        },
+        5000));
+    EXPECT_EQ(detached, 1);
     EXPECT_TRUE(window()->isVisible());
     EXPECT_EQ(page()->reloads(), 1);
 
