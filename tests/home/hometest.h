@@ -1,10 +1,13 @@
 #pragma once
 
+#include "cmediaplayermanager.h"
 #include "cuploadermanager.h"
 #include "devicecheckforms.h"
 #include "ktmessagebox.h"
 #include "ktvotest.h"
 #include "logcapture.h"
+#include "mediaplayersdk_testcontrol.h"
+#include "playerstest.h"
 #include "net/networkdetection.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
@@ -23,11 +26,18 @@
 #include <QVector>
 
 #include <memory>
+#include <string>
 
 // Helpers of the home window suites: a recording page in place of the web
 // view, recorded tracking events and observer notifications, a fixed clock
 // and scale, and a session reset before every case.
 namespace HomeTest {
+
+// Until a player was asked `prefix` (the windows' back ends run on threads of
+// their own).
+inline bool waitForPlayerCall(const std::string& prefix) {
+    return KtVoTest::waitFor([&] { return !PlayersTest::calls(prefix).empty(); }, 10000);
+}
 
 struct Sent {
     QString method;
@@ -123,6 +133,7 @@ protected:
         detection->pauseDetection(true);
         detection->setCurNetworkStatus(true);
         StandinCalls::clear();
+        PlayersTest::resetAll();
         CUploaderManager::instance()->setQueuedLessons({});
         CUploaderManager::instance()->setAbnormalAnswer(QString());
         RecordingPage::pagesMade() = 0;
@@ -146,6 +157,19 @@ protected:
     }
 
     void TearDown() override {
+        // The player windows end their back ends' threads before the next case.
+        CMediaPlayerManager* players = CMediaPlayerManager::instance();
+        players->closeClassPlayers();
+        players->closeToolPlayers();
+        players->closeMicroVideo();
+        players->cancelPendingClose();
+        EXPECT_TRUE(KtVoTest::waitFor(
+            [] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return KtMediaPlayerTest::livePlayers() == 0;
+            },
+            10000));
+        EXPECT_TRUE(KtMediaPlayerTest::waitForThreads(KtVoTest::scaledMs(10000)));
         m_window.reset();
         Uifeatures::instance()->resetForTests();
         Uifeatures::setMicDeviceSource(nullptr);

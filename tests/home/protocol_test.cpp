@@ -2,9 +2,14 @@
 #include "hometest.h"
 
 #include "cmediaplayermanager.h"
+#include "cvideoplayerwidget.h"
+#include "limitmoveposwidget.h"
+#include "maskwidget.h"
 #include "progressboard.h"
 #include "voclientglobal.h"
 
+#include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 
 using namespace HomeTest;
@@ -226,22 +231,40 @@ TEST_F(HomeProtocol, OpenUrlWithBrowserOpensOnlyWebAddresses) {
 }
 
 TEST_F(HomeProtocol, OpenPlayerCutsTheQueryAndScalesThePagePoint) {
+    using ToolVideo = CLimitMovePosWidget<CVideoPlayerWidget>;
+    CMediaPlayerManager* players = CMediaPlayerManager::instance();
     m_scale = 1.5;
     window()->move(40, 30);
+    // Nothing listens on the discard port: the player opens and fails at once.
     plain(
         "openPlayer",
-        R"({"mediaId":"m1","mediaUrl":"http://h/a.mp4?sig=1","mediaName":"A","posx":101,"posy":11,"mask":false})");
-    const QStringList home = StandinCalls::matching("CMediaPlayerManager::openHomeMedia");
-    ASSERT_EQ(home.size(), 1);
-    EXPECT_TRUE(home[0].contains("m1|http://h/a.mp4|A|")) << home[0].toStdString();
-    EXPECT_TRUE(home[0].contains(" 151,16 ")) << home[0].toStdString();
+        R"({"mediaId":"m1","mediaUrl":"http://127.0.0.1:9/a.mp4?sig=1","mediaName":"A","posx":101,"posy":11,"mask":false})");
+    QPointer<ToolVideo> home = players->toolVideoPlayer();
+    ASSERT_FALSE(home.isNull());
+    EXPECT_EQ(home->parentWidget(), window());
+    EXPECT_EQ(players->pageOffset(), QPoint(151, 16));
+    auto* title = home->findChild<QLabel*>(QStringLiteral("video_name_label"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "A");
+    ASSERT_TRUE(waitForPlayerCall("open(")) << "the window never opened its media";
+    EXPECT_EQ(PlayersTest::calls("open("), std::vector<std::string>{"open(http://127.0.0.1:9/a.mp4,0)"});
 
-    plain("openPlayer", R"({"mediaId":"m2","mediaUrl":"u","mask":true})");
-    EXPECT_EQ(StandinCalls::matching("CMediaPlayerManager::openToolMedia").size(), 1);
+    // A masked one replaces it, inside a mask over the window.
+    plain("openPlayer", R"({"mediaId":"m2","mediaUrl":"http://127.0.0.1:9/b.mp4","mask":true})");
+    QPointer<ToolVideo> masked = players->toolVideoPlayer();
+    ASSERT_FALSE(masked.isNull());
+    EXPECT_NE(qobject_cast<CMaskWidget*>(masked->parentWidget()), nullptr);
+    EXPECT_TRUE(KtVoTest::waitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return home.isNull();
+        },
+        5000));
+    // Not an object: nothing opens, the open one stays.
     plain("openPlayer", "[]");
-    EXPECT_EQ(StandinCalls::matching("CMediaPlayerManager::open").size(), 2);
+    EXPECT_EQ(players->toolVideoPlayer(), masked.data());
     plain("closePlayer");
-    EXPECT_EQ(StandinCalls::matching("CMediaPlayerManager::closeToolPlayers").size(), 1);
+    EXPECT_EQ(players->toolVideoPlayer(), nullptr);
 }
 
 TEST_F(HomeProtocol, SmallWindowActions) {

@@ -4,7 +4,12 @@
 
 #include "aulinwindows.h"
 #include "cgrouproommanager.h"
+#include "caudioplayerwidget.h"
 #include "cmediaplayermanager.h"
+#include "cmicrovideoplayerwidget.h"
+#include "cvideoplayerwidget.h"
+#include "limitmoveposwidget.h"
+#include "mediatest.h"
 
 #include <QSignalSpy>
 
@@ -103,60 +108,106 @@ TEST_F(HubTest, CoursewarePlayerOpensOnlyOnItsPageAndWhenAllowed) {
     QWidget courseware(&classroom);
     courseware.setGeometry(10, 20, 300, 200);
     CKtVoCore* core = CKtVoCore::instance();
+    core->m_loginInfo.selfUser.role = QStringLiteral("TEACHER");
+    CMediaPlayerManager* players = CMediaPlayerManager::instance();
+    enum Opens { None, Video, Audio };
+    // The page's type decides the kind, whatever the address ends with.
     struct Row {
         const char* json;
         int page;
         bool selfStudyNoDrill;
-        const char* expected;  // the manager call, or empty
+        Opens opens;
     } rows[] = {
-        {R"({"mediaId":"a","type":"video","pageNo":2})", 3, false,
-         "CMediaPlayerManager::openMedia"},
-        {R"({"mediaId":"a","type":"video","pageNo":2})", 2, false, ""},
-        {R"({"mediaId":"a","type":"AUDIO","mode":"Auto"})", 7, false,
-         "CMediaPlayerManager::autoOpenMedia"},
-        {R"({"mediaId":"a"})", 1, true, ""},
-        {"not json", 1, false, ""},
+        {R"({"mediaId":"a","mediaUrl":"http://127.0.0.1:9/a.mp3","type":"video","pageNo":2})", 3,
+         false, Video},
+        {R"({"mediaId":"a","type":"video","pageNo":2})", 2, false, None},
+        {R"({"mediaId":"a","mediaUrl":"http://127.0.0.1:9/a.mp4","type":"AUDIO","mode":"Auto"})",
+         7, false, Audio},
+        {R"({"mediaId":"a","mediaUrl":"http://127.0.0.1:9/a.mp4"})", 1, true, None},
+        {"not json", 1, false, None},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.json);
         StandinCalls::clear();
         core->m_courseWareInfo.orxInfo.page = row.page;
         core->setInSelfStudyRoom(row.selfStudyNoDrill);
         Uifeatures::instance()->onCoursewareOpenPlayer(row.json, &courseware);
-        const QStringList opened = StandinCalls::matching("CMediaPlayerManager::");
-        if (QString(row.expected).isEmpty()) {
-            EXPECT_TRUE(opened.isEmpty()) << row.json << " page " << row.page;
-        } else {
-            ASSERT_EQ(opened.size(), 1) << row.json;
-            EXPECT_TRUE(opened[0].startsWith(row.expected)) << opened[0].toStdString();
+        EXPECT_EQ(players->classVideoPlayer() != nullptr, row.opens == Video) << row.page;
+        EXPECT_EQ(players->classAudioPlayer() != nullptr, row.opens == Audio) << row.page;
+        const QWidget* opened = row.opens == Video   ? static_cast<QWidget*>(players->classVideoPlayer())
+                                : row.opens == Audio ? players->classAudioPlayer()
+                                                     : nullptr;
+        if (opened) {
+            EXPECT_EQ(opened->parentWidget(), &classroom);
             EXPECT_EQ(StandinCalls::matching("CAulinBaseWindow::lowerToolWindows").size(), 1);
+        } else {
+            EXPECT_TRUE(StandinCalls::matching("CAulinBaseWindow::lowerToolWindows").isEmpty());
         }
+        players->closeClassPlayers();
     }
-    const MediaInfo last = CMediaPlayerManager::instance()->lastMedia();
-    EXPECT_EQ(last.spareNumber, 1);
+    core->setInSelfStudyRoom(false);
+
+    // "auto" spares a video the lesson opened; a plain open replaces it.
+    MediaInfo remote;
+    remote.mediaId = QStringLiteral("r");
+    remote.mediaUrl = QStringLiteral("http://127.0.0.1:9/r.mp4");
+    remote.spareNumber = 2;
+    players->openMediaFromSignal(remote, QRect(0, 0, 800, 600), &classroom, false);
+    core->m_courseWareInfo.orxInfo.page = 3;
+    Uifeatures::instance()->onCoursewareOpenPlayer(
+        R"({"mediaId":"a","type":"video","mode":"auto","pageNo":2})", &courseware);
+    ASSERT_NE(players->classVideoPlayer(), nullptr);
+    EXPECT_EQ(players->classVideoPlayer()->mediaId(), "r");
+    Uifeatures::instance()->onCoursewareOpenPlayer(R"({"mediaId":"a","type":"video","pageNo":2})",
+                                                   &courseware);
+    ASSERT_NE(players->classVideoPlayer(), nullptr);
+    EXPECT_EQ(players->classVideoPlayer()->mediaId(), "a");
+    players->closeClassPlayers();
 }
 
 TEST_F(HubTest, MicroLessonStartsOverAtTheEnd) {
+    const std::string mp4 = MediaTest::media().mp4;  // 3 s
+    ASSERT_FALSE(mp4.empty());
     CAulinMainWindow classroom;
     QWidget courseware(&classroom);
+    courseware.setGeometry(10, 20, 300, 200);
+    CMediaPlayerManager* players = CMediaPlayerManager::instance();
     struct Row {
         int viewTime;
         int duration;
         qint64 progress;
-    } rows[] = {{120, 100, 0}, {100, 100, 0}, {40, 100, 40}};
+        bool exam;
+        int completedAction;  // the end panel's button: 1 the exam, 2 leave
+    } rows[] = {{3, 2, 0, true, 1}, {2, 2, 0, false, 2}, {1, 2, 1, true, 1}};
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.viewTime);
+        KtMediaPlayerTest::clearJournal();
         Uifeatures::instance()->onCoursewareStartMicroLessonPlayer(
             QString(
-                R"({"existExamTask":true,"curVideoInfo":{"videoId":17,"videoUrl":"u","videoName":"n","curViewTime":%1,"videoDuration":%2}})")
+                R"({"existExamTask":%3,"curVideoInfo":{"videoId":17,"videoUrl":"%4","videoName":"n","curViewTime":%1,"videoDuration":%2}})")
                 .arg(row.viewTime)
-                .arg(row.duration),
+                .arg(row.duration)
+                .arg(row.exam ? "true" : "false", QString::fromStdString(mp4)),
             &courseware);
-        const MediaInfo media = CMediaPlayerManager::instance()->lastMedia();
-        EXPECT_EQ(media.mediaId, "17");
-        EXPECT_EQ(media.mediaProgress, row.progress) << row.viewTime;
-        EXPECT_EQ(media.mediaProgressMillis, row.progress * 1000);
-        EXPECT_FALSE(media.paused);
+        CMicroVideoPlayerWidget* micro = players->microVideoPlayer();
+        ASSERT_NE(micro, nullptr);
+        EXPECT_EQ(micro->mediaId(), "17");
+        ASSERT_TRUE(waitForPlayerCall("open("));
+        EXPECT_EQ(PlayersTest::calls("open("),
+                  std::vector<std::string>{"open(" + mp4 + "," +
+                                           std::to_string(row.progress * 1000) + ")"});
+        // Not paused: it plays once open.
+        EXPECT_TRUE(waitForPlayerCall("play("));
+        EXPECT_TRUE(PlayersTest::calls("pause(").empty());
+        // The exam flag decides what the end of the last video offers.
+        micro->setVideoList({});
+        micro->onPlayCompleted();
+        micro->setVideoList({});
+        ASSERT_TRUE(micro->completedPanel()->isVisibleTo(micro));
+        EXPECT_EQ(micro->optionAction(), row.completedAction);
     }
-    EXPECT_EQ(StandinCalls::matching("CMediaPlayerManager::setMicroVideoFlag 1").size(), 3);
+    Uifeatures::instance()->onCoursewareEndMicroLessonPlayer();
+    EXPECT_EQ(players->microVideoPlayer(), nullptr);
 }
 
 TEST_F(HubTest, ClosingTheChatNamesTheGroupAndShowsTheFeedback) {

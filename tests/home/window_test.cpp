@@ -2,14 +2,47 @@
 // the replay window and the rectangle reports.
 #include "hometest.h"
 
+#include "api/ktnetworkrequest.h"
+#include "cmediaplayermanager.h"
 #include "creplaywidget.h"
 #include "desktop.h"
+#include "httpservice.h"
 #include "voclientglobal.h"
+#include "webview_testutil.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
 
 using namespace HomeTest;
+
+namespace {
+
+// Counts the events of one type a watched object gets.
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, int* count) : m_type(type), m_count(count) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == m_type) ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int* m_count;
+};
+
+// One text field of a logged multipart upload, or null without it.
+QString formPart(const QByteArray& body, const char* name) {
+    const int at = body.indexOf(QByteArray("name=\"") + name + "\"");
+    if (at < 0) return QString();
+    const int start = body.indexOf("\r\n\r\n", at) + 4;
+    return QString::fromUtf8(body.mid(start, body.indexOf("\r\n", start) - start));
+}
+
+}  // namespace
 
 class HomeWindow : public HomeFixture {
 protected:
@@ -69,6 +102,8 @@ TEST_F(HomeWindow, MaximizeTwiceOnASmallScreenEndsAtTheScreenSize) {
 
 TEST_F(HomeWindow, HomeSizeIsCentredWhenItFits) {
     window()->navigateToHomePage();
+    plain("openPlayer", R"({"mediaId":"m1","mediaUrl":"http://127.0.0.1:9/a.mp4","mask":false})");
+    ASSERT_NE(CMediaPlayerManager::instance()->toolVideoPlayer(), nullptr);
     const QRect screen = VoClientGlobal::screenAvailableRect();
     const int m = window()->shadowMargin();
     EXPECT_EQ(window()->size(), QSize(683 + 2 * m, 350 + 2 * m));
@@ -78,7 +113,8 @@ TEST_F(HomeWindow, HomeSizeIsCentredWhenItFits) {
     EXPECT_TRUE(window()->isLoginPage());
     EXPECT_EQ(window()->size(), QSize(170 + 2 * m, 235 + 2 * m));
     EXPECT_TRUE(trackedIds().contains("lgo"));
-    EXPECT_EQ(StandinCalls::matching("CMediaPlayerManager::closeToolPlayers").size(), 1);
+    // Leaving the home page closes its player.
+    EXPECT_EQ(CMediaPlayerManager::instance()->toolVideoPlayer(), nullptr);
 }
 
 TEST_F(HomeWindow, OfflineCoversThePageAndOnlineReloadsTheLoginPageWithoutUuid) {
@@ -130,24 +166,64 @@ TEST_F(HomeWindow, ASecondReplayReusesTheWindow) {
     const QString data =
         R"({"classId":12,"prodId":"p","lessonId":34,"lessonName":"N","playUrl":"http://x/y?z=1",
       "replayWatchTime":5,"replayTotalTime":60,"groupId":"g","classType":2})";
-    const int before = CReplayWidget::constructed();
     plain("replay", data);
-    ASSERT_NE(window()->replayWidget(), nullptr);
-    EXPECT_EQ(
-        window()->replayWidget()->url(),
-        "http://127.0.0.1:9/replay?role=TEACHER&version=3.2.1&platform=QT&classId=12&prodId=p"
-        "&lessonId=34&lessonName=N&playUrl=http://x/y?z=1&replayWatchTime=5&replayTotalTime=60"
-        "&groupId=g&classType=2");
-    EXPECT_EQ(window()->replayWidget()->course().classId, 12);
+    QPointer<CReplayWidget> replay = window()->replayWidget();
+    ASSERT_FALSE(replay.isNull());
+    EXPECT_TRUE(replay->isWindow());
+    EXPECT_TRUE(replay->isVisible());
+    int screenWidth = 0, availableHeight = 0, fullHeight = 0;
+    VoClientGlobal::getScreenSize(screenWidth, availableHeight, fullHeight);
+    EXPECT_EQ(replay->size(), QSize(screenWidth, availableHeight));
+    ASSERT_NE(replay->webView(), nullptr);
+    const CKtVoWebViewTestAccess view(replay->webView());
+    EXPECT_EQ(view.url(),
+              "http://127.0.0.1:9/replay?role=TEACHER&version=3.2.1&platform=QT&classId=12&prodId=p"
+              "&lessonId=34&lessonName=N&playUrl=http://x/y?z=1&replayWatchTime=5"
+              "&replayTotalTime=60&groupId=g&classType=2");
     EXPECT_TRUE(window()->isHidden());
     plain("replay", data);
-    EXPECT_EQ(CReplayWidget::constructed(), before + 1);
+    EXPECT_EQ(window()->replayWidget(), replay.data());
 
-    emit window()->replayWidget()->sigCloseReplayWidget();
+    // A mark from the page names the lesson the window was opened for.
+    KtVoTest::HttpService service;
+    ASSERT_TRUE(service.start()) << service.errorString().toStdString();
+    CKtVoCore::instance()->m_appConfig.urls.apiUrl = service.baseUrl();
+    CKtNetworkRequest api(nullptr);
+    // The mark is a picture of the window: it has to be on screen first.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(replay.data()));
+    WidgetTest::flushEvents();
+    replay->onReceivedWebViewMessage("sendMessageToQt", "replayAddMark", R"({"progress":3})");
+    ASSERT_TRUE(service.waitForRequests(1, KtVoTest::scaledMs(15000)));
+    const QJsonObject request = service.requests().first().toObject();
+    EXPECT_EQ(request["path"].toString(), "/vo-lec/preClass/tag/add");
+    const QByteArray body = QByteArray::fromBase64(request["body_b64"].toString().toLatin1());
+    EXPECT_EQ(formPart(body, "classId"), "12");
+    EXPECT_EQ(formPart(body, "lessonId"), "34");
+    EXPECT_EQ(formPart(body, "prodId"), "p");
+
+    // The close closes the page's browser (its web engine view leaves the
+    // window, once) and the window goes.
+    QWidget* browser = view.browserView();
+    ASSERT_NE(browser, nullptr);
+    QPointer<QWebEngineView> engine = browser->findChild<QWebEngineView*>();
+    ASSERT_FALSE(engine.isNull());
+    int detached = 0;
+    EventCounter parentChanges(QEvent::ParentChange, &detached);
+    engine->installEventFilter(&parentChanges);
+    QPointer<CKtVoWebView> webView = replay->webView();
+    emit replay->sigCloseReplayWidget();
     ASSERT_TRUE(WidgetTest::waitUntil([&] { return window()->replayWidget() == nullptr; }));
+    EXPECT_TRUE(replay.isNull());
+    EXPECT_TRUE(webView.isNull());
+    EXPECT_TRUE(KtVoTest::waitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return engine.isNull();
+        },
+        5000));
+    EXPECT_EQ(detached, 1);
     EXPECT_TRUE(window()->isVisible());
     EXPECT_EQ(page()->reloads(), 1);
-    EXPECT_EQ(StandinCalls::matching("CReplayWidget::releaseWebView").size(), 1);
 
     plain("replay", "[1]");
     EXPECT_EQ(window()->replayWidget(), nullptr);

@@ -1,6 +1,6 @@
 // The few behaviours the stand-ins promise the classroom: the click limiter,
 // the tool button's tip and running colour, the student list's records, the
-// stage requests across threads, the players, the red-packet dialog, the gift
+// stage requests across threads, the red-packet dialog, the gift
 // buttons, the answer-form dot, the PK phase queries and the kept room state.
 #include "standintest.h"
 
@@ -13,10 +13,7 @@
 #include "cgrouproommanager.h"
 #include "chandsuptoolwidget.h"
 #include "cktvoobscontrol.h"
-#include "cktvoplayer.h"
-#include "cktvoplayermanager.h"
 #include "climitdclickpushbutton.h"
-#include "cmediaplayermanager.h"
 #include "crealtimevoicewidget.h"
 #include "credpacketsdialog.h"
 #include "cstudentlistwidget.h"
@@ -263,43 +260,6 @@ TEST_F(StandinBehaviour, StageRequestsReachAQueuedReceiverUnchanged) {
     thread.wait();
 }
 
-TEST_F(StandinBehaviour, PlayersKeepStateAndUrlAndGoLater) {
-    CKtVoPlayerManager* players = CKtVoPlayerManager::instance();
-    EXPECT_EQ(players->createPlayer(2, "u1", &m_parent), nullptr);
-    EXPECT_EQ(players->createPlayer(-1, "u1", &m_parent), nullptr);
-    for (int backEnd : {0, 1}) {
-        CKtVoPlayer* player = players->createPlayer(backEnd, "u1", &m_parent);
-        ASSERT_NE(player, nullptr);
-        EXPECT_EQ(player->parent(), &m_parent);
-        EXPECT_EQ(player->backEnd(), backEnd);
-        EXPECT_EQ(player->state(), 0);
-        EXPECT_TRUE(player->url().isEmpty());
-        QSignalSpy first(player, &CKtVoPlayer::sigVoPlayerShowFirstFrame);
-        QSignalSpy started(player, &CKtVoPlayer::sigVoPlayerStarted);
-        QSignalSpy error(player, &CKtVoPlayer::sigVoPlayerError);
-        EXPECT_TRUE(first.isValid() && started.isValid() && error.isValid());
-        player->play("http://h/teacher.mp4", 3000);
-        EXPECT_EQ(player->state(), 1);
-        EXPECT_EQ(player->url(), "http://h/teacher.mp4");
-        EXPECT_FALSE(player->isVisible());
-
-        QPointer<CKtVoPlayer> watch(player);
-        players->deletePlayer(player);
-        EXPECT_FALSE(watch.isNull());  // queued, not at once
-        EXPECT_TRUE(KtVoTest::waitFor([&] { return watch.isNull(); }, 5000));
-    }
-
-    struct Row {
-        int kind;
-        bool audio;
-    } rows[] = {{1, true}, {0, false}, {2, false}, {-1, false}};
-    for (const Row& row : rows) {
-        MediaInfo media;
-        media.spareNumber = row.kind;
-        EXPECT_EQ(CMediaPlayerManager::instance()->isAudioMedia(media), row.audio) << row.kind;
-    }
-}
-
 TEST_F(StandinBehaviour, WindowsReportTheirEnd) {
     QPointer<CRedPacketsDialog> dialog = new CRedPacketsDialog(&m_parent);
     QSignalSpy destroyed(dialog.data(), &QObject::destroyed);
@@ -479,6 +439,18 @@ TEST_F(StandinBehaviour, StudyRoomKeepsWhatItsAppliersSet) {
         EXPECT_EQ(room->isStudyRoomUIEnded(), row.uiEnded) << row.ui;
         EXPECT_EQ(room->currentStudyRoomInfo().status, QString(row.status));
     }
+    // The micro lesson the micro-lecture player asks for: the room's, or -1.
+    EXPECT_EQ(room->currentMicroLessonId(), -1);
+    CurrentStudyRoomInfo withLesson;
+    withLesson.studyRoomId = 9;
+    withLesson.microLesson.update(31);
+    room->applyStudyRoomInfo(withLesson);
+    EXPECT_EQ(room->currentMicroLessonId(), 31);
+    room->setCurrentMicroLessonId(44);
+    EXPECT_EQ(room->currentMicroLessonId(), 44);
+    EXPECT_EQ(room->currentStudyRoomInfo().microLesson.id, 44);
+    room->setStudyRoomBasicInfo(QStringLiteral("Unit 3"));
+    EXPECT_EQ(room->studyRoomBasicInfo(), QStringLiteral("Unit 3"));
     room->setInSelfStudyRoomExam(true);
     EXPECT_TRUE(CKtVoCore::instance()->isInSelfStudyRoomExam());
     EXPECT_TRUE(room->isInSelfStudyRoomExam());

@@ -16,22 +16,16 @@
 #include "ccompetitiveanswermanager.h"
 #include "ccoursewarebtn.h"
 #include "ccoursewarewidget.h"
-#include "cfacebeauty.h"
 #include "cfeedbackwidget.h"
 #include "cgrouproommanager.h"
 #include "chandsuptoolwidget.h"
-#include "cktvoaibackupplayer.h"
 #include "cktvoobscontrol.h"
-#include "cktvoplayer.h"
-#include "cktvoplayermanager.h"
-#include "cmediaplayermanager.h"
 #include "cmusterrostermanager.h"
 #include "cobspushcontrol.h"
 #include "cpalettewidget.h"
 #include "crandomselectionmanager.h"
 #include "crealtimevoicewidget.h"
 #include "credpacketsdialog.h"
-#include "creplaywidget.h"
 #include "cscreenshotmanager.h"
 #include "cspecificredpackets.h"
 #include "cspumanager.h"
@@ -62,7 +56,6 @@ using StandinTest::expectLines;
 namespace {
 
 const QRect kRect(1, 2, 3, 4);
-const char* const kMedia = "m1|||kind=0|progress=0/0|paused=1";
 
 class StubLines : public ::testing::Test {
 protected:
@@ -99,87 +92,6 @@ struct Rows {
 };
 
 }  // namespace
-
-TEST_F(StubLines, MediaPlayers) {
-    CMediaPlayerManager* m = CMediaPlayerManager::instance();
-    MediaInfo media;
-    media.mediaId = "m1";
-    const QString mt = QString::fromLatin1(kMedia);
-    Rows r;
-    for (auto [name, fn] : std::vector<std::pair<const char*, void (CMediaPlayerManager::*)()>>{
-             {"closeClassPlayers", &CMediaPlayerManager::closeClassPlayers},
-             {"closeCoursewarePlayers", &CMediaPlayerManager::closeCoursewarePlayers},
-             {"closeVideoPlayer", &CMediaPlayerManager::closeVideoPlayer},
-             {"closeAiVideo", &CMediaPlayerManager::closeAiVideo},
-             {"raisePlayers", &CMediaPlayerManager::raisePlayers},
-             {"lowerPlayers", &CMediaPlayerManager::lowerPlayers},
-             {"toggleVideoPlay", &CMediaPlayerManager::toggleVideoPlay},
-             {"releaseVideoPlayer", &CMediaPlayerManager::releaseVideoPlayer},
-             {"closeMicroVideo", &CMediaPlayerManager::closeMicroVideo},
-             {"updateRemoteOpenFlags", &CMediaPlayerManager::updateRemoteOpenFlags},
-             {"closeToolPlayers", &CMediaPlayerManager::closeToolPlayers}}) {
-        auto member = fn;
-        r.add(line("CMediaPlayerManager", name), [m, member] { (m->*member)(); });
-    }
-    r.add("", [&] { m->isAudioMedia(media); });
-    r.add(line("CMediaPlayerManager", "openMediaFromSignal", mt + ", 1,2 3x4, QWidget, 1"),
-          [&] { m->openMediaFromSignal(&media, kRect, &m_parent, true); });
-    r.add(line("CMediaPlayerManager", "refreshVideoProgress", mt + ", 0"),
-          [&] { m->refreshVideoProgress(&media, false); });
-    r.add(line("CMediaPlayerManager", "seekVideo", "null"), [&] { m->seekVideo(nullptr); });
-    r.add(line("CMediaPlayerManager", "pauseVideo", mt), [&] { m->pauseVideo(&media); });
-    r.add(line("CMediaPlayerManager", "resumeVideo", mt), [&] { m->resumeVideo(&media); });
-    r.add(line("CMediaPlayerManager", "moveVideo", mt), [&] { m->moveVideo(&media); });
-    r.add(line("CMediaPlayerManager", "closeVideoById", "m1"), [&] { m->closeVideoById("m1"); });
-    r.add(line("CMediaPlayerManager", "updateMicroLectureList", "2"),
-          [&] { m->updateMicroLectureList(QVector<MicroLecture>(2)); });
-    r.add(line("CMediaPlayerManager", "reportMicroVideoProgress", "1"),
-          [&] { m->reportMicroVideoProgress(true); });
-    r.add(line("CMediaPlayerManager", "openMedia", mt + ", 1,2 3x4"),
-          [&] { m->openMedia(media, kRect, nullptr); });
-    r.add(line("CMediaPlayerManager", "autoOpenMedia", mt + ", 1,2 3x4"),
-          [&] { m->autoOpenMedia(media, kRect, nullptr); });
-    r.add(line("CMediaPlayerManager", "openMicroVideo", mt + ", 1,2 3x4, 0,0 10x10"),
-          [&] { m->openMicroVideo(media, kRect, QRect(0, 0, 10, 10), nullptr); });
-    r.add(line("CMediaPlayerManager", "setMicroVideoFlag", "1"),
-          [&] { m->setMicroVideoFlag(true); });
-    r.add(line("CMediaPlayerManager", "openHomeMedia", mt + ", 5,6, 1,2 3x4"),
-          [&] { m->openHomeMedia(media, QPoint(5, 6), kRect, nullptr); });
-    r.add(line("CMediaPlayerManager", "openToolMedia", mt + ", 1,2 3x4"),
-          [&] { m->openToolMedia(media, kRect, nullptr); });
-
-    CKtVoPlayer* created = nullptr;
-    r.add(line("CKtVoPlayerManager", "createPlayer", "1, u1, QWidget"),
-          [&] { created = CKtVoPlayerManager::instance()->createPlayer(1, "u1", &m_parent); });
-    r.add(line("CKtVoPlayerManager", "deletePlayer", "CKtVoPlayer"),
-          [&] { CKtVoPlayerManager::instance()->deletePlayer(created); });
-    r.add(line("CKtVoPlayerManager", "deletePlayer", "null"),
-          [&] { CKtVoPlayerManager::instance()->deletePlayer(nullptr); });
-
-    CKtVoPlayer player(0, "u1");
-    r.add(line("CKtVoPlayer", "play", "http://h/v.mp4, 1500"),
-          [&] { player.play("http://h/v.mp4", 1500); });
-    r.add(line("CKtVoPlayer", "stop"), [&] { player.stop(); });
-    r.add(line("CKtVoPlayer", "seek", "0"), [&] { player.seek(0); });
-    r.add(line("CKtVoPlayer", "setMute", "1"), [&] { player.setMute(true); });
-    r.add(line("CKtVoPlayer", "setPlayerVisible", "1"), [&] { player.setPlayerVisible(true); });
-    r.add(line("CKtVoPlayer", "updateView"), [&] { player.updateView(); });
-    r.add(line("CKtVoPlayer", "resizePlayer", "3, 4"), [&] { player.resizePlayer(3, 4); });
-    r.add(line("CKtVoPlayer", "setPlayerGeometry", "1, 2, 3, 4"),
-          [&] { player.setPlayerGeometry(1, 2, 3, 4); });
-
-    CKtVoAiBackupPlayer backup(&m_parent);
-    r.add(line("CKtVoAiBackupPlayer", "play", "http://h/ai.mp4, 20"),
-          [&] { backup.play("http://h/ai.mp4", 20); });
-    r.add("", [&] { CfaceBeauty beauty(&m_parent); });
-
-    std::unique_ptr<CReplayWidget> replay;
-    r.add(line("CReplayWidget", "CReplayWidget", "10x20, http://h/replay"), [&] {
-        replay = std::make_unique<CReplayWidget>(10, 20, CourseInfo(), "http://h/replay");
-    });
-    r.add(line("CReplayWidget", "releaseWebView"), [&] { replay->releaseWebView(); });
-    r.run();
-}
 
 TEST_F(StubLines, ClassroomPlaceholders) {
     CAulinMainWindow window;
@@ -706,6 +618,7 @@ TEST_F(StubLines, StudyRoomAndUploads) {
     r.add(line(k, "setMicroLectureReady", "1, 5"), [&] { room->setMicroLectureReady(true, 5); });
     r.add(line(k, "reopenStudyRoomUI", "8"), [&] { room->reopenStudyRoomUI(8); });
     r.add(line(k, "setStudyRoomBasicInfo", "basic"), [&] { room->setStudyRoomBasicInfo("basic"); });
+    r.add(line(k, "setCurrentMicroLessonId", "6"), [&] { room->setCurrentMicroLessonId(6); });
     r.add(line(k, "showStudySettingMenu", "1,2 3x4"), [&] { room->showStudySettingMenu(kRect); });
     r.add(line(k, "showStudyTaskSetting", "1,2 3x4, QWidget"),
           [&] { room->showStudyTaskSetting(kRect, &m_parent); });
@@ -722,6 +635,8 @@ TEST_F(StubLines, StudyRoomAndUploads) {
         room->isStudyRoomClosed();
         room->isStudyRoomUIOpen();
         room->isStudyRoomUIEnded();
+        room->currentMicroLessonId();
+        room->studyRoomBasicInfo();
     });
     r.add(line(k, "reset"), [&] { room->reset(); });
 

@@ -71,6 +71,11 @@ void CStudyRoomManager::setStudyRoomBasicInfo(const QString& text) {
     m_basicInfo = text;
 }
 
+void CStudyRoomManager::setCurrentMicroLessonId(int id) {
+    StandinCalls::stub(kClass, "setCurrentMicroLessonId", id);
+    m_current.microLesson.update(id);
+}
+
 bool CStudyRoomManager::isStudyRoomStarted() const {
     return m_current.status == QLatin1String("START");
 }

@@ -29,8 +29,15 @@ public:
     void setMicroLectureReady(bool ready, int id);
     bool isMicroLectureReady() const { return m_microLectureReady; }
     void reopenStudyRoomUI(int id);
+    // The text of the last basic-info answer: the room's exam title
+    // ("studyExamTitle"), which the micro-lecture player shows.
     void setStudyRoomBasicInfo(const QString& text);
     QString studyRoomBasicInfo() const { return m_basicInfo; }
+    // The micro lesson of the current room (-1 when there is none), read by
+    // the micro-lecture player. The setter stands in for the appliers of the
+    // start answers until the study room area keeps the room itself.
+    int currentMicroLessonId() const { return m_current.microLesson.id; }
+    void setCurrentMicroLessonId(int id);
 
     int currentStudyRoomId() const { return m_current.studyRoomId; }
     bool hasCurrentStudyRoom() const { return m_current.isValid(); }

@@ -1,6 +1,0 @@
-#include "cstudyroommanager.h"
-
-CStudyRoomManager* CStudyRoomManager::instance() {
-    static CStudyRoomManager manager;
-    return &manager;
-}

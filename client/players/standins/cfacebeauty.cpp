@@ -1,3 +1,0 @@
-#include "cfacebeauty.h"
-
-CfaceBeauty::CfaceBeauty(QWidget* parent) : QWidget(parent) {}
