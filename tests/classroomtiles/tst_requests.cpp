@@ -6,12 +6,13 @@
 #include "cktagoracontrol.h"
 #include "core/csocketcontrol.h"
 #include "core/socketquittype.h"
-#include "ktstore.h"
 #include "ktvotest.h"
 #include "rtcsdk_testcontrol.h"
 #include "session/ktvocore.h"
 #include "sio_harness.h"
+#include "sioevents.h"
 #include "tilestest.h"
+#include "trackedevents.h"
 #include "trackreporter.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include <cctype>
 #include <memory>
 
 using namespace TilesTest;
@@ -37,16 +37,7 @@ struct Sent {
 };
 
 QStringList tracked() {
-    QList<TrackEventNode> nodes;
-    KtStore::instance().takeAll(nodes);
-    QStringList ids;
-    QList<int> rows;
-    for (const TrackEventNode& n : nodes) {
-        ids << n.event.eid();
-        rows << n.rowId;
-    }
-    KtStore::instance().clearNodesByIds(rows, true);
-    return ids;
+    return KtVoTest::takeTrackedIds();
 }
 
 }  // namespace
@@ -88,18 +79,9 @@ protected:
         KtVoTest::waitFor(
             [&] {
                 out.clear();
-                const auto all = m_server.records();
-                for (size_t i = from; i < all.size(); ++i) {
-                    if (!all[i].isPacket("in", "message")) continue;
-                    const std::string data = all[i].str("data");
-                    if (data.size() < 2 || data[0] != '2') continue;
-                    size_t start = 1;
-                    while (start < data.size() &&
-                           std::isdigit(static_cast<unsigned char>(data[start])))
-                        ++start;
-                    const QJsonArray array =
-                        QJsonDocument::fromJson(QByteArray::fromStdString(data.substr(start)))
-                            .array();
+                for (const KtVoTest::SioEvent& event :
+                     KtVoTest::sioEvents(m_server.records(), from)) {
+                    const QJsonArray array = event.array();
                     if (array.isEmpty() || !names.contains(array.at(0).toString())) continue;
                     out.push_back({array.at(0).toString(), array.at(1).toObject()});
                 }

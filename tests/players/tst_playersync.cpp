@@ -13,6 +13,7 @@
 #include "playerstest.h"
 #include "session/ktvocore.h"
 #include "sio_harness.h"
+#include "sioevents.h"
 
 #include <gtest/gtest.h>
 
@@ -83,16 +84,8 @@ protected:
     std::vector<Sent> sent(const QStringList& names, size_t from = 0,
                            const QString& id = QString()) const {
         std::vector<Sent> out;
-        const auto all = m_server.records();
-        for (size_t i = from; i < all.size(); ++i) {
-            if (!all[i].isPacket("in", "message")) continue;
-            const std::string data = all[i].str("data");
-            if (data.size() < 2 || data[0] != '2') continue;
-            size_t start = 1;
-            while (start < data.size() && std::isdigit(static_cast<unsigned char>(data[start])))
-                ++start;
-            const QJsonArray array =
-                QJsonDocument::fromJson(QByteArray::fromStdString(data.substr(start))).array();
+        for (const KtVoTest::SioEvent& event : KtVoTest::sioEvents(m_server.records(), from)) {
+            const QJsonArray array = event.array();
             if (array.isEmpty() || !names.contains(array.at(0).toString())) continue;
             const QJsonValue arg = array.size() > 1 ? array.at(1) : QJsonValue();
             const QJsonObject object = arg.toObject();
