@@ -26,7 +26,6 @@ namespace {
 
 const QChar kGlyphFullSize(0xE720);
 const QChar kGlyphRestore(0xE71F);
-const QChar kGlyphClose(0xE673);
 const QChar kGlyphPlay(0xE71C);
 const QChar kGlyphPause(0xE71E);
 const QChar kGlyphBack(0xE650);
@@ -83,15 +82,11 @@ void CAiVideoPlayerWidget::initUI() {
     auto* titleLayout = new QHBoxLayout;
     titleLayout->setContentsMargins(81, 0, 21, 0);
     titleLayout->setSpacing(10);
-    m_nameLabel = new CElidedLabel(this);
-    m_nameLabel->setObjectName(QStringLiteral("video_name_label"));
-    m_nameLabel->setAlignment(Qt::AlignCenter);
-    m_nameLabel->setText(tr("this is video name"));
-    m_maxButton = PlayerUi::iconButton(QStringLiteral("max_restore_button"), kGlyphFullSize, this);
-    m_closeButton = PlayerUi::iconButton(QStringLiteral("close_button"), kGlyphClose, this);
-    titleLayout->addWidget(m_nameLabel);
-    titleLayout->addWidget(m_maxButton);
-    titleLayout->addWidget(m_closeButton);
+    const PlayerUi::TitleBar title =
+        PlayerUi::buildTitleBar(this, titleLayout, tr("this is video name"));
+    m_nameLabel = title.nameLabel;
+    m_maxButton = title.maxButton;
+    m_closeButton = title.closeButton;
     mainLayout->addLayout(titleLayout);
 
     m_stackWidget = new QStackedWidget(this);
@@ -171,12 +166,7 @@ void CAiVideoPlayerWidget::connectPlayer() {
 
 void CAiVideoPlayerWidget::openMedia(const QString& path, int64_t startPos, bool paused) {
     m_url = path;
-    emit sigStopMediaPlayer();
-    emit sigOpenMediaPlayer(path, startPos);
-    if (paused)
-        emit sigPauseMediaPlayer();
-    else
-        emit sigPlayMediaPlayer();
+    PlayerUi::openOnBackEnd(this, path, startPos, paused);
 }
 
 void CAiVideoPlayerWidget::setTitle(const QString& title) {

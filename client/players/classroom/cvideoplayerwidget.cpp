@@ -33,7 +33,6 @@ namespace {
 
 const QChar kGlyphFullSize(0xE720);
 const QChar kGlyphRestore(0xE71F);
-const QChar kGlyphClose(0xE673);
 const QChar kGlyphPlay(0xE71C);
 const QChar kGlyphPause(0xE71E);
 
@@ -126,15 +125,11 @@ void CVideoPlayerWidget::initUI() {
     m_titleLayout = new QHBoxLayout;
     m_titleLayout->setContentsMargins(81, 10, 21, 10);
     m_titleLayout->setSpacing(10);
-    m_nameLabel = new CElidedLabel(this);
-    m_nameLabel->setObjectName(QStringLiteral("video_name_label"));
-    m_nameLabel->setAlignment(Qt::AlignCenter);
-    m_nameLabel->setText(QStringLiteral("this is video name"));
-    m_maxButton = PlayerUi::iconButton(QStringLiteral("max_restore_button"), kGlyphFullSize, this);
-    m_closeButton = PlayerUi::iconButton(QStringLiteral("close_button"), kGlyphClose, this);
-    m_titleLayout->addWidget(m_nameLabel);
-    m_titleLayout->addWidget(m_maxButton);
-    m_titleLayout->addWidget(m_closeButton);
+    const PlayerUi::TitleBar title =
+        PlayerUi::buildTitleBar(this, m_titleLayout, QStringLiteral("this is video name"));
+    m_nameLabel = title.nameLabel;
+    m_maxButton = title.maxButton;
+    m_closeButton = title.closeButton;
     mainLayout->addLayout(m_titleLayout);
 
     auto* stackLayout = new QVBoxLayout;
@@ -256,12 +251,7 @@ void CVideoPlayerWidget::openMedia(const QString& path, int64_t startPos, bool p
     m_loadingWidget->raise();
     armFirstFrame();
     m_url = path;
-    emit sigStopMediaPlayer();
-    emit sigOpenMediaPlayer(path, startPos);
-    if (paused)
-        emit sigPauseMediaPlayer();
-    else
-        emit sigPlayMediaPlayer();
+    PlayerUi::openOnBackEnd(this, path, startPos, paused);
 }
 
 void CVideoPlayerWidget::onHasUpdateFrameImage() {

@@ -1,10 +1,13 @@
 #include "playercontrols.h"
 
+#include "elidedlabel.h"
 #include "mediaslider.h"
+#include "playerui.h"
 #include "playtime.h"
 #include "voclientglobal.h"
 #include "volumeslider.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -18,7 +21,23 @@ namespace PlayerUi {
 namespace {
 const QChar kGlyphSound(0xE71D);
 const QChar kGlyphMuted(0xE721);
+const QChar kGlyphFullSize(0xE720);
+const QChar kGlyphClose(0xE673);
 }  // namespace
+
+TitleBar buildTitleBar(QWidget* window, QHBoxLayout* layout, const QString& nameText) {
+    TitleBar bar;
+    bar.nameLabel = new CElidedLabel(window);
+    bar.nameLabel->setObjectName(QStringLiteral("video_name_label"));
+    bar.nameLabel->setAlignment(Qt::AlignCenter);
+    bar.nameLabel->setText(nameText);
+    bar.maxButton = iconButton(QStringLiteral("max_restore_button"), kGlyphFullSize, window);
+    bar.closeButton = iconButton(QStringLiteral("close_button"), kGlyphClose, window);
+    layout->addWidget(bar.nameLabel);
+    layout->addWidget(bar.maxButton);
+    layout->addWidget(bar.closeButton);
+    return bar;
+}
 
 QRect windowRect(const QPoint& pos, bool fullSize, const QRect& limitRect,
                  const QSize& playerSize) {

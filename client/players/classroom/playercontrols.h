@@ -13,11 +13,34 @@
 #include <cstdint>
 #include <initializer_list>
 
+class CElidedLabel;
+class QHBoxLayout;
 class QLabel;
 class QWidget;
 
 // What the player windows do alike with their back end and controls.
 namespace PlayerUi {
+
+struct TitleBar {
+    CElidedLabel* nameLabel = nullptr;
+    QPushButton* maxButton = nullptr;
+    QPushButton* closeButton = nullptr;
+};
+
+// Name, full-size and close in `layout`, children of `window`; `nameText` is
+// the name label's first text.
+TitleBar buildTitleBar(QWidget* window, QHBoxLayout* layout, const QString& nameText);
+
+// Opens `path` from `startPos` ms, paused or playing.
+template <typename Window>
+void openOnBackEnd(Window* window, const QString& path, int64_t startPos, bool paused) {
+    emit window->sigStopMediaPlayer();
+    emit window->sigOpenMediaPlayer(path, startPos);
+    if (paused)
+        emit window->sigPauseMediaPlayer();
+    else
+        emit window->sigPlayMediaPlayer();
+}
 
 // The window's commands reach the back end directly (they run on the GUI
 // thread whatever thread the back end lives on).
