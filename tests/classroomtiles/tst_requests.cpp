@@ -9,6 +9,7 @@
 #include "ktvotest.h"
 #include "rtcsdk_testcontrol.h"
 #include "session/ktvocore.h"
+#include "sessionserver.h"
 #include "sio_harness.h"
 #include "sioevents.h"
 #include "tilestest.h"
@@ -50,11 +51,9 @@ protected:
         CTrackReporter::instance()->stop();  // queued only, never sent
         tracked();
         std::string error;
-        ASSERT_TRUE(m_server.start(KtVoSioTest::ServerOptions(), error)) << error;
-        ASSERT_TRUE(m_server.command(
-            R"({"cmd":"ack","event":"normal_disconnect","args":[{"success":true}]})"));
+        ASSERT_TRUE(KtVoTest::startSessionServer(m_server, KtVoSioTest::ServerOptions(), error))
+            << error;
         CKtVoCore* core = CKtVoCore::instance();
-        core->m_appConfig.urls.socketIoUrl = QString::fromStdString(m_server.url());
         core->m_courseInfo.lessonId = 4747;
         core->m_loginInfo.accessToken = QStringLiteral("tok");
         CSocketControl::instance()->connectServer();

@@ -12,6 +12,7 @@
 #include "mediaplayersdk_testcontrol.h"
 #include "playerstest.h"
 #include "session/ktvocore.h"
+#include "sessionserver.h"
 #include "sio_harness.h"
 #include "sioevents.h"
 
@@ -51,11 +52,9 @@ protected:
     void SetUp() override {
         PlayersTest::resetAll();
         std::string error;
-        ASSERT_TRUE(m_server.start(KtVoSioTest::ServerOptions(), error)) << error;
-        ASSERT_TRUE(m_server.command(
-            R"({"cmd":"ack","event":"normal_disconnect","args":[{"success":true}]})"));
+        ASSERT_TRUE(KtVoTest::startSessionServer(m_server, KtVoSioTest::ServerOptions(), error))
+            << error;
         CKtVoCore* core = CKtVoCore::instance();
-        core->m_appConfig.urls.socketIoUrl = QString::fromStdString(m_server.url());
         core->m_courseInfo.lessonId = 4242;
         core->m_loginInfo.selfUser.role = QStringLiteral("TEACHER");
         core->m_loginInfo.accessToken = QStringLiteral("tok");
