@@ -6,12 +6,14 @@
 #include "cktagoracontrol.h"
 #include "core/csocketcontrol.h"
 #include "core/socketquittype.h"
-#include "ktstore.h"
 #include "ktvotest.h"
 #include "rtcsdk_testcontrol.h"
 #include "session/ktvocore.h"
+#include "sessionserver.h"
 #include "sio_harness.h"
+#include "sioevents.h"
 #include "tilestest.h"
+#include "trackedevents.h"
 #include "trackreporter.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include <cctype>
 #include <memory>
 
 using namespace TilesTest;
@@ -37,16 +38,7 @@ struct Sent {
 };
 
 QStringList tracked() {
-    QList<TrackEventNode> nodes;
-    KtStore::instance().takeAll(nodes);
-    QStringList ids;
-    QList<int> rows;
-    for (const TrackEventNode& n : nodes) {
-        ids << n.event.eid();
-        rows << n.rowId;
-    }
-    KtStore::instance().clearNodesByIds(rows, true);
-    return ids;
+    return KtVoTest::takeTrackedIds();
 }
 
 }  // namespace
@@ -59,11 +51,9 @@ protected:
         CTrackReporter::instance()->stop();  // queued only, never sent
         tracked();
         std::string error;
-        ASSERT_TRUE(m_server.start(KtVoSioTest::ServerOptions(), error)) << error;
-        ASSERT_TRUE(m_server.command(
-            R"({"cmd":"ack","event":"normal_disconnect","args":[{"success":true}]})"));
+        ASSERT_TRUE(KtVoTest::startSessionServer(m_server, KtVoSioTest::ServerOptions(), error))
+            << error;
         CKtVoCore* core = CKtVoCore::instance();
-        core->m_appConfig.urls.socketIoUrl = QString::fromStdString(m_server.url());
         core->m_courseInfo.lessonId = 4747;
         core->m_loginInfo.accessToken = QStringLiteral("tok");
         CSocketControl::instance()->connectServer();
@@ -88,18 +78,9 @@ protected:
         KtVoTest::waitFor(
             [&] {
                 out.clear();
-                const auto all = m_server.records();
-                for (size_t i = from; i < all.size(); ++i) {
-                    if (!all[i].isPacket("in", "message")) continue;
-                    const std::string data = all[i].str("data");
-                    if (data.size() < 2 || data[0] != '2') continue;
-                    size_t start = 1;
-                    while (start < data.size() &&
-                           std::isdigit(static_cast<unsigned char>(data[start])))
-                        ++start;
-                    const QJsonArray array =
-                        QJsonDocument::fromJson(QByteArray::fromStdString(data.substr(start)))
-                            .array();
+                for (const KtVoTest::SioEvent& event :
+                     KtVoTest::sioEvents(m_server.records(), from)) {
+                    const QJsonArray array = event.array();
                     if (array.isEmpty() || !names.contains(array.at(0).toString())) continue;
                     out.push_back({array.at(0).toString(), array.at(1).toObject()});
                 }

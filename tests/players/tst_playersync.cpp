@@ -12,7 +12,9 @@
 #include "mediaplayersdk_testcontrol.h"
 #include "playerstest.h"
 #include "session/ktvocore.h"
+#include "sessionserver.h"
 #include "sio_harness.h"
+#include "sioevents.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +52,9 @@ protected:
     void SetUp() override {
         PlayersTest::resetAll();
         std::string error;
-        ASSERT_TRUE(m_server.start(KtVoSioTest::ServerOptions(), error)) << error;
-        ASSERT_TRUE(m_server.command(
-            R"({"cmd":"ack","event":"normal_disconnect","args":[{"success":true}]})"));
+        ASSERT_TRUE(KtVoTest::startSessionServer(m_server, KtVoSioTest::ServerOptions(), error))
+            << error;
         CKtVoCore* core = CKtVoCore::instance();
-        core->m_appConfig.urls.socketIoUrl = QString::fromStdString(m_server.url());
         core->m_courseInfo.lessonId = 4242;
         core->m_loginInfo.selfUser.role = QStringLiteral("TEACHER");
         core->m_loginInfo.accessToken = QStringLiteral("tok");
@@ -83,16 +83,8 @@ protected:
     std::vector<Sent> sent(const QStringList& names, size_t from = 0,
                            const QString& id = QString()) const {
         std::vector<Sent> out;
-        const auto all = m_server.records();
-        for (size_t i = from; i < all.size(); ++i) {
-            if (!all[i].isPacket("in", "message")) continue;
-            const std::string data = all[i].str("data");
-            if (data.size() < 2 || data[0] != '2') continue;
-            size_t start = 1;
-            while (start < data.size() && std::isdigit(static_cast<unsigned char>(data[start])))
-                ++start;
-            const QJsonArray array =
-                QJsonDocument::fromJson(QByteArray::fromStdString(data.substr(start))).array();
+        for (const KtVoTest::SioEvent& event : KtVoTest::sioEvents(m_server.records(), from)) {
+            const QJsonArray array = event.array();
             if (array.isEmpty() || !names.contains(array.at(0).toString())) continue;
             const QJsonValue arg = array.size() > 1 ? array.at(1) : QJsonValue();
             const QJsonObject object = arg.toObject();

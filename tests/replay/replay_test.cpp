@@ -7,10 +7,10 @@
 #include "clientresources.h"
 #include "creplaywidget.h"
 #include "httpservice.h"
-#include "ktstore.h"
 #include "ktvotest.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
+#include "trackedevents.h"
 #include "trackreporter.h"
 #include "voclientglobal.h"
 
@@ -50,16 +50,7 @@ public:
 const auto* const kProfile = ::testing::AddGlobalTestEnvironment(new WebEngineProfile);
 
 QStringList trackedIds() {
-    QList<TrackEventNode> nodes;
-    KtStore::instance().takeAll(nodes);
-    QStringList ids;
-    QList<int> rows;
-    for (const TrackEventNode& n : nodes) {
-        ids << n.event.eid();
-        rows << n.rowId;
-    }
-    KtStore::instance().clearNodesByIds(rows, true);
-    return ids;
+    return KtVoTest::takeTrackedIds();
 }
 
 // What one window's page heard: "action|data" of every message it echoed.

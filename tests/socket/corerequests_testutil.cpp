@@ -1,7 +1,8 @@
 #include "corerequests_testutil.h"
 
+#include "sioevents.h"
+
 #include <atomic>
-#include <cctype>
 
 namespace KtVoSocketTest {
 
@@ -118,18 +119,10 @@ std::vector<WirePacket> CoreRequestsTest::sentBy(const std::function<void()>& ca
     const bool arrived = eventually(
         [&] {
             out.clear();
-            const auto all = server.records();
-            for (size_t i = mark; i < all.size(); ++i) {
-                if (!all[i].isPacket("in", "message")) continue;
-                const std::string data = all[i].str("data");
-                // A Socket.IO event of "/": "2", the acknowledgement id, the array.
-                if (data.size() < 2 || data[0] != '2') continue;
-                size_t start = 1;
-                while (start < data.size() && std::isdigit(static_cast<unsigned char>(data[start])))
-                    ++start;
+            for (const KtVoTest::SioEvent& event : KtVoTest::sioEvents(server.records(), mark)) {
                 WirePacket p;
-                p.json = data.substr(start);
-                p.ack = start > 1;
+                p.json = event.json;
+                p.ack = event.ack;
                 if (p.json == markerText) {
                     done = true;
                     return true;

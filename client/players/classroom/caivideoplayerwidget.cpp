@@ -5,9 +5,9 @@
 #include "cvideoplayerview.h"
 #include "elidedlabel.h"
 #include "mediaslider.h"
+#include "playercontrols.h"
 #include "playerpagemessages.h"
 #include "playerui.h"
-#include "playtime.h"
 #include "session/ktvocore.h"
 #include "voclientglobal.h"
 #include "volumeslider.h"
@@ -17,22 +17,17 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QMoveEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
 
 const QChar kGlyphFullSize(0xE720);
 const QChar kGlyphRestore(0xE71F);
-const QChar kGlyphClose(0xE673);
 const QChar kGlyphPlay(0xE71C);
 const QChar kGlyphPause(0xE71E);
-const QChar kGlyphSound(0xE71D);
-const QChar kGlyphMuted(0xE721);
 const QChar kGlyphBack(0xE650);
 const int kRenderIntoWindow = 3;
 
@@ -87,15 +82,11 @@ void CAiVideoPlayerWidget::initUI() {
     auto* titleLayout = new QHBoxLayout;
     titleLayout->setContentsMargins(81, 0, 21, 0);
     titleLayout->setSpacing(10);
-    m_nameLabel = new CElidedLabel(this);
-    m_nameLabel->setObjectName(QStringLiteral("video_name_label"));
-    m_nameLabel->setAlignment(Qt::AlignCenter);
-    m_nameLabel->setText(tr("this is video name"));
-    m_maxButton = PlayerUi::iconButton(QStringLiteral("max_restore_button"), kGlyphFullSize, this);
-    m_closeButton = PlayerUi::iconButton(QStringLiteral("close_button"), kGlyphClose, this);
-    titleLayout->addWidget(m_nameLabel);
-    titleLayout->addWidget(m_maxButton);
-    titleLayout->addWidget(m_closeButton);
+    const PlayerUi::TitleBar title =
+        PlayerUi::buildTitleBar(this, titleLayout, tr("this is video name"));
+    m_nameLabel = title.nameLabel;
+    m_maxButton = title.maxButton;
+    m_closeButton = title.closeButton;
     mainLayout->addLayout(titleLayout);
 
     m_stackWidget = new QStackedWidget(this);
@@ -145,26 +136,17 @@ void CAiVideoPlayerWidget::initStyleSheet() {
 }
 
 void CAiVideoPlayerWidget::initConnections() {
-    connect(m_maxButton, &QPushButton::clicked, this, &CAiVideoPlayerWidget::onBtMaxClicked);
-    connect(m_closeButton, &QPushButton::clicked, this, &CAiVideoPlayerWidget::onBtCloseClicked);
-    connect(m_playButton, &QPushButton::clicked, this, &CAiVideoPlayerWidget::onBtPlayClicked);
-    connect(m_muteButton, &QPushButton::clicked, this, &CAiVideoPlayerWidget::onBtMuteClicked);
-    connect(m_videoSlider, &QSlider::valueChanged, this,
-            &CAiVideoPlayerWidget::onChangeVideoProgess);
+    PlayerUi::connectControls(this, {m_maxButton, m_closeButton, m_playButton, m_muteButton,
+                                     m_videoSlider, m_volumeSlider, m_replayButton});
     connect(m_videoSlider, &CMediaSlider::sigMousePressed, this,
             &CAiVideoPlayerWidget::onUpdateVideoProgess);
     connect(m_videoSlider, &CMediaSlider::sigMouseReleased, this,
             &CAiVideoPlayerWidget::onUpdateVideoProgess);
-    connect(m_volumeSlider, &QSlider::valueChanged, this, &CAiVideoPlayerWidget::onChangeVolume);
-    connect(m_replayButton, &QPushButton::clicked, this, &CAiVideoPlayerWidget::onBtReplayVideo);
 }
 
 void CAiVideoPlayerWidget::hideControls() {
-    for (QWidget* w : {static_cast<QWidget*>(m_nameLabel), static_cast<QWidget*>(m_maxButton),
-                       static_cast<QWidget*>(m_closeButton), static_cast<QWidget*>(m_playButton),
-                       static_cast<QWidget*>(m_videoSlider), static_cast<QWidget*>(m_timeLabel),
-                       static_cast<QWidget*>(m_muteButton), static_cast<QWidget*>(m_volumeSlider)})
-        w->hide();
+    PlayerUi::hideAll({m_nameLabel, m_maxButton, m_closeButton, m_playButton, m_videoSlider,
+                       m_timeLabel, m_muteButton, m_volumeSlider});
 }
 
 void CAiVideoPlayerWidget::initPlayer() {
@@ -178,37 +160,13 @@ void CAiVideoPlayerWidget::initPlayer() {
 void CAiVideoPlayerWidget::connectPlayer() {
     CBaseMediaPlayer* player = m_player.get();
     if (!player) return;
-    registerMediaPlayerMetaTypes();
-    connect(player, &CBaseMediaPlayer::sigOpenCompleted, this,
-            &CAiVideoPlayerWidget::onOpenCompleted, Qt::QueuedConnection);
-    connect(player, &CBaseMediaPlayer::sigPlayFailed, this, &CAiVideoPlayerWidget::onPlayFailed,
-            Qt::QueuedConnection);
-    connect(player, &CBaseMediaPlayer::sigUpdatePlayStatus, this,
-            &CAiVideoPlayerWidget::onUpdatePlayStatus, Qt::QueuedConnection);
-    connect(player, &CBaseMediaPlayer::sigUpdatePlayPosition, this,
-            &CAiVideoPlayerWidget::onUpdatePlayPosition, Qt::QueuedConnection);
-    connect(this, &CAiVideoPlayerWidget::sigReleaseMediaPlayer, player,
-            &CBaseMediaPlayer::onReleaseMediaPlayer, Qt::DirectConnection);
-    connect(this, &CAiVideoPlayerWidget::sigOpenMediaPlayer, player,
-            &CBaseMediaPlayer::onOpenMediaPlayer, Qt::DirectConnection);
-    connect(this, &CAiVideoPlayerWidget::sigPlayMediaPlayer, player,
-            &CBaseMediaPlayer::onPlayMediaPlayer, Qt::DirectConnection);
-    connect(this, &CAiVideoPlayerWidget::sigStopMediaPlayer, player,
-            &CBaseMediaPlayer::onStopMediaPlayer, Qt::DirectConnection);
-    connect(this, &CAiVideoPlayerWidget::sigPauseMediaPlayer, player,
-            &CBaseMediaPlayer::onPauseMediaPlayer, Qt::DirectConnection);
-    connect(this, &CAiVideoPlayerWidget::sigSeekMediaPlayer, player,
-            &CBaseMediaPlayer::onSeekMediaPlayer, Qt::DirectConnection);
+    PlayerUi::connectReports(this, player);
+    PlayerUi::connectCommands(this, player);
 }
 
 void CAiVideoPlayerWidget::openMedia(const QString& path, int64_t startPos, bool paused) {
     m_url = path;
-    emit sigStopMediaPlayer();
-    emit sigOpenMediaPlayer(path, startPos);
-    if (paused)
-        emit sigPauseMediaPlayer();
-    else
-        emit sigPlayMediaPlayer();
+    PlayerUi::openOnBackEnd(this, path, startPos, paused);
 }
 
 void CAiVideoPlayerWidget::setTitle(const QString& title) {
@@ -218,30 +176,16 @@ void CAiVideoPlayerWidget::setTitle(const QString& title) {
 
 void CAiVideoPlayerWidget::placeWindow(const QPoint& pos, bool fullSize) {
     m_fullSize = fullSize;
-    QPoint topLeft;
-    QSize size;
-    if (fullSize) {
-        topLeft = m_limitRect.topLeft();
-        size = m_limitRect.size();
-    } else {
-        topLeft = pos;
-        if (!m_limitRect.isNull())
-            topLeft = VoClientGlobal::clampPosToRect(QRect(pos, m_playerSize), m_limitRect);
-        size = m_playerSize;
-    }
-    if (!(windowFlags() & Qt::Window) && parentWidget())
-        topLeft = parentWidget()->mapFromGlobal(topLeft);
-    setGeometry(QRect(topLeft, size));
+    PlayerUi::setGlobalGeometry(this,
+                                PlayerUi::windowRect(pos, fullSize, m_limitRect, m_playerSize));
 }
 
 void CAiVideoPlayerWidget::setRelativeGeometry(double left, double top, double width, double height,
                                                bool fullSize) {
-    const int x = int(m_limitRect.left() + m_limitRect.width() * left / 100);
-    const int y = int(m_limitRect.top() + m_limitRect.height() * top / 100);
-    m_playerSize =
-        QSize(int(m_limitRect.width() * width / 100), int(m_limitRect.height() * height / 100));
-    if (fullSize) m_savedPos = QPoint(x, y);
-    placeWindow(QPoint(x, y), fullSize);
+    const QRect place = PlayerUi::relativeRect(m_limitRect, left, top, width, height);
+    m_playerSize = place.size();
+    if (fullSize) m_savedPos = place.topLeft();
+    placeWindow(place.topLeft(), fullSize);
 }
 
 bool CAiVideoPlayerWidget::getPosition(int64_t& position) {
@@ -253,9 +197,7 @@ bool CAiVideoPlayerWidget::isPlaying() {
 }
 
 int64_t CAiVideoPlayerWidget::currentPositionMs() const {
-    const qint64 scale = CMediaSlider::valueScale();
-    if (!m_videoSlider || scale <= 0) return 0;
-    return m_sliderValue / scale;
+    return PlayerUi::sliderMs(m_videoSlider, m_sliderValue);
 }
 
 void CAiVideoPlayerWidget::onBtCloseClicked() {
@@ -292,25 +234,14 @@ void CAiVideoPlayerWidget::onChangeVideoProgess(int value) {
 }
 
 void CAiVideoPlayerWidget::onUpdatePlayPosition(int64_t position) {
-    const qint64 scale = CMediaSlider::valueScale();
-    if (m_videoSlider && !m_videoSlider->isPressed() && scale != 0 &&
-        position != m_videoSlider->sliderPosition() / scale) {
-        const QSignalBlocker block(m_videoSlider);
-        m_videoSlider->setSliderPosition(int(position * scale));
-        m_sliderValue = int(position * scale);
-    }
+    PlayerUi::followPosition(m_videoSlider, position, m_sliderValue);
     updateTimeLabel(position);
 }
 
 void CAiVideoPlayerWidget::updateTimeLabel(int64_t position) {
     int64_t duration = 0;
     if (m_player) m_player->getDuration(duration);
-    position = qMin(position, duration);
-    const QString text = formatPlayTime(int(roundMsToSeconds(position))) + QLatin1Char('/') +
-                         formatPlayTime(int(roundMsToSeconds(duration)));
-    const QSignalBlocker block(m_timeLabel);
-    m_timeLabel->setText(text);
-    m_timeLabel->setFixedWidth(int(text.length() * 6.7));
+    PlayerUi::showPlayTime(m_timeLabel, position, duration);
 }
 
 void CAiVideoPlayerWidget::onOpenCompleted() {
@@ -325,31 +256,16 @@ void CAiVideoPlayerWidget::onUpdatePlayStatus(bool bPlay) {
 }
 
 void CAiVideoPlayerWidget::updateVolumeUI() {
-    int volume = 100;
-    bool muted = false;
-    if (m_player) {
-        m_player->getVolume(volume);
-        m_player->getMute(muted);
-    }
-    {
-        const QSignalBlocker block(m_volumeSlider);
-        m_volumeSlider->setSliderPosition(volume);
-    }
     // The mute state alone decides, also at volume 0.
-    m_muteButton->setText(muted ? kGlyphMuted : kGlyphSound);
+    PlayerUi::showVolume(m_player.get(), m_volumeSlider, m_muteButton, false);
 }
 
 void CAiVideoPlayerWidget::onBtMuteClicked() {
-    if (!m_player) return;
-    bool muted = false;
-    if (m_player->getMute(muted) && m_player->setMute(!muted)) updateVolumeUI();
+    if (PlayerUi::toggleMute(m_player.get())) updateVolumeUI();
 }
 
 void CAiVideoPlayerWidget::onChangeVolume(int value) {
-    if (m_player) {
-        m_player->setVolume(value);
-        m_player->setMute(value == 0);
-    }
+    PlayerUi::applyVolume(m_player.get(), value);
     updateVolumeUI();
 }
 
@@ -375,10 +291,7 @@ void CAiVideoPlayerWidget::onBtBackClicked() {
 }
 
 void CAiVideoPlayerWidget::paintEvent(QPaintEvent* event) {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PlayerUi::paintStyledBackground(this);
     QWidget::paintEvent(event);
 }
 

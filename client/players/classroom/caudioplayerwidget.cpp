@@ -6,9 +6,9 @@
 #include "elidedlabel.h"
 #include "mediaslider.h"
 #include "mutebutton.h"
+#include "playercontrols.h"
 #include "playerpagemessages.h"
 #include "playerui.h"
-#include "playtime.h"
 #include "session/ktvocore.h"
 #include "voclientglobal.h"
 #include "volumeslider.h"
@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -217,33 +216,14 @@ void CAudioPlayerWidget::initRtcPlayer() {
 
 void CAudioPlayerWidget::connectPlayer() {
     if (!m_player) return;
-    registerMediaPlayerMetaTypes();
-    connect(m_player, &CBaseMediaPlayer::sigOpenCompleted, this,
-            &CAudioPlayerWidget::onOpenCompleted, Qt::QueuedConnection);
-    connect(m_player, &CBaseMediaPlayer::sigPlayFailed, this, &CAudioPlayerWidget::onPlayFailed,
-            Qt::QueuedConnection);
-    connect(m_player, &CBaseMediaPlayer::sigUpdatePlayStatus, this,
-            &CAudioPlayerWidget::onUpdatePlayStatus, Qt::QueuedConnection);
-    connect(m_player, &CBaseMediaPlayer::sigUpdatePlayPosition, this,
-            &CAudioPlayerWidget::onUpdatePlayPosition, Qt::QueuedConnection);
+    PlayerUi::connectReports(this, m_player);
     connect(m_player, &CBaseMediaPlayer::sigReplayMediaPlayer, this,
             &CAudioPlayerWidget::onReplayMediaPlayer, Qt::QueuedConnection);
     connect(m_player, &CBaseMediaPlayer::sigDuration, this, &CAudioPlayerWidget::onDuration,
             Qt::QueuedConnection);
     connect(this, &CAudioPlayerWidget::sigGetDuration, m_player, &CBaseMediaPlayer::onGetDuration,
             Qt::QueuedConnection);
-    connect(this, &CAudioPlayerWidget::sigReleaseMediaPlayer, m_player,
-            &CBaseMediaPlayer::onReleaseMediaPlayer, Qt::DirectConnection);
-    connect(this, &CAudioPlayerWidget::sigOpenMediaPlayer, m_player,
-            &CBaseMediaPlayer::onOpenMediaPlayer, Qt::DirectConnection);
-    connect(this, &CAudioPlayerWidget::sigPlayMediaPlayer, m_player,
-            &CBaseMediaPlayer::onPlayMediaPlayer, Qt::DirectConnection);
-    connect(this, &CAudioPlayerWidget::sigStopMediaPlayer, m_player,
-            &CBaseMediaPlayer::onStopMediaPlayer, Qt::DirectConnection);
-    connect(this, &CAudioPlayerWidget::sigPauseMediaPlayer, m_player,
-            &CBaseMediaPlayer::onPauseMediaPlayer, Qt::DirectConnection);
-    connect(this, &CAudioPlayerWidget::sigSeekMediaPlayer, m_player,
-            &CBaseMediaPlayer::onSeekMediaPlayer, Qt::DirectConnection);
+    PlayerUi::connectCommands(this, m_player);
 }
 
 bool CAudioPlayerWidget::sliderUsable() const {
@@ -361,14 +341,7 @@ void CAudioPlayerWidget::onUpdatePlayPosition(int64_t position) {
 }
 
 void CAudioPlayerWidget::updateTimeLabel(qint64 position) {
-    if (position > m_duration) position = m_duration;
-    const QString text = formatPlayTime(int(roundMsToSeconds(position))) + QLatin1Char('/') +
-                         formatPlayTime(int(roundMsToSeconds(m_duration)));
-    {
-        const QSignalBlocker block(m_timeLabel);
-        m_timeLabel->setText(text);
-    }
-    m_timeLabel->setFixedWidth(int(text.size() * 6.7));
+    PlayerUi::showPlayTime(m_timeLabel, position, m_duration);
 }
 
 void CAudioPlayerWidget::onUpdatePlayStatus(bool bPlay) {
@@ -460,10 +433,7 @@ void CAudioPlayerWidget::sendCloseEvent(const QString& mediaId) {
 }
 
 void CAudioPlayerWidget::paintEvent(QPaintEvent* event) {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PlayerUi::paintStyledBackground(this);
     QWidget::paintEvent(event);
 }
 

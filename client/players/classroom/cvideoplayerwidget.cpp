@@ -8,9 +8,9 @@
 #include "cvideoplayerviewgl.h"
 #include "elidedlabel.h"
 #include "mediaslider.h"
+#include "playercontrols.h"
 #include "playerpagemessages.h"
 #include "playerui.h"
-#include "playtime.h"
 #include "session/ktvocore.h"
 #include "voclientglobal.h"
 #include "volumeslider.h"
@@ -27,18 +27,14 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
 
 const QChar kGlyphFullSize(0xE720);
 const QChar kGlyphRestore(0xE71F);
-const QChar kGlyphClose(0xE673);
 const QChar kGlyphPlay(0xE71C);
 const QChar kGlyphPause(0xE71E);
-const QChar kGlyphSound(0xE71D);
-const QChar kGlyphMuted(0xE721);
 
 const int kPlayClickLimitMs = 300;
 
@@ -129,15 +125,11 @@ void CVideoPlayerWidget::initUI() {
     m_titleLayout = new QHBoxLayout;
     m_titleLayout->setContentsMargins(81, 10, 21, 10);
     m_titleLayout->setSpacing(10);
-    m_nameLabel = new CElidedLabel(this);
-    m_nameLabel->setObjectName(QStringLiteral("video_name_label"));
-    m_nameLabel->setAlignment(Qt::AlignCenter);
-    m_nameLabel->setText(QStringLiteral("this is video name"));
-    m_maxButton = PlayerUi::iconButton(QStringLiteral("max_restore_button"), kGlyphFullSize, this);
-    m_closeButton = PlayerUi::iconButton(QStringLiteral("close_button"), kGlyphClose, this);
-    m_titleLayout->addWidget(m_nameLabel);
-    m_titleLayout->addWidget(m_maxButton);
-    m_titleLayout->addWidget(m_closeButton);
+    const PlayerUi::TitleBar title =
+        PlayerUi::buildTitleBar(this, m_titleLayout, QStringLiteral("this is video name"));
+    m_nameLabel = title.nameLabel;
+    m_maxButton = title.maxButton;
+    m_closeButton = title.closeButton;
     mainLayout->addLayout(m_titleLayout);
 
     auto* stackLayout = new QVBoxLayout;
@@ -214,17 +206,12 @@ void CVideoPlayerWidget::initStyleSheet() {
 }
 
 void CVideoPlayerWidget::initConnections() {
-    connect(m_maxButton, &QPushButton::clicked, this, &CVideoPlayerWidget::onBtMaxClicked);
-    connect(m_closeButton, &QPushButton::clicked, this, &CVideoPlayerWidget::onBtCloseClicked);
-    connect(m_playButton, &QPushButton::clicked, this, &CVideoPlayerWidget::onBtPlayClicked);
-    connect(m_muteButton, &QPushButton::clicked, this, &CVideoPlayerWidget::onBtMuteClicked);
-    connect(m_videoSlider, &QSlider::valueChanged, this, &CVideoPlayerWidget::onChangeVideoProgess);
+    PlayerUi::connectControls(this, {m_maxButton, m_closeButton, m_playButton, m_muteButton,
+                                     m_videoSlider, m_volumeSlider, m_replayButton});
     connect(m_videoSlider, &CMediaSlider::sigMousePressed, this,
             &CVideoPlayerWidget::onUpdateAudioProgessPress);
     connect(m_videoSlider, &CMediaSlider::sigMouseReleased, this,
             &CVideoPlayerWidget::onUpdateAudioProgessRelease);
-    connect(m_volumeSlider, &QSlider::valueChanged, this, &CVideoPlayerWidget::onChangeVolume);
-    connect(m_replayButton, &QPushButton::clicked, this, &CVideoPlayerWidget::onBtReplayVideo);
     if (auto* raster = qobject_cast<CVideoPlayerView*>(m_view))
         connect(raster, &CVideoPlayerView::sigHasUpdateFrameImage, this,
                 &CVideoPlayerWidget::onHasUpdateFrameImage);
@@ -253,29 +240,10 @@ void CVideoPlayerWidget::initPlayer() {
     m_mediaThread->start(QThread::InheritPriority);
     m_player->registerVideoFrameObserver(frameObserver());
 
-    registerMediaPlayerMetaTypes();
-    connect(m_player, &CBaseMediaPlayer::sigOpenCompleted, this,
-            &CVideoPlayerWidget::onOpenCompleted, Qt::QueuedConnection);
-    connect(m_player, &CBaseMediaPlayer::sigPlayFailed, this, &CVideoPlayerWidget::onPlayFailed,
-            Qt::QueuedConnection);
-    connect(m_player, &CBaseMediaPlayer::sigUpdatePlayStatus, this,
-            &CVideoPlayerWidget::onUpdatePlayStatus, Qt::QueuedConnection);
-    connect(m_player, &CBaseMediaPlayer::sigUpdatePlayPosition, this,
-            &CVideoPlayerWidget::onUpdatePlayPosition, Qt::QueuedConnection);
+    PlayerUi::connectReports(this, m_player);
     connect(m_player, &CBaseMediaPlayer::sigPlayCompleted, this,
             &CVideoPlayerWidget::onPlayCompleted, Qt::QueuedConnection);
-    connect(this, &CVideoPlayerWidget::sigReleaseMediaPlayer, m_player,
-            &CBaseMediaPlayer::onReleaseMediaPlayer, Qt::DirectConnection);
-    connect(this, &CVideoPlayerWidget::sigOpenMediaPlayer, m_player,
-            &CBaseMediaPlayer::onOpenMediaPlayer, Qt::DirectConnection);
-    connect(this, &CVideoPlayerWidget::sigPlayMediaPlayer, m_player,
-            &CBaseMediaPlayer::onPlayMediaPlayer, Qt::DirectConnection);
-    connect(this, &CVideoPlayerWidget::sigStopMediaPlayer, m_player,
-            &CBaseMediaPlayer::onStopMediaPlayer, Qt::DirectConnection);
-    connect(this, &CVideoPlayerWidget::sigPauseMediaPlayer, m_player,
-            &CBaseMediaPlayer::onPauseMediaPlayer, Qt::DirectConnection);
-    connect(this, &CVideoPlayerWidget::sigSeekMediaPlayer, m_player,
-            &CBaseMediaPlayer::onSeekMediaPlayer, Qt::DirectConnection);
+    PlayerUi::connectCommands(this, m_player);
 }
 
 void CVideoPlayerWidget::openMedia(const QString& path, int64_t startPos, bool paused) {
@@ -283,12 +251,7 @@ void CVideoPlayerWidget::openMedia(const QString& path, int64_t startPos, bool p
     m_loadingWidget->raise();
     armFirstFrame();
     m_url = path;
-    emit sigStopMediaPlayer();
-    emit sigOpenMediaPlayer(path, startPos);
-    if (paused)
-        emit sigPauseMediaPlayer();
-    else
-        emit sigPlayMediaPlayer();
+    PlayerUi::openOnBackEnd(this, path, startPos, paused);
 }
 
 void CVideoPlayerWidget::onHasUpdateFrameImage() {
@@ -339,25 +302,14 @@ void CVideoPlayerWidget::onChangeVideoProgess(int value) {
 }
 
 void CVideoPlayerWidget::onUpdatePlayPosition(int64_t position) {
-    const qint64 scale = CMediaSlider::valueScale();
-    if (m_videoSlider && !m_videoSlider->isPressed() && scale != 0 &&
-        position != m_videoSlider->sliderPosition() / scale) {
-        const QSignalBlocker block(m_videoSlider);
-        m_videoSlider->setSliderPosition(int(position * scale));
-        m_sliderValue = int(position * scale);
-    }
+    PlayerUi::followPosition(m_videoSlider, position, m_sliderValue);
     updateTimeLabel(position);
 }
 
 void CVideoPlayerWidget::updateTimeLabel(int64_t position) {
     int64_t duration = 0;
     if (m_player) getDuration(duration);
-    position = qMin(position, duration);
-    const QString text = formatPlayTime(int(roundMsToSeconds(position))) + QLatin1Char('/') +
-                         formatPlayTime(int(roundMsToSeconds(duration)));
-    const QSignalBlocker block(m_timeLabel);
-    m_timeLabel->setText(text);
-    m_timeLabel->setFixedWidth(int(text.length() * 6.7));
+    PlayerUi::showPlayTime(m_timeLabel, position, duration);
 }
 
 void CVideoPlayerWidget::onUpdateAudioProgessPress() {
@@ -384,30 +336,15 @@ void CVideoPlayerWidget::onUpdateVideoProgess(bool isPressed) {
 }
 
 void CVideoPlayerWidget::updateVolumeUI() {
-    int volume = 100;
-    bool muted = false;
-    if (m_player) {
-        m_player->getVolume(volume);
-        m_player->getMute(muted);
-    }
-    {
-        const QSignalBlocker block(m_volumeSlider);
-        m_volumeSlider->setSliderPosition(volume);
-    }
-    m_muteButton->setText(muted ? kGlyphMuted : (volume != 0 ? kGlyphSound : kGlyphMuted));
+    PlayerUi::showVolume(m_player, m_volumeSlider, m_muteButton, true);
 }
 
 void CVideoPlayerWidget::onBtMuteClicked() {
-    if (!m_player) return;
-    bool muted = false;
-    if (m_player->getMute(muted) && m_player->setMute(!muted)) updateVolumeUI();
+    if (PlayerUi::toggleMute(m_player)) updateVolumeUI();
 }
 
 void CVideoPlayerWidget::onChangeVolume(int value) {
-    if (m_player) {
-        m_player->setVolume(value);
-        m_player->setMute(value == 0);
-    }
+    PlayerUi::applyVolume(m_player, value);
     updateVolumeUI();
 }
 
@@ -445,9 +382,7 @@ int CVideoPlayerWidget::getPlayerState() {
 }
 
 int64_t CVideoPlayerWidget::currentPositionMs() const {
-    const qint64 scale = CMediaSlider::valueScale();
-    if (!m_videoSlider || scale <= 0) return 0;
-    return m_sliderValue / scale;
+    return PlayerUi::sliderMs(m_videoSlider, m_sliderValue);
 }
 
 void CVideoPlayerWidget::setTitle(const QString& title) {
@@ -464,31 +399,16 @@ void CVideoPlayerWidget::setSavedPos(const QPoint& pos) {
 void CVideoPlayerWidget::placeWindow(const QPoint& pos, bool fullSize) {
     m_fullSize = fullSize;
     m_maxButton->setText(fullSize ? kGlyphRestore : kGlyphFullSize);
-    QPoint topLeft;
-    QSize size;
-    if (fullSize) {
-        topLeft = m_limitRect.topLeft();
-        size = m_limitRect.size();
-    } else {
-        topLeft = pos;
-        if (!m_limitRect.isNull())
-            topLeft = VoClientGlobal::clampPosToRect(QRect(pos, m_playerSize), m_limitRect);
-        size = m_playerSize;
-    }
-    if (!(windowFlags() & Qt::Window) && parentWidget())
-        topLeft = parentWidget()->mapFromGlobal(topLeft);
-    setGeometry(QRect(topLeft, size));
+    PlayerUi::setGlobalGeometry(this,
+                                PlayerUi::windowRect(pos, fullSize, m_limitRect, m_playerSize));
 }
 
 void CVideoPlayerWidget::setRelativeGeometry(double left, double top, double width, double height,
                                              bool fullSize) {
-    const int x = int(m_limitRect.left() + m_limitRect.width() * left / 100);
-    const int y = int(m_limitRect.top() + m_limitRect.height() * top / 100);
-    const int w = int(m_limitRect.width() * width / 100);
-    const int h = int(m_limitRect.height() * height / 100);
-    if (fullSize) setSavedPos(QPoint(x, y));
-    m_playerSize = QSize(w, h);
-    placeWindow(QPoint(x, y), fullSize);
+    const QRect place = PlayerUi::relativeRect(m_limitRect, left, top, width, height);
+    if (fullSize) setSavedPos(place.topLeft());
+    m_playerSize = place.size();
+    placeWindow(place.topLeft(), fullSize);
 }
 
 void CVideoPlayerWidget::onBtMaxClicked() {
@@ -533,10 +453,7 @@ void CVideoPlayerWidget::updateMask() {
 }
 
 void CVideoPlayerWidget::paintEvent(QPaintEvent* event) {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PlayerUi::paintStyledBackground(this);
     QWidget::paintEvent(event);
 }
 
@@ -551,11 +468,8 @@ bool CVideoPlayerWidget::eventFilter(QObject* watched, QEvent* event) {
 void CVideoPlayerWidget::hideControls() {
     m_titleLayout->setContentsMargins(0, 0, 0, 0);
     m_controlLayout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : {static_cast<QWidget*>(m_nameLabel), static_cast<QWidget*>(m_maxButton),
-                       static_cast<QWidget*>(m_closeButton), static_cast<QWidget*>(m_playButton),
-                       static_cast<QWidget*>(m_videoSlider), static_cast<QWidget*>(m_volumeSlider),
-                       static_cast<QWidget*>(m_timeLabel), static_cast<QWidget*>(m_muteButton)})
-        w->hide();
+    PlayerUi::hideAll({m_nameLabel, m_maxButton, m_closeButton, m_playButton, m_videoSlider,
+                       m_volumeSlider, m_timeLabel, m_muteButton});
 }
 
 void CVideoPlayerWidget::setSyncControl(CSyncVideoPlayerControl* control) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cbasemediaplayer.h"
+#include "playercontrols.h"
 
 #include <QPoint>
 #include <QRect>
@@ -112,6 +113,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The shared wiring connects the protected slots too.
+    template <typename Window>
+    friend void PlayerUi::connectReports(Window*, CBaseMediaPlayer*);
+    template <typename Window>
+    friend void PlayerUi::connectControls(Window*, const PlayerUi::Controls&);
+
     void initUI();
     void initLoadingWidget();
     void initStyleSheet();
