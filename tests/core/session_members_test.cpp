@@ -48,9 +48,9 @@ template <typename... Ts>
 }  // namespace
 
 // Every library reads and writes these members of the one session directly:
-// the forty members keep their order and types, and no other member sits
-// among or after them.
-TEST(SessionSingleton, PublicMembersAreTheFortyInTheirOrder) {
+// the forty members keep their order and types, the classroom's two follow
+// them, and no other member sits among or after them.
+TEST(SessionSingleton, PublicMembersAreTheFortyAndTheClassroomsTwoInTheirOrder) {
     EXPECT_TRUE(exactSessionLayout(
         m<AppConfig>(&CKtVoCore::m_appConfig), m<UIMessage>(&CKtVoCore::m_uiMessage),
         m<UIWebView>(&CKtVoCore::m_uiWebView), m<LoginInfo>(&CKtVoCore::m_loginInfo),
@@ -81,5 +81,7 @@ TEST(SessionSingleton, PublicMembersAreTheFortyInTheirOrder) {
         m<wrongAnswerInfo>(&CKtVoCore::m_wrongAnswerInfo), m<bool>(&CKtVoCore::m_questionAnswered),
         m<bool>(&CKtVoCore::m_eyeProtection), m<bool>(&CKtVoCore::m_useCefSelfRendering),
         m<bool>(&CKtVoCore::m_inDrillRoom), m<bool>(&CKtVoCore::m_inSelfStudyRoom),
-        m<bool>(&CKtVoCore::m_inSelfStudyRoomExam), m<bool>(&CKtVoCore::m_selfStudyRoomUIOpen)));
+        m<bool>(&CKtVoCore::m_inSelfStudyRoomExam), m<bool>(&CKtVoCore::m_selfStudyRoomUIOpen),
+        m<QList<VirtualCommodity>>(&CKtVoCore::m_virtualCommodities),
+        m<CurrentStudyRoomInfo>(&CKtVoCore::m_currentStudyRoom)));
 }

@@ -282,6 +282,7 @@ void CMediaPlayerManager::closeVideoPlayer() {
 }
 
 void CMediaPlayerManager::releaseVideoPlayer() {
+    qInfo() << "CMediaPlayerManager::releaseVideoPlayer" << !m_classVideoPlayer.isNull();
     releaseWindow(m_classVideoPlayer);
 }
 
@@ -475,6 +476,7 @@ void CMediaPlayerManager::openMicroVideo(const MediaInfo& info, const QRect& pla
 }
 
 void CMediaPlayerManager::closeMicroVideo() {
+    qInfo() << "CMediaPlayerManager::closeMicroVideo" << !m_microVideoPlayer.isNull();
     closeWindow(m_microVideoPlayer);
 }
 
