@@ -208,12 +208,16 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
         const QString goods = QStringLiteral("/vo-corvel/outer/goods/window/config");
         const QString resources =
             QStringLiteral("/vo-lec/preClass/courseLesson/selectLessonBeforeLive");
+        const QString properties =
+            QStringLiteral("/vo-lec/teacherProperties/queryCommonTeacherProperties");
         KtVoTest::waitFor(
             [&] {
                 paths.clear();
                 for (const QJsonValue& v : http->requests(httpMark))
                     paths.append(v.toObject().value(QStringLiteral("path")).toString());
-                return paths.contains(goods) && paths.contains(resources);
+                // The properties follow the resources' answer: wait for them too.
+                return paths.contains(goods) && paths.contains(resources) &&
+                       (!r.teacherProperties || paths.contains(properties));
             },
             10000);
         EXPECT_TRUE(
