@@ -7,6 +7,7 @@
 #include "cclassroomexammanager.h"
 #include "ccoursewarewidget.h"
 #include "cgrouproommanager.h"
+#include "chatmutestate.h"
 #include "cktagoracontrol.h"
 #include "cktvoobscontrol.h"
 #include "classroomtracking.h"
@@ -87,6 +88,7 @@ CAulinMainWindow::CAulinMainWindow(QWidget* parent) : CAulinBaseWindow(parent) {
             m_wonderfulMoment = new CWonderfulMoment(this);
     }
     if (core->isSelfTeacher() || core->isSelfTutor()) {
+        if (!m_chatMuteState) m_chatMuteState = std::make_unique<CChatMuteState>();
         if (core->m_appConfig.serverConfig.getWhiteboardMsgOptimize())
             CSocketForwardEmitter::instance()->start();
     }

@@ -17,8 +17,10 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class CChatEmotionPanel;
+class CChatMuteState;
 class CCoveredMsgWidget;
 class CWonderfulMoment;
 struct KtVoOBSMessage;
@@ -118,6 +120,8 @@ public:
     QWidget* notStartedImage() const { return m_notStartedImage; }
     CChatWidget* chatWidget() const { return m_chatWidget; }
     CCoursewareWidget* coursewareWidget() const { return m_coursewareWidget; }
+    // Who may not chat; a teacher's and a tutor's window only, null otherwise.
+    CChatMuteState* getChatMuteState() const { return m_chatMuteState.get(); }
 
 signals:
     void sigReLogin();
@@ -199,4 +203,6 @@ private:
     QPointer<CChatEmotionPanel> m_chatEmotionPanel;
     PayloadDeleter m_payloadDeleter;
     std::function<bool()> m_rankBoardProbe;
+    // The chat-mute state, made for a teacher and a tutor.
+    std::unique_ptr<CChatMuteState> m_chatMuteState;
 };
