@@ -190,6 +190,8 @@ TEST_F(TileActions, PraiseMenuOpensOnlyForTheClassHolder) {
 }
 
 TEST_F(TileActions, EachThumbPulseGrowsAndShrinksAndDeletesItself) {
+    // Two quick praises: the second pulse takes over the icon's geometry,
+    // and both pairs of animations are gone once the second has shrunk back.
     setSelf(QStringLiteral("TEACHER"));
     CCameraDisplayWidget* t = tile(0, user(QStringLiteral("s4"), QStringLiteral("S")));
     QPushButton* icon = t->praiseButton()->icon();
@@ -197,9 +199,10 @@ TEST_F(TileActions, EachThumbPulseGrowsAndShrinksAndDeletesItself) {
     const QPoint c = icon->geometry().center();
     const QRect r(c.x() - 6, c.y() - 6, 14, 14);
     t->onPraiseIconAnimation();
+    ASSERT_EQ(icon->findChildren<QPropertyAnimation*>().size(), 2);
+    QTest::qWait(50);
     t->onPraiseIconAnimation();
     const QList<QPropertyAnimation*> pulses = icon->findChildren<QPropertyAnimation*>();
-    ASSERT_EQ(pulses.size(), 4);
     int running = 0;
     for (QPropertyAnimation* a : pulses) {
         EXPECT_EQ(a->propertyName(), QByteArray("geometry"));
@@ -210,7 +213,7 @@ TEST_F(TileActions, EachThumbPulseGrowsAndShrinksAndDeletesItself) {
             EXPECT_EQ(a->endValue().toRect(), r.adjusted(-2, -2, 2, 2));
         }
     }
-    EXPECT_EQ(running, 2);
+    EXPECT_EQ(running, 1);
     ASSERT_TRUE(KtVoTest::waitFor(
         [&] { return icon->findChildren<QPropertyAnimation*>().isEmpty(); }, 5000));
     EXPECT_EQ(icon->geometry(), r);

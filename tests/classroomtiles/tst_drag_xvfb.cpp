@@ -11,6 +11,7 @@
 #include "tiledropareas.h"
 #include "tilestest.h"
 #include "trackedevents.h"
+#include "trackreporter.h"
 #include "widgettest.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,8 @@ protected:
                                                &CTableMicController::sigUserStepUp);
         m_downs = std::make_unique<QSignalSpy>(CTableMicController::instance(),
                                                &CTableMicController::sigUserStepDown);
+        CTrackReporter::instance()->init(QStringLiteral("vo-test"), QString());
+        CTrackReporter::instance()->stop();  // queued only, never sent
         KtVoTest::takeTrackedIds();
     }
     void TearDown() override {

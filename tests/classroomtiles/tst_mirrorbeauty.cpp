@@ -215,7 +215,8 @@ TEST_F(TileMirrorBeauty, DISABLED_OneVersion) {
     QPushButton* beauty = tile->beautyButton();
     ASSERT_TRUE(beauty);
     beauty->click();
-    EXPECT_EQ(KtVoTest::takeTrackedIds(), QStringList{"zbj_tea_my"});
+    // The panel reports events of its own.
+    EXPECT_EQ(KtVoTest::takeTrackedIds().count("zbj_tea_my"), 1);
 
     QSettings settings(file, QSettings::IniFormat);
     if (!panelExpected) {

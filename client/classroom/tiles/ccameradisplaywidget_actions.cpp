@@ -114,10 +114,21 @@ void CCameraDisplayWidget::onPraiseIconAnimation() {
     back->setDuration(300);
     back->setStartValue(grown);
     back->setEndValue(r);
-    connect(out, &QPropertyAnimation::finished, back, [back] { back->start(); });
-    connect(back, &QPropertyAnimation::finished, out, [out, back] {
+    // A newer pulse on the same icon stops this one halfway (one animation per
+    // property); the pair goes then as well, not only at its end.
+    auto stopped = [out, back](QAbstractAnimation* which) {
+        if (which == out && out->currentTime() >= out->duration()) {
+            back->start();
+            return;
+        }
         out->deleteLater();
         back->deleteLater();
-    });
+    };
+    for (QPropertyAnimation* a : {out, back})
+        connect(a, &QAbstractAnimation::stateChanged, icon,
+                [a, stopped](QAbstractAnimation::State now, QAbstractAnimation::State was) {
+                    if (now == QAbstractAnimation::Stopped && was != QAbstractAnimation::Stopped)
+                        stopped(a);
+                });
     out->start();
 }
