@@ -304,3 +304,43 @@ TEST_F(TileDragXvfb, DropAreasFollowTheWindow) {
     EXPECT_EQ(a.rightColumn, QRect(g + QPoint(830, 40), QSize(536, 638)));
     EXPECT_EQ(tileDropAreas(nullptr).content, QRect());
 }
+
+TEST_F(TileDragXvfb, SelfRenderedPagesKeepWallTilesInWindowsOfTheirOwn) {
+    KTVO_ON_X_DISPLAY();
+    CKtVoCore::instance()->m_useCefSelfRendering = true;
+    auto* t = new CCameraDisplayWidget(1, 1, user(QStringLiteral("s1"), QStringLiteral("S")),
+                                       m_window.get(), m_window.get());
+    ASSERT_TRUE(t->isToolWindowMode());
+    const QPoint start = kWindow.topLeft() + QPoint(300, 300);
+    t->move(start);
+    t->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
+    drain();
+    // Press and move on the tile's own window; its places are global.
+    auto dragOwn = [&](const QPoint& inTile, const QPoint& delta) {
+        QWindow* own = t->windowHandle();
+        const QPoint target = t->mapToGlobal(inTile) + delta;
+        QTest::mousePress(own, Qt::LeftButton, Qt::NoModifier, inTile);
+        QTest::mouseMove(own, inTile + delta);
+        // The window followed the mouse: the release is where the move ended.
+        QTest::mouseRelease(own, Qt::LeftButton, Qt::NoModifier, target - t->pos());
+        drain();
+    };
+    dragOwn(QPoint(100, 75), QPoint(50, 20));
+    ASSERT_EQ(m_steps->count(), 1);
+    EXPECT_EQ(m_steps->at(0).at(0).toInt(), 4);
+    EXPECT_EQ(m_steps->at(0).at(3).toRect(), QRect(start + QPoint(50, 20), QSize(200, 150)));
+    EXPECT_EQ(t->pos(), start + QPoint(50, 20));
+    EXPECT_TRUE(t->isToolWindowMode());
+
+    QSignalSpy end(t, &CCameraDisplayWidget::sigMoveToListEnd);
+    const QPoint rowPlace = kWindow.topLeft() + QPoint(20, 50);
+    dragOwn(QPoint(100, 75), rowPlace - t->pos());
+    EXPECT_EQ(end.count(), 1);
+    EXPECT_FALSE(t->isToolWindowMode());
+    EXPECT_FALSE(t->isWindow());
+    EXPECT_EQ(t->positionKind(), 0);
+    EXPECT_EQ(m_steps->count(), 2);
+    EXPECT_EQ(m_steps->at(1).at(0).toInt(), 6);
+    delete t;
+}
