@@ -6,6 +6,19 @@
 #include "records/ktuserinfo.h"
 
 #include <QString>
+#include <QWidget>
+
+// The classroom window as far as a tile knows it: the signal that closes
+// the beauty panels.
+class TestClassroomWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+signals:
+    void sigHideBeautyPanel();
+};
 
 namespace TilesTest {
 

@@ -6,6 +6,7 @@
 #include "ccamerahovertoolarrowwidget.h"
 #include "cimagewidget.h"
 #include "cktagoracontrol.h"
+#include "cktvoplayer.h"
 #include "core/csocketcontrol.h"
 #include "cprisebtn.h"
 #include "cvideopkmanager.h"
@@ -113,6 +114,10 @@ CCameraDisplayWidget::CCameraDisplayWidget(int isStudentTile, int positionKind,
                 &CCameraDisplayWidget::onHoverToolRedPacketClicked);
     }
 
+    if (m_praisePopup)
+        connect(m_praisePopup, &CCameraHoverPraiseArrowWidget::sigPraise, this,
+                &CCameraDisplayWidget::onPraiseChosen);
+
     if (core()->isSelfStudent()) {
         if (m_btMic) m_btMic->setEnabled(false);
         if (m_btPraise) m_btPraise->setEnabled(false);
@@ -125,6 +130,7 @@ CCameraDisplayWidget::CCameraDisplayWidget(int isStudentTile, int positionKind,
 }
 
 CCameraDisplayWidget::~CCameraDisplayWidget() {
+    releaseAiPlayer();
     if (m_alarmTip) delete m_alarmTip.data();
 }
 
@@ -147,6 +153,7 @@ void CCameraDisplayWidget::createChildren() {
     m_frameView = new CImageWidget(this);
     m_frameView->resize(W, H);
     if (!m_userInfo.onVideo) m_frameView->hide();
+    setUpAiPlayer();
 
     m_bottomShade = new QWidget(this);
     m_bottomShade->setGeometry(0, H - 35, W, 35);
@@ -287,7 +294,11 @@ QLabel* CCameraDisplayWidget::drillRoomImage() const {
 }
 
 void CCameraDisplayWidget::applyWindowMode() {
-    const bool tool = m_positionKind == 1 && core()->isUseCefSelfRendering();
+    setToolWindow(m_positionKind == 1 && core()->isUseCefSelfRendering());
+}
+
+// Changing the flags hides the tile; the caller shows it again when it should.
+void CCameraDisplayWidget::setToolWindow(bool tool) {
     if (tool == m_toolWindowMode) return;
     setWindowFlags(tool ? (Qt::Tool | Qt::FramelessWindowHint) : Qt::FramelessWindowHint);
     m_toolWindowMode = tool;
@@ -647,6 +658,7 @@ void CCameraDisplayWidget::setTileSize(int w, int h) {
     if (m_logoLabel) m_logoLabel->setGeometry(W - 104, 10, 94, 22);
     if (m_frameView) m_frameView->resize(W, H);
     if (m_bottomShade) m_bottomShade->setGeometry(0, H - 35, W, 35);
+    if (m_aiPlayer) m_aiPlayer->resizePlayer(W, H);
     if (m_btMic) m_btMic->move(6, H - 25);
     if (m_isStudentTile == 1) {
         if (m_placeholder) placeStudentPlaceholder();
@@ -673,10 +685,6 @@ void CCameraDisplayWidget::applyPositionSize() {
 
 // ---- Events -------------------------------------------------------------------
 
-bool CCameraDisplayWidget::event(QEvent* event) {
-    return QWidget::event(event);
-}
-
 bool CCameraDisplayWidget::eventFilter(QObject* watched, QEvent* event) {
     QLabel* mark = nullptr;
     if (watched == m_audioAlarm && m_audioAlarm) mark = m_audioAlarm;
@@ -698,19 +706,6 @@ bool CCameraDisplayWidget::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void CCameraDisplayWidget::mousePressEvent(QMouseEvent* event) {
-    QWidget::mousePressEvent(event);
-}
-
-void CCameraDisplayWidget::mouseReleaseEvent(QMouseEvent* event) {
-    QWidget::mouseReleaseEvent(event);
-}
-
-void CCameraDisplayWidget::mouseMoveEvent(QMouseEvent* event) {
-    if (parentWidget()) m_posInParent = pos();
-    QWidget::mouseMoveEvent(event);
-}
-
 void CCameraDisplayWidget::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (m_toolWindowMode && parentWidget())
@@ -723,15 +718,3 @@ void CCameraDisplayWidget::resizeEvent(QResizeEvent* event) {
         parentWidget()->update(QRect(m_posInParent, event->oldSize() + QSize(2, 2)));
 }
 
-// ---- Actions of the tile's other features ------------------------------------
-// Praise, red packet and step-down, the mirror and beauty buttons and the
-// praise animation belong to the tile's action set; until it lands their
-// buttons do nothing.
-
-void CCameraDisplayWidget::onBtStepDownClicked() {}
-void CCameraDisplayWidget::onBtPraiseClicked() {}
-void CCameraDisplayWidget::onHoverToolPraiseClicked() {}
-void CCameraDisplayWidget::onHoverToolRedPacketClicked() {}
-void CCameraDisplayWidget::onBtMirrorClicked() {}
-void CCameraDisplayWidget::onBtBeautyClicked() {}
-void CCameraDisplayWidget::onPraiseIconAnimation() {}

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "aivideoinstruction.h"
+#include "net/request.h"
+#include "net/response.h"
 #include "records/ktuserinfo.h"
 #include "tablemiccontroller.h"
 #include "tipswidget.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -14,6 +18,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 class CCameraHoverPraiseArrowWidget;
 class CCameraHoverToolArrowWidget;
 class CElidedLabel;
@@ -55,6 +60,21 @@ public:
     void turnOnMic();
     void setAutoScreenshotTaken(bool taken) { m_autoScreenshotTaken = taken; }
     void setFirstImageNoticeOff(bool off) { m_firstImageNoticeOff = off; }
+    // Puts the tile back where the last press found it.
+    void restorePosition();
+
+    // The AI-lesson video: the server's play, sync and switch instructions
+    // (URL and progress in the record), a stop by hand, and the window's
+    // show, mute and may-play-again switches.
+    void handleAiVideoPlay(const AiVideoInstruction& info);
+    void syncAiVideo(const AiVideoInstruction& info);
+    void switchAiVideo(const AiVideoInstruction& info);
+    void stopAiVideo();
+    void showOrHidePlayer(bool show);
+    void setAiVideoMute(bool mute);
+    void setAiVideoStopped(bool stopped) { m_aiVideoStopped = stopped; }
+    bool isAiVideoStopped() const { return m_aiVideoStopped; }
+    CKtVoPlayer* aiPlayer() const { return m_aiPlayer; }
 
     // No longer waiting for a first frame.
     bool isFirstImageShown() const { return !m_waitingFirstFrame; }
@@ -70,6 +90,11 @@ public:
     bool isToolWindowMode() const { return m_toolWindowMode; }
     // The level last shown, 0 to 10.
     int volumeLevel() const { return m_volumeLevel; }
+    bool isPressed() const { return m_pressed; }
+    bool isDragging() const { return m_dragging; }
+    // 0 none, 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right.
+    int resizeEdge() const { return m_resizeEdge; }
+    QWidget* beautyPanel() const { return m_beautyPanel; }
 
     // Children, for the owner's placement and for tests; any may be null.
     CImageWidget* frameView() const { return m_frameView; }
@@ -108,9 +133,16 @@ public slots:
     void onBtCameraClicked();
     void onBtMirrorClicked();
     void onBtBeautyClicked();
+    void onEnableMirrorRequestFinished(const KtVoCore::Request& request,
+                                       const KtVoCore::Response& response);
+    // The classroom window's sigHideBeautyPanel: the panel goes, the next
+    // click makes a new one.
+    void onHideBeautyPanel();
     void onPraiseIconAnimation();
     // The first-image notice, two seconds after the first frame.
     void onFirstImageNotice();
+    // The held-back progress request after repeated player errors.
+    void onAiProgressRetry();
 
 protected:
     bool event(QEvent* event) override;
@@ -134,6 +166,21 @@ private:
     void setMicOn(bool on);
     void setCameraOn(bool on);
     bool aiVideoPlaying() const;
+    void setToolWindow(bool tool);
+    void updateResizeEdge(const QPoint& localPos);
+    void resizeByDrag(const QPoint& globalPos);
+    int clampWallWidth(int width) const;
+    void placeOnWall(bool justPlaced);
+    void dropTile();
+    void arrive();
+    bool mouseMovesBlocked() const;
+    bool mayMoveUsers() const;
+    void showHoverTool();
+    void onPraiseChosen(const QString& gift);
+    void setUpAiPlayer();
+    void releaseAiPlayer();
+    void onAiPlayerError(const QString& error);
+    void askAiProgress();
     bool isRobotStudent() const { return m_isStudentTile == 1 && m_userInfo.robot; }
 
     int m_positionKind = 0;
@@ -183,4 +230,10 @@ private:
     QString m_backgroundColor;
     QString m_studentBackgroundImage;
     int m_volumeLevel = 0;
+    // Player errors ask the server for the progress at most once in 10 s; a
+    // later one waits on the timer.
+    QElapsedTimer m_aiProgressAsked;
+    // The URL last handed to the player, for the switch and stop logs.
+    QString m_aiVideoUrl;
+    QTimer* m_aiProgressRetry = nullptr;
 };
