@@ -1,6 +1,7 @@
 #include "cpalettewidget.h"
 
 #include "ctoolpanel.h"
+#include "records/examrecords.h"
 #include "standincalls.h"
 
 #include <QKeyEvent>

@@ -402,6 +402,7 @@ protected:
 
 TEST_F(ToolPanelService, ExamSettingReplies) {
     started();
+    qRegisterMetaType<ExamSettingInfo*>();
     QSignalSpy shown(panel(), &CToolPanel::sigShowClassroomExamSetting);
     const QJsonObject data{
         {"title", "notice one"},

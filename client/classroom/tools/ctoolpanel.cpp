@@ -177,8 +177,9 @@ void CToolPanel::initUI() {
     connect(groupRoom, &QPushButton::clicked, this, &CToolPanel::onBtGroupRoomClicked);
 
     layoutButtons();
-    connect(CKtNetworkRequest::instance(), &CKtNetworkRequest::sigQueryCommonGoodSpuPropertiesFinished,
-            this, &CToolPanel::onQueryCommonGoodSpuPropertiesFinished);
+    if (CKtNetworkRequest* api = CKtNetworkRequest::instance())
+        connect(api, &CKtNetworkRequest::sigQueryCommonGoodSpuPropertiesFinished, this,
+                &CToolPanel::onQueryCommonGoodSpuPropertiesFinished);
 }
 
 void CToolPanel::initRECRoomUI() {
@@ -454,6 +455,10 @@ void CToolPanel::setPKState(bool running) {
     setStateText(VideoPK, running ? QStringLiteral("PK中") : QStringLiteral("视频PK"), running);
 }
 
+CRedPacketsDialog* CToolPanel::redPacketsDialog() const {
+    return m_redPacketsDialog.data();
+}
+
 void CToolPanel::closeRedPacketsDialog() {
     if (m_redPacketsDialog) m_redPacketsDialog->closeWindow();
 }
@@ -502,7 +507,8 @@ void CToolPanel::onBtRedPacketsClicked() {
 }
 
 void CToolPanel::onBtSpuClicked() {
-    auto* b = qobject_cast<QWidget*>(sender());
+    QWidget* b = qobject_cast<QWidget*>(sender());
+    if (!b) b = button(GoodsWindow);
     if (b) b->setAttribute(Qt::WA_UnderMouse, false);
     if (CSpuManager::instance()->isSpuListEmpty()) {
         CSpuManager::instance()->showShopWindow();

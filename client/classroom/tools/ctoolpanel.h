@@ -59,7 +59,7 @@ public:
     CTipsButton* button(int type) const;
     bool isButtonShown(int type) const;
     QGridLayout* gridLayout() const { return m_gridLayout; }
-    CRedPacketsDialog* redPacketsDialog() const { return m_redPacketsDialog; }
+    CRedPacketsDialog* redPacketsDialog() const;
     int answerState() const { return m_answerState; }
 
 signals:
