@@ -1,23 +1,24 @@
 // Looks on a real X display: the sign-in prompt with its GIF, the wrong
 // answer's view with its APNG frames (through the APNG plug-in), the red
-// packet and a praise flight over the classroom window; sampled colours, screenshots in test-output.
+// packet and a praise flight over the classroom window; sampled colours, screenshots in
+// test-output.
 #include "cbriefcoveredmsgwidget.h"
-#include "credpacketanimationbutton.h"
-#include "praiseflights.h"
 #include "clientresources.h"
+#include "credpacketanimationbutton.h"
 #include "ktvoapng.h"
 #include "overlaytest.h"
+#include "praiseflights.h"
 #include "session/ktvocore.h"
 #include "widgettest.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QAbstractAnimation>
 
 KTVO_IMPORT_APNG_PLUGIN();
 

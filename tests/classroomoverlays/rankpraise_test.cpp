@@ -19,7 +19,6 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-
 using namespace OverlayTest;
 
 namespace {
@@ -153,9 +152,9 @@ TEST_F(PraiseFlight, ThreeUsersOneWidgetOneEnd) {
         targets.append({m_window->mapToGlobal(QPoint(200 + 300 * i, 500)),
                         QStringLiteral("s%1").arg(++i), t, "onPraiseAnimationEnd()"});
     }
-    QPointer<CBriefCoveredMsgWidget> w(PraiseFlights::start(
-        m_window.get(), m_window->mapToGlobal(QPoint(683, 364)), QStringLiteral("FLOWER"), targets,
-        false));
+    QPointer<CBriefCoveredMsgWidget> w(
+        PraiseFlights::start(m_window.get(), m_window->mapToGlobal(QPoint(683, 364)),
+                             QStringLiteral("FLOWER"), targets, false));
     ASSERT_TRUE(w);
     m_made.append(w);
     QSignalSpy ends(w.data(), &CBriefCoveredMsgWidget::sigEndPraiseAnimation);
@@ -193,11 +192,10 @@ TEST_F(PraiseFlight, MomentFlagKeepsTheWidgetForTheReceiver) {
     m_made.append(w);
     CWonderfulMoment moment;
     bool flag = false;
-    QObject::connect(w.data(), &CBriefCoveredMsgWidget::sigEndPraiseAnimation,
-                     [&](bool record) {
-                         flag = record;
-                         PraiseFlights::captureMoment(w, &moment);
-                     });
+    QObject::connect(w.data(), &CBriefCoveredMsgWidget::sigEndPraiseAnimation, [&](bool record) {
+        flag = record;
+        PraiseFlights::captureMoment(w, &moment);
+    });
     w->onPraiseAnimationFinished();
     EXPECT_TRUE(flag);
     EXPECT_EQ(t.ends, 1);

@@ -72,8 +72,7 @@ TEST_F(RedPacket, QueuedPacketsCountDownWhileTheyWait) {
     ASSERT_EQ(w->redPackets().size(), 1);
     EXPECT_EQ(w->redPackets().first().id, 2);
     EXPECT_EQ(w->redPackets().first().remainSeconds, 1);
-    EXPECT_EQ(w->redPacketButton()->paintedText(),
-              QStringLiteral("李助教\r\n给你发了一个红包~"));
+    EXPECT_EQ(w->redPacketButton()->paintedText(), QStringLiteral("李助教\r\n给你发了一个红包~"));
     // The next tick takes the last one and the window goes.
     ticks(w, 1);
     EXPECT_TRUE(w->redPackets().isEmpty());

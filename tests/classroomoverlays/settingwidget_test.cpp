@@ -76,17 +76,11 @@ protected:
                           HttpReply(200).json(QJsonObject{{"code", code}, {"message", message}}),
                           times);
     }
-    // The key and value of each logged request since `since`.
+    // The body of each logged request after the `since`th.
     QStringList sentValues(int since = 0) {
         QStringList out;
-        for (const QJsonValue& r : m_service.requests(since)) {
-            const QJsonObject body =
-                QJsonDocument::fromJson(r.toObject().value("body").toString().toUtf8()).object();
-            for (auto it = body.begin(); it != body.end(); ++it)
-                out << it.key() + QLatin1Char('=') +
-                           QString::fromUtf8(QJsonDocument(QJsonObject{{"v", it.value()}})
-                                                 .toJson(QJsonDocument::Compact));
-        }
+        for (const QJsonValue& r : m_service.requests(since))
+            out << r.toObject().value(QStringLiteral("body")).toString();
         return out;
     }
     // The panel is a popup and stays unshown here: the click goes to the switch itself.
@@ -130,8 +124,8 @@ TEST_F(SettingWidget, ChatBanMovesOnlyOnTheServicesYes) {
     EXPECT_FALSE(ban->isChecked());  // not yet
     ASSERT_TRUE(KtVoTest::waitFor([&] { return ban->isChecked(); }, 10000));
     EXPECT_TRUE(CKtVoCore::instance()->m_appConfig.answerAutoForbidChat);
-    EXPECT_EQ(sentValues(), QStringList({"key={\"v\":\"defaultSilentInQuestionHandle\"}",
-                                         "value={\"v\":1}"}));
+    EXPECT_EQ(sentValues(),
+              QStringList({R"({"propertiesKey":["defaultSilentInQuestionHandle"],"value":[1]})"}));
     EXPECT_EQ(toasts(), QStringList({"Open answer auto forbid chat success."}));
 }
 
@@ -167,8 +161,8 @@ TEST_F(SettingWidget, TipsOffStillFollowsTheReply) {
     reply(QStringLiteral("0"));
     panel()->setShowTips(false);
     click(panel()->orxAnswerAutoForbidSwitch());
-    ASSERT_TRUE(KtVoTest::waitFor([&] { return !m_panel->orxAnswerAutoForbidSwitch()->isChecked(); },
-                                  10000));
+    ASSERT_TRUE(KtVoTest::waitFor(
+        [&] { return !m_panel->orxAnswerAutoForbidSwitch()->isChecked(); }, 10000));
     EXPECT_FALSE(CKtVoCore::instance()->m_appConfig.orxAnswerAutoForbidChat);
     drain();
     EXPECT_TRUE(toasts().isEmpty());
@@ -180,10 +174,9 @@ TEST_F(SettingWidget, TwoQuickClicksSendOneValueTwice) {
     click(panel()->answerAutoForbidSwitch());
     click(panel()->answerAutoForbidSwitch());
     ASSERT_TRUE(m_service.waitForRequests(2));
-    EXPECT_EQ(sentValues(), QStringList({"key={\"v\":\"defaultSilentInQuestionHandle\"}",
-                                         "value={\"v\":1}",
-                                         "key={\"v\":\"defaultSilentInQuestionHandle\"}",
-                                         "value={\"v\":1}"}));
+    EXPECT_EQ(sentValues(),
+              QStringList({R"({"propertiesKey":["defaultSilentInQuestionHandle"],"value":[1]})",
+                           R"({"propertiesKey":["defaultSilentInQuestionHandle"],"value":[1]})"}));
 }
 
 TEST_F(SettingWidget, PraiseSoundAndItsFailure) {
@@ -193,8 +186,8 @@ TEST_F(SettingWidget, PraiseSoundAndItsFailure) {
     EXPECT_TRUE(praise->isChecked());
     EXPECT_TRUE(CKtVoCore::instance()->m_appConfig.praiseEffectEnabled);
     ASSERT_TRUE(m_service.waitForRequests(1));
-    EXPECT_EQ(sentValues(), QStringList({"key={\"v\":\"defaultLikeBeepEnabled\"}",
-                                         "value={\"v\":1}"}));
+    EXPECT_EQ(sentValues(),
+              QStringList({R"({"propertiesKey":["defaultLikeBeepEnabled"],"value":[1]})"}));
     EXPECT_EQ(takeTracked(), QStringList({"switch_on_yinxiao"}));
     drain();
     // A failure puts flag and switch back.
@@ -205,8 +198,8 @@ TEST_F(SettingWidget, PraiseSoundAndItsFailure) {
     ASSERT_TRUE(KtVoTest::waitFor(
         [&] { return CKtVoCore::instance()->m_appConfig.praiseEffectEnabled; }, 10000));
     EXPECT_TRUE(praise->isChecked());
-    EXPECT_EQ(sentValues(1), QStringList({"key={\"v\":\"defaultLikeBeepEnabled\"}",
-                                          "value={\"v\":0}"}));
+    EXPECT_EQ(sentValues(1),
+              QStringList({R"({"propertiesKey":["defaultLikeBeepEnabled"],"value":[0]})"}));
     EXPECT_TRUE(toasts().isEmpty());
 }
 
@@ -228,7 +221,8 @@ TEST_F(SettingWidget, ReplyAfterCloseChangesNothing) {
 
 TEST_F(SettingWidget, LoopbackReachesTheMediaBridge) {
     KtRtcTest::reset();
-    ASSERT_TRUE(CKtAgoraControl::instance()->initAgoraSDK(QStringLiteral("0123456789abcdef0123456789abcdef"), true));
+    ASSERT_TRUE(CKtAgoraControl::instance()->initAgoraSDK(
+        QStringLiteral("0123456789abcdef0123456789abcdef"), true));
     KtRtcTest::clearJournal();
     CSwitchButton* loopback = panel()->loopbackSwitch();
     EXPECT_FALSE(loopback->isChecked());
@@ -236,7 +230,8 @@ TEST_F(SettingWidget, LoopbackReachesTheMediaBridge) {
     EXPECT_TRUE(CKtAgoraControl::instance()->isLoopbackEnable());
     bool asked = false;
     for (const KtRtcTest::JournalEntry& e : KtRtcTest::journal())
-        if (QString::fromStdString(e.text()).contains(QStringLiteral("loopback"), Qt::CaseInsensitive))
+        if (QString::fromStdString(e.text()).contains(QStringLiteral("loopback"),
+                                                      Qt::CaseInsensitive))
             asked = true;
     EXPECT_TRUE(asked);
     drain();

@@ -162,12 +162,8 @@ TEST_F(ToolPanel, EnablingFollowsHolderStartAndState) {
         {"one student online",
          [] { CKtVoCore::instance()->m_courseInfo.userListState = 1; },
          {0, 2, 4, 5, 6, 7, 8, 9, 10}},
-        {"exam started",
-         [] { CKtVoCore::instance()->m_classroomExam.status = 1; },
-         {0, 2, 7, 9}},
-        {"in a group room",
-         [] { CGroupRoomManager::instance()->setInDrillRoom(true); },
-         {0, 8, 9}},
+        {"exam started", [] { CKtVoCore::instance()->m_classroomExam.status = 1; }, {0, 2, 7, 9}},
+        {"in a group room", [] { CGroupRoomManager::instance()->setInDrillRoom(true); }, {0, 8, 9}},
         {"pk begun",
          [] { CVideoPKManager::instance()->setStandinPhase(CVideoPKManager::Phase::Begun); },
          {0, 6}},
@@ -351,9 +347,9 @@ TEST_F(ToolPanel, ExamClickByExamState) {
     core->m_classroomExam.status = 3;
     panel()->onBtExamClicked(true);
     EXPECT_TRUE(toasts().isEmpty());
-    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CClassroomExamManager::showExamSettingMenu"))
-                  .size(),
-              1);
+    EXPECT_EQ(
+        StandinCalls::matching(QStringLiteral("CClassroomExamManager::showExamSettingMenu")).size(),
+        1);
     EXPECT_EQ(takeTracked(), QStringList({"exam_tool", "exam_tool", "exam_tool"}));
 }
 
@@ -407,9 +403,10 @@ TEST_F(ToolPanelService, ExamSettingReplies) {
     const QJsonObject data{
         {"title", "notice one"},
         {"examPaperInfos",
-         QJsonArray{QJsonObject{{"paperTitle", "P1"}, {"id", 7}, {"questionAmount", 3},
-                                {"totalScore", 9.5}},
-                    QStringLiteral("not an object"), QJsonObject{{"id", 8}}}},
+         QJsonArray{
+             QJsonObject{
+                 {"paperTitle", "P1"}, {"id", 7}, {"questionAmount", 3}, {"totalScore", 9.5}},
+             QStringLiteral("not an object"), QJsonObject{{"id", 8}}}},
         {"examPaperTypes", QJsonArray{QJsonObject{{"id", "t1"}, {"seq", 2}, {"name", "单元"}}, 5}}};
     m_service.addRule(HttpMatch().pathPrefix(QStringLiteral("/vo-api/vo-lec/voExamPaper")),
                       HttpReply(200).json(QJsonObject{{"code", "0"}, {"data", data}}), 1);
@@ -436,8 +433,8 @@ TEST_F(ToolPanelService, ExamSettingReplies) {
                       1);
     KtVoTest::LogCapture log;
     panel()->onBtExamClicked(false);
-    ASSERT_TRUE(KtVoTest::waitFor([&] { return toasts().contains(QStringLiteral("no papers")); },
-                                  10000))
+    ASSERT_TRUE(
+        KtVoTest::waitFor([&] { return toasts().contains(QStringLiteral("no papers")); }, 10000))
         << toasts().join('|').toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("CToolPanel::onGetExamSettingInfoCallBack")));
     EXPECT_FALSE(log.contains(QStringLiteral("secret-token-77"))) << log.text().toStdString();

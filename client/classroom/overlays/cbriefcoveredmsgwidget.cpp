@@ -523,8 +523,8 @@ void CBriefCoveredMsgWidget::refreshRedPacket() {
     const bool random = first.type == QLatin1String("RANDOM");
     const QString picture = random ? QStringLiteral(":res/images/background/red_packet_ping.png")
                                    : QStringLiteral(":res/images/background/red_packet_img.png");
-    const QString message = random ? QStringLiteral("\r\n发红包啦！快抢吧～")
-                                   : QStringLiteral("\r\n给你发了一个红包~");
+    const QString message =
+        random ? QStringLiteral("\r\n发红包啦！快抢吧～") : QStringLiteral("\r\n给你发了一个红包~");
     if (m_redPacketButton) {
         m_redPacketButton->setPacketImage(picture, first.sender, message);
     } else {
@@ -692,8 +692,8 @@ void CBriefCoveredMsgWidget::onPraiseAnimationFinished() {
 void CBriefCoveredMsgWidget::setAnswerRank(const AnswerRankInfo& rankInfo) {
     m_rankCard = new QWidget(m_backgroundWidget);
     m_rankCard->setObjectName(QStringLiteral("briefRankCard"));
-    m_rankCard->setStyleSheet(QStringLiteral(
-        "QWidget{background:#ffffff;border:8px solid #ffdd88;border-radius:22px;}"));
+    m_rankCard->setStyleSheet(
+        QStringLiteral("QWidget{background:#ffffff;border:8px solid #ffdd88;border-radius:22px;}"));
     m_rankCard->setFixedSize(540, 216);
     auto* cardLayout = new QHBoxLayout(m_rankCard);
     cardLayout->setContentsMargins(0, 58, 0, 58);
@@ -711,8 +711,8 @@ void CBriefCoveredMsgWidget::setAnswerRank(const AnswerRankInfo& rankInfo) {
         auto* cell = new QWidget(m_rankCard);
         cell->setObjectName(QStringLiteral("briefRankCell"));
         cell->setFixedSize(62, 100);
-        cell->setStyleSheet(QString::fromLatin1(kCellQss)
-                                .arg(self ? QStringLiteral("#FFF6DC") : QStringLiteral("#F8F8F8")));
+        cell->setStyleSheet(QString::fromLatin1(kCellQss).arg(self ? QStringLiteral("#FFF6DC")
+                                                                   : QStringLiteral("#F8F8F8")));
         cardLayout->addSpacing(i == 0 ? leftSpace : 20);
         cardLayout->addWidget(cell);
 
@@ -737,8 +737,7 @@ void CBriefCoveredMsgWidget::setAnswerRank(const AnswerRankInfo& rankInfo) {
         name->setAlignment(Qt::AlignCenter);
         name->setContextMenuPolicy(Qt::NoContextMenu);
         name->setProperty("isSelf", self);
-        name->setText(self ? QStringLiteral("我")
-                           : elideText(name->font(), member.userName, 60));
+        name->setText(self ? QStringLiteral("我") : elideText(name->font(), member.userName, 60));
         cellLayout->addWidget(name, 0, Qt::AlignHCenter);
         cellLayout->addSpacing(10);
 
@@ -749,9 +748,9 @@ void CBriefCoveredMsgWidget::setAnswerRank(const AnswerRankInfo& rankInfo) {
         auto* coin = new QLabel(cell);
         coin->setObjectName(QStringLiteral("coin_label"));
         coin->setFixedSize(12, 12);
-        coin->setStyleSheet(QStringLiteral(
-            "QLabel#coin_label{border-image:url(:res/images/coin.png);border:0px;"
-            "border-radius:0px;}"));
+        coin->setStyleSheet(
+            QStringLiteral("QLabel#coin_label{border-image:url(:res/images/coin.png);border:0px;"
+                           "border-radius:0px;}"));
         coinRow->addWidget(coin);
         coinRow->addSpacing(3);
         auto* count = new QLabel(QString::number(member.coinCount), cell);
@@ -807,8 +806,8 @@ void CBriefCoveredMsgWidget::playAnswerRankAnimation() {
     bool fullCoin = false;
     if (m_rankCard) {
         fullCoin = m_rankCard->property("full_coin").toBool();
-        const QPixmap inner = m_rankCard->grab(
-            QRect(31, 31, m_rankCard->width() - 62, m_rankCard->height() - 62));
+        const QPixmap inner =
+            m_rankCard->grab(QRect(31, 31, m_rankCard->width() - 62, m_rankCard->height() - 62));
         m_rankCard->hide();
         auto* picture = new QLabel(mirror);
         picture->setObjectName(QStringLiteral("pixmap_label"));
@@ -826,10 +825,11 @@ void CBriefCoveredMsgWidget::playAnswerRankAnimation() {
     banner->setObjectName(QStringLiteral("rank_desc"));
     banner->resize(264, 47);
     banner->setStyleSheet(
-        fullCoin ? QStringLiteral("QLabel#rank_desc{ image:url(:res1/images1/pk/pkrankresult1.png); "
-                                  "background:transparent;border:0px;}")
-                 : QStringLiteral("QLabel#rank_desc{ image:url(:res1/images1/pk/pkrankresult2.png); "
-                                  "background:transparent;border:0px;}"));
+        fullCoin
+            ? QStringLiteral("QLabel#rank_desc{ image:url(:res1/images1/pk/pkrankresult1.png); "
+                             "background:transparent;border:0px;}")
+            : QStringLiteral("QLabel#rank_desc{ image:url(:res1/images1/pk/pkrankresult2.png); "
+                             "background:transparent;border:0px;}"));
     banner->hide();
 
     auto* zoom = new QSequentialAnimationGroup(this);

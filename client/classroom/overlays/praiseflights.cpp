@@ -14,8 +14,8 @@ CBriefCoveredMsgWidget* start(QWidget* window, const QPoint& from, const QString
     if (targets.isEmpty()) return nullptr;
     auto* widget = new CBriefCoveredMsgWidget(CBriefCoveredMsgWidget::WidgetType_Praise, window);
     widget->setRecordWonderfulMoment(recordMoment);
-    const QMetaMethod endSignal =
-        QMetaMethod::fromSignal(QOverload<bool>::of(&CBriefCoveredMsgWidget::sigEndPraiseAnimation));
+    const QMetaMethod endSignal = QMetaMethod::fromSignal(
+        QOverload<bool>::of(&CBriefCoveredMsgWidget::sigEndPraiseAnimation));
     for (const PraiseFlightTarget& target : targets) {
         if (target.receiver && !target.slot.isEmpty()) {
             const QMetaObject* meta = target.receiver->metaObject();
@@ -24,8 +24,8 @@ CBriefCoveredMsgWidget* start(QWidget* window, const QPoint& from, const QString
             if (index >= 0 && meta->method(index).parameterCount() == 0) {
                 QObject::connect(widget, endSignal, target.receiver, meta->method(index));
             } else {
-                qWarning().noquote() << "PraiseFlights: no slot" << target.slot << "on"
-                                     << meta->className();
+                qWarning().noquote()
+                    << "PraiseFlights: no slot" << target.slot << "on" << meta->className();
             }
         }
         widget->showWidget(CBriefCoveredMsgWidget::WidgetType_Praise, from, target.point,

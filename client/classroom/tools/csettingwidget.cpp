@@ -23,8 +23,8 @@ void toast(const QString& text, int type) {
     CToastMessage::showToast(text, type, window, 3000, QString());
 }
 
-QHBoxLayout* row(QWidget* parent, const char* labelName, const QString& text,
-                 CSwitchButton* button, QLabel** labelOut = nullptr) {
+QHBoxLayout* row(QWidget* parent, const char* labelName, const QString& text, CSwitchButton* button,
+                 QLabel** labelOut = nullptr) {
     auto* layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -87,10 +87,10 @@ void CSettingWidget::initUI() {
     auto* effectTitle = new QLabel(tr("Effect setting"), this);
     effectTitle->setObjectName(QStringLiteral("function_setting_label"));
     layout->addWidget(effectTitle);
-    layout->addLayout(row(this, "enable_praise_effect_label", tr("enable praise effect"),
-                          m_praiseEffectSwitch));
-    layout->addLayout(row(this, "enable_loopback_effect_label", tr("enable loopback effect"),
-                          m_loopbackSwitch));
+    layout->addLayout(
+        row(this, "enable_praise_effect_label", tr("enable praise effect"), m_praiseEffectSwitch));
+    layout->addLayout(
+        row(this, "enable_loopback_effect_label", tr("enable loopback effect"), m_loopbackSwitch));
     auto* explain = new QLabel(tr("Playing sound can be synchronized to students classroom"), this);
     explain->setObjectName(QStringLiteral("loopback_explain_label"));
     explain->setWordWrap(true);
@@ -179,16 +179,16 @@ void CSettingWidget::onBtEnableORXAnswerAutoForbidChatClicked() {
     const bool wanted = !CKtVoCore::instance()->m_appConfig.orxAnswerAutoForbidChat;
     CKtNetworkRequest::instance()->setCommonTeacherProperties(
         QStringLiteral("defaultSilentInOrx"), QJsonValue(wanted ? 1 : 0), this,
-        SLOT(onEnableORXAnswerAutoForbidChatRequestFinished(KtVoCore::Request,
-                                                            KtVoCore::Response)));
+        SLOT(
+            onEnableORXAnswerAutoForbidChatRequestFinished(KtVoCore::Request, KtVoCore::Response)));
 }
 
 void CSettingWidget::onEnablePraiseEffectRequestFinished(const KtVoCore::Request& request,
                                                          const KtVoCore::Response& response) {
     if (response.code() == 0) return;
     qDebug().noquote() << "CSettingWidget::onEnablePraiseEffectRequestFinished"
-                       << KtVoCore::redactAccessToken(request.url()) << " error: "
-                       << response.message();
+                       << KtVoCore::redactAccessToken(request.url())
+                       << " error: " << response.message();
     // The service did not store it: flag and switch go back to what it holds.
     AppConfig& config = CKtVoCore::instance()->m_appConfig;
     config.praiseEffectEnabled = !config.praiseEffectEnabled;
@@ -214,26 +214,25 @@ static void applyChatBanReply(CSettingWidget* panel, bool& flag, CSwitchButton* 
     if (response.code() == 0) {
         flag = !flag;
         if (button) button->toggle();
-        if (panel->showTips())
-            toast(CSettingWidget::tr(flag ? texts.opened : texts.closed), 1);
+        if (panel->showTips()) toast(CSettingWidget::tr(flag ? texts.opened : texts.closed), 1);
         return;
     }
     qDebug().noquote() << texts.logPrefix << KtVoCore::redactAccessToken(request.url())
                        << " error: " << response.message();
     if (!panel->showTips()) return;
     QString text = CSettingWidget::tr(flag ? texts.closeFailed : texts.openFailed);
-    if (!response.message().isEmpty()) text += QLatin1Char('(') + response.message() + QLatin1Char(')');
+    if (!response.message().isEmpty())
+        text += QLatin1Char('(') + response.message() + QLatin1Char(')');
     toast(text, 0);
 }
 
 void CSettingWidget::onEnableAnswerAutoForbidRequestFinished(const KtVoCore::Request& request,
                                                              const KtVoCore::Response& response) {
-    static const ChatBanTexts texts = {
-        "CSettingWidget::onEnableAnswerAutoForbidRequestFinished",
-        QT_TR_NOOP("Open answer auto forbid chat success."),
-        QT_TR_NOOP("Close answer auto forbid chat success"),
-        QT_TR_NOOP("failed to open answer auto forbid chat"),
-        QT_TR_NOOP("failed to close answer auto forbid chat")};
+    static const ChatBanTexts texts = {"CSettingWidget::onEnableAnswerAutoForbidRequestFinished",
+                                       QT_TR_NOOP("Open answer auto forbid chat success."),
+                                       QT_TR_NOOP("Close answer auto forbid chat success"),
+                                       QT_TR_NOOP("failed to open answer auto forbid chat"),
+                                       QT_TR_NOOP("failed to close answer auto forbid chat")};
     applyChatBanReply(this, CKtVoCore::instance()->m_appConfig.answerAutoForbidChat,
                       m_answerAutoForbidSwitch, request, response, texts);
 }

@@ -226,10 +226,10 @@ CTipsButton* CToolPanel::createToolButton(QChar glyph, const QString& text, cons
     button->setFocusPolicy(Qt::NoFocus);
     button->setButtonInfo(QString(glyph), text, 20, 12, 400);
     button->setTips(tip);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton{background:transparent;border:none;}"
-        "QPushButton:hover{background:rgba(255, 255, 255, 0.1);border-radius:4px;}"
-        "QPushButton:pressed{background:rgba(0, 0, 0, 0.2);border-radius:4px;}"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{background:transparent;border:none;}"
+                       "QPushButton:hover{background:rgba(255, 255, 255, 0.1);border-radius:4px;}"
+                       "QPushButton:pressed{background:rgba(0, 0, 0, 0.2);border-radius:4px;}"));
     return button;
 }
 
@@ -536,8 +536,7 @@ void CToolPanel::onBtExamClicked(bool enabledSocket) {
     } else if (exam.status == 0 || exam.status == 1) {
         toast(tr("Currently in the examination"));
     } else if (exam.status == 3 && exam.examId != -1 && !exam.onReOpen) {
-        CClassroomExamManager::instance()->showExamSettingMenu(
-            releaseHover(button(ClassroomExam)));
+        CClassroomExamManager::instance()->showExamSettingMenu(releaseHover(button(ClassroomExam)));
     }
     track("exam_tool");
 }
@@ -588,8 +587,9 @@ void CToolPanel::onBtSelfStudyRoomClicked() {
         } else if (rooms->isStudyRoomStarted() && rooms->isStudyRoomUIOpen()) {
             toast(tr("Currently in self study room"));
         } else if (rooms->isStudyRoomClosed() && rooms->isStudyRoomUIOpen()) {
-            toast(tr("The current self study is not closed, Please close it before starting "
-                     "another."));
+            toast(
+                tr("The current self study is not closed, Please close it before starting "
+                   "another."));
         }
     }
     track("zbj_gjl_zxms");
@@ -599,8 +599,8 @@ void CToolPanel::onGetExamSettingInfoCallBack(const KtVoCore::Request& request,
                                               const KtVoCore::Response& response) {
     if (response.code() != 0) {
         qDebug().noquote() << "CToolPanel::onGetExamSettingInfoCallBack"
-                           << KtVoCore::redactAccessToken(request.url()) << "error : "
-                           << response.message();
+                           << KtVoCore::redactAccessToken(request.url())
+                           << "error : " << response.message();
         VoClientGlobal::showRequestError(response.code(), response.message());
         return;
     }
