@@ -24,6 +24,10 @@ CPaletteWidget::CPaletteWidget(QWidget* parent) : QWidget(parent) {
     connect(this, &CPaletteWidget::sigUpdateBtStatus, m_toolPanel, &CToolPanel::onUpdateBtStatus);
 }
 
+CToolPanel* CPaletteWidget::toolPanel() const {
+    return m_toolPanel.data();
+}
+
 bool CPaletteWidget::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }

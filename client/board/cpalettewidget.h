@@ -42,7 +42,7 @@ public:
     void updateAnswerToolState(bool enabled);
     // Shows the tool panel just above the bar.
     void showToolPanel();
-    CToolPanel* toolPanel() const { return m_toolPanel; }
+    CToolPanel* toolPanel() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
