@@ -93,10 +93,12 @@ TEST_F(RedPacket, PictureAndMessageFollowTheType) {
     EXPECT_FALSE(w->redPacketButton()->packetImage().isNull());
     // A sender wider than the picture is elided; the message stays whole.
     const QString longName(60, QChar(0x738B));
+    ticks(w, 1);
     give(w, 2, longName);
     w->removeGrabbedRedPacket();  // nothing grabbed yet: the first stays
     ASSERT_EQ(w->redPackets().size(), 2);
-    ticks(w, 58);
+    ticks(w, 57);
+    ASSERT_EQ(w->redPackets().size(), 1);
     ASSERT_EQ(w->redPackets().first().id, 2);
     const QString painted = w->redPacketButton()->paintedText();
     EXPECT_TRUE(painted.endsWith(QStringLiteral("\r\n发红包啦！快抢吧～")));

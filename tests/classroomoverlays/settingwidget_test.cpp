@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTest>
 
 using namespace OverlayTest;
 using KtVoTest::HttpMatch;
@@ -38,6 +37,15 @@ QStringList toasts() {
     }
     return out;
 }
+
+// Hears one service reply.
+class ReplyProbe : public QObject {
+    Q_OBJECT
+public:
+    bool done = false;
+public slots:
+    void onDone(const KtVoCore::Request&, const KtVoCore::Response&) { done = true; }
+};
 
 class SettingWidget : public ::testing::Test {
 protected:
@@ -151,7 +159,8 @@ TEST_F(SettingWidget, ChatBanFailureTexts) {
             << toasts().join('|').toStdString();
         EXPECT_EQ(s->isChecked(), before);
         for (QWidget* w : QApplication::allWidgets())
-            if (qobject_cast<CToastMessage*>(w)) delete w;
+            if (qobject_cast<CToastMessage*>(w)) w->deleteLater();
+        drain();
     }
     EXPECT_FALSE(CKtVoCore::instance()->m_appConfig.answerAutoForbidChat);
     EXPECT_TRUE(CKtVoCore::instance()->m_appConfig.orxAnswerAutoForbidChat);
@@ -207,13 +216,17 @@ TEST_F(SettingWidget, ReplyAfterCloseChangesNothing) {
     m_service.addRule(HttpMatch().path(QLatin1String(kSetPath)),
                       HttpReply(200).json(QJsonObject{{"code", "0"}}).delay(300), 1);
     click(panel()->answerAutoForbidSwitch());
+    ASSERT_TRUE(m_service.waitForRequests(1));
     m_panel->close();
     drain();
     EXPECT_TRUE(m_panel.isNull());
-    ASSERT_TRUE(m_service.waitForRequests(1));
-    ASSERT_TRUE(KtVoTest::HttpService::waitUntil(
-        [&] { return m_service.stats().total == 1 && m_service.stats().inFlight == 0; }, 5000));
-    QTest::qWait(KtVoTest::scaledMs(200));
+    // A later request answered later still: once it is in, the first reply is too.
+    m_service.addRule(HttpMatch().path(QLatin1String(kSetPath)),
+                      HttpReply(200).json(QJsonObject{{"code", "0"}}).delay(900), 1);
+    ReplyProbe probe;
+    m_api->setCommonTeacherProperties(QStringLiteral("defaultMirrorEnabled"), QJsonValue(1), &probe,
+                                      SLOT(onDone(KtVoCore::Request, KtVoCore::Response)));
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return probe.done; }, 10000));
     drain();
     EXPECT_FALSE(CKtVoCore::instance()->m_appConfig.answerAutoForbidChat);
     EXPECT_TRUE(toasts().isEmpty());
@@ -245,3 +258,5 @@ TEST_F(SettingWidget, LoopbackReachesTheMediaBridge) {
     drain();
     KtRtcTest::reset();
 }
+
+#include "settingwidget_test.moc"
