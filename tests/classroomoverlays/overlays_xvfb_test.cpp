@@ -196,7 +196,8 @@ TEST_F(OverlaysXvfb, PraiseFlightEndsOnItsTile) {
     ASSERT_TRUE(label);
     const QRect landed(label->mapToGlobal(QPoint(0, 0)), label->size());
     EXPECT_EQ(landed.size(), QSize(120, 120));
-    EXPECT_EQ(landed.center(), target) << landed.center().x() << "," << landed.center().y();
+    // Centred on the target: half the flight size up and left of it.
+    EXPECT_EQ(landed.topLeft(), target - QPoint(60, 60));
     const QImage shot = overWindow();
     const QRect onTile = areaIn(m_window.get(), tile);
     // The flower's last frame lies over the tile.
