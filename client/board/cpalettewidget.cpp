@@ -1,5 +1,7 @@
 #include "cpalettewidget.h"
 
+#include "ctoolpanel.h"
+#include "records/examrecords.h"
 #include "standincalls.h"
 
 #include <QKeyEvent>
@@ -8,7 +10,42 @@ namespace {
 constexpr const char* kClass = "CPaletteWidget";
 }
 
-CPaletteWidget::CPaletteWidget(QWidget* parent) : QWidget(parent) {}
+CPaletteWidget::CPaletteWidget(QWidget* parent) : QWidget(parent) {
+    m_toolPanel = new CToolPanel(this);
+    m_toolPanel->installEventFilter(this);
+    m_toolPanel->hide();
+    connect(m_toolPanel, &CToolPanel::sigUserTimer, this, &CPaletteWidget::sigUserTimer);
+    connect(m_toolPanel, &CToolPanel::sigShowCompetitiveAnswer, this,
+            &CPaletteWidget::sigShowCompetitiveAnswer);
+    connect(m_toolPanel, &CToolPanel::sigShowFromAnswer, this, &CPaletteWidget::sigShowFromAnswer);
+    connect(m_toolPanel, &CToolPanel::sigMarkKeyPoint, this, &CPaletteWidget::sigMarkKeyPoint);
+    connect(m_toolPanel, &CToolPanel::sigShowClassroomExamSetting, this,
+            &CPaletteWidget::sigShowClassroomExamSetting);
+    connect(this, &CPaletteWidget::sigUpdateBtStatus, m_toolPanel, &CToolPanel::onUpdateBtStatus);
+}
+
+CToolPanel* CPaletteWidget::toolPanel() const {
+    return m_toolPanel.data();
+}
+
+bool CPaletteWidget::eventFilter(QObject* watched, QEvent* event) {
+    return QWidget::eventFilter(watched, event);
+}
+
+void CPaletteWidget::showToolPanel() {
+    StandinCalls::stub(kClass, "showToolPanel");
+    if (!m_toolPanel) return;
+    m_toolPanel->adjustSize();
+    m_toolPanel->move(mapToGlobal(QPoint(0, 0)) - QPoint(0, m_toolPanel->height()));
+    m_toolPanel->show();
+}
+
+void CPaletteWidget::updateAnswerToolState(bool enabled) {
+    StandinCalls::stub(kClass, "updateAnswerToolState", enabled);
+    if (!m_toolPanel) return;
+    m_toolPanel->setAnswerState(m_toolPanel->answerState(), enabled);
+    m_toolPanel->setRosterEnabled(enabled);
+}
 
 void CPaletteWidget::handlePageKey(QKeyEvent* event) {
     StandinCalls::stub(kClass, "handlePageKey", event ? event->key() : 0);
@@ -21,24 +58,36 @@ void CPaletteWidget::closeToolBarGuide() {
 }
 void CPaletteWidget::closeRedPacketsDialog() {
     StandinCalls::stub(kClass, "closeRedPacketsDialog");
+    if (m_toolPanel) m_toolPanel->closeRedPacketsDialog();
 }
 void CPaletteWidget::setSelfStudying(bool studying) {
     StandinCalls::stub(kClass, "setSelfStudying", studying);
+    if (!m_toolPanel) return;
+    m_toolPanel->setStudyRoomState(studying);
+    m_toolPanel->onUpdateBtStatus();
 }
 void CPaletteWidget::setResourceLibraryEnabled(bool enabled) {
     StandinCalls::stub(kClass, "setResourceLibraryEnabled", enabled);
 }
 void CPaletteWidget::setVideoPKRunning(bool running) {
     StandinCalls::stub(kClass, "setVideoPKRunning", running);
+    if (!m_toolPanel) return;
+    m_toolPanel->setPKState(running);
+    m_toolPanel->onUpdateBtStatus();
 }
 void CPaletteWidget::setGroupRoomConnecting(bool connecting) {
     StandinCalls::stub(kClass, "setGroupRoomConnecting", connecting);
+    if (!m_toolPanel) return;
+    m_toolPanel->setGroupRoomState(connecting);
+    m_toolPanel->onUpdateBtStatus();
 }
 void CPaletteWidget::clearAnswerToolTip() {
     StandinCalls::stub(kClass, "clearAnswerToolTip");
+    if (m_toolPanel) m_toolPanel->updateAnswerButton();
 }
 void CPaletteWidget::updateRandomSelectionTip() {
     StandinCalls::stub(kClass, "updateRandomSelectionTip");
+    if (m_toolPanel) m_toolPanel->updateChooseButton();
 }
 void CPaletteWidget::updateCurrentCourseware(int state, const QString& id) {
     StandinCalls::stub(kClass, "updateCurrentCourseware", state, id);

@@ -2,15 +2,20 @@
 
 #include "records/coursewarerecords.h"
 
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+class CToolPanel;
 class QKeyEvent;
+struct ExamSettingInfo;
 
 // Stand-in of the board tool bar until the board and screenshot area
 // replaces it: it has every signal the classroom connects and logs every
-// operation; only its answer mode (1 = quiz setting) is kept. It makes no
-// teacher tool panel; that is the real tool bar's.
+// operation; only its answer mode (1 = quiz setting) is kept. Like the real
+// bar it makes the one teacher tool panel as its hidden child, passes the
+// state changes on to it and relays its signals.
 class CPaletteWidget : public QWidget {
     Q_OBJECT
 
@@ -33,6 +38,15 @@ public:
     int answerMode() const { return m_answerMode; }
     void setAnswerMode(int mode);
 
+    // The answer tool (and with it the roster) enabled or not.
+    void updateAnswerToolState(bool enabled);
+    // Shows the tool panel just above the bar.
+    void showToolPanel();
+    CToolPanel* toolPanel() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 public slots:
     void onFormAnswerStatusChanged(QString status);
     void onUpdateAnswerBtnStatus();
@@ -54,7 +68,11 @@ signals:
     void sigShowPptBtn();
     void sigHidePptBtn();
     void OrxCourseTypeChanged(int courseType);
+    // Relayed from the tool panel.
+    void sigMarkKeyPoint();
+    void sigShowClassroomExamSetting(ExamSettingInfo* pExamSettingInfo, QStringList notices);
 
 private:
     int m_answerMode = 0;
+    QPointer<CToolPanel> m_toolPanel;
 };

@@ -5,7 +5,8 @@
 
 Each table row is a file path below DIR (ending in .gif or .apng), a size
 "WxH", "frames=N", an ink colour "#RRGGBB" and a background ("none" for a
-transparent APNG, else "#RRGGBB"). The drawing is ours, made by ffmpeg's
+transparent APNG, else "#RRGGBB"), and for an APNG optionally "plays=N" (how
+often it plays; 0, the default, for ever). The drawing is ours, made by ffmpeg's
 lavfi sources: a disc of the ink colour that grows and shrinks once over the
 frames, on the background. Nothing is downloaded.
 """
@@ -21,9 +22,15 @@ RATE = 10
 
 def parse_row(line, where):
     fields = line.split()
+    plays = 0
+    if len(fields) == 6 and fields[5].startswith("plays="):
+        plays = int(fields[5][len("plays="):])
+        fields = fields[:5]
     if len(fields) != 5:
         raise ValueError("%s: expected 5 fields, got %r" % (where, line))
     path, size, frames, ink, background = fields
+    if plays < 0 or (plays and not path.endswith(".apng")):
+        raise ValueError("%s: plays=%d needs an APNG and a count of 0 or more" % (where, plays))
     if not (path.endswith(".gif") or path.endswith(".apng")):
         raise ValueError("%s: %s is neither .gif nor .apng" % (where, path))
     width, height = (int(v) for v in size.split("x"))
@@ -35,7 +42,7 @@ def parse_row(line, where):
             raise ValueError("%s: bad colour %r" % (where, colour))
     if background == "none" and path.endswith(".gif"):
         raise ValueError("%s: a GIF needs a background colour" % where)
-    return path, width, height, count, ink, background
+    return path, width, height, count, ink, background, plays
 
 
 def channel(colour, i):
@@ -67,11 +74,11 @@ def graph(width, height, count, ink, background):
     return chain
 
 
-def draw(ffmpeg, out, width, height, count, ink, background):
+def draw(ffmpeg, out, width, height, count, ink, background, plays=0):
     args = [ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
             "-i", graph(width, height, count, ink, background), "-frames:v", str(count)]
     if out.endswith(".apng"):
-        args += ["-pix_fmt", "rgba" if background == "none" else "rgb24", "-plays", "0",
+        args += ["-pix_fmt", "rgba" if background == "none" else "rgb24", "-plays", str(plays),
                  "-f", "apng"]
     else:
         args += ["-loop", "0"]

@@ -89,8 +89,8 @@ TEST_F(BriefViews, KindsTable) {
         {12, 10, "/apng/right.apng", "briefAnswerView", Countdown, 0},
         {13, 10, "/apng/wrong.apng", "briefAnswerView", Countdown, 0},
         {16, 0, "/apng/notAnswer.apng", "briefAnswerView", Countdown, 0},
-        {9, 30, nullptr, nullptr, Timer, 3500},
-        {10, 0, nullptr, nullptr, Timer, 5000},
+        {9, 30, "/gif/get_red_pkg.gif", "briefRedPacketGotView", Timer, 3500},
+        {10, 0, "/gif/missed_red_pkg.gif", "briefRedPacketMissedView", Timer, 5000},
         {11, 0, nullptr, nullptr, Timer, 5000},
         {14, 0, nullptr, nullptr, Timer, 5000},
         {15, 0, nullptr, nullptr, Timer, 5000},
@@ -116,7 +116,11 @@ TEST_F(BriefViews, KindsTable) {
             ASSERT_TRUE(label->movie());
             EXPECT_TRUE(label->movie()->isValid()) << "the drawn animation is readable";
             EXPECT_EQ(label->movie()->state(), QMovie::Running);
-            EXPECT_EQ(view->size(), row.kind <= 2 ? QSize(520, 398) : QSize(480, 480));
+            const QSize size = row.kind <= 2    ? QSize(520, 398)
+                               : row.kind == 9  ? QSize(700, 394)
+                               : row.kind == 10 ? QSize(360, 338)
+                                                : QSize(480, 480);
+            EXPECT_EQ(view->size(), size);
         } else {
             EXPECT_TRUE(w->backgroundWidget()->findChildren<QWidget*>().isEmpty());
         }
@@ -315,7 +319,7 @@ TEST_F(BriefViews, RedPacketInstanceIsKeptAndFed) {
 
 TEST_F(BriefViews, RedPacketResultsTrack) {
     show(9, 66);
-    ASSERT_EQ(takeTracked(), QStringList({"rprp"}));
+    ASSERT_EQ(takeTracked(), QStringList({"redacceptsuccess", "rprp"}));
     EXPECT_EQ(trackedParams("rprp"), QStringList({"redPackNum=json_int|66", "success=json_int|0"}));
     show(10);
     ASSERT_EQ(takeTracked(), QStringList({"rprp"}));

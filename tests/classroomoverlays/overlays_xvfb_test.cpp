@@ -1,19 +1,24 @@
-// Looks on a real X display: the sign-in prompt with its GIF and the wrong
-// answer's view with its APNG frames (through the APNG plug-in) over the
-// classroom window; sampled colours, screenshots in test-output.
+// Looks on a real X display: the sign-in prompt with its GIF, the wrong
+// answer's view with its APNG frames (through the APNG plug-in), the red
+// packet and a praise flight over the classroom window; sampled colours, screenshots in
+// test-output.
 #include "cbriefcoveredmsgwidget.h"
 #include "clientresources.h"
+#include "credpacketanimationbutton.h"
 #include "ktvoapng.h"
 #include "overlaytest.h"
+#include "praiseflights.h"
 #include "session/ktvocore.h"
 #include "widgettest.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
 #include <QPointer>
+#include <QSignalSpy>
 
 KTVO_IMPORT_APNG_PLUGIN();
 
@@ -141,4 +146,62 @@ TEST_F(OverlaysXvfb, WrongAnswerView) {
     EXPECT_GT(pixelsNear(shot, areaIn(w, countdown), Qt::white, 80), 5);
     keepScreenshot(shot.copy(area.adjusted(-20, -20, 20, 20)),
                    QStringLiteral("brief_wrong_answer"));
+}
+
+// A sender too long for the packet is cut with an ellipsis; the message line
+// below it stays whole (screenshot).
+TEST_F(OverlaysXvfb, RedPacketWithALongSender) {
+    KTVO_ON_X_DISPLAY();
+    m_overlay = new CBriefCoveredMsgWidget(8, m_window.get());
+    m_overlay->initRedPacketView();
+    BriefCoveredMsg msg;
+    msg.type = 8;
+    msg.value = 1;
+    msg.text = QString(40, QChar(0x738B)) + QStringLiteral("老师");
+    msg.extraText = QStringLiteral("NORMAL");
+    m_overlay->showWidget(msg);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_overlay.data()));
+    const QString painted = m_overlay->redPacketButton()->paintedText();
+    EXPECT_TRUE(painted.contains(QChar(0x2026)));
+    EXPECT_TRUE(painted.endsWith(QStringLiteral("\r\n给你发了一个红包~")));
+    // Stop the pulse at full size for the picture.
+    for (QAbstractAnimation* a : m_overlay->findChildren<QAbstractAnimation*>()) a->stop();
+    m_overlay->redPacketButton()->setGeometry(0, 0, 260, 300);
+    const QImage shot = overWindow();
+    QWidget* view = m_overlay->findChild<QWidget*>(QStringLiteral("briefRedPacketView"));
+    const QRect area = areaIn(m_overlay, view);
+    // The red packet and the pale text painted into it.
+    EXPECT_GT(pixelsNear(shot, area, QColor(0xD3, 0x2F, 0x2F), 20), 20000);
+    EXPECT_GT(pixelsNear(shot, area, QColor(0xFF, 0xEF, 0xD5), 40), 200);
+    keepScreenshot(shot.copy(area.adjusted(-20, -20, 20, 20)),
+                   QStringLiteral("brief_red_packet_long_sender"));
+}
+
+// A flower flies from the middle of the window and ends on its tile.
+TEST_F(OverlaysXvfb, PraiseFlightEndsOnItsTile) {
+    KTVO_ON_X_DISPLAY();
+    auto* tile = new QWidget(m_window.get());
+    tile->setGeometry(1100, 520, 200, 150);
+    tile->setStyleSheet(QStringLiteral("background:#2A2A2A;"));
+    tile->show();
+    const QPoint target = tile->mapToGlobal(tile->rect().center());
+    m_overlay = PraiseFlights::start(m_window.get(), m_window->mapToGlobal(QPoint(683, 364)),
+                                     QStringLiteral("FLOWER"),
+                                     {{target, QStringLiteral("s1"), nullptr, QByteArray()}}, true);
+    ASSERT_TRUE(m_overlay);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_overlay.data()));
+    QSignalSpy ends(m_overlay.data(), &CBriefCoveredMsgWidget::sigEndPraiseAnimation);
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return ends.count() == 1; }, 15000));
+    auto* label = m_overlay->findChild<QLabel*>(QStringLiteral("briefPraiseLabel"));
+    ASSERT_TRUE(label);
+    const QRect landed(label->mapToGlobal(QPoint(0, 0)), label->size());
+    EXPECT_EQ(landed.size(), QSize(120, 120));
+    // Centred on the target: half the flight size up and left of it.
+    EXPECT_EQ(landed.topLeft(), target - QPoint(60, 60));
+    const QImage shot = overWindow();
+    const QRect onTile = areaIn(m_window.get(), tile);
+    // The flower's last frame lies over the tile.
+    EXPECT_GT(pixelsNear(shot, onTile, QColor(0xFF, 0x5C, 0x8A), 30), 300);
+    keepScreenshot(shot.copy(onTile.adjusted(-40, -40, 40, 40)),
+                   QStringLiteral("brief_praise_landed"));
 }

@@ -1,5 +1,12 @@
 #include "cbriefcoveredmsgwidget.h"
 
+#include "cgrabwidget.h"
+#include "credpacketanimationbutton.h"
+#include "elidedlabel.h"
+#include "shellutils.h"
+#include "studentheadwidget.h"
+#include "watchupdateobject.h"
+
 #include "core/csocketcontrol.h"
 #include "session/ktvocore.h"
 #include "smoothimagelabel.h"
@@ -10,7 +17,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMovie>
+#include <QPropertyAnimation>
 #include <QPushButton>
+#include <QSequentialAnimationGroup>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -465,47 +474,397 @@ void CBriefCoveredMsgWidget::onBtSignInClicked() {
     CTrackReporter::instance()->track(QStringLiteral("rsgon"), QLatin1String(kTrackKind));
 }
 
-void CBriefCoveredMsgWidget::initRedPacketView() {
-    qInfo() << "CBriefCoveredMsgWidget::initRedPacketView";
+void CBriefCoveredMsgWidget::restoreMainWindow() {
+    auto* window = qobject_cast<QWidget*>(CKtVoCore::instance()->mainWindow());
+    if (window && window->isMinimized()) {
+        window->showNormal();
+        window->activateWindow();
+    }
 }
 
-void CBriefCoveredMsgWidget::removeGrabbedRedPacket(int redPacketId) {
-    qInfo() << "CBriefCoveredMsgWidget::removeGrabbedRedPacket" << redPacketId;
+void CBriefCoveredMsgWidget::initRedPacketView() {
+    auto* container = new QWidget(m_backgroundWidget);
+    container->setObjectName(QStringLiteral("briefRedPacketView"));
+    container->setStyleSheet(QString::fromLatin1(kTransparentQss));
+    container->setFixedSize(260, 300);
+
+    auto* watcher = new CWatchUpdateObject(container, this);
+    m_redPacketButton = new CRedPacketAnimationButton(container);
+    m_redPacketButton->setObjectName(QStringLiteral("briefRedPacketButton"));
+    m_redPacketButton->setGeometry(0, 0, 260, 300);
+    m_redPacketButton->setFocusPolicy(Qt::NoFocus);
+    m_redPacketButton->setCursor(Qt::PointingHandCursor);
+    watcher->watch(m_redPacketButton);
+    connect(m_redPacketButton, &QPushButton::clicked, this,
+            &CBriefCoveredMsgWidget::onBtGrabRedPacketsClicked);
+
+    // The packet breathes for as long as it is shown.
+    auto* pulse = new QSequentialAnimationGroup(this);
+    pulse->setObjectName(QStringLiteral("briefRedPacketPulse"));
+    const QRect full(0, 0, 260, 300);
+    const QRect small(20, 20, 220, 260);
+    for (int i = 0; i < 2; ++i) {
+        auto* step = new QPropertyAnimation(m_redPacketButton, "geometry", pulse);
+        step->setDuration(1000);
+        step->setStartValue(i == 0 ? full : small);
+        step->setEndValue(i == 0 ? small : full);
+        pulse->addAnimation(step);
+    }
+    pulse->setLoopCount(-1);
+    pulse->start();
+
+    m_backgroundLayout->addWidget(container);
 }
 
 void CBriefCoveredMsgWidget::refreshRedPacket() {
-    qInfo() << "CBriefCoveredMsgWidget::refreshRedPacket queued" << m_redPackets.size();
-}
-
-void CBriefCoveredMsgWidget::showRedPacketGot(int coins) {
-    qInfo() << "CBriefCoveredMsgWidget::showRedPacketGot" << coins;
-}
-
-void CBriefCoveredMsgWidget::showRedPacketMissed() {
-    qInfo() << "CBriefCoveredMsgWidget::showRedPacketMissed";
-}
-
-void CBriefCoveredMsgWidget::onReceivedRedPacketTimer() {
-    qDebug() << "CBriefCoveredMsgWidget::onReceivedRedPacketTimer" << m_redPackets.size();
+    restoreMainWindow();
+    if (m_redPackets.isEmpty()) return;
+    const BriefRedPacket& first = m_redPackets.first();
+    const bool random = first.type == QLatin1String("RANDOM");
+    const QString picture = random ? QStringLiteral(":res/images/background/red_packet_ping.png")
+                                   : QStringLiteral(":res/images/background/red_packet_img.png");
+    const QString message =
+        random ? QStringLiteral("\r\n发红包啦！快抢吧～") : QStringLiteral("\r\n给你发了一个红包~");
+    if (m_redPacketButton) {
+        m_redPacketButton->setPacketImage(picture, first.sender, message);
+    } else {
+        qWarning() << "CBriefCoveredMsgWidget::refreshRedPacket: no packet view";
+    }
+    show();
+    raise();
 }
 
 void CBriefCoveredMsgWidget::onBtGrabRedPacketsClicked() {
+    if (m_redPackets.isEmpty()) return;
+    m_grabbingRedPacketId = m_redPackets.first().id;
     qInfo() << "CBriefCoveredMsgWidget::onBtGrabRedPacketsClicked" << m_grabbingRedPacketId;
+    CSocketControl::instance()->grab_red_packet(qint64(m_grabbingRedPacketId));
+    // Out of the way until the result has been shown.
+    hide();
+}
+
+void CBriefCoveredMsgWidget::onReceivedRedPacketTimer() {
+    bool firstGone = false;
+    for (int i = m_redPackets.size() - 1; i >= 0; --i) {
+        if (--m_redPackets[i].remainSeconds < 1) {
+            if (i == 0) firstGone = true;
+            m_redPackets.removeAt(i);
+        }
+    }
+    if (m_redPackets.isEmpty()) {
+        if (m_redPacketTimer) m_redPacketTimer->stop();
+        close();
+        return;
+    }
+    if (firstGone) refreshRedPacket();
+}
+
+void CBriefCoveredMsgWidget::removeGrabbedRedPacket() {
+    // A packet that expired while its grab was pending has already gone; the
+    // first one then is another and stays.
+    if (!m_redPackets.isEmpty() && m_redPackets.first().id == m_grabbingRedPacketId)
+        m_redPackets.removeFirst();
+    if (m_redPackets.isEmpty()) {
+        if (m_redPacketTimer) m_redPacketTimer->stop();
+        close();
+    }
+}
+
+void CBriefCoveredMsgWidget::followRedPacketResult(CBriefCoveredMsgWidget* result,
+                                                   CBriefCoveredMsgWidget* redPackets,
+                                                   std::function<void()> afterwards) {
+    if (!result) return;
+    QPointer<CBriefCoveredMsgWidget> kept(redPackets);
+    connect(result, &QObject::destroyed, [kept, afterwards] {
+        if (!kept) return;
+        kept->removeGrabbedRedPacket();
+        kept->refreshRedPacket();
+        if (afterwards) afterwards();
+    });
+}
+
+void CBriefCoveredMsgWidget::showRedPacketGot(int coins) {
+    auto* container = new QWidget(m_backgroundWidget);
+    container->setObjectName(QStringLiteral("briefRedPacketGotView"));
+    container->setStyleSheet(QString::fromLatin1(kTransparentQss));
+    container->setFixedSize(700, 394);
+
+    auto* picture = new CSmoothImageLabel(container);
+    picture->setObjectName(QStringLiteral("briefMovieLabel"));
+    picture->setGeometry(0, 0, 700, 394);
+    auto* movie = new QMovie(dataFile("/gif/get_red_pkg.gif"), QByteArray(), this);
+    movie->setScaledSize(QSize(700, 394));
+    picture->setMovie(movie);
+    movie->start();
+
+    auto* label = new QLabel(container);
+    label->setObjectName(QStringLiteral("briefTextLabel"));
+    label->setGeometry(0, 100, container->width(), 30);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("QLabel{font-size:26px;font-weight:500;color:#FFFFFF;}"));
+    label->setText(QStringLiteral("恭喜你，星豆 +") + QString::number(coins));
+
+    QMap<QString, QString> params;
+    params.insert(QStringLiteral("count"), QStringLiteral("json_int|%1").arg(coins));
+    CTrackReporter::instance()->trackWithParams(QStringLiteral("redacceptsuccess"), params,
+                                                QLatin1String(kTrackKind));
+    m_backgroundLayout->addWidget(container);
+}
+
+void CBriefCoveredMsgWidget::showRedPacketMissed() {
+    auto* container = new QWidget(m_backgroundWidget);
+    container->setObjectName(QStringLiteral("briefRedPacketMissedView"));
+    container->setStyleSheet(QString::fromLatin1(kTransparentQss));
+    container->setFixedSize(360, 338);
+
+    auto* label = new QLabel(container);
+    label->setObjectName(QStringLiteral("briefTextLabel"));
+    label->setGeometry(0, 0, container->width(), 50);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("QLabel{font-size:26px;font-weight:500;color:#FFFFFF;}"));
+    label->setText(QStringLiteral("呜,什么都没有抢到～"));
+
+    auto* picture = new CSmoothImageLabel(container);
+    picture->setObjectName(QStringLiteral("briefMovieLabel"));
+    picture->setGeometry(0, 50, 360, 288);
+    auto* movie = new QMovie(dataFile("/gif/missed_red_pkg.gif"), QByteArray(), this);
+    movie->setScaledSize(QSize(360, 288));
+    picture->setMovie(movie);
+    movie->start();
+
+    m_backgroundLayout->addWidget(container);
 }
 
 void CBriefCoveredMsgWidget::playPraiseAnimation(const QPoint& from, const QPoint& to,
                                                  const QString& praiseType, const QString& userId) {
-    qInfo() << "CBriefCoveredMsgWidget::playPraiseAnimation" << praiseType << userId << from << to;
+    static const int kFlight = 120;
+    ++m_praiseAnimationCount;
+    if (!userId.isEmpty()) m_praisedUserIds.append(userId);
+    // Praise does not dim the classroom.
+    m_backgroundWidget->setStyleSheet(
+        QStringLiteral("QWidget{background:rgba(255, 255, 255, 0.01);}"));
+
+    const QPoint start = mapFromGlobal(from) - QPoint(kFlight / 2, kFlight / 2);
+    const QPoint end = mapFromGlobal(to) - QPoint(kFlight / 2, kFlight / 2);
+    const QPoint big = mapFromGlobal(from) - QPoint(kFlight, kFlight);
+
+    auto* label = new CSmoothImageLabel(m_backgroundWidget);
+    label->setObjectName(QStringLiteral("briefPraiseLabel"));
+    label->setStyleSheet(QStringLiteral("QLabel{background:transparent;}"));
+    label->setGeometry(QRect(big, QSize(2 * kFlight, 2 * kFlight)));
+
+    auto* movie = new QMovie(this);
+    if (praiseType == QLatin1String("FLOWER")) {
+        movie->setFileName(QStringLiteral(":res1/images1/praise/flower.apng"));
+    } else if (praiseType == QLatin1String("THUMB_UP")) {
+        movie->setFileName(QStringLiteral(":res1/images1/praise/thumbs_up.apng"));
+    } else if (praiseType == QLatin1String("CROWN")) {
+        movie->setFileName(QStringLiteral(":res1/images1/praise/crown.apng"));
+    } else if (praiseType == QLatin1String("CANDY")) {
+        movie->setFileName(QStringLiteral(":res1/images1/praise/candy.apng"));
+    } else {
+        qWarning().noquote() << "CBriefCoveredMsgWidget::playPraiseAnimation: unknown praise type"
+                             << praiseType;
+    }
+    label->setScaledContents(true);
+    label->setMovie(movie);
+    movie->start();
+    label->show();
+
+    auto* flight = new QPropertyAnimation(label, "geometry", this);
+    flight->setDuration(1000);
+    flight->setStartValue(QRect(start, QSize(kFlight, kFlight)));
+    flight->setEndValue(QRect(end, QSize(kFlight, kFlight)));
+    // Connected after the start: a movie without a picture has already ended
+    // and its flight never leaves.
+    connect(movie, &QMovie::finished, flight, [flight] { flight->start(); });
+    connect(flight, &QPropertyAnimation::finished, this,
+            &CBriefCoveredMsgWidget::onPraiseAnimationFinished);
 }
 
 void CBriefCoveredMsgWidget::onPraiseAnimationFinished() {
-    qInfo() << "CBriefCoveredMsgWidget::onPraiseAnimationFinished" << m_praiseAnimationCount;
+    if (--m_praiseAnimationCount > 0) return;
+    emit sigEndPraiseAnimation(m_recordWonderfulMoment);
+    // With the moment to record, the receiver takes the picture and lets it go.
+    if (!m_recordWonderfulMoment) onCloseTimerTimeout();
 }
 
 void CBriefCoveredMsgWidget::setAnswerRank(const AnswerRankInfo& rankInfo) {
-    qInfo() << "CBriefCoveredMsgWidget::setAnswerRank" << rankInfo.myUserGroupRanks.size();
+    m_rankCard = new QWidget(m_backgroundWidget);
+    m_rankCard->setObjectName(QStringLiteral("briefRankCard"));
+    m_rankCard->setStyleSheet(
+        QStringLiteral("QWidget{background:#ffffff;border:8px solid #ffdd88;border-radius:22px;}"));
+    m_rankCard->setFixedSize(540, 216);
+    auto* cardLayout = new QHBoxLayout(m_rankCard);
+    cardLayout->setContentsMargins(0, 58, 0, 58);
+    cardLayout->setSpacing(0);
+
+    const int n = rankInfo.myUserGroupRanks.size();
+    const int leftSpace = (540 - 62 * n - 20 * (n - 1)) / 2;
+    static const char kCellQss[] =
+        "QWidget{background:%1;border:0px; border-top-left-radius:31px; "
+        "border-top-right-radius:31px;border-bottom-left-radius:10px; "
+        "border-bottom-right-radius:10px;}";
+    for (int i = 0; i < n; ++i) {
+        const auto& member = rankInfo.myUserGroupRanks.at(i);
+        const bool self = member.isSelf;
+        auto* cell = new QWidget(m_rankCard);
+        cell->setObjectName(QStringLiteral("briefRankCell"));
+        cell->setFixedSize(62, 100);
+        cell->setStyleSheet(QString::fromLatin1(kCellQss).arg(self ? QStringLiteral("#FFF6DC")
+                                                                   : QStringLiteral("#F8F8F8")));
+        cardLayout->addSpacing(i == 0 ? leftSpace : 20);
+        cardLayout->addWidget(cell);
+
+        auto* cellLayout = new QVBoxLayout(cell);
+        cellLayout->setContentsMargins(0, 0, 0, 0);
+        cellLayout->setSpacing(0);
+
+        auto* head = new CStudentHeadWidget(cell);
+        head->resize(36, 36);
+        head->setObjectName(QStringLiteral("head_widget"));
+        head->setStyleSheet(
+            QStringLiteral("#head_widget{background:transparent;border:0px;border-radius:0px;}"));
+        head->setHead(member.userAvatar, true, false);
+        cellLayout->addWidget(head, 0, Qt::AlignHCenter);
+
+        auto* name = new CElidedLabel(cell);
+        name->setObjectName(QStringLiteral("name_label"));
+        QFont nameFont(QStringLiteral("Microsoft YaHei"));
+        nameFont.setPixelSize(12);
+        nameFont.setWeight(QFont::Normal);
+        name->setFont(nameFont);
+        name->setAlignment(Qt::AlignCenter);
+        name->setContextMenuPolicy(Qt::NoContextMenu);
+        name->setProperty("isSelf", self);
+        name->setText(self ? QStringLiteral("我") : elideText(name->font(), member.userName, 60));
+        cellLayout->addWidget(name, 0, Qt::AlignHCenter);
+        cellLayout->addSpacing(10);
+
+        auto* coinRow = new QHBoxLayout;
+        coinRow->setContentsMargins(0, 0, 0, 0);
+        coinRow->setSpacing(0);
+        coinRow->addSpacing(16);
+        auto* coin = new QLabel(cell);
+        coin->setObjectName(QStringLiteral("coin_label"));
+        coin->setFixedSize(12, 12);
+        coin->setStyleSheet(
+            QStringLiteral("QLabel#coin_label{border-image:url(:res/images/coin.png);border:0px;"
+                           "border-radius:0px;}"));
+        coinRow->addWidget(coin);
+        coinRow->addSpacing(3);
+        auto* count = new QLabel(QString::number(member.coinCount), cell);
+        count->setObjectName(QStringLiteral("coin_count_label"));
+        count->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        count->setProperty("isSelf", self);
+        coinRow->addWidget(count);
+        coinRow->addSpacing(16);
+        cellLayout->addLayout(coinRow);
+        cellLayout->addSpacing(12);
+    }
+    if (n > 0) cardLayout->addSpacing(leftSpace);
+
+    setStyleSheet(QStringLiteral(
+        "CBriefCoveredMsgWidget CElidedLabel#name_label[isSelf=true]{width:56px;height:14px;"
+        "background:transparent;border-radius:0px;font-family:\"Microsoft YaHei\";"
+        "font-size:12px;font-weight:400;line-height:20px;border:1px solid #FFF6DC;"
+        "color:#FF6838;}"
+        "CBriefCoveredMsgWidget CElidedLabel#name_label[isSelf=false]{width:56px;height:14px;"
+        "background:transparent;border-radius:0px;font-family:\"Microsoft YaHei\";"
+        "font-size:12px;font-weight:400;line-height:20px;border:1px solid #F8F8F8;"
+        "color:#333333;}"
+        "CBriefCoveredMsgWidget QLabel#coin_count_label[isSelf=false]{max-width:20px;"
+        "max-height:13px;background:transparent;border:none;font-family:\"Microsoft YaHei\";"
+        "font-size:12px;font-weight:400;line-height:12px;color:#666;}"
+        "CBriefCoveredMsgWidget QLabel#coin_count_label[isSelf=true]{max-width:20px;"
+        "max-height:13px;background:transparent;border:none;font-family:\"Microsoft YaHei\";"
+        "font-size:12px;font-weight:400;line-height:12px;color:#FF6838;}"));
+
+    m_backgroundLayout->addWidget(m_rankCard);
+    m_backgroundLayout->update();
+    m_rankCard->setProperty("full_coin", rankInfo.myGroupFullCoinAcquired);
 }
 
 void CBriefCoveredMsgWidget::playAnswerRankAnimation() {
-    qInfo() << "CBriefCoveredMsgWidget::playAnswerRankAnimation";
+    m_closeTimer->stop();
+    restoreMainWindow();
+    m_closeTimer->start(CKtVoCore::instance()->m_appConfig.serverConfig.getMyGroupAswRankTime() *
+                        1000);
+    show();
+    const int w = width();
+    const int h = height();
+
+    auto* mirror = new CGrabWidget(m_backgroundWidget);
+    mirror->setFixedSize(22, 22);
+    mirror->setObjectName(QStringLiteral("mirror_widget"));
+    mirror->setStyleSheet(QStringLiteral(
+        "QWidget#mirror_widget{background:#ffffff;border:8px solid #ffdd88;border-radius:22px;}"));
+    auto* mirrorLayout = new QHBoxLayout(mirror);
+    mirrorLayout->setContentsMargins(31, 31, 31, 31);
+    mirrorLayout->setSpacing(0);
+
+    bool fullCoin = false;
+    if (m_rankCard) {
+        fullCoin = m_rankCard->property("full_coin").toBool();
+        const QPixmap inner =
+            m_rankCard->grab(QRect(31, 31, m_rankCard->width() - 62, m_rankCard->height() - 62));
+        m_rankCard->hide();
+        auto* picture = new QLabel(mirror);
+        picture->setObjectName(QStringLiteral("pixmap_label"));
+        picture->setStyleSheet(
+            QStringLiteral("#pixmap_label{background:transparent;border:0px;border-radius:0px;}"));
+        picture->setScaledContents(true);
+        picture->setPixmap(inner);
+        mirrorLayout->addWidget(picture);
+    } else {
+        qWarning() << "CBriefCoveredMsgWidget::playAnswerRankAnimation without a rank card";
+    }
+    m_backgroundLayout->addWidget(mirror);
+
+    auto* banner = new QLabel(m_backgroundWidget);
+    banner->setObjectName(QStringLiteral("rank_desc"));
+    banner->resize(264, 47);
+    banner->setStyleSheet(
+        fullCoin
+            ? QStringLiteral("QLabel#rank_desc{ image:url(:res1/images1/pk/pkrankresult1.png); "
+                             "background:transparent;border:0px;}")
+            : QStringLiteral("QLabel#rank_desc{ image:url(:res1/images1/pk/pkrankresult2.png); "
+                             "background:transparent;border:0px;}"));
+    banner->hide();
+
+    auto* zoom = new QSequentialAnimationGroup(this);
+    zoom->setObjectName(QStringLiteral("briefRankZoom"));
+    auto* grow = new QPropertyAnimation(mirror, "fakeGeometry", zoom);
+    grow->setDuration(200);
+    grow->setStartValue(QRect(w / 2, h / 2, 22, 22));
+    grow->setEndValue(QRect((w - 594) / 2, (h - 237) / 2, 594, 237));
+    auto* settle = new QPropertyAnimation(mirror, "fakeGeometry", zoom);
+    settle->setDuration(250);
+    settle->setStartValue(QRect((w - 594) / 2, (h - 237) / 2, 594, 237));
+    settle->setEndValue(QRect((w - 540) / 2, (h - 216) / 2, 540, 216));
+    zoom->addAnimation(grow);
+    zoom->addAnimation(settle);
+
+    // The banner lands from twice its size once the card has grown.
+    connect(grow, &QPropertyAnimation::finished, this, [this, banner, w, h] {
+        banner->show();
+        auto* landing = new QPropertyAnimation(banner, "geometry", this);
+        landing->setDuration(300);
+        landing->setStartValue(QRect((w - 556) / 2 + 66, (h - 232) / 2 - 47, 528, 94));
+        landing->setEndValue(QRect((w - 556) / 2 + 146, (h - 232) / 2 - 23 + 10, 264, 47));
+        landing->start(QAbstractAnimation::DeleteWhenStopped);
+    });
+    zoom->start();
+
+    auto* confetti = new CSmoothImageLabel(m_backgroundWidget);
+    confetti->setObjectName(QStringLiteral("briefConfettiLabel"));
+    confetti->setStyleSheet(QStringLiteral("QLabel{background:transparent;}"));
+    confetti->setGeometry(QRect(QPoint(0, 0), m_backgroundWidget->size()));
+    auto* movie = new QMovie(dataFile("/apng/sanhua.apng"), QByteArray(), this);
+    confetti->setScaledContents(true);
+    confetti->setMovie(movie);
+    movie->start();
+    confetti->show();
+
+    raise();
 }

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class CRedPacketAnimationButton;
 class QHBoxLayout;
 class QLabel;
@@ -50,17 +52,23 @@ public:
     void showWidget(int type, const QPoint& from, const QPoint& to, QString praiseType,
                     QString userId);
 
-    // Red packets, praise flights and the answer rank; their views come with
-    // those features, until then each says what it was asked.
+    // The red-packet queue (kind 8) and the grab results (kinds 9, 10).
     void initRedPacketView();
-    void removeGrabbedRedPacket(int redPacketId);
+    void removeGrabbedRedPacket();
     void refreshRedPacket();
     void showRedPacketGot(int coins);
     void showRedPacketMissed();
     void playPraiseAnimation(const QPoint& from, const QPoint& to, const QString& praiseType,
                              const QString& userId);
+    // The group answer rank (kind 14): the card, then its zoom, banner and confetti.
     void setAnswerRank(const AnswerRankInfo& rankInfo);
     void playAnswerRankAnimation();
+
+    // When the got or missed message `result` goes, the kept red-packet widget
+    // drops the grabbed packet and shows the next; `afterwards` runs then too.
+    static void followRedPacketResult(CBriefCoveredMsgWidget* result,
+                                      CBriefCoveredMsgWidget* redPackets,
+                                      std::function<void()> afterwards = {});
 
     void closeWidget();
     void setRecordWonderfulMoment(bool record) { m_recordWonderfulMoment = record; }
@@ -71,6 +79,11 @@ public:
     QTimer* countdownTimer() const { return m_countdownTimer; }
     const QList<BriefRedPacket>& redPackets() const { return m_redPackets; }
     QWidget* backgroundWidget() const { return m_backgroundWidget; }
+    CRedPacketAnimationButton* redPacketButton() const { return m_redPacketButton; }
+    int grabbingRedPacketId() const { return m_grabbingRedPacketId; }
+    QWidget* rankCard() const { return m_rankCard; }
+    int praiseAnimationCount() const { return m_praiseAnimationCount; }
+    bool recordWonderfulMoment() const { return m_recordWonderfulMoment; }
 
 signals:
     void sigEndPraiseAnimation(bool bRecordWonderfulMoment = false);
@@ -88,6 +101,7 @@ public slots:
 private:
     void showSignIn(int type, const QString& moviePath, const QString& text);
     void showAnswerResult(int type, int coins);
+    void restoreMainWindow();
 
     bool m_recordWonderfulMoment = false;
     int m_praiseAnimationCount = 0;
