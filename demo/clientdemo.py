@@ -1,20 +1,28 @@
 #!/usr/bin/python3
 """The local demo of the client.
 
-Starts the loopback service of the service-API tests with the demo routes,
-writes the program settings with every address on 127.0.0.1, and starts the
-built client with its user folders in the build tree. With a display the
-client is interactive (the home page's button quits it). Without one it runs
-under Xvfb: the login page logs in by itself, the home page shows, a
-screenshot is written and the page closes the client; the exit code is the
-client's.
+Starts the loopback service of the service-API tests with the demo routes and
+the scripted classroom server with the lesson of one role, writes the program
+settings with every address on 127.0.0.1 and the RTC stand-in's file of demo
+users, and starts the built client with its user folders in the build tree.
+With a display the client is interactive: the home page lists the demo
+lesson, a click enters it and the lesson runs by the script's clock. Without
+one it runs under Xvfb in auto mode: the pages log in and enter by
+themselves, xdotool clicks what a person would (the title bar's close and its
+confirm), screenshots go to the output folder. The servers stop when the
+client exits; the exit code is the client's.
 
-    clientdemo.py --build-dir DIR [--headless] [--timeout S] [-- client args]
+    clientdemo.py --build-dir DIR [--role student|teacher] [--headless]
+                  [--stop-at-home] [--out-dir DIR] [--timeout S] [-- client args]
+
+--stop-at-home keeps to the home page: a screenshot, then the page closes the
+client.
 """
 
 import argparse
 import json
 import os
+import secrets
 import select
 import shutil
 import signal
@@ -26,6 +34,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
 SERVICE = os.path.join(TOP, "tests", "support", "httpservice", "httpservice.py")
+CLASSROOM_SERVER = os.path.join(HERE, "classroom_server.js")
 
 
 def log(text):
@@ -45,10 +54,27 @@ def demo_rules(base):
     return rules
 
 
-def write_settings(program_dir, port):
+def lesson_rules(lesson, token):
+    """The per-run account and the lesson list: the page's login and lessons."""
+    enter = {"classId": lesson["classId"], "lessonId": lesson["lessonId"], "prodId": "demo",
+             "lessonName": lesson["lessonName"], "aiLessonNeedUpload": False, "playType": 0,
+             "classType": 1, "courseMark": 2, "grindingScenario": 0, "isGrindingScenario": False}
+    account = dict(lesson["account"], accountNumber="demo")
+    return [
+        {"match": {"method": "GET", "path": "/demo/account"},
+         "reply": {"status": 200, "body_json": {"accessToken": token, "data": account},
+                   "headers": {"Cache-Control": "no-store"}}},
+        {"match": {"method": "GET", "path": "/demo/lessons"},
+         "reply": {"status": 200, "body_json": {"lessons": [
+             {"title": lesson["lessonName"], "time": "现在", "enterAulin": enter}]}}},
+    ]
+
+
+def write_settings(program_dir, port, sio_port, role, auto):
     base = "http://127.0.0.1:%d" % port
     with open(os.path.join(HERE, "setting_core.ini.in"), encoding="utf-8") as f:
-        text = f.read().replace("{base}", base).replace("{port}", str(port))
+        text = (f.read().replace("{base}", base).replace("{sio_port}", str(sio_port))
+                .replace("{role}", role).replace("{home_query}", "?auto=1" if auto else ""))
     config = os.path.join(program_dir, "config")
     os.makedirs(config, exist_ok=True)
     path = os.path.join(config, "setting_core.ini")
@@ -98,6 +124,60 @@ class Service:
         except Exception:
             self.proc.kill()
             self.proc.wait()
+
+
+class ClassroomServer:
+    """The scripted classroom server; its stdin is its lifeline."""
+
+    def __init__(self, lesson_file, record_file, token, log_file):
+        env = dict(os.environ, KTVO_DEMO_TOKEN=token)
+        self.record_file = record_file
+        self.proc = subprocess.Popen(
+            ["node", CLASSROOM_SERVER, "--script", lesson_file, "--record", record_file,
+             "--stdin-lifeline"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(log_file, "w"),
+            env=env, text=True)
+        ready, _, _ = select.select([self.proc.stdout], [], [], 20)
+        line = self.proc.stdout.readline() if ready else ""
+        if not line:
+            self.stop()
+            raise RuntimeError("the classroom server did not start (see %s)" % log_file)
+        self.port = json.loads(line)["port"]
+
+    def record(self):
+        entries = []
+        try:
+            with open(self.record_file, encoding="utf-8") as f:
+                for line in f:
+                    try:
+                        entries.append(json.loads(line))
+                    except ValueError:
+                        pass  # a line still being written
+        except OSError:
+            pass
+        return entries
+
+    def seen(self, ev, direction=None, kind=None, name=None):
+        for r in self.record():
+            if r.get("ev") != ev:
+                continue
+            if direction and r.get("dir") != direction:
+                continue
+            if kind and r.get("kind") != kind:
+                continue
+            if name and r.get("name") != name:
+                continue
+            return True
+        return False
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
 
 
 def start_xvfb(folder):
@@ -162,6 +242,36 @@ def confirm_quit(display):
     return False
 
 
+def classroom_window(display):
+    """The classroom window (the client's widest visible window) and its size."""
+    env = dict(os.environ, DISPLAY=display)
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "^KtVoClient$"],
+                           env=env, capture_output=True, text=True)
+    best = None
+    for window in found.stdout.split():
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                                  env=env, capture_output=True, text=True).stdout
+        values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+        width, height = int(values.get("WIDTH", 0)), int(values.get("HEIGHT", 0))
+        if width >= 1000 and (best is None or width > best[1]):
+            best = (window, width, height)
+    return best
+
+
+# The classroom's title bar: the close button, 20 x 20, sits 15 + 95 - 75 px
+# from the right edge, 10 px from the top.
+def close_classroom(display):
+    """Clicks the classroom's close button; False while no classroom is shown."""
+    found = classroom_window(display)
+    if not found:
+        return False
+    window, width, _ = found
+    env = dict(os.environ, DISPLAY=display)
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(width - 25), "20",
+                    "click", "1"], env=env)
+    return True
+
+
 LOOPBACK = ('inet_addr("127.0.0.1")', 'inet_pton(AF_INET6, "::1"', 'inet_pton(AF_INET, "127.0.0.1"')
 
 
@@ -187,12 +297,36 @@ def wait_until(done, timeout):
     return done()
 
 
+def token_in_logs(folders, token):
+    """Log files under the folders that hold the token (the demo service's own
+    request log records the client's requests as they came and is left out)."""
+    found = []
+    for folder in folders:
+        for root, _, files in os.walk(folder):
+            for name in files:
+                if not name.endswith(".log") or name == "requests.log":
+                    continue
+                path = os.path.join(root, name)
+                try:
+                    with open(path, "rb") as f:
+                        if token.encode() in f.read():
+                            found.append(path)
+                except OSError:
+                    pass
+    return found
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--role", choices=("student", "teacher"), default="student")
     parser.add_argument("--headless", action="store_true",
                         help="run under Xvfb even when a display is there")
-    parser.add_argument("--timeout", type=int, default=180)
+    parser.add_argument("--stop-at-home", action="store_true",
+                        help="keep to the home page: a screenshot, then the page closes the client")
+    parser.add_argument("--out-dir", help="folders, records and screenshots (build/demo)")
+    parser.add_argument("--timeout", type=int, default=180,
+                        help="seconds for each step of the lesson to come")
     parser.add_argument("--strace", metavar="FILE",
                         help="run the client under strace -f -e trace=connect into FILE")
     parser.add_argument("--check-loopback", action="store_true",
@@ -205,7 +339,7 @@ def main():
     if not os.access(built, os.X_OK):
         log("no client program at " + built)
         return 2
-    demo_dir = os.path.join(build, "demo")
+    demo_dir = os.path.abspath(args.out_dir) if args.out_dir else os.path.join(build, "demo")
     # The demo's own program folder: its settings, logs and records stay out
     # of the build output, which the tests' programs share.
     program_dir = os.path.join(demo_dir, "program")
@@ -216,21 +350,42 @@ def main():
     for sub in ("data", "config", "cache", "runtime"):
         os.makedirs(os.path.join(user_dir, sub), exist_ok=True)
     os.chmod(os.path.join(user_dir, "runtime"), 0o700)
-    shot = os.path.join(demo_dir, "home.png")
-    if os.path.exists(shot):
-        os.remove(shot)
+    shots = {name: os.path.join(demo_dir, name + ".png")
+             for name in ("home", "classroom", "completed", "stuck")}
+    for shot in shots.values():
+        if os.path.exists(shot):
+            os.remove(shot)
+    result_file = os.path.join(demo_dir, "result.json")
+    result = {"role": args.role, "reached": [], "screenshots": []}
+
+    lesson_file = os.path.join(HERE, "lesson-%s.json" % args.role)
+    with open(lesson_file, encoding="utf-8") as f:
+        lesson = json.load(f)
+    # Per-run placeholders: the token reaches the client only through the
+    # login page's "loginSuccess".
+    token = secrets.token_hex(16)
+    rtc_file = os.path.join(demo_dir, "rtc-demo-users.json")
+    with open(rtc_file, "w", encoding="utf-8") as f:
+        json.dump({"users": lesson.get("remoteUsers", [])}, f, indent=1)
 
     if args.check_loopback and not args.strace:
         args.strace = os.path.join(demo_dir, "connect.trace")
     headless = args.headless or not os.environ.get("DISPLAY")
+    auto = headless and not args.stop_at_home
     service = Service(os.path.join(demo_dir, "requests.log"))
+    classroom = None
     xvfb = None
     code = 1
     try:
+        classroom = ClassroomServer(lesson_file, os.path.join(demo_dir, "classroom.jsonl"), token,
+                                    os.path.join(demo_dir, "classroom_server.log"))
         base = "http://127.0.0.1:%d" % service.port
-        service.command({"cmd": "script", "rules": demo_rules(base)})
-        settings = write_settings(program_dir, service.port)
-        log("service on %s, settings in %s" % (base, settings))
+        service.command({"cmd": "script",
+                         "rules": lesson_rules(lesson, token) + demo_rules(base)})
+        role = lesson["role"]
+        settings = write_settings(program_dir, service.port, classroom.port, role, auto)
+        log("service on %s, classroom server on ws://127.0.0.1:%d (%s), settings in %s"
+            % (base, classroom.port, role.lower(), settings))
 
         env = dict(os.environ)
         env.update({
@@ -239,6 +394,7 @@ def main():
             "XDG_CACHE_HOME": os.path.join(user_dir, "cache"),
             "XDG_RUNTIME_DIR": os.path.join(user_dir, "runtime"),
             "QT_QPA_PLATFORM": "xcb",
+            "KTVO_RTC_DEMO_FILE": rtc_file,
             "no_proxy": "127.0.0.1,localhost",
         })
         for name in ("http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy"):
@@ -248,51 +404,111 @@ def main():
             env["DISPLAY"] = display
             log("no display of its own: Xvfb on " + display)
 
-        command = [client] + args.client_args
+        command = [client] + (["--client_type=student"] if role == "STUDENT" else [])
+        command += args.client_args
         if args.strace:
             command = ["strace", "-f", "-qq", "-e", "trace=connect", "-o", args.strace] + command
         client_proc = subprocess.Popen(command, env=env, cwd=program_dir)
         if not headless:
-            log("client started; quit it from the home page")
-            return client_proc.wait()
+            log("client started; enter the demo lesson from the home page")
+            code = client_proc.wait()
+            result["client_exit"] = code
+            return code
 
-        if not wait_until(lambda: service.seen("/demo/shown") or client_proc.poll() is not None,
-                          args.timeout):
-            log("the home page never showed")
-        elif client_proc.poll() is None:
-            if screenshot(env["DISPLAY"], shot):
-                log("home page screenshot: " + shot)
+        def gone():
+            return client_proc.poll() is not None
+
+        def shoot(name):
+            if screenshot(env["DISPLAY"], shots[name]):
+                log("%s screenshot: %s" % (name, shots[name]))
+                result["screenshots"].append(name)
             else:
-                log("no screenshot")
+                log("no %s screenshot" % name)
+
+        def reach(name, done, timeout=args.timeout):
+            if wait_until(lambda: done() or gone(), timeout) and not gone():
+                result["reached"].append(name)
+                log("reached: " + name)
+                return True
+            log("not reached: " + name + (" (the client ended)" if gone() else ""))
+            return False
+
+        if not reach("home", lambda: service.seen("/demo/shown")):
+            pass
+        elif args.stop_at_home:
+            shoot("home")
             service.command({"cmd": "script", "rules": [
                 {"match": {"path": "/demo/next"},
                  "reply": {"status": 200, "content_type": "text/plain", "body": "close"}}]})
-            if wait_until(lambda: client_proc.poll() is not None or confirm_quit(env["DISPLAY"]),
-                          30):
+            if wait_until(lambda: gone() or confirm_quit(env["DISPLAY"]), 30):
                 log("quit confirmed on the home window")
+        else:
+            shoot("home")
+            played = (reach("connected", lambda: classroom.seen("connect"))
+                      and reach("entered", lambda: classroom.seen("packet", "out", "ack",
+                                                                  "init_connect")))
+            if played:
+                # A moment for the stage tiles to show the stand-in users.
+                wait_until(gone, 8)
+                shoot("classroom")
+                played = reach("lesson_completed",
+                               lambda: classroom.seen("packet", "out", "event", "lesson_completed"))
+            if played:
+                wait_until(gone, 3)
+                shoot("completed")
+            elif not gone():
+                shoot("stuck")
+            # What a person does at the end: the title bar's close, then confirm.
+            if not gone():
+                if wait_until(lambda: gone() or close_classroom(env["DISPLAY"]), 20) and \
+                        wait_until(lambda: gone() or confirm_quit(env["DISPLAY"]), 30):
+                    log("quit confirmed on the classroom")
+                    result["reached"].append("closed")
+            if not played:
+                log("the lesson did not play to its end")
         try:
-            code = client_proc.wait(args.timeout)
+            # After the driver's last click the client quits within moments.
+            code = client_proc.wait(args.timeout if args.stop_at_home else 60)
         except subprocess.TimeoutExpired:
             log("the client did not quit in time")
-            client_proc.kill()
-            client_proc.wait()
+            client_proc.terminate()
+            try:
+                client_proc.wait(20)
+            except subprocess.TimeoutExpired:
+                client_proc.kill()
+                client_proc.wait()
             code = 1
+        result["client_exit"] = code
         log("client exit code %d" % code)
-        if code == 0 and not os.path.exists(shot):
+        leaked = token_in_logs([demo_dir], token)
+        for path in leaked:
+            log("the access token is in a log: " + path)
+        result["token_in_logs"] = leaked
+        if leaked:
+            code = 1
+        if code == 0 and "home" not in result["screenshots"]:
+            code = 1
+        if auto and code == 0 and "lesson_completed" not in result["reached"]:
             code = 1
         if args.check_loopback:
             outside = outside_connects(args.strace)
             for line in outside:
                 log("connect outside the loopback: " + line)
             log("%d connect(s) outside the loopback" % len(outside))
+            result["outside_connects"] = len(outside)
             if outside:
                 code = 1
         return code
     finally:
+        if classroom:
+            classroom.stop()
         service.stop()
         if xvfb:
             xvfb.terminate()
             xvfb.wait()
+        result["exit"] = code
+        with open(result_file, "w", encoding="utf-8") as f:
+            json.dump(result, f, indent=1)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rtcsdk_demo.h"
 #include "rtcsdk_engine.h"
 #include "rtcsdk_mediafile.h"
 
@@ -72,7 +73,7 @@ void EngineCore::volumeTick(uint64_t gen, Clock::time_point due) {
         for (const auto& u : remoteUsers()) {
             const auto r = reception.find(u.uid);
             if (r == reception.end() || !r->second.audio) continue;
-            const unsigned volume = static_cast<unsigned>(std::min(255, std::max(0, u.audioLevel)));
+            const unsigned volume = static_cast<unsigned>(remoteLevel(u, due));
             speakers.push_back({u.uid, volume, 0});
             total = std::max(total, static_cast<int>(volume));
         }

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "rtcsdk_canvas.h"
+#include "rtcsdk_demo.h"
 #include "rtcsdk_engine.h"
 #include "rtcsdk_handler.h"
 #include "rtcsdk_mediafile.h"
@@ -396,7 +397,29 @@ void EngineCore::joinOutcome(uint64_t gen, bool fail, Clock::time_point calledAt
                                    KT_CONNECTION_CHANGED_JOIN_SUCCESS);
         h.onJoinChannelSuccess(channel.c_str(), self, elapsed);
     });
+    // Demo users come in after the own user, each at its time.
+    const std::vector<DemoUser> demo = demoUsers();
+    removeDemoUsers();
     refresh(Why::Joined);
+    for (const DemoUser& d : demo) {
+        const KtRtcTest::RemoteUser user = d.user;
+        postTask(
+            [this, gen, user] {
+                std::lock_guard<std::mutex> lock(m);
+                if (gen != joinGen || !connected()) return;
+                replaceRemoteUsers([&](std::vector<KtRtcTest::RemoteUser>& users) {
+                    for (auto& u : users)
+                        if (u.uid == user.uid) {
+                            u = user;
+                            return;
+                        }
+                    users.push_back(user);
+                });
+                log("demo user " + std::to_string(user.uid) + " joins");
+                refresh(Why::RemoteChange);
+            },
+            joinedAt + std::chrono::milliseconds(d.joinAfterMs));
+    }
 }
 
 // ---- The engine object ---------------------------------------------------------------
@@ -514,6 +537,7 @@ public:
                                        KT_CONNECTION_CHANGED_LEAVE_CHANNEL);
         });
         c.refresh(EngineCore::Why::Left);
+        removeDemoUsers();  // they join again after the next own join
         c.postEvent([stats](IRtcEngineEventHandler& h) { h.onLeaveChannel(stats); });
         c.channelId.clear();
         return 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "rtcsdk_demo.h"
 #include "rtcsdk_engine.h"
 #include "rtcsdk_pattern.h"
 
@@ -58,6 +59,11 @@ void reset() {
         return 0;
     });
     clearJournal();
+    KtRtcInternal::resetDemoUsers();
+}
+
+bool loadDemoUsers(const std::string& path, std::string* error) {
+    return KtRtcInternal::loadDemoFile(path, error);
 }
 
 void addRemoteUser(const RemoteUser& user) {

@@ -80,7 +80,8 @@ struct RemoteUser {
     int fps = 15;
     int rotation = 0;
     int frameType = agora::media::IVideoFrameObserver::FRAME_TYPE_YUV420;
-    int audioLevel = 0;  // 0 to 255
+    int audioLevel = 0;     // 0 to 255
+    int levelPeriodMs = 0;  // > 0: the level sways as a sine of this period
 };
 
 // Users are in the channel any engine is in. Adding an existing uid updates it
@@ -89,6 +90,14 @@ struct RemoteUser {
 KTVO_RTCSDK_API void addRemoteUser(const RemoteUser& user);
 KTVO_RTCSDK_API void removeRemoteUser(uid_t uid);
 KTVO_RTCSDK_API std::vector<RemoteUser> remoteUsers();
+
+// The demo file (what $KTVO_RTC_DEMO_FILE names): {"users": [{"uid", and
+// optionally "joinAfterMs", "audio", "video", "width", "height", "fps",
+// "level", "levelPeriodMs"}]}. Each user joins that long after every own
+// join and leaves with the own leave. False, and no demo users, when the
+// file cannot be read or holds a bad user. reset() goes back to the
+// environment's file.
+KTVO_RTCSDK_API bool loadDemoUsers(const std::string& path, std::string* error = nullptr);
 
 // ---- Devices ----------------------------------------------------------------------
 

@@ -33,8 +33,12 @@ QJsonArray rules(const QString& base) {
 
 bool writeSettings(const QString& programDir, const QString& base, int port, const QString& extra) {
     QString text = QString::fromUtf8(readDemoFile(QStringLiteral("setting_core.ini.in")));
+    // The start-up tests run a teacher client on the home page, without a
+    // classroom server of their own.
     text.replace(QStringLiteral("{base}"), base)
-        .replace(QStringLiteral("{port}"), QString::number(port));
+        .replace(QStringLiteral("{sio_port}"), QString::number(port))
+        .replace(QStringLiteral("{role}"), QStringLiteral("TEACHER"))
+        .replace(QStringLiteral("{home_query}"), QString());
     QDir().mkpath(programDir + QStringLiteral("/config"));
     QFile f(programDir + QStringLiteral("/config/setting_core.ini"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
