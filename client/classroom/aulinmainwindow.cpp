@@ -22,6 +22,7 @@
 #include "cuploadermanager.h"
 #include "cvideopkmanager.h"
 #include "cwonderfulmoment.h"
+#include "lastmiledelaywidget.h"
 #include "forward/csocketforwardemitter.h"
 #include "ktmessagebox.h"
 #include "messagetip.h"
@@ -104,6 +105,7 @@ CAulinMainWindow::CAulinMainWindow(QWidget* parent) : CAulinBaseWindow(parent) {
             onConnectSocketServer();
         }
     } else {
+        if (m_lastmileDelayWidget) m_lastmileDelayWidget->setNetworkAvailable(false);
         showCoveredMsgWidget(CCoveredMsgWidget::COVERED_NO_NETWORK, QString());
     }
 
@@ -114,11 +116,12 @@ CAulinMainWindow::CAulinMainWindow(QWidget* parent) : CAulinBaseWindow(parent) {
         if (core->isSelfStudent()) request->queryAllIndexQuestion();
     }
     track(QStringLiteral("screnres"));
-    if (testMode) qInfo() << "classroom test mode: the generated groups wait for the student list";
+    if (testMode) fillTestGroups();
 }
 
 CAulinMainWindow::~CAulinMainWindow() {
     disconnect();
+    clearStudentGroups();
     m_courseTimer.stop();
     if (CKtVoCore::instance()->m_mainWindow == this) CKtVoCore::instance()->m_mainWindow = nullptr;
 }
@@ -267,31 +270,12 @@ void CAulinMainWindow::fillTestConnectSession() {
     core->m_loginInfo.accessToken = testText(s, "test_connect_access_token");
 }
 
-void CAulinMainWindow::lowerToolWindows() {
-    qInfo() << "lowerToolWindows: the tool windows join with the window operations";
-}
-
-void CAulinMainWindow::initUI() {
-    CAulinBaseWindow::initUI();
-    const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
-    // The pages exist from the start; their place in the layout comes with it.
-    m_chatWidget =
-        new CChatWidget(ui.rightPanelWidth, ui.windowHeight - ui.titleBarHeight, false, this);
-    m_chatWidget->hide();
-    m_coursewareWidget = new CCoursewareWidget(ui.boardWidth, ui.boardHeight, false, this);
-    m_coursewareWidget->hide();
-}
-
 void CAulinMainWindow::updateSelfRoleInfo() {
     CKtVoCore* core = CKtVoCore::instance();
     if (core->isSelfTeacher())
         core->m_courseInfo.teacher = core->m_loginInfo.selfUser;
     else if (core->isSelfTutor())
         core->m_courseInfo.tutor = core->m_loginInfo.selfUser;
-}
-
-void CAulinMainWindow::updateThemeStyle() {
-    if (m_coveredMsgWidget) m_coveredMsgWidget->updateThemeStyle();
 }
 
 void CAulinMainWindow::quitClassroom(bool quitApp, bool logout) {
@@ -434,56 +418,6 @@ void CAulinMainWindow::showNotStartedImage(bool show) {
             QStringLiteral("QWidget{border-image:url(:res/images/message/weishangke.png);}"));
     }
     m_notStartedImage->show();
-}
-
-void CAulinMainWindow::lessonStateChange(int reason) {
-    qInfo() << "lessonStateChange:" << reason << CKtVoCore::instance()->m_courseInfo.progress
-            << CKtVoCore::instance()->m_courseInfo.realmStage;
-}
-
-void CAulinMainWindow::updateStudentCameras(const QList<KtUserInfo>& users, bool animated,
-                                            bool initial) {
-    qInfo() << "updateStudentCameras:" << users.size() << animated << initial;
-}
-
-void CAulinMainWindow::clearStudentCameras() {
-    qInfo() << "clearStudentCameras";
-}
-
-void CAulinMainWindow::updateLecturerSubscription() {
-    CKtVoCore* core = CKtVoCore::instance();
-    const CourseInfo& course = core->m_courseInfo;
-    QList<KtUserInfo> list;
-    CGroupRoomManager* rooms = CGroupRoomManager::instance();
-    if (rooms->isDrillRoomOpened() && !rooms->isInDrillRoom()) {
-        // Outside an open drill room nobody lectures to us.
-    } else if (core->isSelfTeacher()) {
-        list.append(course.teacher);
-    } else if (course.progress == QLatin1String("IN_LESSON")) {
-        if (course.realmStage == QLatin1String("LESSON_STARTED")) list.append(course.teacher);
-    } else if (course.progress == QLatin1String("PRE_LESSON") ||
-               course.progress == QLatin1String("AFTER_LESSON")) {
-        if (core->isSelfTutor() ||
-            (core->isSelfStudent() && course.realmStage == QLatin1String("LESSON_STARTED")))
-            list.append(course.tutor);
-    }
-    CKtAgoraControl::instance()->subscribeControl(KtGlobal::SubscribeType::LECTURER, list);
-}
-
-void CAulinMainWindow::applyConnectedUser(const KtUserInfo& user) {
-    CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
-    if (user.role == QLatin1String("TEACHER") || user.role == QLatin1String("TUTOR")) {
-        KtUserInfo& record = user.role == QLatin1String("TEACHER") ? course.teacher : course.tutor;
-        if (record.userId.isEmpty()) record = user;
-        updateLecturerSubscription();
-        return;
-    }
-    qInfo() << "applyConnectedUser: student" << user.userId << "waits for the student list";
-}
-
-void CAulinMainWindow::onCourseTimerTimeout() {
-    ++m_courseSeconds;
-    qDebug() << "course clock" << formatSeconds(m_courseSeconds);
 }
 
 void CAulinMainWindow::onBtBackClicked() {

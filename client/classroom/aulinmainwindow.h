@@ -1,10 +1,17 @@
 #pragma once
 
+#include "animationbutton.h"
 #include "aulinbasewindow.h"
 #include "cchatwidget.h"
 #include "ccoursewarewidget.h"
 #include "classroomtypes.h"
+#include "crealtimevoicewidget.h"
 #include "core/signaleventtype.h"
+#include "postureremindwidget.h"
+#include "posturewidget.h"
+#include "prepareclassarrowwidget.h"
+#include "records/configrecords.h"
+#include "records/courseinfo.h"
 #include "records/devicerecords.h"
 #include "records/ktglobal.h"
 #include "records/ktuserinfo.h"
@@ -19,7 +26,35 @@
 #include <functional>
 #include <memory>
 
+enum class AnswerState : int;
+enum class CompeteStatus : int;
+enum class PanelType : int;
+enum class QuestionCategory : int;
+struct CompetitiveAnswerInfo;
+struct RandomSelectionInfo;
+struct AnswerRankInfo;
+struct BlankAnswerInfo;
+struct ExamSettingInfo;
+struct RankInfo;
+struct UserAnswerInfo;
+class CKtVoAiBackupPlayer;
+class QJsonValue;
+class CCameraDisplayWidget;
 class CChatEmotionPanel;
+class CClassSortListWidget;
+class CDragDropWidget;
+class CHandsupToolWidget;
+class CLastmileDelayWidget;
+class CPaletteWidget;
+class CPUUsageLabel;
+class CStudentGroupRoomWidget;
+class CStudentListWidget;
+class CStudentToolsWidget;
+class CTutorInLessonToolPanel;
+class QKeyEvent;
+class QLabel;
+class QMouseEvent;
+class QPushButton;
 class CChatMuteState;
 class CCoveredMsgWidget;
 class CWonderfulMoment;
@@ -59,8 +94,9 @@ public:
     void sendInitConnect(bool zuvevozgRequest);
     void processSocketInitConnect(bool zuvevozgRequest);
 
-    // Filled by the lesson and stage areas; each logs one line until then.
-    void lessonStateChange(int reason);
+    // Lesson state and stage users (states file; the tile placement logs a
+    // line until the stage area lands).
+    void lessonStateChange(bool initial);
     void updateStudentCameras(const QList<KtUserInfo>& users, bool animated, bool initial);
     void clearStudentCameras();
     void updateLecturerSubscription();
@@ -123,6 +159,151 @@ public:
     // Who may not chat; a teacher's and a tutor's window only, null otherwise.
     CChatMuteState* getChatMuteState() const { return m_chatMuteState.get(); }
 
+    // --- Layout and theme (aulinmainwindow_layout.cpp) ---
+    // The side tabs: 0 chat, 1 student info, 2 class rank, 3 group room.
+    enum SideTab { SIDE_TAB_CHAT = 0, SIDE_TAB_STUDENT_INFO = 1, SIDE_TAB_CLASS_RANK = 2,
+                   SIDE_TAB_GROUP_ROOM = 3 };
+    // Places the tabs of the side bar for the role and lesson kind.
+    void layoutSideTabs();
+    // Places the side column again (the work-order chat strip came or went).
+    void layoutRightColumn();
+    void addUsersToGroups(const QList<KtUserInfo>& users);
+    int currentSideTab() const { return m_currentSideTab; }
+    QLabel* courseNameLabel() const { return m_courseNameLabel; }
+    QWidget* courseClock() const { return m_courseClock; }
+    QLabel* courseClockLabel() const { return m_courseClockLabel; }
+    QPushButton* prepareClassButton() const { return m_btPrepareClass; }
+    QPushButton* endClassButton() const { return m_btEndClass; }
+    QPushButton* switchToTutorButton() const { return m_btSwitchToTutor; }
+    QWidget* statusStrip() const { return m_statusStrip; }
+    CLastmileDelayWidget* lastmileDelayWidget() const { return m_lastmileDelayWidget; }
+    QWidget* toolButtons() const { return m_toolButtons; }
+    QPushButton* deviceButton() const { return m_btDevice; }
+    QPushButton* helpButton() const { return m_btHelp; }
+    QPushButton* settingButton() const { return m_btSetting; }
+    CPaletteWidget* paletteWidget() const { return m_paletteWidget; }
+    CTutorInLessonToolPanel* tutorToolPanel() const { return m_tutorToolPanel; }
+    QWidget* stageToolBar() const { return m_stageToolBar; }
+    QPushButton* muteAllMicButton() const { return m_btMuteAllMic; }
+    QPushButton* stepDownAllButton() const { return m_btStepDownAll; }
+    QPushButton* praiseAllButton() const { return m_btPraiseAll; }
+    CDragDropWidget* dragDropWidget() const { return m_dragDropWidget; }
+    CCameraDisplayWidget* lecturerCamera() const { return m_lecturerCamera; }
+    QWidget* sideTabBar() const { return m_sideTabBar; }
+    QPushButton* sideTabButton(int tab) const;
+    QLabel* unreadChatBadge() const { return m_unreadChatBadge; }
+    QLabel* tabIndicator() const { return m_tabIndicator; }
+    CStudentListWidget* studentListWidget() const { return m_studentListWidget; }
+    CClassSortListWidget* classSortListWidget() const { return m_classSortListWidget; }
+    CStudentGroupRoomWidget* getStudentGroupRoomWidget() const { return m_groupRoomListWidget; }
+    CHandsupToolWidget* handsUpToolWidget() const { return m_handsUpToolWidget; }
+    CStudentToolsWidget* studentToolsWidget() const { return m_studentToolsWidget; }
+    const QList<StudentGroup>& studentGroups() const { return m_studentGroups; }
+
+    // --- Lesson states (aulinmainwindow_states.cpp) ---
+    void assignLecturer(const KtUserInfo& user);
+    // Whose audio and video the lecturer subscription asks for now.
+    static QList<KtUserInfo> lecturerSubscriptionList();
+    int courseSeconds() const { return m_courseSeconds; }
+    CPostureRemindWidget* postureRemindWidget() const { return m_postureRemind; }
+    CPostureWidget* postureWidget() const { return m_postureWidget; }
+    CAnimationButton* startLessonButton() const { return m_btStartLesson; }
+
+    // --- Window operations (aulinmainwindow_operations.cpp) ---
+    // A tile's place on the courseware: window pixels and fractions of it.
+    struct TilePosition {
+        int x = 0;
+        int y = 0;
+        float scaleLeft = 0;
+        float scaleTop = 0;
+        float scaleWidth = 0;
+        float scaleHeight = 0;
+    };
+    // Pure geometry over the courseware area `area` (global), the metrics and
+    // the bounds `boardArea` (global) the tile must stay in.
+    static TilePosition tileScaleFromRect(const QRect& area, const QRect& rect);
+    static QRect tileRectFromScale(const QRect& area, const QRect& boardArea, const UIMessage& ui,
+                                   const TilePosition& position);
+    static QRect contentRect(const QRect& window, const UIMessage& ui);
+    static QRect tileRowRect(const QRect& window, const UIMessage& ui);
+    static QRect boardAreaRect(const QRect& window, const UIMessage& ui);
+    static QRect rightPanelRect(const QRect& window, const UIMessage& ui);
+    QRect globalWindowRect() const;
+    TilePosition tileScaleFromRect(const QRect& rect) const;
+    QRect tileRectFromScale(int x, int y, float scaleLeft, float scaleTop, float scaleWidth,
+                            float scaleHeight, bool global) const;
+    void setStudentCameraPosition(const QString& userId, const QString& name,
+                                  const TilePosition& position);
+    static void setCameraPosition(KtUserInfo& user, const QString& name,
+                                  const TilePosition& position);
+    CCameraDisplayWidget* findStudentCamera(const QString& userId) const;
+    const QList<CCameraDisplayWidget*>& studentCameras() const { return m_studentCameras; }
+    void applyNetworkOnline(bool online);
+    // Under the grey policy an "offline" report is not believed while the
+    // media channel is up and the liveness check passes (asked last).
+    static bool greyPolicyKeepsOnline(bool online, bool greyPolicy, bool inChannel,
+                                      const std::function<bool()>& liveness);
+    // The outside recorder's result (kind 1: codes 6, 9, 13).
+    void handleRecorderResult(bool success, int kind, int code, const QString& text);
+    void showRecordErrorBox(const QString& text);
+    bool isRecording() const { return m_recording; }
+    bool isPushing() const { return m_pushing; }
+    void switchGroupRoomView(bool inDrillRoom, bool entering);
+    void leaveGroupRoom();
+    void onPKPrepare(int pvpCount);
+    void showChatEmotionPanel(bool show);
+    void showCenterTip(const QString& text);
+    void showClassSortPanel();
+    void updateSideTabStyle(QPushButton* tab);
+    void showTeacherLeaveTip(bool show);
+    void showTeacherBackTip();
+    void createRealTimeVoiceWidget();
+    CRealTimeVoiceWidget* realTimeVoiceWidget() const { return m_realTimeVoiceWidget; }
+    void closeAiVideo();
+    void refreshStudentItems();
+    void showGroupRoomConnectTip(bool show);
+    void setGroupRoomConnecting(bool connecting);
+    void updatePKRunning();
+    void closeClassTools();
+    void resetHandsUp();
+    void clearVoiceUsers();
+    void moveCoursewarePage(bool belowTiles);
+    void applyLiveMediaUsers(const QList<KtUserInfo>& users);
+    void finishLessonAndQuit();
+    void showLessonClosedBox();
+    void refreshStudentUserInfo(const KtUserInfo& user);
+    static WorkOrderChatInfo parseWorkOrderChatInfo(const QJsonValue& value);
+    void setGroupSeatCount(int n);
+    // Feature windows over the window's rectangle; false closes.
+    void showClassroomExam(bool show, const ExamSettingInfo& exams);
+    void showExamCorrecting(bool show, const BlankAnswerInfo& info);
+    void showCorrectingPanel(bool show, const UserAnswerInfo& info);
+    void showMusterRoster(bool show);
+    void showStudyTaskSetting(bool show);
+    void showMicroLectureSetting(bool show);
+    void showAnswerRank(bool show, const AnswerRankInfo& info);
+    void showBlackBoard(int page, int mode);
+    void closeBlackBoard();
+    void switchBlackBoard(int page, int mode);
+    void updateClassRank(const RankInfo& rank, int tab);
+    void startPlayBackupAiLesson(const QString& url, qint64 positionMs);
+    void backToClass() { onBackToClassOut(); }
+
+    // --- Window events and tool placement (aulinmainwindow_events.cpp) ---
+    void showQuestionSetting(bool show, QuestionCategory mode);
+    void showAnswerResult(bool show, AnswerState state);
+    void showAnswerPanel(bool show, int value);
+    void showPublishPanel(bool show, int value);
+    void showPanelBar(bool show, PanelType type, const QString& text);
+    void showRandomSelection(bool show, int mode, const RandomSelectionInfo& info);
+    void showCompetitiveAnswer(bool show, CompeteStatus status, const CompetitiveAnswerInfo* info);
+    void closeLessonTools();
+    void startObsPushIfHolder();
+    void startAiLessonRecord();
+    void stopAiLessonRecord();
+    bool isDragging() const { return m_dragging; }
+    CPrepareClassArrowWidget* prepareClassArrow() const { return m_prepareClassArrow; }
+
 signals:
     void sigReLogin();
     void sigMainWindowPosChange(int x, int y);
@@ -172,6 +353,45 @@ public slots:
     void onScreenshotMax();
     void onReceivedOBSMessage(const KtVoOBSMessage& message);
 
+    // --- Layout and theme: the controls' slots. The class controls, stage,
+    // side-panel and action areas fill those that log one line. ---
+    void onBtPrepareClassClicked();
+    void onBtEndClassClicked();
+    void onBtSwitchToTutorClicked();
+    void onBtHelpClicked();
+    void onBtSettingClicked();
+    void onBtMuteAllMicClicked();
+    void onBtStepDownAllClicked();
+    void onBtPraiseAllClicked();
+    void onBtSwitchToStudentInfoClicked();
+    void onBtSwitchToChatClicked();
+    void onBtSwitchToClassSortClicked();
+    void onBtSwitchToGroupRoomClicked();
+    void onReceivedChatMessage();
+    void onReceivedCheckUpdateMessage();
+    void onReceivedUserPraiseMessage(QString userId);
+    void onReceivedProhibitChatAckMessage(bool forEverybody, QString userId, bool chatOn);
+    void onUserPraise(QString userId, int count, QString giftType, QPoint globalPos);
+    void onOnChat(QString userId, QString tutorId, bool onChat);
+    void onGrabCourseware();
+    void onStartOrStopAiRecord(bool start);
+    void onShowStartLessonWidget();
+
+    // --- Window events ---
+    void onDragBegin();
+    void onDragEnd();
+    void onUserTimer();
+
+protected:
+    // --- Window events ---
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void connectSignals();
     void fillTestSession();
@@ -205,4 +425,71 @@ private:
     std::function<bool()> m_rankBoardProbe;
     // The chat-mute state, made for a teacher and a tutor.
     std::unique_ptr<CChatMuteState> m_chatMuteState;
+
+    // --- Layout and theme ---
+    void buildTitleControls();
+    void buildStageToolBar();
+    void buildSideColumn();
+    void fillTestGroups();
+    void clearStudentGroups();
+    void selectSideTab(int tab);
+    void placeRightColumn();
+    QLabel* m_courseNameLabel = nullptr;
+    QWidget* m_courseClock = nullptr;
+    QLabel* m_courseClockDot = nullptr;
+    QLabel* m_courseClockLabel = nullptr;
+    QPushButton* m_btPrepareClass = nullptr;
+    QPushButton* m_btEndClass = nullptr;
+    QPushButton* m_btSwitchToTutor = nullptr;
+    QWidget* m_statusStrip = nullptr;
+    CPUUsageLabel* m_cpuUsageLabel = nullptr;
+    CLastmileDelayWidget* m_lastmileDelayWidget = nullptr;
+    QWidget* m_toolButtons = nullptr;
+    QPushButton* m_btDevice = nullptr;
+    QPushButton* m_btHelp = nullptr;
+    QPushButton* m_btSetting = nullptr;
+    CPaletteWidget* m_paletteWidget = nullptr;
+    CTutorInLessonToolPanel* m_tutorToolPanel = nullptr;
+    QWidget* m_stageToolBar = nullptr;
+    QPushButton* m_btMuteAllMic = nullptr;
+    QPushButton* m_btStepDownAll = nullptr;
+    QPushButton* m_btPraiseAll = nullptr;
+    CDragDropWidget* m_dragDropWidget = nullptr;
+    CCameraDisplayWidget* m_lecturerCamera = nullptr;
+    QWidget* m_sideTabBar = nullptr;
+    QPushButton* m_btStudentInfoTab = nullptr;
+    QPushButton* m_btChatTab = nullptr;
+    QPushButton* m_btClassRankTab = nullptr;
+    QPushButton* m_btGroupRoomTab = nullptr;
+    QLabel* m_unreadChatBadge = nullptr;
+    QLabel* m_tabIndicator = nullptr;
+    CStudentListWidget* m_studentListWidget = nullptr;
+    CClassSortListWidget* m_classSortListWidget = nullptr;
+    CStudentGroupRoomWidget* m_groupRoomListWidget = nullptr;
+    CHandsupToolWidget* m_handsUpToolWidget = nullptr;
+    CStudentToolsWidget* m_studentToolsWidget = nullptr;
+    int m_sideTabOffset = 0;
+    int m_currentSideTab = SIDE_TAB_CHAT;
+    int m_unreadChatCount = 0;
+    // The groups the student list shows; the window owns the user copies.
+    QList<StudentGroup> m_studentGroups;
+
+    // --- Lesson states ---
+    QPointer<CPostureRemindWidget> m_postureRemind;
+    QPointer<CPostureWidget> m_postureWidget;
+    QPointer<CAnimationButton> m_btStartLesson;
+
+    // --- Window operations ---
+    QList<CCameraDisplayWidget*> m_studentCameras;
+    QPointer<CRealTimeVoiceWidget> m_realTimeVoiceWidget;
+    QPointer<CKtVoAiBackupPlayer> m_backupPlayer;
+    bool m_imageToolHideConnected = false;
+    bool m_recording = true;
+    bool m_pushing = true;
+
+    // --- Window events ---
+    bool m_dragging = false;
+    bool m_mapped = false;
+    QPoint m_pressOffset;
+    QPointer<CPrepareClassArrowWidget> m_prepareClassArrow;
 };

@@ -9,13 +9,17 @@
 #include "classroomtracking.h"
 #include "core/csocketcontrol.h"
 #include "coveredmsgwidget.h"
+#include "cstudentlistwidget.h"
 #include "ktmessagebox.h"
+#include "lastmiledelaywidget.h"
+#include "prepareclassarrowwidget.h"
 #include "processfunctions.h"
 #include "session/ktvocore.h"
 #include "trackreporter.h"
 #include "voclientglobal.h"
 
 #include <QDateTime>
+#include <QPushButton>
 #include <QDebug>
 #include <QSettings>
 #include <QTimer>
@@ -142,6 +146,7 @@ void CAulinMainWindow::processSocketInitConnect(bool zuvevozgRequest) {
         }
     }
     if (core->isAiLesson() && course.flexibleRoom) {
+        if (m_lastmileDelayWidget) m_lastmileDelayWidget->hide();
         const QString self = core->m_loginInfo.selfUser.userId;
         QTimer::singleShot(1000, this,
                            [this, self] { onAgoraTrackStatic(0, self + QStringLiteral("|0")); });
@@ -149,6 +154,7 @@ void CAulinMainWindow::processSocketInitConnect(bool zuvevozgRequest) {
     // The room's token is handed over, never logged.
     qInfo() << "joinChannel room" << course.rtcRoom.roomId << "uid" << course.rtcRoom.uid;
     agora->joinChannel(RtcRoomInfo(course.rtcRoom));
+    if (m_studentListWidget) m_studentListWidget->updateOnlineCount();
 
     if (!zuvevozgRequest) {
         if (CKtNetworkRequest* request = CKtNetworkRequest::instance())
@@ -168,19 +174,31 @@ void CAulinMainWindow::processSocketInitConnect(bool zuvevozgRequest) {
             socket->imitationLiveMeta();
     }
     if (core->isSelfTeacher() || core->isSelfTutor()) {
-        if (course.showStartBtn) qInfo() << "onShowStartLessonWidget";
-        if (course.showFinishBtn) qInfo() << "show the end-class button";
+        if (course.showStartBtn) onShowStartLessonWidget();
+        if (course.showFinishBtn && m_btEndClass) m_btEndClass->show();
+        if (core->isSelfTeacher() && course.showSwitchTutorBtn && !course.isGrindingScenario &&
+            m_btSwitchToTutor)
+            m_btSwitchToTutor->show();
     }
     if (core->isSelfTeacher() && course.progress == QLatin1String("PRE_LESSON")) {
+        if (m_btPrepareClass) m_btPrepareClass->show();
         QSettings settings(core->getUserInfoFilePath(), QSettings::IniFormat);
         const uint stored = settings.value(QStringLiteral("config/curr_lesson_id"), 0u).toUInt();
         if (stored != static_cast<uint>(course.lessonId)) {
             settings.setValue(QStringLiteral("config/curr_lesson_id"),
                               static_cast<uint>(course.lessonId));
+            // Once per lesson and user: the arrow points at the prepare button.
             qInfo() << "show the prepare-class guide arrow";
+            if (!m_prepareClassArrow) m_prepareClassArrow = new CPrepareClassArrowWidget(this);
+            m_prepareClassArrow->setTargetWidget(m_btPrepareClass);
+            m_prepareClassArrow->showNearTarget();
         }
+    } else if (core->isSelfTeacher() && course.progress == QLatin1String("IN_LESSON") &&
+               course.realmStage == QLatin1String("LESSON_NOT_START")) {
+        onShowStartLessonWidget();
     }
     lessonStateChange(0);
+    addUsersToGroups(course.onWallUsers);
     updateStudentCameras(course.onWallUsers, false, true);
     course.onWallUsers.clear();
     socket->offChatList();

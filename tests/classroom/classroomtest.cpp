@@ -121,6 +121,7 @@ CAulinMainWindow* ClassroomFixture::makeWindow(Role role, Lesson lesson, bool ne
     setSession(role, lesson);
     setNetwork(network);
     m_freed.clear();
+    if (beforeWindow) beforeWindow();
     m_window = std::make_unique<CAulinMainWindow>();
     m_window->setPayloadDeleter([this](SignalEventType code, void* data) {
         ++m_freed[static_cast<int>(code)];

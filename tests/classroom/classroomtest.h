@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -60,6 +61,9 @@ protected:
     CAulinMainWindow* makeWindow(Role role = Role::Teacher, Lesson lesson = Lesson::Small,
                                  bool network = true, bool connect = false);
     void dropWindow();
+    // Run by makeWindow after the session is set, before the window is made
+    // (layout metrics, lesson state a case needs at build time).
+    std::function<void()> beforeWindow;
     CAulinMainWindow* window() const { return m_window.get(); }
 
     // The event as the signalling library delivers it: queued to the slot.

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -167,8 +168,10 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
         {Role::Student,
          Lesson::Ai,
          "IN_LESSON",
+         // The first-entry requests ask for the lesson video, and so does
+         // the lesson state applied right after.
          {"current_activity", "current_user_connect", "lecturer_status", "get_reputations",
-          "virtual_commodity_list", "imitation_live_meta", "off_chat_list"},
+          "virtual_commodity_list", "imitation_live_meta", "imitation_live_meta", "off_chat_list"},
          false},
     };
     ASSERT_TRUE(startHttp()) << qPrintable(http->errorString());
@@ -237,7 +240,12 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
         inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("ZuvevozgRequest"), 0);
         EXPECT_EQ(loadedUrls(log, QStringLiteral("CChatWidget::loadUrl")).size(), 1);
         ASSERT_TRUE(waitServerEvent("off_chat_list", again));
-        EXPECT_EQ(sent(again), std::vector<std::string>{"off_chat_list"});
+        // Only the lesson state asks again, for an AI lesson in its period.
+        const std::vector<std::string> repeated =
+            r.lesson == Lesson::Ai && QLatin1String(r.progress) == QLatin1String("IN_LESSON")
+                ? std::vector<std::string>{"imitation_live_meta", "off_chat_list"}
+                : std::vector<std::string>{"off_chat_list"};
+        EXPECT_EQ(sent(again), repeated);
         CKtAgoraControl::instance()->leaveChannel();
     }
 }
@@ -250,6 +258,9 @@ TEST_F(ClassroomInitConnect, PrepareClassLessonIdIsRememberedOnce) {
     KtVoTest::LogCapture log;
     inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("InitRequest"), 0);
     EXPECT_EQ(log.count(QStringLiteral("show the prepare-class guide arrow")), 1);
+    ASSERT_NE(window()->prepareClassArrow(), nullptr);
+    EXPECT_EQ(window()->prepareClassArrow()->targetWidget(), window()->prepareClassButton());
+    EXPECT_FALSE(window()->prepareClassButton()->isHidden());
     inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("InitRequest"), 0);
     EXPECT_EQ(log.count(QStringLiteral("show the prepare-class guide arrow")), 1);
 }

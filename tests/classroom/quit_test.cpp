@@ -181,7 +181,8 @@ TEST_F(ClassroomQuit, StopClassOfflineLeavesTheChannelSendsNoQuit) {
 }
 
 TEST_F(ClassroomQuit, NotStartedPictureUnderTheBoard) {
-    makeWindow(Role::Student, Lesson::Small, /*network=*/false);
+    // A teacher always sees the board, so the build makes no picture.
+    makeWindow(Role::Teacher, Lesson::Small, /*network=*/false);
     window()->showNotStartedImage(false);  // nothing made yet: nothing happens
     EXPECT_EQ(window()->notStartedImage(), nullptr);
     window()->show();
