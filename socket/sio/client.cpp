@@ -16,8 +16,6 @@ namespace {
 std::atomic<int> g_liveImpls{0};
 
 constexpr auto kSyncCloseBound = std::chrono::milliseconds(5000);
-// How long the loop looks for an acknowledgement before it sleeps.
-constexpr auto kReplyLook = std::chrono::microseconds(1000);
 constexpr auto kDetachBound = std::chrono::milliseconds(2000);
 // The Engine.IO handshake must follow the WebSocket upgrade within this time.
 constexpr auto kHandshakeTimeout = std::chrono::milliseconds(20000);
@@ -243,25 +241,14 @@ void client_impl::release_work_locked() { m_work.reset(); }
 // for the next one for a short while before sleeping in the kernel: a caller
 // woken by an acknowledgement usually sends its next request at once, and
 // the answer follows soon after; a sleeping loop must be woken for each.
-// While an acknowledgement is due (up to a bound after the request went
-// out), and just after one came, it looks longer: on a loaded machine a woken
-// thread waits for a core, and the answer (or the woken caller's next
-// request) is often there within that.
 void client_impl::run_io() {
     using clock = std::chrono::steady_clock;
     constexpr auto spin = std::chrono::microseconds(50);
-    constexpr auto afterAck = std::chrono::microseconds(300);
-    auto window = [&] {
-        const auto now = clock::now();
-        auto until = now + (std::exchange(m_ackDelivered, false) ? afterAck : spin);
-        if (m_repliesDue > 0 && m_replyLookUntil > until) until = m_replyLookUntil;
-        return until;
-    };
     while (m_io.run_one() > 0) {
-        auto until = window();
+        auto until = clock::now() + spin;
         while (!m_io.stopped()) {
             if (m_io.poll_one() > 0) {
-                until = window();
+                until = clock::now() + spin;
                 continue;
             }
             if (clock::now() >= until) break;
@@ -547,7 +534,6 @@ void client_impl::do_connect() {
     m_wsOpen = false;
     m_handshakeDone = false;
     m_linkUp = false;
-    m_repliesDue = 0;  // what was sent on an old link is answered on none
     m_decoder.reset();
 
     detail::parsed_url parsed;
@@ -679,7 +665,6 @@ void client_impl::connection_lost(bool normal, bool failedAttempt) {
     m_wsOpen = false;
     m_handshakeDone = false;
     m_linkUp = false;
-    m_repliesDue = 0;  // what was sent on an old link is answered on none
     m_decoder.reset();
     // Packets that went out on the lost link get no acknowledgement any more.
     if (wasUp) {
@@ -966,8 +951,6 @@ void client_impl::on_packet(detail::packet&& p) {
     case detail::packet_type::ack:
     case detail::packet_type::binary_ack: {
         auto cb = s->take_ack(p.id);
-        if (cb && m_repliesDue > 0) --m_repliesDue;
-        m_ackDelivered = static_cast<bool>(cb);
         if (!cb) {
             log(log_level::debug, "acknowledgement " + std::to_string(p.id) + " without a waiting callback");
             break;
@@ -1068,11 +1051,7 @@ void client_impl::flush(const socket::ptr& s) {
             s->requeue_front(std::move(items));
             return;
         }
-        if (it.ack_id >= 0) {
-            s->mark_sent(it.ack_id);
-            ++m_repliesDue;
-            m_replyLookUntil = std::chrono::steady_clock::now() + kReplyLook;
-        }
+        if (it.ack_id >= 0) s->mark_sent(it.ack_id);
         items.pop_front();
     }
 }

@@ -199,9 +199,6 @@ private:
     int64_t m_pingInterval = 25000;
     int64_t m_pingTimeout = 20000;
     detail::packet_decoder m_decoder;
-    unsigned m_repliesDue = 0;  // acknowledgements asked for on this link, not yet in
-    bool m_ackDelivered = false;  // the last piece of work ran an acknowledgement callback
-    std::chrono::steady_clock::time_point m_replyLookUntil{};
 };
 
 }  // namespace sio
