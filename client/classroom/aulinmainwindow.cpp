@@ -31,6 +31,7 @@
 #include "shellutils.h"
 #include "tablemiccontroller.h"
 #include "trackreporter.h"
+#include "uifeatures.h"
 #include "winsystemmonitor.h"
 
 #include <QDateTime>
@@ -213,13 +214,15 @@ void CAulinMainWindow::connectSignals() {
                                 {QStringLiteral("from_user_role"), fromRole}});
             });
 
-    if (!core->isSelfStudent())
-        connect(
-            CTableMicController::instance(), &CTableMicController::sigUserStepUp, this,
-            [](int type, const QString& userId, int flag, const QRect& target) {
-                qInfo() << "onUserStepUp" << type << userId << flag << target;
-            },
-            Qt::QueuedConnection);
+    connect(Uifeatures::instance(), &Uifeatures::sigCurMicDeviceIdChanged, this,
+            &CAulinMainWindow::onCurMicDeviceIdChanged);
+    if (!core->isSelfStudent()) {
+        CTableMicController* mics = CTableMicController::instance();
+        connect(mics, &CTableMicController::sigUserStepUp, this, &CAulinMainWindow::onUserStepUp,
+                Qt::QueuedConnection);
+        connect(mics, &CTableMicController::sigUserStepDown, this,
+                &CAulinMainWindow::onUserStepDown, Qt::QueuedConnection);
+    }
 
     CScreenShotManager* screenshots = CScreenShotManager::instance();
     connect(screenshots, &CScreenShotManager::sigScreenshotMin, this,
@@ -232,6 +235,8 @@ void CAulinMainWindow::connectSignals() {
             &CScreenShotManager::onWindowMaxToImageToolShow, Qt::QueuedConnection);
     connect(CUploaderManager::instance(), &CUploaderManager::sigRecordNormalQuitClassroom, this,
             &CAulinMainWindow::onBackToClassOut);
+
+    connectFeatureSignals();
 
     m_systemMonitor = new WINSystemMonitor(this);
     connect(m_systemMonitor, &WINSystemMonitor::sigSystemWillSleep, this,

@@ -2,6 +2,7 @@
 
 #include "animationbutton.h"
 #include "aulinbasewindow.h"
+#include "cbriefcoveredmsgwidget.h"
 #include "cchatwidget.h"
 #include "ccoursewarewidget.h"
 #include "classroomtypes.h"
@@ -10,11 +11,15 @@
 #include "postureremindwidget.h"
 #include "posturewidget.h"
 #include "prepareclassarrowwidget.h"
+#include "quizenums.h"
 #include "records/configrecords.h"
 #include "records/courseinfo.h"
 #include "records/devicerecords.h"
+#include "records/examrecords.h"
 #include "records/ktglobal.h"
 #include "records/ktuserinfo.h"
+#include "records/quizrecords.h"
+#include "tablemiccontroller.h"
 #include "toolcontrolwidget.h"
 
 #include <QImage>
@@ -61,6 +66,7 @@ class CWonderfulMoment;
 struct KtVoOBSMessage;
 class CKtMessageBox;
 class CMessageTip;
+class CSlideMsgWidget;
 class QSettings;
 class WINSystemMonitor;
 
@@ -391,6 +397,29 @@ protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+    // Brief covering messages, slide hints, and the requests of the feature hub
+    // and the stage controller the constructor connects.
+public:
+    void showBriefCoveredMsgWidget(BriefCoveredMsg msg);
+    void showSlideMsgWidget(int type);
+    CBriefCoveredMsgWidget* redPacketOverlay() const { return m_redPacketOverlay; }
+    CToolControlWidget<CSlideMsgWidget>* slideMsgWidget() const { return m_slideMsgWidget; }
+
+public slots:
+    // Filled by the recorder and stage areas; each logs one line until then.
+    void onCurMicDeviceIdChanged();
+    void onUserStepUp(VoClientGlobal::StepUpType type, QString userId, int flag, QRect target);
+    void onUserStepDown(QString userId);
+    // The slide hint's "End Now" for a courseware question.
+    void onEndORXQuestion();
+
+private:
+    // The feature windows the hub asks for, by role.
+    void connectFeatureSignals();
+
+    QPointer<CBriefCoveredMsgWidget> m_redPacketOverlay;
+    CToolControlWidget<CSlideMsgWidget>* m_slideMsgWidget = nullptr;
 
 private:
     void connectSignals();

@@ -1,7 +1,7 @@
 // The tutor's bar: the answer button through its states, the roster button,
 // and the roster click with and without a classroom window.
 #include "answerformbtn.h"
-#include "aulinwindows.h"
+#include "classroomwindowdouble.h"
 #include "ctutorinlessontoolpanel.h"
 #include "overlaytest.h"
 #include "session/ktvocore.h"

@@ -2,9 +2,9 @@
 // support-chat requests.
 #include "hometest.h"
 
-#include "aulinwindows.h"
-#include "cgrouproommanager.h"
 #include "caudioplayerwidget.h"
+#include "cgrouproommanager.h"
+#include "classroomwindowdouble.h"
 #include "cmediaplayermanager.h"
 #include "cmicrovideoplayerwidget.h"
 #include "cvideoplayerwidget.h"
@@ -129,6 +129,7 @@ TEST_F(HubTest, CoursewarePlayerOpensOnlyOnItsPageAndWhenAllowed) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.json);
         StandinCalls::clear();
+        classroom.lowered = 0;
         core->m_courseWareInfo.orxInfo.page = row.page;
         core->setInSelfStudyRoom(row.selfStudyNoDrill);
         Uifeatures::instance()->onCoursewareOpenPlayer(row.json, &courseware);
@@ -139,9 +140,9 @@ TEST_F(HubTest, CoursewarePlayerOpensOnlyOnItsPageAndWhenAllowed) {
                                                      : nullptr;
         if (opened) {
             EXPECT_EQ(opened->parentWidget(), &classroom);
-            EXPECT_EQ(StandinCalls::matching("CAulinBaseWindow::lowerToolWindows").size(), 1);
+            EXPECT_EQ(classroom.lowered, 1);
         } else {
-            EXPECT_TRUE(StandinCalls::matching("CAulinBaseWindow::lowerToolWindows").isEmpty());
+            EXPECT_EQ(classroom.lowered, 0);
         }
         players->closeClassPlayers();
     }

@@ -1,7 +1,6 @@
 // The micro-lecture window's buttons: the page message each one sends through
 // the study room's window, and the usage event it tracks.
 #include "aulinstudyroomwindow.h"
-#include "aulinwindows.h"
 #include "cmediaplayermanager.h"
 #include "cmicrovideoplayerwidget.h"
 #include "cstudyroommanager.h"

@@ -1,9 +1,9 @@
 // The media player manager, the teacher's video sync, the micro-lecture window
 // and the AI replay video window, offscreen over the media player stand-in.
 #include "aulinstudyroomwindow.h"
-#include "aulinwindows.h"
 #include "caivideoplayerwidget.h"
 #include "caudioplayerwidget.h"
+#include "classroomwindowdouble.h"
 #include "cmediaplayermanager.h"
 #include "cmicrovideoplayerwidget.h"
 #include "cstudyroommanager.h"

@@ -2,7 +2,7 @@
 // player stand-in: command order, the loading cover, seeks from the slider,
 // the time label, completion, volume and mute, the error page, full size,
 // the close message and the end of the media thread.
-#include "aulinwindows.h"
+#include "classroomwindowdouble.h"
 #include "cmediaplayersdk.h"
 #include "cmediathread.h"
 #include "cvideoplayerview.h"
@@ -269,7 +269,7 @@ TEST_F(VideoPlayerWindow, FullSizeFillsTheLimitAndLeavingItReturnsToTheSavedPlac
 }
 
 TEST_F(VideoPlayerWindow, DestructionTellsThePageAndEndsTheBackEndOnItsThread) {
-    CAulinBaseWindow main;
+    TestClassroomWindow main;
     CKtVoCore::instance()->m_mainWindow = &main;
     std::vector<std::pair<QString, QString>> messages;
     QObject::connect(
@@ -301,7 +301,7 @@ TEST_F(VideoPlayerWindow, DestructionTellsThePageAndEndsTheBackEndOnItsThread) {
 }
 
 TEST_F(VideoPlayerWindow, AMediaIdGoesIntoTheCloseMessage) {
-    CAulinBaseWindow main;
+    TestClassroomWindow main;
     CKtVoCore::instance()->m_mainWindow = &main;
     QString data;
     QObject::connect(&main, &CAulinBaseWindow::sigSendJsMessageToWebView,

@@ -4,7 +4,6 @@
 
 #include "answerformbtn.h"
 #include "aulinstudyroomwindow.h"
-#include "aulinwindows.h"
 #include "canswermachinemanager.h"
 #include "canswerrankmanager.h"
 #include "cblackboardmanager.h"
@@ -93,19 +92,10 @@ struct Rows {
 
 }  // namespace
 
-TEST_F(StubLines, ClassroomPlaceholders) {
-    CAulinMainWindow window;
+TEST_F(StubLines, RecordedLessonRoomWindow) {
     CAulinStudyRoomWindow room;
-    WorkOrderChatInfo info;
-    info.ticketId = 5;
     Rows r;
-    r.add(line("CAulinBaseWindow", "lowerToolWindows"), [&] { window.lowerToolWindows(); });
-    r.add(line("CAulinBaseWindow", "initHook"), [&] { room.initHook(); });
-    r.add(line("CAulinMainWindow", "onConfirmQuitClassroom"),
-          [&] { window.onConfirmQuitClassroom(); });
-    r.add(line("CAulinMainWindow", "onBtDeviceClicked"), [&] { window.onBtDeviceClicked(); });
-    r.add(line("CAulinMainWindow", "onSetWorkOrderChatVisible", "1, 5"),
-          [&] { window.onSetWorkOrderChatVisible(true, info); });
+    r.add(line("CAulinStudyRoomWindow", "lowerToolWindows"), [&] { room.lowerToolWindows(); });
     r.run();
 }
 

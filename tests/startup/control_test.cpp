@@ -1,8 +1,11 @@
 // The application controller with recording services, a recording page in
-// the home window, the classroom placeholders and the loopback service
-// behind the service API and the update check.
+// the home window, the live classroom window and the loopback service behind
+// the service API and the update check.
+#include "aulinmainwindow.h"
 #include "clientstartup.h"
 #include "clientupdate.h"
+#include "core/csocketcontrol.h"
+#include "coveredmsgwidget.h"
 #include "hometest.h"
 #include "httpservice.h"
 #include "voclientcontrol.h"
@@ -27,6 +30,8 @@ protected:
         CKtVoCore* core = CKtVoCore::instance();
         core->m_appConfig.urls.apiUrl = m_service.url("/vo-api");
         core->m_appConfig.urls.checkUpdateUrl = m_service.url("/update/check");
+        // The live window opens its session on the loopback, where nobody answers.
+        core->m_appConfig.urls.socketIoUrl = QStringLiteral("ws://127.0.0.1:9");
         core->m_appConfig.serverConfig.setUploadTeacherLogs(true);
         core->m_appConfig.serverConfig.setUploadStudentLogs(false);
 
@@ -63,6 +68,8 @@ protected:
 
     void TearDown() override {
         m_control.reset();
+        // No reconnection of the window's session outlives the case.
+        CSocketControl::instance()->quit(SocketQuitType::NETWORK_OFFLINE);
         CVoClientControl::resetServices();
         HomeTest::HomeFixture::TearDown();
     }
@@ -286,7 +293,13 @@ TEST_F(ControlFixture, DirectEntryKeepsRecordingsUntilTheHomeWindowExists) {
 TEST_F(ControlFixture, DirectEntryOpensTheClassroomAndSkipsTheUpdate) {
     control(true);
     ASSERT_NE(control()->classroomWindow(), nullptr);
-    EXPECT_TRUE(qobject_cast<CAulinMainWindow*>(control()->classroomWindow()));
+    // The live window: the session's main window, entering under its cover.
+    auto* live = qobject_cast<CAulinMainWindow*>(control()->classroomWindow());
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(CKtVoCore::instance()->mainWindow(), live);
+    EXPECT_EQ(live->socketState(), SOCKET_CONNECTING);
+    ASSERT_NE(live->coveredMsgWidget(), nullptr);
+    EXPECT_EQ(live->coveredMsgWidget()->type(), CCoveredMsgWidget::COVERED_ENTERING_CLASS);
     EXPECT_EQ(control()->homeWindow(), nullptr);
     EXPECT_EQ(control()->clientUpdate(), nullptr);
 }

@@ -78,9 +78,10 @@ public:
     QTimer* redPacketTimer() const { return m_redPacketTimer; }
     QTimer* countdownTimer() const { return m_countdownTimer; }
     const QList<BriefRedPacket>& redPackets() const { return m_redPackets; }
+    // The packet whose grab waits for its result; 0 when none.
+    int grabbingRedPacketId() const { return m_grabbingRedPacketId; }
     QWidget* backgroundWidget() const { return m_backgroundWidget; }
     CRedPacketAnimationButton* redPacketButton() const { return m_redPacketButton; }
-    int grabbingRedPacketId() const { return m_grabbingRedPacketId; }
     QWidget* rankCard() const { return m_rankCard; }
     int praiseAnimationCount() const { return m_praiseAnimationCount; }
     bool recordWonderfulMoment() const { return m_recordWonderfulMoment; }

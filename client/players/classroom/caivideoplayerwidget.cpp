@@ -1,6 +1,5 @@
 #include "caivideoplayerwidget.h"
 
-#include "aulinwindows.h"
 #include "cmediaplayersdk.h"
 #include "cvideoplayerview.h"
 #include "elidedlabel.h"
@@ -286,7 +285,7 @@ void CAiVideoPlayerWidget::onBtBackClicked() {
     }
     QObject* main = CKtVoCore::instance()->mainWindow();
     // Reached by name: the live window's leaving routine.
-    if (qobject_cast<CAulinMainWindow*>(main))
+    if (main && main->inherits("CAulinMainWindow"))
         QMetaObject::invokeMethod(main, "onBackToClassOut", Qt::DirectConnection);
 }
 

@@ -1,6 +1,6 @@
 #include "playerpagemessages.h"
 
-#include "aulinwindows.h"
+#include "aulinbasewindow.h"
 #include "session/ktvocore.h"
 
 #include <QJsonDocument>
@@ -18,7 +18,8 @@ QString compact(const QJsonObject& object) {
 bool sendCloseEvent(const QString& mediaId, bool liveOnly) {
     QObject* main = CKtVoCore::instance()->mainWindow();
     auto* window = qobject_cast<CAulinBaseWindow*>(main);
-    if (!window || (liveOnly && !qobject_cast<CAulinMainWindow*>(main))) return false;
+    // The live window is asked for by name: the players sit below the classroom.
+    if (!window || (liveOnly && !main->inherits("CAulinMainWindow"))) return false;
     QJsonObject message;
     message.insert(QStringLiteral("close"), QStringLiteral("true"));
     message.insert(QStringLiteral("mediaId"), mediaId);

@@ -2,8 +2,8 @@
 
 // The classroom windows the controller opens, named in this one place so the
 // classes behind them can be swapped without touching the controller.
+#include "aulinmainwindow.h"
 #include "aulinstudyroomwindow.h"
-#include "aulinwindows.h"
 
 namespace ClassroomWindows {
 

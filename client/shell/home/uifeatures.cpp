@@ -1,7 +1,7 @@
 #include "uifeatures.h"
 
 #include "api/ktnetworkrequest.h"
-#include "aulinwindows.h"
+#include "aulinbasewindow.h"
 #include "cgrouproommanager.h"
 #include "cktagoracontrol.h"
 #include "cmediaplayermanager.h"

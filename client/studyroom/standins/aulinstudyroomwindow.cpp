@@ -1,3 +1,17 @@
 #include "aulinstudyroomwindow.h"
 
-CAulinStudyRoomWindow::CAulinStudyRoomWindow(QWidget* parent) : CAulinBaseWindow(parent) {}
+#include "session/ktvocore.h"
+#include "standincalls.h"
+
+CAulinStudyRoomWindow::CAulinStudyRoomWindow(QWidget* parent) : CAulinBaseWindow(parent) {
+    resize(1366, 728);
+    CKtVoCore::instance()->m_mainWindow = this;
+}
+
+CAulinStudyRoomWindow::~CAulinStudyRoomWindow() {
+    if (CKtVoCore::instance()->m_mainWindow == this) CKtVoCore::instance()->m_mainWindow = nullptr;
+}
+
+void CAulinStudyRoomWindow::lowerToolWindows() {
+    StandinCalls::stub("CAulinStudyRoomWindow", "lowerToolWindows");
+}

@@ -210,6 +210,10 @@ TEST_F(StartupXvfb, CrashRestartEntersTheClassroomOnAMatchingRecord) {
             ASSERT_TRUE(waitForLog("classroom window activated again"))
                 << client->readAll().toStdString();
             EXPECT_TRUE(log().contains("classroom window opened: CAulinMainWindow"));
+            // The live window itself: it covers the classroom while it enters
+            // and opens the signalling session.
+            EXPECT_TRUE(log().contains("CCoveredMsgWidget::showWidget- 9"));
+            EXPECT_TRUE(log().contains("SocketIO connectServer:"));
             const qint64 gap = logTime("classroom window opened")
                                    .msecsTo(logTime("classroom window activated again"));
             EXPECT_GE(gap, 950);
@@ -244,7 +248,11 @@ TEST_F(StartupXvfb, TestModeEntersAtOnceAndStillChecksForUpdates) {
     ASSERT_TRUE(waitForLog("classroom window opened: CAulinMainWindow"))
         << client->readAll().toStdString();
     EXPECT_FALSE(log().contains("home window shown"));
+    // The live window in test mode: its session values, no cover, no connection.
+    EXPECT_TRUE(log().contains("classroom test mode: lesson"));
     EXPECT_TRUE(KtVoTest::waitFor([&] { return requestsTo("/update/check.json") > 0; }, 60000));
+    EXPECT_FALSE(log().contains("CCoveredMsgWidget::showWidget-"));
+    EXPECT_FALSE(log().contains("SocketIO connectServer:"));
 }
 
 TEST_F(StartupXvfb, PreviousRunIsReportedFromTheDumpRecord) {

@@ -1,0 +1,238 @@
+// What the window does around its overlays and requests: the kept red-packet
+// overlay against one overlay per brief message, their re-show and follow-up,
+// the slide hint through the window, the feature hub's windows by role and the
+// stage controller's requests.
+#include "classroomtest.h"
+
+#include "cbriefcoveredmsgwidget.h"
+#include "cslidemsgwidget.h"
+#include "session/ktvocore.h"
+#include "standincalls.h"
+#include "tablemiccontroller.h"
+#include "uifeatures.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+using namespace ClassroomTest;
+
+namespace {
+
+class ClassroomOverlays : public ClassroomFixture {
+protected:
+    // A window without network: no connection, the no-network cover.
+    CAulinMainWindow* offlineWindow(Role role) { return makeWindow(role, Lesson::Small, false); }
+
+    QList<CBriefCoveredMsgWidget*> briefOverlays() const {
+        return window()->findChildren<CBriefCoveredMsgWidget*>(QString(),
+                                                               Qt::FindDirectChildrenOnly);
+    }
+    static BriefCoveredMsg msg(int type, int value = 0, const QString& text = QString(),
+                               const QString& extra = QString()) {
+        BriefCoveredMsg m;
+        m.type = type;
+        m.value = value;
+        m.text = text;
+        m.extraText = extra;
+        return m;
+    }
+};
+
+}  // namespace
+
+TEST_F(ClassroomOverlays, RedPacketsShareOneOverlayOtherKindsGetOneEach) {
+    offlineWindow(Role::Student);
+    EXPECT_EQ(window()->redPacketOverlay(), nullptr);
+
+    window()->showBriefCoveredMsgWidget(msg(8, 11, QStringLiteral("老师"), QStringLiteral("t")));
+    CBriefCoveredMsgWidget* kept = window()->redPacketOverlay();
+    ASSERT_NE(kept, nullptr);
+    window()->showBriefCoveredMsgWidget(msg(8, 12, QStringLiteral("助教"), QStringLiteral("u")));
+    EXPECT_EQ(window()->redPacketOverlay(), kept);
+    EXPECT_EQ(briefOverlays().size(), 1);
+    ASSERT_EQ(kept->redPackets().size(), 2);
+    EXPECT_EQ(kept->redPackets().at(1).id, 12);
+    EXPECT_EQ(kept->redPackets().at(1).sender, QStringLiteral("助教"));
+    EXPECT_EQ(kept->redPackets().at(1).type, QStringLiteral("u"));
+
+    // Every other kind, also the same one twice, is an overlay of its own.
+    const int kinds[] = {0, 0, 1, 3, 9, 10};
+    int expected = 1;
+    for (int kind : kinds) {
+        SCOPED_TRACE(kind);
+        window()->showBriefCoveredMsgWidget(msg(kind, 5));
+        EXPECT_EQ(briefOverlays().size(), ++expected);
+        EXPECT_EQ(window()->redPacketOverlay(), kept);
+    }
+
+    // The kept overlay is forgotten with its widget; the next packet makes a new one.
+    delete kept;
+    EXPECT_EQ(window()->redPacketOverlay(), nullptr);
+    window()->showBriefCoveredMsgWidget(msg(8, 13));
+    ASSERT_NE(window()->redPacketOverlay(), nullptr);
+    EXPECT_EQ(window()->redPacketOverlay()->redPackets().size(), 1);
+}
+
+TEST_F(ClassroomOverlays, SignInRequestShowsEveryBriefOverlayButTheKeptOne) {
+    offlineWindow(Role::Student);
+    window()->showBriefCoveredMsgWidget(msg(8, 1));
+    window()->showBriefCoveredMsgWidget(msg(0));
+    window()->showBriefCoveredMsgWidget(msg(3, 2));
+    CBriefCoveredMsgWidget* kept = window()->redPacketOverlay();
+    QList<CBriefCoveredMsgWidget*> others = briefOverlays();
+    others.removeAll(kept);
+    ASSERT_EQ(others.size(), 2);
+    for (CBriefCoveredMsgWidget* w : briefOverlays()) w->hide();
+
+    emit window()->sigUpSingInWidget();
+    for (CBriefCoveredMsgWidget* w : others) EXPECT_TRUE(w->wantVisible());
+    EXPECT_FALSE(kept->wantVisible());
+}
+
+TEST_F(ClassroomOverlays, GrabResultGoingRefreshesTheKeptOverlay) {
+    struct Row {
+        int kind;
+        bool kept;
+        int refreshes;
+    } rows[] = {{9, true, 1}, {10, true, 1}, {3, true, 0}, {9, false, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.kind << " kept " << row.kept);
+        offlineWindow(Role::Student);
+        if (row.kept) window()->showBriefCoveredMsgWidget(msg(8, 4));
+        window()->showBriefCoveredMsgWidget(msg(row.kind, 100));
+        QList<CBriefCoveredMsgWidget*> results = briefOverlays();
+        results.removeAll(window()->redPacketOverlay());
+        ASSERT_EQ(results.size(), 1);
+        KtVoTest::LogCapture log;
+        delete results.first();
+        EXPECT_EQ(log.count(QStringLiteral("CBriefCoveredMsgWidget::removeGrabbedRedPacket")),
+                  row.refreshes);
+        EXPECT_EQ(log.count(QStringLiteral("CBriefCoveredMsgWidget::refreshRedPacket")),
+                  row.refreshes);
+    }
+}
+
+TEST_F(ClassroomOverlays, BriefOverlaysFollowTheWindow) {
+    offlineWindow(Role::Student);
+    window()->showBriefCoveredMsgWidget(msg(8, 1));
+    window()->showBriefCoveredMsgWidget(msg(1, 2));
+    window()->move(40, 30);
+    emit window()->sigMainWindowPosChange(40, 30);
+    const QPoint origin = window()->mapToGlobal(QPoint(0, 0));
+    const int title = CKtVoCore::instance()->m_uiMessage.titleBarHeight;
+    for (CBriefCoveredMsgWidget* w : briefOverlays()) {
+        const bool kept = w == window()->redPacketOverlay();
+        SCOPED_TRACE(kept);
+        EXPECT_EQ(w->pos(), origin + QPoint(0, kept ? title : 0));
+    }
+}
+
+TEST_F(ClassroomOverlays, SlideHintThroughTheWindow) {
+    offlineWindow(Role::Teacher);
+    EXPECT_EQ(window()->slideMsgWidget(), nullptr);
+    window()->showSlideMsgWidget(CSlideMsgWidget::SLIDE_NETWORK_POOR);
+    CSlideMsgWidget* hint = window()->slideMsgWidget();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->currentType(), CSlideMsgWidget::SLIDE_NETWORK_POOR);
+    EXPECT_TRUE(window()->slideMsgWidget()->wantVisible());
+    window()->showSlideMsgWidget(CSlideMsgWidget::SLIDE_ANSWER_TOO_LONG);
+    EXPECT_EQ(window()->slideMsgWidget(), hint);
+    EXPECT_EQ(hint->currentType(), CSlideMsgWidget::SLIDE_ANSWER_TOO_LONG);
+
+    // Refresh reaches the window's refresh, queued.
+    {
+        KtVoTest::LogCapture log;
+        emit hint->sigRefreshClass();
+        EXPECT_FALSE(log.contains(QStringLiteral("onRefreshClass")));
+        QCoreApplication::sendPostedEvents(window(), QEvent::MetaCall);
+        EXPECT_EQ(log.count(QStringLiteral("onRefreshClass")), 1);
+    }
+
+    // Ending the courseware question drops the hint and closes the page's exam.
+    StandinCalls::clear();
+    QPointer<CSlideMsgWidget> guard(hint);
+    emit hint->sigEndORXQuestion();
+    EXPECT_EQ(window()->slideMsgWidget(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CCoursewareWidget::sendCloseExamToJs")).size(),
+              1);
+
+    // The next hint is a new window.
+    window()->showSlideMsgWidget(CSlideMsgWidget::SLIDE_DEVICE_ABNORMAL);
+    ASSERT_NE(window()->slideMsgWidget(), nullptr);
+    EXPECT_EQ(window()->slideMsgWidget()->currentType(), CSlideMsgWidget::SLIDE_DEVICE_ABNORMAL);
+}
+
+TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {
+    ExamSettingInfo exam;
+    CompetitiveAnswerInfo compete;
+    Uifeatures* hub = Uifeatures::instance();
+    struct Request {
+        const char* line;
+        bool teacher;
+        bool student;
+        std::function<void()> emitIt;
+    };
+    const std::vector<Request> requests = {
+        {"showQuestionSetting: true 1", true, false,
+         [&] { emit hub->sigShowQuestionSetting(true, QuestionCategory::COMPOUND); }},
+        {"showAnswerResult: false 3", true, false,
+         [&] { emit hub->sigShowAnswerResult(false, AnswerState::ENDED); }},
+        {"showClassroomExam: true true", true, false,
+         [&] { emit hub->sigShowClassroomExamSetting(true, &exam); }},
+        {"showCompetitiveAnswer: true 1 true", true, true,
+         [&] { emit hub->sigShowCompetitiveAnswer(true, CompeteStatus::STARTED, &compete); }},
+        {"onSetWorkOrderChatVisible true 7", true, true,
+         [&] {
+             WorkOrderChatInfo info;
+             info.ticketId = 7;
+             emit hub->sigSetWorkOrderChatVisible(true, info);
+         }},
+        {"showPanelBar: true 0 \"bar\"", false, true,
+         [&] { emit hub->sigShowPanelBar(true, PanelType::ANSWER_PANEL, QStringLiteral("bar")); }},
+        {"showAnswerPanel: true 2", false, true, [&] { emit hub->sigShowAnswerPanel(true, 2); }},
+        {"showPublishPanel: false 4", false, true,
+         [&] { emit hub->sigShowPublishPanel(false, 4); }},
+        {"onCurMicDeviceIdChanged", true, true, [&] { emit hub->sigCurMicDeviceIdChanged(); }},
+    };
+    for (Role role : {Role::Teacher, Role::Tutor, Role::Student}) {
+        const bool student = role == Role::Student;
+        offlineWindow(role);
+        for (const Request& r : requests) {
+            SCOPED_TRACE(testing::Message() << "role " << int(role) << ": " << r.line);
+            KtVoTest::LogCapture log;
+            r.emitIt();
+            QCoreApplication::sendPostedEvents(window(), QEvent::MetaCall);
+            EXPECT_EQ(log.count(QString::fromUtf8(r.line)),
+                      (student ? r.student : r.teacher) ? 1 : 0)
+                << log.text().toStdString();
+        }
+    }
+    // Without a window the hub's requests reach nobody.
+    dropWindow();
+    KtVoTest::LogCapture log;
+    emit hub->sigShowCompetitiveAnswer(true, CompeteStatus::STARTED, &compete);
+    EXPECT_FALSE(log.contains(QStringLiteral("showCompetitiveAnswer:")));
+}
+
+TEST_F(ClassroomOverlays, StageRequestsReachTeacherAndTutorQueued) {
+    for (Role role : {Role::Teacher, Role::Tutor, Role::Student}) {
+        SCOPED_TRACE(int(role));
+        const bool connected = role != Role::Student;
+        offlineWindow(role);
+        KtVoTest::LogCapture log;
+        CTableMicController* mics = CTableMicController::instance();
+        mics->userStepDown(QStringLiteral("s-9"));
+        mics->userStepUp(4, QStringLiteral("s-8"), -1, QRect(1, 2, 3, 4));
+        EXPECT_FALSE(log.contains(QStringLiteral("onUserStepDown")));
+        QCoreApplication::sendPostedEvents(window(), QEvent::MetaCall);
+        EXPECT_EQ(log.count(QStringLiteral("onUserStepDown \"s-9\"")), connected ? 1 : 0);
+        EXPECT_EQ(log.count(QStringLiteral("onUserStepUp 4 \"s-8\" -1 QRect(1,2 3x4)")),
+                  connected ? 1 : 0)
+            << log.text().toStdString();
+    }
+}
