@@ -1,15 +1,16 @@
-# ktvo_add_suite_tests(<target> TIMEOUT <s> [ISOLATE <suite>...] [DISPLAY])
+# ktvo_add_suite_tests(<target> TIMEOUT <s> [ISOLATE <suite>...] [DISPLAY] [SERIAL])
 #
 # CTest runs a test binary once per GoogleTest suite (--gtest_filter=Suite.*),
 # so Qt, the sanitizer runtime and the suite's shared peers start once per
 # suite instead of once per case. Suites named in ISOLATE keep one process per
 # case (they leave process-wide state behind). Suites whose name contains
 # "Xvfb", or every suite with DISPLAY, get the shared X server fixture.
+# SERIAL suites run alone, after the parallel ones (whole programs under load).
 # The list is read from the binary when CTest starts, as gtest's PRE_TEST mode does.
 set(KTVO_SUITE_DISCOVERY_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KtVoSuiteDiscovery.cmake)
 
 function(ktvo_add_suite_tests target)
-  cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT" "ISOLATE" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;SERIAL" "TIMEOUT" "ISOLATE" ${ARGN})
   set(_dir ${CMAKE_CURRENT_BINARY_DIR}/ktvo_suites)
   set(_include ${_dir}/${target}_include.cmake)
   set(_list ${_dir}/${target}_suites.cmake)
@@ -22,6 +23,7 @@ set(KTVO_SUITE_INCLUDE \"${_include}\")
 set(KTVO_SUITE_TIMEOUT \"${ARG_TIMEOUT}\")
 set(KTVO_SUITE_ISOLATE \"${ARG_ISOLATE}\")
 set(KTVO_SUITE_DISPLAY \"${ARG_DISPLAY}\")
+set(KTVO_SUITE_SERIAL \"${ARG_SERIAL}\")
 set(KTVO_SUITE_WORKDIR \"${CMAKE_CURRENT_BINARY_DIR}\")
 set(KTVO_XVFB_DISPLAY_FILE \"${KTVO_XVFB_DISPLAY_FILE}\")
 include(\"${KTVO_SUITE_DISCOVERY_SCRIPT}\")

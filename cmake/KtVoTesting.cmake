@@ -1,4 +1,4 @@
-# ktvo_add_gtest(<target> APP Core|Gui|Widgets [WITH_CORE] [DISPLAY] [TIMEOUT s]
+# ktvo_add_gtest(<target> APP Core|Gui|Widgets [WITH_CORE] [DISPLAY] [SERIAL] [TIMEOUT s]
 #                SOURCES ... [LIBS ...] [ISOLATE suite...])
 #
 # One GoogleTest binary per library, run by CTest once per suite (see
@@ -22,7 +22,7 @@ set(KTVO_TEST_COMMON_DIR ${CMAKE_SOURCE_DIR}/tests/common)
 set(KTVO_TEST_OPT -O0)
 
 function(ktvo_add_gtest target)
-  cmake_parse_arguments(ARG "WITH_CORE;DISPLAY" "APP;TIMEOUT" "SOURCES;LIBS;ISOLATE" ${ARGN})
+  cmake_parse_arguments(ARG "WITH_CORE;DISPLAY;SERIAL" "APP;TIMEOUT" "SOURCES;LIBS;ISOLATE" ${ARGN})
   if(NOT ARG_APP)
     set(ARG_APP Core)
   endif()
@@ -59,6 +59,9 @@ function(ktvo_add_gtest target)
   set(_display)
   if(ARG_DISPLAY)
     set(_display DISPLAY)
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND _display SERIAL)
   endif()
   ktvo_add_suite_tests(${target} TIMEOUT ${ARG_TIMEOUT} ISOLATE ${ARG_ISOLATE} ${_display})
 endfunction()

@@ -168,12 +168,14 @@ TEST_F(EngineChannel, ConnectionFailureEndsTheJoinAndAJoinAfterItSucceeds) {
     KtRtcTest::changeKnobs([](KtRtcTest::Knobs& k) { k.joinConnectionFailures = 1; });
     initialize();
     ASSERT_EQ(engine->joinChannel("t", "1001", "", 7), 0);
-    ASSERT_TRUE(
-        waitFor([&] { return KtRtcTest::state().connectionState == CONNECTION_STATE_FAILED; }));
-    const auto states = intsOf(handler.calls("onConnectionStateChanged"));
-    ASSERT_FALSE(states.empty());
-    EXPECT_EQ(states.back(),
-              (std::vector<long long>{CONNECTION_STATE_FAILED, CONNECTION_CHANGED_JOIN_FAILED}));
+    // The engine's state turns before its callback reaches the handler: wait
+    // for the callback itself.
+    const std::vector<long long> failed{CONNECTION_STATE_FAILED, CONNECTION_CHANGED_JOIN_FAILED};
+    ASSERT_TRUE(waitFor([&] {
+        const auto states = intsOf(handler.calls("onConnectionStateChanged"));
+        return !states.empty() && states.back() == failed;
+    }));
+    EXPECT_EQ(KtRtcTest::state().connectionState, CONNECTION_STATE_FAILED);
     EXPECT_EQ(handler.count("onJoinChannelSuccess"), 0u);
     joinAndWait("1001", 7);
 }
