@@ -2,6 +2,8 @@
 // feature windows of the request hub.
 #include "aulinmainwindow.h"
 
+#include <QPointer>
+
 #include "cbriefcoveredmsgwidget.h"
 #include "cchatemotionpanel.h"
 #include "ccoursewarewidget.h"
@@ -64,11 +66,8 @@ void CAulinMainWindow::showBriefCoveredMsgWidget(BriefCoveredMsg msg) {
         if (msg.type == CBriefCoveredMsgWidget::WidgetType_RedPacketGot ||
             msg.type == CBriefCoveredMsgWidget::WidgetType_RedPacketMissed) {
             // When a grab's result goes, the next waiting packet shows.
+            CBriefCoveredMsgWidget::followRedPacketResult(overlay, m_redPacketOverlay);
             connect(overlay, &QObject::destroyed, this, [this] {
-                if (m_redPacketOverlay) {
-                    m_redPacketOverlay->removeGrabbedRedPacket();
-                    m_redPacketOverlay->refreshRedPacket();
-                }
                 if (m_chatEmotionPanel) m_chatEmotionPanel->hide();
             });
         }

@@ -92,26 +92,39 @@ TEST_F(ClassroomOverlays, SignInRequestShowsEveryBriefOverlayButTheKeptOne) {
     EXPECT_FALSE(kept->wantVisible());
 }
 
-TEST_F(ClassroomOverlays, GrabResultGoingRefreshesTheKeptOverlay) {
+TEST_F(ClassroomOverlays, GrabResultGoingShowsTheNextPacket) {
+    // Packets 4 and 5 wait, 4 is grabbed; when the result message goes, a got
+    // or missed result drops 4 and shows 5, any other kind leaves both.
     struct Row {
         int kind;
         bool kept;
-        int refreshes;
-    } rows[] = {{9, true, 1}, {10, true, 1}, {3, true, 0}, {9, false, 0}};
+        bool dropsGrabbed;
+    } rows[] = {{9, true, true}, {10, true, true}, {3, true, false}, {9, false, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.kind << " kept " << row.kept);
         offlineWindow(Role::Student);
-        if (row.kept) window()->showBriefCoveredMsgWidget(msg(8, 4));
+        CBriefCoveredMsgWidget* kept = nullptr;
+        if (row.kept) {
+            window()->showBriefCoveredMsgWidget(msg(8, 4, QStringLiteral("老师")));
+            window()->showBriefCoveredMsgWidget(msg(8, 5, QStringLiteral("班主任")));
+            kept = window()->redPacketOverlay();
+            ASSERT_NE(kept, nullptr);
+            kept->onBtGrabRedPacketsClicked();
+            EXPECT_EQ(kept->grabbingRedPacketId(), 4);
+            EXPECT_FALSE(kept->wantVisible());
+        }
         window()->showBriefCoveredMsgWidget(msg(row.kind, 100));
         QList<CBriefCoveredMsgWidget*> results = briefOverlays();
-        results.removeAll(window()->redPacketOverlay());
+        results.removeAll(kept);
         ASSERT_EQ(results.size(), 1);
-        KtVoTest::LogCapture log;
         delete results.first();
-        EXPECT_EQ(log.count(QStringLiteral("CBriefCoveredMsgWidget::removeGrabbedRedPacket")),
-                  row.refreshes);
-        EXPECT_EQ(log.count(QStringLiteral("CBriefCoveredMsgWidget::refreshRedPacket")),
-                  row.refreshes);
+        if (!kept) {
+            EXPECT_EQ(window()->redPacketOverlay(), nullptr);
+            continue;
+        }
+        ASSERT_EQ(kept->redPackets().size(), row.dropsGrabbed ? 1 : 2);
+        EXPECT_EQ(kept->redPackets().first().id, row.dropsGrabbed ? 5 : 4);
+        EXPECT_EQ(kept->wantVisible(), row.dropsGrabbed);
     }
 }
 
@@ -178,13 +191,13 @@ TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {
         std::function<void()> emitIt;
     };
     const std::vector<Request> requests = {
-        {"showQuestionSetting: true 1", true, false,
+        {"CAnswerMachineManager::showQuestionSetting", true, false,
          [&] { emit hub->sigShowQuestionSetting(true, QuestionCategory::COMPOUND); }},
-        {"showAnswerResult: false 3", true, false,
+        {"CAnswerMachineManager::closeAnswerResult", true, false,
          [&] { emit hub->sigShowAnswerResult(false, AnswerState::ENDED); }},
-        {"showClassroomExam: true true", true, false,
+        {"CClassroomExamManager::showClassroomExam", true, false,
          [&] { emit hub->sigShowClassroomExamSetting(true, &exam); }},
-        {"showCompetitiveAnswer: true 1 true", true, true,
+        {"CCompetitiveAnswerManager::showCompetitiveAnswer", true, true,
          [&] { emit hub->sigShowCompetitiveAnswer(true, CompeteStatus::STARTED, &compete); }},
         {"onSetWorkOrderChatVisible true 7", true, true,
          [&] {
@@ -192,10 +205,10 @@ TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {
              info.ticketId = 7;
              emit hub->sigSetWorkOrderChatVisible(true, info);
          }},
-        {"showPanelBar: true 0 \"bar\"", false, true,
+        {"CAnswerMachineManager::showPanelBar", false, true,
          [&] { emit hub->sigShowPanelBar(true, PanelType::ANSWER_PANEL, QStringLiteral("bar")); }},
-        {"showAnswerPanel: true 2", false, true, [&] { emit hub->sigShowAnswerPanel(true, 2); }},
-        {"showPublishPanel: false 4", false, true,
+        {"CAnswerMachineManager::showAnswerPanel", false, true, [&] { emit hub->sigShowAnswerPanel(true, 2); }},
+        {"CAnswerMachineManager::closePublishPanel", false, true,
          [&] { emit hub->sigShowPublishPanel(false, 4); }},
         {"onCurMicDeviceIdChanged", true, true, [&] { emit hub->sigCurMicDeviceIdChanged(); }},
     };
@@ -204,19 +217,25 @@ TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {
         offlineWindow(role);
         for (const Request& r : requests) {
             SCOPED_TRACE(testing::Message() << "role " << int(role) << ": " << r.line);
+            // The feature windows are their areas' managers; the rest log.
             KtVoTest::LogCapture log;
+            StandinCalls::clear();
             r.emitIt();
             QCoreApplication::sendPostedEvents(window(), QEvent::MetaCall);
-            EXPECT_EQ(log.count(QString::fromUtf8(r.line)),
-                      (student ? r.student : r.teacher) ? 1 : 0)
-                << log.text().toStdString();
+            const QString line = QString::fromUtf8(r.line);
+            const int calls = StandinCalls::matching(line).size();
+            const int seen = calls ? calls : log.count(line);
+            EXPECT_EQ(seen, (student ? r.student : r.teacher) ? 1 : 0) << log.text().toStdString();
         }
     }
     // Without a window the hub's requests reach nobody.
     dropWindow();
     KtVoTest::LogCapture log;
+    StandinCalls::clear();
     emit hub->sigShowCompetitiveAnswer(true, CompeteStatus::STARTED, &compete);
-    EXPECT_FALSE(log.contains(QStringLiteral("showCompetitiveAnswer:")));
+    EXPECT_TRUE(
+        StandinCalls::matching(QStringLiteral("CCompetitiveAnswerManager::showCompetitiveAnswer"))
+            .isEmpty());
 }
 
 TEST_F(ClassroomOverlays, StageRequestsReachTeacherAndTutorQueued) {
