@@ -6,6 +6,8 @@
 #include "classroomtypes.h"
 #include "core/signaleventtype.h"
 #include "records/devicerecords.h"
+#include "records/examrecords.h"
+#include "records/grouprecords.h"
 #include "records/ktglobal.h"
 #include "records/ktuserinfo.h"
 #include "toolcontrolwidget.h"
@@ -13,15 +15,34 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 
+class CBriefCoveredMsgWidget;
+class CCameraDisplayWidget;
 class CChatEmotionPanel;
 class CChatMuteState;
+class CClassSortListWidget;
 class CCoveredMsgWidget;
+class CHandsupToolWidget;
+class CKtVoAiBackupPlayer;
+class CPaletteWidget;
+class CRealTimeVoiceWidget;
+class CSpecifyStyleButton;
+class CStudentListWidget;
+class CStudentToolsWidget;
+class CSystemTeamClassWidget;
+class CTeamClassWidget;
+struct AnswerRankInfo;
+struct BlankAnswerInfo;
+struct GroupAllocateStatusInfo;
+struct RankInfo;
+struct UserAnswerInfo;
+struct UserVedioInfo;
 class CWonderfulMoment;
 struct KtVoOBSMessage;
 class CKtMessageBox;
@@ -100,6 +121,61 @@ public:
                                      void* data);
     bool handleGroupRankResponse(SignalEventType code, const QString& text, int value, void* data);
 
+    // ---- Recording, exam, group-room, self-study and PK handlers ----
+    // The window operations these handlers use.
+    void showClassroomExam(bool show, const ExamSettingInfo* exams = nullptr);
+    void showExamCorrecting(bool show, const BlankAnswerInfo* info = nullptr);
+    void showCorrectingPanel(bool show, const UserAnswerInfo* info = nullptr);
+    void showStudyTaskSetting(bool show);
+    void showAnswerRank(const AnswerRankInfo& info);
+    void showAnswerRankOverlay(const AnswerRankInfo& info);
+    void updateClassRank(const RankInfo& rank, int tab);
+    void showBlackBoard(int page, int mode);
+    void closeBlackBoard();
+    void switchBlackBoard(int page, int mode);
+    void showCenterTip(const QString& text);
+    void startPlayBackupAiLesson(const QString& url, qint64 positionMs);
+    void refreshStudentItems();
+    void closeClassTools();
+    void resetHandsUp();
+    void leaveGroupRoom();
+    void switchGroupRoomView(bool inDrillRoom, bool entering);
+    void setGroupRoomConnecting(bool connecting);
+    void updatePKRunning();
+    void moveCoursewarePage(bool belowTiles);
+    void showTeamClassWidget(const GroupAllocateStatusInfo& status);
+    void showSystemTeamClassWidget(const GroupAllocateStatusInfo& status);
+    void setGroupSeatCount(int count);
+    void markUserOffTable(const QString& userId);
+    void updatePkStageUsers(const QStringList& left, const QStringList& right,
+                            const QStringList& oldUsers, bool usersInfo);
+    // Splits recorded-media records into the teacher's and the students'.
+    void applyLiveMediaUsers(const QList<UserVedioInfo>& records, KtUserInfo& teacher,
+                             QList<KtUserInfo>& students);
+    // The parts of the layout the handlers reach; null until the layout
+    // makes them (tests hand in their own).
+    CStudentListWidget* studentListWidget() const;
+    void setStudentListWidget(CStudentListWidget* w);
+    CCameraDisplayWidget* lecturerCamera() const;
+    void setLecturerCamera(CCameraDisplayWidget* w);
+    QList<CCameraDisplayWidget*> studentCameras() const;
+    void setStudentCameras(const QList<CCameraDisplayWidget*>& tiles);
+    void setRealTimeVoiceWidget(CRealTimeVoiceWidget* w);
+    void setHandsUpToolWidget(CHandsupToolWidget* w);
+    void setStudentToolsWidget(CStudentToolsWidget* w);
+    void setClassSortListWidget(CClassSortListWidget* w);
+    void setPaletteWidget(CPaletteWidget* w);
+    CSpecifyStyleButton* helpButton() const;
+    void setHelpButton(CSpecifyStyleButton* w);
+    void setSwitchToTutorButton(QWidget* w);
+    // Hidden tiles that play the recorded video of voice-panel users.
+    QList<CCameraDisplayWidget*> aiVoiceCameras() const;
+    CKtVoAiBackupPlayer* backupAiPlayer() const;
+    CTeamClassWidget* teamClassWidget() const;
+    CSystemTeamClassWidget* systemTeamClassWidget() const;
+    CBriefCoveredMsgWidget* answerRankOverlay() const;
+    // ---- end of the handlers' block ----
+
     // Frees a payload with the library's deleter (or the one set here).
     void deletePayload(SignalEventType code, void* data);
     void setPayloadDeleter(PayloadDeleter deleter);
@@ -137,7 +213,8 @@ signals:
     void sigShowGuidePage();
     void sigHideBeautyPanel();
     void sigUpSingInWidget();
-    void sigDrillRoomSeatInfoChanged();
+    // The drill room whose seats changed.
+    void sigDrillRoomSeatInfoChanged(QString roomId);
 
 public slots:
     void onSignalResponse(SignalEventType eventType, QString strValue = QString(), int nValue = 0,
@@ -205,4 +282,37 @@ private:
     std::function<bool()> m_rankBoardProbe;
     // The chat-mute state, made for a teacher and a tutor.
     std::unique_ptr<CChatMuteState> m_chatMuteState;
+
+    // ---- the handlers' block: helpers and window parts ----
+    QRect windowGlobalRect() const;
+    QRect coursewareGlobalRect() const;
+    void openCorrectionView(const BlankAnswerInfo& info, bool closePanelFirst);
+    void applyAiLiveMeta();
+    void refreshLecturerTile();
+    void joinGroupRoom();
+    void playLiveMedia(SignalEventType code, void* data);
+    // The tile of a user for recorded media: a stage tile, a PK tile or a
+    // hidden voice tile (made when the user is in the voice panel).
+    CCameraDisplayWidget* aiVideoTileFor(const KtUserInfo& user, bool& created);
+    void updatePkStage(const PKWholeInfo& whole, bool usersInfo);
+    void setPkTimes(const PKBasicInfo& info);
+    void clearPkStage();
+    void refreshAutoStaging();
+    void setHelpButtonInactive(bool inactive);
+    void showTeamClass(const GroupAllocateStatusInfo& status, bool manual);
+    QPointer<CStudentListWidget> m_studentListWidget;
+    QPointer<CCameraDisplayWidget> m_lecturerCamera;
+    QList<CCameraDisplayWidget*> m_studentCameras;
+    QList<CCameraDisplayWidget*> m_aiVoiceCameras;
+    QPointer<CRealTimeVoiceWidget> m_realTimeVoiceWidget;
+    QPointer<CHandsupToolWidget> m_handsUpToolWidget;
+    QPointer<CStudentToolsWidget> m_studentToolsWidget;
+    QPointer<CClassSortListWidget> m_classSortListWidget;
+    QPointer<CPaletteWidget> m_paletteWidget;
+    QPointer<CSpecifyStyleButton> m_btHelp;
+    QPointer<QWidget> m_btSwitchToTutor;
+    QPointer<CKtVoAiBackupPlayer> m_backupAiPlayer;
+    QPointer<CTeamClassWidget> m_teamClassWidget;
+    QPointer<CSystemTeamClassWidget> m_systemTeamClassWidget;
+    QPointer<CBriefCoveredMsgWidget> m_answerRankOverlay;
 };

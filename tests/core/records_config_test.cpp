@@ -198,7 +198,9 @@ TEST(ConfigRecordsTest, SessionRecordsKeepTheirMemberOrder) {
                                           &u.ua,
                                           &u.occupyStatus,
                                           &u.spareNumber,
-                                          &u.praiseCountMap});
+                                          &u.praiseCountMap,
+                                          &u.liveVideoUrl,
+                                          &u.liveProgress});
 
     const AppConfig a;
     expectDeclarationOrder("AppConfig", {&a.windowed,
