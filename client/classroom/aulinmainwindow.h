@@ -150,8 +150,8 @@ public:
     void updatePkStageUsers(const QStringList& left, const QStringList& right,
                             const QStringList& oldUsers, bool usersInfo);
     // Splits recorded-media records into the teacher's and the students'.
-    void applyLiveMediaUsers(const QList<UserVedioInfo>& records, KtUserInfo& teacher,
-                             QList<KtUserInfo>& students);
+    void applyLiveMediaUsers(const QList<UserVedioInfo>& records, UserVedioInfo& teacher,
+                             QList<UserVedioInfo>& students);
     // The parts of the layout the handlers reach; null until the layout
     // makes them (tests hand in their own).
     CStudentListWidget* studentListWidget() const;
@@ -293,7 +293,7 @@ private:
     void playLiveMedia(SignalEventType code, void* data);
     // The tile of a user for recorded media: a stage tile, a PK tile or a
     // hidden voice tile (made when the user is in the voice panel).
-    CCameraDisplayWidget* aiVideoTileFor(const KtUserInfo& user, bool& created);
+    CCameraDisplayWidget* aiVideoTileFor(const UserVedioInfo& media, bool& created);
     void updatePkStage(const PKWholeInfo& whole, bool usersInfo);
     void setPkTimes(const PKBasicInfo& info);
     void clearPkStage();

@@ -39,7 +39,7 @@ enum class AiVideo { Play, Sync, Switch, Stop, Allow };
 
 // The tile's AI-video members come with the tile's AI player; until then the
 // instruction is logged as the tile would take it.
-void tellTile(CCameraDisplayWidget* tile, AiVideo what, const KtUserInfo& user = KtUserInfo()) {
+void tellTile(CCameraDisplayWidget* tile, AiVideo what, const UserVedioInfo& media = {}) {
     static const char* const kMember[] = {"handleAiVideoPlay", "syncAiVideo", "switchAiVideo",
                                           "stopAiVideo", "setAiVideoStopped"};
     const char* member = kMember[static_cast<int>(what)];
@@ -48,16 +48,14 @@ void tellTile(CCameraDisplayWidget* tile, AiVideo what, const KtUserInfo& user =
     else if (what == AiVideo::Allow)
         StandinCalls::stub("CCameraDisplayWidget", member, tile->userId(), false);
     else
-        StandinCalls::stub("CCameraDisplayWidget", member, tile->userId(), user.liveVideoUrl,
-                           user.liveProgress);
+        StandinCalls::stub("CCameraDisplayWidget", member, tile->userId(), media.liveVideoUrl,
+                           media.liveProgress);
 }
 
 KtUserInfo liveMediaUser(const UserVedioInfo& record) {
     KtUserInfo user;
     user.userId = record.userId;
     user.role = record.role;
-    user.liveVideoUrl = record.liveVideoUrl;
-    user.liveProgress = record.liveProgress;
     return user;
 }
 
@@ -182,17 +180,20 @@ bool CAulinMainWindow::handleChatForbidResponse(SignalEventType code, const QStr
 }
 
 void CAulinMainWindow::applyLiveMediaUsers(const QList<UserVedioInfo>& records,
-                                           KtUserInfo& teacher, QList<KtUserInfo>& students) {
+                                           UserVedioInfo& teacher,
+                                           QList<UserVedioInfo>& students) {
     for (const UserVedioInfo& record : records) {
         if (!usableLiveMediaUrl(record)) continue;
         if (record.role == QLatin1String("STUDENT"))
-            students.append(liveMediaUser(record));
+            students.append(record);
         else if (record.role == QLatin1String("TEACHER"))
-            teacher = liveMediaUser(record);
+            teacher = record;
     }
 }
 
-CCameraDisplayWidget* CAulinMainWindow::aiVideoTileFor(const KtUserInfo& user, bool& created) {
+CCameraDisplayWidget* CAulinMainWindow::aiVideoTileFor(const UserVedioInfo& media,
+                                                       bool& created) {
+    const KtUserInfo user = liveMediaUser(media);
     created = false;
     for (CCameraDisplayWidget* tile : m_studentCameras)
         if (tile && tile->userId() == user.userId) return tile;
@@ -223,27 +224,26 @@ void CAulinMainWindow::playLiveMedia(SignalEventType code, void* data) {
     if (code == SignalEventType::IMITATION_SWITCH_LIVE_MEDIA) {
         auto* record = payloadAs<UserVedioInfo>(code, data);
         if (!record || !usableLiveMediaUrl(*record)) return;
-        const KtUserInfo user = liveMediaUser(*record);
-        if (user.role == QLatin1String("STUDENT")) {
+        if (record->role == QLatin1String("STUDENT")) {
             bool created = false;
-            if (CCameraDisplayWidget* tile = aiVideoTileFor(user, created))
-                tellTile(tile, created ? AiVideo::Play : AiVideo::Switch, user);
-        } else if (user.role == QLatin1String("TEACHER") && m_lecturerCamera) {
-            tellTile(m_lecturerCamera, AiVideo::Switch, user);
+            if (CCameraDisplayWidget* tile = aiVideoTileFor(*record, created))
+                tellTile(tile, created ? AiVideo::Play : AiVideo::Switch, *record);
+        } else if (record->role == QLatin1String("TEACHER") && m_lecturerCamera) {
+            tellTile(m_lecturerCamera, AiVideo::Switch, *record);
         }
         return;
     }
     auto* records = payloadAs<QList<UserVedioInfo>>(code, data);
     if (!records) return;
-    KtUserInfo teacher;
-    QList<KtUserInfo> students;
+    UserVedioInfo teacher;
+    QList<UserVedioInfo> students;
     applyLiveMediaUsers(*records, teacher, students);
     const bool sync = code == SignalEventType::IMITATION_REFRESH_LIVE_MEDIA_PROGRESS;
     if (!sync && rooms->isDrillRoomOpened() && !rooms->isInDrillRoom()) return;
     if (m_lecturerCamera && !teacher.userId.isEmpty() &&
         (!sync || !teacher.liveVideoUrl.isEmpty()))
         tellTile(m_lecturerCamera, sync ? AiVideo::Sync : AiVideo::Play, teacher);
-    for (const KtUserInfo& student : students) {
+    for (const UserVedioInfo& student : students) {
         bool created = false;
         CCameraDisplayWidget* tile = aiVideoTileFor(student, created);
         if (!tile) continue;  // neither on stage, in a PK nor in the voice panel

@@ -92,9 +92,6 @@ public:
     QString occupyStatus;
     qint64 spareNumber = 0;
     QString praiseCountMap;
-    // AI-lesson instructions: the user's recorded video and its position (ms).
-    QString liveVideoUrl;
-    qint64 liveProgress = 0;
 
 private:
     void copyMembers(const KtUserInfo& other);

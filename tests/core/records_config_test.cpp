@@ -198,9 +198,7 @@ TEST(ConfigRecordsTest, SessionRecordsKeepTheirMemberOrder) {
                                           &u.ua,
                                           &u.occupyStatus,
                                           &u.spareNumber,
-                                          &u.praiseCountMap,
-                                          &u.liveVideoUrl,
-                                          &u.liveProgress});
+                                          &u.praiseCountMap});
 
     const AppConfig a;
     expectDeclarationOrder("AppConfig", {&a.windowed,
