@@ -48,7 +48,7 @@ void tellTile(CCameraDisplayWidget* tile, AiVideo what, const UserVedioInfo& med
     else if (what == AiVideo::Allow)
         StandinCalls::stub("CCameraDisplayWidget", member, tile->userId(), false);
     else
-        StandinCalls::stub("CCameraDisplayWidget", member, tile->userId(), media.liveVideoUrl,
+        StandinCalls::stub("CCameraDisplayWidget", member, media.userId, media.liveVideoUrl,
                            media.liveProgress);
 }
 

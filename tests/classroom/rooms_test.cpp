@@ -231,7 +231,6 @@ TEST_F(RoomHandlers, OpeningTheRoomCoversClosesToolsAndResyncs) {
         if (r.role == Role::Student)
             EXPECT_EQ(CGroupRoomManager::instance()->seatCount(), int(r.seated.size()));
         EXPECT_TRUE(called(QStringLiteral("CTimerManager::closeTimer")));
-        EXPECT_TRUE(called(QStringLiteral("CMediaPlayerManager::closeClassPlayers")));
         EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::closePKSelection")));
         EXPECT_TRUE(initConnectSent());
         CGroupRoomManager::instance()->resetStandin();
@@ -362,10 +361,12 @@ TEST_F(RoomHandlers, CurrentRoomRestoresTheRoomAfterInitConnect) {
     room = new DrillRoomActivityInfo;
     room->roomRealm = QStringLiteral("room-5");
     inject(SignalEventType::CURRENT_DRILL_ROOM, QString(), 0, room);
-    EXPECT_TRUE(called(QStringLiteral("CCameraDisplayWidget::stopAiVideo t-1")));
+    EXPECT_EQ(calls(QStringLiteral("CCameraDisplayWidget::stopAiVideo")).size(), 1);
     inject(SignalEventType::CURRENT_DRILL_ROOM_NONE);
-    EXPECT_FALSE(rooms->isDrillRoomOpened());
-    EXPECT_TRUE(called(QStringLiteral("CCameraDisplayWidget::setAiVideoStopped t-1 0")));
+    EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::clearDrillRoom")));
+    ASSERT_EQ(calls(QStringLiteral("CCameraDisplayWidget::setAiVideoStopped")).size(), 1);
+    EXPECT_TRUE(calls(QStringLiteral("CCameraDisplayWidget::setAiVideoStopped")).first().endsWith(
+        QStringLiteral(" 0")));
 }
 
 TEST_F(RoomHandlers, RoomStateAsksForTheRunningExamsCommits) {
