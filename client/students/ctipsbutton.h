@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 
@@ -42,6 +44,7 @@ private:
     QLabel* m_glyph = nullptr;
     QLabel* m_text = nullptr;
     QLabel* m_dot = nullptr;
-    QLabel* m_tip = nullptr;
+    // A top-level of its own: whoever closes top-levels may delete it first.
+    QPointer<QLabel> m_tip;
     QString m_tips;
 };
