@@ -16,6 +16,7 @@
 #include "records/courseinfo.h"
 #include "records/devicerecords.h"
 #include "records/examrecords.h"
+#include "records/grouprecords.h"
 #include "records/ktglobal.h"
 #include "records/ktuserinfo.h"
 #include "records/quizrecords.h"
@@ -25,6 +26,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -44,6 +46,7 @@ struct RankInfo;
 struct UserAnswerInfo;
 class CKtVoAiBackupPlayer;
 class QJsonValue;
+class CBriefCoveredMsgWidget;
 class CCameraDisplayWidget;
 class CChatEmotionPanel;
 class CClassSortListWidget;
@@ -62,6 +65,10 @@ class QMouseEvent;
 class QPushButton;
 class CChatMuteState;
 class CCoveredMsgWidget;
+class CSystemTeamClassWidget;
+class CTeamClassWidget;
+struct GroupAllocateStatusInfo;
+struct UserVedioInfo;
 class CWonderfulMoment;
 struct KtVoOBSMessage;
 class CKtMessageBox;
@@ -141,6 +148,22 @@ public:
     bool handleGroupChoosingResponse(SignalEventType code, const QString& text, int value,
                                      void* data);
     bool handleGroupRankResponse(SignalEventType code, const QString& text, int value, void* data);
+
+    // ---- Recording, exam, group-room, self-study and PK handlers ----
+    // The window operations only these handlers use.
+    void showAnswerRankOverlay(const AnswerRankInfo& info);
+    void showTeamClassWidget(const GroupAllocateStatusInfo& status);
+    void showSystemTeamClassWidget(const GroupAllocateStatusInfo& status);
+    void markUserOffTable(const QString& userId);
+    void updatePkStageUsers(const QStringList& left, const QStringList& right,
+                            const QStringList& oldUsers, bool usersInfo);
+    // Hidden tiles that play the recorded video of voice-panel users.
+    QList<CCameraDisplayWidget*> aiVoiceCameras() const;
+    CKtVoAiBackupPlayer* backupAiPlayer() const;
+    CTeamClassWidget* teamClassWidget() const;
+    CSystemTeamClassWidget* systemTeamClassWidget() const;
+    CBriefCoveredMsgWidget* answerRankOverlay() const;
+    // ---- end of the handlers' block ----
 
     // Frees a payload with the library's deleter (or the one set here).
     void deletePayload(SignalEventType code, void* data);
@@ -324,7 +347,8 @@ signals:
     void sigShowGuidePage();
     void sigHideBeautyPanel();
     void sigUpSingInWidget();
-    void sigDrillRoomSeatInfoChanged();
+    // The drill room whose seats changed.
+    void sigDrillRoomSeatInfoChanged(QString roomId);
 
 public slots:
     void onSignalResponse(SignalEventType eventType, QString strValue = QString(), int nValue = 0,
@@ -521,4 +545,25 @@ private:
     bool m_mapped = false;
     QPoint m_pressOffset;
     QPointer<CPrepareClassArrowWidget> m_prepareClassArrow;
+
+    // --- Recording, exam, group-room, self-study and PK handlers ---
+    QRect coursewareGlobalRect() const;
+    void openCorrectionView(const BlankAnswerInfo& info, bool closePanelFirst);
+    void applyAiLiveMeta();
+    void refreshLecturerTile();
+    void joinGroupRoom();
+    void playLiveMedia(SignalEventType code, void* data);
+    // The tile of a user for recorded media: a stage tile, a PK tile or a
+    // hidden voice tile (made when the user is in the voice panel).
+    CCameraDisplayWidget* aiVideoTileFor(const UserVedioInfo& media, bool& created);
+    void updatePkStage(const PKWholeInfo& whole, bool usersInfo);
+    void setPkTimes(const PKBasicInfo& info);
+    void clearPkStage();
+    void refreshAutoStaging();
+    void setHelpButtonInactive(bool inactive);
+    void showTeamClass(const GroupAllocateStatusInfo& status, bool manual);
+    QList<CCameraDisplayWidget*> m_aiVoiceCameras;
+    QPointer<CTeamClassWidget> m_teamClassWidget;
+    QPointer<CSystemTeamClassWidget> m_systemTeamClassWidget;
+    QPointer<CBriefCoveredMsgWidget> m_answerRankOverlay;
 };

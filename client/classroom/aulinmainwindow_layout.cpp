@@ -23,6 +23,7 @@
 #include "lastmiledelaywidget.h"
 #include "session/ktvocore.h"
 #include "cktagoracontrol.h"
+#include "specifystylebutton.h"
 #include "voclientglobal.h"
 
 #include <QDebug>
@@ -35,8 +36,9 @@
 
 namespace {
 
-QPushButton* makeGlyphButton(QWidget* parent, ushort glyph, int fontPx) {
-    auto* button = new QPushButton(parent);
+QPushButton* makeGlyphButton(QWidget* parent, ushort glyph, int fontPx,
+                             QPushButton* button = nullptr) {
+    if (!button) button = new QPushButton(parent);
     button->setFont(VoClientGlobal::iconFont(fontPx));
     button->setText(QString(QChar(glyph)));
     button->setCursor(Qt::PointingHandCursor);
@@ -203,7 +205,8 @@ void CAulinMainWindow::buildTitleControls() {
     m_toolButtons->setFixedSize(lecturer ? 101 : 63, m_dragHeight);
     m_btDevice = makeGlyphButton(m_toolButtons, 0xE70B, 18);
     m_btDevice->setGeometry(1, 8, 24, 24);
-    m_btHelp = makeGlyphButton(m_toolButtons, 0xE70A, 18);
+    // Greyed out while the group windows or a PK cover the classroom.
+    m_btHelp = makeGlyphButton(m_toolButtons, 0xE70A, 18, new CSpecifyStyleButton(m_toolButtons));
     m_btHelp->setGeometry(43, 10, 20, 20);
     connect(m_btDevice, &QPushButton::clicked, this, &CAulinMainWindow::onBtDeviceClicked);
     connect(m_btHelp, &QPushButton::clicked, this, &CAulinMainWindow::onBtHelpClicked);
@@ -319,7 +322,9 @@ void CAulinMainWindow::buildSideColumn() {
             Qt::QueuedConnection);
     if (core->isSelfTutor())
         connect(this, &CAulinMainWindow::sigDrillRoomSeatInfoChanged, m_studentListWidget,
-                [this] { m_studentListWidget->onDrillRoomSeatInfoChanged(QString()); },
+                [this](const QString& roomId) {
+                    m_studentListWidget->onDrillRoomSeatInfoChanged(roomId);
+                },
                 Qt::QueuedConnection);
 
     placeRightColumn();

@@ -21,6 +21,9 @@ void CClassroomExamManager::closeClassroomExam() {
 void CClassroomExamManager::updateExamData(const ClassroomExamInfo&) {
     StandinCalls::stub(kClass, "updateExamData", "ClassroomExamInfo");
 }
+void CClassroomExamManager::updateExamData(const ExamRecordInfo& records) {
+    StandinCalls::stub(kClass, "updateExamData", "ExamRecordInfo", records.records.size());
+}
 void CClassroomExamManager::showExamCorrecting(const BlankAnswerInfo&, const QRect& area,
                                                QWidget* parent) {
     StandinCalls::stub(kClass, "showExamCorrecting", "BlankAnswerInfo", area, parent);

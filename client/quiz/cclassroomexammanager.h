@@ -16,6 +16,8 @@ public:
     void showClassroomExam(const ExamSettingInfo& exams, const QRect& globalArea, QWidget* parent);
     void closeClassroomExam();
     void updateExamData(const ClassroomExamInfo& exam);
+    // The lesson's exam records, as the record acknowledgement brings them.
+    void updateExamData(const ExamRecordInfo& records);
     void showExamCorrecting(const BlankAnswerInfo& info, const QRect& area, QWidget* parent);
     void closeExamCorrecting();
     bool isExamCorrectingOpen() const { return m_correctingOpen; }

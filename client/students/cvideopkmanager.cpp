@@ -84,6 +84,9 @@ void CVideoPKManager::updatePKTime(qint64 begin, qint64 end, qint64 serverTime, 
 void CVideoPKManager::updatePKScores() {
     StandinCalls::stub(kClass, "updatePKScores");
 }
+void CVideoPKManager::updatePKScores(const QMap<QString, int>& coins) {
+    StandinCalls::stub(kClass, "updatePKScores", QStringList(coins.keys()));
+}
 void CVideoPKManager::refreshPKProgress() {
     StandinCalls::stub(kClass, "refreshPKProgress");
 }

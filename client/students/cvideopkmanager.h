@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,8 @@ public:
     void resetPK();
     void updatePKTime(qint64 begin, qint64 end, qint64 serverTime, qint64 first, qint64 second);
     void updatePKScores();
+    // The users' coin counts of a refresh, user id to coins.
+    void updatePKScores(const QMap<QString, int>& coins);
     void refreshPKProgress();
     void setGroupNames(const QString& left, const QString& right);
     void setGroupMembers(const QStringList& left, const QStringList& right);

@@ -148,6 +148,11 @@ TEST_F(StubLines, Quizzes) {
     r.add(line("CClassroomExamManager", "closeClassroomExam"), [&] { e->closeClassroomExam(); });
     r.add(line("CClassroomExamManager", "updateExamData", "ClassroomExamInfo"),
           [&] { e->updateExamData(ClassroomExamInfo()); });
+    r.add(line("CClassroomExamManager", "updateExamData", "ExamRecordInfo, 2"), [&] {
+        ExamRecordInfo records;
+        records.records = {ExamRecord(), ExamRecord()};
+        e->updateExamData(records);
+    });
     r.add(line("CClassroomExamManager", "showExamCorrecting", "BlankAnswerInfo, 1,2 3x4, QWidget"),
           [&] { e->showExamCorrecting(BlankAnswerInfo(), kRect, &m_parent); });
     r.add("", [&] { EXPECT_TRUE(e->isExamCorrectingOpen()); });

@@ -8,5 +8,93 @@
         <source>Group Room</source>
         <translation>小组教室</translation>
     </message>
+    <message>
+        <source>failed to open classroom exam</source>
+        <translation>进入课堂考试失败</translation>
+    </message>
+    <message>
+        <source>failed to get exam record</source>
+        <translation>获取考试记录失败</translation>
+    </message>
+    <message>
+        <source>failed to lssue exam paper</source>
+        <translation>下发试卷失败</translation>
+    </message>
+    <message>
+        <source>exam id is invalid</source>
+        <translation>非法的试卷ID</translation>
+    </message>
+    <message>
+        <source>Teacher has issued the exam paper, please prepare for the exam</source>
+        <translation>老师已下发试卷，请准备考试</translation>
+    </message>
+    <message>
+        <source>Teacher has announced the exam results</source>
+        <translation>老师已公布考试成绩</translation>
+    </message>
+    <message>
+        <source>Teacher has hide the exam results</source>
+        <translation>老师已隐藏考试成绩</translation>
+    </message>
+    <message>
+        <source>failed to get answer basic info</source>
+        <translation>获取答题明细失败</translation>
+    </message>
+    <message>
+        <source>question id is invalid</source>
+        <translation>获取明细失败(非法的question id)</translation>
+    </message>
+    <message>
+        <source>title is empty</source>
+        <translation>获取试卷记录失败</translation>
+    </message>
+    <message>
+        <source>failed to get user answer info</source>
+        <translation>获取学生答题信息失败</translation>
+    </message>
+    <message>
+        <source>The teacher has added you to the group room, please speak actively</source>
+        <translation>老师已将你加入小组教室，请积极发言哦～</translation>
+    </message>
+    <message>
+        <source>failed to apply join drill room</source>
+        <translation>申请失败</translation>
+    </message>
+    <message>
+        <source>Success to apply, waiting for the teacher&apos;s approval.</source>
+        <translation>申请成功，等待老师同意后直接加入</translation>
+    </message>
+    <message>
+        <source>The teacher has finished the targeted guidance for you, please continue to study carefully</source>
+        <translation>老师已结束对你的针对性辅导，请继续认真自习哦～</translation>
+    </message>
+    <message>
+        <source>The teacher has closed the group room</source>
+        <translation>老师已关闭小组教室</translation>
+    </message>
+    <message>
+        <source>failed to start self study</source>
+        <translation>开启自习失败</translation>
+    </message>
+    <message>
+        <source>Start self study error</source>
+        <translation>开启自习错误</translation>
+    </message>
+    <message>
+        <source>Failed to ready micro lesson</source>
+        <translation>微课准备失败</translation>
+    </message>
+    <message>
+        <source>Micro lesson ready error</source>
+        <translation>微课准备错误</translation>
+    </message>
+    <message>
+        <source>failed to reopen self study</source>
+        <translation>重新打开自习失败</translation>
+    </message>
+    <message>
+        <source>Reopen self study error</source>
+        <translation>重新打开自习失败</translation>
+    </message>
 </context>
 </TS>

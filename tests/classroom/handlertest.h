@@ -1,0 +1,125 @@
+#pragma once
+
+// What the handler suites share: a window with the Chinese texts on, the
+// stand-ins back at their first state, the layout parts a case hands in
+// (student list, tiles, voice panel) and finders for stand-in lines.
+#include "ccameradisplaywidget.h"
+#include "cclassroomexammanager.h"
+#include "cgrouproommanager.h"
+#include "cktvoplayermanager.h"
+#include "classroomtest.h"
+#include "core/signalpayloads.h"
+#include "crealtimevoicewidget.h"
+#include "cstudentlistwidget.h"
+#include "cstudyroommanager.h"
+#include "cvideopkmanager.h"
+#include "session/ktvocore.h"
+#include "standincalls.h"
+#include "toastmessage.h"
+
+#include <QApplication>
+#include <QTranslator>
+
+namespace ClassroomTest {
+
+class HandlerFixture : public ClassroomFixture {
+protected:
+    void SetUp() override {
+        ClassroomFixture::SetUp();
+        static QTranslator* zh = [] {
+            auto* t = new QTranslator(qApp);
+            EXPECT_TRUE(t->load(QStringLiteral(":/res/language/zh.qm")));
+            QCoreApplication::installTranslator(t);
+            return t;
+        }();
+        (void)zh;
+        resetStandins();
+    }
+    void TearDown() override {
+        // The backup player's media players are top-level widgets that the
+        // base fixture would delete in any order: they go with their owner.
+        dropWindow();
+        CKtVoPlayerManager::instance()->clearPlayers();
+        resetStandins();
+        ClassroomFixture::TearDown();
+    }
+
+    static void resetStandins() {
+        StandinCalls::clear();
+        CGroupRoomManager::instance()->resetStandin();
+        CVideoPKManager::instance()->resetStandin();
+        CClassroomExamManager* exam = CClassroomExamManager::instance();
+        exam->closeExamCorrecting();
+        exam->closeCorrectingPanel();
+        CStudyRoomManager::instance()->reset();
+        CStudyRoomManager::instance()->setInSelfStudyRoomExam(false);
+        CKtVoCore* core = CKtVoCore::instance();
+        core->m_classroomExam.clear();
+        core->m_blankCorrect.clear();
+        core->m_answerStatistics = StudentAnswerStaticInfo();
+        core->m_virtualCommodities.clear();
+        core->m_groupStudentCapacity = 6;
+        StandinCalls::clear();
+    }
+
+    // A window without a session: injected codes meet no server of their own.
+    CAulinMainWindow* offlineWindow(Role role, Lesson lesson = Lesson::Small) {
+        makeWindow(role, lesson, /*network=*/false);
+        window()->show();
+        StandinCalls::clear();
+        return window();
+    }
+
+    static QStringList calls(const QString& prefix) { return StandinCalls::matching(prefix); }
+    static bool called(const QString& line) { return StandinCalls::all().contains(line); }
+    static void clearCalls() { StandinCalls::clear(); }
+
+    static void clearToasts() {
+        for (QWidget* w : QApplication::allWidgets())
+            if (qobject_cast<CToastMessage*>(w)) w->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static KtUserInfo user(const char* id, const char* role = "STUDENT", int groupSeq = 0) {
+        KtUserInfo u;
+        u.userId = QString::fromLatin1(id);
+        u.role = QString::fromLatin1(role);
+        u.name = u.userId + QStringLiteral("-name");
+        u.groupSeq = groupSeq;
+        return u;
+    }
+
+    // The window's student list, holding copies of these users.
+    CStudentListWidget* giveStudentList(const QList<KtUserInfo>& users) {
+        CStudentListWidget* list = window()->studentListWidget();
+        EXPECT_NE(list, nullptr);
+        if (!list) return nullptr;
+        QList<KtUserInfo*> owned;
+        for (const KtUserInfo& u : users) owned.append(new KtUserInfo(u));
+        StudentGroup group;
+        group.students = owned;
+        list->updateGroups({group});
+        qDeleteAll(owned);  // the list keeps copies
+        return list;
+    }
+
+    // A student tile on the window's stage. Nothing in the window seats one
+    // by itself yet, so the case puts it in the window's own tile list (the
+    // window deletes it with the others).
+    CCameraDisplayWidget* seatStudentTile(const KtUserInfo& u) {
+        auto* tile = new CCameraDisplayWidget(1, 0, u, window(), window());
+        const_cast<QList<CCameraDisplayWidget*>&>(window()->studentCameras()).append(tile);
+        return tile;
+    }
+
+    // Whether the window's init-connect watchdog runs: it starts with every
+    // init-connect the window sends.
+    bool initConnectSent() const {
+        return window()->initConnectTimer() && window()->initConnectTimer()->isActive();
+    }
+    void stopInitConnectWatchdog() {
+        if (QTimer* t = window()->initConnectTimer()) t->stop();
+    }
+};
+
+}  // namespace ClassroomTest

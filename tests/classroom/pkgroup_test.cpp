@@ -1,0 +1,406 @@
+// The self-study room and micro lessons, medals, the video PK, group
+// choosing before the lesson and the after-class group rank.
+#include "cpalettewidget.h"
+#include "cteamclasswidget.h"
+#include "handlertest.h"
+#include "specifystylebutton.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+using namespace ClassroomTest;
+
+namespace {
+
+class PkGroupHandlers : public HandlerFixture {
+protected:
+    // The window's help button, which greys out while groups or a PK cover it.
+    CSpecifyStyleButton* helpButton() {
+        auto* help = qobject_cast<CSpecifyStyleButton*>(window()->helpButton());
+        EXPECT_NE(help, nullptr);
+        return help;
+    }
+};
+
+StartStudyRoomAck* startAck(int room, int micro, int exam) {
+    auto* ack = new StartStudyRoomAck;
+    ack->studyRoomId = room;
+    ack->microLessonId = micro;
+    ack->studyExamId = exam;
+    return ack;
+}
+
+PKBasicInfo* pkBasic(int pkId) {
+    auto* info = new PKBasicInfo;
+    info->pkId = pkId;
+    info->vsCount = 2;
+    info->leftGroupName = QStringLiteral("L");
+    info->rightGroupName = QStringLiteral("R");
+    info->beginTime = 1000;
+    info->endTime = 5000;
+    return info;
+}
+
+PKWholeInfo* pkWhole(int pkId, std::initializer_list<const char*> left,
+                     std::initializer_list<const char*> right) {
+    auto* whole = new PKWholeInfo;
+    whole->pkId = pkId;
+    for (const char* id : left) {
+        PKUserExtraInfo u;
+        u.userId = QString::fromLatin1(id);
+        whole->leftUsers.append(u);
+    }
+    for (const char* id : right) {
+        PKUserExtraInfo u;
+        u.userId = QString::fromLatin1(id);
+        whole->rightUsers.append(u);
+    }
+    return whole;
+}
+
+}  // namespace
+
+TEST_F(PkGroupHandlers, StudyRoomStartAcknowledgements) {
+    struct Row {
+        const char* name;
+        int value;
+        bool payload;
+        int room, micro, exam;
+        const char* toast;
+        int applied;  // times the start reached the study-room manager
+    } rows[] = {
+        {"failed", -1, true, 3, 4, 5, "开启自习失败(busy)", 0},
+        {"no record", 0, false, 0, 0, 0, "开启自习失败(busy)", 0},
+        {"all ids missing", 0, true, -1, -1, -1, "开启自习错误", 1},
+        {"started", 0, true, 3, -1, 5, "开始任务", 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        offlineWindow(Role::Teacher);
+        clearToasts();
+        QSignalSpy studying(window()->coursewareWidget(),
+                            &CCoursewareWidget::sigSelfStudyRoomStatusChanged);
+        inject(SignalEventType::STUDYROOM_START_ACK, QStringLiteral("busy"), r.value,
+               r.payload ? startAck(r.room, r.micro, r.exam) : nullptr);
+        EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(r.toast)});
+        EXPECT_EQ(calls(QStringLiteral("CStudyRoomManager::applyStudyRoomStart")).size(), r.applied);
+        const bool started = r.applied == 2;
+        EXPECT_EQ(called(QStringLiteral("CCoursewareWidget::sendStartSelfStudyRoomToJs 3 -1 5")),
+                  started);
+        EXPECT_EQ(called(QStringLiteral("CStudyRoomManager::closeStudyTaskSetting")), started);
+        EXPECT_EQ(studying.count(), started ? 1 : 0);
+        if (started) EXPECT_EQ(CStudyRoomManager::instance()->studyExamId(), 5);
+        EXPECT_EQ(freedCount(SignalEventType::STUDYROOM_START_ACK), r.payload ? 1 : 0);
+    }
+    // A student's courseware page is not told the start.
+    offlineWindow(Role::Student);
+    inject(SignalEventType::STUDYROOM_START_ACK, QString(), 0, startAck(3, 4, 5));
+    EXPECT_TRUE(calls(QStringLiteral("CCoursewareWidget::sendStartSelfStudyRoomToJs")).isEmpty());
+}
+
+TEST_F(PkGroupHandlers, MicroLessonReadyAndReopen) {
+    offlineWindow(Role::Teacher);
+    CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+    course.courseMark = 4;
+    course.grindingScenario = 5;  // a self-study room
+    ASSERT_TRUE(CKtVoCore::instance()->isSelfStudyRoom());
+    struct Row {
+        const char* name;
+        int value;
+        int id;  // 0: no payload
+        const char* toast;
+        bool ready;
+    } rows[] = {
+        {"ready", 0, 8, nullptr, true},
+        {"failed", -1, 8, "微课准备失败(x)", false},
+        {"no record", 0, 0, "微课准备失败(x)", false},
+        {"invalid id", 0, -1, "微课准备错误", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clearToasts();
+        clearCalls();
+        MicroLessonReadyInfo* info = nullptr;
+        if (r.id) {
+            info = new MicroLessonReadyInfo;
+            info->microLessonId = r.id;
+        }
+        inject(SignalEventType::MICROLESSON_READY_ACK, QStringLiteral("x"), r.value, info);
+        EXPECT_EQ(toasts(), r.toast ? QStringList{QString::fromUtf8(r.toast)} : QStringList());
+        EXPECT_EQ(called(QStringLiteral("CStudyRoomManager::setMicroLectureReady 1 8")), r.ready);
+        EXPECT_EQ(called(QStringLiteral("CStudyRoomManager::clearPrepareInfo 0")), !r.ready);
+    }
+    clearToasts();
+    inject(SignalEventType::STUDYROOM_REOPEN_ACK, QString(), 0, startAck(-1, -1, -1));
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("重新打开自习失败")});
+    clearCalls();
+    CPaletteWidget* palette = window()->paletteWidget();
+    ASSERT_NE(palette, nullptr);
+    QSignalSpy buttons(palette, &CPaletteWidget::sigUpdateBtStatus);
+    inject(SignalEventType::STUDYROOM_REOPEN_ACK, QString(), 0, startAck(6, 1, -1));
+    EXPECT_TRUE(called(QStringLiteral("CStudyRoomManager::reopenStudyRoomUI 6")));
+    EXPECT_TRUE(called(QStringLiteral("CCoursewareWidget::sendStartSelfStudyRoomToJs 6 1 -1")));
+    EXPECT_EQ(buttons.count(), 1);
+}
+
+TEST_F(PkGroupHandlers, CurrentStudyRoomAsksForItsState) {
+    makeWindow(Role::Student, Lesson::Small, true, true);
+    clearCalls();
+    auto* room = new CurrentStudyRoomInfo;
+    room->studyRoomId = 31;
+    const size_t mark = serverMark();
+    inject(SignalEventType::CURRENT_STUDY_ROOM, QString(), 0, room);
+    const QStringList lines = StandinCalls::all();
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("CStudyRoomManager::reset"));
+    EXPECT_EQ(lines[1], QStringLiteral("CGroupRoomManager::clearStudyModuleStatus"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("CStudyRoomManager::applyStudyRoomInfo 31")));
+    EXPECT_TRUE(KtVoTest::waitFor([&] { return serverEvents(mark).size() >= 2; },
+                                  KtVoTest::scaledMs(5000)));
+    clearCalls();
+    inject(SignalEventType::CURRENT_STUDY_ROOM_NONE);
+    EXPECT_EQ(StandinCalls::all(), (QStringList{QStringLiteral("CStudyRoomManager::reset"),
+                                                QStringLiteral("CGroupRoomManager::clearStudyModuleStatus")}));
+    inject(SignalEventType::STUDYROOM_GET_BASIC_INFO_ACK, QStringLiteral("{\"a\":1}"));
+    EXPECT_EQ(CStudyRoomManager::instance()->studyRoomBasicInfo(), QStringLiteral("{\"a\":1}"));
+}
+
+TEST_F(PkGroupHandlers, CommodityRefreshUpdatesOrAppends) {
+    offlineWindow(Role::Student);
+    auto* list = new QList<VirtualCommodity>;
+    VirtualCommodity known;
+    known.userId = QStringLiteral("u1");
+    known.portraitWidgetImg = QStringLiteral("frame-a");
+    known.medalName = QStringLiteral("gold");
+    known.medalImg = QStringLiteral("gold.png");
+    list->append(known);
+    inject(SignalEventType::VIRTUAL_COMMODITY_LIST_ACK, QString(), 0, list);
+    QList<VirtualCommodity>& kept = CKtVoCore::instance()->m_virtualCommodities;
+    ASSERT_EQ(kept.size(), 1);
+
+    auto refresh = [](const char* user, QStringList types, const char* frame, const char* medal) {
+        RefreshVirtualCommodity r;
+        r.commodityTypes = types;
+        r.commodity.userId = QString::fromLatin1(user);
+        r.commodity.portraitWidgetImg = QString::fromLatin1(frame);
+        r.commodity.medalName = QString::fromLatin1(medal);
+        r.commodity.medalImg = QString::fromLatin1(medal) + QStringLiteral(".png");
+        return r;
+    };
+    auto* changes = new QList<RefreshVirtualCommodity>{
+        refresh("u1", {QStringLiteral("PORTRAIT_WIDGET"), QStringLiteral("MEDAL")}, "frame-b",
+                "silver"),
+        refresh("u9", {QStringLiteral("MEDAL")}, "frame-9", "bronze"),
+    };
+    inject(SignalEventType::REFRESH_VIRTUAL_COMMODITY, QString(), 0, changes);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].portraitWidgetImg, QStringLiteral("frame-b"));
+    EXPECT_EQ(kept[0].medalName, QStringLiteral("gold"));  // the frame change wins
+    EXPECT_EQ(kept[1].userId, QStringLiteral("u9"));
+    EXPECT_EQ(kept[1].medalName, QStringLiteral("bronze"));
+
+    changes = new QList<RefreshVirtualCommodity>{
+        refresh("u1", {QStringLiteral("MEDAL")}, "frame-c", "silver"),
+        refresh("u1", {QStringLiteral("medal")}, "frame-d", "iron"),  // types are exact
+    };
+    inject(SignalEventType::REFRESH_VIRTUAL_COMMODITY, QString(), 0, changes);
+    EXPECT_EQ(kept[0].portraitWidgetImg, QStringLiteral("frame-b"));
+    EXPECT_EQ(kept[0].medalName, QStringLiteral("silver"));
+    EXPECT_EQ(kept[0].medalImg, QStringLiteral("silver.png"));
+}
+
+TEST_F(PkGroupHandlers, RecordsOfAnOldPkChangeNothing) {
+    makeWindow(Role::Teacher, Lesson::Small, true, true);
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    const size_t mark = serverMark();
+    inject(SignalEventType::CURRENT_PK, QString(), 7);
+    EXPECT_EQ(pk->getPKId(), 7);
+    EXPECT_TRUE(waitServerEvent("pk_basic_info", mark));
+    clearCalls();
+    inject(SignalEventType::PK_BASIC_INFO_ACK, QString(), 0, pkBasic(6));
+    inject(SignalEventType::PK_START, QString(), 0, pkBasic(6));
+    inject(SignalEventType::PK_END, QString(), 0, pkBasic(6));
+    inject(SignalEventType::PK_RESULT_INFO_ACK, QString(), 0, pkBasic(6));
+    inject(SignalEventType::PK_ADD_USER, QString(), 0, pkWhole(6, {"s-1"}, {}));
+    EXPECT_TRUE(calls(QStringLiteral("CVideoPKManager::")).isEmpty());
+    EXPECT_EQ(freedTotal(), 5);
+
+    const size_t next = serverMark();
+    inject(SignalEventType::PK_BASIC_INFO_ACK, QString(), 0, pkBasic(7));
+    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::setPKType 2")));
+    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::setGroupNames L R")));
+    EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::updatePKTime 1000 5000")).size(), 1);
+    EXPECT_TRUE(waitServerEvent("pk_users_info", next));
+}
+
+TEST_F(PkGroupHandlers, ReadyStartAndEndOfAPk) {
+    offlineWindow(Role::Teacher);
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
+    CPaletteWidget* palette = window()->paletteWidget();
+    ASSERT_NE(palette, nullptr);
+
+    inject(SignalEventType::PK_READY_ACK, QStringLiteral("人数不足"), -1);
+    EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::")),
+              (QStringList{QStringLiteral("CVideoPKManager::setPKState 0"),
+                           QStringLiteral("CVideoPKManager::resetPK")}));
+    clearCalls();
+    inject(SignalEventType::PK_READY, QString(), 0, pkBasic(9));
+    EXPECT_EQ(pk->getPKId(), 9);
+    EXPECT_EQ(pk->getPKState(), 2);
+    EXPECT_EQ(pk->getPKType(), 2);
+    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::createDispatcher")));
+    EXPECT_EQ(window()->coursewareWidget()->pos(), QPoint(ui.boardLeft, ui.tilesTop));
+    EXPECT_EQ(calls(QStringLiteral("CPaletteWidget::setVideoPKRunning")).size(), 1);
+
+    // The start hands over both sides; the nested record goes with the payload.
+    pk->setStandinPhase(CVideoPKManager::Phase::Begun);
+    clearCalls();
+    PKBasicInfo* start = pkBasic(9);
+    start->wholeInfo = pkWhole(9, {"s-1", "s-2"}, {"s-3"});
+    inject(SignalEventType::PK_START_ACK, QString(), 0, start);
+    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::setGroupMembers [s-1|s-2] [s-3]")));
+    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::startPK 1000 5000")));
+    EXPECT_EQ(freedCount(SignalEventType::PK_START_ACK), 1);
+
+    // Ended: the page goes back under the title bar and the result is asked for.
+    pk->setStandinPhase(CVideoPKManager::Phase::Result);
+    clearCalls();
+    inject(SignalEventType::PK_END, QString(), 0, pkBasic(9));
+    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::updatePKState PKBasicInfo UI_OPEN")));
+    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::closeDispatcher")));
+    EXPECT_EQ(window()->coursewareWidget()->pos(), QPoint(ui.boardLeft, ui.boardTop));
+
+    // The result page closes back to no PK.
+    CSpecifyStyleButton* help = helpButton();
+    ASSERT_NE(help, nullptr);
+    help->setInactive(true);
+    clearCalls();
+    inject(SignalEventType::PK_RESULT_PAGE_CLOSE, QString(), 0, new bool(true));
+    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::closePKResult")));
+    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::resetPK")));
+    EXPECT_TRUE(help->isActive());
+    clearCalls();
+    inject(SignalEventType::REFRESH_USER_COIN, QString(), 0,
+           new SignalUserIntMap{{QStringLiteral("s-1"), 3}, {QStringLiteral("s-2"), 5}});
+    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::updatePKScores [s-1|s-2]")));
+}
+
+TEST_F(PkGroupHandlers, NoPkLeftResetsOnlyARunningOne) {
+    offlineWindow(Role::Teacher);
+    CSpecifyStyleButton* help = helpButton();
+    ASSERT_NE(help, nullptr);
+    help->setInactive(true);
+    inject(SignalEventType::CURRENT_PK_NONE);
+    EXPECT_TRUE(calls(QStringLiteral("CVideoPKManager::resetPK")).isEmpty());
+    EXPECT_FALSE(help->isActive());
+    CVideoPKManager::instance()->setPKId(4);
+    inject(SignalEventType::CURRENT_PK_NONE);
+    EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::resetPK")).size(), 1);
+    EXPECT_TRUE(help->isActive());
+}
+
+TEST_F(PkGroupHandlers, AllocationStatusShowsTheChoosingWindowOrEnters) {
+    struct Row {
+        const char* name;
+        int value;
+        bool payload;
+        bool panel;
+        bool manual;
+        bool entered;  // init-connect sent
+    } rows[] = {
+        {"request failed", 1, true, true, true, true},
+        {"no panel", 0, true, false, false, true},
+        {"no allocation record", 0, false, false, false, true},
+        {"manual choosing", 0, true, true, true, false},
+        {"system allocation", 0, true, true, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        offlineWindow(Role::Student);
+        CSpecifyStyleButton* help = helpButton();
+        ASSERT_NE(help, nullptr);
+        window()->showCoveredMsgWidget(CCoveredMsgWidget::COVERED_ENTERING_CLASS, QString());
+        GroupAllocateStatusInfo* status = nullptr;
+        if (r.payload) {
+            status = new GroupAllocateStatusInfo;
+            status->showGroupPanel = r.panel;
+            status->openManualChooseGroup = r.manual;
+            status->groupStudentCapacity = 4;
+        }
+        inject(SignalEventType::GROUP_ALLOCATE_STATUS_ACK, QString(), r.value, status);
+        EXPECT_EQ(initConnectSent(), r.entered);
+        EXPECT_EQ(coverKind(), -1);
+        const bool shown = !r.entered;
+        EXPECT_EQ(window()->teamClassWidget() != nullptr, shown && r.manual);
+        EXPECT_EQ(window()->systemTeamClassWidget() != nullptr, shown && !r.manual);
+        EXPECT_EQ(help->isActive(), !shown);
+        if (shown) {
+            QWidget* w = r.manual ? static_cast<QWidget*>(window()->teamClassWidget())
+                                  : window()->systemTeamClassWidget();
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->geometry(), window()->rect());
+        }
+        EXPECT_EQ(CKtVoCore::instance()->m_groupStudentCapacity,
+                  r.payload && r.value == 0 ? 4 : 6);
+        CKtVoCore::instance()->m_groupStudentCapacity = 6;
+    }
+}
+
+TEST_F(PkGroupHandlers, ChoosingRefusalsAndCapacity) {
+    offlineWindow(Role::Student);
+    struct Row {
+        const char* text;
+        const char* toast;
+    } rows[] = {
+        {"manual_choose_group_closed", "手动选择分组阶段已结束"},
+        {"choose_allocated_group_member_exceed", "选择目标小组人数已满"},
+        {"小组已锁定", "小组已锁定"},
+        {"", nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        clearToasts();
+        inject(SignalEventType::CHOOSE_ALLOCATED_GROUP_ACK, QString::fromUtf8(r.text), 1);
+        EXPECT_EQ(toasts(), r.toast ? QStringList{QString::fromUtf8(r.toast)} : QStringList());
+    }
+    // 0 keeps the stored capacity; a positive one replaces it.
+    inject(SignalEventType::UPDATE_GROUP_CONFIG, QString(), 0);
+    EXPECT_EQ(CKtVoCore::instance()->m_groupStudentCapacity, 6);
+    inject(SignalEventType::UPDATE_GROUP_CONFIG, QString(), 8);
+    EXPECT_EQ(CKtVoCore::instance()->m_groupStudentCapacity, 8);
+
+    // The end of manual choosing enters the classroom.
+    EXPECT_FALSE(initConnectSent());
+    inject(SignalEventType::CLOSE_MANUAL_CHOOSE_GROUP);
+    EXPECT_TRUE(initConnectSent());
+    EXPECT_EQ(freedTotal(), 0);
+}
+
+TEST_F(PkGroupHandlers, JoinedUsersReachTheListAndTheLecturer) {
+    offlineWindow(Role::Student);
+    giveStudentList({user("s-2")});
+    auto* joined = new JoinAllocatedGroupInfo;
+    joined->user = user("tu-5", "TUTOR");
+    inject(SignalEventType::JOIN_USER_GROUP, QString(), 0, joined);
+    EXPECT_EQ(CKtVoCore::instance()->m_courseInfo.tutor.userId, QStringLiteral("tu-5"));
+    EXPECT_EQ(calls(QStringLiteral("CStudentListWidget::updateGroupInfo")).size(), 1);
+    auto* many = new QList<JoinAllocatedGroupInfo>{JoinAllocatedGroupInfo(), JoinAllocatedGroupInfo()};
+    inject(SignalEventType::JOIN_USER_GROUP_CHUNK, QString(), 0, many);
+    EXPECT_EQ(calls(QStringLiteral("CStudentListWidget::updateGroupInfo")).size(), 3);
+    EXPECT_EQ(freedCount(SignalEventType::JOIN_USER_GROUP_CHUNK), 1);
+}
+
+TEST_F(PkGroupHandlers, GroupRankEndsAStudentsClassOnly) {
+    for (Role role : {Role::Teacher, Role::Tutor, Role::Student}) {
+        SCOPED_TRACE(static_cast<int>(role));
+        offlineWindow(role);
+        inject(SignalEventType::PKGROUP_RANK_ACK, QString(), 0,
+               newPayload(SignalEventType::PKGROUP_RANK_ACK));
+        const bool student = role == Role::Student;
+        EXPECT_EQ(window()->lessonCompleted(), student);
+        EXPECT_EQ(called(QStringLiteral("CTeamRankManager::showTeamRank rankData")), student);
+        EXPECT_EQ(freedCount(SignalEventType::PKGROUP_RANK_ACK), 1);
+    }
+}

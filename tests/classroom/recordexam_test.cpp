@@ -1,0 +1,437 @@
+// Live-record offsets and the recorded AI lesson's meta, the classroom exam,
+// the goods shop, fill-in-blank corrections and the answer ranks.
+#include "cbriefcoveredmsgwidget.h"
+#include "cclasssortlistwidget.h"
+#include "cktvoaibackupplayer.h"
+#include "handlertest.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+using namespace ClassroomTest;
+
+namespace {
+
+class RecordExamHandlers : public HandlerFixture {};
+
+BlankAnswerInfo* blank(const char* id, const char* title) {
+    auto* info = new BlankAnswerInfo;
+    info->questionId = QString::fromLatin1(id);
+    info->title = QString::fromLatin1(title);
+    return info;
+}
+
+}  // namespace
+
+TEST_F(RecordExamHandlers, LiveRecordTextsBecomeOffsets) {
+    offlineWindow(Role::Teacher);
+    struct Row {
+        const char* text;
+        const char* offset;
+    } rows[] = {{"1700000000123", "1700000000123"}, {"12ab", "0"}, {"", "0"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        clearCalls();
+        inject(SignalEventType::RESUME_LIVE_RECORD_ACK, QString::fromLatin1(r.text));
+        inject(SignalEventType::SUSPEND_LIVE_RECORD_ACK, QString::fromLatin1(r.text));
+        EXPECT_EQ(calls(QStringLiteral("CObsPushControl::")),
+                  (QStringList{QStringLiteral("CObsPushControl::writeRecordStartOffset ") + r.offset,
+                               QStringLiteral("CObsPushControl::writeRecordEndOffset ") + r.offset}));
+    }
+    // 141 is taken and changes nothing.
+    clearCalls();
+    inject(SignalEventType::IMITATION_REFRESH_LIVE_PROGRESS, QStringLiteral("5"));
+    EXPECT_TRUE(calls(QStringLiteral("CObsPushControl::")).isEmpty());
+    EXPECT_EQ(freedTotal(), 0);
+}
+
+TEST_F(RecordExamHandlers, RawRecordPlaysTheBackupPlayerOnlyInARunningLesson) {
+    struct Row {
+        const char* name;
+        Lesson lesson;
+        int status;
+        const char* progress;
+        const char* stage;
+        const char* url;
+        bool plays;
+        bool tracked;
+    } rows[] = {
+        {"running", Lesson::Ai, 0, "IN_LESSON", "LESSON_STARTED", "http://127.0.0.1:9/ai.mp4", true,
+         true},
+        {"https", Lesson::Ai, 0, "IN_LESSON", "LESSON_STARTED", "https://127.0.0.1:9/ai.mp4", true,
+         true},
+        {"before the lesson", Lesson::Ai, 0, "PRE_LESSON", "LESSON_STARTED",
+         "http://127.0.0.1:9/ai.mp4", false, true},
+        {"not started", Lesson::Ai, 0, "IN_LESSON", "LESSON_NOT_START", "http://127.0.0.1:9/ai.mp4",
+         false, true},
+        {"no url", Lesson::Ai, 0, "IN_LESSON", "LESSON_STARTED", "", false, true},
+        {"local file", Lesson::Ai, 0, "IN_LESSON", "LESSON_STARTED", "file:///etc/hosts", false,
+         true},
+        {"no host", Lesson::Ai, 0, "IN_LESSON", "LESSON_STARTED", "http:///ai.mp4", false, true},
+        {"failed", Lesson::Ai, -1, "IN_LESSON", "LESSON_STARTED", "http://127.0.0.1:9/ai.mp4", false,
+         false},
+        {"not an AI lesson", Lesson::Small, 0, "IN_LESSON", "LESSON_STARTED",
+         "http://127.0.0.1:9/ai.mp4", false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        offlineWindow(Role::Student, r.lesson);
+        clearTracked();
+        CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+        course.progress = QString::fromLatin1(r.progress);
+        course.realmStage = QString::fromLatin1(r.stage);
+        course.aiLiveMeta.recordDegree = QStringLiteral("RAW_RECORD");
+        course.aiLiveMeta.liveVideoUrl = QString::fromLatin1(r.url);
+        course.aiLiveMeta.liveProgress = (qint64(1) << 33) + 5;
+        inject(SignalEventType::IMITATION_LIVE_META_ACK, QString(), r.status);
+        EXPECT_EQ(window()->backupAiPlayer() != nullptr, r.plays);
+        if (r.plays) EXPECT_EQ(window()->backupAiPlayer()->geometry(), window()->rect());
+        EXPECT_EQ(trackedCount(QStringLiteral("ai_plan_raw_record")), r.tracked ? 1 : 0);
+    }
+}
+
+TEST_F(RecordExamHandlers, RawRecordRaisesTheSignInASecondLater) {
+    offlineWindow(Role::Student, Lesson::Ai);
+    CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+    course.progress = QStringLiteral("IN_LESSON");
+    course.realmStage = QStringLiteral("LESSON_STARTED");
+    course.aiLiveMeta.recordDegree = QStringLiteral("RAW_RECORD");
+    course.aiLiveMeta.liveVideoUrl = QStringLiteral("http://127.0.0.1:9/ai.mp4");
+    QSignalSpy raised(window(), &CAulinMainWindow::sigUpSingInWidget);
+    QElapsedTimer clock;
+    clock.start();
+    inject(SignalEventType::IMITATION_LIVE_META_ACK);
+    EXPECT_EQ(raised.count(), 0);
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return raised.count() > 0; }, KtVoTest::scaledMs(5000)));
+    EXPECT_GE(clock.elapsed(), 950);
+    EXPECT_EQ(raised.count(), 1);
+}
+
+TEST_F(RecordExamHandlers, IntactRecordAsksForMediaOrTakesTheLecturerUid) {
+    // With the QtAV switch the server is asked for every user's media.
+    makeWindow(Role::Student, Lesson::Ai, true, true);
+    CKtVoCore* core = CKtVoCore::instance();
+    core->m_appConfig.serverConfig.openAiPlayerWin = true;
+    core->m_courseInfo.aiLiveMeta.recordDegree = QStringLiteral("INTACT_RECORD");
+    core->m_courseInfo.teacher.userId = QStringLiteral("tea-0");
+    const size_t mark = serverMark();
+    inject(SignalEventType::IMITATION_LIVE_META_ACK);
+    EXPECT_TRUE(waitServerEvent("imitation_live_media_progress", mark));
+    EXPECT_EQ(core->m_courseInfo.teacher.userId, QStringLiteral("tea-0"));
+
+    // Without it the recorded lecturer's uid becomes the teacher; 0 keeps it.
+    core->m_appConfig.serverConfig.openAiPlayerWin = false;
+    struct Row {
+        qint64 uid;
+        const char* teacher;
+    } rows[] = {{(qint64(1) << 32) + 7, "4294967303"}, {0, "4294967303"}, {-3, "4294967303"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.uid);
+        core->m_courseInfo.aiLiveMeta.rtcLecturerUid = r.uid;
+        inject(SignalEventType::IMITATION_LIVE_META_ACK);
+        EXPECT_EQ(core->m_courseInfo.teacher.userId, QString::fromLatin1(r.teacher));
+    }
+    // The refreshed RTC info names the lecturer directly, on success only.
+    inject(SignalEventType::IMITATION_REFRESH_RTC_INFO, QStringLiteral("tea-9"), -1);
+    EXPECT_EQ(core->m_courseInfo.teacher.userId, QStringLiteral("4294967303"));
+    inject(SignalEventType::IMITATION_REFRESH_RTC_INFO, QString(), 0);
+    EXPECT_EQ(core->m_courseInfo.teacher.userId, QStringLiteral("4294967303"));
+    inject(SignalEventType::IMITATION_REFRESH_RTC_INFO, QStringLiteral("tea-9"), 0);
+    EXPECT_EQ(core->m_courseInfo.teacher.userId, QStringLiteral("tea-9"));
+}
+
+TEST_F(RecordExamHandlers, ExamFailuresToastTheirTexts) {
+    offlineWindow(Role::Teacher);
+    struct Row {
+        SignalEventType code;
+        int value;
+        bool payload;
+        const char* text;
+        const char* toast;
+    } rows[] = {
+        {SignalEventType::DOOREXAM_LIST_ACK, -1, true, "busy", "进入课堂考试失败(busy)"},
+        {SignalEventType::DOOREXAM_LIST_ACK, 0, false, "", "进入课堂考试失败"},
+        {SignalEventType::DOOREXAM_RECORD_ACK, -1, false, "", "获取考试记录失败"},
+        {SignalEventType::DOOREXAM_READY_ACK, -1, true, "x", "下发试卷失败(x)"},
+        {SignalEventType::DOOREXAM_READY_ACK, 0, false, "", "下发试卷失败"},
+        {SignalEventType::GET_EXAM_COMMITTED_LIST_ACK, -1, true, "", "获取考试记录失败"},
+        {SignalEventType::DOOREXAM_STATUS_CHANGE, -1, true, "e", "获取考试记录失败(e)"},
+        {SignalEventType::DOOREXAM_STATUS_CHANGE_CHUNK, -1, false, "", "获取考试记录失败"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(signalEventName(static_cast<int>(r.code)).toStdString());
+        clearToasts();
+        clearCalls();
+        inject(r.code, QString::fromUtf8(r.text), r.value, r.payload ? newPayload(r.code) : nullptr);
+        EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(r.toast)});
+        EXPECT_TRUE(calls(QStringLiteral("CClassroomExamManager::")).isEmpty());
+    }
+    clearCalls();
+    inject(SignalEventType::DOOREXAM_LIST_ACK, QString(), 0,
+           newPayload(SignalEventType::DOOREXAM_LIST_ACK));
+    EXPECT_EQ(calls(QStringLiteral("CClassroomExamManager::showClassroomExam")).size(), 1);
+    auto* records = new ExamRecordInfo;
+    records->records.append(ExamRecord());
+    inject(SignalEventType::DOOREXAM_RECORD_ACK, QString(), 0, records);
+    EXPECT_TRUE(called(QStringLiteral("CClassroomExamManager::updateExamData ExamRecordInfo 1")));
+}
+
+TEST_F(RecordExamHandlers, IssuedPaperStartsTheExamOrTheSelfStudyExam) {
+    offlineWindow(Role::Teacher);
+    ClassroomExamInfo& exam = CKtVoCore::instance()->m_classroomExam;
+    QSignalSpy changed(window()->coursewareWidget(),
+                       &CCoursewareWidget::sigClassroomExamStatusChanged);
+
+    exam.selectedTypeName = QStringLiteral("单元测");
+    auto* issued = new LssueExamInfo;
+    issued->examTemplateId = 55;
+    inject(SignalEventType::DOOREXAM_READY_ACK, QString(), 0, issued);
+    EXPECT_EQ(exam.status, 0);
+    EXPECT_EQ(exam.examId, 55);
+    EXPECT_EQ(exam.examTypeName, QStringLiteral("单元测"));
+    EXPECT_TRUE(exam.selectedTypeName.isEmpty());
+    EXPECT_TRUE(called(QStringLiteral("CCoursewareWidget::sendIssueExamPaperToJs 55")));
+    EXPECT_TRUE(called(QStringLiteral("CClassroomExamManager::closeClassroomExam")));
+    EXPECT_EQ(changed.count(), 1);
+
+    // An invalid id: logged, shown, the pending template still goes.
+    clearCalls();
+    exam.selectedTypeName = QStringLiteral("周测");
+    issued = new LssueExamInfo;
+    inject(SignalEventType::DOOREXAM_READY_ACK, QString(), 0, issued);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("非法的试卷ID")});
+    EXPECT_EQ(exam.examId, 55);
+    EXPECT_TRUE(exam.selectedTypeName.isEmpty());
+
+    // In the self-study exam the paper is the study room's; the pending
+    // template stays for it.
+    clearCalls();
+    CStudyRoomManager::instance()->setInSelfStudyRoomExam(true);
+    exam.selectedTypeName = QStringLiteral("自习测");
+    issued = new LssueExamInfo;
+    issued->examTemplateId = 77;
+    inject(SignalEventType::DOOREXAM_READY_ACK, QString(), 0, issued);
+    EXPECT_EQ(exam.selectedTypeName, QStringLiteral("自习测"));
+    EXPECT_EQ(exam.examId, 55);
+    EXPECT_EQ(CStudyRoomManager::instance()->studyExamId(), 77);
+    EXPECT_TRUE(called(QStringLiteral("CStudyRoomManager::setStudyExamReady 1 77")));
+    EXPECT_TRUE(calls(QStringLiteral("CCoursewareWidget::sendIssueExamPaperToJs")).isEmpty());
+    EXPECT_TRUE(calls(QStringLiteral("CStudyRoomManager::clearPrepareInfo")).isEmpty());
+    EXPECT_EQ(freedCount(SignalEventType::DOOREXAM_READY_ACK), 3);
+}
+
+TEST_F(RecordExamHandlers, CommittedListsOfAnotherExamChangeNothing) {
+    offlineWindow(Role::Teacher);
+    CKtVoCore::instance()->m_classroomExam.examId = 5;
+    for (SignalEventType code :
+         {SignalEventType::GET_EXAM_COMMITTED_LIST_ACK, SignalEventType::DOOREXAM_STATUS_CHANGE,
+          SignalEventType::DOOREXAM_STATUS_CHANGE_CHUNK}) {
+        SCOPED_TRACE(static_cast<int>(code));
+        for (int examId : {6, 5}) {
+            clearCalls();
+            auto* committed = new ExamCommittedInfo;
+            committed->examId = examId;
+            inject(code, QString(), 0, committed);
+            EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::updateExamCommittedList")).size(),
+                      examId == 5 ? 1 : 0);
+        }
+    }
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(RecordExamHandlers, ExamNoticesReachStudentsOnly) {
+    const char* notices[] = {"老师已下发试卷，请准备考试", "老师已公布考试成绩",
+                             "老师已隐藏考试成绩"};
+    for (Role role : {Role::Student, Role::Teacher, Role::Tutor}) {
+        offlineWindow(role);
+        clearToasts();
+        inject(SignalEventType::DOOREXAM_READY);
+        inject(SignalEventType::DOOREXAM_RANK_SHOW);
+        inject(SignalEventType::DOOREXAM_RANK_CLOSE);
+        QStringList expected;
+        if (role == Role::Student)
+            for (const char* n : notices) expected.append(QString::fromUtf8(n));
+        QStringList shown = toasts();
+        shown.sort();
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+TEST_F(RecordExamHandlers, GoodsListSwitchAndBox) {
+    offlineWindow(Role::Teacher);
+    auto* ids = new QStringList{QStringLiteral("3"), QStringLiteral("x"), QStringLiteral("5")};
+    inject(SignalEventType::SPU_LIST, QString(), 0, ids);
+    ASSERT_EQ(calls(QStringLiteral("CSpuManager::setSpuList")).size(), 1);
+    EXPECT_FALSE(calls(QStringLiteral("CSpuManager::setSpuList")).first().contains('x'));
+    clearCalls();
+    inject(SignalEventType::SPU_WINDOW_SWITCH, QString(), 1);
+    inject(SignalEventType::SPU_WINDOW_SWITCH, QString(), 2);
+    inject(SignalEventType::SPU_WINDOW_SHOW);
+    const QStringList lines = calls(QStringLiteral("CSpuManager::"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("CSpuManager::switchSpuTool 1")));
+    EXPECT_EQ(lines[1], QStringLiteral("CSpuManager::closeSpuSetting"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("CSpuManager::switchSpuTool 0")));
+    EXPECT_EQ(lines[4], QStringLiteral("CSpuManager::showGoodsBox"));
+}
+
+TEST_F(RecordExamHandlers, AnswerBasicOpensTheCorrectionView) {
+    makeWindow(Role::Teacher, Lesson::Small, true, true);
+    CClassroomExamManager* exam = CClassroomExamManager::instance();
+    exam->showCorrectingPanel(UserAnswerInfo(), QRect(), window());
+    ASSERT_TRUE(exam->isCorrectingPanelOpen());
+    clearCalls();
+    const size_t mark = serverMark();
+    inject(SignalEventType::ORX_FBQUESTION_ANSWER_BASIC, QString(), 0, blank("q-9", "Blank 1"));
+    const QStringList lines = calls(QStringLiteral("CClassroomExamManager::"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("CClassroomExamManager::closeCorrectingPanel"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("CClassroomExamManager::showExamCorrecting")));
+    EXPECT_EQ(CKtVoCore::instance()->m_blankCorrect.questionId, QStringLiteral("q-9"));
+    ASSERT_TRUE(waitServerEvent("orx_fbquestion_answer_detail", mark));
+    for (const auto& r : syncedRecords()) {
+        if (r.ev() != "event" || r.str("name") != "orx_fbquestion_answer_detail") continue;
+        const rapidjson::Value* args = r.get("args");
+        ASSERT_TRUE(args && args->IsArray() && !args->Empty() && (*args)[0].IsObject());
+        const rapidjson::Value& body = (*args)[0];
+        EXPECT_STREQ(body["questionId"].GetString(), "q-9");
+        EXPECT_STREQ(body["userId"].GetString(), "t-1");
+        EXPECT_EQ(body["pageSize"].GetInt(), 8);
+        EXPECT_EQ(body["pageNo"].GetInt(), 1);
+    }
+
+    // The update reopens an open view only, without the panel check.
+    clearCalls();
+    inject(SignalEventType::ORX_FBQUESTION_ANSWER_BASIC_UPDATE, QString(), 0, blank("q-9", "B"));
+    EXPECT_EQ(calls(QStringLiteral("CClassroomExamManager::showExamCorrecting")).size(), 1);
+    exam->closeExamCorrecting();
+    clearCalls();
+    inject(SignalEventType::ORX_FBQUESTION_ANSWER_BASIC_UPDATE, QString(), 0, blank("q-9", "B"));
+    EXPECT_TRUE(calls(QStringLiteral("CClassroomExamManager::")).isEmpty());
+
+    // The teacher's correction asks for the question again and closes the panel.
+    const size_t again = serverMark();
+    inject(SignalEventType::ORX_FBQUESTION_TEACHER_CORRECTION_ACK);
+    EXPECT_TRUE(called(QStringLiteral("CClassroomExamManager::closeCorrectingPanel")));
+    EXPECT_TRUE(waitServerEvent("whiteboard_data", again));
+}
+
+TEST_F(RecordExamHandlers, AnswerBasicRejectsWhatItCannotShow) {
+    offlineWindow(Role::Teacher);
+    struct Row {
+        const char* name;
+        int value;
+        const char* id;
+        const char* title;
+        bool payload;
+        const char* text;
+        const char* toast;
+        const char* log;
+    } rows[] = {
+        {"no question id", 0, "", "T", true, "", "获取明细失败(非法的question id)",
+         "question id is invalid."},
+        {"no title", 0, "q-1", "", true, "", "获取试卷记录失败", "title is invalid."},
+        {"failed", -1, "q-1", "T", true, "desc", "获取答题明细失败(desc)", nullptr},
+        {"no payload", 0, "", "", false, "", "获取答题明细失败", nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clearToasts();
+        clearCalls();
+        KtVoTest::LogCapture log;
+        inject(SignalEventType::ORX_FBQUESTION_ANSWER_BASIC, QString::fromLatin1(r.text), r.value,
+               r.payload ? blank(r.id, r.title) : nullptr);
+        EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(r.toast)});
+        EXPECT_TRUE(calls(QStringLiteral("CClassroomExamManager::")).isEmpty());
+        if (r.log)
+            EXPECT_TRUE(log.contains(QStringLiteral("get blank answer basic info error : ") +
+                                     QString::fromLatin1(r.log)));
+    }
+    // A user's answer closes an open view and opens the panel.
+    CClassroomExamManager::instance()->showExamCorrecting(BlankAnswerInfo(), QRect(), window());
+    clearCalls();
+    inject(SignalEventType::ORX_FBQUESTION_USER_ANSWER_ACK, QString(), 0,
+           newPayload(SignalEventType::ORX_FBQUESTION_USER_ANSWER_ACK));
+    const QStringList lines = calls(QStringLiteral("CClassroomExamManager::"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("CClassroomExamManager::closeExamCorrecting"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("CClassroomExamManager::showCorrectingPanel")));
+}
+
+TEST_F(RecordExamHandlers, AcceptedClassRankTurnsToTheResultPage) {
+    offlineWindow(Role::Teacher);
+    ASSERT_NE(window()->classSortListWidget(), nullptr);
+    auto* empty = new RankInfo;
+    inject(SignalEventType::RANK_SHOW_ACK, QString(), 1, empty);
+    EXPECT_TRUE(calls(QStringLiteral("CClassSortListWidget::setRankPageState")).isEmpty());
+    auto* rank = new RankInfo;
+    rank->rankUsers.append(RankUserInfo());
+    inject(SignalEventType::RANK_SHOW_ACK, QString(), 1, rank);
+    EXPECT_TRUE(called(QStringLiteral("CClassSortListWidget::updateRankInfo 1 1")));
+    EXPECT_TRUE(called(QStringLiteral("CClassSortListWidget::setRankPageState 2")));
+}
+
+TEST_F(RecordExamHandlers, AnswerRanksFollowTheAnsweredFlags) {
+    enum Shown { Nothing, RankOnly, Overlay };
+    struct Row {
+        const char* name;
+        SignalEventType code;
+        bool orxAnswered;
+        const char* answeredId;
+        bool toolAnswered;
+        bool pkBegun;
+        Shown shown;
+    } rows[] = {
+        {"courseware answered", SignalEventType::ORX_QUESTION_RANK, true, "q-1", false, false,
+         Overlay},
+        {"another courseware question", SignalEventType::ORX_QUESTION_RANK, true, "Q-1", false,
+         false, RankOnly},
+        {"courseware not answered", SignalEventType::ORX_QUESTION_RANK, false, "q-1", true, false,
+         RankOnly},
+        {"tool answered", SignalEventType::TOOL_QUESTION_RANK, false, "", true, false, Overlay},
+        {"tool, courseware flag set", SignalEventType::TOOL_QUESTION_RANK, true, "", true, false,
+         RankOnly},
+        {"tool not answered", SignalEventType::TOOL_QUESTION_RANK, false, "", false, false,
+         RankOnly},
+        {"during a PK", SignalEventType::TOOL_QUESTION_RANK, false, "", true, true, Nothing},
+        {"during a PK, courseware", SignalEventType::ORX_QUESTION_RANK, true, "q-1", false, true,
+         Nothing},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        offlineWindow(Role::Student);
+        giveStudentList({user("s-1", "STUDENT", 3), user("s-2", "STUDENT", 4)});
+        CVideoPKManager::instance()->setStandinPhase(r.pkBegun ? CVideoPKManager::Phase::Begun
+                                                               : CVideoPKManager::Phase::None);
+        StudentAnswerStaticInfo& answered = CKtVoCore::instance()->m_answerStatistics;
+        answered.orxQuestion = r.orxAnswered;
+        answered.questionId = QString::fromLatin1(r.answeredId);
+        answered.toolQuestion = r.toolAnswered;
+        QList<bool> mine;
+        window()->setPayloadDeleter([&](SignalEventType code, void* data) {
+            if (auto* info = static_cast<AnswerRankInfo*>(data))
+                for (const GroupAnswerRankInfo& g : info->rankGroups) mine.append(g.myGroup);
+            deleteSignalPayload(code, data);
+        });
+        auto* rank = new AnswerRankInfo;
+        rank->questionId = QStringLiteral("q-1");
+        for (int seq : {4, 3, 3}) {
+            GroupAnswerRankInfo g;
+            g.groupSeq = seq;
+            rank->rankGroups.append(g);
+        }
+        clearCalls();
+        inject(r.code, QString(), 0, rank);
+        const int rankShows = calls(QStringLiteral("CAnswerRankManager::showAnswerRank")).size();
+        EXPECT_EQ(rankShows, r.shown == Nothing ? 0 : 1);
+        EXPECT_EQ(window()->answerRankOverlay() != nullptr, r.shown == Overlay);
+        if (r.shown != Nothing)
+            EXPECT_EQ(mine, (QList<bool>{false, true, false}));  // the first entry of the own group
+        CVideoPKManager::instance()->resetStandin();
+        window()->setPayloadDeleter(
+            [](SignalEventType code, void* data) { deleteSignalPayload(code, data); });
+    }
+}
