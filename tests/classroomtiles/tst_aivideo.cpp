@@ -253,19 +253,11 @@ protected:
         TileAiVideo::SetUp();
         if (HasFatalFailure()) return;
         std::string error;
-        ASSERT_TRUE(KtVoTest::startSessionServer(m_server, KtVoSioTest::ServerOptions(), error))
+        ASSERT_TRUE(KtVoTest::openSession(m_server, KtVoSioTest::ServerOptions(), 4747, error))
             << error;
-        CKtVoCore* core = CKtVoCore::instance();
-        core->m_courseInfo.lessonId = 4747;
-        core->m_loginInfo.accessToken = QStringLiteral("tok");
-        CSocketControl::instance()->connectServer();
-        ASSERT_TRUE(
-            KtVoTest::waitFor([] { return CSocketControl::instance()->isSocketOpened(); }, 10000));
     }
     void TearDown() override {
-        CSocketControl::instance()->quit(SocketQuitType::MANUAL);
-        KtVoTest::waitFor([] { return !CSocketControl::instance()->isSocketOpened(); }, 5000);
-        m_server.stop();
+        KtVoTest::closeSession(m_server);
         CKtVoCore::instance()->m_loginInfo.accessToken.clear();
         TileAiVideo::TearDown();
     }

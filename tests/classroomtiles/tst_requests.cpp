@@ -51,21 +51,13 @@ protected:
         CTrackReporter::instance()->stop();  // queued only, never sent
         tracked();
         std::string error;
-        ASSERT_TRUE(KtVoTest::startSessionServer(m_server, KtVoSioTest::ServerOptions(), error))
+        ASSERT_TRUE(KtVoTest::openSession(m_server, KtVoSioTest::ServerOptions(), 4747, error))
             << error;
-        CKtVoCore* core = CKtVoCore::instance();
-        core->m_courseInfo.lessonId = 4747;
-        core->m_loginInfo.accessToken = QStringLiteral("tok");
-        CSocketControl::instance()->connectServer();
-        ASSERT_TRUE(
-            KtVoTest::waitFor([] { return CSocketControl::instance()->isSocketOpened(); }, 10000));
     }
     void TearDown() override {
         CKtAgoraControl::instance()->quit();
         EXPECT_TRUE(KtRtcTest::waitForEngineThreads(KtVoTest::scaledMs(10000)));
-        CSocketControl::instance()->quit(SocketQuitType::MANUAL);
-        KtVoTest::waitFor([] { return !CSocketControl::instance()->isSocketOpened(); }, 5000);
-        m_server.stop();
+        KtVoTest::closeSession(m_server);
         drain();
         KtRtcTest::reset();
         tracked();

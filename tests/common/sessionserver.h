@@ -1,6 +1,9 @@
 #pragma once
 
-// Only for test binaries linked with the core and the scripted Socket.IO server.
+// Only for test binaries linked with the core, the session and the scripted
+// Socket.IO server.
+#include "core/csocketcontrol.h"
+#include "ktvotest.h"
 #include "session/ktvocore.h"
 
 #include <QString>
@@ -20,6 +23,30 @@ bool startSessionServer(Server& server, const Options& options, std::string& err
     }
     CKtVoCore::instance()->m_appConfig.urls.socketIoUrl = QString::fromStdString(server.url());
     return true;
+}
+
+// Starts the server and opens the session of lesson `lessonId` on it with a
+// test token; false, with `error`, when it does not open in time.
+template <typename Server, typename Options>
+bool openSession(Server& server, const Options& options, qint64 lessonId, std::string& error) {
+    if (!startSessionServer(server, options, error)) return false;
+    CKtVoCore* core = CKtVoCore::instance();
+    core->m_courseInfo.lessonId = lessonId;
+    core->m_loginInfo.accessToken = QStringLiteral("tok");
+    CSocketControl::instance()->connectServer();
+    if (!waitFor([] { return CSocketControl::instance()->isSocketOpened(); }, 10000)) {
+        error = "the session did not open";
+        return false;
+    }
+    return true;
+}
+
+// Leaves the session and stops its server.
+template <typename Server>
+void closeSession(Server& server) {
+    CSocketControl::instance()->quit(SocketQuitType::MANUAL);
+    waitFor([] { return !CSocketControl::instance()->isSocketOpened(); }, 5000);
+    server.stop();
 }
 
 }  // namespace KtVoTest
