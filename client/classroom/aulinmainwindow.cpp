@@ -434,11 +434,6 @@ void CAulinMainWindow::onConfirmQuitClassroom() {
     quitClassroom(true, false);
 }
 
-void CAulinMainWindow::onNetworkStatusChanged(bool online) {
-    qInfo() << "onNetworkStatusChanged:" << online;
-    m_networkAvailable = online;
-}
-
 void CAulinMainWindow::onRefreshClass() {
     qInfo() << "onRefreshClass";
 }
@@ -461,30 +456,6 @@ void CAulinMainWindow::onBtDeviceClicked() {
 
 void CAulinMainWindow::onSetWorkOrderChatVisible(bool visible, WorkOrderChatInfo info) {
     qInfo() << "onSetWorkOrderChatVisible" << visible << info.ticketId;
-}
-
-void CAulinMainWindow::onAgoraImageRender(uint uid, QImage image) {
-    qDebug() << "onAgoraImageRender" << uid << image.size();
-}
-
-void CAulinMainWindow::onAudioVolumeIndication(uint uid, int volume, bool self) {
-    qDebug() << "onAudioVolumeIndication" << uid << volume << self;
-}
-
-void CAulinMainWindow::onAgoraStateChanged(int code, QString text) {
-    qInfo() << "onAgoraStateChanged" << code << text;
-}
-
-void CAulinMainWindow::onAgoraTrackStatic(int code, QString text) {
-    qInfo() << "onAgoraTrackStatic" << code << text;
-}
-
-void CAulinMainWindow::onAgoraNetworkState(KtGlobal::NetworkState state) {
-    qInfo() << "onAgoraNetworkState" << static_cast<int>(state);
-}
-
-void CAulinMainWindow::onAgoraNetworkTypeChanged(bool online) {
-    qInfo() << "onAgoraNetworkTypeChanged" << online;
 }
 
 void CAulinMainWindow::onAgoraLeaveChannel() {

@@ -360,21 +360,12 @@ public slots:
     void onBtBackClicked() override;
     void onConfirmQuitClassroom() override;
     void onCourseTimerTimeout();
-    void onNetworkStatusChanged(bool online);
     void onRefreshClass();
     void onBackToClassOut();
     void onLogoutApp();
     void onAgoraCheckMainThreadRun();
     void onBtDeviceClicked();
     void onSetWorkOrderChatVisible(bool visible, WorkOrderChatInfo info);
-    // The media bridge's events; their classroom effects come with the media
-    // area of the window, each logs one line until then.
-    void onAgoraImageRender(uint uid, QImage image);
-    void onAudioVolumeIndication(uint uid, int volume, bool self);
-    void onAgoraStateChanged(int code, QString text);
-    void onAgoraTrackStatic(int code, QString text);
-    void onAgoraNetworkState(KtGlobal::NetworkState state);
-    void onAgoraNetworkTypeChanged(bool online);
     void onAgoraLeaveChannel();
     void onAgoraJoinChannel();
     void onNeedSubmitFeedback(bool need);
@@ -566,4 +557,30 @@ private:
     QPointer<CTeamClassWidget> m_teamClassWidget;
     QPointer<CSystemTeamClassWidget> m_systemTeamClassWidget;
     QPointer<CBriefCoveredMsgWidget> m_answerRankOverlay;
+
+    // --- Media bridge events (aulinmainwindow_media.cpp) ---
+public slots:
+    // Frames and levels to the tiles of their users, the lecturer's to the
+    // lecturer tile only.
+    void onAgoraImageRender(uint uid, QImage image);
+    void onAudioVolumeIndication(uint uid, int volume, bool self);
+    // Media state codes 0 to 14 and statistics codes 0 to 10 of the bridge.
+    void onAgoraStateChanged(int code, QString text);
+    void onAgoraTrackStatic(int code, QString text);
+    void onAgoraNetworkState(KtGlobal::NetworkState state);
+    void onAgoraNetworkTypeChanged(bool online);
+    // Network detection; ignored while the bridge is in the channel.
+    void onNetworkStatusChanged(bool online);
+    // The prepare-class box's confirmation: asks for the classroom authority.
+    void onObtainMastery();
+
+public:
+    int lastNetworkState() const { return m_lastNetworkState; }
+
+private:
+    // Sends the own device state to the server; a student's only.
+    void reportDeviceState();
+    // Posts the current camera, speaker and microphone to the device service.
+    void reportOwnDevices();
+    int m_lastNetworkState = 0;
 };

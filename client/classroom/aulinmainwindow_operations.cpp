@@ -44,6 +44,7 @@
 #include "session/ktvocore.h"
 #include "tablemiccontroller.h"
 #include "teacherleavetipswidget.h"
+#include "tiledropareas.h"
 #include "toolcontrolwidget.h"
 #include "trackreporter.h"
 #include "voclientglobal.h"
@@ -58,25 +59,21 @@
 
 // --- Geometry ---
 
+// The same areas a dragged tile lands in.
 QRect CAulinMainWindow::contentRect(const QRect& window, const UIMessage& ui) {
-    return QRect(window.x(), window.y() + ui.titleBarHeight, window.width(),
-                 window.height() - ui.titleBarHeight - ui.toolBarHeight);
+    return tileDropAreas(window, ui).content;
 }
 
 QRect CAulinMainWindow::tileRowRect(const QRect& window, const UIMessage& ui) {
-    return QRect(window.x(), window.y() + ui.titleBarHeight, ui.boardRight,
-                 ui.tileHeight + 2 * ui.margin);
+    return tileDropAreas(window, ui).stageRow;
 }
 
 QRect CAulinMainWindow::boardAreaRect(const QRect& window, const UIMessage& ui) {
-    return QRect(window.x(), window.y() + ui.tilesTop, ui.boardRight - ui.margin,
-                 window.height() - ui.tilesTop - ui.toolBarHeight);
+    return tileDropAreas(window, ui).courseware;
 }
 
 QRect CAulinMainWindow::rightPanelRect(const QRect& window, const UIMessage& ui) {
-    return QRect(window.x() + ui.boardRight, window.y() + ui.titleBarHeight,
-                 window.width() - ui.boardRight,
-                 window.height() - ui.toolBarHeight - ui.titleBarHeight);
+    return tileDropAreas(window, ui).rightColumn;
 }
 
 QRect CAulinMainWindow::globalWindowRect() const {

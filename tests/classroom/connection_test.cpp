@@ -110,13 +110,15 @@ TEST_F(ClassroomConnection, EventsAgainstStateAndNetwork) {
          "eventType:7"},
         {ClosedLesson, true, SignalEventType::SERVER_CLOSED, "", 0, 0, 3, nullptr,
          "socket_disconnect", "eventType:4"},
-        {Connected, false, SignalEventType::SERVER_CLOSED, "", 0, 2, 9, nullptr, nullptr, nullptr},
+        // Offline: the network handling has already stopped the class and
+        // covered it; the socket's own reports change nothing.
+        {Connected, false, SignalEventType::SERVER_CLOSED, "", 0, 0, 6, nullptr, nullptr, nullptr},
         {Closed, true, SignalEventType::SERVER_FAILED, "", 0, 0, 9, nullptr, nullptr, nullptr},
         {Connected, true, SignalEventType::SERVER_RECONNECTING, "", 0, 3, 8, nullptr,
          "socket_connectAlert", nullptr},
         {Connecting, true, SignalEventType::SERVER_RECONNECTING, "", 0, 1, 9, nullptr, nullptr,
          nullptr},
-        {Connected, false, SignalEventType::SERVER_RECONNECTING, "", 0, 2, 9, nullptr, nullptr,
+        {Connected, false, SignalEventType::SERVER_RECONNECTING, "", 0, 0, 6, nullptr, nullptr,
          nullptr},
         {Connected, true, SignalEventType::TOKEN_ERROR, "", 0, 0, 2, "TOKEN_ERROR", nullptr,
          nullptr},

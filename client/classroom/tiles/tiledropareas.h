@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/configrecords.h"
+
 #include <QRect>
 
 class QWidget;
@@ -14,5 +16,9 @@ struct TileDropAreas {
     QRect rightColumn;  // lecturer tile and chat; a drop here steps down
 };
 
-// All four empty for a null window.
+// The areas of a window at `window` (any coordinates; the areas take the
+// same) under the metrics `ui`.
+TileDropAreas tileDropAreas(const QRect& window, const UIMessage& ui);
+// Of that window on the screen under the session's metrics; all four empty
+// for a null window.
 TileDropAreas tileDropAreas(const QWidget* window);
