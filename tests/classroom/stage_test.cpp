@@ -150,11 +150,10 @@ TEST_F(StageSync, RowCentredWallPlacedAndMovedWithTheCourseware) {
     const int dTop = d->y();
 
     // Three row tiles: centred at the row's top; the courseware moves down
-    // and the wall tile with it; a tiny wall place falls back to its pixels.
-    w->updateStudentCameras({user("A", "table"), user("B", "table"), user("C", "table"),
-                             user("D", "wall", 0, 0, 0.3f, 0.3f, 0.25f, 0.25f),
-                             user("E", "wall", 300, 310, 0.5f, 0.5f, 0.005f, 0.3f)},
-                            false, true);
+    // and the wall tile with it.
+    const QList<KtUserInfo> staged{user("A", "table"), user("B", "table"), user("C", "table"),
+                                   user("D", "wall", 0, 0, 0.3f, 0.3f, 0.25f, 0.25f)};
+    w->updateStudentCameras(staged, false, true);
     EXPECT_EQ(page->pos(), QPoint(ui.boardLeft, ui.tilesTop));
     EXPECT_FALSE(w->stageToolBar()->isHidden());
     const int x0 =
@@ -169,6 +168,11 @@ TEST_F(StageSync, RowCentredWallPlacedAndMovedWithTheCourseware) {
         EXPECT_FALSE(t->isHidden());
         ++i;
     }
+    EXPECT_EQ(d->y() - dTop, ui.tilesTop - ui.boardTop);
+    // A wall place of 10 px or less falls back to its pixels and the small size.
+    w->updateStudentCameras(staged + QList<KtUserInfo>{user("E", "wall", 300, 310, 0.5f, 0.5f,
+                                                            0.005f, 0.3f)},
+                            false, true);
     EXPECT_EQ(d->y() - dTop, ui.tilesTop - ui.boardTop);
     CCameraDisplayWidget* e = w->findStudentCamera(QStringLiteral("E"));
     ASSERT_NE(e, nullptr);
@@ -516,7 +520,7 @@ TEST(PraiseTargets, TargetsByMoveTypeAndPk) {
         SCOPED_TRACE(r.name);
         Scene s;
         s.moveType = QString::fromLatin1(r.moveType);
-        s.userIds = {QStringLiteral("A"), QStringLiteral("B")};
+        s.userIds = QStringList{QStringLiteral("A"), QStringLiteral("B")};
         s.places.insert(QStringLiteral("A"), a);
         s.places.insert(QStringLiteral("B"), b);
         s.studentList = list;
@@ -548,7 +552,7 @@ TEST(PraiseTargets, EdgeScenes) {
     // A PK without a seat for anybody closes at once.
     Scene pk;
     pk.moveType = QStringLiteral("2");
-    pk.userIds = {QStringLiteral("A")};
+    pk.userIds = QStringList{QStringLiteral("A")};
     pk.pkBegunWithSelf = true;
     Plan p = PraiseTargets::plan(pk);
     EXPECT_TRUE(p.targets.isEmpty());
@@ -560,7 +564,7 @@ TEST(PraiseTargets, EdgeScenes) {
     place.seatObject = &seat;
     Scene ready;
     ready.moveType = QStringLiteral("2");
-    ready.userIds = {QStringLiteral("A")};
+    ready.userIds = QStringList{QStringLiteral("A")};
     ready.places.insert(QStringLiteral("A"), place);
     ready.pkInProgress = true;
     p = PraiseTargets::plan(ready);
@@ -573,7 +577,7 @@ TEST(PraiseTargets, EdgeScenes) {
     // Without the voice panel's item the stretch button is the target.
     Scene folded;
     folded.moveType = QStringLiteral("4");
-    folded.userIds = {QStringLiteral("A")};
+    folded.userIds = QStringList{QStringLiteral("A")};
     folded.voicePanel = true;
     folded.voiceExpanded = true;
     folded.voiceStretchButton = QRect(20, 20, 11, 11);

@@ -32,6 +32,7 @@ protected:
         return w;
     }
 
+public:
     static KtUserInfo user(const char* id, const char* position, int x = 0, int y = 0,
                            float left = 0, float top = 0, float width = 0, float height = 0) {
         KtUserInfo u;
@@ -49,6 +50,7 @@ protected:
         return u;
     }
 
+protected:
     QStringList tileIds() const {
         QStringList ids;
         for (CCameraDisplayWidget* t : window()->studentCameras()) ids.append(t->userId());
