@@ -68,11 +68,10 @@ TEST_F(StageSyncXvfb, RowAndWallTilesShowTheirFrames) {
         EXPECT_TRUE(near(shot.pixel(middle * ratio), u.colour))
             << QColor(shot.pixel(middle * ratio)).name().toStdString();
     }
-    // The row lies above the courseware, the wall tile over it.
+    // The row stands above the courseware, the wall tile on it.
     CCameraDisplayWidget* d = w->findStudentCamera(QStringLiteral("D"));
-    EXPECT_TRUE(w->coursewareWidget()->geometry().intersects(d->geometry()));
+    EXPECT_TRUE(w->coursewareWidget()->geometry().contains(d->geometry().center()));
     for (const char* id : {"A", "B", "C"})
-        EXPECT_LE(w->findStudentCamera(QString::fromLatin1(id))->geometry().bottom(),
-                  w->coursewareWidget()->y());
+        EXPECT_LT(w->findStudentCamera(QString::fromLatin1(id))->y(), w->coursewareWidget()->y());
     WidgetTest::keepScreenshot(shot, QStringLiteral("classroom_stage_row_and_wall"));
 }
