@@ -11,6 +11,7 @@
 #include "praisemessagetip.h"
 #include "praisetargets.h"
 #include "rtcsdk_testcontrol.h"
+#include "standincalls.h"
 #include "teacherleavetipswidget.h"
 
 #include <QApplication>
@@ -584,4 +585,17 @@ TEST(PraiseTargets, EdgeScenes) {
     p = PraiseTargets::plan(folded);
     ASSERT_EQ(p.targets.size(), 1);
     EXPECT_EQ(p.targets.first().point, QPoint(25, 25));
+}
+
+TEST_F(StageSync, TableWallGroupAndPkStepUpsStopTheAutomaticRotation) {
+    CAulinMainWindow* w = stageWindow(Role::Teacher);
+    for (int type = 0; type <= 9; ++type) {
+        SCOPED_TRACE(type);
+        StandinCalls::clear();
+        w->onUserStepUp(type, QStringLiteral("s-5"), 1, QRect());
+        const bool stops = type == 0 || type == 1 || type == 2 || type == 8;
+        EXPECT_EQ(StandinCalls::matching(QStringLiteral("CStudentListWidget::onSetAutoOnTableOpen 0"))
+                      .size(),
+                  stops ? 1 : 0);
+    }
 }
