@@ -12,6 +12,7 @@
 #include "praisetargets.h"
 #include "rtcsdk_testcontrol.h"
 #include "standincalls.h"
+#include "cstudentlistwidget.h"
 #include "teacherleavetipswidget.h"
 
 #include <QApplication>
@@ -597,5 +598,24 @@ TEST_F(StageSync, TableWallGroupAndPkStepUpsStopTheAutomaticRotation) {
         EXPECT_EQ(StandinCalls::matching(QStringLiteral("CStudentListWidget::onSetAutoOnTableOpen 0"))
                       .size(),
                   stops ? 1 : 0);
+    }
+}
+
+TEST_F(StageSync, NewTilesTakeTheListsRaisedHandExceptOnAStudentsClient) {
+    for (Role role : {Role::Teacher, Role::Student}) {
+        SCOPED_TRACE(int(role));
+        CAulinMainWindow* w = stageWindow(role);
+        KtUserInfo listed = user("H", "table");
+        listed.handsUp = true;
+        StudentGroup group;
+        group.students.append(&listed);
+        w->studentListWidget()->updateGroups({group});
+        // The stage list's record carries no hand.
+        w->updateStudentCameras({user("H", "table")}, false, true);
+        CCameraDisplayWidget* tile = w->findStudentCamera(QStringLiteral("H"));
+        ASSERT_NE(tile, nullptr);
+        const bool raised = role != Role::Student;
+        EXPECT_EQ(tile->userInfo().handsUp, raised);
+        if (tile->raiseHandFrame()) EXPECT_EQ(tile->raiseHandFrame()->isHidden(), !raised);
     }
 }
