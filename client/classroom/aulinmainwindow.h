@@ -104,10 +104,11 @@ public:
     void sendInitConnect(bool zuvevozgRequest);
     void processSocketInitConnect(bool zuvevozgRequest);
 
-    // Lesson state and stage users (states file; the tile placement logs a
-    // line until the stage area lands).
+    // Lesson state (states file) and the stage users (stage file): groupScope
+    // when the list names one group, fromInitConnect for init-connect's list.
     void lessonStateChange(bool initial);
-    void updateStudentCameras(const QList<KtUserInfo>& users, bool animated, bool initial);
+    void updateStudentCameras(const QList<KtUserInfo>& users, bool groupScope,
+                              bool fromInitConnect);
     void clearStudentCameras();
     void updateLecturerSubscription();
     void applyConnectedUser(const KtUserInfo& user);
