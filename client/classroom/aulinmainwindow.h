@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -71,6 +72,9 @@ struct GroupAllocateStatusInfo;
 struct UserVedioInfo;
 class CWonderfulMoment;
 struct KtVoOBSMessage;
+struct PraiseInfo;
+struct PKUserExtraInfo;
+class CTeacherLeaveTipsWidget;
 class CKtMessageBox;
 class CMessageTip;
 class CSlideMsgWidget;
@@ -107,10 +111,11 @@ public:
     void sendInitConnect(bool zuvevozgRequest);
     void processSocketInitConnect(bool zuvevozgRequest);
 
-    // Lesson state and stage users (states file; the tile placement logs a
-    // line until the stage area lands).
+    // Lesson state (states file) and the stage users (stage file): groupScope
+    // when the list names one group, fromInitConnect for init-connect's list.
     void lessonStateChange(bool initial);
-    void updateStudentCameras(const QList<KtUserInfo>& users, bool animated, bool initial);
+    void updateStudentCameras(const QList<KtUserInfo>& users, bool groupScope,
+                              bool fromInitConnect);
     void clearStudentCameras();
     void updateLecturerSubscription();
     void applyConnectedUser(const KtUserInfo& user);
@@ -261,10 +266,12 @@ public:
     TilePosition tileScaleFromRect(const QRect& rect) const;
     QRect tileRectFromScale(int x, int y, float scaleLeft, float scaleTop, float scaleWidth,
                             float scaleHeight, bool global) const;
-    void setStudentCameraPosition(const QString& userId, const QString& name,
-                                  const TilePosition& position);
-    static void setCameraPosition(KtUserInfo& user, const QString& name,
-                                  const TilePosition& position);
+    void setStudentCameraPosition(const QString& userId, const QString& position,
+                                  const TilePosition& place);
+    // The position text ("table", "wall") and place; the four scales only
+    // when the place has a size.
+    static void setCameraPosition(KtUserInfo& user, const QString& position,
+                                  const TilePosition& place);
     CCameraDisplayWidget* findStudentCamera(const QString& userId) const;
     const QList<CCameraDisplayWidget*>& studentCameras() const { return m_studentCameras; }
     void applyNetworkOnline(bool online);
@@ -392,7 +399,8 @@ public slots:
     void onReceivedCheckUpdateMessage();
     void onReceivedUserPraiseMessage(QString userId);
     void onReceivedProhibitChatAckMessage(bool forEverybody, QString userId, bool chatOn);
-    void onUserPraise(QString userId, int count, QString giftType, QPoint globalPos);
+    void onUserPraise(QString userId, int groupSeq, QString moveType, QPoint pos,
+                      QString praiseType = QStringLiteral("THUMB_UP"));
     void onOnChat(QString userId, QString tutorId, bool onChat);
     void onGrabCourseware();
     void onStartOrStopAiRecord(bool start);
@@ -412,6 +420,44 @@ protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+    // --- On-stage users and praise (aulinmainwindow_stage.cpp) ---
+public:
+    void handleUserPraise(const PraiseInfo& praise);
+    // Who stands on the PK stage now against who stood there before.
+    void updatePkStageUsers(const QList<PKUserExtraInfo>& newUsers, const QStringList& oldIds);
+    void markUserOnTable(const QString& userId);
+    void markUserOffTable(const QString& userId);
+    void processTeacherOnline(bool online);
+    void processTutorOnline(bool online);
+    void syncCourseClock(qint64 startMs);
+    // The teacher-left tip goes and is forgotten.
+    void removeTeacherLeaveTip();
+    CTeacherLeaveTipsWidget* teacherLeaveTip() const;
+    const QTimer& courseTimer() const { return m_courseTimer; }
+
+public slots:
+    void onLayoutTopStudentCamera();
+    void onMoveToStudentCameraListEnd(QString userId);
+    void onOpenUserMic(QString userId);
+    void onTableCameraMicStateChange();
+    // The lecturer's meter falls silent a second after the lecturer left.
+    void onSilenceLecturerMeter();
+
+private:
+    CCameraDisplayWidget* createStudentCamera(const KtUserInfo& user, bool wall,
+                                              bool fromInitConnect);
+    void placeWallCamera(CCameraDisplayWidget* tile, const TilePosition& place);
+    // The AI lesson pulls the recorded users' progress instead of subscribing.
+    bool pullAiMediaInstead();
+    void subscribeStageUsers();
+    void playPraiseSound(const QString& praiseType);
+    void showPraiseTip(const PraiseInfo& praise);
+    void startPraiseFlights(const PraiseInfo& praise);
+    // Tells the praise counters (a slot of the side panels when it exists).
+    void connectPraiseEnd(CBriefCoveredMsgWidget* widget, bool withFlag);
+    // The courseware buttons follow the courseware area (when that area exists).
+    void relayoutCoursewareButtons();
 
     // Brief covering messages, slide hints, and the requests of the feature hub
     // and the stage controller the constructor connects.

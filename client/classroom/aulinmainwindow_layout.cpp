@@ -316,8 +316,12 @@ void CAulinMainWindow::buildSideColumn() {
             &CAulinMainWindow::onDragBegin);
     connect(m_studentListWidget, &CStudentListWidget::sigDragEnd, this,
             &CAulinMainWindow::onDragEnd);
+    // The list's praise carries no type: the slot's default one.
     connect(m_studentListWidget, &CStudentListWidget::sigUserPraise, this,
-            &CAulinMainWindow::onUserPraise, Qt::QueuedConnection);
+            [this](QString userId, int groupSeq, QString moveType, QPoint pos) {
+                onUserPraise(userId, groupSeq, moveType, pos);
+            },
+            Qt::QueuedConnection);
     connect(m_studentListWidget, &CStudentListWidget::sigOnChat, this, &CAulinMainWindow::onOnChat,
             Qt::QueuedConnection);
     if (core->isSelfTutor())
@@ -623,18 +627,6 @@ void CAulinMainWindow::onBtSettingClicked() {
     qInfo() << "onBtSettingClicked";
 }
 
-void CAulinMainWindow::onBtMuteAllMicClicked() {
-    qInfo() << "onBtMuteAllMicClicked";
-}
-
-void CAulinMainWindow::onBtStepDownAllClicked() {
-    qInfo() << "onBtStepDownAllClicked";
-}
-
-void CAulinMainWindow::onBtPraiseAllClicked() {
-    qInfo() << "onBtPraiseAllClicked";
-}
-
 void CAulinMainWindow::onReceivedChatMessage() {
     qInfo() << "onReceivedChatMessage";
 }
@@ -650,10 +642,6 @@ void CAulinMainWindow::onReceivedUserPraiseMessage(QString userId) {
 void CAulinMainWindow::onReceivedProhibitChatAckMessage(bool forEverybody, QString userId,
                                                         bool chatOn) {
     qInfo() << "onReceivedProhibitChatAckMessage" << forEverybody << userId << chatOn;
-}
-
-void CAulinMainWindow::onUserPraise(QString userId, int count, QString giftType, QPoint) {
-    qInfo() << "onUserPraise" << userId << count << giftType;
 }
 
 void CAulinMainWindow::onOnChat(QString userId, QString tutorId, bool onChat) {

@@ -130,9 +130,9 @@ QRect CAulinMainWindow::tileRectFromScale(int x, int y, float scaleLeft, float s
     return rect;
 }
 
-void CAulinMainWindow::setCameraPosition(KtUserInfo& user, const QString& name,
+void CAulinMainWindow::setCameraPosition(KtUserInfo& user, const QString& position,
                                          const TilePosition& p) {
-    user.name = name;
+    user.position = position;
     user.x = p.x;
     user.y = p.y;
     if (p.scaleWidth != 0 && p.scaleHeight != 0) {
@@ -143,10 +143,10 @@ void CAulinMainWindow::setCameraPosition(KtUserInfo& user, const QString& name,
     }
 }
 
-void CAulinMainWindow::setStudentCameraPosition(const QString& userId, const QString& name,
-                                                const TilePosition& position) {
+void CAulinMainWindow::setStudentCameraPosition(const QString& userId, const QString& position,
+                                                const TilePosition& place) {
     if (CCameraDisplayWidget* tile = findStudentCamera(userId))
-        setCameraPosition(tile->userInfo(), name, position);
+        setCameraPosition(tile->userInfo(), position, place);
 }
 
 CCameraDisplayWidget* CAulinMainWindow::findStudentCamera(const QString& userId) const {
@@ -364,9 +364,10 @@ void CAulinMainWindow::updateSideTabStyle(QPushButton* tab) {
 }
 
 void CAulinMainWindow::showTeacherLeaveTip(bool show) {
-    if (!show) return;
     static const char* const kName = "teacherLeaveTip";
     auto* tip = findChild<CTeacherLeaveTipsWidget*>(QString::fromLatin1(kName));
+    // Without show only a tip that exists is placed again.
+    if (!tip && !show) return;
     if (!tip) {
         tip = new CToolControlWidget<CTeacherLeaveTipsWidget>(this);
         tip->setObjectName(QString::fromLatin1(kName));
@@ -375,7 +376,7 @@ void CAulinMainWindow::showTeacherLeaveTip(bool show) {
     if (!m_coursewareWidget) return;
     const QPoint page = m_coursewareWidget->mapToGlobal(QPoint(0, 0));
     tip->move(page.x() + (m_coursewareWidget->width() - tip->width()) / 2, page.y() + 10);
-    tip->show();
+    if (show) tip->show();
 }
 
 void CAulinMainWindow::showTeacherBackTip() {

@@ -102,12 +102,3 @@ void CAulinMainWindow::onEndORXQuestion() {
 void CAulinMainWindow::onCurMicDeviceIdChanged() {
     qInfo() << "onCurMicDeviceIdChanged";
 }
-
-void CAulinMainWindow::onUserStepUp(VoClientGlobal::StepUpType type, QString userId, int flag,
-                                    QRect target) {
-    qInfo() << "onUserStepUp" << static_cast<int>(type) << userId << flag << target;
-}
-
-void CAulinMainWindow::onUserStepDown(QString userId) {
-    qInfo() << "onUserStepDown" << userId;
-}

@@ -217,15 +217,12 @@ void CAulinMainWindow::onCourseTimerTimeout() {
     if (m_courseClockLabel) m_courseClockLabel->setText(formatSeconds(m_courseSeconds));
 }
 
-void CAulinMainWindow::updateStudentCameras(const QList<KtUserInfo>& users, bool animated,
-                                            bool initial) {
-    qInfo() << "updateStudentCameras:" << users.size() << animated << initial
-            << "waits for the stage area";
-}
-
 void CAulinMainWindow::clearStudentCameras() {
     qInfo() << "clearStudentCameras" << m_studentCameras.size();
-    const QList<CCameraDisplayWidget*> tiles = m_studentCameras;
-    m_studentCameras.clear();
-    for (CCameraDisplayWidget* tile : tiles) tile->deleteLater();
+    for (CCameraDisplayWidget* tile : m_studentCameras) {
+        if (tile && !tile->isHidden()) {
+            updateStudentCameras({}, false, false);
+            return;
+        }
+    }
 }

@@ -40,6 +40,12 @@ public:
     bool isUserInPK(const QString&) const { return false; }
     bool findUserSeat(const QString& userId, QRect& seatRect, QWidget*& seat) const;
     QWidget* getDropSeat(int side, int seat) const;
+    // The seat a dragged user was dropped on: side and seat number, both 1
+    // while none is stored (the stand-in stores none).
+    void getDropSeat(bool& side, int& seat) const {
+        side = true;
+        seat = 1;
+    }
     QStringList getPKUserIds() const { return {}; }
     QList<QWidget*> getPKVideoWidgets() const { return {}; }
 

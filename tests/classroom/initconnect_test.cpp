@@ -169,9 +169,11 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
          Lesson::Ai,
          "IN_LESSON",
          // The first-entry requests ask for the lesson video, and so does
-         // the lesson state applied right after.
+         // the lesson state applied right after; the stage users of the
+         // answer are the recorded ones, whose progress is pulled.
          {"current_activity", "current_user_connect", "lecturer_status", "get_reputations",
-          "virtual_commodity_list", "imitation_live_meta", "imitation_live_meta", "off_chat_list"},
+          "virtual_commodity_list", "imitation_live_meta", "imitation_live_meta",
+          "imitation_live_media_progress", "off_chat_list"},
          false},
     };
     ASSERT_TRUE(startHttp()) << qPrintable(http->errorString());
@@ -240,10 +242,12 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
         inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("ZuvevozgRequest"), 0);
         EXPECT_EQ(loadedUrls(log, QStringLiteral("CChatWidget::loadUrl")).size(), 1);
         ASSERT_TRUE(waitServerEvent("off_chat_list", again));
-        // Only the lesson state asks again, for an AI lesson in its period.
+        // Only the lesson state and the stage users ask again, for an AI
+        // lesson in its period.
         const std::vector<std::string> repeated =
             r.lesson == Lesson::Ai && QLatin1String(r.progress) == QLatin1String("IN_LESSON")
-                ? std::vector<std::string>{"imitation_live_meta", "off_chat_list"}
+                ? std::vector<std::string>{"imitation_live_meta", "imitation_live_media_progress",
+                                           "off_chat_list"}
                 : std::vector<std::string>{"off_chat_list"};
         EXPECT_EQ(sent(again), repeated);
         CKtAgoraControl::instance()->leaveChannel();

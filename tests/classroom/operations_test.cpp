@@ -161,13 +161,17 @@ TEST_F(Operations, TileGeometry) {
     user.scaleLeft = 0.5f;
     user.scaleWidth = 0.3f;
     user.scaleHeight = 0.3f;
-    CAulinMainWindow::setCameraPosition(user, QStringLiteral("n"), {11, 12, 0.1f, 0.1f, 0.f, 0.4f});
+    user.name = QStringLiteral("Ann");
+    CAulinMainWindow::setCameraPosition(user, QStringLiteral("wall"),
+                                        {11, 12, 0.1f, 0.1f, 0.f, 0.4f});
     EXPECT_EQ(user.x, 11);
     EXPECT_EQ(user.y, 12);
-    EXPECT_EQ(user.name, QStringLiteral("n"));
+    // The text is the position; the name stays.
+    EXPECT_EQ(user.position, QStringLiteral("wall"));
+    EXPECT_EQ(user.name, QStringLiteral("Ann"));
     EXPECT_FLOAT_EQ(user.scaleLeft, 0.5f);
     EXPECT_FLOAT_EQ(user.scaleHeight, 0.3f);
-    CAulinMainWindow::setCameraPosition(user, QStringLiteral("n"), {1, 2, 0.1f, 0.2f, 0.3f, 0.4f});
+    CAulinMainWindow::setCameraPosition(user, QStringLiteral("wall"), {1, 2, 0.1f, 0.2f, 0.3f, 0.4f});
     EXPECT_FLOAT_EQ(user.scaleLeft, 0.1f);
     EXPECT_FLOAT_EQ(user.scaleHeight, 0.4f);
 }

@@ -80,6 +80,9 @@ public:
     bool isFirstImageShown() const { return !m_waitingFirstFrame; }
     bool isAutoScreenshotTaken() const { return m_autoScreenshotTaken; }
     int positionKind() const { return m_positionKind; }
+    // The owner's move between the row (0) and the wall (1); the caller
+    // applies the size and window mode of the new place.
+    void setPositionKind(int kind) { m_positionKind = kind; }
     QString userId() const { return m_userInfo.userId; }
     QString userName() const { return m_userInfo.name; }
     const KtUserInfo& userInfo() const { return m_userInfo; }
