@@ -159,9 +159,6 @@ public:
     void showAnswerRankOverlay(const AnswerRankInfo& info);
     void showTeamClassWidget(const GroupAllocateStatusInfo& status);
     void showSystemTeamClassWidget(const GroupAllocateStatusInfo& status);
-    void markUserOffTable(const QString& userId);
-    void updatePkStageUsers(const QStringList& left, const QStringList& right,
-                            const QStringList& oldUsers, bool usersInfo);
     // Hidden tiles that play the recorded video of voice-panel users.
     QList<CCameraDisplayWidget*> aiVoiceCameras() const;
     CKtVoAiBackupPlayer* backupAiPlayer() const;

@@ -115,18 +115,3 @@ void CAulinMainWindow::setHelpButtonInactive(bool inactive) {
     if (auto* help = qobject_cast<CSpecifyStyleButton*>(m_btHelp)) help->setInactive(inactive);
 }
 
-void CAulinMainWindow::markUserOffTable(const QString& userId) {
-    if (m_studentListWidget) m_studentListWidget->setUserOnTable(userId, false);
-    CGroupRoomManager::instance()->setUserOnTable(userId, false);
-}
-
-void CAulinMainWindow::updatePkStageUsers(const QStringList& left, const QStringList& right,
-                                          const QStringList& oldUsers, bool usersInfo) {
-    // Who leaves the PK stage goes off the table; the seats themselves are
-    // the PK manager's.
-    const QStringList now = left + right;
-    for (const QString& id : oldUsers)
-        if (!now.contains(id)) markUserOffTable(id);
-    qInfo() << "updatePkStageUsers:" << left.size() << right.size() << oldUsers.size()
-            << usersInfo;
-}

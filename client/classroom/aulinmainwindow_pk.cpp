@@ -225,7 +225,7 @@ void CAulinMainWindow::updatePkStage(const PKWholeInfo& whole, bool usersInfo) {
     CVideoPKManager* pk = CVideoPKManager::instance();
     const QStringList left = userIds(whole.leftUsers);
     const QStringList right = userIds(whole.rightUsers);
-    updatePkStageUsers(left, right, pk->getPKUserIds(), usersInfo);
+    updatePkStageUsers(whole.leftUsers + whole.rightUsers, pk->getPKUserIds());
     if (pk->isPKInProgress()) {
         pk->setGroupMembers(left, right);
         if (usersInfo && pk->isPKBegin()) {
