@@ -61,11 +61,12 @@ protected:
         return urls;
     }
     // Events the client sent from `from` on, without the group request the
-    // connection makes on its own.
+    // connection makes on its own and a student's device-state reports,
+    // which follow the media engine's own timing.
     std::vector<std::string> sent(size_t from) const {
         std::vector<std::string> out;
         for (const std::string& e : serverEvents(from))
-            if (e != "group_allocate_status") out.push_back(e);
+            if (e != "group_allocate_status" && e != "emit_to_role") out.push_back(e);
         return out;
     }
 };
