@@ -635,23 +635,6 @@ void CAulinMainWindow::onBtPraiseAllClicked() {
     qInfo() << "onBtPraiseAllClicked";
 }
 
-void CAulinMainWindow::onReceivedChatMessage() {
-    qInfo() << "onReceivedChatMessage";
-}
-
-void CAulinMainWindow::onReceivedCheckUpdateMessage() {
-    qInfo() << "onReceivedCheckUpdateMessage";
-}
-
-void CAulinMainWindow::onReceivedUserPraiseMessage(QString userId) {
-    qInfo() << "onReceivedUserPraiseMessage" << userId;
-}
-
-void CAulinMainWindow::onReceivedProhibitChatAckMessage(bool forEverybody, QString userId,
-                                                        bool chatOn) {
-    qInfo() << "onReceivedProhibitChatAckMessage" << forEverybody << userId << chatOn;
-}
-
 void CAulinMainWindow::onUserPraise(QString userId, int count, QString giftType, QPoint) {
     qInfo() << "onUserPraise" << userId << count << giftType;
 }
@@ -660,10 +643,3 @@ void CAulinMainWindow::onOnChat(QString userId, QString tutorId, bool onChat) {
     qInfo() << "onOnChat" << userId << tutorId << onChat;
 }
 
-void CAulinMainWindow::onGrabCourseware() {
-    qInfo() << "onGrabCourseware";
-}
-
-void CAulinMainWindow::onStartOrStopAiRecord(bool start) {
-    qInfo() << "onStartOrStopAiRecord" << start;
-}
