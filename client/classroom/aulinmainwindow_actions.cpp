@@ -297,7 +297,7 @@ void CAulinMainWindow::onSubmitQuestionInfoFinished(const KtVoCore::Request& req
     qInfo() << "onSubmitQuestionInfoFinished" << request.url() << response.code();
     if (response.code() != 0) {
         // The ticket may exist although the call failed: ask for it instead.
-        if (response.message() == QLatin1String("远程调用失败")) {
+        if (response.message() == QStringLiteral("远程调用失败")) {
             if (CKtNetworkRequest* api = CKtNetworkRequest::instance()) api->getTicketDetail();
         } else {
             CToastMessage::showToast(response.message(), CToastMessage::FAILURE, this, kToastMs);

@@ -252,6 +252,7 @@ void CAulinMainWindow::onCoursewareInfoUpdate() {
             button->m_strId = entry.lesHash;
             button->setText(entry.name);
             button->setActiveFlag(false);
+            button->adjustSize();
             const QString id = entry.lesHash;
             connect(button, &CCoursewareBtn::sigClose, this,
                     [this, id](const QString&) { onCoursewareClose(id); });

@@ -487,8 +487,8 @@ TEST_F(SideActions, FeedbackEndsInTheEndOfLessonCover) {
     offlineWindow(Role::Student);
     window()->onNeedSubmitFeedback(false);
     EXPECT_EQ(coverKind(), CCoveredMsgWidget::COVERED_END_LESSON);
-    cover()->hide();
 
+    offlineWindow(Role::Student);  // the end cover stays once shown
     window()->onNeedSubmitFeedback(true);
     auto* feedback = window()->findChild<CFeedbackWidget*>(QStringLiteral("feedbackWidget"));
     ASSERT_NE(feedback, nullptr);

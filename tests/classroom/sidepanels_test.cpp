@@ -170,7 +170,9 @@ TEST_F(SidePanels, MuteAllIsCheckedWhenNoStageMicrophoneIsOn) {
     QPushButton* muteAll = window()->muteAllMicButton();
     ASSERT_NE(muteAll, nullptr);
     KtUserInfo a = user("s-1");
+    a.onMic = false;
     KtUserInfo b = user("s-2");
+    b.onMic = false;
     KtUserInfo wall = user("s-3");
     wall.onMic = true;
     CCameraDisplayWidget* tileA = seatStudentTile(a);
@@ -345,8 +347,15 @@ TEST_F(SidePanels, CoursewareButtonsFollowOpenAndClose) {
     window()->onCoursewareInfoUpdate();
     EXPECT_EQ(buttonStates(), (QStringList{"a", "b", "c*"})) << "the latest opened is active";
     const QRect area = window()->coursewareWidget()->geometry();
+    // A new button takes the next place; a layout places them in id order.
+    auto rowOf = [&](CCoursewareBtn* b) { return (b->y() - area.top() - 10) / (b->height() + 3); };
+    const QMap<QString, CCoursewareBtn*>& buttons = window()->coursewareButtons();
+    EXPECT_EQ(rowOf(buttons.value("c")), 0);
+    EXPECT_EQ(rowOf(buttons.value("a")), 1);
+    EXPECT_EQ(rowOf(buttons.value("b")), 2);
+    window()->onCoursewareLayoutChange();
     int index = 0;
-    for (CCoursewareBtn* b : window()->coursewareButtons()) {
+    for (CCoursewareBtn* b : buttons) {
         EXPECT_TRUE(b->isVisibleTo(window()));
         EXPECT_EQ(b->m_strDocName, QStringLiteral("doc ") + b->m_strId);
         EXPECT_EQ(b->x(), area.left() - b->width());
