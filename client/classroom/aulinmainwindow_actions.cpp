@@ -10,9 +10,9 @@
 #include "ccoursewarewidget.h"
 #include "cfeedbackwidget.h"
 #include "cgrouproommanager.h"
+#include "cktvoobscontrol.h"
 #include "classroomtracking.h"
 #include "clientupdate.h"
-#include "cktvoobscontrol.h"
 #include "cmediaplayermanager.h"
 #include "cobspushcontrol.h"
 #include "commontipdialog.h"
@@ -62,8 +62,7 @@ CKtMessageBox* CAulinMainWindow::updateBox() const {
 
 void CAulinMainWindow::onReceivedOBSMessage(const KtVoOBSMessage& message) {
     // 17 is the microphone level, many times a second.
-    if (message.type != 17)
-        qInfo() << "received obs message:" << message.type << message.text;
+    if (message.type != 17) qInfo() << "received obs message:" << message.type << message.text;
     switch (message.type) {
         case 1:
             handleRecorderResult(message.success, message.type, message.requestType, message.text);
@@ -229,12 +228,13 @@ void CAulinMainWindow::onUpdateFinished(bool quit) {
 void CAulinMainWindow::onGrabCourseware() {
     if (!m_coursewareWidget || !m_coursewareWidget->isVisible()) return;
     const QPixmap picture = m_coursewareWidget->grab();
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) +
-        QStringLiteral("/启明学堂课堂笔记截图/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString name = QStringLiteral("ktvo-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")) +
-                         QStringLiteral(".png");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) +
+                           QStringLiteral("/启明学堂课堂笔记截图/") +
+                           QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString name =
+        QStringLiteral("ktvo-") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")) +
+        QStringLiteral(".png");
     if (!QDir().mkpath(folder)) {
         qWarning() << "onGrabCourseware: could not create" << folder;
         CToastMessage::showToast(QStringLiteral("截图失败（创建目录失败）"), CToastMessage::FAILURE,
@@ -280,9 +280,8 @@ void CAulinMainWindow::onNeedSubmitFeedback(bool need) {
     if (m_chatWidget) showChatEmotionPanel(false);
     auto* feedback = new CFeedbackWidget(this);
     feedback->setObjectName(QStringLiteral("feedbackWidget"));
-    connect(feedback, &CFeedbackWidget::sigCloseFeedBack, this, [this] {
-        showCoveredMsgWidget(CCoveredMsgWidget::COVERED_END_LESSON, QString());
-    });
+    connect(feedback, &CFeedbackWidget::sigCloseFeedBack, this,
+            [this] { showCoveredMsgWidget(CCoveredMsgWidget::COVERED_END_LESSON, QString()); });
     if (isMinimized()) {
         showNormal();
         activateWindow();

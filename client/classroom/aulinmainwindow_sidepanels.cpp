@@ -4,8 +4,8 @@
 // courseware buttons beside the board.
 #include "aulinmainwindow.h"
 
-#include "ccameradisplaywidget.h"
 #include "cbriefcoveredmsgwidget.h"
+#include "ccameradisplaywidget.h"
 #include "cchatwidget.h"
 #include "ccoursewarebtn.h"
 #include "ccoursewarewidget.h"
@@ -315,7 +315,8 @@ void CAulinMainWindow::onCoursewareClose(QString id) {
     if (CCoursewareBtn* button = m_coursewareButtons.take(id)) button->deleteLater();
     if (othersOpen < 2) {
         // One courseware left needs no switching column.
-        if (!m_coursewareButtons.isEmpty()) m_coursewareButtons.take(m_coursewareButtons.firstKey())->deleteLater();
+        if (!m_coursewareButtons.isEmpty())
+            m_coursewareButtons.take(m_coursewareButtons.firstKey())->deleteLater();
         if (m_paletteWidget)
             disconnect(m_paletteWidget, &CPaletteWidget::OrxCourseTypeChanged, this,
                        &CAulinMainWindow::onOrxCourseTypeChanged);

@@ -7,6 +7,7 @@
 #include "core/signalpayloads.h"
 #include "ktmessagebox.h"
 #include "ktstore.h"
+#include "net/netprobesettings.h"
 #include "net/networkdetection.h"
 #include "rtcsdk_testcontrol.h"
 #include "session/ktvocore.h"
@@ -24,6 +25,17 @@ namespace ClassroomTest {
 using KtVoSioTest::Record;
 
 void ClassroomFixture::SetUp() {
+    // The network detection is made by the first case; whenever a window
+    // resumes it (leaving the classroom), its probes stay on the loopback.
+    static const bool probesOnLoopback = [] {
+        KtVoCore::Internal::NetworkProbeSettings probes;
+        probes.searchHost = QStringLiteral("127.0.0.1");
+        probes.imageHost = QStringLiteral("127.0.0.1");
+        probes.confirmationUrl = QStringLiteral("http://127.0.0.1:9/");
+        KtVoCore::Internal::setNetworkProbeSettingsForTests(&probes);
+        return true;
+    }();
+    (void)probesOnLoopback;
     KtVoClientResources::init();
     KtRtcTest::reset();
     KtRtcTest::changeKnobs([](KtRtcTest::Knobs& k) { k.statsIntervalMs = 0; });

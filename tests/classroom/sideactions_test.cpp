@@ -5,11 +5,11 @@
 #include "cchatwidget.h"
 #include "ccoursewarewidget.h"
 #include "cfeedbackwidget.h"
-#include "clientupdate.h"
 #include "cktvoobscontrol.h"
+#include "clientupdate.h"
 #include "commontipdialog.h"
-#include "formworkorderchat.h"
 #include "core/csocketcontrol.h"
+#include "formworkorderchat.h"
 #include "handlertest.h"
 #include "ktmessagebox.h"
 #include "logcapture.h"
@@ -50,10 +50,11 @@ protected:
         const QString program = m_pingDir + QStringLiteral("/ping");
         QFile script(program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        script.write("#!/bin/sh\n"
-                     "for a in \"$@\"; do host=$a; done\n"
-                     "if [ \"$host\" = 127.0.0.2 ]; then echo \"no answer\"; exit 1; fi\n"
-                     "echo \"64 bytes from $host: icmp_seq=1 ttl=64 time=0.040 ms\"\n");
+        script.write(
+            "#!/bin/sh\n"
+            "for a in \"$@\"; do host=$a; done\n"
+            "if [ \"$host\" = 127.0.0.2 ]; then echo \"no answer\"; exit 1; fi\n"
+            "echo \"64 bytes from $host: icmp_seq=1 ttl=64 time=0.040 ms\"\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         KtVoCore::Internal::setPingProgramForTests(program);
@@ -101,8 +102,9 @@ TEST_F(SideActions, RecorderFailuresNeedBothPushAndRecordBeforeABox) {
         EXPECT_TRUE(recordBoxTexts().isEmpty()) << "one failure alone shows no box";
         const int second = first == 20 ? 21 : 20;
         obs(second);
-        const QString text = second == 20 ? QStringLiteral("推流失败,会导致回放异常，请重新进入课堂！")
-                                          : QStringLiteral("录制失败,会导致回放异常，请重新进入课堂！");
+        const QString text = second == 20
+                                 ? QStringLiteral("推流失败,会导致回放异常，请重新进入课堂！")
+                                 : QStringLiteral("录制失败,会导致回放异常，请重新进入课堂！");
         ASSERT_EQ(recordBoxTexts().size(), 1);
         EXPECT_TRUE(recordBoxTexts().first().contains(text + kSuffix));
         closeRecordBoxes();
@@ -141,8 +143,8 @@ TEST_F(SideActions, RecorderMessagesByType) {
         } else {
             EXPECT_TRUE(texts.isEmpty());
         }
-        EXPECT_EQ(trackedIds(), r.tracked ? QStringList{QString::fromLatin1(r.tracked)}
-                                          : QStringList());
+        EXPECT_EQ(trackedIds(),
+                  r.tracked ? QStringList{QString::fromLatin1(r.tracked)} : QStringList());
         if (r.standin) EXPECT_TRUE(called(QString::fromLatin1(r.standin)));
         EXPECT_EQ(log.count(QStringLiteral("received obs message:")), r.type == 17 ? 0 : 1);
         closeRecordBoxes();
@@ -174,7 +176,9 @@ TEST_F(SideActions, SilentRecorderShowsABoxOnlyWithoutItsProcess) {
     recorder.start(program, {QStringLiteral("30")});
     ASSERT_TRUE(recorder.waitForStarted(KtVoTest::scaledMs(5000)));
     ASSERT_TRUE(KtVoTest::waitFor(
-        [] { return CKtVoOBSControl::instance()->isProcessRunning(QStringLiteral("KtVoRecord.exe")); },
+        [] {
+            return CKtVoOBSControl::instance()->isProcessRunning(QStringLiteral("KtVoRecord.exe"));
+        },
         5000));
     obs(22);
     EXPECT_TRUE(recordBoxTexts().isEmpty());
@@ -213,7 +217,9 @@ TEST_F(SideActions, BestPushHostIsAppliedAndFailuresTracked) {
                          &CAulinMainWindow::onAllPingPushIpFinished);
         ping->startPing({QString::fromLatin1(r.host)});
         ASSERT_TRUE(KtVoTest::waitFor(
-            [] { return called(QStringLiteral("CObsPushControl::applyBestPushHost PingResultData")); },
+            [] {
+                return called(QStringLiteral("CObsPushControl::applyBestPushHost PingResultData"));
+            },
             10000));
         const QList<Tracked> events = tracked();
         int failures = 0;
@@ -307,12 +313,12 @@ TEST_F(SideActions, UpdateCheckFromTheChatPageWithoutNewVersion) {
                                   QJsonObject{{"forced", false},
                                               {"packetUrl", service.url("/packet/v.json")}}}}}}));
     const QJsonObject entry{{"updateType", "NOUPDATE"}};
-    service.addRule(KtVoTest::HttpMatch().path(QStringLiteral("/packet/v.json")),
-                    KtVoTest::HttpReply(200).json(QJsonObject{
-                        {"win", QJsonObject{{"teacher", QJsonObject{{"version5.0.0", entry},
-                                                                    {"default", entry}}},
-                                            {"student", QJsonObject{{"version5.0.0", entry},
-                                                                    {"default", entry}}}}}}));
+    service.addRule(
+        KtVoTest::HttpMatch().path(QStringLiteral("/packet/v.json")),
+        KtVoTest::HttpReply(200).json(QJsonObject{
+            {"win",
+             QJsonObject{{"teacher", QJsonObject{{"version5.0.0", entry}, {"default", entry}}},
+                         {"student", QJsonObject{{"version5.0.0", entry}, {"default", entry}}}}}}));
     offlineWindow(Role::Teacher);
     clearToasts();
     emit window()->chatWidget()->sigReceivedCheckUpdateMessage(QString());
@@ -400,8 +406,8 @@ TEST_F(SideActions, CoursewareScreenshotLandsOnTheDesktop) {
     QString folder = root + QLatin1Char('/') + day;
     QStringList files = QDir(folder).entryList({QStringLiteral("ktvo-*.png")}, QDir::Files);
     if (files.isEmpty()) {  // the day turned during the grab
-        folder = root + QLatin1Char('/') +
-                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        folder =
+            root + QLatin1Char('/') + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         files = QDir(folder).entryList({QStringLiteral("ktvo-*.png")}, QDir::Files);
     }
     ASSERT_EQ(files.size(), 1);
@@ -506,8 +512,10 @@ TEST_F(SideActions, HelpQuestionResultOpensTheTicketChat) {
     auto ticketAsks = [this] {
         int n = 0;
         for (const QJsonValue& r : http->requests())
-            n += r.toObject().value(QStringLiteral("path")).toString().contains(
-                QStringLiteral("getTicketDetail"));
+            n += r.toObject()
+                     .value(QStringLiteral("path"))
+                     .toString()
+                     .contains(QStringLiteral("getTicketDetail"));
         return n;
     };
     ASSERT_TRUE(KtVoTest::waitFor([&] { return ticketAsks() >= 1; }, 10000));
@@ -528,7 +536,8 @@ TEST_F(SideActions, HelpQuestionResultOpensTheTicketChat) {
          false, false},
         {0, "ok", QJsonObject{{"ticketId", -1}, {"groupId", "g"}, {"state", 0}},
          "操作失败，请稍候再试", false, false},
-        {0, "ok", QJsonObject{{"groupId", "g"}, {"state", 0}}, "操作失败，请稍候再试", false, false},
+        {0, "ok", QJsonObject{{"groupId", "g"}, {"state", 0}}, "操作失败，请稍候再试", false,
+         false},
         {0, "ok", QJsonObject{{"ticketId", 5}, {"groupId", ""}, {"state", 0}},
          "操作失败，请稍候再试", false, false},
         {0, "提交成功", QJsonObject{{"ticketId", 5}, {"groupId", "g-5"}, {"state", 0}}, nullptr,
@@ -549,8 +558,8 @@ TEST_F(SideActions, HelpQuestionResultOpensTheTicketChat) {
         }
         EXPECT_EQ(window()->workOrderChat(), nullptr) << "the chat opens queued";
         if (r.opens) {
-            ASSERT_TRUE(KtVoTest::waitFor([&] { return window()->workOrderChat() != nullptr; },
-                                          2000));
+            ASSERT_TRUE(
+                KtVoTest::waitFor([&] { return window()->workOrderChat() != nullptr; }, 2000));
             EXPECT_EQ(window()->workOrderChat()->info().ticketId, 5);
             EXPECT_EQ(window()->workOrderChat()->info().groupId, QStringLiteral("g-5"));
             auto* tip = window()->findChild<CCommonTipDialog*>(QStringLiteral("submitQuestionTip"));

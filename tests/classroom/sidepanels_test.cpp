@@ -1,15 +1,17 @@
 // The side tabs and their unread badge, what the chat page reports, the
 // mute-all state, the end of the lesson, the praise counters, the work-order
 // chat and the courseware buttons beside the board.
+#include "cbriefcoveredmsgwidget.h"
+#include "cchatwidget.h"
+#include "cclasssortlistwidget.h"
 #include "ccoursewarebtn.h"
 #include "ccoursewarewidget.h"
-#include "cchatwidget.h"
 #include "chatmutestate.h"
-#include "cclasssortlistwidget.h"
 #include "cpalettewidget.h"
 #include "cstudentgrouproomwidget.h"
 #include "formworkorderchat.h"
 #include "handlertest.h"
+#include "praiseflights.h"
 
 #include <gtest/gtest.h>
 
@@ -212,8 +214,8 @@ TEST_F(SidePanels, EndLessonOnConfirmationByRole) {
         for (const std::string& e : serverEvents(mark))
             if (e == "end_lesson" || e == "close_room" || e == "whiteboard_data") sent.push_back(e);
         EXPECT_EQ(sent, r.events);
-        EXPECT_EQ(trackedIds(), r.tracked ? QStringList{QString::fromLatin1(r.tracked)}
-                                          : QStringList());
+        EXPECT_EQ(trackedIds(),
+                  r.tracked ? QStringList{QString::fromLatin1(r.tracked)} : QStringList());
     }
 }
 
@@ -406,4 +408,27 @@ TEST_F(SidePanels, CoursewareButtonsFollowOpenAndClose) {
     EXPECT_EQ(buttonStates(), (QStringList{"b", "z*"}));
     window()->onCoursewareClose(QStringLiteral("Z"));
     EXPECT_TRUE(ware.documents[3].current);
+}
+
+TEST_F(SidePanels, PraiseOverlayWithMomentIsCapturedAndGoes) {
+    offlineWindow(Role::Teacher);
+    PraiseFlightTarget target;
+    target.point = window()->mapToGlobal(QPoint(100, 100));
+    target.userId = QStringLiteral("s-4");
+    QPointer<CBriefCoveredMsgWidget> overlay(
+        PraiseFlights::start(window(), window()->mapToGlobal(QPoint(10, 10)),
+                             QStringLiteral("THUMB_UP"), {target}, true));
+    ASSERT_FALSE(overlay.isNull());
+    QObject::connect(overlay.data(),
+                     QOverload<bool>::of(&CBriefCoveredMsgWidget::sigEndPraiseAnimation), window(),
+                     &CAulinMainWindow::onUpdateUserPraise);
+    clearCalls();
+    emit overlay->sigEndPraiseAnimation(true);
+    const QStringList moments = calls(QStringLiteral("CWonderfulMoment::captureMoment"));
+    ASSERT_EQ(moments.size(), 1);
+    EXPECT_TRUE(
+        moments.first().startsWith(QStringLiteral("CWonderfulMoment::captureMoment PRAISE")));
+    EXPECT_TRUE(moments.first().contains(QStringLiteral("s-4")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(overlay.isNull());
 }
