@@ -2,6 +2,7 @@
 
 #include "api/ktnetworkrequest.h"
 #include "cktagoracontrol.h"
+#include "cktvoplayermanager.h"
 #include "clientresources.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
@@ -58,6 +59,9 @@ void ClassroomFixture::SetUp() {
 
 void ClassroomFixture::TearDown() {
     dropWindow();
+    // The AI tiles' players are top-level widgets that the loop below would
+    // delete in any order: they go with their manager first.
+    CKtVoPlayerManager::instance()->clearPlayers();
     closeSession();
     request.reset();
     CKtAgoraControl::instance()->quit();
