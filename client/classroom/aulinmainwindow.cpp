@@ -140,8 +140,7 @@ void CAulinMainWindow::connectSignals() {
                 });
         connect(request, &CKtNetworkRequest::sigCourseRequestFinished, this, [this] {
             CKtVoCore* c = CKtVoCore::instance();
-            if (m_socketState == SOCKET_CONNECTED)
-                qInfo() << "onCourseRequestFinished: the courseware joins with the side panels";
+            if (m_socketState == SOCKET_CONNECTED) onCourseRequestFinished();
             const int type = c->isAiLesson()      ? 3
                              : c->isBigLesson()   ? 0
                              : c->isSmallLesson() ? 2
@@ -442,48 +441,12 @@ void CAulinMainWindow::onBackToClassOut() {
     qInfo() << "onBackToClassOut";
 }
 
-void CAulinMainWindow::onLogoutApp() {
-    qInfo() << "onLogoutApp";
-}
-
 void CAulinMainWindow::onAgoraCheckMainThreadRun() {
     CKtAgoraControl::instance()->resetRenderDataCache();
 }
 
 void CAulinMainWindow::onBtDeviceClicked() {
     qInfo() << "onBtDeviceClicked";
-}
-
-void CAulinMainWindow::onSetWorkOrderChatVisible(bool visible, WorkOrderChatInfo info) {
-    qInfo() << "onSetWorkOrderChatVisible" << visible << info.ticketId;
-}
-
-void CAulinMainWindow::onAgoraLeaveChannel() {
-    qInfo() << "onAgoraLeaveChannel";
-}
-
-void CAulinMainWindow::onAgoraJoinChannel() {
-    qInfo() << "onAgoraJoinChannel";
-}
-
-void CAulinMainWindow::onNeedSubmitFeedback(bool need) {
-    qInfo() << "onNeedSubmitFeedback" << need;
-}
-
-void CAulinMainWindow::onScreenshotMin() {
-    qInfo() << "onScreenshotMin";
-}
-
-void CAulinMainWindow::onScreenshotMax() {
-    qInfo() << "onScreenshotMax";
-}
-
-void CAulinMainWindow::onReceivedOBSMessage(const KtVoOBSMessage&) {
-    qInfo() << "onReceivedOBSMessage";
-}
-
-void CAulinMainWindow::onLectureResult(bool first, bool second) {
-    qInfo() << "onLectureResult" << first << second;
 }
 
 void CAulinMainWindow::deletePayload(SignalEventType code, void* data) {

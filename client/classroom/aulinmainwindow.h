@@ -21,10 +21,14 @@
 #include "records/ktuserinfo.h"
 #include "records/quizrecords.h"
 #include "tablemiccontroller.h"
+#include "net/pingresultdata.h"
+#include "net/request.h"
+#include "net/response.h"
 #include "toolcontrolwidget.h"
 
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -80,6 +84,9 @@ class CMessageTip;
 class CSlideMsgWidget;
 class QSettings;
 class WINSystemMonitor;
+class CCoursewareBtn;
+class CClientUpdate;
+class FormWorkOrderChat;
 
 // The live classroom window: connects the signalling session and the media
 // channel, watches init-connect, offers every server event to a fixed chain of
@@ -465,8 +472,7 @@ public:
     CToolControlWidget<CSlideMsgWidget>* slideMsgWidget() const { return m_slideMsgWidget; }
 
 public slots:
-    // Filled by the recorder and stage areas; each logs one line until then.
-    void onCurMicDeviceIdChanged();
+    // The stage requests of the tiles and the stage controller.
     void onUserStepUp(VoClientGlobal::StepUpType type, QString userId, int flag, QRect target);
     void onUserStepDown(QString userId);
     // The slide hint's "End Now" for a courseware question.
@@ -626,4 +632,61 @@ private:
     // Posts the current camera, speaker and microphone to the device service.
     void reportOwnDevices();
     int m_lastNetworkState = 0;
+
+    // ---- Side panels, classroom messages and courseware buttons; recorder,
+    // update, screenshot and group-room actions ----
+public:
+    // The praise counts of the last count update, applied after the praise
+    // animation (onUpdateUserPraise).
+    void setUserPraiseList(const QList<KtUserInfo>& users);
+    const QList<KtUserInfo>& userPraiseList() const { return m_userPraiseList; }
+    void showSubmitQuestionTip(const QString& text);
+    // The last version-obsolete text, shown by the update reminder.
+    void setObsoleteVersionText(const QString& text) { m_obsoleteVersionText = text; }
+    int unreadChatCount() const { return m_unreadChatCount; }
+    int sideTabOffset() const { return m_sideTabOffset; }
+    FormWorkOrderChat* workOrderChat() const;
+    const QMap<QString, CCoursewareBtn*>& coursewareButtons() const { return m_coursewareButtons; }
+    CClientUpdate* clientUpdate() const;
+    CKtMessageBox* updateBox() const;
+
+public slots:
+    void onCourseRequestFinished();
+    void onDetermineEndLesson();
+    void onUpdateUserPraise(bool recordMoment = false);
+    void onCoursewareInfoUpdate();
+    void onCoursewareLayoutChange();
+    void onCoursewareClose(QString id);
+    void onObsPushResult(bool ok);
+    void onAllPingPushIpFinished(const QList<PingResultData>& results);
+    void onCurMicDeviceIdChanged();
+    void onOrxEmptyNotify();
+    void onCheckUpdateResult(bool needUpdate, bool enterClass);
+    void onCheckUpdateResultForChatMess(bool needUpdate, bool enterClass);
+    void onStartUpdate();
+    void onCancelUpdate();
+    void onUpdateFinished(bool quit);
+    void forceStepdownUserOnWall();
+    void onSubmitQuestionInfoFinished(const KtVoCore::Request& request,
+                                      const KtVoCore::Response& response);
+    void onOpenGroupRoom(QStringList userIds);
+    void onApplyRoomConfirmed(bool confirmed);
+
+private slots:
+    void onOrxCourseTypeChanged(int courseType);
+
+private:
+    void placeCoursewareButtons();
+    void activateLatestCoursewareButton();
+    void dropClientUpdate();
+    QList<KtUserInfo> m_userPraiseList;
+    QPointer<FormWorkOrderChat> m_workOrderChat;
+    QMap<QString, CCoursewareBtn*> m_coursewareButtons;
+    bool m_courseTypeConnected = false;
+    bool m_suppressPushFailBox = true;
+    bool m_suppressRecordFailBox = true;
+    QPointer<CClientUpdate> m_clientUpdate;
+    QString m_obsoleteVersionText;
+    QPointer<CKtMessageBox> m_updateBox;
+    // ---- end of the side panels' and actions' block ----
 };

@@ -172,10 +172,7 @@ bool CAulinMainWindow::handleConnectionResponse(SignalEventType code, const QStr
                 auto* ping = new CPingManage(this);
                 // One probe per answer; it goes once it has reported.
                 connect(ping, &CPingManage::sigAllPingFinished, this,
-                        [ping](const QList<PingResultData>& results) {
-                            qInfo() << "onAllPingPushIpFinished" << results.size();
-                            ping->deleteLater();
-                        });
+                        &CAulinMainWindow::onAllPingPushIpFinished);
                 ping->startPing(ips);
             }
             return true;
@@ -299,9 +296,11 @@ bool CAulinMainWindow::handleUserInfoResponse(SignalEventType code, const QStrin
                     core->m_courseInfo.tutor.name = user->name;
             }
             break;
+        case SignalEventType::UPDATE_PRAISE_COUNT:
+            if (auto* users = payloadAs<QList<KtUserInfo>>(code, data)) setUserPraiseList(*users);
+            break;
         case SignalEventType::UPDATE_COIN:
         case SignalEventType::UPDATE_STU_COUNT:
-        case SignalEventType::UPDATE_PRAISE_COUNT:
             qInfo() << "handleUserInfoResponse: code" << static_cast<int>(code)
                     << "waits for the student list";
             break;

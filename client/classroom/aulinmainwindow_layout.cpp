@@ -627,31 +627,7 @@ void CAulinMainWindow::onBtSettingClicked() {
     qInfo() << "onBtSettingClicked";
 }
 
-void CAulinMainWindow::onReceivedChatMessage() {
-    qInfo() << "onReceivedChatMessage";
-}
-
-void CAulinMainWindow::onReceivedCheckUpdateMessage() {
-    qInfo() << "onReceivedCheckUpdateMessage";
-}
-
-void CAulinMainWindow::onReceivedUserPraiseMessage(QString userId) {
-    qInfo() << "onReceivedUserPraiseMessage" << userId;
-}
-
-void CAulinMainWindow::onReceivedProhibitChatAckMessage(bool forEverybody, QString userId,
-                                                        bool chatOn) {
-    qInfo() << "onReceivedProhibitChatAckMessage" << forEverybody << userId << chatOn;
-}
-
 void CAulinMainWindow::onOnChat(QString userId, QString tutorId, bool onChat) {
     qInfo() << "onOnChat" << userId << tutorId << onChat;
 }
 
-void CAulinMainWindow::onGrabCourseware() {
-    qInfo() << "onGrabCourseware";
-}
-
-void CAulinMainWindow::onStartOrStopAiRecord(bool start) {
-    qInfo() << "onStartOrStopAiRecord" << start;
-}

@@ -99,6 +99,3 @@ void CAulinMainWindow::onEndORXQuestion() {
     if (m_coursewareWidget) m_coursewareWidget->sendCloseExamToJs();
 }
 
-void CAulinMainWindow::onCurMicDeviceIdChanged() {
-    qInfo() << "onCurMicDeviceIdChanged";
-}

@@ -2,11 +2,13 @@
 
 #include "api/ktnetworkrequest.h"
 #include "cktagoracontrol.h"
+#include "cktvoplayermanager.h"
 #include "clientresources.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
 #include "ktmessagebox.h"
 #include "ktstore.h"
+#include "net/netprobesettings.h"
 #include "net/networkdetection.h"
 #include "rtcsdk_testcontrol.h"
 #include "session/ktvocore.h"
@@ -24,6 +26,17 @@ namespace ClassroomTest {
 using KtVoSioTest::Record;
 
 void ClassroomFixture::SetUp() {
+    // The network detection is made by the first case; whenever a window
+    // resumes it (leaving the classroom), its probes stay on the loopback.
+    static const bool probesOnLoopback = [] {
+        KtVoCore::Internal::NetworkProbeSettings probes;
+        probes.searchHost = QStringLiteral("127.0.0.1");
+        probes.imageHost = QStringLiteral("127.0.0.1");
+        probes.confirmationUrl = QStringLiteral("http://127.0.0.1:9/");
+        KtVoCore::Internal::setNetworkProbeSettingsForTests(&probes);
+        return true;
+    }();
+    (void)probesOnLoopback;
     KtVoClientResources::init();
     KtRtcTest::reset();
     KtRtcTest::changeKnobs([](KtRtcTest::Knobs& k) { k.statsIntervalMs = 0; });
@@ -46,6 +59,9 @@ void ClassroomFixture::SetUp() {
 
 void ClassroomFixture::TearDown() {
     dropWindow();
+    // The AI tiles' players are top-level widgets that the loop below would
+    // delete in any order: they go with their manager first.
+    CKtVoPlayerManager::instance()->clearPlayers();
     closeSession();
     request.reset();
     CKtAgoraControl::instance()->quit();

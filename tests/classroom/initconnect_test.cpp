@@ -347,9 +347,10 @@ TEST_F(ClassroomInitConnect, KickedOwnIdBoxesAndQuitsOtherIdNothing) {
     EXPECT_TRUE(
         boxContent(shown.first())
             .contains(QStringLiteral("你的账户已在别处登录，如非本人操作，请尽快修改密码")));
-    KtVoTest::LogCapture log;
+    QSignalSpy quit(window(), &CAulinMainWindow::sigQuitClassroom);
     emit shown.first()->sigBtRightClicked();
-    EXPECT_TRUE(log.contains(QStringLiteral("onLogoutApp")));
+    ASSERT_EQ(quit.count(), 1) << "the box's button logs out";
+    EXPECT_TRUE(quit[0][2].toBool());
 }
 
 TEST_F(ClassroomInitConnect, HolderOfAStartedClassTurnsItsMediaOn) {

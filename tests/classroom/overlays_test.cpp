@@ -210,7 +210,6 @@ TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {
         {"CAnswerMachineManager::showAnswerPanel", false, true, [&] { emit hub->sigShowAnswerPanel(true, 2); }},
         {"CAnswerMachineManager::closePublishPanel", false, true,
          [&] { emit hub->sigShowPublishPanel(false, 4); }},
-        {"onCurMicDeviceIdChanged", true, true, [&] { emit hub->sigCurMicDeviceIdChanged(); }},
     };
     for (Role role : {Role::Teacher, Role::Tutor, Role::Student}) {
         const bool student = role == Role::Student;
@@ -228,6 +227,15 @@ TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {
             EXPECT_EQ(seen, (student ? r.student : r.teacher) ? 1 : 0) << log.text().toStdString();
         }
     }
+    // A new microphone reaches the recorder of a teacher holding a started class.
+    offlineWindow(Role::Teacher);
+    CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+    course.progress = QStringLiteral("IN_LESSON");
+    course.realmStage = QStringLiteral("LESSON_STARTED");
+    StandinCalls::clear();
+    emit hub->sigCurMicDeviceIdChanged();
+    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CObsPushControl::updateMicDevice")).size(), 1);
+
     // Without a window the hub's requests reach nobody.
     dropWindow();
     KtVoTest::LogCapture log;

@@ -96,5 +96,13 @@
         <source>Reopen self study error</source>
         <translation>重新打开自习失败</translation>
     </message>
+    <message>
+        <source>Failed to create work order, please try again later.</source>
+        <translation>操作失败，请稍候再试</translation>
+    </message>
+    <message>
+        <source>Known</source>
+        <translation>知道了</translation>
+    </message>
 </context>
 </TS>

@@ -4,9 +4,12 @@
 #include <QObject>
 #include <QString>
 
-// A message of the recorder link: its type (1 to 23) and its text.
+// A message of the recorder link: its type (1 to 23) and its text; a
+// response (type 1) also carries its outcome and the type it answers.
 struct KtVoOBSMessage {
+    bool success = false;
     int type = 0;
+    int requestType = 0;
     QString text;
 };
 Q_DECLARE_METATYPE(KtVoOBSMessage)
