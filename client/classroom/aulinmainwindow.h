@@ -8,6 +8,8 @@
 #include "records/devicerecords.h"
 #include "records/ktglobal.h"
 #include "records/ktuserinfo.h"
+#include "core/records/praiseinfo.h"
+#include "core/records/stageusersinfo.h"
 #include "toolcontrolwidget.h"
 
 #include <QImage>
@@ -19,7 +21,21 @@
 #include <functional>
 #include <memory>
 
+class CCameraDisplayWidget;
 class CChatEmotionPanel;
+class CClassSortListWidget;
+class CClientUpdate;
+class CFormAgreeSwitchToTutor;
+class CFormSwitchToTutor;
+class CHandsupToolWidget;
+class CRealTimeVoiceWidget;
+class CStudentListWidget;
+class CStudentToolsWidget;
+class CTutorInLessonToolPanel;
+struct CompetitiveAnswerInfo;
+struct CurrentQuestionInfo;
+struct RandomSelectionInfo;
+struct TutorSwitchInfo;
 class CChatMuteState;
 class CCoveredMsgWidget;
 class CWonderfulMoment;
@@ -123,6 +139,62 @@ public:
     // Who may not chat; a teacher's and a tutor's window only, null otherwise.
     CChatMuteState* getChatMuteState() const { return m_chatMuteState.get(); }
 
+    // Lesson, stage, device, quiz, hand-up and class-tool events: the server's
+    // turns reach the tiles, overlays and feature managers.
+    void restoreCurrentQuestion(CurrentQuestionInfo* info);
+    // What the handlers call of the window's other areas; the layout, the
+    // operations and the overlays fill them, each logs one line until then.
+    void finishLessonAndQuit();
+    void showLessonClosedBox();
+    void moveCoursewarePage(bool belowTiles);
+    void createRealTimeVoiceWidget();
+    void showCenterTip(const QString& text);
+    void setCameraPosition(KtUserInfo& user, const QString& position, const UserOnWallPos& pos);
+    void handleUserPraise(const PraiseInfo& praise);
+    void handleSwitchToTutorAck(const TutorSwitchInfo& ack);
+    void assignLecturer(const KtUserInfo& user);
+    void closeLessonTools();
+    void startObsPushIfHolder();
+    void showBriefCoveredMsgWidget(int type, int value, const QString& text,
+                                   const QString& extra);
+    void showSlideMsgWidget(int type);
+    void showAnswerPanel(bool show, bool flag);
+    void showPublishPanel(bool show, bool flag);
+    void showPanelBar(bool show, int seq, const QString& text);
+    void showAnswerResult(bool show, int state);
+    void showChatEmotionPanel(bool show);
+    void showRandomSelection(bool show, int state, const RandomSelectionInfo* info);
+    void showCompetitiveAnswer(bool show, int state, const CompetitiveAnswerInfo* info);
+    void processTeacherOnline(bool online);
+    void processTutorOnline(bool online);
+    void syncCourseClock(qint64 startMs);
+    void setGroupSeatCount(int count);
+    void onTableCameraMicStateChange();
+    CCameraDisplayWidget* findStudentCamera(const QString& userId) const;
+    // The AI-lesson video of a tile, until the tile plays it.
+    void tileShowOrHidePlayer(CCameraDisplayWidget* tile, bool visible);
+    void tileSetAiVideoMute(CCameraDisplayWidget* tile, bool muted);
+    // The quiz signals of the feature hub, until the hub is linked here.
+    void emitAnswerState(int state);
+    void emitEndQuestion(int seq);
+    void emitAnswerStatistics(const void* payload, SignalEventType code);
+    // The widgets these events reach; the layout makes them (tests hand them in).
+    void setLessonButtons(QWidget* startLesson, QWidget* endClass, QWidget* switchToTutor);
+    void setStudentWidgets(CStudentListWidget* list, CStudentToolsWidget* tools,
+                           CHandsupToolWidget* handsUp, CClassSortListWidget* sortList);
+    void setCameras(CCameraDisplayWidget* lecturer, const QList<CCameraDisplayWidget*>& students);
+    void setAiVoiceCameras(const QList<CCameraDisplayWidget*>& cameras);
+    void setTutorToolPanel(CTutorInLessonToolPanel* panel);
+    QList<CCameraDisplayWidget*> aiVoiceCameras() const { return m_aiVoiceCameras; }
+    CFormAgreeSwitchToTutor* agreeSwitchForm() const;
+    CFormSwitchToTutor* switchToTutorForm() const;
+    void setSwitchToTutorForm(CFormSwitchToTutor* form);
+    CKtMessageBox* teacherReplacedBox() const;
+    CClientUpdate* clientUpdate() const;
+    QString obsoleteVersionText() const { return m_obsoleteVersionText; }
+    QTimer* afterClassRankTimer() const { return m_afterClassRankTimer; }
+    QTimer* endAnswerTimer() const { return m_endAnswerTimer; }
+
 signals:
     void sigReLogin();
     void sigMainWindowPosChange(int x, int y);
@@ -171,6 +243,13 @@ public slots:
     void onScreenshotMin();
     void onScreenshotMax();
     void onReceivedOBSMessage(const KtVoOBSMessage& message);
+    // A small-lesson student's after-class rank that never came: stops the class.
+    void onAfterClassRankTimeout();
+    // The answer result one second after the quiz was ended.
+    void onEndAnswerTimeout();
+    void onCheckUpdateResult(bool update, bool enterClass);
+    void onUpdateFinished(bool quit);
+    void onCourseRequestFinished();
 
 private:
     void connectSignals();
@@ -205,4 +284,27 @@ private:
     std::function<bool()> m_rankBoardProbe;
     // The chat-mute state, made for a teacher and a tutor.
     std::unique_ptr<CChatMuteState> m_chatMuteState;
+    // Lesson, stage, device, quiz, hand-up and class-tool events.
+    void showFailureTip(const QString& text, const QString& serverText);
+    QRect coursewareGlobalRect() const;
+    void ensureHandlerTimers();
+    QPointer<QWidget> m_btStartLesson;
+    QPointer<QWidget> m_btEndClass;
+    QPointer<QWidget> m_btSwitchToTutor;
+    QPointer<CFormAgreeSwitchToTutor> m_formAgreeSwitchToTutor;
+    QPointer<CFormSwitchToTutor> m_formSwitchToTutor;
+    QPointer<CCameraDisplayWidget> m_lecturerCamera;
+    QList<CCameraDisplayWidget*> m_studentCameras;
+    QList<CCameraDisplayWidget*> m_aiVoiceCameras;
+    QPointer<CStudentListWidget> m_studentListWidget;
+    QPointer<CRealTimeVoiceWidget> m_realTimeVoiceWidget;
+    QPointer<CStudentToolsWidget> m_studentToolsWidget;
+    QPointer<CHandsupToolWidget> m_handsUpToolWidget;
+    QPointer<CClassSortListWidget> m_classSortListWidget;
+    QPointer<CTutorInLessonToolPanel> m_tutorToolPanel;
+    QPointer<CClientUpdate> m_clientUpdate;
+    QString m_obsoleteVersionText;
+    bool m_signOnShown = false;
+    QTimer* m_afterClassRankTimer = nullptr;
+    QTimer* m_endAnswerTimer = nullptr;
 };
