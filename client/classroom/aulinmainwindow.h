@@ -4,12 +4,12 @@
 #include "cchatwidget.h"
 #include "ccoursewarewidget.h"
 #include "classroomtypes.h"
+#include "core/records/praiseinfo.h"
+#include "core/records/stageusersinfo.h"
 #include "core/signaleventtype.h"
 #include "records/devicerecords.h"
 #include "records/ktglobal.h"
 #include "records/ktuserinfo.h"
-#include "core/records/praiseinfo.h"
-#include "core/records/stageusersinfo.h"
 #include "toolcontrolwidget.h"
 
 #include <QImage>
@@ -155,8 +155,7 @@ public:
     void assignLecturer(const KtUserInfo& user);
     void closeLessonTools();
     void startObsPushIfHolder();
-    void showBriefCoveredMsgWidget(int type, int value, const QString& text,
-                                   const QString& extra);
+    void showBriefCoveredMsgWidget(int type, int value, const QString& text, const QString& extra);
     void showSlideMsgWidget(int type);
     void showAnswerPanel(bool show, bool flag);
     void showPublishPanel(bool show, bool flag);

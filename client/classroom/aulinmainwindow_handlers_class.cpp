@@ -43,7 +43,8 @@ bool aiPlayerOn() {
 
 // The client's text, then the server's in parentheses when it sent one.
 QString withServerText(const QString& text, const QString& serverText) {
-    return serverText.isEmpty() ? text : text + QStringLiteral("(") + serverText + QStringLiteral(")");
+    return serverText.isEmpty() ? text
+                                : text + QStringLiteral("(") + serverText + QStringLiteral(")");
 }
 
 }  // namespace
@@ -55,13 +56,13 @@ QRect CAulinMainWindow::coursewareGlobalRect() const {
 
 bool CAulinMainWindow::handleDeviceStateResponse(SignalEventType code, const QString& text,
                                                  int value, void* data) {
-    CKtVoCore* core = CKtVoCore::instance();
     switch (code) {
         case SignalEventType::DEVICE_STATE_CHANGE:
             if (auto* state = payloadAs<DeviceState>(code, data)) {
                 if (text.isEmpty()) break;
                 if (m_studentListWidget) m_studentListWidget->updateUserDeviceState(text, state);
-                if (CCameraDisplayWidget* tile = findStudentCamera(text)) tile->setDeviceState(*state);
+                if (CCameraDisplayWidget* tile = findStudentCamera(text))
+                    tile->setDeviceState(*state);
             }
             break;
         case SignalEventType::USER_MIC_VIDEO_CHANGED: {
@@ -91,7 +92,8 @@ bool CAulinMainWindow::handleDeviceStateResponse(SignalEventType code, const QSt
                 }
                 onTableCameraMicStateChange();
                 CVideoPKManager* pk = CVideoPKManager::instance();
-                if (pk->isPKInProgress()) pk->updateUserMediaState(id, change->mediaType, change->off);
+                if (pk->isPKInProgress())
+                    pk->updateUserMediaState(id, change->mediaType, change->off);
             }
             if (users.isEmpty()) break;
             CGroupRoomManager* rooms = CGroupRoomManager::instance();
@@ -106,7 +108,6 @@ bool CAulinMainWindow::handleDeviceStateResponse(SignalEventType code, const QSt
         default:
             return false;
     }
-    Q_UNUSED(core);
     deletePayload(code, data);
     return true;
 }
@@ -170,7 +171,8 @@ bool CAulinMainWindow::handleQuestionResponse(SignalEventType code, const QStrin
             if (!ok || !info || info->questionSeq == -1) break;
             current = *info;
             if (info->category == QLatin1String("SINGLE") && !info->proofResults.isEmpty())
-                core->m_wrongAnswerInfo.submittedOptions = info->proofResults.first().submittedOptions;
+                core->m_wrongAnswerInfo.submittedOptions =
+                    info->proofResults.first().submittedOptions;
             if (student) {
                 restoreCurrentQuestion(info);
                 track(QStringLiteral("pptastart"));
@@ -207,20 +209,22 @@ bool CAulinMainWindow::handleQuestionResponse(SignalEventType code, const QStrin
         case SignalEventType::SUBMIT_QUESTION_ACK: {
             auto* proof = payloadAs<ProofResult>(code, data);
             if (!ok || !proof) {
-                for (AnswerProofResult& entry : current.proofResults) entry.submittedOptions.clear();
+                for (AnswerProofResult& entry : current.proofResults)
+                    entry.submittedOptions.clear();
                 CToastMessage::showToast(withServerText(tr("failed to submit answer"), text),
                                          CToastMessage::FAILURE, this, 3000);
                 break;
             }
             current.updateProofResult(*proof);
-            const bool single = current.category.isEmpty()
-                                    ? proof->questionProofResults.size() == 1
-                                    : current.category.compare(QLatin1String("SINGLE"),
-                                                               Qt::CaseInsensitive) == 0;
+            const bool single =
+                current.category.isEmpty()
+                    ? proof->questionProofResults.size() == 1
+                    : current.category.compare(QLatin1String("SINGLE"), Qt::CaseInsensitive) == 0;
             if (!single) {
                 if (current.questionEnded) {
                     showChatEmotionPanel(false);
-                    if (!core->isSmallLesson()) showBriefCoveredMsgWidget(7, 0, QString(), QString());
+                    if (!core->isSmallLesson())
+                        showBriefCoveredMsgWidget(7, 0, QString(), QString());
                 } else {
                     showBriefCoveredMsgWidget(5, 0, QString(), QString());
                 }
@@ -292,7 +296,8 @@ bool CAulinMainWindow::handleQuestionResponse(SignalEventType code, const QStrin
             showPanelBar(false, -1, QString());
             break;
         case SignalEventType::QUESTION_PROMPT:
-            if (ok && text.compare(QLatin1String("QUESTION_DURATION_EXCESS"), Qt::CaseInsensitive) == 0)
+            if (ok &&
+                text.compare(QLatin1String("QUESTION_DURATION_EXCESS"), Qt::CaseInsensitive) == 0)
                 showSlideMsgWidget(6);
             break;
         default:
@@ -341,8 +346,8 @@ bool CAulinMainWindow::handleHandsUpResponse(SignalEventType code, const QString
         case SignalEventType::HANDS_DOWN_ACK:
             if (!student || !m_studentToolsWidget) break;
             if (!ok) {
-                CToastMessage::showToast(QStringLiteral("取消举手失败"), CToastMessage::FAILURE, this,
-                                         3000);
+                CToastMessage::showToast(QStringLiteral("取消举手失败"), CToastMessage::FAILURE,
+                                         this, 3000);
                 break;
             }
             m_studentToolsWidget->showHandsDown();
@@ -553,8 +558,8 @@ bool CAulinMainWindow::handleTimerResponse(SignalEventType code, const QString&,
     return true;
 }
 
-bool CAulinMainWindow::handleSelectorResponse(SignalEventType code, const QString& text,
-                                              int value, void* data) {
+bool CAulinMainWindow::handleSelectorResponse(SignalEventType code, const QString& text, int value,
+                                              void* data) {
     const bool ok = value == 0;
     auto* info = payloadAs<RandomSelectionInfo>(code, data);
     switch (code) {
@@ -598,8 +603,7 @@ bool CAulinMainWindow::handleCompetitiveAnswerResponse(SignalEventType code, con
     const bool ok = value == 0;
     auto* info = payloadAs<CompetitiveAnswerInfo>(code, data);
     auto failure = [this, &text](const QString& message) {
-        CToastMessage::showToast(withServerText(message, text), CToastMessage::FAILURE, this,
-                                 3000);
+        CToastMessage::showToast(withServerText(message, text), CToastMessage::FAILURE, this, 3000);
     };
     switch (code) {
         case SignalEventType::CURRENT_COMPETITIVE_ANSWER: {

@@ -263,7 +263,8 @@ bool CAulinMainWindow::handleLessonResponse(SignalEventType code, const QString&
             break;
         case SignalEventType::PROPOSE_SWITCH_TO_TUTOR: {
             if (!core->isSelfTutor()) break;
-            if (!m_formAgreeSwitchToTutor) m_formAgreeSwitchToTutor = new CFormAgreeSwitchToTutor(this);
+            if (!m_formAgreeSwitchToTutor)
+                m_formAgreeSwitchToTutor = new CFormAgreeSwitchToTutor(this);
             CFormAgreeSwitchToTutor* form = m_formAgreeSwitchToTutor;
             form->show();
             QPushButton* minimize = minimizeButton();
@@ -374,7 +375,8 @@ bool CAulinMainWindow::handleStageResponse(SignalEventType code, const QString& 
             if (!stage->offUserIds.isEmpty()) {
                 QList<KtUserInfo> staying;
                 for (CCameraDisplayWidget* tile : m_studentCameras)
-                    if (!stage->offUserIds.contains(tile->userId())) staying.append(tile->userInfo());
+                    if (!stage->offUserIds.contains(tile->userId()))
+                        staying.append(tile->userInfo());
                 updateStudentCameras(staying, false, false);
             }
             if (code == SignalEventType::OFF_TABLE_ACK || code == SignalEventType::OFF_WALL_ACK) {

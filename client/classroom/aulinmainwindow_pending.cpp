@@ -5,17 +5,17 @@
 #include "aulinmainwindow.h"
 
 #include "ccameradisplaywidget.h"
+#include "cclasssortlistwidget.h"
 #include "cformagreeswitchtotutor.h"
 #include "cformswitchtotutor.h"
-#include "clientupdate.h"
-#include "ktmessagebox.h"
-#include "cclasssortlistwidget.h"
 #include "chandsuptoolwidget.h"
-#include "crealtimevoicewidget.h"
+#include "clientupdate.h"
 #include "core/signalpayloads.h"
+#include "crealtimevoicewidget.h"
 #include "cstudentlistwidget.h"
 #include "cstudenttoolswidget.h"
 #include "ctutorinlessontoolpanel.h"
+#include "ktmessagebox.h"
 #include "standincalls.h"
 
 #include <QDebug>

@@ -293,7 +293,8 @@ TEST_F(LessonHandlers, EndLessonClosesOnlyATutorsLesson) {
         ASSERT_EQ(shown.size(), row.closes ? 1 : 0);
         EXPECT_EQ(window()->lessonCompleted(), row.closes);
         if (row.closes) {
-            EXPECT_TRUE(boxContent(shown.at(0)).contains(QStringLiteral("主讲老师已结束课程，教室已关闭")));
+            EXPECT_TRUE(
+                boxContent(shown.at(0)).contains(QStringLiteral("主讲老师已结束课程，教室已关闭")));
         }
         for (CKtMessageBox* box : shown) delete box;
     }
@@ -420,8 +421,7 @@ TEST_F(LessonHandlers, TwoProposalsOneFormUnderTheMinimiseButton) {
     EXPECT_EQ(window()->findChildren<CFormAgreeSwitchToTutor*>().size(), 1);
     EXPECT_TRUE(form->isVisible());
     QPushButton* minimize = window()->minimizeButton();
-    const QPoint corner =
-        minimize->mapToGlobal(QPoint(minimize->width(), minimize->height()));
+    const QPoint corner = minimize->mapToGlobal(QPoint(minimize->width(), minimize->height()));
     EXPECT_EQ(form->frameGeometry().topLeft() + QPoint(form->width(), 0),
               QPoint(corner.x(), corner.y() + 18));
 }
@@ -464,9 +464,9 @@ TEST_F(LessonHandlers, LiveLecturerByRoleAndProgress) {
         const char* progress;
         bool assigned;
     } rows[] = {
-        {"TEACHER", "IN_LESSON", true},     {"TEACHER", "PRE_LESSON", false},
-        {"TUTOR", "PRE_LESSON", true},      {"TUTOR", "AFTER_LESSON", true},
-        {"TUTOR", "IN_LESSON", false},      {"STUDENT", "IN_LESSON", false},
+        {"TEACHER", "IN_LESSON", true}, {"TEACHER", "PRE_LESSON", false},
+        {"TUTOR", "PRE_LESSON", true},  {"TUTOR", "AFTER_LESSON", true},
+        {"TUTOR", "IN_LESSON", false},  {"STUDENT", "IN_LESSON", false},
     };
     makeWindow(Role::Student, Lesson::Small, false);
     for (const Row& row : rows) {

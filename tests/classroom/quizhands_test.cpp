@@ -91,8 +91,11 @@ TEST_F(QuizHandsHandlers, CurrentQuestionGivesLecturersTheAnswerState) {
     struct Row {
         bool ended, published, answered;
         int state;
-    } rows[] = {{false, false, false, 2}, {true, false, false, 3}, {true, false, true, 4},
-                {true, true, true, 5}, {false, true, false, 5}};
+    } rows[] = {{false, false, false, 2},
+                {true, false, false, 3},
+                {true, false, true, 4},
+                {true, true, true, 5},
+                {false, true, false, 5}};
     makeWindow(Role::Teacher, Lesson::Small, false);
     for (const Row& row : rows) {
         clearCalls();
@@ -247,7 +250,8 @@ TEST_F(QuizHandsHandlers, RedPacketsAndGrabs) {
         sender->groupSeq = 77;
         sender->groupName = QStringLiteral("normal");
         inject(SignalEventType::GIVE_RED_PACKET, QString(), 0, sender);
-        EXPECT_EQ(pending("showBriefCoveredMsgWidget"), QStringList{brief(8, 77, row.label, "normal")});
+        EXPECT_EQ(pending("showBriefCoveredMsgWidget"),
+                  QStringList{brief(8, 77, row.label, "normal")});
     }
     EXPECT_EQ(trackedCount(QStringLiteral("redreceived")), 3);
     struct Grab {
@@ -376,8 +380,8 @@ TEST_F(QuizHandsHandlers, TwoObsoleteNoticesStartOneUpdateCheck) {
     EXPECT_EQ(window()->clientUpdate(), update);
     EXPECT_EQ(window()->findChildren<CClientUpdate*>().size(), 1);
     EXPECT_EQ(window()->obsoleteVersionText(), QStringLiteral("2.1 is too old"));
-    ASSERT_TRUE(KtVoTest::HttpService::waitUntil([&] { return checks() >= 1; },
-                                                 KtVoTest::scaledMs(10000)));
+    ASSERT_TRUE(
+        KtVoTest::HttpService::waitUntil([&] { return checks() >= 1; }, KtVoTest::scaledMs(10000)));
     pump(300);
     EXPECT_EQ(checks(), 1);
 }

@@ -30,7 +30,7 @@ protected:
     }
     // Student tiles of these users, in order, handed to the window.
     QList<CCameraDisplayWidget*> giveTiles(std::initializer_list<const char*> ids,
-                                          CCameraDisplayWidget* lecturer = nullptr) {
+                                           CCameraDisplayWidget* lecturer = nullptr) {
         QList<CCameraDisplayWidget*> tiles;
         for (const char* id : ids)
             tiles.append(new CCameraDisplayWidget(1, 0, user(id), window(), window()));
@@ -142,8 +142,8 @@ TEST_F(StageDeviceHandlers, NumericWallUsersTextMeansGroupScope) {
         clearCalls();
         auto* list = new QList<KtUserInfo>{user("s1"), user("s2")};
         inject(SignalEventType::WALL_USERS_ACK, QString::fromLatin1(row.text), 0, list);
-        EXPECT_TRUE(logged(QStringLiteral("updateStudentCameras: 2 %1 false")
-                               .arg(row.group ? "true" : "false")));
+        EXPECT_TRUE(logged(
+            QStringLiteral("updateStudentCameras: 2 %1 false").arg(row.group ? "true" : "false")));
         EXPECT_EQ(CKtVoCore::instance()->m_courseInfo.stuStatus.onTableUserIds.size(), 0);
     }
     clearCalls();
@@ -301,13 +301,12 @@ TEST_F(StageDeviceHandlers, ChatFailures) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.serverText);
         dropToasts();
-        EXPECT_FALSE(window()->handleChatResponse(SignalEventType::SEND_EMOTION_ACK,
-                                                  QString::fromLatin1(row.serverText), -1,
-                                                  nullptr));
+        EXPECT_FALSE(window()->handleChatResponse(
+            SignalEventType::SEND_EMOTION_ACK, QString::fromLatin1(row.serverText), -1, nullptr));
         EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(row.toast)});
     }
     dropToasts();
-    EXPECT_FALSE(window()->handleChatResponse(SignalEventType::SEND_EMOTION_ACK, QString(), 0,
-                                              nullptr));
+    EXPECT_FALSE(
+        window()->handleChatResponse(SignalEventType::SEND_EMOTION_ACK, QString(), 0, nullptr));
     EXPECT_TRUE(toasts().isEmpty());
 }

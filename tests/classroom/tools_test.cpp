@@ -51,10 +51,11 @@ TEST_F(ToolHandlers, InitConnectTimerIsRestoredOrFollowed) {
         const char* call;  // what the client did
     } rows[] = {
         {"teacher restores", Role::Teacher, "IN_LESSON", "on", "CTimerManager::restoreTimer"},
-        {"tutor before the lesson", Role::Tutor, "PRE_LESSON", "on",
-         "CTimerManager::restoreTimer"},
-        {"tutor in the lesson", Role::Tutor, "IN_LESSON", "on", "CStudentToolsWidget::startTimer 40"},
-        {"student, running", Role::Student, "IN_LESSON", "on", "CStudentToolsWidget::startTimer 40"},
+        {"tutor before the lesson", Role::Tutor, "PRE_LESSON", "on", "CTimerManager::restoreTimer"},
+        {"tutor in the lesson", Role::Tutor, "IN_LESSON", "on",
+         "CStudentToolsWidget::startTimer 40"},
+        {"student, running", Role::Student, "IN_LESSON", "on",
+         "CStudentToolsWidget::startTimer 40"},
         {"student, paused", Role::Student, "IN_LESSON", "pause",
          "CStudentToolsWidget::pauseTimer 40"},
         {"student, other", Role::Student, "IN_LESSON", "off", "CStudentToolsWidget::closeTimer"},
@@ -70,8 +71,9 @@ TEST_F(ToolHandlers, InitConnectTimerIsRestoredOrFollowed) {
                             stubs(QStringLiteral("CStudentToolsWidget::"));
         ASSERT_EQ(calls.size(), 1) << calls.join('\n').toStdString();
         if (QString::fromLatin1(row.call) == QLatin1String("CTimerManager::restoreTimer")) {
-            EXPECT_EQ(calls.at(0), QStringLiteral("CTimerManager::restoreTimer set %1 CAulinMainWindow")
-                                       .arg(areaText()));
+            EXPECT_EQ(calls.at(0),
+                      QStringLiteral("CTimerManager::restoreTimer set %1 CAulinMainWindow")
+                          .arg(areaText()));
         } else {
             EXPECT_EQ(calls.at(0), QString::fromLatin1(row.call));
         }
@@ -99,12 +101,12 @@ TEST_F(ToolHandlers, TimerEventsReachTheBarAndTheTool) {
     inject(SignalEventType::TIMER_CLOSE);
     inject(SignalEventType::TIMER_PAUSE_ACK, QString(), 20);
     inject(SignalEventType::TIMER_CONTINUE_ACK, QString(), 20);
-    EXPECT_EQ(StandinCalls::all(),
-              (QStringList{"CStudentToolsWidget::startTimer 60", "CStudentToolsWidget::pauseTimer 50",
-                           "CStudentToolsWidget::startTimer 50", "CTimerManager::onTimerComplete",
-                           "CStudentToolsWidget::playTimerSound", "CStudentToolsWidget::closeTimer",
-                           "CTimerManager::onTimerPauseAck 20",
-                           "CTimerManager::onTimerContinueAck 20"}));
+    EXPECT_EQ(
+        StandinCalls::all(),
+        (QStringList{"CStudentToolsWidget::startTimer 60", "CStudentToolsWidget::pauseTimer 50",
+                     "CStudentToolsWidget::startTimer 50", "CTimerManager::onTimerComplete",
+                     "CStudentToolsWidget::playTimerSound", "CStudentToolsWidget::closeTimer",
+                     "CTimerManager::onTimerPauseAck 20", "CTimerManager::onTimerContinueAck 20"}));
 }
 
 TEST_F(ToolHandlers, CompetitiveAnswerOpensByStatusAndTime) {
@@ -143,7 +145,8 @@ TEST_F(ToolHandlers, CompetitiveAnswerAcknowledgements) {
     inject(SignalEventType::COMPETITIVE_ANSWER_BEGIN_ACK);  // no record
     QStringList shown = toasts();
     shown.sort();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("开始抢答失败"), QStringLiteral("开始抢答失败(x)")}));
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("开始抢答失败"), QStringLiteral("开始抢答失败(x)")}));
     dropToasts();
     inject(SignalEventType::COMPETITIVE_ANSWER_TRY_COMPETE_ACK, QString(), -1);
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("抢答失败")});
