@@ -6,6 +6,8 @@
 #include "ccoursewarewidget.h"
 #include "classroomtypes.h"
 #include "crealtimevoicewidget.h"
+#include "core/records/praiseinfo.h"
+#include "core/records/stageusersinfo.h"
 #include "core/signaleventtype.h"
 #include "postureremindwidget.h"
 #include "posturewidget.h"
@@ -55,6 +57,12 @@ class QKeyEvent;
 class QLabel;
 class QMouseEvent;
 class QPushButton;
+class CClientUpdate;
+class CFormAgreeSwitchToTutor;
+class CFormSwitchToTutor;
+class CRealTimeVoiceWidget;
+struct CurrentQuestionInfo;
+struct TutorSwitchInfo;
 class CChatMuteState;
 class CCoveredMsgWidget;
 class CWonderfulMoment;
@@ -304,6 +312,36 @@ public:
     bool isDragging() const { return m_dragging; }
     CPrepareClassArrowWidget* prepareClassArrow() const { return m_prepareClassArrow; }
 
+    // --- Lesson, stage, device, quiz, hand-up and class-tool events
+    // (aulinmainwindow_lesson.cpp, aulinmainwindow_handlers_class.cpp) ---
+    void restoreCurrentQuestion(CurrentQuestionInfo* info);
+    void handleUserPraise(const PraiseInfo& praise);
+    void handleSwitchToTutorAck(const TutorSwitchInfo& ack);
+    // Still to come from the overlays; each logs one line until then.
+    void showBriefCoveredMsgWidget(int type, int value, const QString& text, const QString& extra);
+    void showSlideMsgWidget(int type);
+    void processTeacherOnline(bool online);
+    void processTutorOnline(bool online);
+    void syncCourseClock(qint64 startMs);
+    void onTableCameraMicStateChange();
+    // The quiz signals of the feature hub, until the hub is linked here.
+    void emitAnswerState(int state);
+    void emitEndQuestion(int seq);
+    void emitAnswerStatistics(const void* payload, SignalEventType code);
+    // The student tiles and the AI voice tiles, until the stage area places
+    // them (tests hand them in).
+    void setStudentCameras(const QList<CCameraDisplayWidget*>& tiles);
+    void setAiVoiceCameras(const QList<CCameraDisplayWidget*>& cameras);
+    QList<CCameraDisplayWidget*> aiVoiceCameras() const { return m_aiVoiceCameras; }
+    CFormAgreeSwitchToTutor* agreeSwitchForm() const;
+    CFormSwitchToTutor* switchToTutorForm() const;
+    void setSwitchToTutorForm(CFormSwitchToTutor* form);
+    CKtMessageBox* teacherReplacedBox() const;
+    CClientUpdate* clientUpdate() const;
+    QString obsoleteVersionText() const { return m_obsoleteVersionText; }
+    QTimer* afterClassRankTimer() const { return m_afterClassRankTimer; }
+    QTimer* endAnswerTimer() const { return m_endAnswerTimer; }
+
 signals:
     void sigReLogin();
     void sigMainWindowPosChange(int x, int y);
@@ -352,6 +390,13 @@ public slots:
     void onScreenshotMin();
     void onScreenshotMax();
     void onReceivedOBSMessage(const KtVoOBSMessage& message);
+    // A small-lesson student's after-class rank that never came: stops the class.
+    void onAfterClassRankTimeout();
+    // The answer result one second after the quiz was ended.
+    void onEndAnswerTimeout();
+    void onCheckUpdateResult(bool update, bool enterClass);
+    void onUpdateFinished(bool quit);
+    void onCourseRequestFinished();
 
     // --- Layout and theme: the controls' slots. The class controls, stage,
     // side-panel and action areas fill those that log one line. ---
@@ -492,4 +537,17 @@ private:
     bool m_mapped = false;
     QPoint m_pressOffset;
     QPointer<CPrepareClassArrowWidget> m_prepareClassArrow;
+
+    // --- Lesson, stage, device, quiz, hand-up and class-tool events ---
+    void showFailureTip(const QString& text, const QString& serverText);
+    QRect coursewareGlobalRect() const;
+    void ensureHandlerTimers();
+    QPointer<CFormAgreeSwitchToTutor> m_formAgreeSwitchToTutor;
+    QPointer<CFormSwitchToTutor> m_formSwitchToTutor;
+    QList<CCameraDisplayWidget*> m_aiVoiceCameras;
+    QPointer<CClientUpdate> m_clientUpdate;
+    QString m_obsoleteVersionText;
+    bool m_signOnShown = false;
+    QTimer* m_afterClassRankTimer = nullptr;
+    QTimer* m_endAnswerTimer = nullptr;
 };
