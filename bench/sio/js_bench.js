@@ -5,9 +5,9 @@
 //   node js_bench.js decode|encode <frame.txt> <count>  socket.io-parser
 const fs = require('fs');
 
-function median(a) {
+function quantile(a, q) {
   const s = a.slice().sort((x, y) => x - y);
-  return s[Math.floor(s.length / 2)];
+  return s[Math.min(s.length - 1, Math.floor(q * s.length))];
 }
 
 async function roundTrips(url, count, payloadFile) {
@@ -28,7 +28,10 @@ async function roundTrips(url, count, payloadFile) {
   }
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
   socket.close();
-  return { seconds, rtPerSec: count / seconds, medianUs: median(lat) };
+  return {
+    seconds, rtPerSec: count / seconds,
+    medianUs: quantile(lat, 0.5), p90Us: quantile(lat, 0.9), p99Us: quantile(lat, 0.99),
+  };
 }
 
 function codec(mode, file, count) {

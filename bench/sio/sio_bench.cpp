@@ -190,11 +190,14 @@ NodeServer& server() {
     return *s;
 }
 
-double median(std::vector<double> v) {
+// The q-quantile (0.5: the median) of a sample.
+double quantile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
 }
+
+double median(const std::vector<double>& v) { return quantile(v, 0.5); }
 
 void BM_RoundTrip_Ours(benchmark::State& state) {
     const size_t bytes = static_cast<size_t>(state.range(0));
@@ -253,6 +256,8 @@ void BM_RoundTrip_Ours(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["median_us"] = median(lat);
+    state.counters["p90_us"] = quantile(lat, 0.9);
+    state.counters["p99_us"] = quantile(lat, 0.99);
     c.sync_close();
     sio::set_log_sink(nullptr);
 }
@@ -283,6 +288,8 @@ void BM_RoundTrip_JsClient(benchmark::State& state) {
         state.SetIterationTime(d["seconds"].GetDouble());
         state.counters["rt_per_s"] = d["rtPerSec"].GetDouble();
         state.counters["median_us"] = d["medianUs"].GetDouble();
+        state.counters["p90_us"] = d["p90Us"].GetDouble();
+        state.counters["p99_us"] = d["p99Us"].GetDouble();
     }
     std::remove(payloadFile.c_str());
 }
@@ -385,8 +392,10 @@ public:
             const std::string kb = std::string(size) == "1024" ? "1 KB" : "64 KB";
             line("emit->ack " + kb + " round trips/s", "BM_RoundTrip_Ours/" + std::string(size), "items_per_second",
                  "js client", "BM_RoundTrip_JsClient/" + std::string(size), "rt_per_s", false);
-            line("emit->ack " + kb + " median us", "BM_RoundTrip_Ours/" + std::string(size), "median_us",
-                 "js client", "BM_RoundTrip_JsClient/" + std::string(size), "median_us", true);
+            for (const char* q : {"median", "p90", "p99"})
+                line("emit->ack " + kb + " " + q + " us", "BM_RoundTrip_Ours/" + std::string(size),
+                     std::string(q) + "_us", "js client", "BM_RoundTrip_JsClient/" + std::string(size),
+                     std::string(q) + "_us", true);
         }
         for (int kind : {users_1k, users_64k, points_64k}) {
             const std::string k = std::to_string(kind);

@@ -59,6 +59,7 @@ void CTipsButton::setLabelText(const QString& text) {
 void CTipsButton::setTips(const QString& tips) {
     StandinCalls::stub(kClass, "setTips", tips);
     m_tips = tips;
+    if (!m_tip) return;
     m_tip->setText(tips);
     if (tips.isEmpty()) m_tip->hide();
 }
@@ -73,7 +74,7 @@ void CTipsButton::setBtnDisabled(bool disabled) {
     m_glyph->setDisabled(disabled);
     m_text->setDisabled(disabled);
     setDisabled(disabled);
-    if (!disabled) m_tip->hide();
+    if (!disabled && m_tip) m_tip->hide();
 }
 
 void CTipsButton::setLabelState(const QString& state) {
@@ -85,7 +86,7 @@ void CTipsButton::setLabelState(const QString& state) {
 }
 
 void CTipsButton::showTip() {
-    if (isEnabled() || m_tips.isEmpty()) return;
+    if (isEnabled() || m_tips.isEmpty() || !m_tip) return;
     m_tip->adjustSize();
     const QPoint below = mapToGlobal(QPoint((width() - m_tip->width()) / 2, height() + 4));
     m_tip->move(below);
@@ -97,7 +98,7 @@ bool CTipsButton::event(QEvent* event) {
     // says why it is disabled.
     if (event->type() == QEvent::Enter)
         showTip();
-    else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide)
+    else if ((event->type() == QEvent::Leave || event->type() == QEvent::Hide) && m_tip)
         m_tip->hide();
     return QPushButton::event(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 
@@ -42,6 +44,8 @@ private:
     QLabel* m_glyph = nullptr;
     QLabel* m_text = nullptr;
     QLabel* m_dot = nullptr;
-    QLabel* m_tip = nullptr;
+    // A top-level tip; guarded, since closing every top-level window may
+    // delete it before the button.
+    QPointer<QLabel> m_tip;
     QString m_tips;
 };

@@ -12,14 +12,13 @@
 #include <tuple>
 #include <utility>
 
-#include <rapidjson/memorystream.h>
-#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include "internal/json_writer.h"
+#include "internal/key_order.h"
 
 namespace sio {
 
@@ -222,6 +221,10 @@ std::size_t loneSurrogates(const char* in, char* text, std::size_t size) {
     return found;
 }
 
+// The powers of ten a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // Builds the message tree straight from the parser's events (no DOM). Each
 // container is made at its end, with its final size; the members of an
 // object are sorted once there.
@@ -245,20 +248,60 @@ public:
 
     bool Null() { return add(make<null_message>()); }
     bool Bool(bool b) { return add(make<bool_message>(b)); }
+    // The parser has checked the grammar: -?(0|[1-9]\d*)(\.\d+)?([eE][+-]?\d+)?
     bool RawNumber(const char* s, rapidjson::SizeType len, bool) {
         if (skipping()) return true;
         const char* end = s + len;
-        bool integral = true;
-        for (const char* c = s; c != end; ++c)
-            if (*c == '.' || *c == 'e' || *c == 'E') {
-                integral = false;
-                break;
+        const char* p = s;
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        // The significant digits as one integer (meaningful up to 19 of them;
+        // beyond, it wraps and only the count is used).
+        uint64_t digits = 0;
+        std::ptrdiff_t count = 0;
+        std::ptrdiff_t fraction = 0;
+        auto isDigit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
+        if (*p == '0') ++p;  // the grammar allows no other leading zero
+        const char* from = p;
+        while (p != end && isDigit(*p)) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+        count = p - from;
+        if (p == end) {
+            // Up to 18 digits never overflow; longer ones are checked.
+            if (count <= 18) {
+                const int64_t v = static_cast<int64_t>(digits);
+                return add(make<int_message>(negative ? -v : v));
             }
-        if (integral) {
             int64_t v = 0;
             auto r = std::from_chars(s, end, v);
             if (r.ec == std::errc() && r.ptr == end) return add(make<int_message>(v));
             return fail("integer beyond 64 bits");
+        }
+        if (*p == '.') {
+            const char* first = ++p;
+            if (count == 0)
+                while (p != end && *p == '0') ++p;
+            from = p;
+            while (p != end && isDigit(*p)) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+            count += p - from;
+            fraction = p - first;
+        }
+        if (count <= 19) {
+            int exponent = 0;
+            if (p != end) {  // at 'e' or 'E'
+                ++p;
+                const bool down = *p == '-';
+                if (*p == '-' || *p == '+') ++p;
+                for (; p != end && exponent < 10000; ++p) exponent = exponent * 10 + (*p - '0');
+                if (down) exponent = -exponent;
+            }
+            const std::ptrdiff_t scale = exponent - fraction;
+            if (count == 0) return add(make<double_message>(negative ? -0.0 : 0.0));
+            // Both operands exact, so one rounding: the correctly rounded value.
+            if (digits <= (uint64_t(1) << 53) && scale >= -22 && scale <= 22) {
+                double d = static_cast<double>(digits);
+                d = scale < 0 ? d / kExactTens[-scale] : d * kExactTens[scale];
+                return add(make<double_message>(negative ? -d : d));
+            }
         }
         double d = 0;
         auto r = std::from_chars(s, end, d);
@@ -280,8 +323,9 @@ public:
     bool Key(const char* s, rapidjson::SizeType len, bool) {
         frame& f = m_scratch.frames.back();
         if (f.cut) return true;
-        m_scratch.members.emplace_back(std::piecewise_construct, std::forward_as_tuple(s, len),
-                                       std::forward_as_tuple());
+        // The text is parsed in place, so the key stays where it is until the end.
+        m_scratch.keys.emplace_back(s, len);
+        m_scratch.items.emplace_back();
         if (len == 12 && std::memcmp(s, "_placeholder", 12) == 0) f.placeholder = true;
         return true;
     }
@@ -296,23 +340,25 @@ public:
 private:
     struct build_scratch {
         struct frame {
-            std::size_t start = 0;     // its first element or member on the stack
+            std::size_t start = 0;     // its first element or member value on the stack
+            std::size_t keys = 0;      // an object's first key on the stack
             bool object = false;
             bool cut = false;          // too deep, or inside a value that is
             bool placeholder = false;  // a "_placeholder" key was seen
         };
         std::vector<frame> frames;
-        std::vector<message::ptr> items;
-        std::vector<object_map::value_type> members;
+        std::vector<message::ptr> items;   // array elements and member values
+        std::vector<std::string_view> keys;
+        std::vector<std::size_t> order;
 
         void release() {
             // Whatever a failed parse left; a huge message does not stay pinned.
             constexpr std::size_t kKeep = 4096;
             frames.clear();
             items.clear();
-            members.clear();
+            keys.clear();
             if (items.capacity() > kKeep) std::vector<message::ptr>().swap(items);
-            if (members.capacity() > kKeep) std::vector<object_map::value_type>().swap(members);
+            if (keys.capacity() > kKeep) std::vector<std::string_view>().swap(keys);
             if (frames.capacity() > kKeep) std::vector<frame>().swap(frames);
         }
     };
@@ -362,7 +408,7 @@ private:
     void put(const frame& f, message::ptr m) {
         // A member's key came just before its value.
         if (f.object)
-            m_scratch.members.back().second = std::move(m);
+            m_scratch.items.back() = std::move(m);
         else
             m_scratch.items.push_back(std::move(m));
     }
@@ -376,7 +422,8 @@ private:
         frame f;
         f.object = object;
         f.cut = tooDeep() || skipping();
-        f.start = object ? m_scratch.members.size() : m_scratch.items.size();
+        f.start = m_scratch.items.size();
+        f.keys = m_scratch.keys.size();
         frames.push_back(f);
         return true;
     }
@@ -389,10 +436,20 @@ private:
         message::ptr value;  // stays empty when this value was cut
         if (!f.cut && f.object) {
             auto o = make<object_message>();
-            auto& members = m_scratch.members;
-            auto first = members.begin() + static_cast<std::ptrdiff_t>(f.start);
-            o->get_map().take_unordered(first, members.end());
-            members.erase(first, members.end());
+            auto& keys = m_scratch.keys;
+            auto& values = m_scratch.items;
+            auto& order = m_scratch.order;
+            detail::key_order(keys.data() + f.keys, keys.size() - f.keys, order);
+            // Each member is made once, in its place.
+            auto& members = detail::object_map_access::items(o->get_map());
+            members.reserve(order.size());
+            for (std::size_t k : order) {
+                const std::string_view key = keys[f.keys + k];
+                members.emplace_back(std::piecewise_construct, std::forward_as_tuple(key.data(), key.size()),
+                                     std::forward_as_tuple(std::move(values[f.start + k])));
+            }
+            keys.resize(f.keys);
+            values.resize(f.start);
             value = std::move(o);
             if (f.placeholder && m_placeholders && !placeholder(value)) return false;
         } else if (!f.cut) {
@@ -445,23 +502,26 @@ private:
 };
 
 constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+constexpr unsigned kStrictParseFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
 
 }  // namespace
 
 bool from_json_text(const char* text, std::size_t size, message::ptr& out,
                     const std::vector<message::binary_ptr>& buffers) {
     out.reset();
-    std::string fixed;
-    if (loneSurrogates(text, nullptr, size) > 0) {
-        fixed.assign(text, size);
-        loneSurrogates(fixed.data(), fixed.data(), size);
-        text = fixed.data();
+    // A byte order mark is no part of the value.
+    if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
+        text += 3;
+        size -= 3;
     }
+    // Parsed in place on a copy: the keys stay in it while the tree is built.
+    // A NUL byte ends the text, as the end of the input would.
+    std::string copy(text, size);
+    loneSurrogates(copy.data(), copy.data(), size);
     rapidjson::Reader reader;
-    rapidjson::MemoryStream ms(text, size);
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
+    rapidjson::InsituStringStream is(copy.data());
     tree_builder builder(buffers, false, true, size);
-    if (!reader.Parse<kParseFlags>(is, builder)) return false;
+    if (!reader.Parse<kParseFlags | rapidjson::kParseInsituFlag>(is, builder)) return false;
     out = builder.result();
     return true;
 }
@@ -480,7 +540,9 @@ bool decode_json_insitu(char* text, std::size_t size, message::ptr& out,
     rapidjson::Reader reader;
     rapidjson::InsituStringStream is(text);
     tree_builder builder(buffers, true, binary_packet, size);
-    if (!reader.Parse<kParseFlags | rapidjson::kParseInsituFlag>(is, builder)) {
+    // The recursive parser is the faster one; a strict build stops it at the
+    // depth limit, so its stack stays bounded.
+    if (!reader.Parse<kStrictParseFlags>(is, builder)) {
         const char* why = builder.failure();
         if (why)
             error = why;

@@ -1,16 +1,15 @@
 #include "sio_message.h"
 
+#include "internal/key_order.h"
+
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 
 namespace sio {
 
 namespace {
-
-bool keyLess(const object_map::value_type& a, const object_map::value_type& b) {
-    return a.first < b.first;
-}
 
 bool keyBefore(const object_map::value_type& e, std::string_view key) {
     return std::string_view(e.first) < key;
@@ -106,25 +105,34 @@ struct sort_slot {
     std::size_t index;
 };
 
-uint64_t keyPrefix(const std::string& key) {
+uint64_t keyPrefix(std::string_view key) {
     const std::size_t n = std::min<std::size_t>(key.size(), 8);
     uint64_t p = 0;
     for (std::size_t i = 0; i < n; ++i) p |= uint64_t(static_cast<unsigned char>(key[i])) << (56 - 8 * i);
     return p;
 }
 
+// Keys are mostly a few bytes long: compared inline rather than by a call.
+bool sameKey(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 }  // namespace
 
-void object_map::take_unordered(iterator first, iterator last) {
-    const auto n = static_cast<std::size_t>(std::distance(first, last));
-    m_items.clear();
-    m_items.reserve(n);
+namespace detail {
+
+void key_order(const std::string_view* keys, std::size_t n, std::vector<std::size_t>& order) {
+    order.clear();
     // Keys we wrote ourselves come in order: one pass finds that.
-    auto next = first;
-    if (next != last) ++next;
-    while (next != last && keyLess(*(next - 1), *next)) ++next;
-    if (next == last) {
-        m_items.insert(m_items.end(), std::make_move_iterator(first), std::make_move_iterator(last));
+    std::size_t sorted = n == 0 ? 0 : 1;
+    while (sorted < n && keys[sorted - 1] < keys[sorted]) ++sorted;
+    if (sorted == n) {
+        for (std::size_t i = 0; i < n; ++i) order.push_back(i);
         return;
     }
 
@@ -139,14 +147,14 @@ void object_map::take_unordered(iterator first, iterator last) {
     thread_local order_cache cache;
     if (n <= kCachedMax && cache.keys.size() == n) {
         std::size_t i = 0;
-        while (i < n && cache.keys[i] == first[static_cast<std::ptrdiff_t>(i)].first) ++i;
+        while (i < n && sameKey(cache.keys[i], keys[i])) ++i;
         if (i == n) {
-            for (std::size_t k : cache.order) m_items.push_back(std::move(first[static_cast<std::ptrdiff_t>(k)]));
+            order = cache.order;
             return;
         }
     }
 
-    // Sort places, not members: equal keys keep their input order, so the last
+    // Sort places, not keys: equal keys keep their input order, so the last
     // of a repeated key is the last of its run.
     constexpr std::size_t kOnStack = 64;
     sort_slot onStack[kOnStack];
@@ -156,10 +164,10 @@ void object_map::take_unordered(iterator first, iterator last) {
         onHeap.reset(new sort_slot[n]);
         slots = onHeap.get();
     }
-    for (std::size_t i = 0; i < n; ++i) slots[i] = {keyPrefix(first[i].first), i};
-    auto compare = [first](const sort_slot& a, const sort_slot& b) {
+    for (std::size_t i = 0; i < n; ++i) slots[i] = {keyPrefix(keys[i]), i};
+    auto compare = [keys](const sort_slot& a, const sort_slot& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
-        return first[a.index].first.compare(first[b.index].first);
+        return keys[a.index].compare(keys[b.index]);
     };
     auto less = [&compare](const sort_slot& a, const sort_slot& b) {
         int c = compare(a, b);
@@ -175,17 +183,35 @@ void object_map::take_unordered(iterator first, iterator last) {
     } else {
         std::sort(slots, slots + n, less);
     }
-    const bool remember = n <= kCachedMax;
-    if (remember) {
-        cache.keys.resize(n);
-        for (std::size_t i = 0; i < n; ++i) cache.keys[i] = first[static_cast<std::ptrdiff_t>(i)].first;
-        cache.order.clear();
-    }
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 1 < n && compare(slots[i], slots[i + 1]) == 0) continue;
-        if (remember) cache.order.push_back(slots[i].index);
-        m_items.push_back(std::move(first[slots[i].index]));
+        order.push_back(slots[i].index);
     }
+    if (n <= kCachedMax) {
+        cache.keys.resize(n);
+        for (std::size_t i = 0; i < n; ++i) cache.keys[i].assign(keys[i].data(), keys[i].size());
+        cache.order = order;
+    }
+}
+
+}  // namespace detail
+
+void object_map::take_unordered(iterator first, iterator last) {
+    const auto n = static_cast<std::size_t>(std::distance(first, last));
+    constexpr std::size_t kOnStack = 64;
+    std::string_view onStack[kOnStack];
+    std::unique_ptr<std::string_view[]> onHeap;
+    std::string_view* keys = onStack;
+    if (n > kOnStack) {
+        onHeap.reset(new std::string_view[n]);
+        keys = onHeap.get();
+    }
+    for (std::size_t i = 0; i < n; ++i) keys[i] = first[static_cast<std::ptrdiff_t>(i)].first;
+    thread_local std::vector<std::size_t> order;
+    detail::key_order(keys, n, order);
+    m_items.clear();
+    m_items.reserve(order.size());
+    for (std::size_t k : order) m_items.push_back(std::move(first[static_cast<std::ptrdiff_t>(k)]));
 }
 
 message::~message() = default;

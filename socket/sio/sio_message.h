@@ -13,6 +13,9 @@
 namespace sio {
 
 class message;
+namespace detail {
+struct object_map_access;
+}
 
 // The members of an object message: one flat vector, unique keys in
 // ascending byte order, with the lookups of a std::map. Keys must not be
@@ -67,6 +70,7 @@ public:
     void take_unordered(iterator first, iterator last);
 
 private:
+    friend struct detail::object_map_access;
     container_type m_items;
 };
 

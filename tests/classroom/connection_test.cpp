@@ -9,6 +9,7 @@
 #include "session/ktvocore.h"
 #include "winsystemmonitor.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -34,10 +35,11 @@ TEST_F(ClassroomConnection, NetworkUpCoversConnectsOnceThenAsksForGroups) {
     EXPECT_EQ(window()->socketState(), SOCKET_CONNECTING);
     EXPECT_EQ(cover()->type(), CCoveredMsgWidget::COVERED_ENTERING_CLASS);
     ASSERT_TRUE(waitConnected());
-    QElapsedTimer sinceConnected;
-    sinceConnected.start();
+    // Measured from the window's own connect time: the test may see the
+    // connection late on a loaded machine, never early.
+    const qint64 connectedMs = CKtVoCore::instance()->m_trackInfo.socketConnectedMs;
     ASSERT_TRUE(waitServerEvent("group_allocate_status"));
-    EXPECT_GE(sinceConnected.elapsed(), 475);
+    EXPECT_GE(QDateTime::currentMSecsSinceEpoch() - connectedMs, 475);
     EXPECT_EQ(serverConnections(), 1);
     EXPECT_EQ(trackedCount(QStringLiteral("lscsuccess")), 1);
     const QStringList ids = trackedIds();

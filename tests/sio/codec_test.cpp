@@ -80,6 +80,14 @@ TEST(SioMessage, ArrayOfMixedValuesAndInvalidText) {
     EXPECT_EQ(v[1]->get_string(), "two");
     EXPECT_TRUE(v[2]->get_bool());
 
+    // Only the given bytes count (the text needs no end mark), and a byte
+    // order mark before the value is skipped.
+    const char tail[] = "[1,{\"k\":\"v\"}]]garbage";
+    message::ptr cut;
+    ASSERT_TRUE(sio::from_json_text(tail, 13, cut));
+    EXPECT_EQ(write(cut), "[1,{\"k\":\"v\"}]");
+    EXPECT_EQ(write(parse("\xEF\xBB\xBF{\"b\":1,\"a\":[true]}")), "{\"a\":[true],\"b\":1}");
+
     for (const char* bad : {"", "[1,", "{\"a\":}", "[1] 2", "nul", "{'a':1}"}) {
         message::ptr out = sio::null_message::create();
         EXPECT_FALSE(sio::from_json_text(bad, std::strlen(bad), out)) << bad;

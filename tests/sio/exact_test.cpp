@@ -2,6 +2,7 @@
 // that the message tree cannot hold exactly are refused whole, with a reason.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -122,6 +123,59 @@ TEST(SioExact, NumbersTakeTheirExactKind) {
         const auto& m = d.p.data->get_vector()[1];
         EXPECT_EQ(m->get_flag(), r.flag) << r.json;
         EXPECT_EQ(m->get_double(), r.value) << r.json;
+    }
+}
+
+// Numbers as other writers spell them (trailing zeros, exponents, leading
+// zeros in the fraction, up to 20 digits) read as the C library's correctly
+// rounded strtod reads them, in both decoders; integers stay integers.
+TEST(SioExact, DecimalTextsReadAsStrtodDoes) {
+    std::vector<std::string> texts = {
+        "0.0", "-0.0", "0e5", "0.000", "1.0", "1.5e0", "100e-2", "0.1", "0.000001", "-0.000123e3",
+        "123.456", "1e22", "1e-22", "1e23", "9e-23", "4503599627370496.5", "9007199254740992.0",
+        "9007199254740993.0", "9007199254740992e1", "1.7976931348623157e308", "1234567890123456789.0",
+        "12345678901234567890.0", "0.12345678901234567890", "1.00000000000000000001", "5e-324",
+        "1779108199.3980541", "1779108199.398054e0", "2.5E+3", "7E-10"};
+    std::mt19937_64 rng(20261218);
+    for (int i = 0; i < 5000; ++i) {
+        // 1 to 20 digits, a point somewhere, an exponent now and then.
+        const int digits = 1 + static_cast<int>(rng() % 20);
+        std::string t = rng() % 2 ? "-" : "";
+        std::string d;
+        for (int k = 0; k < digits; ++k) d += static_cast<char>('0' + rng() % 10);
+        if (d.size() > 1 && d[0] == '0') d[0] = '1';
+        const size_t point = rng() % d.size();
+        t += d.substr(0, point + 1);
+        t += "." + (point + 1 < d.size() ? d.substr(point + 1) : std::string("0"));
+        if (rng() % 3 == 0) t += "e" + std::to_string(static_cast<int>(rng() % 61) - 30);
+        texts.push_back(t);
+    }
+    for (const auto& t : texts) {
+        const double want = std::strtod(t.c_str(), nullptr);
+        Decoded d = decode("42[\"n\"," + t + "]");
+        ASSERT_EQ(d.status, packet_decoder::status::complete) << t << ": " << d.error;
+        const auto& m = d.p.data->get_vector()[1];
+        ASSERT_EQ(m->get_flag(), message::flag_double) << t;
+        EXPECT_EQ(bitsOf(m->get_double()), bitsOf(want)) << t << std::hexfloat << " read as " << m->get_double();
+        message::ptr text;
+        ASSERT_TRUE(sio::from_json_text(t.data(), t.size(), text)) << t;
+        EXPECT_EQ(bitsOf(text->get_double()), bitsOf(want)) << t;
+    }
+
+    struct Row {
+        const char* json;
+        int64_t value;
+    } ints[] = {
+        {"0", 0}, {"7", 7}, {"-7", -7}, {"999999999999999999", 999999999999999999LL},
+        {"-999999999999999999", -999999999999999999LL}, {"1000000000000000000", 1000000000000000000LL},
+        {"9223372036854775806", 9223372036854775806LL}, {"-9223372036854775807", -9223372036854775807LL},
+    };
+    for (const auto& r : ints) {
+        Decoded d = decode(std::string("42[\"n\",") + r.json + "]");
+        ASSERT_EQ(d.status, packet_decoder::status::complete) << r.json << ": " << d.error;
+        const auto& m = d.p.data->get_vector()[1];
+        ASSERT_EQ(m->get_flag(), message::flag_integer) << r.json;
+        EXPECT_EQ(m->get_int(), r.value) << r.json;
     }
 }
 

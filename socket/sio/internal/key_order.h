@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "sio_message.h"
+
+namespace sio {
+namespace detail {
+
+// The order that makes `keys` ascend, of a repeated key the last one kept:
+// the indexes to take, in output order. A sequence seen last time on this
+// thread is answered from memory.
+void key_order(const std::string_view* keys, std::size_t n, std::vector<std::size_t>& order);
+
+// For decoders that build an object's members already in key order.
+struct object_map_access {
+    static object_map::container_type& items(object_map& m) { return m.m_items; }
+};
+
+}  // namespace detail
+}  // namespace sio
