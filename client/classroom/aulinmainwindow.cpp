@@ -375,8 +375,9 @@ void CAulinMainWindow::showCoveredMsgWidget(int type, const QString& text) {
     }
     if (!m_coveredMsgWidget) {
         m_coveredMsgWidget = new CToolControlWidget<CCoveredMsgWidget>(this);
-        connect(m_coveredMsgWidget, &CCoveredMsgWidget::sigRefreshClass, this,
-                &CAulinMainWindow::onRefreshClass, Qt::QueuedConnection);
+        connect(
+            m_coveredMsgWidget, &CCoveredMsgWidget::sigRefreshClass, this,
+            [this] { onRefreshClass(true); }, Qt::QueuedConnection);
         connect(m_coveredMsgWidget, &CCoveredMsgWidget::sigQuitClass, this,
                 &CAulinMainWindow::onBackToClassOut);
         connect(m_coveredMsgWidget, &CCoveredMsgWidget::sigReLogin, this,
@@ -420,11 +421,6 @@ void CAulinMainWindow::showNotStartedImage(bool show) {
     m_notStartedImage->show();
 }
 
-void CAulinMainWindow::onBtBackClicked() {
-    qInfo() << "onBtBackClicked: the back path joins with the class controls";
-    onBackToClassOut();
-}
-
 void CAulinMainWindow::onConfirmQuitClassroom() {
     quitClassroom(true, false);
 }
@@ -434,24 +430,12 @@ void CAulinMainWindow::onNetworkStatusChanged(bool online) {
     m_networkAvailable = online;
 }
 
-void CAulinMainWindow::onRefreshClass() {
-    qInfo() << "onRefreshClass";
-}
-
-void CAulinMainWindow::onBackToClassOut() {
-    qInfo() << "onBackToClassOut";
-}
-
 void CAulinMainWindow::onLogoutApp() {
     qInfo() << "onLogoutApp";
 }
 
 void CAulinMainWindow::onAgoraCheckMainThreadRun() {
     CKtAgoraControl::instance()->resetRenderDataCache();
-}
-
-void CAulinMainWindow::onBtDeviceClicked() {
-    qInfo() << "onBtDeviceClicked";
 }
 
 void CAulinMainWindow::onSetWorkOrderChatVisible(bool visible, WorkOrderChatInfo info) {

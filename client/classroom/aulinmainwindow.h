@@ -60,6 +60,7 @@ class QPushButton;
 class CClientUpdate;
 class CFormAgreeSwitchToTutor;
 class CFormSwitchToTutor;
+class FormHelpCenter;
 class CRealTimeVoiceWidget;
 struct CurrentQuestionInfo;
 struct TutorSwitchInfo;
@@ -342,6 +343,35 @@ public:
     QTimer* afterClassRankTimer() const { return m_afterClassRankTimer; }
     QTimer* endAnswerTimer() const { return m_endAnswerTimer; }
 
+    // --- Class controls (aulinmainwindow_controls.cpp) ---
+    void showSubmitQuestionTip(const QString& text);
+    // The hand-over forms hang 18 px below the title bar's minimise button.
+    void placeBelowMinimizeButton(QWidget* form);
+    // Reconnects after a refresh that asked for it (1500 ms).
+    QTimer* refreshConnectTimer() const { return m_refreshConnectTimer; }
+    FormHelpCenter* helpCenter() const;
+    // The built-in process test of the test mode; comes with its own area.
+    void startProcessTest();
+    // The feature hub's device check ("deviceTest" in the classroom); the hub
+    // joins the window with the shell.
+    void openDeviceCheck();
+
+public slots:
+    void onPrepareClass();
+    void onObtainMastery();
+    void onStartLessonClicked();
+    void onSwitchToTutor();
+    void onEndORXQuestion();
+    // The end-class confirmation; comes with the recording and exam area.
+    void onDetermineEndLesson();
+
+private:
+    // Offline: the no-network toast, and true (the control sends nothing).
+    bool refuseOffline();
+    void deleteSlideHint();
+    QPointer<FormHelpCenter> m_helpCenter;
+    QTimer* m_refreshConnectTimer = nullptr;
+
 signals:
     void sigReLogin();
     void sigMainWindowPosChange(int x, int y);
@@ -369,7 +399,7 @@ public slots:
     void onConfirmQuitClassroom() override;
     void onCourseTimerTimeout();
     void onNetworkStatusChanged(bool online);
-    void onRefreshClass();
+    void onRefreshClass(bool autoConnect = true);
     void onBackToClassOut();
     void onLogoutApp();
     void onAgoraCheckMainThreadRun();
@@ -402,7 +432,7 @@ public slots:
     // side-panel and action areas fill those that log one line. ---
     void onBtPrepareClassClicked();
     void onBtEndClassClicked();
-    void onBtSwitchToTutorClicked();
+    void onSwitchToTutorClicked();
     void onBtHelpClicked();
     void onBtSettingClicked();
     void onBtMuteAllMicClicked();

@@ -176,7 +176,7 @@ void CAulinMainWindow::buildTitleControls() {
             &CAulinMainWindow::onBtPrepareClassClicked);
     connect(m_btEndClass, &QPushButton::clicked, this, &CAulinMainWindow::onBtEndClassClicked);
     connect(m_btSwitchToTutor, &QPushButton::clicked, this,
-            &CAulinMainWindow::onBtSwitchToTutorClicked);
+            &CAulinMainWindow::onSwitchToTutorClicked);
 
     m_statusStrip = new QWidget(m_stretchWidget);
     m_statusStrip->setStyleSheet(QStringLiteral("QWidget{background:transparent;}"));
@@ -598,26 +598,6 @@ void CAulinMainWindow::fillTestGroups() {
 }
 
 // The controls' slots whose areas land later.
-void CAulinMainWindow::onBtPrepareClassClicked() {
-    qInfo() << "onBtPrepareClassClicked";
-}
-
-void CAulinMainWindow::onBtEndClassClicked() {
-    qInfo() << "onBtEndClassClicked";
-}
-
-void CAulinMainWindow::onBtSwitchToTutorClicked() {
-    qInfo() << "onBtSwitchToTutorClicked";
-}
-
-void CAulinMainWindow::onBtHelpClicked() {
-    qInfo() << "onBtHelpClicked";
-}
-
-void CAulinMainWindow::onBtSettingClicked() {
-    qInfo() << "onBtSettingClicked";
-}
-
 void CAulinMainWindow::onBtMuteAllMicClicked() {
     qInfo() << "onBtMuteAllMicClicked";
 }
@@ -649,10 +629,6 @@ void CAulinMainWindow::onReceivedProhibitChatAckMessage(bool forEverybody, QStri
 
 void CAulinMainWindow::onUserPraise(QString userId, int count, QString giftType, QPoint) {
     qInfo() << "onUserPraise" << userId << count << giftType;
-}
-
-void CAulinMainWindow::onOnChat(QString userId, QString tutorId, bool onChat) {
-    qInfo() << "onOnChat" << userId << tutorId << onChat;
 }
 
 void CAulinMainWindow::onGrabCourseware() {

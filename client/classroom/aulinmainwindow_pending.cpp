@@ -28,9 +28,14 @@ void pending(const char* member, const A&... args) {
 void CAulinMainWindow::handleUserPraise(const PraiseInfo& praise) {
     pending("handleUserPraise", praise.praiseType, static_cast<int>(praise.praiseInfos.size()));
 }
-void CAulinMainWindow::handleSwitchToTutorAck(const TutorSwitchInfo& ack) {
-    pending("handleSwitchToTutorAck", ack.singleTutor, ack.status,
-            static_cast<int>(ack.tutorSwitchInfos.size()));
+void CAulinMainWindow::onDetermineEndLesson() {
+    pending("onDetermineEndLesson");
+}
+void CAulinMainWindow::startProcessTest() {
+    pending("startProcessTest");
+}
+void CAulinMainWindow::openDeviceCheck() {
+    pending("openDeviceCheck", QStringLiteral("deviceTest"), true);
 }
 void CAulinMainWindow::showBriefCoveredMsgWidget(int type, int value, const QString& text,
                                                  const QString& extra) {

@@ -339,10 +339,9 @@ TEST_F(LessonHandlers, SwitchAcknowledgements) {
     // With the tutors' record: the hand-over forms take it.
     makeWindow(Role::Teacher, Lesson::Small, false);
     auto* ack = new TutorSwitchInfo;
-    ack->singleTutor = true;
     ack->status = QStringLiteral("SWITCHING");
     inject(SignalEventType::SWITCH_TO_TUTOR_ACK, QString(), 0, ack);
-    EXPECT_EQ(pending("handleSwitchToTutorAck"), QStringList{QStringLiteral("1, SWITCHING, 0")});
+    EXPECT_TRUE(window()->switchToTutorForm());
     EXPECT_EQ(freedCount(SignalEventType::SWITCH_TO_TUTOR_ACK), 1);
 
     inject(SignalEventType::SWITCH_TO_TUTOR_ACK, QStringLiteral("no tutor"), -1,

@@ -5,6 +5,10 @@
 <context>
     <name>CAulinMainWindow</name>
     <message>
+        <source>Known</source>
+        <translation>知道了</translation>
+    </message>
+    <message>
         <source>Group Room</source>
         <translation>小组教室</translation>
     </message>
