@@ -258,13 +258,8 @@ bool CAulinMainWindow::handleLessonResponse(SignalEventType code, const QString&
             if (!core->isSelfTutor()) break;
             if (!m_formAgreeSwitchToTutor)
                 m_formAgreeSwitchToTutor = new CFormAgreeSwitchToTutor(this);
-            CFormAgreeSwitchToTutor* form = m_formAgreeSwitchToTutor;
-            form->show();
-            QPushButton* minimize = minimizeButton();
-            const QPoint corner =
-                minimize ? minimize->mapToGlobal(QPoint(minimize->width(), minimize->height()))
-                         : mapToGlobal(QPoint(width(), 0));
-            form->move(corner.x() - form->width(), corner.y() + 18);
+            m_formAgreeSwitchToTutor->show();
+            placeBelowMinimizeButton(m_formAgreeSwitchToTutor);
             break;
         }
         case SignalEventType::AGREE_SWITCH_TO_TUTOR:
