@@ -16,6 +16,8 @@
 #include "prepareclassmsgbox.h"
 #include "session/ktvocore.h"
 #include "sysinfo_probes.h"
+#include "cslidemsgwidget.h"
+#include "toolcontrolwidget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -399,4 +401,20 @@ TEST_F(ClassControls, RefreshStopsTheClassAndReconnectsFromTheSlot) {
     EXPECT_EQ(timer->interval(), 1500);
     ASSERT_TRUE(KtVoTest::waitFor([&] { return serverConnections() > connections; }, 10000));
     EXPECT_FALSE(timer->isActive());
+}
+
+// The slide hint goes with a refresh and with the end of a courseware
+// question; the question's end also closes the courseware's exam.
+TEST_F(ClassControls, RefreshAndQuestionEndTakeTheSlideHint) {
+    makeWindow(Role::Teacher, Lesson::Small, false);
+    window()->show();
+    QPointer<QWidget> hint = new CToolControlWidget<CSlideMsgWidget>(window());
+    window()->onEndORXQuestion();
+    EXPECT_EQ(hint, nullptr);
+    EXPECT_EQ(stubs(QStringLiteral("CCoursewareWidget::sendCloseExamToJs")).size(),
+              window()->coursewareWidget() ? 1 : 0);
+    hint = new CToolControlWidget<CSlideMsgWidget>(window());
+    window()->onRefreshClass(false);
+    EXPECT_EQ(hint, nullptr);
+    EXPECT_EQ(coverKind(), CCoveredMsgWidget::COVERED_RECONNECTING);
 }
