@@ -379,8 +379,9 @@ void CAulinMainWindow::showCoveredMsgWidget(int type, const QString& text) {
     }
     if (!m_coveredMsgWidget) {
         m_coveredMsgWidget = new CToolControlWidget<CCoveredMsgWidget>(this);
-        connect(m_coveredMsgWidget, &CCoveredMsgWidget::sigRefreshClass, this,
-                &CAulinMainWindow::onRefreshClass, Qt::QueuedConnection);
+        connect(
+            m_coveredMsgWidget, &CCoveredMsgWidget::sigRefreshClass, this,
+            [this] { onRefreshClass(true); }, Qt::QueuedConnection);
         connect(m_coveredMsgWidget, &CCoveredMsgWidget::sigQuitClass, this,
                 &CAulinMainWindow::onBackToClassOut);
         connect(m_coveredMsgWidget, &CCoveredMsgWidget::sigReLogin, this,
@@ -424,29 +425,12 @@ void CAulinMainWindow::showNotStartedImage(bool show) {
     m_notStartedImage->show();
 }
 
-void CAulinMainWindow::onBtBackClicked() {
-    qInfo() << "onBtBackClicked: the back path joins with the class controls";
-    onBackToClassOut();
-}
-
 void CAulinMainWindow::onConfirmQuitClassroom() {
     quitClassroom(true, false);
 }
 
-void CAulinMainWindow::onRefreshClass() {
-    qInfo() << "onRefreshClass";
-}
-
-void CAulinMainWindow::onBackToClassOut() {
-    qInfo() << "onBackToClassOut";
-}
-
 void CAulinMainWindow::onAgoraCheckMainThreadRun() {
     CKtAgoraControl::instance()->resetRenderDataCache();
-}
-
-void CAulinMainWindow::onBtDeviceClicked() {
-    qInfo() << "onBtDeviceClicked";
 }
 
 void CAulinMainWindow::deletePayload(SignalEventType code, void* data) {

@@ -7,6 +7,8 @@
 #include "ccoursewarewidget.h"
 #include "classroomtypes.h"
 #include "crealtimevoicewidget.h"
+#include "core/records/praiseinfo.h"
+#include "core/records/stageusersinfo.h"
 #include "core/signaleventtype.h"
 #include "postureremindwidget.h"
 #include "posturewidget.h"
@@ -68,6 +70,13 @@ class QKeyEvent;
 class QLabel;
 class QMouseEvent;
 class QPushButton;
+class CClientUpdate;
+class CFormAgreeSwitchToTutor;
+class CFormSwitchToTutor;
+class FormHelpCenter;
+class CRealTimeVoiceWidget;
+struct CurrentQuestionInfo;
+struct TutorSwitchInfo;
 class CChatMuteState;
 class CCoveredMsgWidget;
 class CSystemTeamClassWidget;
@@ -85,7 +94,6 @@ class CSlideMsgWidget;
 class QSettings;
 class WINSystemMonitor;
 class CCoursewareBtn;
-class CClientUpdate;
 class FormWorkOrderChat;
 
 // The live classroom window: connects the signalling session and the media
@@ -344,6 +352,65 @@ public:
     bool isDragging() const { return m_dragging; }
     CPrepareClassArrowWidget* prepareClassArrow() const { return m_prepareClassArrow; }
 
+    // --- Lesson, stage, device, quiz, hand-up and class-tool events
+    // (aulinmainwindow_lesson.cpp, aulinmainwindow_handlers_class.cpp) ---
+    void restoreCurrentQuestion(CurrentQuestionInfo* info);
+    void handleUserPraise(const PraiseInfo& praise);
+    void handleSwitchToTutorAck(const TutorSwitchInfo& ack);
+    // Still to come from the overlays; each logs one line until then.
+    void showBriefCoveredMsgWidget(int type, int value, const QString& text, const QString& extra);
+    void showSlideMsgWidget(int type);
+    void processTeacherOnline(bool online);
+    void processTutorOnline(bool online);
+    void syncCourseClock(qint64 startMs);
+    void onTableCameraMicStateChange();
+    // The quiz signals of the feature hub, until the hub is linked here.
+    void emitAnswerState(int state);
+    void emitEndQuestion(int seq);
+    void emitAnswerStatistics(const void* payload, SignalEventType code);
+    // The student tiles and the AI voice tiles, until the stage area places
+    // them (tests hand them in).
+    void setStudentCameras(const QList<CCameraDisplayWidget*>& tiles);
+    void setAiVoiceCameras(const QList<CCameraDisplayWidget*>& cameras);
+    QList<CCameraDisplayWidget*> aiVoiceCameras() const { return m_aiVoiceCameras; }
+    CFormAgreeSwitchToTutor* agreeSwitchForm() const;
+    CFormSwitchToTutor* switchToTutorForm() const;
+    void setSwitchToTutorForm(CFormSwitchToTutor* form);
+    CKtMessageBox* teacherReplacedBox() const;
+    CClientUpdate* clientUpdate() const;
+    QString obsoleteVersionText() const { return m_obsoleteVersionText; }
+    QTimer* afterClassRankTimer() const { return m_afterClassRankTimer; }
+    QTimer* endAnswerTimer() const { return m_endAnswerTimer; }
+
+    // --- Class controls (aulinmainwindow_controls.cpp) ---
+    void showSubmitQuestionTip(const QString& text);
+    // The hand-over forms hang 18 px below the title bar's minimise button.
+    void placeBelowMinimizeButton(QWidget* form);
+    // Reconnects after a refresh that asked for it (1500 ms).
+    QTimer* refreshConnectTimer() const { return m_refreshConnectTimer; }
+    FormHelpCenter* helpCenter() const;
+    // The built-in process test of the test mode; comes with its own area.
+    void startProcessTest();
+    // The feature hub's device check ("deviceTest" in the classroom); the hub
+    // joins the window with the shell.
+    void openDeviceCheck();
+
+public slots:
+    void onPrepareClass();
+    void onObtainMastery();
+    void onStartLessonClicked();
+    void onSwitchToTutor();
+    void onEndORXQuestion();
+    // The end-class confirmation; comes with the recording and exam area.
+    void onDetermineEndLesson();
+
+private:
+    // Offline: the no-network toast, and true (the control sends nothing).
+    bool refuseOffline();
+    void deleteSlideHint();
+    QPointer<FormHelpCenter> m_helpCenter;
+    QTimer* m_refreshConnectTimer = nullptr;
+
 signals:
     void sigReLogin();
     void sigMainWindowPosChange(int x, int y);
@@ -371,7 +438,7 @@ public slots:
     void onBtBackClicked() override;
     void onConfirmQuitClassroom() override;
     void onCourseTimerTimeout();
-    void onRefreshClass();
+    void onRefreshClass(bool autoConnect = true);
     void onBackToClassOut();
     void onLogoutApp();
     void onAgoraCheckMainThreadRun();
@@ -384,12 +451,19 @@ public slots:
     void onScreenshotMin();
     void onScreenshotMax();
     void onReceivedOBSMessage(const KtVoOBSMessage& message);
+    // A small-lesson student's after-class rank that never came: stops the class.
+    void onAfterClassRankTimeout();
+    // The answer result one second after the quiz was ended.
+    void onEndAnswerTimeout();
+    void onCheckUpdateResult(bool update, bool enterClass);
+    void onUpdateFinished(bool quit);
+    void onCourseRequestFinished();
 
     // --- Layout and theme: the controls' slots. The class controls, stage,
     // side-panel and action areas fill those that log one line. ---
     void onBtPrepareClassClicked();
     void onBtEndClassClicked();
-    void onBtSwitchToTutorClicked();
+    void onSwitchToTutorClicked();
     void onBtHelpClicked();
     void onBtSettingClicked();
     void onBtMuteAllMicClicked();
@@ -689,4 +763,13 @@ private:
     QString m_obsoleteVersionText;
     QPointer<CKtMessageBox> m_updateBox;
     // ---- end of the side panels' and actions' block ----
+
+    // --- Lesson, stage, device, quiz, hand-up and class-tool events ---
+    void showFailureTip(const QString& text, const QString& serverText);
+    void ensureHandlerTimers();
+    QPointer<CFormAgreeSwitchToTutor> m_formAgreeSwitchToTutor;
+    QPointer<CFormSwitchToTutor> m_formSwitchToTutor;
+    bool m_signOnShown = false;
+    QTimer* m_afterClassRankTimer = nullptr;
+    QTimer* m_endAnswerTimer = nullptr;
 };

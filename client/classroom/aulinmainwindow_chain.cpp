@@ -14,6 +14,7 @@
 #include "messagetip.h"
 #include "net/pingmanage.h"
 #include "session/ktvocore.h"
+#include "signalpayloadcast.h"
 #include "toastmessage.h"
 #include "trackreporter.h"
 
@@ -24,14 +25,6 @@
 namespace {
 
 using ClassroomTracking::track;
-
-// The payload as the type the library binds to the code, or null when the
-// code carries another type.
-template <class T>
-T* payloadAs(SignalEventType code, void* data) {
-    if (!data || signalEventPayload(code) != SignalPayloadOf<T>::kind) return nullptr;
-    return static_cast<T*>(data);
-}
 
 }  // namespace
 
@@ -310,21 +303,3 @@ bool CAulinMainWindow::handleUserInfoResponse(SignalEventType code, const QStrin
     deletePayload(code, data);
     return true;
 }
-
-// The areas below take their codes when they land; until then every code
-// passes on.
-#define KTVO_LATER_HANDLER(name)                                               \
-    bool CAulinMainWindow::name(SignalEventType, const QString&, int, void*) { \
-        return false;                                                          \
-    }
-KTVO_LATER_HANDLER(handleLessonResponse)
-KTVO_LATER_HANDLER(handleStageResponse)
-KTVO_LATER_HANDLER(handleDeviceStateResponse)
-KTVO_LATER_HANDLER(handleChatResponse)
-KTVO_LATER_HANDLER(handleQuestionResponse)
-KTVO_LATER_HANDLER(handleHandsUpResponse)
-KTVO_LATER_HANDLER(handleMediaResponse)
-KTVO_LATER_HANDLER(handleTimerResponse)
-KTVO_LATER_HANDLER(handleSelectorResponse)
-KTVO_LATER_HANDLER(handleCompetitiveAnswerResponse)
-#undef KTVO_LATER_HANDLER

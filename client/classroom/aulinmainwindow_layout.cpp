@@ -178,7 +178,7 @@ void CAulinMainWindow::buildTitleControls() {
             &CAulinMainWindow::onBtPrepareClassClicked);
     connect(m_btEndClass, &QPushButton::clicked, this, &CAulinMainWindow::onBtEndClassClicked);
     connect(m_btSwitchToTutor, &QPushButton::clicked, this,
-            &CAulinMainWindow::onBtSwitchToTutorClicked);
+            &CAulinMainWindow::onSwitchToTutorClicked);
 
     m_statusStrip = new QWidget(m_stretchWidget);
     m_statusStrip->setStyleSheet(QStringLiteral("QWidget{background:transparent;}"));
@@ -604,30 +604,5 @@ void CAulinMainWindow::fillTestGroups() {
         }
     }
     addUsersToGroups(users);
-}
-
-// The controls' slots whose areas land later.
-void CAulinMainWindow::onBtPrepareClassClicked() {
-    qInfo() << "onBtPrepareClassClicked";
-}
-
-void CAulinMainWindow::onBtEndClassClicked() {
-    qInfo() << "onBtEndClassClicked";
-}
-
-void CAulinMainWindow::onBtSwitchToTutorClicked() {
-    qInfo() << "onBtSwitchToTutorClicked";
-}
-
-void CAulinMainWindow::onBtHelpClicked() {
-    qInfo() << "onBtHelpClicked";
-}
-
-void CAulinMainWindow::onBtSettingClicked() {
-    qInfo() << "onBtSettingClicked";
-}
-
-void CAulinMainWindow::onOnChat(QString userId, QString tutorId, bool onChat) {
-    qInfo() << "onOnChat" << userId << tutorId << onChat;
 }
 

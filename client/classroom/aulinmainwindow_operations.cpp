@@ -4,6 +4,7 @@
 
 #include "cchatemotionpanel.h"
 #include "ccameradisplaywidget.h"
+#include "cformswitchtotutor.h"
 #include "cchatwidget.h"
 #include "cclasssortlistwidget.h"
 #include "ccompetitiveanswermanager.h"
@@ -490,6 +491,8 @@ void CAulinMainWindow::finishLessonAndQuit() {
 void CAulinMainWindow::showLessonClosedBox() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("endClassBox")) w->close();
+    // The lecturer's waiting list goes with the class.
+    if (m_formSwitchToTutor) m_formSwitchToTutor->close();
     if (CKtVoCore::instance()->isSelfTeacher()) CObsPushControl::instance()->stopObsPush();
     stopClass(SocketQuitType::LESSON_COMPLETED);
     auto* box = new CKtMessageBox(this, true);

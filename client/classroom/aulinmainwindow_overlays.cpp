@@ -1,6 +1,7 @@
 // The brief covering messages and slide hints the handlers ask for, and the
 // feature windows of the request hub.
 #include "aulinmainwindow.h"
+#include "windowcalllog.h"
 
 #include <QPointer>
 
@@ -78,6 +79,7 @@ void CAulinMainWindow::showBriefCoveredMsgWidget(BriefCoveredMsg msg) {
 }
 
 void CAulinMainWindow::showSlideMsgWidget(int type) {
+    logWindowCall("showSlideMsgWidget", type);
     if (!m_slideMsgWidget) {
         m_slideMsgWidget = new CToolControlWidget<CSlideMsgWidget>(this);
         connect(m_slideMsgWidget, &CSlideMsgWidget::sigRefreshClass, this,

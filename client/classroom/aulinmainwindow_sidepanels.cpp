@@ -3,6 +3,7 @@
 // the lesson, praise counters, the work-order chat, and the column of
 // courseware buttons beside the board.
 #include "aulinmainwindow.h"
+#include "windowcalllog.h"
 
 #include "cbriefcoveredmsgwidget.h"
 #include "ccameradisplaywidget.h"
@@ -132,6 +133,7 @@ void CAulinMainWindow::onReceivedProhibitChatAckMessage(bool forEverybody, QStri
 // --- Stage and lesson ---
 
 void CAulinMainWindow::onDetermineEndLesson() {
+    logWindowCall("onDetermineEndLesson");
     CKtVoCore* core = CKtVoCore::instance();
     CSocketControl* socket = CSocketControl::instance();
     if (core->isSelfTeacher()) {

@@ -2,6 +2,7 @@
 // teacher's stage gestures and the stage bar become requests; praise is sent
 // and shown with sound, tip and flights; the lecturers' presence tips.
 #include "aulinmainwindow.h"
+#include "windowcalllog.h"
 
 #include "cbriefcoveredmsgwidget.h"
 #include "ccameradisplaywidget.h"
@@ -383,6 +384,7 @@ void CAulinMainWindow::onBtMuteAllMicClicked() {
 }
 
 void CAulinMainWindow::onTableCameraMicStateChange() {
+    logWindowCall("onTableCameraMicStateChange");
     if (!m_btMuteAllMic) return;
     bool anyOn = false;
     for (CCameraDisplayWidget* tile : m_studentCameras)
@@ -453,6 +455,7 @@ void CAulinMainWindow::onUserPraise(QString userId, int groupSeq, QString moveTy
 }
 
 void CAulinMainWindow::handleUserPraise(const PraiseInfo& praise) {
+    logWindowCall("handleUserPraise", praise.praiseType, static_cast<int>(praise.praiseInfos.size()));
     CKtVoCore* core = CKtVoCore::instance();
     qInfo() << "handleUserPraise" << praise.praiseType << praise.supplyRole << praise.moveType
             << praise.praiseInfos.size();
@@ -592,6 +595,7 @@ void CAulinMainWindow::onSilenceLecturerMeter() {
 }
 
 void CAulinMainWindow::processTeacherOnline(bool online) {
+    logWindowCall("processTeacherOnline", online);
     CKtVoCore* core = CKtVoCore::instance();
     const CourseInfo& course = core->m_courseInfo;
     qInfo() << "processTeacherOnline:" << course.teacher.name << online << course.realmStage
@@ -613,6 +617,7 @@ void CAulinMainWindow::processTeacherOnline(bool online) {
 }
 
 void CAulinMainWindow::processTutorOnline(bool online) {
+    logWindowCall("processTutorOnline", online);
     CKtVoCore* core = CKtVoCore::instance();
     const CourseInfo& course = core->m_courseInfo;
     qInfo() << "processTutorOnline:" << course.tutor.name << online << course.realmStage
@@ -634,6 +639,7 @@ void CAulinMainWindow::processTutorOnline(bool online) {
 }
 
 void CAulinMainWindow::syncCourseClock(qint64 startMs) {
+    logWindowCall("syncCourseClock", startMs);
     if (startMs == 0) return;
     const qint64 now = static_cast<qint64>(CSocketControl::instance()->getServerTime());
     const qint64 elapsed = (now - startMs) / 1000;

@@ -153,9 +153,8 @@ void CAulinMainWindow::onShowStartLessonWidget() {
         m_btStartLesson->setTipText(
             QStringLiteral("已做好上课准备，\n\r请点击\"开始上课\"后进行正式上课"));
         m_btStartLesson->startAnimation(rect, rect.adjusted(-9, -2, 9, 2), 16, 16);
-        connect(m_btStartLesson, &QPushButton::clicked, this, [] {
-            qInfo() << "onStartLessonClicked";
-        });
+        connect(m_btStartLesson, &QPushButton::clicked, this,
+                &CAulinMainWindow::onStartLessonClicked);
     }
     m_btStartLesson->show();
 }

@@ -2,7 +2,7 @@
 // counts as forbidden, the adding and lifting rules, and which windows hold
 // a state at all.
 #include "chatmutestate.h"
-#include "classroomtest.h"
+#include "handlerstest.h"
 #include "session/ktvocore.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,25 @@ OffChatUser muted(const char* tutorId, const char* userId) {
     return user;
 }
 
-class ChatMute : public ClassroomFixture {};
+class ChatMute : public HandlerFixture {
+protected:
+    // The chat requests the client sent from `from` on, as "name userId".
+    std::vector<std::string> chatRequests(size_t from) const {
+        std::vector<std::string> out;
+        const auto all = syncedRecords();
+        for (size_t i = from; i < all.size(); ++i) {
+            const std::string name = all[i].str("name");
+            if (all[i].ev() != "event" || (name != "on_chat" && name != "off_chat")) continue;
+            const rapidjson::Value* args = all[i].get("args");
+            std::string user;
+            if (args && args->IsArray() && !args->Empty() && (*args)[0].IsObject() &&
+                (*args)[0].HasMember("userId") && (*args)[0]["userId"].IsString())
+                user = (*args)[0]["userId"].GetString();
+            out.push_back(name + " " + user);
+        }
+        return out;
+    }
+};
 
 const char kUnchanged[] = "(unchanged)";
 
@@ -186,4 +204,51 @@ TEST_F(ChatMute, OnlyTeachersAndTutorsWindowsHoldAState) {
             EXPECT_FALSE(state->isChatForbidden(QStringLiteral("s1"), QStringLiteral("tu-1")));
         }
     }
+}
+
+// The student list's chat switch: refused with the state's hint in the
+// centre and nothing sent, or the request for that user.
+TEST_F(ChatMute, ChatSwitchAsksTheStateFirst) {
+    struct Row {
+        const char* name;
+        Role self;
+        bool chatOff;
+        const char* mutedClass;
+        bool onChat;  // the user's chat is on now
+        const char* tip;      // empty: allowed
+        const char* request;  // empty: nothing sent
+    } rows[] = {
+        {"teacher mutes", Role::Teacher, false, "", true, "", "off_chat s1"},
+        {"teacher lifts", Role::Teacher, false, "", false, "", "on_chat s1"},
+        {"chat off for all", Role::Teacher, true, "", true, "你已开启全员禁言", ""},
+        {"own class muted", Role::Tutor, false, "tu-1", false, "你已开启本班全员禁言", ""},
+        {"class muted, teacher", Role::Teacher, false, "tu-1", true,
+         "班主任已开启该班学生全员禁言", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        makeWindow(row.self, Lesson::Small, true, true);
+        window()->show();
+        CChatMuteState* state = window()->getChatMuteState();
+        ASSERT_TRUE(state);
+        state->setChatOn(!row.chatOff);
+        if (*row.mutedClass) state->addMutedClass(QString::fromLatin1(row.mutedClass));
+        const size_t mark = serverMark();
+        window()->onOnChat(QStringLiteral("s1"), QStringLiteral("tu-1"), row.onChat);
+        EXPECT_EQ(centerTipText(), QString::fromUtf8(row.tip));
+        if (*row.request) {
+            ASSERT_TRUE(KtVoTest::waitFor([&] { return !chatRequests(mark).empty(); }, 5000));
+            EXPECT_EQ(chatRequests(mark), std::vector<std::string>{row.request});
+        } else {
+            pump(100);
+            EXPECT_TRUE(chatRequests(mark).empty());
+        }
+    }
+    // A student's window has no state: the switch does nothing.
+    makeWindow(Role::Student, Lesson::Small, true, true);
+    const size_t mark = serverMark();
+    window()->onOnChat(QStringLiteral("s1"), QStringLiteral("tu-1"), true);
+    pump(100);
+    EXPECT_TRUE(chatRequests(mark).empty());
+    EXPECT_TRUE(centerTipText().isEmpty());
 }

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QThread>
 
 namespace ClassroomTest {
@@ -66,7 +67,10 @@ void ClassroomFixture::TearDown() {
     request.reset();
     CKtAgoraControl::instance()->quit();
     EXPECT_TRUE(KtRtcTest::waitForEngineThreads(KtVoTest::scaledMs(10000)));
-    for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+    // One window may own another (a player's view): each is deleted once.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) windows.append(w);
+    for (const QPointer<QWidget>& w : windows) delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     KtRtcTest::reset();

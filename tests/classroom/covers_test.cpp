@@ -390,6 +390,9 @@ TEST_F(ClassroomWindowCovers, ButtonsReachTheWindow) {
     EXPECT_FALSE(log.contains(QStringLiteral("onRefreshClass")));  // queued
     EXPECT_TRUE(
         KtVoTest::waitFor([&] { return log.count(QStringLiteral("onRefreshClass")) == 1; }, 5000));
+    // The refresh covers the class with kind 8; the failed load comes back.
+    EXPECT_EQ(coverKind(), 8);
+    window()->showCoveredMsgWidget(7, QString());
     cover()->leftButton()->click();
     EXPECT_EQ(log.count(QStringLiteral("onBackToClassOut")), 1);
     window()->showCoveredMsgWidget(2, QString());

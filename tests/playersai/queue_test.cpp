@@ -346,6 +346,44 @@ TEST_F(AiPlayerQueue, ClearPlayersDropsQueuedAndReleasedRecords) {
     EXPECT_EQ(log.count("CKtVoPlayerManager::TestCase_2 END " + QString(50, '-')), 1);
 }
 
+// Players and back ends are top-level widgets; a sweep over the windows may
+// delete either before the manager does.
+TEST_F(AiPlayerQueue, PlayersDeletedFromOutsideAreForgotten) {
+    ScriptedBackEnds backEnds;
+    CKtVoPlayerManager* m = CKtVoPlayerManager::instance();
+    auto& journal = *backEnds.journal;
+
+    // The back end goes first, then its player: each is deleted once.
+    CKtVoPlayer* first = m->createPlayer(0, "first", nullptr);
+    backEnds.last->state = 0;  // holds the play in the queue
+    first->play("first.mp4", 0);
+    ASSERT_TRUE(hasQueue(0));
+    delete backEnds.last;
+    EXPECT_EQ(first->innerPlayer(), nullptr);
+    EXPECT_FALSE(hasQueue(0));
+    first->play("again.mp4", 0);  // no back end: nothing is queued
+    EXPECT_FALSE(hasQueue(0));
+    delete first;
+    EXPECT_FALSE(m->players().contains(0));
+
+    // A player deleted while its removal waits: the removal finds nothing.
+    CKtVoPlayer* second = m->createPlayer(0, "second", nullptr);
+    EXPECT_EQ(second->getPlayerId(), 0);
+    m->deletePlayer(second);
+    delete second;
+    EXPECT_TRUE(m->players().isEmpty());
+    drainEvents();
+    EXPECT_EQ(journal.count("destroyed"), 2);
+
+    // A clear after an outside delete deletes only what is left.
+    CKtVoPlayer* third = m->createPlayer(0, "third", nullptr);
+    m->createPlayer(0, "fourth", nullptr);
+    delete third;
+    m->clearPlayers();
+    EXPECT_TRUE(m->players().isEmpty());
+    EXPECT_EQ(journal.count("destroyed"), 4);
+}
+
 TEST_F(AiPlayerQueue, TwoHundredCreatePlayDeleteCycles) {
     ScriptedBackEnds backEnds;
     CKtVoPlayerManager* m = CKtVoPlayerManager::instance();

@@ -45,9 +45,12 @@ CKtVoPlayer::CKtVoPlayer(int playerId, int type, QString uid, QWidget* parent)
 }
 
 CKtVoPlayer::~CKtVoPlayer() {
-    delete m_innerPlayer;
-    m_innerPlayer = nullptr;
+    delete m_innerPlayer.data();
     qInfo() << "CKtVoPlayer Deconstruct playerId:" << m_playerId << ", uid:" << m_uid;
+}
+
+CKtVoInnerPlayer* CKtVoPlayer::innerPlayer() const {
+    return m_innerPlayer.data();
 }
 
 QString CKtVoPlayer::actionName(VoPlayerAction action) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaType>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -38,7 +39,8 @@ public:
     QString getUrl() const { return m_url; }
     int getPlayerType() const { return m_playerType; }
     QString getUserId() const { return m_uid; }
-    CKtVoInnerPlayer* innerPlayer() const { return m_innerPlayer; }
+    // Null once the back end is gone.
+    CKtVoInnerPlayer* innerPlayer() const;
     // The names the classroom already calls.
     int state() const { return m_requestedState; }
     QString url() const { return m_url; }
@@ -67,7 +69,9 @@ private:
     int m_requestedState = 0;
     QString m_uid;
     QString m_url;
-    CKtVoInnerPlayer* m_innerPlayer = nullptr;
+    // Guarded: the back end is a top-level widget of its own and may go
+    // before its player (a sweep over the windows).
+    QPointer<CKtVoInnerPlayer> m_innerPlayer;
 };
 
 // One queued command. The creator fills what the action uses.

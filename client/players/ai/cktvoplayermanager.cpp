@@ -98,6 +98,15 @@ CKtVoPlayer* CKtVoPlayerManager::createPlayer(int type, QString uid, QWidget* pa
     while (mPlayerMap.contains(id)) ++id;
     auto* player = new CKtVoPlayer(id, type, uid, parent);
     mPlayerMap.insert(id, player);
+    // Player and back end are top-level widgets: one deleted from outside (a
+    // sweep over the windows) is forgotten with its records, never deleted
+    // again by a queued removal or a clear.
+    connect(player, &QObject::destroyed, this, [this, id, player] { forgetPlayer(id, player); });
+    if (CKtVoInnerPlayer* back = player->innerPlayer()) {
+        connect(back, &QObject::destroyed, this, [this, id] {
+            if (m_PlayerMgrObj) m_PlayerMgrObj->dropQueues({id});
+        });
+    }
     qInfo() << "PMgr createPlayer with playerId:" << id << ", uid:" << uid
             << "and mPlayerMap.size:" << mPlayerMap.size();
     return player;
@@ -164,6 +173,14 @@ void CKtVoPlayerManager::deletePlayer_Async(int playerId) {
     delete player;
     qInfo() << "PMgr deletePlayer_Async with playerId:" << playerId
             << "and mPlayerMap.size:" << mPlayerMap.size();
+}
+
+void CKtVoPlayerManager::forgetPlayer(int playerId, CKtVoPlayer* player) {
+    if (mPlayerMap.value(playerId) != player) return;
+    mPlayerMap.remove(playerId);
+    if (m_PlayerMgrObj) m_PlayerMgrObj->dropQueues({playerId});
+    qInfo() << "PMgr player" << playerId << "was deleted from outside, forgotten; mPlayerMap.size:"
+            << mPlayerMap.size();
 }
 
 void CKtVoPlayerManager::SetPtrNullptr(QObject* sender) {

@@ -65,6 +65,8 @@ private:
     ~CKtVoPlayerManager() override;
 
     void deleteAllPlayers();
+    // A player deleted without the manager: drops its entry and records.
+    void forgetPlayer(int playerId, CKtVoPlayer* player);
     void later(int ms, std::function<void()> check);
     void beginCase(const char* name) const;
     void endCase(const char* name) const;

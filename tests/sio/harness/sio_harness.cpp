@@ -183,7 +183,9 @@ bool NodeServer::start(const ServerOptions& o, std::string& error) {
     posix_spawn_file_actions_adddup2(&fa, inPipe[0], 0);
     posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
     const std::string script = o.script.empty() ? std::string("sio_server.js") : o.script;
-    std::vector<std::string> argv = {"node", harnessDir() + "/" + script, sb.GetString()};
+    // A script of the harness folder, or one named by its absolute path.
+    const std::string path = script[0] == '/' ? script : harnessDir() + "/" + script;
+    std::vector<std::string> argv = {"node", path, sb.GetString()};
     auto args = cArgs(argv);
     pid_t pid = -1;
     int rc = posix_spawnp(&pid, "node", &fa, nullptr, args.data(), environ);

@@ -48,8 +48,8 @@ struct ServerOptions {
     int pingTimeout = 0;
     int maxHttpBufferSize = 0;
     bool quiet = false;  // no packet or event records (benchmarks)
-    // Another peer script of the harness folder (raw_server.js), and the
-    // open frame it sends (empty: its own).
+    // Another peer script of the harness folder (raw_server.js) or one at an
+    // absolute path, and the open frame it sends (empty: its own).
     std::string script;
     std::string handshake;
     std::string upgrade;  // raw_server.js: a broken upgrade answer

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "standincalls.h"
+
+#include <QDebug>
+#include <QStringList>
+
+// One line per call of a window operation the event handlers use, in the form
+// "CAulinMainWindow::<member>(<arguments>)", so a lesson's log shows what the
+// server's events made the window do.
+template <typename... A>
+void logWindowCall(const char* member, const A&... args) {
+    const QStringList texts{StandinCalls::text(args)...};
+    qInfo().noquote() << QStringLiteral("CAulinMainWindow::%1(%2)")
+                             .arg(QLatin1String(member), texts.join(QStringLiteral(", ")));
+}

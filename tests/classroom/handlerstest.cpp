@@ -1,0 +1,78 @@
+#include "handlerstest.h"
+
+#include "clientresources.h"
+#include "globalmessagetipmanage.h"
+#include "messagetip.h"
+#include "standincalls.h"
+#include "toastmessage.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace ClassroomTest {
+
+void HandlerFixture::SetUp() {
+    ClassroomFixture::SetUp();
+    KtVoClientResources::init();
+    m_zhLoaded = m_zh.load(QStringLiteral(":/res/language/zh.qm"));
+    if (m_zhLoaded) QCoreApplication::installTranslator(&m_zh);
+    clearCalls();
+}
+
+void HandlerFixture::TearDown() {
+    ClassroomFixture::TearDown();
+    m_log.reset();
+    if (m_zhLoaded) QCoreApplication::removeTranslator(&m_zh);
+    StandinCalls::clear();
+}
+
+void HandlerFixture::clearCalls() {
+    StandinCalls::clear();
+    if (window())
+        if (CMessageTip* tip = CGlobalMessageTipManage::instance()->messageTip(window(),
+                                                                           CMessageTip::INFO))
+            tip->hide();
+    m_log.reset();
+    m_log = std::make_unique<KtVoTest::LogCapture>();
+}
+
+QStringList HandlerFixture::calls(const char* member) const {
+    const QString head = QStringLiteral("CAulinMainWindow::%1(").arg(QLatin1String(member));
+    QStringList out;
+    for (const QString& line : m_log->lines())
+        if (line.startsWith(head)) out.append(line.mid(head.size()).chopped(1));
+    return out;
+}
+
+QStringList HandlerFixture::stubs(const QString& prefix) {
+    return StandinCalls::matching(prefix);
+}
+
+QString HandlerFixture::tipText() const {
+    CMessageTip* tip = window() ? window()->messageTip() : nullptr;
+    return tip && tip->isVisible() && tip->textLabel() ? tip->textLabel()->text() : QString();
+}
+
+QString HandlerFixture::centerTipText() const {
+    CMessageTip* tip =
+        window() ? CGlobalMessageTipManage::instance()->messageTip(window(), CMessageTip::INFO)
+                 : nullptr;
+    return tip && tip->isVisible() && tip->textLabel() ? tip->textLabel()->text() : QString();
+}
+
+QStringList HandlerFixture::placed(const QString& prefix) {
+    static const QRegularExpression rect(QStringLiteral(" -?\\d+,-?\\d+ \\d+x\\d+"));
+    QStringList out;
+    for (QString call : StandinCalls::matching(prefix)) out.append(call.remove(rect));
+    return out;
+}
+
+void HandlerFixture::dropToasts() {
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<CToastMessage*>(w)) w->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace ClassroomTest

@@ -1,0 +1,403 @@
+// Quizzes from the server's question events (restoring, submitting, ending,
+// prompts), raised hands, red packets, sign-in, the lecturer status and the
+// obsolete-version notice.
+#include "handlerstest.h"
+
+#include "ccameradisplaywidget.h"
+#include "cchatemotionpanel.h"
+#include "chandsuptoolwidget.h"
+#include "clientupdate.h"
+#include "core/signalpayloads.h"
+#include "cstudentlistwidget.h"
+#include "cstudenttoolswidget.h"
+#include "session/ktvocore.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+using namespace ClassroomTest;
+
+namespace {
+
+class QuizHandsHandlers : public HandlerFixture {
+protected:
+    static CKtVoCore* core() { return CKtVoCore::instance(); }
+    static AnswerProofResult proof(int index, bool correct = false, int coin = 0) {
+        AnswerProofResult p;
+        p.question.index = index;
+        p.submittedOptions = QStringList{QStringLiteral("A")};
+        p.correct = correct;
+        p.awardCoin = coin;
+        return p;
+    }
+    static QString brief(int kind, int value, const char* text = "", const char* extra = "") {
+        return QStringLiteral("%1, %2, %3, %4")
+            .arg(kind)
+            .arg(value)
+            .arg(QString::fromUtf8(text), QString::fromUtf8(extra));
+    }
+};
+
+}  // namespace
+
+TEST_F(QuizHandsHandlers, CurrentQuestionRestoresAStudentByItsStates) {
+    struct Row {
+        const char* name;
+        int seq;
+        bool ended, published, submitted, withProof;
+        const char* panel;  // the answer manager's panel shown, or ""
+    } rows[] = {
+        {"open, not submitted", 5, false, false, false, true, "showAnswerPanel"},
+        {"ended and published", 5, true, true, true, true, "showPublishPanel"},
+        {"ended, hidden", 5, true, false, false, true, ""},
+        {"open, submitted", 5, false, false, true, true, ""},
+        {"no proofs", 5, false, false, false, false, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        makeWindow(Role::Student, Lesson::Small, false);
+        clearCalls();
+        clearTracked();
+        auto* info = new CurrentQuestionInfo;
+        info->questionSeq = row.seq;
+        info->category = QStringLiteral("SINGLE");
+        info->questionEnded = row.ended;
+        info->questionPublished = row.published;
+        info->questionSubmitted = row.submitted;
+        if (row.withProof) info->proofResults = {proof(1), proof(0)};  // 0: no question
+        inject(SignalEventType::CURRENT_QUESTION, QString(), 0, info);
+        const CurrentQuestionInfo& current = core()->m_currentQuestion;
+        EXPECT_EQ(current.questionSeq, row.seq);
+        EXPECT_EQ(current.answers.size(), row.withProof ? 1 : 0);
+        EXPECT_EQ(current.questions.size(), row.withProof ? 1 : 0);
+        EXPECT_EQ(core()->m_wrongAnswerInfo.submittedOptions,
+                  row.withProof ? QStringList{"A"} : QStringList());
+        for (const char* member : {"showAnswerPanel", "showPublishPanel"}) {
+            const QString call = QStringLiteral("CAnswerMachineManager::%1").arg(member);
+            EXPECT_EQ(placed(call), QString::fromLatin1(row.panel) == QLatin1String(member)
+                                        ? QStringList{call + QStringLiteral(" 1 CAulinMainWindow")}
+                                        : QStringList())
+                << member;
+        }
+        EXPECT_EQ(trackedCount(QStringLiteral("pptastart")), 1);
+        core()->m_wrongAnswerInfo.clear();
+        core()->m_currentQuestion.clear();
+    }
+    // No quiz at all: the record stays, still freed.
+    const int freed = freedCount(SignalEventType::CURRENT_QUESTION);
+    inject(SignalEventType::CURRENT_QUESTION, QString(), 0, new CurrentQuestionInfo);
+    EXPECT_EQ(core()->m_currentQuestion.questionSeq, -1);
+    EXPECT_EQ(freedCount(SignalEventType::CURRENT_QUESTION), freed + 1);
+}
+
+TEST_F(QuizHandsHandlers, CurrentQuestionGivesLecturersTheAnswerState) {
+    struct Row {
+        bool ended, published, answered;
+        int state;
+    } rows[] = {{false, false, false, 2},
+                {true, false, false, 3},
+                {true, false, true, 4},
+                {true, true, true, 5},
+                {false, true, false, 5}};
+    makeWindow(Role::Teacher, Lesson::Small, false);
+    for (const Row& row : rows) {
+        clearCalls();
+        auto* info = new CurrentQuestionInfo;
+        info->questionSeq = 3;
+        info->questionEnded = row.ended;
+        info->questionPublished = row.published;
+        if (row.answered) info->questions.append(KtQuestion());
+        inject(SignalEventType::CURRENT_QUESTION, QString(), 0, info);
+        EXPECT_EQ(calls("emitAnswerState"), QStringList{QString::number(row.state)});
+    }
+}
+
+TEST_F(QuizHandsHandlers, SubmitAcknowledgementBriefs) {
+    struct Row {
+        const char* name;
+        Lesson lesson;
+        const char* category;  // of the running quiz
+        bool ended;
+        bool answered;  // m_questionAnswered before
+        int proofs;
+        bool correct;
+        const char* brief;  // "" for none
+    } rows[] = {
+        {"single right", Lesson::Big, "SINGLE", false, false, 1, true, "3, 20, , "},
+        {"single wrong", Lesson::Big, "single", false, false, 1, false, "4, 20, , "},
+        {"single again in a small lesson", Lesson::Small, "SINGLE", false, true, 1, true, ""},
+        {"single again in a big lesson", Lesson::Big, "SINGLE", false, true, 1, true, "3, 20, , "},
+        {"multiple, ended, big", Lesson::Big, "COMPOUND", true, false, 2, true, "7, 0, , "},
+        {"multiple, ended, small", Lesson::Small, "COMPOUND", true, false, 2, true, ""},
+        {"multiple, open", Lesson::Small, "COMPOUND", false, false, 2, true, "5, 0, , "},
+        {"no category, one proof", Lesson::Big, "", false, false, 1, false, "4, 20, , "},
+        {"no category, two proofs", Lesson::Big, "", false, false, 2, false, "5, 0, , "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        makeWindow(Role::Student, row.lesson, false);
+        clearCalls();
+        core()->m_currentQuestion.clear();
+        core()->m_currentQuestion.category = QString::fromLatin1(row.category);
+        core()->m_currentQuestion.questionEnded = row.ended;
+        core()->m_questionAnswered = row.answered;
+        window()->showChatEmotionPanel(true);
+        QPointer<CChatEmotionPanel> emotions = window()->findChild<CChatEmotionPanel*>();
+        clearCalls();
+        auto* result = new ProofResult;
+        for (int i = 0; i < row.proofs; ++i)
+            result->questionProofResults.append(proof(i + 1, row.correct, 20));
+        inject(SignalEventType::SUBMIT_QUESTION_ACK, QString(), 0, result);
+        EXPECT_EQ(calls("showBriefCoveredMsgWidget"),
+                  *row.brief ? QStringList{QString::fromLatin1(row.brief)} : QStringList());
+        EXPECT_EQ(stubs(QStringLiteral("CAnswerMachineManager::")),
+                  (QStringList{"CAnswerMachineManager::closeAnswerPanel",
+                               "CAnswerMachineManager::closePanelBar"}));
+        // A finished compound quiz puts the open emotion panel away.
+        ASSERT_TRUE(emotions);
+        EXPECT_EQ(emotions->isHidden(), row.proofs > 1 && row.ended);
+        EXPECT_TRUE(core()->m_currentQuestion.questionSubmitted);
+        if (row.proofs == 1 && !row.ended) {
+            EXPECT_FALSE(core()->m_questionAnswered);
+        }
+    }
+    // A failed submission forgets the pending answers.
+    core()->m_currentQuestion.proofResults = {proof(1)};
+    inject(SignalEventType::SUBMIT_QUESTION_ACK, QStringLiteral("late"), -1, new ProofResult);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("提交答题失败(late)")});
+    EXPECT_TRUE(core()->m_currentQuestion.proofResults.at(0).submittedOptions.isEmpty());
+    core()->m_questionAnswered = false;
+    core()->m_currentQuestion.clear();
+}
+
+TEST_F(QuizHandsHandlers, EndingAQuiz) {
+    makeWindow(Role::Student, Lesson::Small, false);
+    struct Row {
+        bool submitted;
+        bool brief;
+    } rows[] = {{true, false}, {false, true}};
+    for (const Row& row : rows) {
+        clearCalls();
+        core()->m_answerStatistics.toolQuestion = row.submitted;
+        core()->m_currentQuestion.questionEnded = false;
+        auto* ended = new CommonQuestionAck;
+        ended->questionSeq = 9;
+        inject(SignalEventType::END_QUESTION, QString(), 0, ended);
+        EXPECT_TRUE(core()->m_currentQuestion.questionEnded);
+        EXPECT_EQ(calls("emitEndQuestion"), QStringList{QStringLiteral("9")});
+        EXPECT_EQ(calls("showBriefCoveredMsgWidget"),
+                  row.brief ? QStringList{brief(16, 0)} : QStringList());
+    }
+    core()->m_answerStatistics = StudentAnswerStaticInfo();
+
+    // The lecturer's end: state 3, then the result one second later.
+    makeWindow(Role::Teacher, Lesson::Small, false);
+    inject(SignalEventType::END_QUESTION_ACK, QStringLiteral("gone"), -1);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("结束答题失败(gone)")});
+    EXPECT_FALSE(window()->endAnswerTimer() && window()->endAnswerTimer()->isActive());
+    inject(SignalEventType::END_QUESTION_ACK);
+    EXPECT_EQ(calls("emitAnswerState"), QStringList{QStringLiteral("3")});
+    ASSERT_TRUE(window()->endAnswerTimer());
+    EXPECT_TRUE(window()->endAnswerTimer()->isActive());
+    EXPECT_EQ(window()->endAnswerTimer()->interval(), 1000);
+    EXPECT_TRUE(window()->endAnswerTimer()->isSingleShot());
+    window()->onEndAnswerTimeout();
+    EXPECT_EQ(stubs(QStringLiteral("CAnswerMachineManager::endAnswerResult")).size(), 1);
+}
+
+TEST_F(QuizHandsHandlers, StudentsQuizNoticesAndPrompts) {
+    makeWindow(Role::Student, Lesson::Big, false);
+    inject(SignalEventType::PUBLISH_QUESTION_ANSWER, QString(), 0, new QuestionInfo);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("老师已公布答案")});
+    EXPECT_EQ(placed(QStringLiteral("CAnswerMachineManager::showPublishPanel")),
+              QStringList{"CAnswerMachineManager::showPublishPanel 1 CAulinMainWindow"});
+    dropToasts();
+    inject(SignalEventType::HIDE_QUESTION_ANSWER, QString(), 0, new CommonQuestionAck);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("老师已隐藏答案")});
+    clearCalls();
+    inject(SignalEventType::CLEAR_QUESTION);
+    // The answer panel, then the published panel with its bar, then the bar.
+    EXPECT_EQ(stubs(QStringLiteral("CAnswerMachineManager::")),
+              (QStringList{"CAnswerMachineManager::closeAnswerPanel",
+                           "CAnswerMachineManager::closeAnswerPanel",
+                           "CAnswerMachineManager::closePanelBar",
+                           "CAnswerMachineManager::closePublishPanel",
+                           "CAnswerMachineManager::closePanelBar"}));
+
+    struct Row {
+        const char* text;
+        bool hint;
+    } rows[] = {{"QUESTION_DURATION_EXCESS", true},
+                {"question_duration_excess", true},
+                {"QUESTION_DURATION", false},
+                {"", false}};
+    for (const Row& row : rows) {
+        clearCalls();
+        inject(SignalEventType::QUESTION_PROMPT, QString::fromLatin1(row.text));
+        EXPECT_EQ(calls("showSlideMsgWidget"),
+                  row.hint ? QStringList{QStringLiteral("6")} : QStringList())
+            << row.text;
+    }
+
+    // A new quiz: the student's panel opens.
+    clearCalls();
+    auto* quiz = new QuestionInfo;
+    quiz->seq = 12;
+    quiz->category = QStringLiteral("SINGLE");
+    inject(SignalEventType::START_QUESTION, QString(), 0, quiz);
+    EXPECT_EQ(core()->m_currentQuestion.questionSeq, 12);
+    EXPECT_EQ(placed(QStringLiteral("CAnswerMachineManager::showAnswerPanel")),
+              QStringList{"CAnswerMachineManager::showAnswerPanel 1 CAulinMainWindow"});
+    core()->m_currentQuestion.clear();
+}
+
+TEST_F(QuizHandsHandlers, RedPacketsAndGrabs) {
+    makeWindow(Role::Student, Lesson::Small, false);
+    struct Row {
+        const char* role;
+        const char* label;
+    } rows[] = {{"TEACHER", "王老师"}, {"TUTOR", "王班主任"}, {"STUDENT", "王"}};
+    for (const Row& row : rows) {
+        clearCalls();
+        auto* sender = new KtUserInfo;
+        sender->name = QStringLiteral("王");
+        sender->role = QString::fromLatin1(row.role);
+        sender->groupSeq = 77;
+        sender->groupName = QStringLiteral("normal");
+        inject(SignalEventType::GIVE_RED_PACKET, QString(), 0, sender);
+        EXPECT_EQ(calls("showBriefCoveredMsgWidget"),
+                  QStringList{brief(8, 77, row.label, "normal")});
+    }
+    EXPECT_EQ(trackedCount(QStringLiteral("redreceived")), 3);
+    struct Grab {
+        int amount;
+        int kind;
+    } grabs[] = {{0, 10}, {-1, 10}, {1, 9}, {5, 9}};
+    for (const Grab& g : grabs) {
+        clearCalls();
+        inject(SignalEventType::GRAB_RED_PACKET_ACK, QString(), g.amount);
+        EXPECT_EQ(calls("showBriefCoveredMsgWidget"), QStringList{brief(g.kind, g.amount)});
+    }
+}
+
+TEST_F(QuizHandsHandlers, SignOnOncePerWindow) {
+    makeWindow(Role::Student, Lesson::Small, false);
+    inject(SignalEventType::CURRENT_SIGN_ON, QString(), 30);  // before the lesson: nothing
+    EXPECT_TRUE(calls("showBriefCoveredMsgWidget").isEmpty());
+    CKtVoCore::instance()->m_courseInfo.progress = QStringLiteral("IN_LESSON");
+    inject(SignalEventType::CURRENT_SIGN_ON, QString(), 30);
+    inject(SignalEventType::CURRENT_SIGN_ON, QString(), 30);
+    EXPECT_EQ(calls("showBriefCoveredMsgWidget"), QStringList{brief(0, 30)});
+
+    clearCalls();
+    inject(SignalEventType::SIGN_ON_ACK, QStringLiteral("closed"), -1, new QVariantList);
+    EXPECT_EQ(tipText(), QStringLiteral("签到失败(closed)"));
+    inject(SignalEventType::SIGN_ON_ACK, QString(), 0, new QVariantList{50, true, 10});
+    inject(SignalEventType::SIGN_ON_ACK, QString(), 0, new QVariantList{40, false, 10});
+    inject(SignalEventType::SIGN_ON_ACK, QString(), 0, new QVariantList{40, false});  // short
+    EXPECT_EQ(calls("showBriefCoveredMsgWidget"), (QStringList{brief(2, 50), brief(1, 40)}));
+    EXPECT_EQ(freedCount(SignalEventType::SIGN_ON_ACK), 4);
+}
+
+TEST_F(QuizHandsHandlers, LecturerStatusDrivesPresenceClockAndSeats) {
+    makeWindow(Role::Student, Lesson::Small, false);
+    ASSERT_TRUE(window()->studentListWidget());
+    auto* status = new LecturerStatusInfo;
+    status->teacherOnline = true;
+    status->lecturerStartTime = 1700000000123;
+    status->groupStudentCapacity = 8;
+    KtUserInfo tutor;
+    tutor.userId = QStringLiteral("tu-4");
+    status->tutors = {tutor};
+    inject(SignalEventType::LECTURER_STATUS_ACK, QString(), 0, status);
+    EXPECT_EQ(calls("processTeacherOnline"), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(calls("processTutorOnline"), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(calls("syncCourseClock"), QStringList{QStringLiteral("1700000000123")});
+    EXPECT_EQ(core()->m_groupStudentCapacity, 8);
+    EXPECT_TRUE(logged(QStringLiteral("setGroupSeatCount 8")));
+    EXPECT_EQ(stubs(QStringLiteral("CStudentListWidget::setTutorList")).size(), 1);
+    clearCalls();
+    inject(SignalEventType::LECTURER_STATUS_ACK, QString(), -1, new LecturerStatusInfo);
+    EXPECT_TRUE(calls("processTeacherOnline").isEmpty());
+}
+
+TEST_F(QuizHandsHandlers, HandsReachListTilesAndCounter) {
+    makeWindow(Role::Teacher, Lesson::Small, false);
+    CHandsupToolWidget* counter = window()->handsUpToolWidget();
+    ASSERT_TRUE(counter);
+    KtUserInfo s1;
+    s1.userId = QStringLiteral("s1");
+    auto* tile = new CCameraDisplayWidget(1, 0, s1, window(), window());
+    window()->setStudentCameras({tile});
+    auto* hands = new HandsUpInfo;
+    hands->userIds = QStringList{QStringLiteral("s1"), QStringLiteral("s2")};
+    hands->handsUpCount = 2;
+    hands->handsSum = 9;
+    inject(SignalEventType::HANDS_UP, QString(), 0, hands);
+    EXPECT_TRUE(tile->userInfo().handsUp);
+    EXPECT_EQ(counter->getHandsUpCount(), 2);
+    EXPECT_EQ(counter->totalCount(), 9);
+    EXPECT_EQ(stubs(QStringLiteral("CStudentListWidget::setUserHandsUp")).size(), 2);
+    EXPECT_EQ(stubs(QStringLiteral("CGroupRoomManager::setUsersHandsUp")).size(), 1);
+    auto* down = new HandsUpInfo;
+    down->userIds = QStringList{QStringLiteral("s1")};
+    inject(SignalEventType::HANDS_DOWN, QString(), 0, down);
+    EXPECT_FALSE(tile->userInfo().handsUp);
+    inject(SignalEventType::HANDS_UP_ACK, QString(), -1);  // not a student's: nothing
+    EXPECT_TRUE(toasts().isEmpty());
+
+    // A student's own hand, on the tool bar.
+    makeWindow(Role::Student, Lesson::Small, false);
+    ASSERT_TRUE(window()->studentToolsWidget());
+    inject(SignalEventType::HANDS_UP_ACK, QString(), -1);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("举手失败")});
+    dropToasts();
+    inject(SignalEventType::HANDS_UP_ACK, QStringLiteral("不能举手"), -1);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("不能举手")});
+    dropToasts();
+    clearTracked();
+    inject(SignalEventType::HANDS_DOWN_ACK);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("你已取消举手")});
+    EXPECT_EQ(trackedCount(QStringLiteral("hand_up_again")), 1);
+    EXPECT_EQ(stubs(QStringLiteral("CStudentToolsWidget::showHandsDown")).size(), 1);
+}
+
+TEST_F(QuizHandsHandlers, ExamResultsAndAnswerDone) {
+    makeWindow(Role::Student, Lesson::Small, false);
+    inject(SignalEventType::EXAM_RESULT_YES, QString(), 4);
+    inject(SignalEventType::EXAM_RESULT_NO, QString(), 2);
+    inject(SignalEventType::ORX_DO_ANSWER_DONE, QString(), 7);
+    EXPECT_EQ(calls("showBriefCoveredMsgWidget"),
+              (QStringList{brief(12, 4), brief(13, 2), brief(6, 0)}));
+}
+
+TEST_F(QuizHandsHandlers, TwoObsoleteNoticesStartOneUpdateCheck) {
+    http = std::make_unique<KtVoTest::HttpService>();
+    ASSERT_TRUE(http->start()) << http->errorString().toStdString();
+    http->addRule(KtVoTest::HttpMatch().path(QStringLiteral("/update/check.json")),
+                  KtVoTest::HttpReply(200).json(QJsonObject{{QStringLiteral("code"), 1}}));
+    CKtVoCore::instance()->m_appConfig.urls.checkUpdateUrl =
+        http->url(QStringLiteral("/update/check.json"));
+    auto checks = [this] {
+        int n = 0;
+        for (const QJsonValue& r : http->requests())
+            if (r.toObject().value(QStringLiteral("path")).toString() ==
+                QLatin1String("/update/check.json"))
+                ++n;
+        return n;
+    };
+    makeWindow(Role::Student, Lesson::Small, false);
+    inject(SignalEventType::VERSION_OBSOLETE, QString());  // no text: nothing
+    EXPECT_FALSE(window()->clientUpdate());
+    inject(SignalEventType::VERSION_OBSOLETE, QStringLiteral("2.0 is too old"));
+    CClientUpdate* update = window()->clientUpdate();
+    ASSERT_TRUE(update);
+    inject(SignalEventType::VERSION_OBSOLETE, QStringLiteral("2.1 is too old"));
+    EXPECT_EQ(window()->clientUpdate(), update);
+    EXPECT_EQ(window()->findChildren<CClientUpdate*>().size(), 1);
+    EXPECT_EQ(window()->obsoleteVersionText(), QStringLiteral("2.1 is too old"));
+    ASSERT_TRUE(
+        KtVoTest::HttpService::waitUntil([&] { return checks() >= 1; }, KtVoTest::scaledMs(10000)));
+    pump(300);
+    EXPECT_EQ(checks(), 1);
+}

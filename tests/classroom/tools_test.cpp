@@ -1,0 +1,225 @@
+// The class tools the server drives: the timer (restored or followed), random
+// selection, competitive answering and shared media.
+#include "handlerstest.h"
+
+#include "ccoursewarewidget.h"
+#include "core/signalpayloads.h"
+#include "cstudenttoolswidget.h"
+#include "session/ktvocore.h"
+#include "standincalls.h"
+
+using namespace ClassroomTest;
+
+namespace {
+
+class ToolHandlers : public HandlerFixture {
+protected:
+    void TearDown() override {
+        CKtVoCore::instance()->m_classroomExam.clear();
+        HandlerFixture::TearDown();
+    }
+    // The courseware's global rectangle as the stand-ins write it.
+    QString areaText() const {
+        CCoursewareWidget* board = window()->coursewareWidget();
+        return StandinCalls::text(QRect(board->mapToGlobal(QPoint(0, 0)), board->size()));
+    }
+    static TimerInfo* timer(const char* status, int remain) {
+        auto* t = new TimerInfo;
+        t->timerStatus = QString::fromLatin1(status);
+        t->timerRemainSeconds = remain;
+        return t;
+    }
+    // The competitive-answer manager's calls, without its class, area and parent.
+    static QStringList competitive() {
+        QStringList out;
+        for (QString call : placed(QStringLiteral("CCompetitiveAnswerManager::")))
+            out.append(call.remove(QStringLiteral("CCompetitiveAnswerManager::"))
+                           .remove(QStringLiteral(" CAulinMainWindow")));
+        return out;
+    }
+    static CompetitiveAnswerInfo* round(const char* status, qint64 remain) {
+        auto* c = new CompetitiveAnswerInfo;
+        c->status = QString::fromLatin1(status);
+        c->remainTime = remain;
+        return c;
+    }
+};
+
+}  // namespace
+
+TEST_F(ToolHandlers, InitConnectTimerIsRestoredOrFollowed) {
+    struct Row {
+        const char* name;
+        Role role;
+        const char* progress;
+        const char* status;
+        const char* call;  // what the client did, "" for nothing
+    } rows[] = {
+        {"teacher restores", Role::Teacher, "IN_LESSON", "on", "CTimerManager::restoreTimer"},
+        {"tutor before the lesson", Role::Tutor, "PRE_LESSON", "on", "CTimerManager::restoreTimer"},
+        {"tutor in the lesson: no tool bar", Role::Tutor, "IN_LESSON", "on", ""},
+        {"student, running", Role::Student, "IN_LESSON", "on",
+         "CStudentToolsWidget::startTimer 40"},
+        {"student, paused", Role::Student, "IN_LESSON", "pause",
+         "CStudentToolsWidget::pauseTimer 40"},
+        {"student, other", Role::Student, "IN_LESSON", "off", "CStudentToolsWidget::closeTimer"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        makeWindow(row.role, Lesson::Small, false);
+        CKtVoCore::instance()->m_courseInfo.progress = QString::fromLatin1(row.progress);
+        EXPECT_EQ(window()->studentToolsWidget() != nullptr, row.role == Role::Student);
+        clearCalls();
+        inject(SignalEventType::CURRENT_TIMER, QString(), 0, timer(row.status, 40));
+        QStringList calls = stubs(QStringLiteral("CTimerManager::")) +
+                            stubs(QStringLiteral("CStudentToolsWidget::"));
+        if (!*row.call) {
+            EXPECT_TRUE(calls.isEmpty()) << calls.join('\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(calls.size(), 1) << calls.join('\n').toStdString();
+        if (QString::fromLatin1(row.call) == QLatin1String("CTimerManager::restoreTimer")) {
+            EXPECT_EQ(calls.at(0),
+                      QStringLiteral("CTimerManager::restoreTimer set %1 CAulinMainWindow")
+                          .arg(areaText()));
+        } else {
+            EXPECT_EQ(calls.at(0), QString::fromLatin1(row.call));
+        }
+    }
+    // A failed answer does nothing.
+    makeWindow(Role::Student, Lesson::Small, false);
+    clearCalls();
+    inject(SignalEventType::CURRENT_TIMER, QString(), -1, timer("on", 40));
+    inject(SignalEventType::CURRENT_TIMER, QString(), -1, timer("off", 40));
+    EXPECT_TRUE(StandinCalls::all().isEmpty());
+    EXPECT_EQ(freedCount(SignalEventType::CURRENT_TIMER), 2);
+}
+
+TEST_F(ToolHandlers, TimerEventsReachTheBarAndTheTool) {
+    makeWindow(Role::Teacher, Lesson::Small, false);
+    inject(SignalEventType::TIMER_BEGIN, QString(), 60);  // no bar: no toast
+    EXPECT_TRUE(toasts().isEmpty());
+    makeWindow(Role::Student, Lesson::Small, false);
+    ASSERT_TRUE(window()->studentToolsWidget());
+    clearCalls();
+    inject(SignalEventType::TIMER_BEGIN, QString(), 60);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("老师开启了计时器，请注意时间哦~~")});
+    inject(SignalEventType::TIMER_PAUSE, QString(), 50);
+    inject(SignalEventType::TIMER_CONTINUE, QString(), 50);
+    inject(SignalEventType::TIMER_COMPLETE);
+    inject(SignalEventType::TIMER_CLOSE);
+    inject(SignalEventType::TIMER_PAUSE_ACK, QString(), 20);
+    inject(SignalEventType::TIMER_CONTINUE_ACK, QString(), 20);
+    EXPECT_EQ(
+        StandinCalls::all(),
+        (QStringList{"CStudentToolsWidget::startTimer 60", "CStudentToolsWidget::pauseTimer 50",
+                     "CStudentToolsWidget::startTimer 50", "CTimerManager::onTimerComplete",
+                     "CStudentToolsWidget::playTimerSound", "CStudentToolsWidget::closeTimer",
+                     "CTimerManager::onTimerPauseAck 20", "CTimerManager::onTimerContinueAck 20"}));
+}
+
+TEST_F(ToolHandlers, CompetitiveAnswerOpensByStatusAndTime) {
+    struct Row {
+        const char* name;
+        bool holder;
+        const char* status;
+        qint64 remain;
+        const char* shown;  // the manager's call, "" for none
+    } rows[] = {
+        {"on at 500, student", false, "on", 500, ""},
+        {"on at 500, holder", true, "on", 500, "showCompetitiveAnswer 1 set"},
+        {"on at 501, student", false, "ON", 501, "showCompetitiveAnswer 1 set"},
+        {"on at 501, holder", true, "on", 501, "showCompetitiveAnswer 1 set"},
+        {"complete at 500, student", false, "complete", 500, ""},
+        {"complete at 501, student", false, "Complete", 501, "showCompetitiveAnswer 3 set"},
+        {"close", false, "CLOSE", 0, "closeCompetitiveAnswer"},
+        {"other", true, "ready", 9000, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        makeWindow(row.holder ? Role::Teacher : Role::Student, Lesson::Small, false);
+        CKtVoCore::instance()->m_courseInfo.progress = QStringLiteral("IN_LESSON");
+        clearCalls();
+        inject(SignalEventType::CURRENT_COMPETITIVE_ANSWER, QString(), 0,
+               round(row.status, row.remain));
+        EXPECT_EQ(competitive(),
+                  *row.shown ? QStringList{QString::fromLatin1(row.shown)} : QStringList());
+        EXPECT_EQ(freedCount(SignalEventType::CURRENT_COMPETITIVE_ANSWER), 1);
+    }
+}
+
+TEST_F(ToolHandlers, CompetitiveAnswerAcknowledgements) {
+    makeWindow(Role::Teacher, Lesson::Small, false);
+    inject(SignalEventType::COMPETITIVE_ANSWER_BEGIN_ACK, QStringLiteral("x"), -1);
+    inject(SignalEventType::COMPETITIVE_ANSWER_BEGIN_ACK);  // no record
+    QStringList shown = toasts();
+    shown.sort();
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("开始抢答失败"), QStringLiteral("开始抢答失败(x)")}));
+    dropToasts();
+    inject(SignalEventType::COMPETITIVE_ANSWER_TRY_COMPETE_ACK, QString(), -1);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("抢答失败")});
+    dropToasts();
+    inject(SignalEventType::COMPETITIVE_ANSWER_BEGIN, QString(), 0, round("on", 9000));
+    inject(SignalEventType::COMPETITIVE_ANSWER_TRY_COMPETE_ACK, QString(), 0, round("on", 9000));
+    inject(SignalEventType::COMPETITIVE_ANSWER_COMPLETED, QString(), 0, round("complete", 0));
+    inject(SignalEventType::COMPETITIVE_ANSWER_CLOSED);
+    EXPECT_EQ(competitive(),
+              (QStringList{"showCompetitiveAnswer 1 set", "showCompetitiveAnswer 2 set",
+                           "showCompetitiveAnswer 3 set", "closeCompetitiveAnswer"}));
+
+    // A failed close says so, except during an exam or a self-study room.
+    inject(SignalEventType::COMPETITIVE_ANSWER_CLOSED, QString(), -1);
+    EXPECT_TRUE(toasts().isEmpty());
+    inject(SignalEventType::COMPETITIVE_ANSWER_CLOSED_ACK, QStringLiteral("n"), -1);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("关闭抢答器失败(n)")});
+    dropToasts();
+    CKtVoCore::instance()->m_classroomExam.status = 1;
+    inject(SignalEventType::COMPETITIVE_ANSWER_CLOSED_ACK, QStringLiteral("n"), -1);
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(ToolHandlers, RandomSelection) {
+    makeWindow(Role::Teacher, Lesson::Small, false);
+    auto* open = new RandomSelectionInfo;
+    open->selectorOpen = true;
+    inject(SignalEventType::CURRENT_SELECTOR, QString(), 0, open);
+    inject(SignalEventType::CURRENT_SELECTOR, QString(), 0, new RandomSelectionInfo);
+    inject(SignalEventType::SELECTOR_BEGIN, QString(), 0, new RandomSelectionInfo);
+    inject(SignalEventType::SELECTOR_STUDENT_ACK, QString(), 0, new RandomSelectionInfo);
+    inject(SignalEventType::SELECTOR_CLOSE);
+    EXPECT_EQ(placed(QStringLiteral("CRandomSelectionManager::")),
+              (QStringList{"CRandomSelectionManager::showRandomSelection 0 RandomSelectionInfo "
+                           "CAulinMainWindow",
+                           "CRandomSelectionManager::closeRandomSelection",
+                           "CRandomSelectionManager::showRandomSelection 1 RandomSelectionInfo "
+                           "CAulinMainWindow",
+                           "CRandomSelectionManager::showRandomSelection 2 RandomSelectionInfo "
+                           "CAulinMainWindow",
+                           "CRandomSelectionManager::closeRandomSelection"}));
+    inject(SignalEventType::SELECTOR_BEGIN_ACK, QStringLiteral("学生不足"), -1,
+           new RandomSelectionInfo);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("学生不足")});
+    dropToasts();
+    inject(SignalEventType::SELECTOR_CLOSE_ACK, QString(), -1);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("关闭随机选人失败")});
+    EXPECT_EQ(freedTotal(), 5);
+}
+
+// Failed or empty media events are taken and change nothing; a close names
+// a player that is not there.
+TEST_F(ToolHandlers, MediaEventsWithoutAPlayer) {
+    makeWindow(Role::Student, Lesson::Small, false);
+    for (SignalEventType code :
+         {SignalEventType::OPEN_MEDIA, SignalEventType::REFRESH_MEDIA_PROGRESS,
+          SignalEventType::PAUSE_MEDIA, SignalEventType::RESUME_MEDIA,
+          SignalEventType::ADJUST_MEDIA_POSITION, SignalEventType::CLOSE_MEDIA}) {
+        inject(code, QString(), -1, new MediaInfo);
+        EXPECT_TRUE(window()->handleMediaResponse(code, QString(), 0, nullptr));
+    }
+    auto* close = new MediaInfo;
+    close->mediaId = QStringLiteral("m-1");
+    inject(SignalEventType::CLOSE_MEDIA, QString(), 0, close);
+    inject(SignalEventType::PAUSE_MEDIA, QString(), 0, new MediaInfo);
+    EXPECT_EQ(freedTotal(), 8);
+}
