@@ -355,16 +355,10 @@ public:
     // --- Lesson, stage, device, quiz, hand-up and class-tool events
     // (aulinmainwindow_lesson.cpp, aulinmainwindow_handlers_class.cpp) ---
     void restoreCurrentQuestion(CurrentQuestionInfo* info);
-    void handleUserPraise(const PraiseInfo& praise);
     void handleSwitchToTutorAck(const TutorSwitchInfo& ack);
-    // Still to come from the overlays; each logs one line until then.
+    // A brief message by its parts; each call is logged.
     void showBriefCoveredMsgWidget(int type, int value, const QString& text, const QString& extra);
-    void showSlideMsgWidget(int type);
-    void processTeacherOnline(bool online);
-    void processTutorOnline(bool online);
-    void syncCourseClock(qint64 startMs);
-    void onTableCameraMicStateChange();
-    // The quiz signals of the feature hub, until the hub is linked here.
+    // The quiz signals of the feature hub.
     void emitAnswerState(int state);
     void emitEndQuestion(int seq);
     void emitAnswerStatistics(const void* payload, SignalEventType code);
@@ -372,12 +366,10 @@ public:
     // them (tests hand them in).
     void setStudentCameras(const QList<CCameraDisplayWidget*>& tiles);
     void setAiVoiceCameras(const QList<CCameraDisplayWidget*>& cameras);
-    QList<CCameraDisplayWidget*> aiVoiceCameras() const { return m_aiVoiceCameras; }
     CFormAgreeSwitchToTutor* agreeSwitchForm() const;
     CFormSwitchToTutor* switchToTutorForm() const;
     void setSwitchToTutorForm(CFormSwitchToTutor* form);
     CKtMessageBox* teacherReplacedBox() const;
-    CClientUpdate* clientUpdate() const;
     QString obsoleteVersionText() const { return m_obsoleteVersionText; }
     QTimer* afterClassRankTimer() const { return m_afterClassRankTimer; }
     QTimer* endAnswerTimer() const { return m_endAnswerTimer; }
@@ -397,12 +389,8 @@ public:
 
 public slots:
     void onPrepareClass();
-    void onObtainMastery();
     void onStartLessonClicked();
     void onSwitchToTutor();
-    void onEndORXQuestion();
-    // The end-class confirmation; comes with the recording and exam area.
-    void onDetermineEndLesson();
 
 private:
     // Offline: the no-network toast, and true (the control sends nothing).
@@ -455,9 +443,6 @@ public slots:
     void onAfterClassRankTimeout();
     // The answer result one second after the quiz was ended.
     void onEndAnswerTimeout();
-    void onCheckUpdateResult(bool update, bool enterClass);
-    void onUpdateFinished(bool quit);
-    void onCourseRequestFinished();
 
     // --- Layout and theme: the controls' slots. The class controls, stage,
     // side-panel and action areas fill those that log one line. ---
@@ -714,7 +699,6 @@ public:
     // animation (onUpdateUserPraise).
     void setUserPraiseList(const QList<KtUserInfo>& users);
     const QList<KtUserInfo>& userPraiseList() const { return m_userPraiseList; }
-    void showSubmitQuestionTip(const QString& text);
     // The last version-obsolete text, shown by the update reminder.
     void setObsoleteVersionText(const QString& text) { m_obsoleteVersionText = text; }
     int unreadChatCount() const { return m_unreadChatCount; }

@@ -322,17 +322,6 @@ void CAulinMainWindow::onSubmitQuestionInfoFinished(const KtVoCore::Request& req
     showSubmitQuestionTip(response.message());
 }
 
-void CAulinMainWindow::showSubmitQuestionTip(const QString& text) {
-    auto* dialog = new CCommonTipDialog(this);
-    dialog->setObjectName(QStringLiteral("submitQuestionTip"));
-    dialog->setTipImage(QStringLiteral(":/res/images/help_center/submit_question.png"));
-    dialog->setTipText(text);
-    dialog->setCancelVisible(false);
-    dialog->setConfirmText(tr("Known"));
-    connect(dialog, &CCommonTipDialog::sigConfirm, dialog, &QWidget::close);
-    dialog->show();
-}
-
 // --- Media channel ---
 
 void CAulinMainWindow::onAgoraJoinChannel() {

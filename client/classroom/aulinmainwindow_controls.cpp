@@ -265,8 +265,8 @@ void CAulinMainWindow::onBackToClassOut() {
 }
 
 void CAulinMainWindow::deleteSlideHint() {
-    for (CSlideMsgWidget* hint : findChildren<CSlideMsgWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        delete hint;
+    delete m_slideMsgWidget;
+    m_slideMsgWidget = nullptr;
 }
 
 void CAulinMainWindow::onRefreshClass(bool autoConnect) {
@@ -284,11 +284,6 @@ void CAulinMainWindow::onRefreshClass(bool autoConnect) {
                 &CAulinMainWindow::onConnectSocketServer);
     }
     m_refreshConnectTimer->start();
-}
-
-void CAulinMainWindow::onEndORXQuestion() {
-    deleteSlideHint();
-    if (m_coursewareWidget) m_coursewareWidget->sendCloseExamToJs();
 }
 
 // --- Chat switch of a student ---

@@ -212,10 +212,6 @@ void CAulinMainWindow::onNetworkStatusChanged(bool online) {
     applyNetworkOnline(online);
 }
 
-void CAulinMainWindow::onObtainMastery() {
-    CSocketControl::instance()->obtainMastery();
-}
-
 void CAulinMainWindow::reportDeviceState() {
     CKtVoCore* core = CKtVoCore::instance();
     if (!core->isSelfStudent()) return;
