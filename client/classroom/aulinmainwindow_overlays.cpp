@@ -82,8 +82,9 @@ void CAulinMainWindow::showSlideMsgWidget(int type) {
     logWindowCall("showSlideMsgWidget", type);
     if (!m_slideMsgWidget) {
         m_slideMsgWidget = new CToolControlWidget<CSlideMsgWidget>(this);
-        connect(m_slideMsgWidget, &CSlideMsgWidget::sigRefreshClass, this,
-                &CAulinMainWindow::onRefreshClass, Qt::QueuedConnection);
+        connect(
+            m_slideMsgWidget, &CSlideMsgWidget::sigRefreshClass, this, [this] { onRefreshClass(); },
+            Qt::QueuedConnection);
         connect(m_slideMsgWidget, &CSlideMsgWidget::sigEndORXQuestion, this,
                 &CAulinMainWindow::onEndORXQuestion);
         // The board tool bar takes the view-answer request once it offers one;
