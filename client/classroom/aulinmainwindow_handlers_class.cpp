@@ -50,11 +50,6 @@ QString withServerText(const QString& text, const QString& serverText) {
 
 }  // namespace
 
-QRect CAulinMainWindow::coursewareGlobalRect() const {
-    if (!m_coursewareWidget) return QRect();
-    return QRect(m_coursewareWidget->mapToGlobal(QPoint(0, 0)), m_coursewareWidget->size());
-}
-
 bool CAulinMainWindow::handleDeviceStateResponse(SignalEventType code, const QString& text,
                                                  int value, void* data) {
     switch (code) {
