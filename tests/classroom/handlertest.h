@@ -1,6 +1,6 @@
 #pragma once
 
-// What the handler suites share: a window with the Chinese texts on, the
+// What the recording, room and side-panel suites share: a window with the Chinese texts on, the
 // stand-ins back at their first state, the layout parts a case hands in
 // (student list, tiles, voice panel) and finders for stand-in lines.
 #include "ccameradisplaywidget.h"
@@ -22,7 +22,7 @@
 
 namespace ClassroomTest {
 
-class HandlerFixture : public ClassroomFixture {
+class RoomHandlerFixture : public ClassroomFixture {
 protected:
     void SetUp() override {
         ClassroomFixture::SetUp();

@@ -13,7 +13,7 @@ using namespace ClassroomTest;
 
 namespace {
 
-class PkGroupHandlers : public HandlerFixture {
+class PkGroupHandlers : public RoomHandlerFixture {
 protected:
     // The window's help button, which greys out while groups or a PK cover it.
     CSpecifyStyleButton* helpButton() {

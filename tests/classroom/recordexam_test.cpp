@@ -14,7 +14,7 @@ using namespace ClassroomTest;
 
 namespace {
 
-class RecordExamHandlers : public HandlerFixture {};
+class RecordExamHandlers : public RoomHandlerFixture {};
 
 BlankAnswerInfo* blank(const char* id, const char* title) {
     auto* info = new BlankAnswerInfo;

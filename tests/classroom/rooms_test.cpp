@@ -17,7 +17,7 @@ using namespace ClassroomTest;
 
 namespace {
 
-class RoomHandlers : public HandlerFixture {
+class RoomHandlers : public RoomHandlerFixture {
 protected:
     QList<DrillRoomSeatInfo>* seats(std::initializer_list<const char*> ids) {
         auto* list = new QList<DrillRoomSeatInfo>;

@@ -39,10 +39,10 @@ namespace {
 
 const char kRecordBox[] = "recordErrorBox";
 
-class SideActions : public HandlerFixture {
+class SideActions : public RoomHandlerFixture {
 protected:
     void SetUp() override {
-        HandlerFixture::SetUp();
+        RoomHandlerFixture::SetUp();
         // Probes that resume (leaving the channel, leaving the classroom) ask
         // this program, which answers for every host without any traffic.
         m_pingDir = KtVoTest::tempRoot() + QStringLiteral("/sideactions-ping");
@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override {
         setNetwork(true);  // paused again before the fake program goes
-        HandlerFixture::TearDown();
+        RoomHandlerFixture::TearDown();
         KtVoCore::Internal::setPingProgramForTests(QString());
     }
 

@@ -23,7 +23,7 @@ using namespace ClassroomTest;
 
 namespace {
 
-class SidePanels : public HandlerFixture {
+class SidePanels : public RoomHandlerFixture {
 protected:
     // The one side panel on show: "chat", "info", "rank", "group" or "" when
     // not exactly one is visible.
