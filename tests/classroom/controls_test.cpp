@@ -408,13 +408,20 @@ TEST_F(ClassControls, RefreshStopsTheClassAndReconnectsFromTheSlot) {
 TEST_F(ClassControls, RefreshAndQuestionEndTakeTheSlideHint) {
     makeWindow(Role::Teacher, Lesson::Small, false);
     window()->show();
-    QPointer<QWidget> hint = new CToolControlWidget<CSlideMsgWidget>(window());
+    window()->showSlideMsgWidget(CSlideMsgWidget::SLIDE_NETWORK_POOR);
+    QPointer<QWidget> hint = window()->slideMsgWidget();
+    ASSERT_NE(hint, nullptr);
     window()->onEndORXQuestion();
+    EXPECT_EQ(window()->slideMsgWidget(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(hint, nullptr);
     EXPECT_EQ(stubs(QStringLiteral("CCoursewareWidget::sendCloseExamToJs")).size(),
               window()->coursewareWidget() ? 1 : 0);
-    hint = new CToolControlWidget<CSlideMsgWidget>(window());
+    window()->showSlideMsgWidget(CSlideMsgWidget::SLIDE_NETWORK_POOR);
+    hint = window()->slideMsgWidget();
+    ASSERT_NE(hint, nullptr);
     window()->onRefreshClass(false);
     EXPECT_EQ(hint, nullptr);
+    EXPECT_EQ(window()->slideMsgWidget(), nullptr);
     EXPECT_EQ(coverKind(), CCoveredMsgWidget::COVERED_RECONNECTING);
 }

@@ -376,6 +376,9 @@ TEST_F(MediaEvents, NetworkDetectionCountsOnlyOutsideTheChannel) {
     emit bridge->sigAgoraNetworkTypeChanged(true);
     EXPECT_TRUE(w->networkAvailable());
     EXPECT_TRUE(detection->getCurNetworkStatus());
+    // Coming back refreshes the class, which leaves the channel; the
+    // reconnection joins it again.
+    join(100);
     emit detection->sigNetworkStatusChanged(false);
     EXPECT_TRUE(w->networkAvailable());
     EXPECT_EQ(beauty.count(), 1);

@@ -155,16 +155,22 @@ TEST_F(ClassroomOverlays, SlideHintThroughTheWindow) {
     EXPECT_EQ(window()->slideMsgWidget(), hint);
     EXPECT_EQ(hint->currentType(), CSlideMsgWidget::SLIDE_ANSWER_TOO_LONG);
 
-    // Refresh reaches the window's refresh, queued.
+    // Refresh reaches the window's refresh, queued; the refresh takes the hint.
     {
         KtVoTest::LogCapture log;
+        QPointer<CSlideMsgWidget> refreshed(hint);
         emit hint->sigRefreshClass();
         EXPECT_FALSE(log.contains(QStringLiteral("onRefreshClass")));
         QCoreApplication::sendPostedEvents(window(), QEvent::MetaCall);
         EXPECT_EQ(log.count(QStringLiteral("onRefreshClass")), 1);
+        EXPECT_TRUE(refreshed.isNull());
+        EXPECT_EQ(window()->slideMsgWidget(), nullptr);
     }
 
     // Ending the courseware question drops the hint and closes the page's exam.
+    window()->showSlideMsgWidget(CSlideMsgWidget::SLIDE_NETWORK_POOR);
+    hint = window()->slideMsgWidget();
+    ASSERT_NE(hint, nullptr);
     StandinCalls::clear();
     QPointer<CSlideMsgWidget> guard(hint);
     emit hint->sigEndORXQuestion();

@@ -153,9 +153,10 @@ TEST_F(QuizHandsHandlers, SubmitAcknowledgementBriefs) {
         EXPECT_EQ(stubs(QStringLiteral("CAnswerMachineManager::")),
                   (QStringList{"CAnswerMachineManager::closeAnswerPanel",
                                "CAnswerMachineManager::closePanelBar"}));
-        // A finished compound quiz puts the open emotion panel away.
+        // A finished compound quiz puts the open emotion panel away, and so
+        // does every brief message.
         ASSERT_TRUE(emotions);
-        EXPECT_EQ(emotions->isHidden(), row.proofs > 1 && row.ended);
+        EXPECT_EQ(emotions->isHidden(), (row.proofs > 1 && row.ended) || *row.brief);
         EXPECT_TRUE(core()->m_currentQuestion.questionSubmitted);
         if (row.proofs == 1 && !row.ended) {
             EXPECT_FALSE(core()->m_questionAnswered);
