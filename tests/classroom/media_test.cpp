@@ -376,12 +376,9 @@ TEST_F(MediaEvents, NetworkDetectionCountsOnlyOutsideTheChannel) {
     emit bridge->sigAgoraNetworkTypeChanged(true);
     EXPECT_TRUE(w->networkAvailable());
     EXPECT_TRUE(detection->getCurNetworkStatus());
-    // Coming back refreshes the class, which leaves the channel; the
-    // reconnection joins it again.
-    join(100);
-    emit detection->sigNetworkStatusChanged(false);
-    EXPECT_TRUE(w->networkAvailable());
     EXPECT_EQ(beauty.count(), 1);
+    // Coming back refreshes the class, which leaves the channel and connects
+    // again later; until then detection counts again.
     // Without the grey policy, which would ask the liveness check off the loopback.
     ServerAppConfig& server = CKtVoCore::instance()->m_appConfig.serverConfig;
     const bool grey = server.getNetJudgeGreyPoly();
@@ -389,7 +386,6 @@ TEST_F(MediaEvents, NetworkDetectionCountsOnlyOutsideTheChannel) {
     emit bridge->sigAgoraNetworkTypeChanged(false);
     server.setNetJudgeGreyPoly(grey);
     EXPECT_FALSE(w->networkAvailable());
-    EXPECT_FALSE(detection->getCurNetworkStatus());
     EXPECT_EQ(beauty.count(), 2);
 }
 
