@@ -452,6 +452,11 @@ void CAulinMainWindow::onAgoraCheckMainThreadRun() {
 
 void CAulinMainWindow::onBtDeviceClicked() {
     qInfo() << "onBtDeviceClicked";
+    // The test mode's button drives the developer hook, never the device check.
+    if (CKtVoCore::instance()->m_loginInfo.useConfigLoginForTest) {
+        runProcessTest();
+        return;
+    }
 }
 
 void CAulinMainWindow::onSetWorkOrderChatVisible(bool visible, WorkOrderChatInfo info) {
