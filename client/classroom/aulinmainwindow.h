@@ -71,6 +71,8 @@ class CKtMessageBox;
 class CMessageTip;
 class QSettings;
 class WINSystemMonitor;
+class CMainProcessTest;
+struct MediaInfo;
 
 // The live classroom window: connects the signalling session and the media
 // channel, watches init-connect, offers every server event to a fixed chain of
@@ -538,4 +540,33 @@ private:
     QPointer<CTeamClassWidget> m_teamClassWidget;
     QPointer<CSystemTeamClassWidget> m_systemTeamClassWidget;
     QPointer<CBriefCoveredMsgWidget> m_answerRankOverlay;
+
+    // ---- Courseware, palette and exam wiring; the developer test hook ----
+public:
+    // The test mode's hook, made by the first press of the device button.
+    CMainProcessTest* processTest() const;
+
+private:
+    // The ties of the build, each at its step: the courseware area with the
+    // palette and the signalling's courseware messages; the courseware's exam
+    // and self-study states; the user-info, token and page-key requests.
+    void tieCoursewareAndPalette();
+    void tieExamAndSelfStudy();
+    void tieUserInfoAndToken();
+    void runProcessTest();
+    void onOrxMessage(const QString& type, const QString& data);
+    void onShowFromAnswer();
+    void onPaletteMediaPlay(const MediaInfo& media);
+    void onShowCompetitiveAnswerTool();
+    void onHolderExamStatusChanged();
+    void onSelfStudyRoomStatusChanged(bool opened);
+    void onExamStatusChanged();
+    void onTokenExpired();
+    void onStudentListKeyPress(bool right);
+    // The quiz windows close and the running question ends.
+    void endQuizForRoom(bool onlyRunning);
+    // Every table user is muted through the mute-all button, when there is one.
+    void muteAllByButton();
+    QPointer<CMainProcessTest> m_processTest;
+    // ---- end of the wiring block ----
 };
