@@ -95,6 +95,8 @@ class QSettings;
 class WINSystemMonitor;
 class CCoursewareBtn;
 class FormWorkOrderChat;
+class CMainProcessTest;
+struct MediaInfo;
 
 // The live classroom window: connects the signalling session and the media
 // channel, watches init-connect, offers every server event to a fixed chain of
@@ -381,7 +383,7 @@ public:
     // Reconnects after a refresh that asked for it (1500 ms).
     QTimer* refreshConnectTimer() const { return m_refreshConnectTimer; }
     FormHelpCenter* helpCenter() const;
-    // The built-in process test of the test mode; comes with its own area.
+    // The test mode's developer hook: made once, runs case 1.
     void startProcessTest();
     // The feature hub's device check ("deviceTest" in the classroom); the hub
     // joins the window with the shell.
@@ -756,4 +758,32 @@ private:
     bool m_signOnShown = false;
     QTimer* m_afterClassRankTimer = nullptr;
     QTimer* m_endAnswerTimer = nullptr;
+
+    // ---- Courseware, palette and exam wiring; the developer test hook ----
+public:
+    // The test mode's hook, made by the first press of the device button.
+    CMainProcessTest* processTest() const;
+
+private:
+    // The ties of the build, each at its step: the courseware area with the
+    // palette and the signalling's courseware messages; the courseware's exam
+    // and self-study states; the user-info, token and page-key requests.
+    void tieCoursewareAndPalette();
+    void tieExamAndSelfStudy();
+    void tieUserInfoAndToken();
+    void onOrxMessage(const QString& type, const QString& data);
+    void onShowFromAnswer();
+    void onPaletteMediaPlay(const MediaInfo& media);
+    void onShowCompetitiveAnswerTool();
+    void onHolderExamStatusChanged();
+    void onSelfStudyRoomStatusChanged(bool opened);
+    void onExamStatusChanged();
+    void onTokenExpired();
+    void onStudentListKeyPress(bool right);
+    // The quiz windows close and the running question ends.
+    void endQuizForRoom(bool onlyRunning);
+    // Every table user is muted through the mute-all button, when there is one.
+    void muteAllByButton();
+    QPointer<CMainProcessTest> m_processTest;
+    // ---- end of the wiring block ----
 };

@@ -34,10 +34,6 @@ void CAulinMainWindow::emitEndQuestion(int seq) {
 void CAulinMainWindow::emitAnswerStatistics(const void* payload, SignalEventType code) {
     logWindowCall("emitAnswerStatistics", static_cast<int>(code), payload);
 }
-// The developer hook comes with the test-mode tools.
-void CAulinMainWindow::startProcessTest() {
-    logWindowCall("startProcessTest");
-}
 void CAulinMainWindow::openDeviceCheck() {
     logWindowCall("openDeviceCheck", QStringLiteral("deviceTest"), true);
     Uifeatures::instance()->onHandleSysMenu(QStringLiteral("deviceTest"), true);

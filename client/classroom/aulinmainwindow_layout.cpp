@@ -88,9 +88,11 @@ void CAulinMainWindow::initUI() {
                                       ui.toolBarHeight);
         m_tutorToolPanel->hide();
     }
+    tieCoursewareAndPalette();
 
     if (lecturer) {
         buildStageToolBar();
+        tieExamAndSelfStudy();
         m_dragDropWidget = new CDragDropWidget(this);
         m_dragDropWidget->resize(ui.boardRight, height() - ui.titleBarHeight - ui.toolBarHeight);
         m_dragDropWidget->hide();
@@ -330,6 +332,7 @@ void CAulinMainWindow::buildSideColumn() {
                     m_studentListWidget->onDrillRoomSeatInfoChanged(roomId);
                 },
                 Qt::QueuedConnection);
+    tieUserInfoAndToken();
 
     placeRightColumn();
 }

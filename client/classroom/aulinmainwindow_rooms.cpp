@@ -42,13 +42,14 @@ KtUserInfo liveMediaUser(const UserVedioInfo& record) {
     KtUserInfo user;
     user.userId = record.userId;
     user.role = record.role;
+    user.liveVideoUrl = record.liveVideoUrl;
+    user.liveProgress = record.liveProgress;
     return user;
 }
 
 // A media record as the tile's instruction; the role name is the tile's own.
-AiVideoInstruction aiVideoInstruction(const CCameraDisplayWidget* tile,
-                                      const UserVedioInfo& media) {
-    AiVideoInstruction info(liveMediaUser(media), media.liveVideoUrl, media.liveProgress);
+KtUserInfo aiVideoInstruction(const CCameraDisplayWidget* tile, const UserVedioInfo& media) {
+    KtUserInfo info = liveMediaUser(media);
     info.roleName = tile->userInfo().roleName;
     return info;
 }

@@ -88,8 +88,8 @@ void CStudentListWidget::closeHandsUpList() {
 void CStudentListWidget::onBtHandsUpListClicked() {
     StandinCalls::stub(kClass, "onBtHandsUpListClicked");
 }
-void CStudentListWidget::updateStarInfo(const QList<KtUserInfo>& users) {
-    StandinCalls::stub(kClass, "updateStarInfo", users.size());
+void CStudentListWidget::updateStarInfo(const QStringList& stars) {
+    StandinCalls::stub(kClass, "updateStarInfo", stars);
 }
 void CStudentListWidget::updateUserName(const QString& userId, const QString& name) {
     StandinCalls::stub(kClass, "updateUserName", userId, name);

@@ -42,7 +42,8 @@ public:
     void setUserHandsUp(const QString& userId, bool up);
     void updateHandsUpList(const QList<KtUserInfo>& users);
     void closeHandsUpList();
-    void updateStarInfo(const QList<KtUserInfo>& users);
+    // The star kinds to show: "SIGN_ON_STAR", "PRAISE_STAR", "COIN_STAR".
+    void updateStarInfo(const QStringList& stars);
     void updateUserName(const QString& userId, const QString& name);
     void updateUserCoin(const QString& userId, int coinCount);
     void updateUserPraise(int praiseCount);

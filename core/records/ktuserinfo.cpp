@@ -83,4 +83,6 @@ void KtUserInfo::copyMembers(const KtUserInfo& o) {
     occupyStatus = o.occupyStatus;
     spareNumber = o.spareNumber;
     praiseCountMap = o.praiseCountMap;
+    liveVideoUrl = o.liveVideoUrl;
+    liveProgress = o.liveProgress;
 }

@@ -92,6 +92,10 @@ public:
     QString occupyStatus;
     qint64 spareNumber = 0;
     QString praiseCountMap;
+    // AI lessons: the user's recorded video and how far the lesson is into it
+    // (ms), as the AI-media instructions give them.
+    QString liveVideoUrl;
+    qint64 liveProgress = 0;
 
 private:
     void copyMembers(const KtUserInfo& other);

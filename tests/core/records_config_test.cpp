@@ -30,6 +30,7 @@ static_assert(std::is_same<decltype(UIMessage::boardWidth), qint16>::value, "");
 static_assert(std::is_same<decltype(AppConfig::stuApplyLessonId), unsigned int>::value, "");
 static_assert(std::is_same<decltype(KtUserInfo::scaleLeft), float>::value, "");
 static_assert(std::is_same<decltype(KtUserInfo::spareNumber), qint64>::value, "");
+static_assert(std::is_same<decltype(KtUserInfo::liveProgress), qint64>::value, "");
 static_assert(std::is_same<decltype(AiLessonLiveMeta::rtcLecturerUid), qint64>::value, "");
 static_assert(std::is_same<decltype(StudentGroup::students), QList<KtUserInfo*>>::value, "");
 
@@ -198,7 +199,9 @@ TEST(ConfigRecordsTest, SessionRecordsKeepTheirMemberOrder) {
                                           &u.ua,
                                           &u.occupyStatus,
                                           &u.spareNumber,
-                                          &u.praiseCountMap});
+                                          &u.praiseCountMap,
+                                          &u.liveVideoUrl,
+                                          &u.liveProgress});
 
     const AppConfig a;
     expectDeclarationOrder("AppConfig", {&a.windowed,

@@ -50,6 +50,8 @@ inline void fillUser(KtUserInfo& u, int n) {
     u.occupyStatus = "occupy" + t;
     u.spareNumber = (qint64(1) << 40) + n;
     u.praiseCountMap = "{\"thumbUp\":" + t + "}";
+    u.liveVideoUrl = "http://127.0.0.1/live" + t + ".mp4";
+    u.liveProgress = (qint64(1) << 33) + n;
 }
 
 // Compares all members of two users (operator== compares the id only).
@@ -92,6 +94,8 @@ inline void expectSameMembers(const KtUserInfo& a, const KtUserInfo& b) {
     EXPECT_EQ(a.occupyStatus, b.occupyStatus);
     EXPECT_EQ(a.spareNumber, b.spareNumber);
     EXPECT_EQ(a.praiseCountMap, b.praiseCountMap);
+    EXPECT_EQ(a.liveVideoUrl, b.liveVideoUrl);
+    EXPECT_EQ(a.liveProgress, b.liveProgress);
 }
 
 }  // namespace RecordsTest

@@ -4,6 +4,7 @@
 #include "records_testutil.h"
 
 #include <QObject>
+#include <QVariant>
 #include <memory>
 
 using RecordsTest::expectSameMembers;
@@ -230,4 +231,37 @@ TEST(KtUserInfoTest, DeleteThroughQObjectPointerReleasesTheRecord) {
     static_cast<KtUserInfo*>(obj.get())->name = QString(1000, QLatin1Char('n'));
     EXPECT_NE(qobject_cast<KtUserInfo*>(obj.get()), nullptr);
     obj.reset();  // a leak here fails the sanitizer build
+}
+
+// The recorded video of an AI-lesson instruction rides along in every copy,
+// also past 32 bits of progress and through a variant of a queued signal;
+// the light record does not carry it.
+TEST(KtUserInfoTest, RecordedVideoTravelsWithCopiesOnly) {
+    KtUserInfo fresh;
+    EXPECT_TRUE(fresh.liveVideoUrl.isEmpty());
+    EXPECT_EQ(fresh.liveProgress, 0);
+
+    KtUserInfo user;
+    user.userId = "s-1";
+    user.liveVideoUrl = "http://127.0.0.1/s1.mp4";
+    user.liveProgress = (qint64(1) << 32) + 5;
+
+    const KtUserInfo copied(user);
+    KtUserInfo assigned;
+    assigned = user;
+    const KtUserInfo viaVariant = QVariant::fromValue(user).value<KtUserInfo>();
+    const std::initializer_list<const KtUserInfo*> copies{&copied, &assigned, &viaVariant};
+    for (const KtUserInfo* u : copies) {
+        EXPECT_EQ(u->liveVideoUrl, user.liveVideoUrl);
+        EXPECT_EQ(u->liveProgress, user.liveProgress);
+    }
+
+    KtSimpleUserInfo simple;
+    simple = user;
+    KtUserInfo target;
+    target.liveVideoUrl = "http://127.0.0.1/kept.mp4";
+    target.liveProgress = 7;
+    target = simple;
+    EXPECT_EQ(target.liveVideoUrl, "http://127.0.0.1/kept.mp4");
+    EXPECT_EQ(target.liveProgress, 7);
 }

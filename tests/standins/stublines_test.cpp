@@ -193,7 +193,7 @@ TEST_F(StubLines, StudentList) {
           [&] { list.updateUserDeviceState("u1", &device); });
     r.add(line(k, "setUserHandsUp", "u1, 1"), [&] { list.setUserHandsUp("u1", true); });
     r.add(line(k, "updateHandsUpList", "0"), [&] { list.updateHandsUpList({}); });
-    r.add(line(k, "updateStarInfo", "0"), [&] { list.updateStarInfo({}); });
+    r.add(line(k, "updateStarInfo", "[]"), [&] { list.updateStarInfo({}); });
     r.add(line(k, "updateUserName", "u1, Ann"), [&] { list.updateUserName("u1", "Ann"); });
     r.add(line(k, "updateUserCoin", "u1, 9"), [&] { list.updateUserCoin("u1", 9); });
     r.add(line(k, "updateUserPraise", "4"), [&] { list.updateUserPraise(4); });

@@ -15,6 +15,9 @@ struct AiVideoInstruction {
     qint64 liveProgress = 0;
 
     AiVideoInstruction() = default;
+    // The instruction as the AI-media handlers fill it into a user record.
+    AiVideoInstruction(const KtUserInfo& user)  // NOLINT: a user record is an instruction
+        : AiVideoInstruction(user, user.liveVideoUrl, user.liveProgress) {}
     AiVideoInstruction(const KtUserInfo& user, const QString& url, qint64 progress)
         : userId(user.userId),
           role(user.role),

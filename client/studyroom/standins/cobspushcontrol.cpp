@@ -38,3 +38,8 @@ void CObsPushControl::writeRecordStartOffset(qint64 serverMs) {
 void CObsPushControl::writeRecordEndOffset(qint64 serverMs) {
     StandinCalls::stub(kClass, "writeRecordEndOffset", serverMs);
 }
+
+bool getAiRecordFileTime(const QString& filePath, const QString& iniPath, qint64&, qint64&) {
+    StandinCalls::stub("studyroom", "getAiRecordFileTime", filePath, iniPath);
+    return false;
+}

@@ -1,0 +1,259 @@
+// The ties of the courseware page, the board palette, the signalling and the
+// student list to the window, and the window's short reactions to them.
+#include "handlertest.h"
+
+#include "cmediaplayermanager.h"
+#include "ccoursewarewidget.h"
+#include "core/csocketcontrol.h"
+#include "cpalettewidget.h"
+#include "quizenums.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace ClassroomTest;
+
+namespace {
+
+// Queued ties deliver on the next turn of the loop.
+void deliver() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class Wiring : public HandlerFixture {
+protected:
+    void TearDown() override {
+        CMediaPlayerManager::instance()->closeClassPlayers();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CKtVoCore::instance()->m_currentQuestion = CurrentQuestionInfo();
+        HandlerFixture::TearDown();
+    }
+
+    MediaInfo media(const char* id, int kind) const {
+        MediaInfo info;
+        info.mediaId = QLatin1String(id);
+        // A local file that is not there: the player window opens all the same.
+        info.mediaUrl = m_dir.filePath(QStringLiteral("lesson-%1.mp4").arg(id));
+        info.spareNumber = kind;
+        return info;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// Each forwarding tie of a teacher's window reaches its receiver once.
+TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
+    offlineWindow(Role::Teacher);
+    CCoursewareWidget* courseware = window()->coursewareWidget();
+    CPaletteWidget* palette = window()->paletteWidget();
+    ASSERT_NE(courseware, nullptr);
+    ASSERT_NE(palette, nullptr);
+    struct Row {
+        const char* what;
+        std::function<void()> emitIt;
+        QString line;
+    };
+    const Row rows[] = {
+        {"page count", [&] { emit courseware->sigOrxPageNoGet(3); },
+         "CPaletteWidget::onOrxPageNumUpdate 3"},
+        {"ppt page", [&] { emit courseware->sigPptSwitchPage(2); },
+         "CPaletteWidget::onCoursePageChanged 2"},
+        {"palette state", [&] { emit courseware->sigGetCurrentPalettMsg(); },
+         "CPaletteWidget::onGetCurrentPaletteMsg"},
+        {"palette message", [&] { emit palette->sendPaletteMessage("pen", "red"); },
+         "CCoursewareWidget::onSendPaletteMessage pen red"},
+        {"js message", [&] { emit window()->sigSendJsMessageToWebView("play", "x"); },
+         "CCoursewareWidget::onSendJsMessageToWebView play x"},
+        {"answer rank", [&] { emit courseware->sigCloseAnswerRank(); },
+         "CAnswerRankManager::closeAnswerRank"},
+        {"page key right", [&] { emit window()->studentListWidget()->sigkeyPress(true); },
+         QStringLiteral("CPaletteWidget::handlePageKey %1").arg(int(Qt::Key_Right))},
+        {"page key left", [&] { emit window()->studentListWidget()->sigkeyPress(false); },
+         QStringLiteral("CPaletteWidget::handlePageKey %1").arg(int(Qt::Key_Left))},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        clearCalls();
+        row.emitIt();
+        deliver();
+        EXPECT_EQ(StandinCalls::all().count(row.line), 1)
+            << StandinCalls::all().join('\n').toStdString();
+    }
+
+    // The timer opens over the courseware area, a turn of the loop later.
+    clearCalls();
+    emit palette->sigUserTimer();
+    EXPECT_TRUE(calls("CTimerManager::showTimer").isEmpty());
+    deliver();
+    EXPECT_EQ(calls("CTimerManager::showTimer").size(), 1);
+}
+
+// Courseware messages of the palette and of the signalling close the
+// teacher's own players and reach the page; a student gets the latter only.
+TEST_F(Wiring, CoursewareMessagesReachThePageForEveryRole) {
+    for (Role role : {Role::Teacher, Role::Student}) {
+        offlineWindow(role);
+        const bool teacher = role == Role::Teacher;
+        SCOPED_TRACE(teacher ? "teacher" : "student");
+        emit CSocketControl::instance()->sigSendOrxMessage("page", "2");
+        deliver();
+        EXPECT_TRUE(called("CCoursewareWidget::onSendPaletteMessage page 2"));
+        EXPECT_EQ(window()->paletteWidget() != nullptr, teacher);
+        if (teacher) {
+            clearCalls();
+            emit window()->paletteWidget()->sendOrxMessage("orx", "3");
+            deliver();
+            EXPECT_TRUE(called("CCoursewareWidget::onSendPaletteMessage orx 3"));
+        } else {
+            // No palette: the page's count goes nowhere.
+            clearCalls();
+            emit window()->coursewareWidget()->sigOrxPageNoGet(3);
+            deliver();
+            EXPECT_TRUE(calls("CPaletteWidget::").isEmpty());
+        }
+    }
+}
+
+// The quiz button opens the setting in quiz mode, else the result of that
+// kind; the competitive-answer button opens the tool; both are tracked.
+TEST_F(Wiring, QuizAndCompetitiveAnswerButtons) {
+    offlineWindow(Role::Teacher);
+    window()->coursewareWidget()->show();
+    CPaletteWidget* palette = window()->paletteWidget();
+    struct Row {
+        int mode;
+        const char* opened;
+    };
+    for (const Row& row : {Row{1, "CAnswerMachineManager::showQuestionSetting"},
+                           Row{4, "CAnswerMachineManager::showAnswerResult"}}) {
+        clearCalls();
+        clearTracked();
+        palette->setAnswerMode(row.mode);
+        emit palette->sigShowFromAnswer();
+        ASSERT_EQ(calls(row.opened).size(), 1) << row.mode;
+        EXPECT_EQ(trackedCount("xw_ls_dtqtj"), 1);
+    }
+    EXPECT_TRUE(calls("CAnswerMachineManager::showAnswerResult").first().contains(" 4 "));
+
+    clearCalls();
+    emit palette->sigShowCompetitiveAnswer();
+    EXPECT_EQ(calls("CCompetitiveAnswerManager::showCompetitiveAnswer 0 null").size(), 1)
+        << StandinCalls::all().join('\n').toStdString();
+    EXPECT_EQ(trackedCount("classroom_responder"), 1);
+}
+
+// During a classroom exam the palette's video is refused with the toast and
+// opens nothing; audio still plays. Outside an exam a video opens.
+TEST_F(Wiring, AVideoDuringAnExamIsRefusedAudioPlays) {
+    offlineWindow(Role::Teacher);
+    clearToasts();
+    CPaletteWidget* palette = window()->paletteWidget();
+    CMediaPlayerManager* players = CMediaPlayerManager::instance();
+    CKtVoCore::instance()->m_classroomExam.status = 1;
+    ASSERT_TRUE(CKtVoCore::instance()->isClassroomExamStarted());
+
+    emit palette->sigMediaPlay(media("v1", 2));
+    EXPECT_TRUE(toasts().contains(QStringLiteral("考试进行中，暂不允许播放视频")));
+    EXPECT_FALSE(players->classVideoPlayer());
+    EXPECT_EQ(trackedCount("open_player_video_res"), 0);
+
+    emit palette->sigMediaPlay(media("a1", 1));
+    EXPECT_TRUE(players->classAudioPlayer());
+    EXPECT_EQ(trackedCount("open_player_audio_res"), 1);
+
+    CKtVoCore::instance()->m_classroomExam.status = -1;
+    emit palette->sigMediaPlay(media("v2", 2));
+    EXPECT_TRUE(players->classVideoPlayer());
+    EXPECT_EQ(trackedCount("open_player_video_res"), 1);
+}
+
+// A running exam ends the running quiz, closes the video and the red
+// packets, stops the automatic staging and mutes every table user; every
+// role's palette and the group room hear of the change.
+TEST_F(Wiring, ExamStateEndsTheQuizAndMutesTheTable) {
+    makeWindow(Role::Teacher, Lesson::Small, true, true);
+    CKtVoCore* core = CKtVoCore::instance();
+    QPushButton* muteAll = window()->muteAllMicButton();
+    ASSERT_NE(muteAll, nullptr);
+    QSignalSpy paletteExam(window()->paletteWidget(),
+                           &CPaletteWidget::sigClassroomExamStatusChanged);
+
+    // No exam running: only the state reaches the palette and the group room.
+    clearCalls();
+    const size_t mark = serverMark();
+    core->m_currentQuestion.questionSeq = 7;
+    emit window()->coursewareWidget()->sigClassroomExamStatusChanged();
+    EXPECT_TRUE(called("CPaletteWidget::onUpdateAnswerBtnStatus"));
+    EXPECT_TRUE(called("CGroupRoomManager::requestExamCommittedList"));
+    EXPECT_TRUE(called("CBlackBoardManager::closeBlackBoardForExam"));
+    EXPECT_EQ(paletteExam.size(), 1);
+    EXPECT_TRUE(calls("CAnswerMachineManager::close").isEmpty());
+    EXPECT_FALSE(muteAll->isChecked());
+
+    core->m_classroomExam.status = 1;
+    clearCalls();
+    emit window()->coursewareWidget()->sigClassroomExamStatusChanged();
+    for (const char* closed : {"closeQuestionSetting", "closeAnswerResult", "closeAnswerPanel",
+                               "closePanelBar", "closePublishPanel"})
+        EXPECT_TRUE(called(QStringLiteral("CAnswerMachineManager::") + closed)) << closed;
+    EXPECT_TRUE(called("CPaletteWidget::closeRedPacketsDialog"));
+    EXPECT_TRUE(called("CStudentListWidget::onSetAutoOnTableOpen 0"));
+    EXPECT_TRUE(muteAll->isChecked());
+    EXPECT_TRUE(waitServerEvent("end_question", mark));
+}
+
+// Opening the self-study room ends the quiz for everybody and mutes the
+// table; closing it only resets the group room's study state and the
+// palette's buttons.
+TEST_F(Wiring, SelfStudyOpensWithTheQuizEndedClosesWithAReset) {
+    makeWindow(Role::Teacher, Lesson::Small, true, true);
+    CKtVoCore::instance()->m_currentQuestion.questionSeq = 3;
+    CPaletteWidget* palette = window()->paletteWidget();
+    QSignalSpy buttons(palette, &CPaletteWidget::sigUpdateBtStatus);
+    QPushButton* muteAll = window()->muteAllMicButton();
+
+    clearCalls();
+    size_t mark = serverMark();
+    emit window()->coursewareWidget()->sigSelfStudyRoomStatusChanged(true);
+    for (const char* line :
+         {"CAnswerMachineManager::closeQuestionSetting", "CAnswerMachineManager::closePublishPanel",
+          "CClassroomExamManager::closeClassroomExam", "CClassroomExamManager::closeExamCorrecting",
+          "CClassroomExamManager::closeCorrectingPanel", "CBlackBoardManager::closeBlackBoard",
+          "CTimerManager::closeTimer", "CPaletteWidget::closeRedPacketsDialog",
+          "CStudentListWidget::onSetAutoOnTableOpen 0", "CPaletteWidget::setSelfStudying 1",
+          "CPaletteWidget::setResourceLibraryEnabled 0"})
+        EXPECT_TRUE(called(line)) << line;
+    EXPECT_TRUE(muteAll->isChecked());
+    EXPECT_EQ(buttons.size(), 1);
+    EXPECT_TRUE(waitServerEvent("end_question", mark));
+
+    muteAll->setChecked(false);
+    clearCalls();
+    mark = serverMark();
+    emit window()->coursewareWidget()->sigSelfStudyRoomStatusChanged(false);
+    EXPECT_TRUE(called("CGroupRoomManager::clearStudyModuleStatus"));
+    EXPECT_TRUE(called("CPaletteWidget::setSelfStudying 0"));
+    EXPECT_TRUE(called("CPaletteWidget::setResourceLibraryEnabled 1"));
+    EXPECT_TRUE(calls("CAnswerMachineManager::").isEmpty());
+    EXPECT_TRUE(calls("CClassroomExamManager::").isEmpty());
+    EXPECT_FALSE(muteAll->isChecked());
+    EXPECT_EQ(buttons.size(), 2);
+    pump(KtVoTest::scaledMs(200));
+    for (const std::string& e : serverEvents(mark)) EXPECT_NE(e, "end_question");
+}
+
+// An expired token covers the classroom and ends the session with its reason.
+TEST_F(Wiring, ExpiredTokenCoversAndQuitsTheSession) {
+    makeWindow(Role::Student, Lesson::Small, true, true);
+    window()->show();
+    const size_t mark = serverMark();
+    emit window()->sigTokenExpired();
+    EXPECT_EQ(window()->socketState(), SOCKET_CLOSED);
+    EXPECT_EQ(coverKind(), 2);
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return !quitReasons(mark).empty(); }, 5000));
+    EXPECT_EQ(quitReasons(mark).front(), "TOKEN_ERROR");
+}

@@ -1,0 +1,217 @@
+// The developer test hook: only the test mode's device button makes it, once;
+// its cases reach the classroom and the neighbours' stand-ins with local test
+// data only. Each case runs in a process of its own (the counters are the
+// process's).
+#include "classroomtest.h"
+
+#include "ccameradisplaywidget.h"
+#include "ccoursewarewidget.h"
+#include "cfacebeauty.h"
+#include "chandsuptoolwidget.h"
+#include "cktvoplayermanager.h"
+#include "cmediaplayermanager.h"
+#include "devicecheckforms.h"
+#include "mainprocesstest.h"
+#include "messagetip.h"
+#include "session/ktvocore.h"
+#include "standincalls.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QUrl>
+
+using namespace ClassroomTest;
+
+class MainProcessTest : public ClassroomFixture {
+protected:
+    void TearDown() override {
+        CMediaPlayerManager::instance()->closeClassPlayers();
+        // The player test's players are top-level widgets of the manager:
+        // they go through it, before the base deletes top-level widgets.
+        dropWindow();
+        CKtVoPlayerManager::instance()->clearPlayers();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        StandinCalls::clear();
+        ClassroomFixture::TearDown();
+    }
+
+    // The program settings of the test mode: the hook's addresses on the
+    // loopback service.
+    void writeTestSettings() {
+        const QString path = CKtVoCore::instance()->getLocalSettingsFilePath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSettings s(path, QSettings::IniFormat);
+        s.setValue(QStringLiteral("login/use_config_login_for_test"), true);
+        s.setValue(QStringLiteral("login/test_avatar_url"), http->url(QStringLiteral("/avatar.png")));
+        s.setValue(QStringLiteral("login/test_video_url"), http->url(QStringLiteral("/lesson.mp4")));
+        s.setValue(QStringLiteral("login/test_courseware_url"),
+                   http->url(QStringLiteral("/courseware.html")));
+        s.setValue(QStringLiteral("login/test_record_file"),
+                   QFileInfo(path).absolutePath() + QStringLiteral("/record/ai.mp4"));
+    }
+
+    // A teacher's window in the test mode, its hook made by the device button.
+    CMainProcessTest* testModeWindow() {
+        EXPECT_TRUE(startHttp());
+        writeTestSettings();
+        beforeWindow = [] { CKtVoCore::instance()->m_loginInfo.useConfigLoginForTest = true; };
+        makeWindow(Role::Teacher);
+        window()->show();
+        window()->deviceButton()->click();
+        StandinCalls::clear();
+        return window()->processTest();
+    }
+
+    static bool called(const QString& prefix) { return !StandinCalls::matching(prefix).isEmpty(); }
+};
+
+TEST_F(MainProcessTest, OutsideTestModeTheButtonMakesNoHook) {
+    makeWindow(Role::Teacher, Lesson::Small, /*network=*/false);
+    window()->show();
+    KtVoTest::LogCapture log;
+    window()->deviceButton()->click();
+    window()->deviceButton()->click();
+    EXPECT_EQ(window()->processTest(), nullptr);
+    EXPECT_TRUE(window()->findChildren<CMainProcessTest*>().isEmpty());
+    EXPECT_FALSE(log.all().join('\n').contains(QStringLiteral("CMainProcessTest")));
+}
+
+// One hook per window; every press runs case 1, the six test users on stage.
+TEST_F(MainProcessTest, TestModeButtonMakesOneHookAndShowsSixUsers) {
+    CMainProcessTest* hook = testModeWindow();
+    ASSERT_NE(hook, nullptr);
+    EXPECT_EQ(hook->parent(), window());
+    KtVoTest::LogCapture log;
+    window()->deviceButton()->click();
+    EXPECT_EQ(window()->processTest(), hook);
+    EXPECT_EQ(window()->findChildren<CMainProcessTest*>().size(), 1);
+
+    const QString lines = log.all().join('\n');
+    if (lines.contains(QStringLiteral("waits for the stage area"))) {
+        // The stage sync is not in the window yet: it was handed six users.
+        EXPECT_TRUE(lines.contains(QStringLiteral("updateStudentCameras: 6"))) << lines.toStdString();
+    } else {
+        QStringList ids;
+        for (CCameraDisplayWidget* tile : window()->studentCameras()) ids.append(tile->userId());
+        EXPECT_EQ(ids, QStringList({"0", "1", "2", "3", "4", "5"}));
+    }
+}
+
+// Five runs walk the lesson states, the sixth only starts the walk again.
+TEST_F(MainProcessTest, CaseTwoSixTimesEndsWhereItBegan) {
+    CMainProcessTest* hook = testModeWindow();
+    ASSERT_NE(hook, nullptr);
+    CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+    const QStringList expected = {
+        "PRE_LESSON_LESSON_NOT_START", "PRE_LESSON_LESSON_STARTED", "IN_LESSON_LESSON_NOT_START",
+        "IN_LESSON_LESSON_STARTED",    "AFTER_LESSON_LESSON_STARTED",
+    };
+    for (int run = 0; run < 6; ++run) {
+        hook->runCase(2);
+        const QString state = course.progress + QLatin1Char('_') + course.realmStage;
+        const QString shown = window()->courseNameLabel()->text();
+        if (run < 5) {
+            EXPECT_EQ(state, expected.at(run)) << run;
+            EXPECT_EQ(shown, expected.at(run)) << run;
+        } else {
+            EXPECT_EQ(state, expected.last());
+            EXPECT_EQ(shown, expected.last());
+        }
+    }
+    hook->runCase(2);
+    EXPECT_EQ(course.progress + QLatin1Char('_') + course.realmStage, expected.first());
+}
+
+// The praise record goes to the window and is freed there, once.
+TEST_F(MainProcessTest, CaseFifteenFreesItsRecord) {
+    CMainProcessTest* hook = testModeWindow();
+    ASSERT_NE(hook, nullptr);
+    hook->runCase(15);
+    EXPECT_EQ(freedCount(SignalEventType::PRAISE), 1);
+    EXPECT_EQ(freedTotal(), 1);
+}
+
+// Each case reaches the part of the classroom or the stand-in it drives.
+TEST_F(MainProcessTest, CasesReachTheirStandins) {
+    CMainProcessTest* hook = testModeWindow();
+    ASSERT_NE(hook, nullptr);
+    struct Row {
+        int number;
+        std::function<bool()> reached;
+    };
+    CCoursewareWidget* courseware = window()->coursewareWidget();
+    const int coursewareWidth = courseware->width();
+    const QString page = http->url(QStringLiteral("/courseware.html"));
+    int requestsBefore = 0;
+    const Row rows[] = {
+        {0, [&] { return !window()->findChildren<CfaceBeauty*>().isEmpty(); }},
+        {3, [&] { return coverKind() == 5; }},
+        {4, [&] { return called("CStudentListWidget::updateGroups 5 30"); }},
+        {5, [&] { return window()->realTimeVoiceWidget() && called("CRealTimeVoiceWidget::updateVoiceUsers"); }},
+        {7, [&] { return called("studyroom::getAiRecordFileTime"); }},
+        {8, [&] { return called("CObsPushControl::startAiLessonRecord"); }},
+        {9, [&] { return window()->messageTip() && window()->messageTip()->isVisible(); }},
+        {10, [&] { return CMediaPlayerManager::instance()->classVideoPlayer() != nullptr; }},
+        {11, [&] { return called("CStudentListWidget::updateStarInfo [SIGN_ON_STAR]"); }},
+        {12, [&] { return called("CTimerManager::showTimer"); }},
+        {13, [&] { return http->waitForRequests(requestsBefore + 1, KtVoTest::scaledMs(5000)); }},
+        {14, [&] { return called("CHandsupToolWidget::setHandsUpCount 2 10"); }},
+        {16,
+         [&] {
+             return called("CCoursewareWidget::loadUrl " + page) &&
+                    courseware->width() == coursewareWidth - 100 && courseware->isVisible();
+         }},
+        {17, [&] { return called("CPkProgressWidget::CPkProgressWidget 500 80 CAulinMainWindow"); }},
+        {18, [&] { return CDeviceDetectWidget::alive() == 1; }},
+    };
+    for (const Row& row : rows) {
+        StandinCalls::clear();
+        requestsBefore = http->requests().size();
+        hook->runCase(row.number);
+        EXPECT_TRUE(row.reached()) << "case " << row.number << "\n"
+                                   << StandinCalls::all().join('\n').toStdString();
+    }
+    // The alternating and cycling cases go on with their next step.
+    StandinCalls::clear();
+    hook->runCase(8);
+    hook->runCase(11);
+    EXPECT_TRUE(called("CObsPushControl::stopAiLessonRecord"));
+    EXPECT_TRUE(called("CStudentListWidget::updateStarInfo [SIGN_ON_STAR|PRAISE_STAR]"));
+    // The device check's close lets it go.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* check = qobject_cast<CDeviceDetectWidget*>(w)) check->close();
+    for (CDeviceDetectWidget* check : window()->findChildren<CDeviceDetectWidget*>()) check->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CDeviceDetectWidget::alive(), 0);
+    // Out of range: nothing.
+    StandinCalls::clear();
+    hook->runCase(-1);
+    hook->runCase(CMainProcessTest::kCaseCount);
+    EXPECT_TRUE(StandinCalls::all().isEmpty());
+}
+
+// Every case run in a row: whatever address it hands on is a local file or
+// the loopback service.
+TEST_F(MainProcessTest, NoRequestLeavesTheLoopback) {
+    CMainProcessTest* hook = testModeWindow();
+    ASSERT_NE(hook, nullptr);
+    KtVoTest::LogCapture log;
+    for (int n = 0; n < CMainProcessTest::kCaseCount; ++n) hook->runCase(n);
+    pump(KtVoTest::scaledMs(300));
+    QStringList urls;
+    const QRegularExpression url(QStringLiteral("(https?|wss?)://[^\\s\"',)]+"));
+    for (const QString& line : StandinCalls::all() + log.all()) {
+        auto it = url.globalMatch(line);
+        while (it.hasNext()) urls.append(it.next().captured(0));
+    }
+    for (const QString& u : urls)
+        EXPECT_EQ(QUrl(u).host(), QStringLiteral("127.0.0.1")) << u.toStdString();
+    for (const QJsonValue& request : http->requests())
+        EXPECT_FALSE(request.toObject().isEmpty());
+}
