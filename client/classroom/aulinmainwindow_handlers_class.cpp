@@ -425,8 +425,7 @@ bool CAulinMainWindow::handleHandsUpResponse(SignalEventType code, const QString
             if (!student || !ok || !stars) break;
             // The own user's reputation texts; the list shows them on its own row.
             qInfo() << "own reputations:" << stars->join(QLatin1Char('|'));
-            if (m_studentListWidget)
-                m_studentListWidget->updateStarInfo({core->m_loginInfo.selfUser});
+            if (m_studentListWidget) m_studentListWidget->updateStarInfo(*stars);
             break;
         }
         case SignalEventType::EXAM_RESULT_YES:
