@@ -24,13 +24,13 @@ void deliver() {
 
 }  // namespace
 
-class Wiring : public HandlerFixture {
+class Wiring : public RoomHandlerFixture {
 protected:
     void TearDown() override {
         CMediaPlayerManager::instance()->closeClassPlayers();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CKtVoCore::instance()->m_currentQuestion = CurrentQuestionInfo();
-        HandlerFixture::TearDown();
+        RoomHandlerFixture::TearDown();
     }
 
     MediaInfo media(const char* id, int kind) const {
