@@ -23,10 +23,6 @@ namespace {
 // red packets); they are written and wait for those.
 const char* const kNeedsHandlers =
     "needs the classroom window's event handlers for the lesson's steps";
-// Until the classroom window is linked into the program it opens the
-// classroom's placeholder, which does not connect.
-const char* const kNeedsClassroom =
-    "needs the classroom window linked into the program (it opens the placeholder)";
 
 struct DemoRun {
     KtVoTest::ChildResult process;
@@ -182,7 +178,6 @@ TEST_F(DemoLessonStudentXvfb, LogsInAndEntersByItself) {
 }
 
 TEST_F(DemoLessonStudentXvfb, ConnectsWithTheDemoQuery) {
-    GTEST_SKIP() << kNeedsClassroom;
     checkConnects(QStringLiteral("STUDENT"));
 }
 
@@ -232,7 +227,6 @@ TEST_F(DemoLessonTeacherXvfb, LogsInAndEntersByItself) {
 }
 
 TEST_F(DemoLessonTeacherXvfb, ConnectsWithTheDemoQuery) {
-    GTEST_SKIP() << kNeedsClassroom;
     checkConnects(QStringLiteral("TEACHER"));
 }
 
