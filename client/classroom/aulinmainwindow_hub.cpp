@@ -9,8 +9,11 @@
 #include "clientupdate.h"
 #include "core/signalpayloads.h"
 #include "ktmessagebox.h"
+#include "signalpayloadcast.h"
 #include "uifeatures.h"
 #include "windowcalllog.h"
+
+#include <QDebug>
 
 void CAulinMainWindow::showBriefCoveredMsgWidget(int type, int value, const QString& text,
                                                  const QString& extra) {
@@ -30,9 +33,21 @@ void CAulinMainWindow::emitEndQuestion(int seq) {
     logWindowCall("emitEndQuestion", seq);
     emit Uifeatures::instance()->sigEndQuestion(seq);
 }
-// The statistics views of the quiz area read these payloads once they land.
+// The quiz's statistics go out whole, by the kind their code carries; the
+// handler frees the payload after these direct emissions.
 void CAulinMainWindow::emitAnswerStatistics(const void* payload, SignalEventType code) {
     logWindowCall("emitAnswerStatistics", static_cast<int>(code), payload);
+    Uifeatures* hub = Uifeatures::instance();
+    void* data = const_cast<void*>(payload);
+    if (auto* statistics = payloadAs<QuestionStatistics>(code, data))
+        emit hub->sigUpdateAnswerStatistics(*statistics);
+    else if (auto* list = payloadAs<QuestionStatisticsList>(code, data))
+        emit hub->sigUpdateAnswerStatisticsList(*list);
+    else if (auto* page = payloadAs<QuestionResultPage>(code, data))
+        emit hub->sigUpdateAnswerResultPage(*page);
+    else
+        qWarning() << "emitAnswerStatistics: code" << static_cast<int>(code)
+                   << "carries no quiz statistics";
 }
 void CAulinMainWindow::openDeviceCheck() {
     logWindowCall("openDeviceCheck", QStringLiteral("deviceTest"), true);

@@ -11,8 +11,10 @@
 #include "cstudentlistwidget.h"
 #include "cstudenttoolswidget.h"
 #include "session/ktvocore.h"
+#include "uifeatures.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QJsonObject>
 
 using namespace ClassroomTest;
@@ -401,4 +403,23 @@ TEST_F(QuizHandsHandlers, TwoObsoleteNoticesStartOneUpdateCheck) {
         KtVoTest::HttpService::waitUntil([&] { return checks() >= 1; }, KtVoTest::scaledMs(10000)));
     pump(300);
     EXPECT_EQ(checks(), 1);
+}
+
+// The quiz's statistics reach the feature hub whole, each by its code's kind,
+// and a failed answer reaches nobody.
+TEST_F(QuizHandsHandlers, StatisticsGoToTheHubByKind) {
+    makeWindow(Role::Teacher, Lesson::Small, false);
+    Uifeatures* hub = Uifeatures::instance();
+    QSignalSpy statistics(hub, &Uifeatures::sigUpdateAnswerStatistics);
+    QSignalSpy lists(hub, &Uifeatures::sigUpdateAnswerStatisticsList);
+    QSignalSpy pages(hub, &Uifeatures::sigUpdateAnswerResultPage);
+    inject(SignalEventType::SUBMIT_QUESTION, QString(), 0, new QuestionStatistics);
+    inject(SignalEventType::QUESTION_STAT_ACK, QString(), 0, new QuestionStatistics);
+    inject(SignalEventType::SUBMIT_QUESTION_CHUNK, QString(), 0, new QuestionStatisticsList);
+    inject(SignalEventType::QUESTION_RESULT_PAGE_ACK, QString(), 0, new QuestionResultPage);
+    EXPECT_EQ(statistics.count(), 2);
+    EXPECT_EQ(lists.count(), 1);
+    EXPECT_EQ(pages.count(), 1);
+    inject(SignalEventType::QUESTION_STAT_ACK, QStringLiteral("busy"), 1, new QuestionStatistics);
+    EXPECT_EQ(statistics.count(), 2);
 }
