@@ -42,12 +42,6 @@ bool aiPlayerOn() {
     return core->isAiLesson() && core->m_appConfig.serverConfig.getOpenAiPlayerWin();
 }
 
-// The client's text, then the server's in parentheses when it sent one.
-QString withServerText(const QString& text, const QString& serverText) {
-    return serverText.isEmpty() ? text
-                                : text + QStringLiteral("(") + serverText + QStringLiteral(")");
-}
-
 }  // namespace
 
 bool CAulinMainWindow::handleDeviceStateResponse(SignalEventType code, const QString& text,
@@ -207,7 +201,7 @@ bool CAulinMainWindow::handleQuestionResponse(SignalEventType code, const QStrin
             if (!ok || !proof) {
                 for (AnswerProofResult& entry : current.proofResults)
                     entry.submittedOptions.clear();
-                CToastMessage::showToast(withServerText(tr("failed to submit answer"), text),
+                CToastMessage::showToast(failureText(tr("failed to submit answer"), text),
                                          CToastMessage::FAILURE, this, 3000);
                 break;
             }
@@ -243,7 +237,7 @@ bool CAulinMainWindow::handleQuestionResponse(SignalEventType code, const QStrin
             break;
         case SignalEventType::END_QUESTION_ACK:
             if (!ok) {
-                CToastMessage::showToast(withServerText(tr("failed to end question"), text),
+                CToastMessage::showToast(failureText(tr("failed to end question"), text),
                                          CToastMessage::FAILURE, this, 3000);
                 break;
             }
@@ -598,7 +592,7 @@ bool CAulinMainWindow::handleCompetitiveAnswerResponse(SignalEventType code, con
     const bool ok = value == 0;
     auto* info = payloadAs<CompetitiveAnswerInfo>(code, data);
     auto failure = [this, &text](const QString& message) {
-        CToastMessage::showToast(withServerText(message, text), CToastMessage::FAILURE, this, 3000);
+        CToastMessage::showToast(failureText(message, text), CToastMessage::FAILURE, this, 3000);
     };
     switch (code) {
         case SignalEventType::CURRENT_COMPETITIVE_ANSWER: {

@@ -2,6 +2,7 @@
 // users' medals and portrait frames, the video PK, group choosing before the
 // lesson and the after-class group rank.
 #include "aulinmainwindow.h"
+#include "signalpayloadcast.h"
 
 #include "api/ktnetworkrequest.h"
 #include "cgrouproommanager.h"
@@ -21,16 +22,6 @@
 #include <QDebug>
 
 namespace {
-
-template <class T>
-T* payloadAs(SignalEventType code, void* data) {
-    if (!data || signalEventPayload(code) != SignalPayloadOf<T>::kind) return nullptr;
-    return static_cast<T*>(data);
-}
-
-QString failureText(const QString& text, const QString& serverText) {
-    return serverText.isEmpty() ? text : text + QLatin1Char('(') + serverText + QLatin1Char(')');
-}
 
 bool allIdsMissing(const StartStudyRoomAck& ack) {
     return ack.studyRoomId < 0 && ack.microLessonId < 0 && ack.studyExamId < 0;

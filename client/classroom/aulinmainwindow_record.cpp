@@ -1,6 +1,7 @@
 // Handlers of the chain for live-record offsets and the recorded AI lesson,
 // the classroom exam, the goods shop, and fill-in-blank corrections and ranks.
 #include "aulinmainwindow.h"
+#include "signalpayloadcast.h"
 
 #include "canswerrankmanager.h"
 #include "ccameradisplaywidget.h"
@@ -21,21 +22,6 @@
 
 #include <QDebug>
 #include <QTimer>
-
-namespace {
-
-template <class T>
-T* payloadAs(SignalEventType code, void* data) {
-    if (!data || signalEventPayload(code) != SignalPayloadOf<T>::kind) return nullptr;
-    return static_cast<T*>(data);
-}
-
-// The client's text, then the server's in parentheses when it sent one.
-QString failureText(const QString& text, const QString& serverText) {
-    return serverText.isEmpty() ? text : text + QLatin1Char('(') + serverText + QLatin1Char(')');
-}
-
-}  // namespace
 
 bool CAulinMainWindow::handleRecordResponse(SignalEventType code, const QString& text, int value,
                                             void* data) {

@@ -1,6 +1,7 @@
 // Handlers of the chain for the little blackboard, who may chat, the
 // recorded media of AI lessons and the group (drill) room.
 #include "aulinmainwindow.h"
+#include "signalpayloadcast.h"
 
 #include "cblackboardmanager.h"
 #include "aivideoinstruction.h"
@@ -24,16 +25,6 @@
 #include <QDebug>
 
 namespace {
-
-template <class T>
-T* payloadAs(SignalEventType code, void* data) {
-    if (!data || signalEventPayload(code) != SignalPayloadOf<T>::kind) return nullptr;
-    return static_cast<T*>(data);
-}
-
-QString failureText(const QString& text, const QString& serverText) {
-    return serverText.isEmpty() ? text : text + QLatin1Char('(') + serverText + QLatin1Char(')');
-}
 
 // What a tile is told about its recorded video.
 enum class AiVideo { Play, Sync, Switch, Stop, Allow };
