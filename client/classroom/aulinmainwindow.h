@@ -328,8 +328,9 @@ public:
     void showClassroomExam(bool show, const ExamSettingInfo& exams);
     void showExamCorrecting(bool show, const BlankAnswerInfo& info);
     void showCorrectingPanel(bool show, const UserAnswerInfo& info);
-    void showMusterRoster(bool show);
-    void showStudyTaskSetting(bool show);
+    // The tool panel reaches these by name.
+    Q_INVOKABLE void showMusterRoster(bool show);
+    Q_INVOKABLE void showStudyTaskSetting(bool show);
     void showMicroLectureSetting(bool show);
     void showAnswerRank(bool show, const AnswerRankInfo& info);
     void showBlackBoard(int page, int mode);

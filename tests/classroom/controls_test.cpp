@@ -207,6 +207,8 @@ TEST_F(ClassControls, EndAndSwitchConfirmations) {
     EXPECT_TRUE(boxContent(end.first()).contains(QStringLiteral("结束后，本节课结束且无法再次进入课堂！")));
     emit end.first()->sigBtRightClicked();
     EXPECT_EQ(calls("onDetermineEndLesson").size(), 1);
+    // The teacher's confirmation ends the lesson at the server.
+    EXPECT_TRUE(waitServerEvent("end_lesson"));
     end.first()->close();
 
     QPushButton* button = window()->switchToTutorButton();

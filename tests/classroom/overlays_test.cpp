@@ -269,3 +269,17 @@ TEST_F(ClassroomOverlays, StageRequestsReachTeacherAndTutorQueued) {
             << log.text().toStdString();
     }
 }
+
+// The tool panel reaches the roster and the study-task setting by name.
+TEST_F(ClassroomOverlays, RosterAndStudyTasksAnswerByName) {
+    offlineWindow(Role::Teacher);
+    StandinCalls::clear();
+    ASSERT_TRUE(QMetaObject::invokeMethod(window(), "showMusterRoster", Qt::DirectConnection,
+                                          Q_ARG(bool, true)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(window(), "showStudyTaskSetting", Qt::DirectConnection,
+                                          Q_ARG(bool, true)));
+    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CMusterRosterManager::showMusterRoster")).size(),
+              1);
+    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CStudyRoomManager::showStudyTaskSetting")).size(),
+              1);
+}
