@@ -781,6 +781,7 @@ private:
     void onExamStatusChanged();
     void onTokenExpired();
     void onStudentListKeyPress(bool right);
+    void onGetUserInfoById(const QString& userId);
     // The quiz windows close and the running question ends.
     void endQuizForRoom(bool onlyRunning);
     // Every table user is muted through the mute-all button, when there is one.

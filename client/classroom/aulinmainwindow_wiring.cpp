@@ -25,6 +25,8 @@
 #include "quizenums.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
+#include "uifeatures.h"
+#include "ctoolpanel.h"
 #include "trackreporter.h"
 
 #include <QDebug>
@@ -101,6 +103,16 @@ void CAulinMainWindow::tieCoursewareAndPalette() {
                 &CAulinMainWindow::onShowCompetitiveAnswerTool);
         connect(palette, &CPaletteWidget::sigUserTimer, this, &CAulinMainWindow::onUserTimer,
                 Qt::QueuedConnection);
+        // The request hub's exam paper, answer state and tool-panel requests.
+        Uifeatures* hub = Uifeatures::instance();
+        connect(hub, &Uifeatures::sigViewExamInfo, courseware,
+                &CCoursewareWidget::sendIssueExamPaperToJs);
+        connect(hub, &Uifeatures::sigUpdateAnswerState, palette, [palette](AnswerState state) {
+            palette->onFormAnswerStatusChanged(QString::number(static_cast<int>(state)));
+        });
+        connect(hub, &Uifeatures::sigCloseToolPanel, palette, [palette] {
+            if (CToolPanel* panel = palette->toolPanel()) panel->hide();
+        });
     }
     connect(CSocketControl::instance(), &CSocketControl::sigSendOrxMessage, this,
             &CAulinMainWindow::onOrxMessage, Qt::QueuedConnection);
@@ -115,9 +127,10 @@ void CAulinMainWindow::tieExamAndSelfStudy() {
             &CAulinMainWindow::onSelfStudyRoomStatusChanged);
 }
 
-// Build step of the student list. The request hub's ties (exam paper, answer
-// state, tool panel, user info by id) join once the window links the hub.
+// Build step of the student list.
 void CAulinMainWindow::tieUserInfoAndToken() {
+    connect(Uifeatures::instance(), &Uifeatures::sigGetUserInfoById, this,
+            &CAulinMainWindow::onGetUserInfoById);
     if (m_coursewareWidget)
         connect(m_coursewareWidget, &CCoursewareWidget::sigClassroomExamStatusChanged, this,
                 &CAulinMainWindow::onExamStatusChanged);
@@ -125,6 +138,12 @@ void CAulinMainWindow::tieUserInfoAndToken() {
     if (m_paletteWidget && m_studentListWidget)
         connect(m_studentListWidget, &CStudentListWidget::sigkeyPress, this,
                 &CAulinMainWindow::onStudentListKeyPress);
+}
+
+// The student list's record of the user, or an empty one.
+void CAulinMainWindow::onGetUserInfoById(const QString& userId) {
+    const KtUserInfo* user = m_studentListWidget ? m_studentListWidget->findUser(userId) : nullptr;
+    emit Uifeatures::instance()->sigUpdateUserInfo(user ? *user : KtUserInfo());
 }
 
 void CAulinMainWindow::onOrxMessage(const QString& type, const QString& data) {

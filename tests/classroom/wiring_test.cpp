@@ -6,7 +6,9 @@
 #include "ccoursewarewidget.h"
 #include "core/csocketcontrol.h"
 #include "cpalettewidget.h"
+#include "ctoolpanel.h"
 #include "quizenums.h"
+#include "uifeatures.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -74,6 +76,11 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
          QStringLiteral("CPaletteWidget::handlePageKey %1").arg(int(Qt::Key_Right))},
         {"page key left", [&] { emit window()->studentListWidget()->sigkeyPress(false); },
          QStringLiteral("CPaletteWidget::handlePageKey %1").arg(int(Qt::Key_Left))},
+        {"exam paper", [&] { emit Uifeatures::instance()->sigViewExamInfo("e7"); },
+         "CCoursewareWidget::sendIssueExamPaperToJs e7"},
+        {"answer state",
+         [&] { emit Uifeatures::instance()->sigUpdateAnswerState(static_cast<AnswerState>(2)); },
+         "CPaletteWidget::onFormAnswerStatusChanged 2"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -83,6 +90,18 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
         EXPECT_EQ(StandinCalls::all().count(row.line), 1)
             << StandinCalls::all().join('\n').toStdString();
     }
+
+    // The hub's close request puts the palette's tool panel away.
+    ASSERT_NE(palette->toolPanel(), nullptr);
+    palette->toolPanel()->show();
+    emit Uifeatures::instance()->sigCloseToolPanel();
+    EXPECT_TRUE(palette->toolPanel()->isHidden());
+
+    // A user asked for by id comes back from the student list, or empty.
+    QSignalSpy users(Uifeatures::instance(), &Uifeatures::sigUpdateUserInfo);
+    emit Uifeatures::instance()->sigGetUserInfoById(QStringLiteral("nobody"));
+    ASSERT_EQ(users.count(), 1);
+    EXPECT_TRUE(users.first().first().value<KtUserInfo>().userId.isEmpty());
 
     // The timer opens over the courseware area, a turn of the loop later.
     clearCalls();
