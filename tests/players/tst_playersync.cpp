@@ -18,28 +18,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThread>
 
 using namespace MediaTest;
 
 namespace {
-
-bool pumpUntil(const std::function<bool()>& done, int ceilingMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ceilingMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 // One event the client sent: its name and first argument.
 struct Sent {
@@ -51,28 +36,21 @@ class PlayerRequests : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayersTest::resetAll();
-        std::string error;
-        ASSERT_TRUE(KtVoTest::startSessionServer(m_server, KtVoSioTest::ServerOptions(), error))
-            << error;
         CKtVoCore* core = CKtVoCore::instance();
-        core->m_courseInfo.lessonId = 4242;
         core->m_loginInfo.selfUser.role = QStringLiteral("TEACHER");
-        core->m_loginInfo.accessToken = QStringLiteral("tok");
         core->m_courseInfo.progress = QStringLiteral("IN_LESSON");
-        CSocketControl::instance()->connectServer();
-        ASSERT_TRUE(
-            pumpUntil([] { return CSocketControl::instance()->isSocketOpened(); }, scaled(10000)));
+        std::string error;
+        ASSERT_TRUE(KtVoTest::openSession(m_server, KtVoSioTest::ServerOptions(), 4242, error))
+            << error;
     }
     void TearDown() override {
         CMediaPlayerManager* m = CMediaPlayerManager::instance();
         m->closeClassPlayers();
         m->closeMicroVideo();
         m->cancelPendingClose();
-        pumpUntil([] { return KtMediaPlayerTest::livePlayers() == 0; }, scaled(10000));
+        KtVoTest::waitFor([] { return KtMediaPlayerTest::livePlayers() == 0; }, 10000);
         EXPECT_TRUE(KtMediaPlayerTest::waitForThreads(scaled(10000)));
-        CSocketControl::instance()->quit(SocketQuitType::MANUAL);
-        pumpUntil([] { return !CSocketControl::instance()->isSocketOpened(); }, scaled(5000));
-        m_server.stop();
+        KtVoTest::closeSession(m_server);
         CKtVoCore* core = CKtVoCore::instance();
         core->m_courseInfo.progress = QStringLiteral("PRE_LESSON");
         core->m_loginInfo.selfUser.role.clear();
@@ -103,12 +81,12 @@ protected:
     std::vector<Sent> waitSent(const QStringList& names, size_t n, size_t from = 0,
                                const QString& id = QString()) {
         std::vector<Sent> out;
-        pumpUntil(
+        KtVoTest::waitFor(
             [&] {
                 out = sent(names, from, id);
                 return out.size() >= n;
             },
-            scaled(5000));
+            5000);
         return out;
     }
     size_t mark() const { return m_server.recordCount(); }
@@ -186,7 +164,7 @@ TEST_F(PlayerRequests, CloseGoesOutOnceAfter500MsUnlessReopened) {
     m->classVideoPlayer()->onBtCloseClicked();
     m->openMedia(video(QStringLiteral("42")), area, nullptr);
     ASSERT_EQ(waitSent({"open_media"}, 1, from, "42").size(), 1u);
-    pumpUntil([] { return false; }, scaled(800));  // well past the close delay
+    KtVoTest::waitFor([] { return false; }, 800);  // well past the close delay
     EXPECT_TRUE(sent({"close_media"}, from, "41").empty());
     // Closed and left: exactly one, with the id as a bare string.
     from = mark();
@@ -194,7 +172,7 @@ TEST_F(PlayerRequests, CloseGoesOutOnceAfter500MsUnlessReopened) {
     const auto closed = waitSent({"close_media"}, 1, from, "42");
     ASSERT_EQ(closed.size(), 1u);
     EXPECT_EQ(closed[0].arg.toString(), "42");
-    pumpUntil([] { return false; }, scaled(700));
+    KtVoTest::waitFor([] { return false; }, 700);
     EXPECT_EQ(sent({"close_media"}, from, "42").size(), 1u);
 }
 
@@ -205,7 +183,7 @@ TEST_F(PlayerRequests, StudentsAndOutsideTheLessonSendNothing) {
     CMediaPlayerManager::instance()->openMedia(video(QStringLiteral("51")), area, nullptr);
     CMediaPlayerManager::instance()->classVideoPlayer()->syncProgress(1000, true, true);
     CMediaPlayerManager::instance()->closeVideoPlayer();
-    pumpUntil([] { return false; }, scaled(800));
+    KtVoTest::waitFor([] { return false; }, 800);
     EXPECT_TRUE(sent(kMediaEvents, from, "51").empty());
 }
 
@@ -236,7 +214,7 @@ TEST_F(PlayerRequests, MicroLectureReportsAndRetries) {
         }
     }
     EXPECT_EQ(waitSent({"microlesson_view_acc"}, before + 3, 0, "5").size(), before + 3);
-    pumpUntil([] { return false; }, scaled(300));
+    KtVoTest::waitFor([] { return false; }, 300);
     EXPECT_EQ(sent({"microlesson_view_acc"}, 0, "5").size(), before + 3);
 }
 
