@@ -10,14 +10,12 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "ktvotest.h"
 #include "session/ktvocore.h"
 
 namespace AgoraTest {
 
-int scaled(int ms) {
-    const double scale = qEnvironmentVariable("KTVO_TEST_TIME_SCALE", "1").toDouble();
-    return static_cast<int>(ms * (scale > 0 ? scale : 1.0));
-}
+int scaled(int ms) { return KtVoTest::scaledMs(ms); }
 
 bool waitFor(const std::function<bool()>& done, int ceilingMs) {
     QElapsedTimer timer;

@@ -33,11 +33,7 @@ bool ffmpeg(const QStringList& args) {
 
 }  // namespace
 
-int scaled(int ms) {
-    bool ok = false;
-    const double scale = qEnvironmentVariable("KTVO_TEST_TIME_SCALE").toDouble(&ok);
-    return ok && scale > 0 ? int(ms * scale) : ms;
-}
+int scaled(int ms) { return KtVoTest::scaledMs(ms); }
 
 bool waitFor(const std::function<bool()>& done, int ceilingMs) {
     return KtVoTest::waitFor(done, ceilingMs);
