@@ -96,7 +96,9 @@ TEST_F(StandinBehaviour, ToolButtonTipOnlyWhileDisabledWithATip) {
         EXPECT_FALSE(button.tipLabel()->isVisible());
         hover(&button, true);
         EXPECT_EQ(button.tipLabel()->isVisible(), row.shown) << row.disabled << " " << row.tips;
-        if (row.shown) EXPECT_EQ(button.tipLabel()->text(), QString(row.tips));
+        if (row.shown) {
+            EXPECT_EQ(button.tipLabel()->text(), QString(row.tips));
+        }
         hover(&button, false);
         EXPECT_FALSE(button.tipLabel()->isVisible());
         EXPECT_EQ(button.glyphLabel()->isEnabled(), !row.disabled);
