@@ -175,7 +175,9 @@ TEST_F(ApiDeviceInfo, EventAiLessonAndRole) {
         EXPECT_EQ(body["voSource"], QJsonValue(row.voSource));
         const QJsonObject data = body["data"].toObject();
         EXPECT_EQ(data.contains("aiLesson"), row.aiLesson);
-        if (row.aiLesson) EXPECT_EQ(data["aiLesson"], QJsonValue(true));
+        if (row.aiLesson) {
+            EXPECT_EQ(data["aiLesson"], QJsonValue(true));
+        }
         EXPECT_TRUE(data["lessonId"].isString());
         EXPECT_TRUE(data["classType"].isDouble());
         EXPECT_TRUE(isSecondsNow(body["timestamp"]));

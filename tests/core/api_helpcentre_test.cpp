@@ -391,7 +391,9 @@ TEST_F(ApiHelpCentre, TicketDetailFields) {
             EXPECT_EQ(info.chatInfo.state, row.state);
             EXPECT_EQ(info.createdAt, row.createdAt);
         }
-        if (row.logPart) EXPECT_TRUE(log.contains(row.logPart)) << log.text().toStdString();
+        if (row.logPart) {
+            EXPECT_TRUE(log.contains(row.logPart)) << log.text().toStdString();
+        }
     }
 }
 
@@ -487,7 +489,7 @@ TEST_F(ApiHelpCentre, UnconfirmedTicketsAlwaysSignalled) {
     EXPECT_EQ(list.at(0).resultName, "fixed");
     EXPECT_EQ(list.at(0).createTime, "2024-01-02 10:00");
 
-    for (const QByteArray body : {QByteArray(R"({"code":"0","data":{"ticketId":8}})"),
+    for (const QByteArray& body : {QByteArray(R"({"code":"0","data":{"ticketId":8}})"),
                                   QByteArray(R"({"code":"0"})"), QByteArray("[]")}) {
         SCOPED_TRACE(body.toStdString());
         SignalRecorder<QList<UnconfirmTicketInfo>> empty(api.get(),

@@ -456,7 +456,9 @@ TEST_F(NetTransport, AnswerCodesFollowTheReply) {
         // The reply goes with the successful answers only; failures keep the body they had.
         EXPECT_EQ(a.hadReply, row.status < 300);
         if (row.code != 10002 || !row.body.startsWith('{')) {
-            if (row.status < 300 || row.body.startsWith('{')) EXPECT_EQ(a.response.raw(), row.body);
+            if (row.status < 300 || row.body.startsWith('{')) {
+                EXPECT_EQ(a.response.raw(), row.body);
+            }
         }
     }
 }

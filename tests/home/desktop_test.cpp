@@ -20,8 +20,9 @@ TEST(DesktopLayer, CompositionAnswerCanBeFixedAndRestored) {
     EXPECT_FALSE(Desktop::isCompositionEnabled());
     Desktop::setCompositionForTests(-1);
     // Offscreen has no compositor to ask.
-    if (QGuiApplication::platformName() == "offscreen")
+    if (QGuiApplication::platformName() == "offscreen") {
         EXPECT_FALSE(Desktop::isCompositionEnabled());
+    }
 }
 
 TEST(DesktopLayer, ManualDragFollowsTheCursorUntilRelease) {

@@ -494,8 +494,9 @@ TEST_F(PagesTest, PlayerPictureSlotsTable) {
         QtAV::TestControl::setPictureAccepted(r.accepts);
         AvPlayer p(nullptr, 0);
         ASSERT_TRUE(KtVoTest::waitFor([&] { return p.engine() != nullptr; }, 10000));
-        if (r.rendererId != QtAV::VideoRendererId_Widget)
+        if (r.rendererId != QtAV::VideoRendererId_Widget) {
             ASSERT_TRUE(p.setRenderer(QtAV::TestControl::createWidgetRenderer(r.rendererId)));
+        }
         VideoEQConfigPage eq;
         eq.setSupportedEngines({VideoEQConfigPage::EngineSoftware, VideoEQConfigPage::EngineGLSL});
         eq.setEngine(r.engine);
