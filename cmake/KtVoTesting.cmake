@@ -10,6 +10,24 @@
 find_package(GTest REQUIRED)
 include(KtVoSuiteTests)
 
+# No absolute path in a target's flags: it would make every object of a
+# clone in another folder a compiler-cache miss. Paths go on the one source
+# that reads them (ktvo_test_source_definitions), and Qt Test's build-folder
+# define (only QFINDTESTDATA reads it, and no test uses that) is dropped.
+find_package(Qt5 COMPONENTS Test REQUIRED)
+get_target_property(_ktvo_qttest_defs Qt5::Test INTERFACE_COMPILE_DEFINITIONS)
+if(_ktvo_qttest_defs)
+  list(FILTER _ktvo_qttest_defs EXCLUDE REGEX "^QT_TESTCASE_BUILDDIR=")
+  set_property(TARGET Qt5::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS "${_ktvo_qttest_defs}")
+endif()
+
+# ktvo_test_source_definitions(<target> SOURCES files... DEFINITIONS defs...)
+function(ktvo_test_source_definitions target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEFINITIONS" ${ARGN})
+  set_property(SOURCE ${ARG_SOURCES} TARGET_DIRECTORY ${target}
+    APPEND PROPERTY COMPILE_DEFINITIONS ${ARG_DEFINITIONS})
+endfunction()
+
 # The shared X server: started before the first test that needs it, stopped
 # after the last one.
 set(KTVO_XVFB_DISPLAY_FILE ${CMAKE_BINARY_DIR}/xvfb/display)
@@ -51,9 +69,9 @@ function(ktvo_add_gtest target)
     target_link_libraries(${target} PRIVATE KtVoCore)
     target_compile_definitions(${target} PRIVATE KTVO_TEST_WITH_CORE=1)
   endif()
-  target_compile_definitions(${target} PRIVATE
-    KTVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    KTVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_property(SOURCE ${KTVO_TEST_COMMON_DIR}/ktvotest.cpp TARGET_DIRECTORY ${target}
+    PROPERTY COMPILE_DEFINITIONS
+      KTVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KTVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Sanitizer options and the Qt platform come from the test main itself, so
   # child processes and a plain run of the binary behave like CTest's.
   set(_suite_flags)
