@@ -87,8 +87,10 @@ TEST(CommonComboBox, PressOnAnEmptyBoxAsksForTheToastInsteadOfTheList) {
     EXPECT_EQ(toast.first().at(0).value<ToastType>(), static_cast<ToastType>(0));
     EXPECT_TRUE(toast.first().at(1).toBool());
     EXPECT_FALSE(box.view()->isVisible());
-    // A second press restarts the 3000 ms.
-    QTest::qWait(scaled(1000));
+    // A second press restarts the 3000 ms. The pause is a fixed second, not a
+    // scaled ceiling: stretched, it would reach the timer it is to restart.
+    QTest::qWait(1000);
+    ASSERT_EQ(toast.count(), 1) << "the first 3000 ms ran out before the second press";
     QTest::mousePress(&box, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     sinceLast.start();
     ASSERT_EQ(toast.count(), 2);
