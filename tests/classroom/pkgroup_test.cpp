@@ -370,12 +370,50 @@ TEST_F(PkGroupHandlers, ChoosingRefusalsAndCapacity) {
     EXPECT_EQ(CKtVoCore::instance()->m_groupStudentCapacity, 6);
     inject(SignalEventType::UPDATE_GROUP_CONFIG, QString(), 8);
     EXPECT_EQ(CKtVoCore::instance()->m_groupStudentCapacity, 8);
+    CKtVoCore::instance()->m_groupStudentCapacity = 6;
 
     // The end of manual choosing enters the classroom.
     EXPECT_FALSE(initConnectSent());
     inject(SignalEventType::CLOSE_MANUAL_CHOOSE_GROUP);
     EXPECT_TRUE(initConnectSent());
     EXPECT_EQ(freedTotal(), 0);
+}
+
+// The open choosing window and the list hear every new capacity, 0 too;
+// only a positive one is stored.
+TEST_F(PkGroupHandlers, NewCapacityReachesTheOpenChoosingWindow) {
+    struct Row {
+        const char* name;
+        bool panel, manual;
+        int capacity;
+        const char* heard;  // null: no choosing window hears it
+        int stored;
+    } rows[] = {
+        {"manual, 0", true, true, 0, "CTeamClassWidget::setGroupCapacity 0", 6},
+        {"manual, 5", true, true, 5, "CTeamClassWidget::setGroupCapacity 5", 5},
+        {"system, 0", true, false, 0, "CSystemTeamClassWidget::setGroupCapacity 0", 6},
+        {"no window", false, false, 3, nullptr, 3},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        offlineWindow(Role::Student);
+        CKtVoCore::instance()->m_groupStudentCapacity = 6;
+        if (r.panel) {
+            auto* status = new GroupAllocateStatusInfo;
+            status->showGroupPanel = true;
+            status->openManualChooseGroup = r.manual;
+            status->groupStudentCapacity = 6;
+            inject(SignalEventType::GROUP_ALLOCATE_STATUS_ACK, QString(), 0, status);
+        }
+        clearCalls();
+        inject(SignalEventType::UPDATE_GROUP_CONFIG, QString(), r.capacity);
+        EXPECT_EQ(CKtVoCore::instance()->m_groupStudentCapacity, r.stored);
+        QStringList heard = calls(QStringLiteral("CTeamClassWidget::setGroupCapacity")) +
+                            calls(QStringLiteral("CSystemTeamClassWidget::setGroupCapacity"));
+        EXPECT_EQ(heard, r.heard ? QStringList{QString::fromLatin1(r.heard)} : QStringList());
+        EXPECT_EQ(calls(QStringLiteral("CStudentListWidget::refreshSmallLessonGroups")).size(), 1);
+    }
+    CKtVoCore::instance()->m_groupStudentCapacity = 6;
 }
 
 TEST_F(PkGroupHandlers, JoinedUsersReachTheListAndTheLecturer) {
