@@ -3,10 +3,13 @@
 #include "cpalettewidget.h"
 #include "cteamclasswidget.h"
 #include "handlertest.h"
+#include "messagetip.h"
 #include "specifystylebutton.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QSignalSpy>
 
 using namespace ClassroomTest;
@@ -29,6 +32,15 @@ StartStudyRoomAck* startAck(int room, int micro, int exam) {
     ack->microLessonId = micro;
     ack->studyExamId = exam;
     return ack;
+}
+
+// The text of a shown message tip, wherever it sits.
+bool tipShown(const QString& text) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* tip = qobject_cast<CMessageTip*>(w))
+            if (tip->isVisible() && tip->textLabel() && tip->textLabel()->text() == text)
+                return true;
+    return false;
 }
 
 PKBasicInfo* pkBasic(int pkId) {
@@ -285,6 +297,182 @@ TEST_F(PkGroupHandlers, ReadyStartAndEndOfAPk) {
     inject(SignalEventType::REFRESH_USER_COIN, QString(), 0,
            new SignalUserIntMap{{QStringLiteral("s-1"), 3}, {QStringLiteral("s-2"), 5}});
     EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::updatePKScores [s-1|s-2]")));
+}
+
+// Who stands in the PK: the stage follows every user record of the PK, the
+// groups only while it runs, the progress only once it has begun and only
+// for the users' information; the teacher sees the record's tip.
+TEST_F(PkGroupHandlers, PkUsersMoveTheStageAndTheGroups) {
+    using Phase = CVideoPKManager::Phase;
+    struct Row {
+        const char* name;
+        Role role;
+        SignalEventType code;
+        Phase phase;
+        bool members;
+        bool progress;
+    } rows[] = {
+        {"added, ack", Role::Teacher, SignalEventType::PK_ADD_USER_ACK, Phase::Begun, true, false},
+        {"added", Role::Teacher, SignalEventType::PK_ADD_USER, Phase::Ready, true, false},
+        {"removed, ack", Role::Teacher, SignalEventType::PK_REMOVE_USER_ACK, Phase::Ready, true,
+         false},
+        {"removed", Role::Student, SignalEventType::PK_REMOVE_USER, Phase::Begun, true, false},
+        {"users", Role::Teacher, SignalEventType::PK_USERS_INFO_ACK, Phase::Begun, true, true},
+        {"users, not begun", Role::Teacher, SignalEventType::PK_USERS_INFO_ACK, Phase::Ready, true,
+         false},
+        {"refreshed users", Role::Student, SignalEventType::PK_REFRESH_USERS_INFO_ACK,
+         Phase::Begun, true, false},
+        {"no PK running", Role::Teacher, SignalEventType::PK_USERS_INFO_ACK, Phase::Result, false,
+         false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        offlineWindow(r.role);
+        CVideoPKManager* pk = CVideoPKManager::instance();
+        pk->setPKId(9);
+        pk->setStandinPhase(r.phase);
+        clearCalls();
+        PKWholeInfo* whole = pkWhole(9, {"s-1"}, {"s-3"});
+        whole->failTips = QStringLiteral("对方小组人数不足");
+        inject(r.code, QString(), 0, whole);
+        EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::setUserOnTable s-1 1")));
+        EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::setUserOnTable s-3 1")));
+        EXPECT_EQ(called(QStringLiteral("CVideoPKManager::setGroupMembers [s-1] [s-3]")),
+                  r.members);
+        EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::refreshPKProgress")).size(),
+                  r.progress ? 1 : 0);
+        EXPECT_EQ(tipShown(QStringLiteral("对方小组人数不足")), r.role == Role::Teacher);
+        EXPECT_EQ(freedCount(r.code), 1);
+        pk->resetStandin();
+    }
+}
+
+// The end and the result-page close by their acknowledgements too; coins
+// come one user or a chunk at a time.
+TEST_F(PkGroupHandlers, PkEndResultCloseAndCoinAcknowledgements) {
+    offlineWindow(Role::Teacher);
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
+    pk->setPKId(9);
+    pk->setStandinPhase(CVideoPKManager::Phase::Result);
+    window()->moveCoursewarePage(true);
+    inject(SignalEventType::PK_END_ACK, QString(), 0, pkBasic(9));
+    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::closeDispatcher")));
+    EXPECT_EQ(window()->coursewareWidget()->pos(), QPoint(ui.boardLeft, ui.boardTop));
+
+    // A failed close, or one without its record, keeps the result page.
+    clearCalls();
+    inject(SignalEventType::PK_RESULT_PAGE_CLOSE_ACK, QStringLiteral("x"), -1, new bool(true));
+    inject(SignalEventType::PK_RESULT_PAGE_CLOSE_ACK);
+    EXPECT_TRUE(calls(QStringLiteral("CVideoPKManager::closePKResult")).isEmpty());
+    // Without the flag the page stays where it is.
+    window()->moveCoursewarePage(true);
+    inject(SignalEventType::PK_RESULT_PAGE_CLOSE_ACK, QString(), 0, new bool(false));
+    EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::closePKResult")).size(), 1);
+    EXPECT_EQ(window()->coursewareWidget()->pos(), QPoint(ui.boardLeft, ui.tilesTop));
+    EXPECT_EQ(freedCount(SignalEventType::PK_RESULT_PAGE_CLOSE_ACK), 2);
+
+    clearCalls();
+    pk->setPKId(9);
+    inject(SignalEventType::REFRESH_USER_COIN_CHUNK, QString(), 0,
+           new SignalUserIntMap{{QStringLiteral("s-4"), 1}});
+    inject(SignalEventType::REFRESH_USER_COIN_CHUNK);
+    EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::updatePKScores")),
+              QStringList{QStringLiteral("CVideoPKManager::updatePKScores [s-4]")});
+    pk->resetStandin();
+}
+
+// The other study-room events reach the study room and the group room.
+TEST_F(PkGroupHandlers, StudyRoomStartAndModuleStates) {
+    offlineWindow(Role::Student);
+    KtVoTest::LogCapture log;
+    inject(SignalEventType::STUDYROOM_START, QString(), 0, startAck(3, 4, 5));
+    EXPECT_TRUE(called(QStringLiteral("CStudyRoomManager::applyStudyRoomStart 3 4 5")))
+        << StandinCalls::all().join('\n').toStdString();
+    EXPECT_EQ(CStudyRoomManager::instance()->studyExamId(), 5);
+    EXPECT_TRUE(log.contains(QStringLiteral("studyroomGetBasicInfo")));
+    inject(SignalEventType::STUDYROOM_START);
+    EXPECT_EQ(calls(QStringLiteral("CStudyRoomManager::applyStudyRoomStart")).size(), 1);
+
+    for (SignalEventType code :
+         {SignalEventType::STUDYROOM_STATUS_LIST_ACK, SignalEventType::STUDYROOM_STATUS_CHANGE,
+          SignalEventType::STUDYROOM_STATUS_CHANGE_CHUNK}) {
+        SCOPED_TRACE(static_cast<int>(code));
+        clearCalls();
+        inject(code, QString(), 0,
+               new QList<StudyRoomModuleStatusInfo>{StudyRoomModuleStatusInfo(),
+                                                    StudyRoomModuleStatusInfo()});
+        inject(code);
+        EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::updateStudyModuleStatus")).size(), 2);
+        EXPECT_EQ(freedCount(code), 1);
+    }
+}
+
+// Group choosing reaches the manual choosing window, or the system
+// allocation window where the row names it; nothing without a window.
+TEST_F(PkGroupHandlers, GroupChoosingReachesTheOpenWindow) {
+    enum Window { None, Manual, System };
+    struct Row {
+        const char* name;
+        Window window;
+        SignalEventType code;
+        std::function<void*()> payload;
+        QStringList lines;
+    };
+    ChooseAllocatedGroupInfo choice;
+    choice.userId = QStringLiteral("s-1");
+    choice.allocatedGroupSeq = 2;
+    CancelAllocatedGroupInfo cancel;
+    cancel.userId = QStringLiteral("s-1");
+    cancel.cancelAllocatedGroupSeq = 3;
+    auto chosen = [&] { return new ChooseAllocatedGroupInfo(choice); };
+    auto cancelled = [&] { return new CancelAllocatedGroupInfo(cancel); };
+    auto group = [] {
+        auto* g = new StudentGroup;
+        g->seq = 4;
+        g->students.append(new KtUserInfo(user("s-8")));
+        return static_cast<void*>(g);
+    };
+    const Row rows[] = {
+        {"assigned", Manual, SignalEventType::ADD_ALLOCATED_GROUP, group,
+         {"CTeamClassWidget::setAssignedGroup 4"}},
+        {"assigned, no window", None, SignalEventType::ADD_ALLOCATED_GROUP, group, {}},
+        {"chosen", Manual, SignalEventType::CHOOSE_ALLOCATED_GROUP, [&] { return chosen(); },
+         {"CTeamClassWidget::updateGroupMembers 1"}},
+        {"chosen, chunk", Manual, SignalEventType::CHOOSE_ALLOCATED_GROUP_CHUNK,
+         [&] {
+             return new QList<ChooseAllocatedGroupInfo>{choice, choice};
+         },
+         {"CTeamClassWidget::updateGroupMembers 1", "CTeamClassWidget::updateGroupMembers 1"}},
+        {"chosen, system window", System, SignalEventType::CHOOSE_ALLOCATED_GROUP,
+         [&] { return chosen(); }, {}},
+        {"cancelled", Manual, SignalEventType::CANCEL_ALLOCATED_GROUP, [&] { return cancelled(); },
+         {"CTeamClassWidget::updateGroupInfo 3"}},
+        {"cancelled, system window", System, SignalEventType::CANCEL_ALLOCATED_GROUP,
+         [&] { return cancelled(); }, {"CSystemTeamClassWidget::removeMember s-1"}},
+        {"cancelled, chunk", System, SignalEventType::CANCEL_ALLOCATED_GROUP_CHUNK,
+         [&] {
+             return new QList<CancelAllocatedGroupInfo>{cancel};
+         },
+         {"CSystemTeamClassWidget::removeMember s-1"}},
+        {"confirmed", Manual, SignalEventType::CONFIRM_ALLOCATED_GROUP_ACK,
+         [] { return nullptr; }, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        offlineWindow(Role::Student);
+        if (r.window != None) {
+            auto* status = new GroupAllocateStatusInfo;
+            status->showGroupPanel = true;
+            status->openManualChooseGroup = r.window == Manual;
+            inject(SignalEventType::GROUP_ALLOCATE_STATUS_ACK, QString(), 0, status);
+        }
+        clearCalls();
+        inject(r.code, QString(), 0, r.payload());
+        QStringList lines = calls(QStringLiteral("CTeamClassWidget::")) +
+                            calls(QStringLiteral("CSystemTeamClassWidget::"));
+        EXPECT_EQ(lines, r.lines);
+    }
 }
 
 TEST_F(PkGroupHandlers, NoPkLeftResetsOnlyARunningOne) {

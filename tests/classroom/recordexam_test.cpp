@@ -388,6 +388,59 @@ TEST_F(RecordExamHandlers, AnswerBasicRejectsWhatItCannotShow) {
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("CClassroomExamManager::showCorrectingPanel")));
 }
 
+// The correction details reach the view only when they name a question; a
+// user's answer that failed is shown as such and opens nothing.
+TEST_F(RecordExamHandlers, CorrectionDetailsAndUserAnswersNeedTheirData) {
+    offlineWindow(Role::Teacher);
+    struct Row {
+        const char* name;
+        int value;
+        bool payload;
+        const char* questionId;
+        bool updated;
+    } rows[] = {
+        {"details", 0, true, "q-3", true},
+        {"failed", -1, true, "q-3", false},
+        {"no question", 0, true, "", false},
+        {"no payload", 0, false, "", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clearCalls();
+        clearToasts();
+        ExamCorrectInfo* details = nullptr;
+        if (r.payload) {
+            details = new ExamCorrectInfo;
+            details->questionId = QString::fromLatin1(r.questionId);
+        }
+        inject(SignalEventType::ORX_FBQUESTION_ANSWER_DETAIL_ACK, QString(), r.value, details);
+        EXPECT_EQ(calls(QStringLiteral("CClassroomExamManager::updateExamCorrecting")).size(),
+                  r.updated ? 1 : 0);
+        EXPECT_TRUE(toasts().isEmpty());
+    }
+    EXPECT_EQ(freedCount(SignalEventType::ORX_FBQUESTION_ANSWER_DETAIL_ACK), 3);
+
+    struct Failure {
+        int value;
+        bool payload;
+        const char* text;
+        const char* toast;
+    } failures[] = {
+        {-1, true, "gone", "获取学生答题信息失败(gone)"},
+        {0, false, "", "获取学生答题信息失败"},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.toast);
+        clearCalls();
+        clearToasts();
+        inject(SignalEventType::ORX_FBQUESTION_USER_ANSWER_ACK, QString::fromLatin1(f.text),
+               f.value,
+               f.payload ? newPayload(SignalEventType::ORX_FBQUESTION_USER_ANSWER_ACK) : nullptr);
+        EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(f.toast)});
+        EXPECT_TRUE(calls(QStringLiteral("CClassroomExamManager::")).isEmpty());
+    }
+}
+
 TEST_F(RecordExamHandlers, AcceptedClassRankTurnsToTheResultPage) {
     offlineWindow(Role::Teacher);
     ASSERT_NE(window()->classSortListWidget(), nullptr);

@@ -380,6 +380,26 @@ TEST_F(RoomHandlers, ApplyJoinAndDetach) {
     EXPECT_EQ(changed.count(), 2);
 }
 
+// The teacher's applicants come one by one and go once seated.
+TEST_F(RoomHandlers, ApplicantsComeAndGoWhenSeated) {
+    offlineWindow(Role::Teacher);
+    auto* applicant = new StudentNameItemInfo;
+    applicant->userId = QStringLiteral("s-4");
+    applicant->username = QStringLiteral("小四");
+    inject(SignalEventType::APPLY_JOIN_DRILL_ROOM, QString(), 0, applicant);
+    inject(SignalEventType::APPLY_JOIN_DRILL_ROOM);
+    EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::addApplyUser")),
+              QStringList{QStringLiteral("CGroupRoomManager::addApplyUser s-4")});
+    clearCalls();
+    inject(SignalEventType::AGREE_JOIN_DRILL_ROOM_ACK, QString(), 0, seats({"s-4", "s-5"}));
+    inject(SignalEventType::AGREE_JOIN_DRILL_ROOM_ACK);
+    EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::")),
+              (QStringList{QStringLiteral("CGroupRoomManager::removeApplyUsers [s-4|s-5]"),
+                           QStringLiteral("CGroupRoomManager::updateSeatInfoList 2")}));
+    EXPECT_EQ(freedCount(SignalEventType::APPLY_JOIN_DRILL_ROOM), 1);
+    EXPECT_EQ(freedCount(SignalEventType::AGREE_JOIN_DRILL_ROOM_ACK), 1);
+}
+
 TEST_F(RoomHandlers, DetachedUsersLowerTheRaisedHands) {
     offlineWindow(Role::Teacher);
     KtUserInfo up = user("s-2");
