@@ -125,9 +125,12 @@ TEST_F(MainProcessTest, CaseTwoSixTimesEndsWhereItBegan) {
         "IN_LESSON_LESSON_STARTED",    "AFTER_LESSON_LESSON_STARTED",
     };
     for (int run = 0; run < 6; ++run) {
+        KtVoTest::LogCapture log;
         hook->runCase(2);
         const QString state = course.progress + QLatin1Char('_') + course.realmStage;
         const QString shown = window()->courseNameLabel()->text();
+        // The window follows each step; the sixth run leaves it alone.
+        EXPECT_EQ(log.count(QStringLiteral("lessonStateChange -> ")), run < 5 ? 1 : 0) << run;
         if (run < 5) {
             EXPECT_EQ(state, expected.at(run)) << run;
             EXPECT_EQ(shown, expected.at(run)) << run;
@@ -180,7 +183,16 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
          }},
         {7, [&] { return called("studyroom::getAiRecordFileTime"); }},
         {8, [&] { return called("CObsPushControl::startAiLessonRecord"); }},
-        {9, [&] { return window()->messageTip() && window()->messageTip()->isVisible(); }},
+        // The tip and, on its first run, the page's error toast sample.
+        {9,
+         [&] {
+             bool sample = false;
+             for (QWidget* w : QApplication::allWidgets())
+                 if (auto* tip = qobject_cast<CMessageTip*>(w))
+                     sample = sample || (tip->isVisible() && tip->textLabel() &&
+                                         tip->textLabel()->text() == QLatin1String("test"));
+             return window()->messageTip() && window()->messageTip()->isVisible() && sample;
+         }},
         {10, [&] { return CMediaPlayerManager::instance()->classVideoPlayer() != nullptr; }},
         {11, [&] { return called("CStudentListWidget::updateStarInfo [SIGN_ON_STAR]"); }},
         {12, [&] { return called("CTimerManager::showTimer"); }},
