@@ -347,6 +347,51 @@ TEST_F(PkGroupHandlers, PkUsersMoveTheStageAndTheGroups) {
     }
 }
 
+// The PK's result: shown once the result page is up; a student among the
+// PK's users has the help button greyed out, others keep it.
+TEST_F(PkGroupHandlers, PkResultShowsTheSidesAndGreysHelpForItsStudents) {
+    using Phase = CVideoPKManager::Phase;
+    struct Row {
+        const char* name;
+        Role role;
+        int value;
+        Phase phase;
+        std::initializer_list<const char*> left;
+        bool shown;
+        bool helpActive;
+    } rows[] = {
+        {"own student", Role::Student, 0, Phase::Result, {"s-1", "s-2"}, true, false},
+        {"other students", Role::Student, 0, Phase::Result, {"s-2"}, true, true},
+        {"teacher", Role::Teacher, 0, Phase::Result, {"s-1"}, true, true},
+        {"page not up", Role::Student, 0, Phase::Begun, {"s-1"}, false, true},
+        {"failed", Role::Student, -1, Phase::Result, {"s-1"}, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        offlineWindow(r.role);
+        CVideoPKManager* pk = CVideoPKManager::instance();
+        pk->setPKId(9);
+        pk->setStandinPhase(r.phase);
+        CSpecifyStyleButton* help = helpButton();
+        ASSERT_NE(help, nullptr);
+        clearCalls();
+        PKBasicInfo* result = pkBasic(9);
+        result->wholeInfo = pkWhole(9, r.left, {"s-7"});
+        QStringList leftIds;
+        for (const char* id : r.left) leftIds.append(QString::fromLatin1(id));
+        inject(SignalEventType::PK_RESULT_INFO_ACK, QString(), r.value, result);
+        EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::showPKResult")),
+                  r.shown ? QStringList{QStringLiteral("CVideoPKManager::showPKResult [%1] [s-7]")
+                                            .arg(leftIds.join('|'))}
+                          : QStringList());
+        EXPECT_EQ(help->isActive(), r.helpActive);
+        if (r.value == 0)
+            EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::updatePKTime 1000 5000")).size(), 1);
+        EXPECT_EQ(freedCount(SignalEventType::PK_RESULT_INFO_ACK), 1);
+        pk->resetStandin();
+    }
+}
+
 // The end and the result-page close by their acknowledgements too; coins
 // come one user or a chunk at a time.
 TEST_F(PkGroupHandlers, PkEndResultCloseAndCoinAcknowledgements) {
