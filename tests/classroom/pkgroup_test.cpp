@@ -345,6 +345,22 @@ TEST_F(PkGroupHandlers, PkUsersMoveTheStageAndTheGroups) {
         EXPECT_EQ(freedCount(r.code), 1);
         pk->resetStandin();
     }
+    // Once the PK has begun its own students lose the help button, with the
+    // users' information only.
+    for (SignalEventType code :
+         {SignalEventType::PK_USERS_INFO_ACK, SignalEventType::PK_REFRESH_USERS_INFO_ACK}) {
+        SCOPED_TRACE(static_cast<int>(code));
+        offlineWindow(Role::Student);
+        CVideoPKManager* pk = CVideoPKManager::instance();
+        pk->setPKId(9);
+        pk->setStandinPhase(CVideoPKManager::Phase::Begun);
+        pk->setStandinSelfInPK(true);
+        CSpecifyStyleButton* help = helpButton();
+        ASSERT_NE(help, nullptr);
+        inject(code, QString(), 0, pkWhole(9, {"s-1"}, {"s-3"}));
+        EXPECT_EQ(help->isActive(), code != SignalEventType::PK_USERS_INFO_ACK);
+        pk->resetStandin();
+    }
 }
 
 // The PK's result: shown once the result page is up; a student among the
