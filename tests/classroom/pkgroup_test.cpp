@@ -401,8 +401,9 @@ TEST_F(PkGroupHandlers, PkResultShowsTheSidesAndGreysHelpForItsStudents) {
                                             .arg(leftIds.join('|'))}
                           : QStringList());
         EXPECT_EQ(help->isActive(), r.helpActive);
-        if (r.value == 0)
+        if (r.value == 0) {
             EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::updatePKTime 1000 5000")).size(), 1);
+        }
         EXPECT_EQ(freedCount(SignalEventType::PK_RESULT_INFO_ACK), 1);
         pk->resetStandin();
     }
