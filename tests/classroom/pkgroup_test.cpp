@@ -1,8 +1,11 @@
 // The self-study room and micro lessons, medals, the video PK, group
 // choosing before the lesson and the after-class group rank.
+#include "cmediaplayermanager.h"
+#include "cmicrovideoplayerwidget.h"
 #include "cpalettewidget.h"
 #include "cteamclasswidget.h"
 #include "handlertest.h"
+#include "limitmoveposwidget.h"
 #include "messagetip.h"
 #include "specifystylebutton.h"
 
@@ -11,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace ClassroomTest;
 
@@ -468,6 +472,45 @@ TEST_F(PkGroupHandlers, StudyRoomStartAndModuleStates) {
         EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::updateStudyModuleStatus")).size(), 2);
         EXPECT_EQ(freedCount(code), 1);
     }
+}
+
+// The micro lesson's list and its viewing reports reach an open micro
+// lesson player: a refused report is tried again, a counted one ends that.
+TEST_F(PkGroupHandlers, MicroLessonListAndReportsReachTheOpenPlayer) {
+    offlineWindow(Role::Student);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Nothing open: both are taken and change nothing.
+    inject(SignalEventType::MICROLESSON_GET_BASIC_INFO_ACK, QString(), 0,
+           new QList<StartStudyMicroUserVideo>);
+    inject(SignalEventType::MICROLESSON_VIEW_ACC_ACK, QString(), 0);
+
+    CMediaPlayerManager* players = CMediaPlayerManager::instance();
+    MediaInfo info;
+    info.mediaId = QStringLiteral("41");
+    info.mediaUrl = dir.filePath(QStringLiteral("micro-41.mp4"));  // not there: opens all the same
+    info.spareNumber = 2;
+    players->openMicroVideo(info, QRect(0, 0, 800, 450), QRect(0, 0, 1920, 1080), window());
+    auto* player = players->microVideoPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->nextVideo(), nullptr);
+    StartStudyMicroUserVideo first;
+    first.videoId = QStringLiteral("41");
+    StartStudyMicroUserVideo second;
+    second.videoId = QStringLiteral("42");
+    inject(SignalEventType::MICROLESSON_GET_BASIC_INFO_ACK, QString(), 0,
+           new QList<StartStudyMicroUserVideo>{first, second});
+    ASSERT_NE(player->nextVideo(), nullptr);
+    EXPECT_EQ(player->nextVideo()->videoId, QStringLiteral("42"));
+
+    inject(SignalEventType::MICROLESSON_VIEW_ACC_ACK, QString(), 0);
+    ASSERT_NE(player->retryTimer(), nullptr) << "a refused report is tried again";
+    EXPECT_TRUE(player->retryTimer()->isActive());
+    inject(SignalEventType::MICROLESSON_VIEW_ACC_ACK, QString(), 1);
+    EXPECT_FALSE(player->retryTimer()->isActive());
+    EXPECT_EQ(player->watchedSeconds(), 0);
+    players->closeMicroVideo();
+    EXPECT_EQ(freedCount(SignalEventType::MICROLESSON_GET_BASIC_INFO_ACK), 2);
 }
 
 // Group choosing reaches the manual choosing window, or the system
