@@ -33,6 +33,7 @@
 #include "cscreenshotmanager.h"
 #include "cstudentgrouproomwidget.h"
 #include "cstudentlistwidget.h"
+#include "cteamclasswidget.h"
 #include "cstudenttoolswidget.h"
 #include "ctimermanager.h"
 #include "cvideopkmanager.h"
@@ -525,6 +526,11 @@ WorkOrderChatInfo CAulinMainWindow::parseWorkOrderChatInfo(const QJsonValue& val
 
 void CAulinMainWindow::setGroupSeatCount(int n) {
     if (n > 0) CKtVoCore::instance()->m_groupStudentCapacity = n;
+    // The open choosing window hears the value as sent, 0 included.
+    if (m_teamClassWidget)
+        m_teamClassWidget->setGroupCapacity(n);
+    else if (m_systemTeamClassWidget)
+        m_systemTeamClassWidget->setGroupCapacity(n);
     if (m_studentListWidget) m_studentListWidget->refreshSmallLessonGroups();
     qInfo() << "setGroupSeatCount" << n;
 }

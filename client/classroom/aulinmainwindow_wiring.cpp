@@ -39,25 +39,6 @@ QRect globalRect(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
-// A tie to a slot of another area of the window, made by name so that it
-// joins once that area is in; until then the tie is left out with a log line.
-void tieByName(QObject* sender, const char* signal, QObject* receiver, const char* slot,
-               Qt::ConnectionType type = Qt::AutoConnection) {
-    const QByteArray method = QMetaObject::normalizedSignature(slot + 1);
-    if (receiver->metaObject()->indexOfSlot(method.constData()) < 0) {
-        qInfo() << "classroom wiring: no slot" << method << "yet, tie left out";
-        return;
-    }
-    QObject::connect(sender, signal, receiver, slot, type);
-}
-
-// A step that another area of the window carries out, called by its name.
-void runByName(QObject* receiver, const char* method) {
-    if (receiver->metaObject()->indexOfMethod((QByteArray(method) + "()").constData()) < 0 ||
-        !QMetaObject::invokeMethod(receiver, method))
-        qInfo() << "classroom wiring: no" << method << "yet";
-}
-
 }  // namespace
 
 CMainProcessTest* CAulinMainWindow::processTest() const {
@@ -88,15 +69,15 @@ void CAulinMainWindow::tieCoursewareAndPalette() {
                 &CCoursewareWidget::onSendPaletteMessage, Qt::QueuedConnection);
         connect(this, &CAulinBaseWindow::sigSendJsMessageToWebView, courseware,
                 &CCoursewareWidget::onSendJsMessageToWebView, Qt::QueuedConnection);
-        tieByName(palette, SIGNAL(CoursewareInfoUpdate()), this, SLOT(onCoursewareInfoUpdate()),
-                  Qt::QueuedConnection);
+        connect(palette, &CPaletteWidget::CoursewareInfoUpdate, this,
+                &CAulinMainWindow::onCoursewareInfoUpdate, Qt::QueuedConnection);
         connect(palette, &CPaletteWidget::sendOrxMessage, this, &CAulinMainWindow::onOrxMessage,
                 Qt::QueuedConnection);
         connect(palette, &CPaletteWidget::sigShowFromAnswer, this,
                 &CAulinMainWindow::onShowFromAnswer);
         connect(palette, &CPaletteWidget::sigMediaPlay, this,
                 &CAulinMainWindow::onPaletteMediaPlay);
-        tieByName(palette, SIGNAL(sigOrxEmpty()), this, SLOT(onOrxEmptyNotify()));
+        connect(palette, &CPaletteWidget::sigOrxEmpty, this, &CAulinMainWindow::onOrxEmptyNotify);
         connect(courseware, &CCoursewareWidget::sigClassroomExamStatusChanged, palette,
                 &CPaletteWidget::onUpdateAnswerBtnStatus);
         connect(palette, &CPaletteWidget::sigShowCompetitiveAnswer, this,
@@ -208,8 +189,7 @@ void CAulinMainWindow::onHolderExamStatusChanged() {
     endQuizForRoom(true);
     CMediaPlayerManager::instance()->closeVideoPlayer();
     if (!core->isSelfStudent()) {
-        // The wall step-down belongs to the side actions of the window.
-        runByName(this, "forceStepdownUserOnWall");
+        forceStepdownUserOnWall();
         if (m_paletteWidget) m_paletteWidget->closeRedPacketsDialog();
     }
     if (m_studentListWidget) m_studentListWidget->onSetAutoOnTableOpen(false);
@@ -235,7 +215,7 @@ void CAulinMainWindow::onSelfStudyRoomStatusChanged(bool opened) {
         if (m_studentToolsWidget) m_studentToolsWidget->closeTimer();
         CTimerManager::instance()->closeTimer();
         if (!core->isSelfStudent()) {
-            runByName(this, "forceStepdownUserOnWall");
+            forceStepdownUserOnWall();
             if (m_paletteWidget) m_paletteWidget->closeRedPacketsDialog();
         }
         if (m_studentListWidget) m_studentListWidget->onSetAutoOnTableOpen(false);

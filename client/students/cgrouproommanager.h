@@ -52,7 +52,7 @@ public:
     int seatCount() const { return m_seatCount; }
     QList<DrillRoomSeatInfo> seats() const { return m_seats; }
     // User id to name; the real manager fills it from its student window.
-    QMap<QString, QString> getSelectedStudentMap() const { return {}; }
+    QMap<QString, QString> getSelectedStudentMap() const { return m_selectedStudents; }
 
     void setUserOnTable(const QString& userId, bool on);
     void setUsersHandsUp(const HandsUpInfo& hands, bool up);
@@ -68,6 +68,10 @@ public:
 
     // The stand-in's own: back to its first state.
     void resetStandin() { *this = CGroupRoomManager(); }
+    // The stand-in's own: what its student window would have selected.
+    void setSelectedStudentMap(const QMap<QString, QString>& selected) {
+        m_selectedStudents = selected;
+    }
 
 private:
     QString m_drillRoomId;
@@ -77,4 +81,5 @@ private:
     int m_seatCount = 0;
     QList<StudentNameItemInfo> m_applyUsers;
     QList<DrillRoomSeatInfo> m_seats;
+    QMap<QString, QString> m_selectedStudents;
 };

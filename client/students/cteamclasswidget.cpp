@@ -24,6 +24,9 @@ void CTeamClassWidget::updateGroupInfo(const StudentGroup& group) {
 void CTeamClassWidget::setMemberConfirmed(const QString& userId) {
     StandinCalls::stub(kTeam, "setMemberConfirmed", userId);
 }
+void CTeamClassWidget::setGroupCapacity(int capacity) {
+    StandinCalls::stub(kTeam, "setGroupCapacity", capacity);
+}
 
 CSystemTeamClassWidget::CSystemTeamClassWidget(QWidget* parent) : QWidget(parent) {}
 
@@ -32,4 +35,7 @@ void CSystemTeamClassWidget::removeMember(const QString& userId) {
 }
 void CSystemTeamClassWidget::setMemberConfirmed(const QString& userId) {
     StandinCalls::stub(kSystem, "setMemberConfirmed", userId);
+}
+void CSystemTeamClassWidget::setGroupCapacity(int capacity) {
+    StandinCalls::stub(kSystem, "setGroupCapacity", capacity);
 }

@@ -20,6 +20,8 @@ public:
     void updateGroupMembers(const QList<KtUserInfo>& members);
     void updateGroupInfo(const StudentGroup& group);
     void setMemberConfirmed(const QString& userId);
+    // Seats per group, as the classroom last heard it (0: unchanged).
+    void setGroupCapacity(int capacity);
 
 signals:
     void sigEnterClassRoom();
@@ -33,6 +35,7 @@ public:
 
     void removeMember(const QString& userId);
     void setMemberConfirmed(const QString& userId);
+    void setGroupCapacity(int capacity);
 
 signals:
     void sigEnterClassRoom();

@@ -129,4 +129,5 @@ void CVideoPKManager::resetStandin() {
     m_pkType = 0;
     m_pkState = 0;
     m_phase = Phase::None;
+    m_selfInPK = false;
 }

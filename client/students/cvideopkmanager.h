@@ -36,7 +36,7 @@ public:
     bool isPKBegin() const;
     bool isPKBeginOrResult() const;
     bool isPKResultShown() const;
-    bool isSelfInPK() const { return false; }
+    bool isSelfInPK() const { return m_selfInPK; }
     bool isUserInPK(const QString&) const { return false; }
     bool findUserSeat(const QString& userId, QRect& seatRect, QWidget*& seat) const;
     QWidget* getDropSeat(int side, int seat) const;
@@ -76,7 +76,9 @@ public:
 
     // The stand-in's own: the phase the queries read.
     void setStandinPhase(Phase phase) { m_phase = phase; }
-    // Back to no PK (id -1, type, state 0, no phase).
+    // The stand-in's own: whether the own user stands in the PK.
+    void setStandinSelfInPK(bool in) { m_selfInPK = in; }
+    // Back to no PK (id -1, type, state 0, no phase, the own user outside).
     void resetStandin();
 
 private:
@@ -84,4 +86,5 @@ private:
     int m_pkType = 0;
     int m_pkState = 0;
     Phase m_phase = Phase::None;
+    bool m_selfInPK = false;
 };

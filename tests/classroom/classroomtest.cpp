@@ -209,7 +209,8 @@ QList<Tracked> ClassroomFixture::tracked() const {
     QList<TrackEventNode> nodes;
     KtStore::instance().takeAll(nodes);
     QList<Tracked> out;
-    for (const TrackEventNode& n : nodes) out.append({n.event.eid(), n.event.params()});
+    for (const TrackEventNode& n : nodes)
+        out.append({n.event.eid(), n.event.params(), n.event.detail().event_large_type});
     return out;
 }
 

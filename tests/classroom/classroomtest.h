@@ -45,6 +45,7 @@ enum class Lesson { Small, Big, Ai };
 struct Tracked {
     QString id;
     QMap<QString, QString> params;
+    QString kind;  // the event's kind code, "0090" or "0000"
 };
 
 class ClassroomFixture : public ::testing::Test {

@@ -1,13 +1,20 @@
 // The self-study room and micro lessons, medals, the video PK, group
 // choosing before the lesson and the after-class group rank.
+#include "cmediaplayermanager.h"
+#include "cmicrovideoplayerwidget.h"
 #include "cpalettewidget.h"
 #include "cteamclasswidget.h"
 #include "handlertest.h"
+#include "limitmoveposwidget.h"
+#include "messagetip.h"
 #include "specifystylebutton.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace ClassroomTest;
 
@@ -29,6 +36,15 @@ StartStudyRoomAck* startAck(int room, int micro, int exam) {
     ack->microLessonId = micro;
     ack->studyExamId = exam;
     return ack;
+}
+
+// The text of a shown message tip, wherever it sits.
+bool tipShown(const QString& text) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* tip = qobject_cast<CMessageTip*>(w))
+            if (tip->isVisible() && tip->textLabel() && tip->textLabel()->text() == text)
+                return true;
+    return false;
 }
 
 PKBasicInfo* pkBasic(int pkId) {
@@ -287,6 +303,283 @@ TEST_F(PkGroupHandlers, ReadyStartAndEndOfAPk) {
     EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::updatePKScores [s-1|s-2]")));
 }
 
+// Who stands in the PK: the stage follows every user record of the PK, the
+// groups only while it runs, the progress only once it has begun and only
+// for the users' information; the teacher sees the record's tip.
+TEST_F(PkGroupHandlers, PkUsersMoveTheStageAndTheGroups) {
+    using Phase = CVideoPKManager::Phase;
+    struct Row {
+        const char* name;
+        Role role;
+        SignalEventType code;
+        Phase phase;
+        bool members;
+        bool progress;
+    } rows[] = {
+        {"added, ack", Role::Teacher, SignalEventType::PK_ADD_USER_ACK, Phase::Begun, true, false},
+        {"added", Role::Teacher, SignalEventType::PK_ADD_USER, Phase::Ready, true, false},
+        {"removed, ack", Role::Teacher, SignalEventType::PK_REMOVE_USER_ACK, Phase::Ready, true,
+         false},
+        {"removed", Role::Student, SignalEventType::PK_REMOVE_USER, Phase::Begun, true, false},
+        {"users", Role::Teacher, SignalEventType::PK_USERS_INFO_ACK, Phase::Begun, true, true},
+        {"users, not begun", Role::Teacher, SignalEventType::PK_USERS_INFO_ACK, Phase::Ready, true,
+         false},
+        {"refreshed users", Role::Student, SignalEventType::PK_REFRESH_USERS_INFO_ACK,
+         Phase::Begun, true, false},
+        {"no PK running", Role::Teacher, SignalEventType::PK_USERS_INFO_ACK, Phase::Result, false,
+         false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        offlineWindow(r.role);
+        CVideoPKManager* pk = CVideoPKManager::instance();
+        pk->setPKId(9);
+        pk->setStandinPhase(r.phase);
+        clearCalls();
+        PKWholeInfo* whole = pkWhole(9, {"s-1"}, {"s-3"});
+        whole->failTips = QStringLiteral("对方小组人数不足");
+        inject(r.code, QString(), 0, whole);
+        EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::setUserOnTable s-1 1")));
+        EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::setUserOnTable s-3 1")));
+        EXPECT_EQ(called(QStringLiteral("CVideoPKManager::setGroupMembers [s-1] [s-3]")),
+                  r.members);
+        EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::refreshPKProgress")).size(),
+                  r.progress ? 1 : 0);
+        EXPECT_EQ(tipShown(QStringLiteral("对方小组人数不足")), r.role == Role::Teacher);
+        EXPECT_EQ(freedCount(r.code), 1);
+        pk->resetStandin();
+    }
+    // Once the PK has begun its own students lose the help button, with the
+    // users' information only.
+    for (SignalEventType code :
+         {SignalEventType::PK_USERS_INFO_ACK, SignalEventType::PK_REFRESH_USERS_INFO_ACK}) {
+        SCOPED_TRACE(static_cast<int>(code));
+        offlineWindow(Role::Student);
+        CVideoPKManager* pk = CVideoPKManager::instance();
+        pk->setPKId(9);
+        pk->setStandinPhase(CVideoPKManager::Phase::Begun);
+        pk->setStandinSelfInPK(true);
+        CSpecifyStyleButton* help = helpButton();
+        ASSERT_NE(help, nullptr);
+        inject(code, QString(), 0, pkWhole(9, {"s-1"}, {"s-3"}));
+        EXPECT_EQ(help->isActive(), code != SignalEventType::PK_USERS_INFO_ACK);
+        pk->resetStandin();
+    }
+}
+
+// The PK's result: shown once the result page is up; a student among the
+// PK's users has the help button greyed out, others keep it.
+TEST_F(PkGroupHandlers, PkResultShowsTheSidesAndGreysHelpForItsStudents) {
+    using Phase = CVideoPKManager::Phase;
+    struct Row {
+        const char* name;
+        Role role;
+        int value;
+        Phase phase;
+        std::initializer_list<const char*> left;
+        bool shown;
+        bool helpActive;
+    } rows[] = {
+        {"own student", Role::Student, 0, Phase::Result, {"s-1", "s-2"}, true, false},
+        {"other students", Role::Student, 0, Phase::Result, {"s-2"}, true, true},
+        {"teacher", Role::Teacher, 0, Phase::Result, {"s-1"}, true, true},
+        {"page not up", Role::Student, 0, Phase::Begun, {"s-1"}, false, true},
+        {"failed", Role::Student, -1, Phase::Result, {"s-1"}, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        offlineWindow(r.role);
+        CVideoPKManager* pk = CVideoPKManager::instance();
+        pk->setPKId(9);
+        pk->setStandinPhase(r.phase);
+        CSpecifyStyleButton* help = helpButton();
+        ASSERT_NE(help, nullptr);
+        clearCalls();
+        PKBasicInfo* result = pkBasic(9);
+        result->wholeInfo = pkWhole(9, r.left, {"s-7"});
+        QStringList leftIds;
+        for (const char* id : r.left) leftIds.append(QString::fromLatin1(id));
+        inject(SignalEventType::PK_RESULT_INFO_ACK, QString(), r.value, result);
+        EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::showPKResult")),
+                  r.shown ? QStringList{QStringLiteral("CVideoPKManager::showPKResult [%1] [s-7]")
+                                            .arg(leftIds.join('|'))}
+                          : QStringList());
+        EXPECT_EQ(help->isActive(), r.helpActive);
+        if (r.value == 0) {
+            EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::updatePKTime 1000 5000")).size(), 1);
+        }
+        EXPECT_EQ(freedCount(SignalEventType::PK_RESULT_INFO_ACK), 1);
+        pk->resetStandin();
+    }
+}
+
+// The end and the result-page close by their acknowledgements too; coins
+// come one user or a chunk at a time.
+TEST_F(PkGroupHandlers, PkEndResultCloseAndCoinAcknowledgements) {
+    offlineWindow(Role::Teacher);
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
+    pk->setPKId(9);
+    pk->setStandinPhase(CVideoPKManager::Phase::Result);
+    window()->moveCoursewarePage(true);
+    inject(SignalEventType::PK_END_ACK, QString(), 0, pkBasic(9));
+    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::closeDispatcher")));
+    EXPECT_EQ(window()->coursewareWidget()->pos(), QPoint(ui.boardLeft, ui.boardTop));
+
+    // A failed close, or one without its record, keeps the result page.
+    clearCalls();
+    inject(SignalEventType::PK_RESULT_PAGE_CLOSE_ACK, QStringLiteral("x"), -1, new bool(true));
+    inject(SignalEventType::PK_RESULT_PAGE_CLOSE_ACK);
+    EXPECT_TRUE(calls(QStringLiteral("CVideoPKManager::closePKResult")).isEmpty());
+    // Without the flag the page stays where it is.
+    window()->moveCoursewarePage(true);
+    inject(SignalEventType::PK_RESULT_PAGE_CLOSE_ACK, QString(), 0, new bool(false));
+    EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::closePKResult")).size(), 1);
+    EXPECT_EQ(window()->coursewareWidget()->pos(), QPoint(ui.boardLeft, ui.tilesTop));
+    EXPECT_EQ(freedCount(SignalEventType::PK_RESULT_PAGE_CLOSE_ACK), 2);
+
+    clearCalls();
+    pk->setPKId(9);
+    inject(SignalEventType::REFRESH_USER_COIN_CHUNK, QString(), 0,
+           new SignalUserIntMap{{QStringLiteral("s-4"), 1}});
+    inject(SignalEventType::REFRESH_USER_COIN_CHUNK);
+    EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::updatePKScores")),
+              QStringList{QStringLiteral("CVideoPKManager::updatePKScores [s-4]")});
+    pk->resetStandin();
+}
+
+// The other study-room events reach the study room and the group room.
+TEST_F(PkGroupHandlers, StudyRoomStartAndModuleStates) {
+    offlineWindow(Role::Student);
+    KtVoTest::LogCapture log;
+    inject(SignalEventType::STUDYROOM_START, QString(), 0, startAck(3, 4, 5));
+    EXPECT_TRUE(called(QStringLiteral("CStudyRoomManager::applyStudyRoomStart 3 4 5")))
+        << StandinCalls::all().join('\n').toStdString();
+    EXPECT_EQ(CStudyRoomManager::instance()->studyExamId(), 5);
+    EXPECT_TRUE(log.contains(QStringLiteral("studyroomGetBasicInfo")));
+    inject(SignalEventType::STUDYROOM_START);
+    EXPECT_EQ(calls(QStringLiteral("CStudyRoomManager::applyStudyRoomStart")).size(), 1);
+
+    for (SignalEventType code :
+         {SignalEventType::STUDYROOM_STATUS_LIST_ACK, SignalEventType::STUDYROOM_STATUS_CHANGE,
+          SignalEventType::STUDYROOM_STATUS_CHANGE_CHUNK}) {
+        SCOPED_TRACE(static_cast<int>(code));
+        clearCalls();
+        inject(code, QString(), 0,
+               new QList<StudyRoomModuleStatusInfo>{StudyRoomModuleStatusInfo(),
+                                                    StudyRoomModuleStatusInfo()});
+        inject(code);
+        EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::updateStudyModuleStatus")).size(), 2);
+        EXPECT_EQ(freedCount(code), 1);
+    }
+}
+
+// The micro lesson's list and its viewing reports reach an open micro
+// lesson player: a refused report is tried again, a counted one ends that.
+TEST_F(PkGroupHandlers, MicroLessonListAndReportsReachTheOpenPlayer) {
+    offlineWindow(Role::Student);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Nothing open: both are taken and change nothing.
+    inject(SignalEventType::MICROLESSON_GET_BASIC_INFO_ACK, QString(), 0,
+           new QList<StartStudyMicroUserVideo>);
+    inject(SignalEventType::MICROLESSON_VIEW_ACC_ACK, QString(), 0);
+
+    CMediaPlayerManager* players = CMediaPlayerManager::instance();
+    MediaInfo info;
+    info.mediaId = QStringLiteral("41");
+    info.mediaUrl = dir.filePath(QStringLiteral("micro-41.mp4"));  // not there: opens all the same
+    info.spareNumber = 2;
+    players->openMicroVideo(info, QRect(0, 0, 800, 450), QRect(0, 0, 1920, 1080), window());
+    auto* player = players->microVideoPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->nextVideo(), nullptr);
+    StartStudyMicroUserVideo first;
+    first.videoId = QStringLiteral("41");
+    StartStudyMicroUserVideo second;
+    second.videoId = QStringLiteral("42");
+    inject(SignalEventType::MICROLESSON_GET_BASIC_INFO_ACK, QString(), 0,
+           new QList<StartStudyMicroUserVideo>{first, second});
+    ASSERT_NE(player->nextVideo(), nullptr);
+    EXPECT_EQ(player->nextVideo()->videoId, QStringLiteral("42"));
+
+    inject(SignalEventType::MICROLESSON_VIEW_ACC_ACK, QString(), 0);
+    ASSERT_NE(player->retryTimer(), nullptr) << "a refused report is tried again";
+    EXPECT_TRUE(player->retryTimer()->isActive());
+    inject(SignalEventType::MICROLESSON_VIEW_ACC_ACK, QString(), 1);
+    EXPECT_FALSE(player->retryTimer()->isActive());
+    EXPECT_EQ(player->watchedSeconds(), 0);
+    players->closeMicroVideo();
+    EXPECT_EQ(freedCount(SignalEventType::MICROLESSON_GET_BASIC_INFO_ACK), 2);
+}
+
+// Group choosing reaches the manual choosing window, or the system
+// allocation window where the row names it; nothing without a window.
+TEST_F(PkGroupHandlers, GroupChoosingReachesTheOpenWindow) {
+    enum Window { None, Manual, System };
+    struct Row {
+        const char* name;
+        Window window;
+        SignalEventType code;
+        std::function<void*()> payload;
+        QStringList lines;
+    };
+    ChooseAllocatedGroupInfo choice;
+    choice.userId = QStringLiteral("s-1");
+    choice.allocatedGroupSeq = 2;
+    CancelAllocatedGroupInfo cancel;
+    cancel.userId = QStringLiteral("s-1");
+    cancel.cancelAllocatedGroupSeq = 3;
+    auto chosen = [&] { return new ChooseAllocatedGroupInfo(choice); };
+    auto cancelled = [&] { return new CancelAllocatedGroupInfo(cancel); };
+    auto group = [] {
+        auto* g = new StudentGroup;
+        g->seq = 4;
+        g->students.append(new KtUserInfo(user("s-8")));
+        return static_cast<void*>(g);
+    };
+    const Row rows[] = {
+        {"assigned", Manual, SignalEventType::ADD_ALLOCATED_GROUP, group,
+         {"CTeamClassWidget::setAssignedGroup 4"}},
+        {"assigned, no window", None, SignalEventType::ADD_ALLOCATED_GROUP, group, {}},
+        {"chosen", Manual, SignalEventType::CHOOSE_ALLOCATED_GROUP, [&] { return chosen(); },
+         {"CTeamClassWidget::updateGroupMembers 1"}},
+        {"chosen, chunk", Manual, SignalEventType::CHOOSE_ALLOCATED_GROUP_CHUNK,
+         [&] {
+             return new QList<ChooseAllocatedGroupInfo>{choice, choice};
+         },
+         {"CTeamClassWidget::updateGroupMembers 1", "CTeamClassWidget::updateGroupMembers 1"}},
+        {"chosen, system window", System, SignalEventType::CHOOSE_ALLOCATED_GROUP,
+         [&] { return chosen(); }, {}},
+        {"cancelled", Manual, SignalEventType::CANCEL_ALLOCATED_GROUP, [&] { return cancelled(); },
+         {"CTeamClassWidget::updateGroupInfo 3"}},
+        {"cancelled, system window", System, SignalEventType::CANCEL_ALLOCATED_GROUP,
+         [&] { return cancelled(); }, {"CSystemTeamClassWidget::removeMember s-1"}},
+        {"cancelled, chunk", System, SignalEventType::CANCEL_ALLOCATED_GROUP_CHUNK,
+         [&] {
+             return new QList<CancelAllocatedGroupInfo>{cancel};
+         },
+         {"CSystemTeamClassWidget::removeMember s-1"}},
+        {"confirmed", Manual, SignalEventType::CONFIRM_ALLOCATED_GROUP_ACK,
+         [] { return nullptr; }, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        offlineWindow(Role::Student);
+        if (r.window != None) {
+            auto* status = new GroupAllocateStatusInfo;
+            status->showGroupPanel = true;
+            status->openManualChooseGroup = r.window == Manual;
+            inject(SignalEventType::GROUP_ALLOCATE_STATUS_ACK, QString(), 0, status);
+        }
+        clearCalls();
+        inject(r.code, QString(), 0, r.payload());
+        QStringList lines = calls(QStringLiteral("CTeamClassWidget::")) +
+                            calls(QStringLiteral("CSystemTeamClassWidget::"));
+        EXPECT_EQ(lines, r.lines);
+    }
+}
+
 TEST_F(PkGroupHandlers, NoPkLeftResetsOnlyARunningOne) {
     offlineWindow(Role::Teacher);
     CSpecifyStyleButton* help = helpButton();
@@ -370,12 +663,50 @@ TEST_F(PkGroupHandlers, ChoosingRefusalsAndCapacity) {
     EXPECT_EQ(CKtVoCore::instance()->m_groupStudentCapacity, 6);
     inject(SignalEventType::UPDATE_GROUP_CONFIG, QString(), 8);
     EXPECT_EQ(CKtVoCore::instance()->m_groupStudentCapacity, 8);
+    CKtVoCore::instance()->m_groupStudentCapacity = 6;
 
     // The end of manual choosing enters the classroom.
     EXPECT_FALSE(initConnectSent());
     inject(SignalEventType::CLOSE_MANUAL_CHOOSE_GROUP);
     EXPECT_TRUE(initConnectSent());
     EXPECT_EQ(freedTotal(), 0);
+}
+
+// The open choosing window and the list hear every new capacity, 0 too;
+// only a positive one is stored.
+TEST_F(PkGroupHandlers, NewCapacityReachesTheOpenChoosingWindow) {
+    struct Row {
+        const char* name;
+        bool panel, manual;
+        int capacity;
+        const char* heard;  // null: no choosing window hears it
+        int stored;
+    } rows[] = {
+        {"manual, 0", true, true, 0, "CTeamClassWidget::setGroupCapacity 0", 6},
+        {"manual, 5", true, true, 5, "CTeamClassWidget::setGroupCapacity 5", 5},
+        {"system, 0", true, false, 0, "CSystemTeamClassWidget::setGroupCapacity 0", 6},
+        {"no window", false, false, 3, nullptr, 3},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        offlineWindow(Role::Student);
+        CKtVoCore::instance()->m_groupStudentCapacity = 6;
+        if (r.panel) {
+            auto* status = new GroupAllocateStatusInfo;
+            status->showGroupPanel = true;
+            status->openManualChooseGroup = r.manual;
+            status->groupStudentCapacity = 6;
+            inject(SignalEventType::GROUP_ALLOCATE_STATUS_ACK, QString(), 0, status);
+        }
+        clearCalls();
+        inject(SignalEventType::UPDATE_GROUP_CONFIG, QString(), r.capacity);
+        EXPECT_EQ(CKtVoCore::instance()->m_groupStudentCapacity, r.stored);
+        QStringList heard = calls(QStringLiteral("CTeamClassWidget::setGroupCapacity")) +
+                            calls(QStringLiteral("CSystemTeamClassWidget::setGroupCapacity"));
+        EXPECT_EQ(heard, r.heard ? QStringList{QString::fromLatin1(r.heard)} : QStringList());
+        EXPECT_EQ(calls(QStringLiteral("CStudentListWidget::refreshSmallLessonGroups")).size(), 1);
+    }
+    CKtVoCore::instance()->m_groupStudentCapacity = 6;
 }
 
 TEST_F(PkGroupHandlers, JoinedUsersReachTheListAndTheLecturer) {

@@ -130,8 +130,13 @@ TEST_F(RecordExamHandlers, IntactRecordAsksForMediaOrTakesTheLecturerUid) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.uid);
         core->m_courseInfo.aiLiveMeta.rtcLecturerUid = r.uid;
+        KtVoTest::LogCapture log;
         inject(SignalEventType::IMITATION_LIVE_META_ACK);
         EXPECT_EQ(core->m_courseInfo.teacher.userId, QString::fromLatin1(r.teacher));
+        // The lecturer's subscription is renewed whatever the uid.
+        EXPECT_TRUE(log.contains(QStringLiteral("==use agora player")));
+        EXPECT_TRUE(log.contains(QStringLiteral("agora subscribeControl: 4")))
+            << log.lines().join('\n').toStdString();
     }
     // The refreshed RTC info names the lecturer directly, on success only.
     inject(SignalEventType::IMITATION_REFRESH_RTC_INFO, QStringLiteral("tea-9"), -1);
@@ -316,7 +321,29 @@ TEST_F(RecordExamHandlers, AnswerBasicOpensTheCorrectionView) {
     const size_t again = serverMark();
     inject(SignalEventType::ORX_FBQUESTION_TEACHER_CORRECTION_ACK);
     EXPECT_TRUE(called(QStringLiteral("CClassroomExamManager::closeCorrectingPanel")));
-    EXPECT_TRUE(waitServerEvent("whiteboard_data", again));
+    ASSERT_TRUE(waitServerEvent("whiteboard_data", again));
+    auto detailAsks = [this](size_t from) {
+        int n = 0;
+        const auto records = syncedRecords();
+        for (size_t i = from; i < records.size(); ++i) {
+            const auto& r = records[i];
+            if (r.ev() == "event" && r.str("name") == "whiteboard_data" &&
+                r.line.find("sendClickAnswerDetail") != std::string::npos) {
+                EXPECT_NE(r.line.find("\"q-9\""), std::string::npos) << r.line;
+                ++n;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(detailAsks(again), 1) << "the corrected question is asked for again";
+
+    // A failed correction, or one without a question, asks nothing.
+    CKtVoCore::instance()->m_blankCorrect.questionId.clear();
+    const size_t none = serverMark();
+    inject(SignalEventType::ORX_FBQUESTION_TEACHER_CORRECTION_ACK, QStringLiteral("x"), -1);
+    inject(SignalEventType::ORX_FBQUESTION_TEACHER_CORRECTION_ACK);
+    pump(KtVoTest::scaledMs(200));
+    EXPECT_EQ(detailAsks(none), 0);
 }
 
 TEST_F(RecordExamHandlers, AnswerBasicRejectsWhatItCannotShow) {
@@ -359,6 +386,59 @@ TEST_F(RecordExamHandlers, AnswerBasicRejectsWhatItCannotShow) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("CClassroomExamManager::closeExamCorrecting"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("CClassroomExamManager::showCorrectingPanel")));
+}
+
+// The correction details reach the view only when they name a question; a
+// user's answer that failed is shown as such and opens nothing.
+TEST_F(RecordExamHandlers, CorrectionDetailsAndUserAnswersNeedTheirData) {
+    offlineWindow(Role::Teacher);
+    struct Row {
+        const char* name;
+        int value;
+        bool payload;
+        const char* questionId;
+        bool updated;
+    } rows[] = {
+        {"details", 0, true, "q-3", true},
+        {"failed", -1, true, "q-3", false},
+        {"no question", 0, true, "", false},
+        {"no payload", 0, false, "", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clearCalls();
+        clearToasts();
+        ExamCorrectInfo* details = nullptr;
+        if (r.payload) {
+            details = new ExamCorrectInfo;
+            details->questionId = QString::fromLatin1(r.questionId);
+        }
+        inject(SignalEventType::ORX_FBQUESTION_ANSWER_DETAIL_ACK, QString(), r.value, details);
+        EXPECT_EQ(calls(QStringLiteral("CClassroomExamManager::updateExamCorrecting")).size(),
+                  r.updated ? 1 : 0);
+        EXPECT_TRUE(toasts().isEmpty());
+    }
+    EXPECT_EQ(freedCount(SignalEventType::ORX_FBQUESTION_ANSWER_DETAIL_ACK), 3);
+
+    struct Failure {
+        int value;
+        bool payload;
+        const char* text;
+        const char* toast;
+    } failures[] = {
+        {-1, true, "gone", "获取学生答题信息失败(gone)"},
+        {0, false, "", "获取学生答题信息失败"},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.toast);
+        clearCalls();
+        clearToasts();
+        inject(SignalEventType::ORX_FBQUESTION_USER_ANSWER_ACK, QString::fromLatin1(f.text),
+               f.value,
+               f.payload ? newPayload(SignalEventType::ORX_FBQUESTION_USER_ANSWER_ACK) : nullptr);
+        EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(f.toast)});
+        EXPECT_TRUE(calls(QStringLiteral("CClassroomExamManager::")).isEmpty());
+    }
 }
 
 TEST_F(RecordExamHandlers, AcceptedClassRankTurnsToTheResultPage) {

@@ -263,27 +263,36 @@ TEST_F(RoomHandlers, RecordedMediaReachesTheTilesThatShowTheUser) {
 }
 
 TEST_F(RoomHandlers, OpeningTheRoomCoversClosesToolsAndResyncs) {
+    using Selected = std::initializer_list<std::pair<const char*, const char*>>;
+    const char* joined = "老师已将你加入小组教室，请积极发言哦～";
     struct Row {
         const char* name;
         Role role;
+        Selected selected;  // the teacher's choice, id to name
         std::initializer_list<const char*> seated;
-        bool toast;
+        const char* toast;  // null: none
         bool cover;
     } rows[] = {
-        {"teacher, all seated", Role::Teacher, {"s-2"}, false, true},
-        {"student seated", Role::Student, {"s-2", "s-1"}, true, true},
-        {"student not seated", Role::Student, {"s-2"}, false, false},
-        {"tutor", Role::Tutor, {"s-1"}, false, false},
+        {"teacher, all seated", Role::Teacher, {{"s-2", "小明"}}, {"s-2"}, nullptr, true},
+        {"teacher, nobody chosen", Role::Teacher, {}, {"s-2"}, nullptr, true},
+        {"teacher, two not seated", Role::Teacher,
+         {{"s-4", "小刚"}, {"s-2", "小明"}, {"s-3", "小红"}}, {"s-2"},
+         "小红、小刚当前在任务进行中或已离线，加入小组教室失败", true},
+        {"student seated", Role::Student, {}, {"s-2", "s-1"}, joined, true},
+        {"student not seated", Role::Student, {}, {"s-2"}, nullptr, false},
+        {"tutor", Role::Tutor, {}, {"s-1"}, nullptr, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         offlineWindow(r.role);
         clearToasts();
+        QMap<QString, QString> selected;
+        for (const auto& [id, name] : r.selected)
+            selected.insert(QString::fromLatin1(id), QString::fromUtf8(name));
+        CGroupRoomManager::instance()->setSelectedStudentMap(selected);
         inject(SignalEventType::OPEN_DRILL_ROOM, QStringLiteral("room-1"), 0, seats(r.seated));
         EXPECT_EQ(CGroupRoomManager::instance()->getDrillRoomId(), QStringLiteral("room-1"));
-        EXPECT_EQ(toasts().contains(QStringLiteral("老师已将你加入小组教室，请积极发言哦～")),
-                  r.toast);
-        EXPECT_EQ(toasts().size(), r.toast ? 1 : 0);
+        EXPECT_EQ(toasts(), r.toast ? QStringList{QString::fromUtf8(r.toast)} : QStringList());
         EXPECT_EQ(coverKind() == CCoveredMsgWidget::COVERED_GROUP_ROOM, r.cover);
         if (r.role == Role::Student)
             EXPECT_EQ(CGroupRoomManager::instance()->seatCount(), int(r.seated.size()));
@@ -292,6 +301,17 @@ TEST_F(RoomHandlers, OpeningTheRoomCoversClosesToolsAndResyncs) {
         EXPECT_TRUE(initConnectSent());
         CGroupRoomManager::instance()->resetStandin();
     }
+    // A seat that is not taken does not count as seated.
+    offlineWindow(Role::Teacher);
+    clearToasts();
+    CGroupRoomManager::instance()->setSelectedStudentMap({{QStringLiteral("s-2"), QStringLiteral("小明")}});
+    auto* empty = seats({"s-2"});
+    (*empty)[0].occupied = false;
+    inject(SignalEventType::OPEN_DRILL_ROOM_ACK, QStringLiteral("room-1"), 0, empty);
+    EXPECT_EQ(toasts(),
+              QStringList{QStringLiteral("小明当前在任务进行中或已离线，加入小组教室失败")});
+    CGroupRoomManager::instance()->resetStandin();
+
     // Without seats the room id is still kept and the classroom re-syncs.
     offlineWindow(Role::Student);
     inject(SignalEventType::OPEN_DRILL_ROOM_ACK, QStringLiteral("room-2"));
@@ -358,6 +378,26 @@ TEST_F(RoomHandlers, ApplyJoinAndDetach) {
               QStringList{QStringLiteral("老师已结束对你的针对性辅导，请继续认真自习哦～")});
     EXPECT_TRUE(initConnectSent());
     EXPECT_EQ(changed.count(), 2);
+}
+
+// The teacher's applicants come one by one and go once seated.
+TEST_F(RoomHandlers, ApplicantsComeAndGoWhenSeated) {
+    offlineWindow(Role::Teacher);
+    auto* applicant = new StudentNameItemInfo;
+    applicant->userId = QStringLiteral("s-4");
+    applicant->username = QStringLiteral("小四");
+    inject(SignalEventType::APPLY_JOIN_DRILL_ROOM, QString(), 0, applicant);
+    inject(SignalEventType::APPLY_JOIN_DRILL_ROOM);
+    EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::addApplyUser")),
+              QStringList{QStringLiteral("CGroupRoomManager::addApplyUser s-4")});
+    clearCalls();
+    inject(SignalEventType::AGREE_JOIN_DRILL_ROOM_ACK, QString(), 0, seats({"s-4", "s-5"}));
+    inject(SignalEventType::AGREE_JOIN_DRILL_ROOM_ACK);
+    EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::")),
+              (QStringList{QStringLiteral("CGroupRoomManager::removeApplyUsers [s-4|s-5]"),
+                           QStringLiteral("CGroupRoomManager::updateSeatInfoList 2")}));
+    EXPECT_EQ(freedCount(SignalEventType::APPLY_JOIN_DRILL_ROOM), 1);
+    EXPECT_EQ(freedCount(SignalEventType::AGREE_JOIN_DRILL_ROOM_ACK), 1);
 }
 
 TEST_F(RoomHandlers, DetachedUsersLowerTheRaisedHands) {

@@ -227,6 +227,7 @@ TEST_F(SideActions, BestPushHostIsAppliedAndFailuresTracked) {
             if (t.id == QLatin1String("pingPushFai")) {
                 ++failures;
                 EXPECT_EQ(t.params.value(QStringLiteral("status")), QStringLiteral("json_int|0"));
+                EXPECT_EQ(t.kind, QStringLiteral("0090"));
             }
         EXPECT_EQ(failures, r.failed ? 1 : 0);
         EXPECT_TRUE(called(QStringLiteral("CObsPushControl::startObsPush")));
@@ -461,7 +462,10 @@ TEST_F(SideActions, WallStepDownAndGroupRoomRequests) {
     window()->onOpenGroupRoom({QStringLiteral("s-1"), QStringLiteral("s-3")});
     EXPECT_TRUE(waitServerEvent("open_drill_room", mark));
     EXPECT_TRUE(called(QStringLiteral("CStudentListWidget::onSetAutoOnTableOpen 0")));
-    EXPECT_EQ(trackedIds(), QStringList{QStringLiteral("zbj_xzjs_kslx")});
+    const QList<Tracked> opened = tracked();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().id, QStringLiteral("zbj_xzjs_kslx"));
+    EXPECT_EQ(opened.first().kind, QStringLiteral("0000"));
 }
 
 TEST_F(SideActions, StudentAppliesForTheGroupRoom) {
@@ -480,7 +484,10 @@ TEST_F(SideActions, StudentAppliesForTheGroupRoom) {
     window()->onApplyRoomConfirmed(true);
     EXPECT_TRUE(rooms->applyStatus());
     EXPECT_TRUE(waitServerEvent("apply_join_drill_room", mark));
-    EXPECT_EQ(trackedIds(), QStringList{QStringLiteral("pc_stu_zbj_xzjs_sqjrqr")});
+    const QList<Tracked> applied = tracked();
+    ASSERT_EQ(applied.size(), 1);
+    EXPECT_EQ(applied.first().id, QStringLiteral("pc_stu_zbj_xzjs_sqjrqr"));
+    EXPECT_EQ(applied.first().kind, QStringLiteral("0000"));
     EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::closeApplyConfirmMessage")));
     const AppConfig& app = CKtVoCore::instance()->m_appConfig;
     EXPECT_TRUE(app.stuApplyIn);

@@ -11,6 +11,7 @@
 #include "cstudentgrouproomwidget.h"
 #include "formworkorderchat.h"
 #include "handlertest.h"
+#include "logcapture.h"
 #include "praiseflights.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,37 @@ TEST_F(SidePanels, OwnChatSwitchChangesTheMuteState) {
     clearCalls();
     emit window()->chatWidget()->sigReceivedProhibitChatAck(true, QString(), false);
     EXPECT_FALSE(called(QStringLiteral("CStudentListWidget::refreshItems")));
+}
+
+// A praise from the chat page flies from where the user is shown: the list
+// (1), the stage (2) or the voice connection (4), the stage first.
+TEST_F(SidePanels, ChatPagePraiseMovesFromWhereTheUserIs) {
+    struct Row {
+        const char* name;
+        const char* id;
+        bool onTable, onVoice;
+        const char* moveType;
+    } rows[] = {
+        {"not listed", "s-9", false, false, "1"},
+        {"listed", "s-1", false, false, "1"},
+        {"on stage", "s-1", true, false, "2"},
+        {"in the voice connection", "s-1", false, true, "4"},
+        {"both", "s-1", true, true, "2"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        offlineWindow(Role::Teacher);
+        KtUserInfo listed = user("s-1");
+        listed.onTable = r.onTable;
+        listed.onRtVoice = r.onVoice;
+        giveStudentList({listed});
+        KtVoTest::LogCapture log;
+        emit window()->chatWidget()->sigReceivedUserPraiseMessage(QString::fromLatin1(r.id));
+        const QString expected = QStringLiteral("onUserPraise \"%1\" -1 \"%2\" \"THUMB_UP\"")
+                                     .arg(QString::fromLatin1(r.id), QString::fromLatin1(r.moveType));
+        EXPECT_EQ(log.count(QStringLiteral("onUserPraise ")), 1) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.contains(expected)) << log.lines().join('\n').toStdString();
+    }
 }
 
 TEST_F(SidePanels, MuteAllIsCheckedWhenNoStageMicrophoneIsOn) {

@@ -102,6 +102,31 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
     emit Uifeatures::instance()->sigGetUserInfoById(QStringLiteral("nobody"));
     ASSERT_EQ(users.count(), 1);
     EXPECT_TRUE(users.first().first().value<KtUserInfo>().userId.isEmpty());
+    giveStudentList({user("s-7")});
+    emit Uifeatures::instance()->sigGetUserInfoById(QStringLiteral("s-7"));
+    ASSERT_EQ(users.count(), 2);
+    EXPECT_EQ(users.at(1).first().value<KtUserInfo>().userId, QStringLiteral("s-7"));
+
+    // An empty courseware is told at once.
+    clearToasts();
+    emit palette->sigOrxEmpty();
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("ORX课件为空")});
+
+    // A courseware opened on the palette gets its name button a turn later.
+    CourseWareInfo& ware = CKtVoCore::instance()->m_courseWareInfo;
+    ware = CourseWareInfo();
+    ware.whiteboardType = 1;
+    CourseWareForTeacher opened;
+    opened.lesHash = QStringLiteral("w-1");
+    opened.name = QStringLiteral("doc w-1");
+    opened.current = true;
+    opened.currentTime = 5;
+    ware.documents = {opened};
+    emit palette->CoursewareInfoUpdate();
+    EXPECT_TRUE(window()->coursewareButtons().isEmpty());
+    deliver();
+    EXPECT_EQ(window()->coursewareButtons().keys(), QStringList{QStringLiteral("w-1")});
+    ware = CourseWareInfo();
 
     // The timer opens over the courseware area, a turn of the loop later.
     clearCalls();
@@ -109,6 +134,21 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
     EXPECT_TRUE(calls("CTimerManager::showTimer").isEmpty());
     deliver();
     EXPECT_EQ(calls("CTimerManager::showTimer").size(), 1);
+}
+
+// A student's micro-lesson page messages reach the courseware page a turn
+// later; the teacher's tie of the palette is not made for a student.
+TEST_F(Wiring, MicroLessonMessagesReachAStudentsPage) {
+    offlineWindow(Role::Student);
+    clearCalls();
+    emit window()->sigSendMicroVideoJsMessageToWebView(QStringLiteral("micro"), QStringLiteral("1"));
+    EXPECT_TRUE(calls("CCoursewareWidget::onSendJsMessageToWebView").isEmpty());
+    deliver();
+    EXPECT_EQ(calls("CCoursewareWidget::onSendJsMessageToWebView micro 1").size(), 1);
+    clearCalls();
+    emit window()->sigSendJsMessageToWebView(QStringLiteral("play"), QStringLiteral("x"));
+    deliver();
+    EXPECT_TRUE(calls("CCoursewareWidget::onSendJsMessageToWebView play").isEmpty());
 }
 
 // Courseware messages of the palette and of the signalling close the

@@ -390,6 +390,9 @@ TEST_F(StubLines, TeamsAndToolButton) {
     r.add(line("CSystemTeamClassWidget", "removeMember", "u1"), [&] { system.removeMember("u1"); });
     r.add(line("CSystemTeamClassWidget", "setMemberConfirmed", "u2"),
           [&] { system.setMemberConfirmed("u2"); });
+    r.add(line("CTeamClassWidget", "setGroupCapacity", "0"), [&] { team.setGroupCapacity(0); });
+    r.add(line("CSystemTeamClassWidget", "setGroupCapacity", "5"),
+          [&] { system.setGroupCapacity(5); });
     r.add(line("CTeamRankManager", "showTeamRank", "rankData"),
           [&] { CTeamRankManager::instance()->showTeamRank(rankData()); });
     r.add("", [&] { EXPECT_FALSE(CTeamRankManager::instance()->isShowing()); });

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QUrl>
 
@@ -82,24 +83,35 @@ TEST_F(MainProcessTest, OutsideTestModeTheButtonMakesNoHook) {
     EXPECT_FALSE(log.all().join('\n').contains(QStringLiteral("CMainProcessTest")));
 }
 
-// One hook per window; every press runs case 1, the six test users on stage.
+// One hook per window; every press runs case 1: six real student tiles on
+// the stage row, with the test users' names, avatar and online state.
 TEST_F(MainProcessTest, TestModeButtonMakesOneHookAndShowsSixUsers) {
     CMainProcessTest* hook = testModeWindow();
     ASSERT_NE(hook, nullptr);
     EXPECT_EQ(hook->parent(), window());
-    KtVoTest::LogCapture log;
-    window()->deviceButton()->click();
-    EXPECT_EQ(window()->processTest(), hook);
-    EXPECT_EQ(window()->findChildren<CMainProcessTest*>().size(), 1);
-
-    const QString lines = log.all().join('\n');
-    if (lines.contains(QStringLiteral("waits for the stage area"))) {
-        // The stage sync is not in the window yet: it was handed six users.
-        EXPECT_TRUE(lines.contains(QStringLiteral("updateStudentCameras: 6"))) << lines.toStdString();
-    } else {
-        QStringList ids;
-        for (CCameraDisplayWidget* tile : window()->studentCameras()) ids.append(tile->userId());
-        EXPECT_EQ(ids, QStringList({"0", "1", "2", "3", "4", "5"}));
+    const QString avatar = http->url(QStringLiteral("/avatar.png"));
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        if (press == 1) window()->deviceButton()->click();
+        EXPECT_EQ(window()->processTest(), hook);
+        EXPECT_EQ(window()->findChildren<CMainProcessTest*>().size(), 1);
+        const QList<CCameraDisplayWidget*> tiles = window()->studentCameras();
+        ASSERT_EQ(tiles.size(), 6) << "a second press shows the same six, once";
+        QSet<QString> names;
+        for (int i = 0; i < tiles.size(); ++i) {
+            CCameraDisplayWidget* tile = tiles.at(i);
+            ASSERT_NE(tile, nullptr);
+            const KtUserInfo& user = tile->userInfo();
+            EXPECT_EQ(user.userId, QString::number(i));
+            EXPECT_TRUE(tile->isStudentTile());
+            EXPECT_EQ(tile->positionKind(), 0) << "the stage row";
+            EXPECT_TRUE(user.online);
+            EXPECT_TRUE(user.name.endsWith(user.userId)) << user.name.toStdString();
+            EXPECT_EQ(user.avatar, avatar);
+            EXPECT_EQ(tile->parentWidget(), window());
+            names.insert(user.name);
+        }
+        EXPECT_EQ(names.size(), 6);
     }
 }
 
@@ -113,9 +125,12 @@ TEST_F(MainProcessTest, CaseTwoSixTimesEndsWhereItBegan) {
         "IN_LESSON_LESSON_STARTED",    "AFTER_LESSON_LESSON_STARTED",
     };
     for (int run = 0; run < 6; ++run) {
+        KtVoTest::LogCapture log;
         hook->runCase(2);
         const QString state = course.progress + QLatin1Char('_') + course.realmStage;
         const QString shown = window()->courseNameLabel()->text();
+        // The window follows each step; the sixth run leaves it alone.
+        EXPECT_EQ(log.count(QStringLiteral("lessonStateChange -> ")), run < 5 ? 1 : 0) << run;
         if (run < 5) {
             EXPECT_EQ(state, expected.at(run)) << run;
             EXPECT_EQ(shown, expected.at(run)) << run;
@@ -149,14 +164,35 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
     const int coursewareWidth = courseware->width();
     const QString page = http->url(QStringLiteral("/courseware.html"));
     int requestsBefore = 0;
+    int playersBefore = 0;
+    KtVoTest::LogCapture log;
+    const CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
     const Row rows[] = {
         {0, [&] { return !window()->findChildren<CfaceBeauty*>().isEmpty(); }},
         {3, [&] { return coverKind() == 5; }},
         {4, [&] { return called("CStudentListWidget::updateGroups 5 30"); }},
         {5, [&] { return window()->realTimeVoiceWidget() && called("CRealTimeVoiceWidget::updateVoiceUsers"); }},
+        // The recorded lesson's answer goes through the record handler.
+        {6,
+         [&] {
+             return course.playType == 1 &&
+                    course.aiLiveMeta.recordDegree == QLatin1String("INTACT_RECORD") &&
+                    course.aiLiveMeta.liveVideoUrl == http->url(QStringLiteral("/lesson.mp4")) &&
+                    (log.contains(QStringLiteral("==use agora player")) ||
+                     log.contains(QStringLiteral("==use qtav player")));
+         }},
         {7, [&] { return called("studyroom::getAiRecordFileTime"); }},
         {8, [&] { return called("CObsPushControl::startAiLessonRecord"); }},
-        {9, [&] { return window()->messageTip() && window()->messageTip()->isVisible(); }},
+        // The tip and, on its first run, the page's error toast sample.
+        {9,
+         [&] {
+             bool sample = false;
+             for (QWidget* w : QApplication::allWidgets())
+                 if (auto* tip = qobject_cast<CMessageTip*>(w))
+                     sample = sample || (tip->isVisible() && tip->textLabel() &&
+                                         tip->textLabel()->text() == QLatin1String("test"));
+             return window()->messageTip() && window()->messageTip()->isVisible() && sample;
+         }},
         {10, [&] { return CMediaPlayerManager::instance()->classVideoPlayer() != nullptr; }},
         {11, [&] { return called("CStudentListWidget::updateStarInfo [SIGN_ON_STAR]"); }},
         {12, [&] { return called("CTimerManager::showTimer"); }},
@@ -169,10 +205,12 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
          }},
         {17, [&] { return called("CPkProgressWidget::CPkProgressWidget 500 80 CAulinMainWindow"); }},
         {18, [&] { return CDeviceDetectWidget::alive() == 1; }},
+        {19, [&] { return CKtVoPlayerManager::instance()->players().size() == playersBefore + 6; }},
     };
     for (const Row& row : rows) {
         StandinCalls::clear();
         requestsBefore = http->requests().size();
+        playersBefore = CKtVoPlayerManager::instance()->players().size();
         hook->runCase(row.number);
         EXPECT_TRUE(row.reached()) << "case " << row.number << "\n"
                                    << StandinCalls::all().join('\n').toStdString();
