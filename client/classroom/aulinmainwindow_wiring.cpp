@@ -35,10 +35,6 @@
 
 namespace {
 
-QRect globalRect(const QWidget* widget) {
-    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-}
-
 // A tie to a slot of another area of the window, made by name so that it
 // joins once that area is in; until then the tie is left out with a log line.
 void tieByName(QObject* sender, const char* signal, QObject* receiver, const char* slot,
@@ -175,7 +171,7 @@ void CAulinMainWindow::onPaletteMediaPlay(const MediaInfo& media) {
                                           QStringLiteral("0000"));
     }
     MediaInfo info = media;
-    players->openMediaFromSignal(info, globalRect(m_coursewareWidget), this, true);
+    players->openMediaFromSignal(info, coursewareGlobalRect(), this, true);
     lowerToolWindows();
 }
 
