@@ -22,6 +22,7 @@ client.
 import argparse
 import json
 import os
+import re
 import secrets
 import select
 import shutil
@@ -157,7 +158,8 @@ class ClassroomServer:
             pass
         return entries
 
-    def seen(self, ev, direction=None, kind=None, name=None):
+    def count(self, ev, direction=None, kind=None, name=None):
+        n = 0
         for r in self.record():
             if r.get("ev") != ev:
                 continue
@@ -167,8 +169,11 @@ class ClassroomServer:
                 continue
             if name and r.get("name") != name:
                 continue
-            return True
-        return False
+            n += 1
+        return n
+
+    def seen(self, ev, direction=None, kind=None, name=None):
+        return self.count(ev, direction, kind, name) > 0
 
     def stop(self):
         if self.proc.poll() is None:
@@ -269,6 +274,63 @@ def close_classroom(display):
     env = dict(os.environ, DISPLAY=display)
     subprocess.run(["xdotool", "mousemove", "--window", window, str(width - 25), "20",
                     "click", "1"], env=env)
+    return True
+
+
+# The teacher's stage bar, left of the table row: the client logs where it
+# shows it ("stage bar shown at x,y wxh", screen pixels). Its buttons, 22 x 22,
+# sit centred in it at q, 2q + 20 and 3q + 40 from its top, q = (height - 66) / 4:
+# mute all, step down all, praise all.
+STAGE_BAR_LINE = re.compile(r"stage bar shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
+STAGE_BUTTON_TOPS = {"mute_all": lambda q: q, "step_down_all": lambda q: 2 * q + 20,
+                     "praise_all": lambda q: 3 * q + 40}
+
+
+def stage_bar(folder):
+    """The stage bar's last logged place (x, y, width, height), or None."""
+    found = None
+    for root, _, files in os.walk(folder):
+        for name in sorted(files):
+            if not (name.startswith("log_") and name.endswith(".log")):
+                continue
+            try:
+                with open(os.path.join(root, name), encoding="utf-8", errors="replace") as f:
+                    for match in STAGE_BAR_LINE.finditer(f.read()):
+                        found = tuple(int(v) for v in match.groups())
+            except OSError:
+                pass
+    return found
+
+
+def click_stage_button(display, bar, button):
+    x, y, width, height = bar
+    q = (height - 66) // 4
+    at = (x + width // 2, y + STAGE_BUTTON_TOPS[button](q) + 11)
+    env = dict(os.environ, DISPLAY=display)
+    subprocess.run(["xdotool", "mousemove", str(at[0]), str(at[1]), "click", "1"], env=env)
+
+
+def teacher_stage_clicks(display, classroom, folder, reach):
+    """The teacher's part of the lesson: once it has started, mute all and
+    praise all on the stage bar, each until the server has its request."""
+    if not reach("lesson_started", lambda: classroom.count("packet", "out", "ack",
+                                                          "init_connect") >= 2):
+        return False
+    if not reach("stage_bar", lambda: stage_bar(folder) is not None):
+        return False
+    bar = stage_bar(folder)
+    log("stage bar at %d,%d %dx%d" % bar)
+    for button, request in (("mute_all", "off_user_mic"), ("praise_all", "praise")):
+        # One click; a second only when the server has heard nothing of the
+        # first for a good while, so each request goes once.
+        def sent():
+            return classroom.seen("packet", "in", "event", request)
+        for _ in range(2):
+            click_stage_button(display, bar, button)
+            if wait_until(sent, 15):
+                break
+        if not reach(button, sent, 1):
+            return False
     return True
 
 
@@ -451,6 +513,9 @@ def main():
                 # A moment for the stage tiles to show the stand-in users.
                 wait_until(gone, 8)
                 shoot("classroom")
+                if role == "TEACHER":
+                    played = teacher_stage_clicks(env["DISPLAY"], classroom, demo_dir, reach)
+            if played:
                 played = reach("lesson_completed",
                                lambda: classroom.seen("packet", "out", "event", "lesson_completed"))
             if played:

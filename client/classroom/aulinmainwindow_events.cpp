@@ -30,14 +30,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-namespace {
-
-QRect globalRectOf(const QWidget* w) {
-    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-}
-
-}  // namespace
-
 void CAulinMainWindow::mousePressEvent(QMouseEvent* event) {
     if (CKtVoCore::instance()->m_appConfig.windowed && event->button() == Qt::LeftButton) {
         m_pressOffset = event->globalPos() - frameGeometry().topLeft();
@@ -138,7 +130,7 @@ void CAulinMainWindow::onDragEnd() {
 
 void CAulinMainWindow::onUserTimer() {
     if (!m_coursewareWidget) return;
-    CTimerManager::instance()->showTimer(globalRectOf(m_coursewareWidget), this);
+    CTimerManager::instance()->showTimer(coursewareGlobalRect(), this);
 }
 
 // --- Placement of the feature panels ---
@@ -169,7 +161,7 @@ void CAulinMainWindow::showAnswerPanel(bool show, int value) {
     }
     if (!m_coursewareWidget) return;
     const QRect window = globalWindowRect();
-    const QRect page = globalRectOf(m_coursewareWidget);
+    const QRect page = coursewareGlobalRect();
     answers->showAnswerPanel(QRect(page.x(), window.y(), m_coursewareWidget->frameGeometry().width(),
                                    window.height()),
                              value, this);
@@ -185,7 +177,7 @@ void CAulinMainWindow::showPublishPanel(bool show, int value) {
     }
     if (!m_coursewareWidget) return;
     const QRect window = globalWindowRect();
-    const QRect page = globalRectOf(m_coursewareWidget);
+    const QRect page = coursewareGlobalRect();
     answers->showPublishPanel(QRect(page.x(), window.y(),
                                     m_coursewareWidget->frameGeometry().width(), window.height()),
                               value, this);
@@ -199,7 +191,7 @@ void CAulinMainWindow::showPanelBar(bool show, PanelType type, const QString& te
     }
     if (!m_coursewareWidget) return;
     const QRect window = globalWindowRect();
-    const QRect page = globalRectOf(m_coursewareWidget);
+    const QRect page = coursewareGlobalRect();
     answers->showPanelBar(QRect(page.x(), window.y() + window.height() - 80,
                                 m_coursewareWidget->frameGeometry().width(), 70),
                           type, text, this);
@@ -212,7 +204,7 @@ void CAulinMainWindow::showRandomSelection(bool show, int mode, const RandomSele
         return;
     }
     if (!m_coursewareWidget) return;
-    selection->showRandomSelection(mode, info, globalRectOf(m_coursewareWidget), this);
+    selection->showRandomSelection(mode, info, coursewareGlobalRect(), this);
 }
 
 void CAulinMainWindow::showCompetitiveAnswer(bool show, CompeteStatus status,
@@ -223,7 +215,7 @@ void CAulinMainWindow::showCompetitiveAnswer(bool show, CompeteStatus status,
         return;
     }
     if (!m_coursewareWidget) return;
-    competitive->showCompetitiveAnswer(status, info, globalRectOf(m_coursewareWidget), this);
+    competitive->showCompetitiveAnswer(status, info, coursewareGlobalRect(), this);
 }
 
 void CAulinMainWindow::closeLessonTools() {

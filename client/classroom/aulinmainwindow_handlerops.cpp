@@ -31,6 +31,7 @@
 #include "net/logredaction.h"
 #include "session/ktvocore.h"
 #include "specifystylebutton.h"
+#include "voclientglobal.h"
 
 #include <QDebug>
 
@@ -55,8 +56,7 @@ CBriefCoveredMsgWidget* CAulinMainWindow::answerRankOverlay() const {
 }
 
 QRect CAulinMainWindow::coursewareGlobalRect() const {
-    if (!m_coursewareWidget) return QRect();
-    return QRect(m_coursewareWidget->mapToGlobal(QPoint(0, 0)), m_coursewareWidget->size());
+    return VoClientGlobal::globalRect(m_coursewareWidget);
 }
 
 void CAulinMainWindow::showAnswerRankOverlay(const AnswerRankInfo& info) {

@@ -56,24 +56,25 @@ CAulinMainWindow::TilePosition placeOf(const KtUserInfo& user) {
     return {user.x, user.y, user.scaleLeft, user.scaleTop, user.scaleWidth, user.scaleHeight};
 }
 
-QRect globalRect(const QWidget* w) {
-    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-}
+// The four gifts: the sound the lecturers hear and the tip the praised
+// student reads. Other types have neither.
+struct PraiseGift {
+    const char* type;
+    const char* sound;  // under the data folder
+    const char* tip;    // UTF-8
+};
 
-QString praiseSoundFile(const QString& praiseType) {
-    if (praiseType == QLatin1String("FLOWER")) return QStringLiteral("/audio/flower.mp3");
-    if (praiseType == QLatin1String("THUMB_UP")) return QStringLiteral("/audio/thumbs_up.mp3");
-    if (praiseType == QLatin1String("CROWN")) return QStringLiteral("/audio/crown.mp3");
-    if (praiseType == QLatin1String("CANDY")) return QStringLiteral("/audio/candy.mp3");
-    return QString();
-}
+const PraiseGift kPraiseGifts[] = {
+    {"FLOWER", "/audio/flower.mp3", "你获得了一朵小红花"},
+    {"THUMB_UP", "/audio/thumbs_up.mp3", "你获得了一个大拇指"},
+    {"CROWN", "/audio/crown.mp3", "你获得了一个小皇冠"},
+    {"CANDY", "/audio/candy.mp3", "你获得了一个棒棒糖"},
+};
 
-QString praiseTipText(const QString& praiseType) {
-    if (praiseType == QLatin1String("FLOWER")) return QStringLiteral("你获得了一朵小红花");
-    if (praiseType == QLatin1String("THUMB_UP")) return QStringLiteral("你获得了一个大拇指");
-    if (praiseType == QLatin1String("CROWN")) return QStringLiteral("你获得了一个小皇冠");
-    if (praiseType == QLatin1String("CANDY")) return QStringLiteral("你获得了一个棒棒糖");
-    return QString();
+const PraiseGift* praiseGift(const QString& praiseType) {
+    for (const PraiseGift& gift : kPraiseGifts)
+        if (praiseType == QLatin1String(gift.type)) return &gift;
+    return nullptr;
 }
 
 }  // namespace
@@ -242,6 +243,13 @@ void CAulinMainWindow::onLayoutTopStudentCamera() {
             showTeacherLeaveTip(false);
             if (m_stageToolBar && core->isSelfClassHolder()) {
                 m_stageToolBar->show();
+                // Where the bar is: a support log reader (and the demo's driver) finds its buttons.
+                const QRect bar = VoClientGlobal::globalRect(m_stageToolBar);
+                qInfo().noquote() << QStringLiteral("stage bar shown at %1,%2 %3x%4")
+                                         .arg(bar.x())
+                                         .arg(bar.y())
+                                         .arg(bar.width())
+                                         .arg(bar.height());
                 if (m_btMuteAllMic)
                     m_btMuteAllMic->setChecked(CStudyRoomManager::instance()->isStudyRoomStarted());
             }
@@ -473,10 +481,10 @@ void CAulinMainWindow::playPraiseSound(const QString& praiseType) {
     const bool hears = core->isSelfTeacher() ||
                        (core->isSelfTutor() &&
                         core->m_courseInfo.progress == QLatin1String("IN_LESSON"));
-    const QString file = praiseSoundFile(praiseType);
-    if (!hears || file.isEmpty()) return;
-    const QString path =
-        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(core->getDataPath() + file);
+    const PraiseGift* gift = praiseGift(praiseType);
+    if (!hears || !gift) return;
+    const QString path = QDir(QCoreApplication::applicationDirPath())
+                             .absoluteFilePath(core->getDataPath() + QLatin1String(gift->sound));
     CKtAgoraControl::instance()->onMediaControl(KtGlobal::MediaAction::PLAY_EFFECT, path, 0);
 }
 
@@ -487,9 +495,9 @@ void CAulinMainWindow::showPraiseTip(const PraiseInfo& praise) {
     for (const PraiseUserInfo& entry : praise.praiseInfos) {
         if (entry.userId != self) continue;
         // A gift we have no words for shows no empty tip.
-        const QString text = praiseTipText(praise.praiseType);
-        if (!text.isEmpty())
-            CPraiseMessageTip::showTip(text, this, Qt::AlignLeft | Qt::AlignBottom, QPoint(77, 85));
+        if (const PraiseGift* gift = praiseGift(praise.praiseType))
+            CPraiseMessageTip::showTip(QString::fromUtf8(gift->tip), this,
+                                       Qt::AlignLeft | Qt::AlignBottom, QPoint(77, 85));
         return;
     }
 }
@@ -503,11 +511,11 @@ void CAulinMainWindow::startPraiseFlights(const PraiseInfo& praise) {
     scene.pkBegunWithSelf = pk->isPKBegin() && pk->isSelfInPK();
     scene.pkInProgress = pk->isPKInProgress();
     scene.selfTeacher = core->isSelfTeacher();
-    if (m_studentListWidget) scene.studentList = globalRect(m_studentListWidget);
+    if (m_studentListWidget) scene.studentList = VoClientGlobal::globalRect(m_studentListWidget);
     for (const QString& id : scene.userIds) {
         PraiseTargets::UserPlace place;
         if (CCameraDisplayWidget* tile = findStudentCamera(id)) {
-            place.tile = globalRect(tile);
+            place.tile = VoClientGlobal::globalRect(tile);
             place.tileObject = tile;
         }
         QRect seatRect;
@@ -518,7 +526,7 @@ void CAulinMainWindow::startPraiseFlights(const PraiseInfo& praise) {
         }
         if (m_studentListWidget) {
             if (QWidget* item = m_studentListWidget->findStudentItem(id)) {
-                place.listItem = globalRect(item);
+                place.listItem = VoClientGlobal::globalRect(item);
                 place.listItemObject = item;
                 place.listItemVisible = m_studentListWidget->isWidgetInListArea(item);
             }
@@ -535,7 +543,7 @@ void CAulinMainWindow::startPraiseFlights(const PraiseInfo& praise) {
         if (!scene.userIds.isEmpty() &&
             m_realTimeVoiceWidget->findVoiceItem(scene.userIds.first())) {
             if (auto* item = m_realTimeVoiceWidget->findChild<QWidget*>(scene.userIds.first())) {
-                scene.voiceItem = globalRect(item);
+                scene.voiceItem = VoClientGlobal::globalRect(item);
                 scene.voiceItemObject = item;
             }
         }
@@ -547,16 +555,10 @@ void CAulinMainWindow::startPraiseFlights(const PraiseInfo& praise) {
         return;
     }
     const QPoint from = m_coursewareWidget->mapToGlobal(m_coursewareWidget->rect().center());
-    CBriefCoveredMsgWidget* widget =
-        PraiseFlights::start(this, from, praise.praiseType, plan.targets, plan.recordMoment);
+    CBriefCoveredMsgWidget* widget = PraiseFlights::start(
+        this, from, praise.praiseType, plan.targets, plan.recordMoment,
+        !core->isUseCefSelfRendering());
     if (!widget) return;
-    if (!core->isUseCefSelfRendering()) {
-        // A plain child over the window that lets every click through.
-        widget->setWindowFlags(widget->windowFlags() & ~(Qt::Tool | Qt::FramelessWindowHint));
-        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-        widget->move(0, 0);
-        widget->show();
-    }
     if (plan.endWithFlag) widget->raise();
     connectPraiseEnd(widget, plan.endWithFlag);
 }

@@ -33,14 +33,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-namespace {
-
-QRect globalRect(const QWidget* widget) {
-    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-}
-
-}  // namespace
-
 CMainProcessTest* CAulinMainWindow::processTest() const {
     return m_processTest.data();
 }
@@ -156,7 +148,7 @@ void CAulinMainWindow::onPaletteMediaPlay(const MediaInfo& media) {
                                           QStringLiteral("0000"));
     }
     MediaInfo info = media;
-    players->openMediaFromSignal(info, globalRect(m_coursewareWidget), this, true);
+    players->openMediaFromSignal(info, coursewareGlobalRect(), this, true);
     lowerToolWindows();
 }
 

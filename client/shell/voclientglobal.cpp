@@ -128,6 +128,11 @@ QPoint clampPosToRect(const QRect& rect, const QRect& bounds) {
     return QPoint(x, y);
 }
 
+QRect globalRect(const QWidget* widget) {
+    if (!widget) return QRect();
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
 QPoint centerPosInMainWindow(int width, int height) {
     if (QWidget* main = classroomMainWindow()) {
         return main->mapToGlobal(QPoint(0, 0)) +

@@ -51,6 +51,9 @@ bool useQtScale();
 // edge only when it started left of (above) them.
 QPoint clampPosToRect(const QRect& rect, const QRect& bounds);
 
+// The widget's own rectangle in screen coordinates; empty for a null widget.
+QRect globalRect(const QWidget* widget);
+
 // The global top-left that centres a width x height window on the classroom
 // main window, or on the first screen's available size without one.
 QPoint centerPosInMainWindow(int width, int height);

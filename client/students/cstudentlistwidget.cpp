@@ -29,8 +29,8 @@ QList<KtUserInfo*> CStudentListWidget::getAllUsers() const {
     return m_users;
 }
 
-QWidget* CStudentListWidget::findStudentItem(const QString& userId) const {
-    for (QWidget* item : m_items)
+CStudentHeadItem* CStudentListWidget::findStudentItem(const QString& userId) const {
+    for (CStudentHeadItem* item : m_items)
         if (item->objectName().compare(userId, Qt::CaseInsensitive) == 0) return item;
     return nullptr;
 }
@@ -115,8 +115,7 @@ void CStudentListWidget::updateGroups(const QList<StudentGroup>& groups) {
         for (const KtUserInfo* student : group.students) {
             if (!student) continue;
             m_users.append(new KtUserInfo(*student));
-            auto* item = new QWidget(this);
-            item->setObjectName(student->userId);
+            auto* item = new CStudentHeadItem(student->userId, this);
             item->hide();
             m_items.append(item);
         }

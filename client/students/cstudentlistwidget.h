@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cstudentheaditem.h"
 #include "records/courseinfo.h"
 #include "records/ktuserinfo.h"
 #include "records/rankrecords.h"
@@ -25,8 +26,8 @@ public:
     // updateGroups.
     KtUserInfo* findUser(const QString& userId) const;
     QList<KtUserInfo*> getAllUsers() const;
-    // A hidden child item named after the user, or null.
-    QWidget* findStudentItem(const QString& userId) const;
+    // The user's head: a hidden child named after the user, or null.
+    CStudentHeadItem* findStudentItem(const QString& userId) const;
     bool isWidgetInListArea(QWidget* widget) const;
 
     void setUserOnTable(const QString& userId, bool on);
@@ -78,5 +79,5 @@ private:
     void clearUsers();
 
     QList<KtUserInfo*> m_users;
-    QList<QWidget*> m_items;
+    QList<CStudentHeadItem*> m_items;
 };

@@ -14,12 +14,14 @@
 #include "standincalls.h"
 #include "cstudentlistwidget.h"
 #include "teacherleavetipswidget.h"
+#include "voclientglobal.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QPushButton>
 
 #include <functional>
@@ -388,6 +390,46 @@ TEST_F(Praise, StudentTipsByGift) {
     w = stageWindow(Role::Teacher);
     w->handleUserPraise(praise(QStringLiteral("FLOWER"), QStringLiteral("0"), {"t-1"}));
     EXPECT_TRUE(praiseTips().isEmpty());
+}
+
+// A thumb up for the own user flies to the own head in the student list,
+// lands there wherever the window stands, and its end reaches the head's
+// pulse; a kind other than "0" carries no user id.
+TEST_F(Praise, FlightsToTheListLandOnTheHeadAndEndOnItsPulse) {
+    struct Row {
+        const char* moveType;
+        QStringList praised;
+    } rows[] = {{"0", {QStringLiteral("s-1")}}, {"1", {}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.moveType);
+        CAulinMainWindow* w = stageWindow(Role::Student);
+        w->move(130, 70);
+        KtUserInfo self = user("s-1", "table");
+        StudentGroup group;
+        group.students.append(&self);
+        w->studentListWidget()->updateGroups({group});
+        dropPraiseTips();
+        StandinCalls::clear();
+        w->handleUserPraise(praise(QStringLiteral("THUMB_UP"), QString::fromLatin1(r.moveType),
+                                   {QStringLiteral("s-1")}));
+        EXPECT_EQ(praiseTips(), QStringList{QStringLiteral("你获得了一个大拇指")});
+        const QList<CBriefCoveredMsgWidget*> shown = flights();
+        ASSERT_EQ(shown.size(), 1);
+        CBriefCoveredMsgWidget* widget = shown.first();
+        EXPECT_FALSE(widget->isWindow());
+        EXPECT_EQ(widget->pos(), QPoint(0, 0));
+        EXPECT_EQ(widget->praisedUserIds(), r.praised);
+        auto* flight = widget->findChild<QPropertyAnimation*>();
+        ASSERT_NE(flight, nullptr);
+        const QPoint landed = widget->mapToGlobal(flight->endValue().toRect().center());
+        const QRect head =
+            VoClientGlobal::globalRect(w->studentListWidget()->findStudentItem("s-1"));
+        EXPECT_LE((landed - head.center()).manhattanLength(), 2) << landed.x() << "," << landed.y();
+        widget->onPraiseAnimationFinished();
+        EXPECT_EQ(StandinCalls::matching(QStringLiteral("CStudentHeadItem::onHeadIconAnimation")),
+                  QStringList{QStringLiteral("CStudentHeadItem::onHeadIconAnimation s-1")});
+    }
+    dropPraiseTips();
 }
 
 TEST_F(Praise, HalfADayLeavesTheClockButStartsIt) {

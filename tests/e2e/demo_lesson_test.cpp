@@ -234,16 +234,36 @@ TEST_F(DemoLessonTeacherXvfb, TheServersStopAndTheTokenStaysOutOfTheLogs) {
     checkCleanEnd();
 }
 
+// The stage bar showed with the table tiles; the driver's clicks on its mute
+// all and praise all sent one request each for the two table students (the
+// third is on the wall): the praise is a thumb up of the "table_batch" scene.
 TEST_F(DemoLessonTeacherXvfb, MuteAllAndPraiseAllSendOneRequestEach) {
-    GTEST_SKIP() << kNeedsHandlers << " and the stage bar's driver clicks";
     const DemoRun& r = run();
+    for (const char* step : {"lesson_started", "stage_bar", "mute_all", "praise_all"})
+        EXPECT_TRUE(reached(r, step)) << step << "\n" << r.output().toStdString();
+    EXPECT_TRUE(clientLogHas(r, "stage bar shown at"));
     const QStringList in = packets(r, "in", "event");
     EXPECT_EQ(in.count("off_user_mic"), 1);
     EXPECT_EQ(in.count("praise"), 1);
     const QJsonArray mic = firstPacket(r, "in", "off_user_mic").value("args").toArray();
     EXPECT_EQ(mic.at(0).toObject().value("userIds").toArray(), (QJsonArray{"10002", "10003"}));
-    const QJsonArray praise = firstPacket(r, "in", "praise").value("args").toArray();
-    EXPECT_EQ(praise.at(0).toObject().value("praiseType").toString(), "table_batch");
+    const QJsonObject praise =
+        firstPacket(r, "in", "praise").value("args").toArray().at(0).toObject();
+    EXPECT_EQ(praise.value("praiseUserIds").toArray(), (QJsonArray{"10002", "10003"}));
+    EXPECT_EQ(praise.value("scene").toString(), "table_batch");
+    EXPECT_EQ(praise.value("praiseType").toString(), "THUMB_UP");
+}
+
+TEST_F(DemoLessonTeacherXvfb, TheLessonPlaysToItsEndAndTheClientQuitsCleanly) {
+    // The lesson's end covers the whole window, its title bar too: the
+    // driver's way out of that cover is the student run's, shared by both.
+    GTEST_SKIP() << "needs the driver's exit from the lesson-completed cover";
+    const DemoRun& r = run();
+    EXPECT_EQ(r.process.exitCode, 0) << r.output().toStdString();
+    for (const char* step : {"entered", "lesson_completed", "closed"})
+        EXPECT_TRUE(reached(r, step)) << step;
+    for (const char* shot : {"classroom.png", "completed.png"})
+        EXPECT_TRUE(QFile::exists(r.outDir + "/" + shot)) << shot;
 }
 
 }  // namespace

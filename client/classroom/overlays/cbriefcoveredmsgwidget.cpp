@@ -95,7 +95,9 @@ CBriefCoveredMsgWidget::~CBriefCoveredMsgWidget() = default;
 
 void CBriefCoveredMsgWidget::onMainWindowPosChange(int, int) {
     if (!m_parentWindow) return;
-    move(m_parentWindow->mapToGlobal(QPoint(m_offsetX, m_offsetY)));
+    // A plain child over the window (the praise flights) keeps its place in it.
+    const QPoint offset(m_offsetX, m_offsetY);
+    move(isWindow() ? m_parentWindow->mapToGlobal(offset) : offset);
 }
 
 void CBriefCoveredMsgWidget::onCloseTimerTimeout() {

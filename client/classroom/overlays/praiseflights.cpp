@@ -10,10 +10,15 @@
 namespace PraiseFlights {
 
 CBriefCoveredMsgWidget* start(QWidget* window, const QPoint& from, const QString& praiseType,
-                              const QList<PraiseFlightTarget>& targets, bool recordMoment) {
+                              const QList<PraiseFlightTarget>& targets, bool recordMoment,
+                              bool plainChild) {
     if (targets.isEmpty()) return nullptr;
     auto* widget = new CBriefCoveredMsgWidget(CBriefCoveredMsgWidget::WidgetType_Praise, window);
     widget->setRecordWonderfulMoment(recordMoment);
+    if (plainChild) {
+        widget->setWindowFlags(widget->windowFlags() & ~(Qt::Tool | Qt::FramelessWindowHint));
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     const QMetaMethod endSignal = QMetaMethod::fromSignal(
         QOverload<bool>::of(&CBriefCoveredMsgWidget::sigEndPraiseAnimation));
     for (const PraiseFlightTarget& target : targets) {

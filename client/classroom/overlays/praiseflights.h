@@ -24,9 +24,12 @@ namespace PraiseFlights {
 
 // One praise widget over `window` with one flight per target from `from`
 // (global); null without targets. With `recordMoment` it stays after the
-// flights until the receiver of its end signal lets it go.
+// flights until the receiver of its end signal lets it go. With `plainChild`
+// it is a child of the window that lets every click through, made so before
+// its flights are placed.
 CBriefCoveredMsgWidget* start(QWidget* window, const QPoint& from, const QString& praiseType,
-                              const QList<PraiseFlightTarget>& targets, bool recordMoment);
+                              const QList<PraiseFlightTarget>& targets, bool recordMoment,
+                              bool plainChild = false);
 
 // The receiver's side with the moment flag: the praised users' picture is
 // captured and the widget goes.

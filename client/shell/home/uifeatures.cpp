@@ -10,6 +10,7 @@
 #include "session/ktvocore.h"
 #include "trackreporter.h"
 #include "uploadpixmaptask.h"
+#include "voclientglobal.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -28,10 +29,6 @@ QJsonObject parseObject(const QString& text, bool* ok) {
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     *ok = error.error == QJsonParseError::NoError && doc.isObject();
     return doc.object();
-}
-
-QRect globalRect(QWidget* widget) {
-    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
 CAulinBaseWindow* classroomWindow() {
@@ -189,7 +186,7 @@ void Uifeatures::onCoursewareOpenPlayer(QString strValue, QWidget* widget) {
         media.spareNumber = 2;
     else if (type.compare(QLatin1String("audio"), Qt::CaseInsensitive) == 0)
         media.spareNumber = 1;
-    const QRect area = globalRect(widget);
+    const QRect area = VoClientGlobal::globalRect(widget);
 
     CKtVoCore* core = CKtVoCore::instance();
     if (object.contains("pageNo") &&
@@ -235,9 +232,9 @@ void Uifeatures::onCoursewareStartMicroLessonPlayer(QString strValue, QWidget* w
     }
     media.paused = false;
     CAulinBaseWindow* window = classroomWindow();
-    const QRect limit = window ? globalRect(window) : QRect();
+    const QRect limit = window ? VoClientGlobal::globalRect(window) : QRect();
     CMediaPlayerManager* players = CMediaPlayerManager::instance();
-    players->openMicroVideo(media, globalRect(widget), limit, window);
+    players->openMicroVideo(media, VoClientGlobal::globalRect(widget), limit, window);
     players->setMicroVideoFlag(object.value("existExamTask").toBool());
     if (window) window->lowerToolWindows();
 }
