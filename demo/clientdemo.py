@@ -327,16 +327,14 @@ def click_red_button(display, place):
 
 
 def covered(display):
-    """Whether a brief covers the classroom: another of the client's windows
-    on show at the classroom window's place and size."""
+    """Whether a brief covers the classroom: its dark veil over the title bar
+    (black on an X server without a compositor)."""
     found = classroom_window(display)
     if not found:
         return False
-    env = dict(os.environ, DISPLAY=display)
-    place = window_geometry(display, found[0])
-    windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "^KtVoClient$"],
-                             env=env, capture_output=True, text=True).stdout.split()
-    return sum(window_geometry(display, w) == place for w in windows) > 1
+    x, y, width, _ = window_geometry(display, found[0])
+    colour = pixel(display, x + width // 4, y + 4)
+    return colour is not None and max(colour) < 24
 
 
 # The sign-in brief covers the classroom; its 520 x 398 view sits in the
@@ -553,7 +551,7 @@ def main():
                 # The brief of the coins comes with the answer and goes by itself.
                 if wait_until(lambda: gone() or classroom.seen("packet", "out", "ack", "sign_on"),
                               args.timeout):
-                    wait_until(lambda: gone() or covered(env["DISPLAY"]), 5)
+                    wait_until(lambda: gone() or covered(env["DISPLAY"]), 10)
                 wait_until(lambda: gone() or not covered(env["DISPLAY"]), 15)
                 wait_until(gone, 1)
                 shoot("classroom")
@@ -578,7 +576,7 @@ def main():
             if not gone() and args.role == "student" and played:
                 # The "该课程已结束" cover hides the title bar: a person leaves
                 # by its "退出课堂", then quits from the home page and confirms.
-                if (reach("left", lambda: click_red_button(env["DISPLAY"], leave_button), 20)
+                if (reach("left", lambda: click_red_button(env["DISPLAY"], leave_button))
                         and reach("home_again", lambda: service.seen("/demo/shown", 2))
                         and wait_until(lambda: gone() or quit_home(env["DISPLAY"]), 20)
                         and wait_until(lambda: gone() or confirm_quit(env["DISPLAY"]), 30)):
