@@ -148,7 +148,8 @@ io.use((socket, next) => {
 // ---- The script ----------------------------------------------------------------
 // Steps run in order: {"ack": name, "data"|"reply"} waits for that request
 // and answers it; {"answer": name, ...} answers it now or when it comes and
-// goes on; {"wait": name} waits until that request has come; {"sleep": ms};
+// goes on, with "always": true every time it comes from then on;
+// {"wait": name} waits until that request has come; {"sleep": ms};
 // {"emit": name, "args": [...]}. A request no step is left to answer gets
 // {"success": true, "data": {}}.
 
@@ -158,6 +159,7 @@ let stepIndex = 0;
 let stepTimer = null;
 let waitingFor = null;   // the request name the script waits for
 const answers = new Map(); // name -> replies of "answer" steps, for requests still to come
+const standing = new Map(); // name -> the "always" answer step, for every later request
 
 function heldNames() {
   const names = new Set();
@@ -205,7 +207,12 @@ function runSteps() {
     if (step.answer) {
       // Answers the request now or when it comes, without holding the script.
       const req = takePending(step.answer);
-      if (req) answer(req, replyOf(step));
+      if (step.always) {
+        // A state the client asks for again and again (after each
+        // init-connect): the same answer each time.
+        standing.set(step.answer, step);
+        if (req) answer(req, replyOf(step));
+      } else if (req) answer(req, replyOf(step));
       else {
         if (!answers.has(step.answer)) answers.set(step.answer, []);
         answers.get(step.answer).push(step);
@@ -263,6 +270,7 @@ io.on('connection', (socket) => {
       const queued = answers.get(name);
       if (queued && queued.length) answer(req, replyOf(queued.shift()));
       else if (heldNames().has(name)) pending.push(req);
+      else if (standing.has(name)) answer(req, replyOf(standing.get(name)));
       else answer(req, { success: true, data: {} });
     }
     if (waitingFor === name && !stepTimer) runSteps();

@@ -9,8 +9,9 @@ With a display the client is interactive: the home page lists the demo
 lesson, a click enters it and the lesson runs by the script's clock. Without
 one it runs under Xvfb in auto mode: the pages log in and enter by
 themselves, xdotool clicks what a person would (the title bar's close and its
-confirm), screenshots go to the output folder. The servers stop when the
-client exits; the exit code is the client's.
+confirm; a student signs in, leaves by the end cover's button and quits from
+the home page), screenshots go to the output folder. The servers stop when
+the client exits; the exit code is the client's.
 
     clientdemo.py --build-dir DIR [--role student|teacher] [--headless]
                   [--stop-at-home] [--out-dir DIR] [--timeout S] [-- client args]
@@ -68,6 +69,11 @@ def lesson_rules(lesson, token):
         {"match": {"method": "GET", "path": "/demo/lessons"},
          "reply": {"status": 200, "body_json": {"lessons": [
              {"title": lesson["lessonName"], "time": "现在", "enterAulin": enter}]}}},
+        # Auto mode enters once; the home page shown again after the lesson stays.
+        {"match": {"method": "GET", "path": "/demo/auto"}, "times": 1,
+         "reply": {"status": 200, "content_type": "text/plain", "body": "enter"}},
+        {"match": {"method": "GET", "path": "/demo/auto"},
+         "reply": {"status": 200, "content_type": "text/plain", "body": "stay"}},
     ]
 
 
@@ -114,9 +120,9 @@ class Service:
             if answer.get("id") == self.next_id:
                 return answer
 
-    def seen(self, path):
+    def seen(self, path, times=1):
         answer = self.command({"cmd": "requests", "since": 0})
-        return any(r.get("path") == path for r in answer.get("requests", []))
+        return sum(r.get("path") == path for r in answer.get("requests", [])) >= times
 
     def stop(self):
         try:
@@ -305,9 +311,7 @@ def stage_bar(folder):
 def click_stage_button(display, bar, button):
     x, y, width, height = bar
     q = (height - 66) // 4
-    at = (x + width // 2, y + STAGE_BUTTON_TOPS[button](q) + 11)
-    env = dict(os.environ, DISPLAY=display)
-    subprocess.run(["xdotool", "mousemove", str(at[0]), str(at[1]), "click", "1"], env=env)
+    click_at(display, x + width // 2, y + STAGE_BUTTON_TOPS[button](q) + 11)
 
 
 def teacher_stage_clicks(display, classroom, folder, reach):
@@ -331,6 +335,95 @@ def teacher_stage_clicks(display, classroom, folder, reach):
                 break
         if not reach(button, sent, 1):
             return False
+    return True
+
+
+def window_geometry(display, window):
+    env = dict(os.environ, DISPLAY=display)
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                              env=env, capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+    return tuple(int(values.get(k, 0)) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def pixel(display, x, y):
+    """The colour (r, g, b) on the screen at a point, None when unread."""
+    env = dict(os.environ, DISPLAY=display)
+    out = subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y), "-depth",
+                          "8", "txt:-"], env=env, capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        if line.startswith("0,0:") and "(" in line:
+            values = line.split("(", 1)[1].split(")", 1)[0].split(",")
+            try:
+                return tuple(int(float(v)) for v in values[:3])
+            except ValueError:
+                return None
+    return None
+
+
+def red_button_at(display, x, y):
+    """Whether one of the classroom's red buttons (#EF4C4F) is on show there."""
+    colour = pixel(display, x, y)
+    return bool(colour) and colour[0] > 200 and colour[1] < 120 and colour[2] < 120
+
+
+def click_at(display, x, y):
+    env = dict(os.environ, DISPLAY=display)
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env)
+
+
+def click_red_button(display, place):
+    """Clicks a red button of the classroom once it shows: place gives its
+    centre from the classroom window's size. False while none is there."""
+    found = classroom_window(display)
+    if not found:
+        return False
+    x, y, width, height = window_geometry(display, found[0])
+    cx, cy = place(width, height)
+    if not red_button_at(display, x + cx, y + cy):
+        return False
+    click_at(display, x + cx, y + cy)
+    return True
+
+
+def covered(display):
+    """Whether a brief covers the classroom: its dark veil over the title bar
+    (black on an X server without a compositor)."""
+    found = classroom_window(display)
+    if not found:
+        return False
+    x, y, width, _ = window_geometry(display, found[0])
+    colour = pixel(display, x + width // 4, y + 4)
+    return colour is not None and max(colour) < 24
+
+
+# The sign-in brief covers the classroom; its 520 x 398 view sits in the
+# middle, the "签到" button (110 x 44) centred 298 px below the view's top.
+def sign_in_button(width, height):
+    return width // 2, (height - 398) // 2 + 298
+
+
+# The red packet (260 x 300) in the middle of its brief, which starts below
+# the title bar.
+def red_packet(width, height):
+    return width // 2, height // 2 + 20
+
+
+# The "该课程已结束" cover: its 266 x 334 panel in the middle, the "退出课堂"
+# button (110 x 44) centred 307 px below the panel's top.
+def leave_button(width, height):
+    return width // 2, (height - 334) // 2 + 307
+
+
+# The demo home page's "退出" button: 80 x 34, 12 px from the top and 24 px
+# from the right edge of the page.
+def quit_home(display):
+    """Clicks the home page's quit button; False while no home window shows."""
+    found = classroom_window(display)
+    if not found:
+        return False
+    x, y, width, _ = window_geometry(display, found[0])
+    click_at(display, x + width - 24 - 40, y + 12 + 17)
     return True
 
 
@@ -509,7 +602,26 @@ def main():
             played = (reach("connected", lambda: classroom.seen("connect"))
                       and reach("entered", lambda: classroom.seen("packet", "out", "ack",
                                                                   "init_connect")))
-            if played:
+            if played and args.role == "student":
+                # The sign-in brief comes with the lesson's start; a person
+                # signs in.
+                if reach("sign_in_shown", lambda: click_red_button(env["DISPLAY"],
+                                                                  sign_in_button)):
+                    reach("signed_in", lambda: classroom.seen("packet", "in", "event", "sign_on"))
+                # The brief of the coins comes with the answer and goes by itself.
+                if wait_until(lambda: gone() or classroom.seen("packet", "out", "ack", "sign_on"),
+                              args.timeout):
+                    wait_until(lambda: gone() or covered(env["DISPLAY"]), 10)
+                wait_until(lambda: gone() or not covered(env["DISPLAY"]), 15)
+                wait_until(gone, 1)
+                shoot("classroom")
+                # A red packet: a person grabs it.
+                if reach("red_packet_shown", lambda: classroom.seen(
+                        "packet", "out", "event", "give_red_packet") and click_red_button(
+                            env["DISPLAY"], red_packet)):
+                    reach("grabbed", lambda: classroom.seen("packet", "in", "event",
+                                                            "grab_red_packet"))
+            elif played:
                 # A moment for the stage tiles to show the stand-in users.
                 wait_until(gone, 8)
                 shoot("classroom")
@@ -523,8 +635,17 @@ def main():
                 shoot("completed")
             elif not gone():
                 shoot("stuck")
+            if not gone() and played:
+                # The "该课程已结束" cover hides the title bar: a person leaves
+                # by its "退出课堂", then quits from the home page and confirms.
+                if (reach("left", lambda: click_red_button(env["DISPLAY"], leave_button))
+                        and reach("home_again", lambda: service.seen("/demo/shown", 2))
+                        and wait_until(lambda: gone() or quit_home(env["DISPLAY"]), 20)
+                        and wait_until(lambda: gone() or confirm_quit(env["DISPLAY"]), 30)):
+                    log("quit confirmed on the home window")
+                    result["reached"].append("closed")
             # What a person does at the end: the title bar's close, then confirm.
-            if not gone():
+            if not gone() and "closed" not in result["reached"]:
                 if wait_until(lambda: gone() or close_classroom(env["DISPLAY"]), 20) and \
                         wait_until(lambda: gone() or confirm_quit(env["DISPLAY"]), 30):
                     log("quit confirmed on the classroom")

@@ -3,13 +3,13 @@
 # it needs) and runs the local demo (demo/run-demo.sh): the loopback demo
 # service and the scripted classroom server, a demo "config/setting_core.ini"
 # with every address on 127.0.0.1, the user's folders in the build tree, then
-# the client. Without a display the demo runs under Xvfb, logs in by itself,
-# writes a screenshot of the home page to build/demo/home.png and quits; the
-# exit code is the client's. It keeps to the home page until the program
-# opens the classroom window itself (it opens the classroom's placeholder).
+# the client. Without a display the demo runs under Xvfb in auto mode: it logs
+# in, enters the demo lesson and plays it to its end, the driver clicks what a
+# person would, and the screenshots go to build/demo/; the exit code is the
+# client's.
 #
 #   scripts/run.sh [--headless] [--role student|teacher] [-- client arguments...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" --build-dir "$top/build" --target KtVoClient
-exec "$top/demo/run-demo.sh" --build-dir "$top/build" --stop-at-home "$@"
+exec "$top/demo/run-demo.sh" --build-dir "$top/build" "$@"

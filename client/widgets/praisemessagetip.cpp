@@ -3,6 +3,7 @@
 #include "toolcontrolwidget.h"
 #include "voclientglobal.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -37,6 +38,7 @@ CPraiseMessageTip::~CPraiseMessageTip() = default;
 
 void CPraiseMessageTip::showTip(const QString& text, QWidget* parent, Qt::Alignment alignment,
                                 const QPoint& offset) {
+    qInfo() << "praise tip:" << text;
     auto* tip = new CToolControlWidget<CPraiseMessageTip>(parent);
     tip->m_textLabel->setText(text);
     tip->m_target = parent;

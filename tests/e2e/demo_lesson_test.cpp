@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPair>
 #include <QProcessEnvironment>
 
 #include <map>
@@ -17,12 +18,6 @@
 #include "ktvotest.h"
 
 namespace {
-
-// The checks that follow the lesson past entering need the classroom
-// window's event handlers (class controls, group allocation, quiz, praise,
-// red packets); they are written and wait for those.
-const char* const kNeedsHandlers =
-    "needs the classroom window's event handlers for the lesson's steps";
 
 struct DemoRun {
     KtVoTest::ChildResult process;
@@ -44,25 +39,39 @@ QList<QJsonObject> readJsonLines(const QString& path) {
     return lines;
 }
 
-// One run per role and test process: the suites read it.
-const DemoRun& demoRun(const QString& role) {
+// One run per role and test process: the suites read it. The leak check
+// needs a run of its own: LeakSanitizer does not work under the strace of the
+// loopback check.
+const DemoRun& demoRun(const QString& role, bool leakCheck = false) {
     static std::map<QString, DemoRun> runs;
-    auto found = runs.find(role);
+    const QString key = leakCheck ? role + QStringLiteral("-leaks") : role;
+    auto found = runs.find(key);
     if (found != runs.end()) return found->second;
-    DemoRun& run = runs[role];
-    run.outDir = KtVoTest::binaryDir() + QStringLiteral("/e2e/") + role;
+    DemoRun& run = runs[key];
+    run.outDir = KtVoTest::binaryDir() + QStringLiteral("/e2e/") + key;
     QDir(run.outDir).removeRecursively();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // As the start-up demo: Mesa's software GL deadlocks under slow malloc stacks.
     env.insert(QStringLiteral("ASAN_OPTIONS"),
                QStringLiteral("fast_unwind_on_malloc=1:detect_leaks=0"));
+    if (leakCheck) {
+        // With fast stacks the project's suppressions cannot see into Mesa's
+        // driver, which is unloaded before the scan: the reports go to files
+        // that the leak check reads, and a report alone does not change the
+        // client's exit code.
+        QDir().mkpath(run.outDir + QStringLiteral("/sanitizer"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   QStringLiteral("fast_unwind_on_malloc=1:detect_leaks=1:exitcode=0:log_path=") +
+                       run.outDir + QStringLiteral("/sanitizer/report"));
+    }
     const int stepSeconds = KtVoTest::scaledMs(40000) / 1000;
     QStringList args = {QStringLiteral("--build-dir"), KtVoTest::binaryDir(),
                         QStringLiteral("--role"), role, QStringLiteral("--headless"),
                         QStringLiteral("--out-dir"), run.outDir, QStringLiteral("--timeout"),
                         QString::number(stepSeconds)};
     // One role is enough to watch every connect of the client.
-    if (role == QLatin1String("student")) args << QStringLiteral("--check-loopback");
+    if (role == QLatin1String("student") && !leakCheck)
+        args << QStringLiteral("--check-loopback");
     run.process = KtVoTest::runProgram(KtVoTest::sourceDir() + QStringLiteral("/demo/run-demo.sh"),
                                        args, env, 8 * 60000);
     QFile result(run.outDir + QStringLiteral("/result.json"));
@@ -108,6 +117,44 @@ bool requested(const DemoRun& run, const QString& path) {
     for (const QJsonObject& r : run.requests)
         if (r.value("path") == path) return true;
     return false;
+}
+
+// The tracking events the client reported to the demo service, in order,
+// each as its id and its parameters.
+QList<QPair<QString, QJsonObject>> trackedEvents(const DemoRun& run) {
+    QList<QPair<QString, QJsonObject>> events;
+    for (const QJsonObject& r : run.requests) {
+        if (r.value("path") != "/tracker/recordBatch") continue;
+        const QJsonArray batch = QJsonDocument::fromJson(r.value("body").toString().toUtf8()).array();
+        for (const QJsonValue& e : batch) {
+            const QJsonObject event = e.toObject();
+            const QJsonObject ep =
+                QJsonDocument::fromJson(event.value("ep").toString().toUtf8()).object();
+            const QJsonObject params =
+                QJsonDocument::fromJson(ep.value("event_param").toString().toUtf8()).object();
+            events.append({event.value("eid").toString(), params});
+        }
+    }
+    return events;
+}
+
+bool tracked(const DemoRun& run, const QString& id) {
+    for (const auto& e : trackedEvents(run))
+        if (e.first == id) return true;
+    return false;
+}
+
+// The record's packet names of one direction after the first packet named
+// `after` (of any direction), in order.
+QStringList packetsAfter(const DemoRun& run, const QString& after, const QString& dir) {
+    QStringList names;
+    bool seen = false;
+    for (const QJsonObject& r : run.record) {
+        if (r.value("ev") != "packet") continue;
+        if (seen && r.value("dir") == dir) names << r.value("name").toString();
+        seen = seen || r.value("name") == after;
+    }
+    return names;
 }
 
 class DemoLesson : public ::testing::Test {
@@ -192,7 +239,6 @@ TEST_F(DemoLessonStudentXvfb, EveryConnectOfTheClientGoesToTheLoopback) {
 }
 
 TEST_F(DemoLessonStudentXvfb, EnteringAsksInOrder) {
-    GTEST_SKIP() << kNeedsHandlers;
     const QStringList in = packets(run(), "in", "event");
     const QStringList order = {"group_allocate_status", "init_connect", "lecturer_status",
                                "current_activity", "current_user_connect"};
@@ -205,10 +251,11 @@ TEST_F(DemoLessonStudentXvfb, EnteringAsksInOrder) {
 }
 
 TEST_F(DemoLessonStudentXvfb, TheLessonPlaysToItsEndAndTheClientQuitsCleanly) {
-    GTEST_SKIP() << kNeedsHandlers;
     const DemoRun& r = run();
     EXPECT_EQ(r.process.exitCode, 0) << r.output().toStdString();
-    for (const char* step : {"entered", "lesson_completed", "closed"})
+    EXPECT_EQ(r.result.value("client_exit").toInt(-1), 0);
+    // The driver left by the end cover and quit from the home page.
+    for (const char* step : {"entered", "lesson_completed", "left", "home_again", "closed"})
         EXPECT_TRUE(reached(r, step)) << step;
     for (const char* shot : {"classroom.png", "completed.png"})
         EXPECT_TRUE(QFile::exists(r.outDir + "/" + shot)) << shot;
@@ -220,6 +267,100 @@ TEST_F(DemoLessonStudentXvfb, TheLessonPlaysToItsEndAndTheClientQuitsCleanly) {
     EXPECT_TRUE(in.contains("grab_red_packet"));
     const QJsonObject leave = firstPacket(r, "in", "normal_disconnect");
     EXPECT_TRUE(QJsonDocument(leave.value("args").toArray()).toJson().contains("LESSON_COMPLETED"));
+}
+
+// The stand-in joined the room, the lecturer's video came and every stage
+// tile (the own one, the other table student and the wall) showed frames.
+TEST_F(DemoLessonStudentXvfb, TheStandInJoinsAndEveryTileShowsFrames) {
+    const DemoRun& r = run();
+    EXPECT_TRUE(clientLogHas(r, "onJoinChannelSuccess(880001,10002,")) << "the own join";
+    for (const char* uid : {"10001", "10003", "10004"})
+        EXPECT_TRUE(clientLogHas(r, QStringLiteral("demo user %1 joins").arg(uid))) << uid;
+    for (const char* uid : {"10002", "10003", "10004"})
+        EXPECT_TRUE(clientLogHas(r, QStringLiteral("tile shows the first frame of \"%1\"").arg(uid)))
+            << "stage tile " << uid;
+    bool lecturerVideo = false;
+    for (const auto& e : trackedEvents(r))
+        lecturerVideo = lecturerVideo || (e.first == "video_pull_success" &&
+                                          e.second.value("uid").toString() == "10001");
+    EXPECT_TRUE(lecturerVideo) << "no frame of the lecturer's video";
+    EXPECT_TRUE(QFile::exists(r.outDir + "/classroom.png"));
+}
+
+// Each step of the script reached the classroom as a person sees it.
+TEST_F(DemoLessonStudentXvfb, TheLessonsStepsReachTheClassroom) {
+    const DemoRun& r = run();
+    // Sign-in: the brief showed, its click sent "sign_on".
+    EXPECT_TRUE(reached(r, "sign_in_shown"));
+    EXPECT_TRUE(packets(r, "in", "event").contains("sign_on"));
+    EXPECT_TRUE(tracked(r, "rsgon"));
+    // The lesson's start: a zuvevozg init-connect, then the board's data.
+    EXPECT_TRUE(clientLogHas(r, "socket request: init_connect bZuvevozgRequest: true"));
+    const QStringList afterStart = packetsAfter(r, "start_lesson", "in");
+    const int init = afterStart.indexOf("init_connect");
+    EXPECT_GE(init, 0);
+    EXPECT_GT(afterStart.indexOf("current_whiteboard_data", init), init);
+    // The quiz reached the answer panel's stand-in and was tracked.
+    EXPECT_TRUE(clientLogHas(r, "CAnswerMachineManager::showAnswerPanel"));
+    EXPECT_TRUE(tracked(r, "pptastart"));
+    // The red packet was queued, grabbed, and its coins shown.
+    EXPECT_TRUE(tracked(r, "rrrdp"));
+    EXPECT_TRUE(reached(r, "grabbed"));
+    EXPECT_TRUE(tracked(r, "rprp"));
+}
+
+// The sanitizer reports of the client's run: no error, and no leak with a
+// frame of a module still loaded (the project's suppressions cover the system
+// libraries; what stays is the unloaded GL driver's set-up).
+TEST_F(DemoLessonStudentXvfb, EveryPayloadIsFreed) {
+    const DemoRun& r = demoRun(role(), true);
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    // The lesson played to its end, so every step's payloads went through.
+    ASSERT_TRUE(reached(r, "lesson_completed")) << r.output().toStdString();
+    EXPECT_EQ(r.result.value("client_exit").toInt(-1), 0) << r.output().toStdString();
+    QStringList leaks;
+    QStringList errors;
+    QDirIterator it(r.outDir + QStringLiteral("/sanitizer"), QDir::Files);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        QString leak;
+        bool known = false;
+        const auto endLeak = [&] {
+            if (!leak.isEmpty() && known) leaks << leak;
+            leak.clear();
+            known = false;
+        };
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.contains(QLatin1String("ERROR: AddressSanitizer")) ||
+                trimmed.contains(QLatin1String("has encountered a fatal error")) ||
+                trimmed.contains(QLatin1String("runtime error:")))
+                errors << trimmed;
+            if (trimmed.startsWith(QLatin1String("Direct leak")) ||
+                trimmed.startsWith(QLatin1String("Indirect leak"))) {
+                endLeak();
+                leak = trimmed;
+            } else if (!leak.isEmpty() && trimmed.startsWith(QLatin1Char('#'))) {
+                leak += QLatin1Char('\n') + trimmed;
+                // Frame 0 is the allocator itself.
+                if (!trimmed.startsWith(QLatin1String("#0 ")) &&
+                    !trimmed.endsWith(QLatin1String("(<unknown module>)")))
+                    known = true;
+            } else if (trimmed.isEmpty()) {
+                endLeak();
+            }
+        }
+        endLeak();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(leaks.isEmpty()) << leaks.join(QLatin1String("\n\n")).toStdString();
+}
+
+TEST_F(DemoLessonStudentXvfb, ThePraiseTipReadsAThumbUp) {
+    const DemoRun& r = run();
+    EXPECT_TRUE(clientLogHas(r, QStringLiteral("praise tip: \"你获得了一个大拇指\"")));
 }
 
 TEST_F(DemoLessonTeacherXvfb, LogsInAndEntersByItself) {
@@ -256,8 +397,7 @@ TEST_F(DemoLessonTeacherXvfb, MuteAllAndPraiseAllSendOneRequestEach) {
 
 TEST_F(DemoLessonTeacherXvfb, TheLessonPlaysToItsEndAndTheClientQuitsCleanly) {
     // The lesson's end covers the whole window, its title bar too: the
-    // driver's way out of that cover is the student run's, shared by both.
-    GTEST_SKIP() << "needs the driver's exit from the lesson-completed cover";
+    // driver leaves by the cover's own button, as in the student run.
     const DemoRun& r = run();
     EXPECT_EQ(r.process.exitCode, 0) << r.output().toStdString();
     for (const char* step : {"entered", "lesson_completed", "closed"})

@@ -455,6 +455,8 @@ void CCameraDisplayWidget::renderVideoFrame(const QString& userId, const QImage&
     if (m_frameView) m_frameView->setImage(frame);
     if (m_waitingFirstFrame && !frame.isNull()) {
         m_waitingFirstFrame = false;
+        // Once per tile: the sign that its user's video reached it.
+        qInfo() << "tile shows the first frame of" << m_userInfo.userId << frame.size();
         if (m_frameView) m_frameView->show();
         if (!m_firstImageNoticeOff) scheduleFirstImageNotice();
     }
