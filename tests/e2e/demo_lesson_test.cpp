@@ -39,16 +39,16 @@ QList<QJsonObject> readJsonLines(const QString& path) {
     return lines;
 }
 
-// One run per role and test process: the suites read it. The leak check
-// needs a run of its own: LeakSanitizer does not work under the strace of the
-// loopback check.
-const DemoRun& demoRun(const QString& role, bool leakCheck = false) {
+// One run per role and test process: the suites read it. The student's run
+// is leak-checked, the teacher's watched by strace for the loopback check:
+// LeakSanitizer does not work under strace.
+const DemoRun& demoRun(const QString& role) {
     static std::map<QString, DemoRun> runs;
-    const QString key = leakCheck ? role + QStringLiteral("-leaks") : role;
-    auto found = runs.find(key);
+    auto found = runs.find(role);
     if (found != runs.end()) return found->second;
-    DemoRun& run = runs[key];
-    run.outDir = KtVoTest::binaryDir() + QStringLiteral("/e2e/") + key;
+    DemoRun& run = runs[role];
+    const bool leakCheck = role == QLatin1String("student");
+    run.outDir = KtVoTest::binaryDir() + QStringLiteral("/e2e/") + role;
     QDir(run.outDir).removeRecursively();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // As the start-up demo: Mesa's software GL deadlocks under slow malloc stacks.
@@ -70,8 +70,7 @@ const DemoRun& demoRun(const QString& role, bool leakCheck = false) {
                         QStringLiteral("--out-dir"), run.outDir, QStringLiteral("--timeout"),
                         QString::number(stepSeconds)};
     // One role is enough to watch every connect of the client.
-    if (role == QLatin1String("student") && !leakCheck)
-        args << QStringLiteral("--check-loopback");
+    if (!leakCheck) args << QStringLiteral("--check-loopback");
     run.process = KtVoTest::runProgram(KtVoTest::sourceDir() + QStringLiteral("/demo/run-demo.sh"),
                                        args, env, 8 * 60000);
     QFile result(run.outDir + QStringLiteral("/result.json"));
@@ -232,12 +231,6 @@ TEST_F(DemoLessonStudentXvfb, TheServersStopAndTheTokenStaysOutOfTheLogs) {
     checkCleanEnd();
 }
 
-TEST_F(DemoLessonStudentXvfb, EveryConnectOfTheClientGoesToTheLoopback) {
-    const DemoRun& r = run();
-    ASSERT_TRUE(r.result.contains("outside_connects")) << r.output().toStdString();
-    EXPECT_EQ(r.result.value("outside_connects").toInt(-1), 0) << r.output().toStdString();
-}
-
 TEST_F(DemoLessonStudentXvfb, EnteringAsksInOrder) {
     const QStringList in = packets(run(), "in", "event");
     const QStringList order = {"group_allocate_status", "init_connect", "lecturer_status",
@@ -313,7 +306,7 @@ TEST_F(DemoLessonStudentXvfb, TheLessonsStepsReachTheClassroom) {
 // frame of a module still loaded (the project's suppressions cover the system
 // libraries; what stays is the unloaded GL driver's set-up).
 TEST_F(DemoLessonStudentXvfb, EveryPayloadIsFreed) {
-    const DemoRun& r = demoRun(role(), true);
+    const DemoRun& r = run();
     ASSERT_TRUE(r.process.finished) << r.output().toStdString();
     // The lesson played to its end, so every step's payloads went through.
     ASSERT_TRUE(reached(r, "lesson_completed")) << r.output().toStdString();
@@ -404,6 +397,12 @@ TEST_F(DemoLessonTeacherXvfb, TheLessonPlaysToItsEndAndTheClientQuitsCleanly) {
         EXPECT_TRUE(reached(r, step)) << step;
     for (const char* shot : {"classroom.png", "completed.png"})
         EXPECT_TRUE(QFile::exists(r.outDir + "/" + shot)) << shot;
+}
+
+TEST_F(DemoLessonTeacherXvfb, EveryConnectOfTheClientGoesToTheLoopback) {
+    const DemoRun& r = run();
+    ASSERT_TRUE(r.result.contains("outside_connects")) << r.output().toStdString();
+    EXPECT_EQ(r.result.value("outside_connects").toInt(-1), 0) << r.output().toStdString();
 }
 
 }  // namespace
