@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <iterator>
 #include <memory>
 
 using namespace TilesTest;
@@ -182,15 +183,22 @@ TEST_F(TileMirrorBeauty, TheOpenGLVersionDecidesBetweenPanelAndWarning) {
         {"3.2.1", true, true},
         {"4.5 (Compatibility Profile) Mesa 22.3.6", true, false},
     };
+    // Each row in a fresh process, the rows side by side.
+    QList<KtVoTest::ChildSpec> children;
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.version);
         QProcessEnvironment env;
         env.insert(QStringLiteral("KTVO_GL_VERSION"), QString::fromLatin1(row.version));
         env.insert(QStringLiteral("KTVO_EXPECT_PANEL"), row.panel ? "1" : "0");
         env.insert(QStringLiteral("KTVO_BEAUTY_KEY"), row.keyPresent ? "1" : "0");
-        const KtVoTest::ChildResult c =
-            KtVoTest::runChild(QStringLiteral("TileMirrorBeauty.DISABLED_OneVersion"),
-                               QStringLiteral("gl"), env, 60000);
+        children.append({QStringLiteral("TileMirrorBeauty.DISABLED_OneVersion"),
+                         QStringLiteral("gl"), env});
+    }
+    const QList<KtVoTest::ChildResult> results = KtVoTest::runChildren(children, 60000);
+    ASSERT_EQ(results.size(), int(std::size(rows)));
+    for (int i = 0; i < results.size(); ++i) {
+        const Row& row = rows[i];
+        const KtVoTest::ChildResult& c = results[i];
+        SCOPED_TRACE(row.version);
         EXPECT_EQ(c.exitCode, 0) << c.out.toStdString() << c.err.toStdString();
         EXPECT_TRUE(c.out.contains("[  PASSED  ] 1 test")) << c.out.toStdString();
     }

@@ -1,13 +1,17 @@
 #include "ktvotest.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <vector>
 
 namespace KtVoTest {
 
@@ -71,6 +75,68 @@ ChildResult runProgram(const QString& program, const QStringList& args,
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+QList<ChildResult> runChildren(const QList<ChildSpec>& children, int timeoutMs, int parallel) {
+    QList<ChildResult> results;
+    for (int i = 0; i < children.size(); ++i) results.append(ChildResult());
+    // Output goes to files: a full pipe would stall a child nobody reads yet.
+    QTemporaryDir outDir(QDir::tempPath() + "/ktvo-children-XXXXXX");
+    struct Running {
+        int index;
+        std::unique_ptr<QProcess> process;
+        QElapsedTimer clock;
+    };
+    std::vector<Running> running;
+    const qint64 ceiling = scaledMs(timeoutMs);
+    auto collect = [&](Running& r, bool finished) {
+        ChildResult& result = results[r.index];
+        result.finished = finished;
+        result.exitCode = r.process->exitCode();
+        result.crashed = r.process->exitStatus() == QProcess::CrashExit;
+        QFile out(outDir.filePath(QString("%1.out").arg(r.index)));
+        if (out.open(QIODevice::ReadOnly)) result.out = out.readAll();
+        QFile err(outDir.filePath(QString("%1.err").arg(r.index)));
+        if (err.open(QIODevice::ReadOnly)) result.err = err.readAll();
+    };
+    int next = 0;
+    while (next < children.size() || !running.empty()) {
+        while (next < children.size() && static_cast<int>(running.size()) < std::max(1, parallel)) {
+            const int index = next++;
+            const ChildSpec& spec = children.at(index);
+            const QString root = tempRoot() + QString("/child-%1").arg(index);
+            QDir().mkpath(root);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("KTVO_TEST_CHILD", spec.role);
+            env.insert("KTVO_TEST_KEEP_ROOT", root);
+            for (const QString& k : spec.extraEnv.keys()) env.insert(k, spec.extraEnv.value(k));
+            Running r{index, std::make_unique<QProcess>(), QElapsedTimer()};
+            r.process->setProcessEnvironment(env);
+            r.process->setStandardOutputFile(outDir.filePath(QString("%1.out").arg(index)));
+            r.process->setStandardErrorFile(outDir.filePath(QString("%1.err").arg(index)));
+            r.process->start(QCoreApplication::applicationFilePath(),
+                             {"--gtest_filter=" + spec.testFilter, "--gtest_also_run_disabled_tests"});
+            results[index].started = r.process->waitForStarted(scaledMs(10000));
+            if (!results[index].started) continue;
+            r.clock.start();
+            running.push_back(std::move(r));
+        }
+        for (auto it = running.begin(); it != running.end();) {
+            QProcess& p = *it->process;
+            const bool done = p.state() == QProcess::NotRunning || p.waitForFinished(10);
+            if (!done && it->clock.elapsed() < ceiling) {
+                ++it;
+                continue;
+            }
+            if (!done) {
+                p.kill();
+                p.waitForFinished(5000);
+            }
+            collect(*it, done);
+            it = running.erase(it);
+        }
+    }
+    return results;
 }
 
 ChildResult runChild(const QString& testFilter, const QString& role,

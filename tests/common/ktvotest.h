@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,21 @@ struct ChildResult {
 ChildResult runChild(const QString& testFilter, const QString& role,
                      const QProcessEnvironment& extraEnv = QProcessEnvironment(),
                      int timeoutMs = 30000);
+
+// One child of runChildren(): a test (gtest filter), its role, extra environment.
+struct ChildSpec {
+    QString testFilter;
+    QString role;
+    QProcessEnvironment extraEnv;
+};
+
+// Runs independent children side by side, at most `parallel` at a time, for
+// the rows of a table that each need a fresh process. Each child gets its own
+// temporary root (tempRoot()/child-<n>: XDG folders and program folder), so
+// children never share a file; each one's ceiling (scaled) runs from its own
+// start. The results come in the order of `children`.
+QList<ChildResult> runChildren(const QList<ChildSpec>& children, int timeoutMs = 30000,
+                               int parallel = 4);
 
 // The role the test runs as in a child, or empty in the parent.
 QString childRole();

@@ -11,8 +11,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <thread>
 
 extern char** environ;
@@ -166,6 +170,52 @@ bool makePki(const std::string& dir, const std::string& region, Pki& out, std::s
     return true;
 }
 
+namespace {
+
+// The certificates are made once per process and region (four openssl runs);
+// every server gets copies in its own folder.
+bool copyPki(const std::string& dir, const std::string& region, Pki& out, std::string& why) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string> made;  // region -> folder
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = made.find(region);
+    if (it == made.end()) {
+        char folder[] = "/tmp/ktvo-oss-pki-XXXXXX";
+        if (!::mkdtemp(folder)) {
+            why = "cannot make a folder for the test certificates";
+            return false;
+        }
+        Pki first;
+        if (!makePki(folder, region, first, why)) {
+            std::filesystem::remove_all(folder);
+            return false;
+        }
+        if (made.empty())
+            std::atexit([] {
+                std::error_code ignored;
+                for (const auto& entry : made) std::filesystem::remove_all(entry.second, ignored);
+            });
+        it = made.emplace(region, folder).first;
+    }
+    for (const char* name : {"ca.pem", "ca.key", "other-ca.pem", "other-ca.key", "server.pem",
+                             "server.key"}) {
+        std::error_code error;
+        std::filesystem::copy_file(it->second + "/" + name, dir + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error) {
+            why = std::string("cannot copy the test certificate ") + name + ": " + error.message();
+            return false;
+        }
+    }
+    out.caCert = dir + "/ca.pem";
+    out.serverCert = dir + "/server.pem";
+    out.serverKey = dir + "/server.key";
+    out.otherCaCert = dir + "/other-ca.pem";
+    return true;
+}
+
+}  // namespace
+
 OssServer::~OssServer() {
     stop();
 }
@@ -186,7 +236,7 @@ bool OssServer::start(const Options& options, std::string& why) {
     ::mkdir(options.workDir.c_str(), 0700);
     ::mkdir(pkiDir.c_str(), 0700);
     ::mkdir(storeDir.c_str(), 0700);
-    if (!makePki(pkiDir, options.region, m_pki, why)) return false;
+    if (!copyPki(pkiDir, options.region, m_pki, why)) return false;
     std::string creds = "[";
     for (std::size_t i = 0; i < options.creds.size(); ++i) {
         const Credential& c = options.creds[i];

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "config.h"
 #include "ktvotest.h"
@@ -207,9 +208,16 @@ TEST_F(PlayerCommonTest, OpenGLChoiceTable) {
     QProcessEnvironment env;
     env.insert("QT_OPENGL", "");
     env.insert("QT_ANGLE_PLATFORM", "");
-    for (const Row& r : rows) {
-        const QString role = QString("gl:%1|%2|%3").arg(r.glopt, r.appname, r.config);
-        const auto child = KtVoTest::runChild("PlayerCommonTest.OpenGLChoiceTable", role, env);
+    // The rows are independent: their children run side by side.
+    QList<KtVoTest::ChildSpec> children;
+    for (const Row& r : rows)
+        children.append({"PlayerCommonTest.OpenGLChoiceTable",
+                         QString("gl:%1|%2|%3").arg(r.glopt, r.appname, r.config), env});
+    const QList<KtVoTest::ChildResult> results = KtVoTest::runChildren(children);
+    ASSERT_EQ(results.size(), int(std::size(rows)));
+    for (int i = 0; i < results.size(); ++i) {
+        const Row& r = rows[i];
+        const KtVoTest::ChildResult& child = results[i];
         ASSERT_TRUE(child.finished) << r.appname;
         EXPECT_EQ(child.exitCode, 0) << r.appname << child.err.toStdString();
         const QString out = QString::fromUtf8(child.out);

@@ -42,10 +42,9 @@ QString md5(const QByteArray& bytes) {
 
 World::World() = default;
 
-World::~World() {
-    oss.stop();
-    service.stop();
-}
+// The credential service goes back to its pool for the next case (reset
+// there); the storage server keeps its store in this case's folder.
+World::~World() { oss.stop(); }
 
 bool World::start(QString* why) {
     m_workDir = KtVoTest::tempRoot() + QStringLiteral("/servers");

@@ -26,8 +26,8 @@ TEST(OpenGLCheck, VersionLowerPartByPart) {
 }
 
 TEST(OpenGLCheck, OnlyAStudentInstallationBelowTwoIsInsufficient) {
-    // The version is read once per process: each case in a fresh one.
-    const QString program = KtVoTest::tempRoot() + QStringLiteral("/install/KtVoClient");
+    // The version is read once per process: each case in a fresh one, the
+    // rows side by side, each with an installation folder of its own.
     struct Row {
         const char* what;
         const char* role;  // null: no settings file
@@ -44,19 +44,26 @@ TEST(OpenGLCheck, OnlyAStudentInstallationBelowTwoIsInsufficient) {
         {"role in another case", "student", "1.1.0", true},
         {"no settings file", nullptr, "1.1.0", true},
     };
+    QList<KtVoTest::ChildSpec> children;
+    int n = 0;
     for (const Row& r : rows) {
-        QDir(KtVoTest::tempRoot() + "/install").removeRecursively();
-        QDir().mkpath(KtVoTest::tempRoot() + "/install/config");
+        const QString install = KtVoTest::tempRoot() + QStringLiteral("/install%1").arg(n++);
+        QDir().mkpath(install + "/config");
         if (r.role) {
-            QSettings s(KtVoTest::tempRoot() + "/install/config/setting_core.ini", QSettings::IniFormat);
+            QSettings s(install + "/config/setting_core.ini", QSettings::IniFormat);
             s.setValue("login/role", QString::fromUtf8(r.role));
         }
         QProcessEnvironment env;
         env.insert(QStringLiteral("KTVO_GL_VERSION"), QString::fromUtf8(r.driver));
         env.insert(QStringLiteral("KTVO_EXPECT_SUFFICIENT"), r.sufficient ? "1" : "0");
-        env.insert(QStringLiteral("KTVO_PROGRAM"), program);
-        const KtVoTest::ChildResult c = KtVoTest::runChild(
-            QStringLiteral("OpenGLCheck.DISABLED_OneCase"), QStringLiteral("gl"), env);
+        env.insert(QStringLiteral("KTVO_PROGRAM"), install + QStringLiteral("/KtVoClient"));
+        children.append({QStringLiteral("OpenGLCheck.DISABLED_OneCase"), QStringLiteral("gl"), env});
+    }
+    const QList<KtVoTest::ChildResult> results = KtVoTest::runChildren(children);
+    ASSERT_EQ(results.size(), n);
+    for (int i = 0; i < n; ++i) {
+        const Row& r = rows[i];
+        const KtVoTest::ChildResult& c = results[i];
         EXPECT_EQ(c.exitCode, 0) << r.what << "\n" << c.out.toStdString();
         EXPECT_TRUE(c.out.contains("[  PASSED  ] 1 test")) << r.what;
     }
