@@ -234,6 +234,9 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
                   r.teacherProperties)
             << qPrintable(paths.join(','));
         EXPECT_TRUE(paths.contains(QStringLiteral("/vo-corvel/outer/goods/window/config")));
+        // The answer handled: the board's state is asked for last. Until then
+        // a late answer would ask inside the repeated request's window.
+        ASSERT_TRUE(waitServerEvent("current_whiteboard_data", mark));
 
         // A repeated request loads no page and asks for nothing more.
         const size_t againSent = serverMark();
