@@ -337,9 +337,12 @@ TEST_F(DemoLessonStudentXvfb, EveryPayloadIsFreed) {
                 leak = trimmed;
             } else if (!leak.isEmpty() && trimmed.startsWith(QLatin1Char('#'))) {
                 leak += QLatin1Char('\n') + trimmed;
-                // Frame 0 is the allocator itself.
+                // Frame 0 is the allocator itself. A frame of an unloaded
+                // module shows as unknown, or at times as an offset past the
+                // sanitizer's own library, which allocates nothing of ours.
                 if (!trimmed.startsWith(QLatin1String("#0 ")) &&
-                    !trimmed.endsWith(QLatin1String("(<unknown module>)")))
+                    !trimmed.endsWith(QLatin1String("(<unknown module>)")) &&
+                    !trimmed.contains(QLatin1String("/libasan.so")))
                     known = true;
             } else if (trimmed.isEmpty()) {
                 endLeak();

@@ -1,5 +1,7 @@
 #include "corerequests_testutil.h"
 
+#include <QCoreApplication>
+
 #include "sioevents.h"
 
 #include <atomic>
@@ -150,6 +152,9 @@ void CoreRequestsTest::settle() {
     impl()->emitEvent(kSettle, nullptr,
                       [answered](const sio::message::list&) { answered->store(true); });
     ASSERT_TRUE(eventually([&] { return answered->load(); }, 5000ms)) << "no settle answer";
+    // What the earlier answers posted to this thread was posted before the
+    // settle answer came: one more pass delivers it.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 }  // namespace KtVoSocketTest
