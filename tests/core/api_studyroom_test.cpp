@@ -127,7 +127,8 @@ TEST_F(ApiStudyRoom, BodyValues) {
     EXPECT_EQ(
         QJsonDocument(body["lessonItemSnapshotDtos"].toArray()).toJson(QJsonDocument::Compact),
         R"([{"joinLessonId":5},{"joinLessonId":-1},{"joinLessonId":12}])");
-    for (const char* hidden : {"name-5", "v.test", "img", "61"})
+    // The duration as a value (":61"): the bare digits can be in the timestamp.
+    for (const char* hidden : {"name-5", "v.test", "img", ":61"})
         EXPECT_FALSE(s["body"].toString().contains(hidden)) << hidden;
 }
 
