@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <cstdlib>
 #include <memory>
 
 #include <xcb/xcb.h>
@@ -70,13 +71,23 @@ TEST(ShellGrabXvfb, AWindowNotGrabbableByItsIdFallsBackToTheScreenArea) {
     // can copy from, while Qt still holds it.
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
     ASSERT_FALSE(xcb_connection_has_error(x));
-    xcb_destroy_window(x, static_cast<xcb_window_t>(window->winId()));
+    // Qt may not have sent the window to the server yet: a destroy that
+    // came first would leave it to be made and mapped afterwards.
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    ASSERT_TRUE(WidgetTest::waitUntil([&] {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, id), nullptr), &std::free);
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    })) << "the window was never mapped";
+    xcb_destroy_window(x, id);
     xcb_flush(x);
     xcb_disconnect(x);
+    std::string seen;
     ASSERT_TRUE(WidgetTest::waitUntil([&] {
         const QImage screen = ScreenShot::grabScreenRect(QRect(60, 60, 240, 160)).toImage();
-        return !screen.isNull() && WidgetTest::colourAt(screen, QPoint(120, 80)) == "#CC3333";
-    }));
+        seen = screen.isNull() ? "no picture" : WidgetTest::colourAt(screen, QPoint(120, 80));
+        return seen == "#CC3333";
+    })) << "the screen shows " << seen;
 
     KtVoTest::LogCapture log;
     const QString path = VoClientGlobal::grabWindowImage(window.get());
