@@ -61,6 +61,15 @@ TEST_F(TileMedia, StandInUsersFramesAndLevelsReachOnlyTheirTiles) {
 
     CKtAgoraControl* bridge = CKtAgoraControl::instance();
     QObject context;
+    // The engine's threads stop before the slots' context and the tiles go:
+    // a frame posted to a context being destroyed leaks its slot.
+    struct StopEngine {
+        ~StopEngine() {
+            CKtAgoraControl::instance()->quit();
+            EXPECT_TRUE(KtRtcTest::waitForEngineThreads(KtVoTest::scaledMs(10000)));
+            drain();
+        }
+    } stopEngine;
     QObject::connect(bridge, &CKtAgoraControl::sigAgoraImageRender, &context,
                      [&](uint uid, const QImage& image) {
                          for (auto& t : tiles) t->renderVideoFrame(QString::number(uid), image);
