@@ -77,6 +77,24 @@ ChildResult runProgram(const QString& program, const QStringList& args,
     return r;
 }
 
+namespace {
+
+// This test binary again, running one filter as a child of the given role.
+QProcessEnvironment childEnvironment(const QString& role, const QString& keepRoot,
+                                     const QProcessEnvironment& extraEnv) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KTVO_TEST_CHILD", role);
+    env.insert("KTVO_TEST_KEEP_ROOT", keepRoot);
+    for (const QString& k : extraEnv.keys()) env.insert(k, extraEnv.value(k));
+    return env;
+}
+
+QStringList childArguments(const QString& testFilter) {
+    return {"--gtest_filter=" + testFilter, "--gtest_also_run_disabled_tests"};
+}
+
+}  // namespace
+
 QList<ChildResult> runChildren(const QList<ChildSpec>& children, int timeoutMs, int parallel) {
     QList<ChildResult> results;
     for (int i = 0; i < children.size(); ++i) results.append(ChildResult());
@@ -106,16 +124,11 @@ QList<ChildResult> runChildren(const QList<ChildSpec>& children, int timeoutMs, 
             const ChildSpec& spec = children.at(index);
             const QString root = tempRoot() + QString("/child-%1").arg(index);
             QDir().mkpath(root);
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("KTVO_TEST_CHILD", spec.role);
-            env.insert("KTVO_TEST_KEEP_ROOT", root);
-            for (const QString& k : spec.extraEnv.keys()) env.insert(k, spec.extraEnv.value(k));
             Running r{index, std::make_unique<QProcess>(), QElapsedTimer()};
-            r.process->setProcessEnvironment(env);
+            r.process->setProcessEnvironment(childEnvironment(spec.role, root, spec.extraEnv));
             r.process->setStandardOutputFile(outDir.filePath(QString("%1.out").arg(index)));
             r.process->setStandardErrorFile(outDir.filePath(QString("%1.err").arg(index)));
-            r.process->start(QCoreApplication::applicationFilePath(),
-                             {"--gtest_filter=" + spec.testFilter, "--gtest_also_run_disabled_tests"});
+            r.process->start(QCoreApplication::applicationFilePath(), childArguments(spec.testFilter));
             results[index].started = r.process->waitForStarted(scaledMs(10000));
             if (!results[index].started) continue;
             r.clock.start();
@@ -141,13 +154,8 @@ QList<ChildResult> runChildren(const QList<ChildSpec>& children, int timeoutMs, 
 
 ChildResult runChild(const QString& testFilter, const QString& role,
                      const QProcessEnvironment& extraEnv, int timeoutMs) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KTVO_TEST_CHILD", role);
-    env.insert("KTVO_TEST_KEEP_ROOT", tempRoot());
-    for (const QString& k : extraEnv.keys()) env.insert(k, extraEnv.value(k));
-    return runProgram(QCoreApplication::applicationFilePath(),
-                      {"--gtest_filter=" + testFilter, "--gtest_also_run_disabled_tests"}, env,
-                      timeoutMs);
+    return runProgram(QCoreApplication::applicationFilePath(), childArguments(testFilter),
+                      childEnvironment(role, tempRoot(), extraEnv), timeoutMs);
 }
 
 }  // namespace KtVoTest
