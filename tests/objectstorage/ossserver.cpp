@@ -126,6 +126,20 @@ bool runTool(const std::vector<std::string>& argv, int timeoutMs, std::string* o
     return waitChild(pid, timeoutMs) == 0;
 }
 
+namespace {
+
+// The files of a test PKI in a folder.
+Pki pkiIn(const std::string& dir) {
+    Pki pki;
+    pki.caCert = dir + "/ca.pem";
+    pki.serverCert = dir + "/server.pem";
+    pki.serverKey = dir + "/server.key";
+    pki.otherCaCert = dir + "/other-ca.pem";
+    return pki;
+}
+
+}  // namespace
+
 bool makePki(const std::string& dir, const std::string& region, Pki& out, std::string& why) {
     const std::string ec = "ec_paramgen_curve:prime256v1";
     auto ca = [&](const std::string& name, const std::string& cn) {
@@ -163,10 +177,7 @@ bool makePki(const std::string& dir, const std::string& region, Pki& out, std::s
         why = "openssl could not make the server certificate";
         return false;
     }
-    out.caCert = dir + "/ca.pem";
-    out.serverCert = dir + "/server.pem";
-    out.serverKey = dir + "/server.key";
-    out.otherCaCert = dir + "/other-ca.pem";
+    out = pkiIn(dir);
     return true;
 }
 
@@ -207,10 +218,7 @@ bool copyPki(const std::string& dir, const std::string& region, Pki& out, std::s
             return false;
         }
     }
-    out.caCert = dir + "/ca.pem";
-    out.serverCert = dir + "/server.pem";
-    out.serverKey = dir + "/server.key";
-    out.otherCaCert = dir + "/other-ca.pem";
+    out = pkiIn(dir);
     return true;
 }
 
