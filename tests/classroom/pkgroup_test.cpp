@@ -28,6 +28,14 @@ protected:
         EXPECT_NE(help, nullptr);
         return help;
     }
+    // A window of the role with PK 9 standing in the phase.
+    CVideoPKManager* windowWithPk(Role role, CVideoPKManager::Phase phase) {
+        offlineWindow(role);
+        CVideoPKManager* pk = CVideoPKManager::instance();
+        pk->setPKId(9);
+        pk->setStandinPhase(phase);
+        return pk;
+    }
 };
 
 StartStudyRoomAck* startAck(int room, int micro, int exam) {
@@ -331,10 +339,7 @@ TEST_F(PkGroupHandlers, PkUsersMoveTheStageAndTheGroups) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        offlineWindow(r.role);
-        CVideoPKManager* pk = CVideoPKManager::instance();
-        pk->setPKId(9);
-        pk->setStandinPhase(r.phase);
+        CVideoPKManager* pk = windowWithPk(r.role, r.phase);
         clearCalls();
         PKWholeInfo* whole = pkWhole(9, {"s-1"}, {"s-3"});
         whole->failTips = QStringLiteral("对方小组人数不足");
@@ -354,10 +359,7 @@ TEST_F(PkGroupHandlers, PkUsersMoveTheStageAndTheGroups) {
     for (SignalEventType code :
          {SignalEventType::PK_USERS_INFO_ACK, SignalEventType::PK_REFRESH_USERS_INFO_ACK}) {
         SCOPED_TRACE(static_cast<int>(code));
-        offlineWindow(Role::Student);
-        CVideoPKManager* pk = CVideoPKManager::instance();
-        pk->setPKId(9);
-        pk->setStandinPhase(CVideoPKManager::Phase::Begun);
+        CVideoPKManager* pk = windowWithPk(Role::Student, CVideoPKManager::Phase::Begun);
         pk->setStandinSelfInPK(true);
         CSpecifyStyleButton* help = helpButton();
         ASSERT_NE(help, nullptr);
@@ -388,10 +390,7 @@ TEST_F(PkGroupHandlers, PkResultShowsTheSidesAndGreysHelpForItsStudents) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        offlineWindow(r.role);
-        CVideoPKManager* pk = CVideoPKManager::instance();
-        pk->setPKId(9);
-        pk->setStandinPhase(r.phase);
+        CVideoPKManager* pk = windowWithPk(r.role, r.phase);
         CSpecifyStyleButton* help = helpButton();
         ASSERT_NE(help, nullptr);
         clearCalls();
@@ -416,11 +415,8 @@ TEST_F(PkGroupHandlers, PkResultShowsTheSidesAndGreysHelpForItsStudents) {
 // The end and the result-page close by their acknowledgements too; coins
 // come one user or a chunk at a time.
 TEST_F(PkGroupHandlers, PkEndResultCloseAndCoinAcknowledgements) {
-    offlineWindow(Role::Teacher);
-    CVideoPKManager* pk = CVideoPKManager::instance();
+    CVideoPKManager* pk = windowWithPk(Role::Teacher, CVideoPKManager::Phase::Result);
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
-    pk->setPKId(9);
-    pk->setStandinPhase(CVideoPKManager::Phase::Result);
     window()->moveCoursewarePage(true);
     inject(SignalEventType::PK_END_ACK, QString(), 0, pkBasic(9));
     EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::closeDispatcher")));
