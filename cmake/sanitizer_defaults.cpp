@@ -31,9 +31,11 @@ KTVO_SANITIZER_HOOK __lsan_default_suppressions() {
     // plug-in, which never deletes its screen; QtWebEngine's Chromium leaves
     // its process-wide objects to the end of the process by design (only
     // allocations made inside that library are covered). Mesa's EGL keeps
-    // its driver's one-time set-up after the display is terminated.
+    // its driver's one-time set-up after the display is terminated, and
+    // its software renderer the code generator's.
     return "leak:libqoffscreen.so\n"
            "leak:libEGL_mesa.so\n"
+           "leak:libLLVM-\n"
            "leak:libQt5WebEngineCore.so\n"
            "leak:libfontconfig.so\n"
            "leak:libdbus-1.so\n"
