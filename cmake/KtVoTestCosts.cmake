@@ -18,6 +18,7 @@ set(KTVO_SUITE_COSTS
   "KtVoQtAV_tests.PlayerCommonTest 85"
   "KtVoObjectStorage_tests.OssResume 78 2"
   "KtVoShell_tests.OpenGLCheck 74"
+  "KtHumanSeg_test.SegProcessTest 100"
   "KtVoClassroom_tests.Operations 64 2"
   "KtVoClassroom_tests.ClassroomQuit 60 2"
   "KtVoObjectStorage_tests.OssPut 60 2"
