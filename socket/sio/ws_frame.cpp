@@ -21,8 +21,9 @@ std::string base64(const unsigned char* data, std::size_t n) {
     return out;
 }
 
-// Masks in place, four bytes of key a word where the data allows.
-void apply_mask(char* p, std::size_t n, const unsigned char key[4]) {
+// Copies `n` bytes from `src` masked into `dst` in one pass, eight bytes at
+// a time where the data allows.
+void copy_masked(char* dst, const char* src, std::size_t n, const unsigned char key[4]) {
     std::size_t i = 0;
     if (n >= 16) {
         uint64_t k8;
@@ -30,12 +31,12 @@ void apply_mask(char* p, std::size_t n, const unsigned char key[4]) {
         std::memcpy(&k8, kb, 8);
         for (; i + 8 <= n; i += 8) {
             uint64_t w;
-            std::memcpy(&w, p + i, 8);
+            std::memcpy(&w, src + i, 8);
             w ^= k8;
-            std::memcpy(p + i, &w, 8);
+            std::memcpy(dst + i, &w, 8);
         }
     }
-    for (; i < n; ++i) p[i] = static_cast<char>(p[i] ^ key[i & 3]);
+    for (; i < n; ++i) dst[i] = static_cast<char>(src[i] ^ key[i & 3]);
 }
 
 }  // namespace
@@ -68,8 +69,10 @@ void append_frame(std::string& out, uint8_t op, bool fin, const char* data, std:
     out.resize(start + h + size);
     std::memcpy(&out[start], hdr, h);
     if (size == 0) return;
-    std::memcpy(&out[start + h], data, size);
-    if (masked) apply_mask(&out[start + h], size, k);
+    if (masked)
+        copy_masked(&out[start + h], data, size, k);
+    else
+        std::memcpy(&out[start + h], data, size);
 }
 
 std::string close_payload(int code, const std::string& reason) {

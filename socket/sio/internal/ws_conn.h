@@ -339,7 +339,8 @@ private:
         m_stream.lowest().close(ec);
     }
 
-    static constexpr std::size_t k_readSize = 65536;
+    // Room for a 64 KB message and its frame header in one read.
+    static constexpr std::size_t k_readSize = 256 * 1024;
 
     boost::asio::io_context& m_io;
     Stream m_stream;
