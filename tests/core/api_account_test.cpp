@@ -17,8 +17,6 @@ using KtVoTest::HttpReply;
 
 namespace {
 
-const char* const kDoneSlot = SLOT(onDone(const KtVoCore::Request&, const KtVoCore::Response&));
-
 QList<QPair<QString, QString>> queryItems(const QJsonObject& request) {
     QList<QPair<QString, QString>> out;
     for (const QJsonValue& v : request["query_items"].toArray())
