@@ -38,6 +38,12 @@ set_tests_properties(ktvo_xvfb_stop PROPERTIES FIXTURES_CLEANUP ktvo_xvfb TIMEOU
 
 set(KTVO_TEST_COMMON_DIR ${CMAKE_SOURCE_DIR}/tests/common)
 set(KTVO_TEST_OPT -O0)
+# A test binary's sources compile in batches of one translation unit each:
+# they share most headers, and parsing those once per batch halves the
+# compile time. A source that cannot share its unit says so with
+# SKIP_UNITY_BUILD_INCLUSION.
+option(KTVO_TEST_UNITY "Compile the sources of each test binary in batches" ON)
+set(KTVO_TEST_UNITY_BATCH 8)
 
 function(ktvo_add_gtest target)
   cmake_parse_arguments(ARG "WITH_CORE;DISPLAY;SERIAL" "APP;TIMEOUT" "SOURCES;LIBS;ISOLATE" ${ARGN})
@@ -56,6 +62,12 @@ function(ktvo_add_gtest target)
   # that takes a third of the compile time of -O2, with the same checks; the
   # libraries under test keep the build's own level.
   target_compile_options(${target} PRIVATE ${KTVO_TEST_OPT})
+  if(KTVO_TEST_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KTVO_TEST_UNITY_BATCH})
+    # A fixture in a source's anonymous namespace reads as one in a header
+    # once the source is included into its batch.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt5::Core Qt5::Network ${ARG_LIBS})
   if(ARG_APP STREQUAL "Widgets")
     find_package(Qt5 COMPONENTS Widgets REQUIRED)

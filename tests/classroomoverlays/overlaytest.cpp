@@ -5,14 +5,17 @@
 #include "ktstore.h"
 #include "ktvotest.h"
 #include "session/ktvocore.h"
+#include "toastmessage.h"
 #include "trackreporter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QTest>
 
 #include <cctype>
@@ -48,6 +51,15 @@ void drain() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+QStringList toasts() {
+    QStringList out;
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* toast = qobject_cast<CToastMessage*>(w);
+        if (toast && toast->tipText()) out.append(toast->tipText()->text());
+    }
+    return out;
 }
 
 namespace {

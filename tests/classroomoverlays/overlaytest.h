@@ -26,6 +26,9 @@ std::unique_ptr<QWidget> classroomWindow(const QSize& size = QSize(1366, 728));
 // Delivers posted events, deferred deletes included.
 void drain();
 
+// The texts of the toasts now on screen.
+QStringList toasts();
+
 // Tracking: the reporter queues only; the queue is read and emptied here.
 void startTracking();
 QStringList takeTracked();

@@ -29,15 +29,6 @@ namespace {
 
 const char kSetPath[] = "/vo-api/vo-lec/teacherProperties/setCommonTeacherProperties";
 
-QStringList toasts() {
-    QStringList out;
-    for (QWidget* w : QApplication::allWidgets()) {
-        auto* toast = qobject_cast<CToastMessage*>(w);
-        if (toast && toast->tipText()) out.append(toast->tipText()->text());
-    }
-    return out;
-}
-
 // Hears one service reply.
 class ReplyProbe : public QObject {
     Q_OBJECT

@@ -35,15 +35,6 @@ using KtVoTest::HttpReply;
 
 namespace {
 
-QStringList toasts() {
-    QStringList out;
-    for (QWidget* w : QApplication::allWidgets()) {
-        auto* toast = qobject_cast<CToastMessage*>(w);
-        if (toast && toast->tipText()) out.append(toast->tipText()->text());
-    }
-    return out;
-}
-
 void closeToasts() {
     for (QWidget* w : QApplication::allWidgets())
         if (qobject_cast<CToastMessage*>(w)) w->deleteLater();

@@ -22,6 +22,9 @@ signals:
 
 namespace TilesTest {
 
+// An app id the RTC stand-in accepts.
+inline constexpr char kAppId[] = "0123456789abcdef0123456789abcdef";
+
 // Puts back the own role, lesson state and course users every case touches.
 void resetCore();
 // Own role ("TEACHER", "TUTOR", "STUDENT" or empty) and lesson progress.

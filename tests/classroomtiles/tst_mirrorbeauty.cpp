@@ -36,7 +36,6 @@ using namespace TilesTest;
 
 namespace {
 
-const char* const kAppId = "0123456789abcdef0123456789abcdef";
 const char* const kToken = "tok-mirror-4747";
 const char* const kPath = "/vo-lec/teacherProperties/setCommonTeacherProperties";
 

@@ -30,8 +30,6 @@ using namespace TilesTest;
 
 namespace {
 
-const char* const kAppId = "0123456789abcdef0123456789abcdef";
-
 struct Sent {
     QString name;
     QJsonObject arg;

@@ -46,6 +46,12 @@ bool waitFor(const std::function<bool()>& done, int ceilingMs) {
     }
 }
 
+void runEventsFor(int ms) {
+    QElapsedTimer t;
+    t.start();
+    waitFor([&] { return t.elapsed() >= ms; }, ms + 1000);
+}
+
 void adoptSharedDisplay() {
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) return;
     const QString file = qEnvironmentVariable("KTVO_XVFB_DISPLAY_FILE");

@@ -30,6 +30,9 @@ int scaledMs(int ms);
 // holds or the scaled ceiling passes; false on the time-out.
 bool waitFor(const std::function<bool()>& done, int ceilingMs);
 
+// Runs this thread's event loop for `ms` milliseconds.
+void runEventsFor(int ms);
+
 // With KTVO_XVFB_DISPLAY_FILE set (CTest's shared X server fixture) and no
 // DISPLAY of its own, the test takes the display named in that file.
 void adoptSharedDisplay();

@@ -17,15 +17,6 @@ using KtVoTest::HttpReply;
 
 namespace {
 
-const char* const kDoneSlot = SLOT(onDone(const KtVoCore::Request&, const KtVoCore::Response&));
-
-QList<QPair<QString, QString>> queryItems(const QJsonObject& request) {
-    QList<QPair<QString, QString>> out;
-    for (const QJsonValue& v : request["query_items"].toArray())
-        out.append({v.toArray().at(0).toString(), v.toArray().at(1).toString()});
-    return out;
-}
-
 bool near(qint64 value, qint64 now, qint64 slack) {
     return value >= now - slack && value <= now + slack;
 }

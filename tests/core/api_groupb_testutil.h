@@ -39,13 +39,6 @@ inline QString typesText(const QMap<QString, QString>& types) {
     return parts.join(' ');
 }
 
-inline QList<QPair<QString, QString>> queryItems(const QJsonObject& request) {
-    QList<QPair<QString, QString>> out;
-    for (const QJsonValue& v : request["query_items"].toArray())
-        out.append({v.toArray().at(0).toString(), v.toArray().at(1).toString()});
-    return out;
-}
-
 inline QJsonObject bodyObject(const QJsonObject& request) {
     return QJsonDocument::fromJson(request["body"].toString().toUtf8()).object();
 }

@@ -11,8 +11,6 @@ using KtVoTest::HttpService;
 
 namespace {
 
-const char* const kDoneSlot = SLOT(onDone(const KtVoCore::Request&, const KtVoCore::Response&));
-
 class ApiHelpCentre : public ApiFixture {
 protected:
     void SetUp() override {

@@ -11,7 +11,6 @@ using KtVoTest::HttpService;
 
 namespace {
 
-const char* const kDoneSlot = SLOT(onDone(const KtVoCore::Request&, const KtVoCore::Response&));
 const char kSavePath[] = "/vo-api/vo-device/workOrder/saveScreenShot";
 const char kReportPath[] = "/vo-api/vo-bc/courseReport/newReport/saveReportScreenShot";
 

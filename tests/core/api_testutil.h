@@ -19,6 +19,7 @@
 #include <QMutexLocker>
 #include <QNetworkReply>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 
 #include "logcapture.h"
@@ -86,6 +87,14 @@ public slots:
 
 inline QJsonObject parseObject(const QString& text) {
     return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+// The query of a recorded request as name/value pairs, in order.
+inline QList<QPair<QString, QString>> queryItems(const QJsonObject& request) {
+    QList<QPair<QString, QString>> out;
+    for (const QJsonValue& v : request["query_items"].toArray())
+        out.append({v.toArray().at(0).toString(), v.toArray().at(1).toString()});
+    return out;
 }
 
 class ApiFixture : public ::testing::Test {

@@ -37,7 +37,8 @@ QString quitEventSocket() {
     return qEnvironmentVariable("XDG_RUNTIME_DIR") + "/KtVoClient_QuitCrashServer.event";
 }
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+// Polls without running this thread's events.
+bool pollUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer t;
     t.start();
     while (!done()) {
@@ -198,7 +199,7 @@ TEST(LauncherCrashService, QuitEndsARunningServiceWithinABoundedWait) {
     QProcess server;
     server.start(crashServerProgram(), {KtVoTest::programDir()});
     ASSERT_TRUE(server.waitForStarted(5000));
-    ASSERT_TRUE(waitUntil([] { return QFileInfo::exists(quitEventSocket()); }, 10000));
+    ASSERT_TRUE(pollUntil([] { return QFileInfo::exists(quitEventSocket()); }, 10000));
     EXPECT_TRUE(QFileInfo(KtVoTest::programDir() + "/logs/crashes").isDir());
 
     // A second service finds the first and leaves at once.
@@ -221,10 +222,10 @@ TEST(LauncherCrashService, QuitEndsARunningServiceWithinABoundedWait) {
 TEST(LauncherCrashService, StartedByTheLauncherAndQuitAgain) {
     ASSERT_TRUE(QFile::link(crashServerProgram(), KtVoTest::programDir() + "/KtVoCrashServer"));
     VoClientCore::startCrashService();
-    ASSERT_TRUE(waitUntil([] { return QFileInfo::exists(quitEventSocket()); }, 10000));
+    ASSERT_TRUE(pollUntil([] { return QFileInfo::exists(quitEventSocket()); }, 10000));
     VoClientCore::quitCrashService();
     // The service removes its socket as it ends.
-    EXPECT_TRUE(waitUntil([] { return !QFileInfo::exists(quitEventSocket()); }, 5000));
+    EXPECT_TRUE(pollUntil([] { return !QFileInfo::exists(quitEventSocket()); }, 5000));
 }
 
 TEST(LauncherCrashService, QuitReturnsAtOnceWhenNoneRuns) {
@@ -237,7 +238,7 @@ TEST(LauncherCrashService, QuitReturnsAtOnceWhenNoneRuns) {
     QProcess server;
     server.start(crashServerProgram(), {KtVoTest::programDir()});
     ASSERT_TRUE(server.waitForStarted(5000));
-    ASSERT_TRUE(waitUntil([] { return QFileInfo::exists(quitEventSocket()); }, 10000));
+    ASSERT_TRUE(pollUntil([] { return QFileInfo::exists(quitEventSocket()); }, 10000));
     server.kill();
     server.waitForFinished(5000);
     ASSERT_TRUE(QFileInfo::exists(quitEventSocket()));
@@ -249,7 +250,7 @@ TEST(LauncherCrashService, QuitReturnsAtOnceWhenNoneRuns) {
     QProcess next;
     next.start(crashServerProgram(), {KtVoTest::programDir()});
     ASSERT_TRUE(next.waitForStarted(5000));
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(pollUntil(
         [&next] {
             VoClientCore::quitCrashService();
             return next.waitForFinished(100);

@@ -33,7 +33,7 @@ void captureSink(const QString& line) {
 }
 void silentSink(const QString&) {}
 
-void prepareSession(const char* role) {
+void prepareRoleSession(const char* role) {
     CKtVoCore* core = CKtVoCore::instance();
     core->m_appConfig.sessionTimeStamp = QStringLiteral("20240315_091502");
     core->m_loginInfo.role = QString::fromLatin1(role);
@@ -57,7 +57,7 @@ void expectChildPassed(const KtVoTest::ChildResult& child) {
 
 TEST(LogFile, NameFolderEntriesFiltersAndDebuggerCopy) {
     if (KtVoTest::childRole() == "entries") {
-        prepareSession("TEACHER");
+        prepareRoleSession("TEACHER");
         KtVoCore::Internal::setLogClock(fixedTime);
         KtVoCore::Internal::setLogOutputSink(captureSink);
         CKtLog* log = CKtLog::instance();
@@ -93,7 +93,7 @@ TEST(LogFile, NameFolderEntriesFiltersAndDebuggerCopy) {
 
 TEST(LogFile, DefaultCopyGoesToStandardErrorAsUtf8) {
     if (KtVoTest::childRole() == "stderr") {
-        prepareSession("STUDENT");
+        prepareRoleSession("STUDENT");
         KtVoCore::Internal::setLogClock(fixedTime);
         CKtLog::instance()->initLog();
         qDebug("%s", "\xe4\xb8\xad\xe6\x96\x87 on stderr");
@@ -110,7 +110,7 @@ TEST(LogFile, DefaultCopyGoesToStandardErrorAsUtf8) {
 
 TEST(LogFile, SameSecondAndRoleAppends) {
     if (KtVoTest::childRole() == "append") {
-        prepareSession("TEACHER");
+        prepareRoleSession("TEACHER");
         KtVoCore::Internal::setLogOutputSink(silentSink);
         CKtLog::instance()->initLog();
         qDebug("run %s", qgetenv("KTVO_LOG_RUN").constData());
@@ -130,7 +130,7 @@ TEST(LogFile, SameSecondAndRoleAppends) {
 TEST(LogFile, FileIsReadableByItsOwnerOnly) {
     if (KtVoTest::childRole() == "mode") {
         ::umask(0);  // the most open a user may have set
-        prepareSession("TEACHER");
+        prepareRoleSession("TEACHER");
         KtVoCore::Internal::setLogOutputSink(silentSink);
         CKtLog::instance()->initLog();
         qDebug("lesson 42 of user 7");
@@ -146,7 +146,7 @@ TEST(LogFile, FileIsReadableByItsOwnerOnly) {
 
 TEST(LogFile, UnopenableFileStillReachesTheCopy) {
     if (KtVoTest::childRole() == "nofile") {
-        prepareSession("TEACHER");
+        prepareRoleSession("TEACHER");
         KtVoCore::Internal::setLogOutputSink(captureSink);
         CKtLog::instance()->initLog();
         qWarning("still shown");
@@ -170,7 +170,7 @@ TEST(LogFile, ThreadsNeverInterleaveWithinAnEntry) {
     constexpr int kThreads = 8;
     constexpr int kPerThread = 300;
     if (KtVoTest::childRole() == "threads") {
-        prepareSession("TEACHER");
+        prepareRoleSession("TEACHER");
         KtVoCore::Internal::setLogOutputSink(silentSink);
         CKtLog::instance()->initLog();
         std::vector<QThread*> threads;

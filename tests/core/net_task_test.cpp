@@ -5,6 +5,7 @@
 #include "net/taskmanager.h"
 
 #include "httpservice.h"
+#include "ktvotest.h"
 
 #include <gtest/gtest.h>
 
@@ -63,12 +64,6 @@ private:
     QStringList* m_journal;
 };
 
-void pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    HttpService::waitUntil([&] { return t.elapsed() >= ms; }, ms + 1000);
-}
-
 }  // namespace
 
 TEST(NetTask, StartsEndsAndRestarts) {
@@ -121,7 +116,7 @@ TEST(NetTask, AutoDeleteAfterTheEndOnly) {
     failing->fail(9, "x");
     idle->succeed();  // not running: keeps its status and stays
     EXPECT_TRUE(finishing && failing);  // deferred to the event loop
-    pump(20);
+    KtVoTest::runEventsFor(20);
     EXPECT_FALSE(finishing);
     EXPECT_FALSE(failing);
     ASSERT_TRUE(idle);
@@ -144,7 +139,7 @@ TEST(NetTask, TimeOutCountsFromTheStart) {
     manager.addTask(timed);
 
     // The timer runs from construction, but a waiting task cannot time out.
-    pump(350);
+    KtVoTest::runEventsFor(350);
     EXPECT_EQ(failedAt, -1);
     blocker->succeed();
     ASSERT_GE(startedAt, 350);
@@ -202,7 +197,7 @@ TEST(NetTaskManager, RunsInOrderWithinTheLimit) {
     tasks[4]->succeed();
     EXPECT_EQ(manager.runningCount(), 0);
     EXPECT_EQ(manager.taskCount(), 0);
-    pump(20);
+    KtVoTest::runEventsFor(20);
     QStringList runs = journal.filter(" run");
     EXPECT_EQ(runs, (QStringList{"1 run", "2 run", "9 run", "3 run", "4 run", "5 run"}));
 }
@@ -221,7 +216,7 @@ TEST(NetTaskManager, CancelRunningAndWaiting) {
     // A waiting task is dropped without a signal and never starts.
     EXPECT_TRUE(manager.cancel(2));
     EXPECT_EQ(manager.taskCount(), 1);
-    pump(20);
+    KtVoTest::runEventsFor(20);
     EXPECT_FALSE(waiting);
     // A running one fails with 1 and the next starts.
     EXPECT_TRUE(manager.cancel(1));
@@ -229,7 +224,7 @@ TEST(NetTaskManager, CancelRunningAndWaiting) {
     EXPECT_EQ(journal, (QStringList{"1 run", "2 deleted", "1 terminateImpl",
                                     "1 failed 1 Cancelled.", "3 run"}));
     third->succeed();
-    pump(20);
+    KtVoTest::runEventsFor(20);
 }
 
 TEST(NetTaskManager, ClearAbortsEverythingAndStartsNothing) {
@@ -245,7 +240,7 @@ TEST(NetTaskManager, ClearAbortsEverythingAndStartsNothing) {
     EXPECT_EQ(manager->taskCount(), 0);
     EXPECT_EQ(journal.filter("failed"), (QStringList{"2 failed 1 Cancelled.", "1 failed 1 Cancelled."}));
     EXPECT_EQ(journal.filter(" run"), (QStringList{"1 run", "2 run"}));
-    pump(20);
+    KtVoTest::runEventsFor(20);
     for (const auto& t : tasks) EXPECT_FALSE(t);
 
     // A task destroyed while it runs frees its place.
@@ -261,7 +256,7 @@ TEST(NetTaskManager, ClearAbortsEverythingAndStartsNothing) {
     delete manager;
     EXPECT_TRUE(journal.contains("6 failed 1 Cancelled."));
     EXPECT_TRUE(journal.contains("7 failed 1 Cancelled."));
-    pump(20);
+    KtVoTest::runEventsFor(20);
     EXPECT_TRUE(journal.contains("7 deleted"));
 }
 
@@ -295,7 +290,7 @@ TEST(NetTaskGroup, RunsByPriorityOnLaterPasses) {
     EXPECT_EQ(started, (QList<int>{2, 3, 4, 1}));
     EXPECT_TRUE(group.isFinished());
     EXPECT_EQ(group.evaluateTotalMSecs(), 100);
-    pump(20);
+    KtVoTest::runEventsFor(20);
 }
 
 TEST(NetTaskGroup, EmptyGroupFinishesAtOnce) {
@@ -323,7 +318,7 @@ TEST(NetTaskGroup, FailureStopsTheGroupUnlessToldOtherwise) {
         });
         group->start();
         first->fail(7, "broken");
-        pump(30);
+        KtVoTest::runEventsFor(30);
         if (!goOn) {
             EXPECT_EQ(failure, "7 broken");
             EXPECT_TRUE(group->isFailed());
@@ -336,7 +331,7 @@ TEST(NetTaskGroup, FailureStopsTheGroupUnlessToldOtherwise) {
             ASSERT_TRUE(second);
             EXPECT_EQ(second->runs, 1);
             second->succeed();
-            pump(30);
+            KtVoTest::runEventsFor(30);
             EXPECT_TRUE(group->isFinished());
         }
         delete group;
@@ -361,7 +356,7 @@ TEST(NetTaskGroup, FailureTextAndTerminate) {
     EXPECT_TRUE(a->isRunning());
     a->fail(3, "late");  // no longer tracked: the group keeps its status
     EXPECT_TRUE(group.isFailed());
-    pump(20);
+    KtVoTest::runEventsFor(20);
     EXPECT_EQ(b->runs, 0);
     delete b;
 
@@ -377,7 +372,7 @@ TEST(NetTaskGroup, FailureTextAndTerminate) {
     other.start();
     c->fail(5, "inner");
     EXPECT_EQ(failure, "5 group failed");
-    pump(20);
+    KtVoTest::runEventsFor(20);
 }
 
 // A group that has ended says nothing more: not for a sub-task it no longer
@@ -401,7 +396,7 @@ TEST(NetTaskGroup, EndedGroupStaysQuiet) {
         group.terminate();
         EXPECT_EQ(groupSignals, 1);
         a->fail(3, "late");
-        pump(20);
+        KtVoTest::runEventsFor(20);
         EXPECT_EQ(groupSignals, 1);
         EXPECT_TRUE(group.isFailed());
     }
@@ -419,7 +414,7 @@ TEST(NetTaskGroup, EndedGroupStaysQuiet) {
         group.start();
         a->succeed();
         group.terminate();
-        pump(20);
+        KtVoTest::runEventsFor(20);
         EXPECT_EQ(groupSignals, 1);
         EXPECT_TRUE(group.isFailed());
         ASSERT_TRUE(b);
@@ -439,7 +434,7 @@ TEST(NetTaskGroup, EndedGroupStaysQuiet) {
         group.start();
         a->fail(7, "broken");
         EXPECT_EQ(group.currentTask(), a.data());
-        pump(20);
+        KtVoTest::runEventsFor(20);
         EXPECT_FALSE(a);
         EXPECT_EQ(group.currentTask(), nullptr);
         EXPECT_EQ(group.statusMessage(), QString());
@@ -471,7 +466,7 @@ TEST(NetFunctionTask, CallsItsFunctionInTheManager) {
     manager.addTask(b);
     EXPECT_EQ(calls, (QList<int>{1, 2}));
     EXPECT_TRUE(finished);
-    pump(20);
+    KtVoTest::runEventsFor(20);
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
     FunctionTask empty(3, {}, false);

@@ -56,3 +56,6 @@ public:
     // Connections to this object's destroyed signal: the transport's cancel hooks.
     int destroyedHooks() const { return receivers(SIGNAL(destroyed(QObject*))); }
 };
+
+// The receiver's answer slot, for the calls that take a slot by name.
+inline const char* const kDoneSlot = SLOT(onDone(const KtVoCore::Request&, const KtVoCore::Response&));

@@ -6,6 +6,7 @@
 #include "net/requesttransport.h"
 
 #include "httpservice.h"
+#include "ktvotest.h"
 #include "logcapture.h"
 #include "net_test_receiver.h"
 
@@ -83,12 +84,6 @@ protected:
 };
 
 using KtVoTest::LogCapture;
-
-void pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    HttpService::waitUntil([&] { return t.elapsed() >= ms; }, ms + 1000);
-}
 
 }  // namespace
 
@@ -215,7 +210,7 @@ TEST_F(NetTransport, SplitRuleGivesNewRequestsToTheShorterQueue) {
     EXPECT_EQ(queues[0]->taskCount(), 2);
     EXPECT_EQ(queues[1]->taskCount(), 1);
     ASSERT_TRUE(service.waitForRequests(10, 10000));
-    pump(200);
+    KtVoTest::runEventsFor(200);
     QList<int> seen = loggedIds();
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (QList<int>{ids[0], ids[1], ids[2], ids[3], ids[4], ids[6], ids[7], ids[8],
@@ -245,7 +240,7 @@ TEST_F(NetTransport, HeldRequestTimesOutOnceAndIsClosed) {
     }
     // The task goes on the next pass of the event loop and takes its reply with it.
     EXPECT_TRUE(service.waitForStats([](const HttpService::Stats& s) { return s.clientClosed == 2; }, 5000));
-    pump(900);
+    KtVoTest::runEventsFor(900);
     EXPECT_EQ(receiver.answers.size(), 2);
     EXPECT_EQ(service.stats().total, 2);
     QList<int> answered{receiver.answers[0].request.id(), receiver.answers[1].request.id()};
@@ -270,7 +265,7 @@ TEST_F(NetTransport, CancelAndClearAnswerNobody) {
     ASSERT_TRUE(service.waitForRequests(3, 5000));
     transport.clear();
     EXPECT_TRUE(service.waitForStats([](const HttpService::Stats& s) { return s.clientClosed == 3; }, 5000));
-    pump(300);
+    KtVoTest::runEventsFor(300);
     EXPECT_TRUE(receiver.answers.isEmpty());
     QList<int> seen = loggedIds();
     std::sort(seen.begin(), seen.end());
@@ -318,7 +313,7 @@ TEST_F(NetTransport, DestroyedRunningTaskAnswersUserCanceledOnce) {
     // The next request runs; no late time-out can follow.
     ASSERT_TRUE(HttpService::waitUntil([&] { return receiver.answers.size() == 2; }, 5000));
     EXPECT_EQ(receiver.answers[1].request.id(), next);
-    pump(500);
+    KtVoTest::runEventsFor(500);
     EXPECT_EQ(receiver.answers.size(), 2);
 }
 
@@ -330,7 +325,7 @@ TEST_F(NetTransport, DestroyedTransportAnswersNobody) {
     ASSERT_TRUE(service.waitForRequests(3, 5000));
     transport.reset();
     EXPECT_TRUE(service.waitForStats([](const HttpService::Stats& s) { return s.clientClosed == 3; }, 5000));
-    pump(100);
+    KtVoTest::runEventsFor(100);
     EXPECT_TRUE(receiver.answers.isEmpty());
     EXPECT_EQ(service.stats().total, 3);
 }
@@ -483,7 +478,7 @@ TEST_F(NetTransport, FindsOnlySlotsThatTakeARequestAndAResponse) {
     QObject::connect(&receiver, &NetTestReceiver::someSignal, [&] { ++signals_; });
     ASSERT_TRUE(service.waitForRequests(9, 10000));
     ASSERT_TRUE(service.waitForStats([](const HttpService::Stats& s) { return s.inFlight == 0; }, 5000));
-    pump(300);
+    KtVoTest::runEventsFor(300);
     EXPECT_EQ(receiver.answers.size(), 2);
     EXPECT_EQ(receiver.wrongCalls, 0);
     EXPECT_EQ(signals_, 0);
@@ -503,7 +498,7 @@ TEST_F(NetTransport, ReceiverInAnotherThreadIsAnsweredQueued) {
     send(transport, &local, "/t");
     send(transport, remote, "/held", Request::Get, "", 200);
     ASSERT_TRUE(HttpService::waitUntil([&] { return local.answers.size() == 1; }, 10000));
-    pump(700);
+    KtVoTest::runEventsFor(700);
     // The worker's answers are read once it has stopped.
     worker.quit();
     ASSERT_TRUE(worker.wait(5000));
@@ -638,7 +633,7 @@ TEST_F(NetTransport, NextRequestStartsBeforeTheSlotRuns) {
     ASSERT_TRUE(HttpService::waitUntil([&] { return !guard; }, 10000));
     EXPECT_TRUE(secondRunning);
     EXPECT_EQ(answers, 2);
-    pump(50);
+    KtVoTest::runEventsFor(50);
 }
 
 TEST_F(NetTransport, CancelReachesTheSecondQueue) {
@@ -663,7 +658,7 @@ TEST_F(NetTransport, CancelReachesTheSecondQueue) {
     EXPECT_EQ(queues[0]->taskCount(), 2);
     ASSERT_TRUE(service.release());
     ASSERT_TRUE(HttpService::waitUntil([&] { return receiver.answers.size() == 11; }, 15000));
-    pump(300);
+    KtVoTest::runEventsFor(300);
     QList<int> answered;
     for (const auto& a : receiver.answers) {
         EXPECT_EQ(a.response.code(), 0);

@@ -223,10 +223,6 @@ TEST_F(SegChoiceTest, LoadExceptionCountsOnlyWithAModel) {
     }
 }
 
-QString switchLine(int from, int to) {
-    return QString("OpenCVUnityPlugin::setAlgrithmModule,m_modeType:%1,modeType:%2").arg(from).arg(to);
-}
-
 TEST_F(SegChoiceTest, SameModeTwiceStopsAfterTheFirstLine) {
     auto engine = loadedEngine();
     engine->setAlgrithmModule(1);

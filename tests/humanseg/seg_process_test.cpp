@@ -18,10 +18,6 @@ namespace {
 
 using SegProcessTest = SegEngineTest;
 
-QString switchLine(int from, int to) {
-    return QString("OpenCVUnityPlugin::setAlgrithmModule,m_modeType:%1,modeType:%2").arg(from).arg(to);
-}
-
 struct CropRow {
     int width, height;
     cv::Range rows, cols;

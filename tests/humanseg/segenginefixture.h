@@ -22,6 +22,10 @@ namespace SysInfo = KtVoPlatform::SysInfo;
 
 class SegEngineTest : public ::testing::Test {
 public:
+    // The line a mode switch logs.
+    static QString switchLine(int from, int to) {
+        return QString("OpenCVUnityPlugin::setAlgrithmModule,m_modeType:%1,modeType:%2").arg(from).arg(to);
+    }
     void SetUp() override {
         m_oldDir = QDir::currentPath();
         m_root = KtVoTest::tempRoot();

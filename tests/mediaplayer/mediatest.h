@@ -30,6 +30,9 @@ int scaled(int ms);
 bool waitFor(const std::function<bool()>& done, int ceilingMs = 10000);
 int64_t msSince(Clock::time_point start);
 
+// The frames of Media::mp4.
+constexpr int kFrames = 75;
+
 struct Media {
     std::string mp4;        // mpeg4 + aac, 320x240, 25 fps, 3 s (75 frames), index at the end
     std::string faststart;  // the same with the index first, for serving over HTTP

@@ -11,8 +11,6 @@ using KtMedia::PlayerState;
 
 namespace {
 
-constexpr int kFrames = 75;  // 3 s at 25 fps
-
 class Core : public ::testing::Test {
 protected:
     void SetUp() override {

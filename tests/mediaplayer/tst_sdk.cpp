@@ -9,8 +9,6 @@ namespace TC = KtMediaPlayerTest;
 
 namespace {
 
-constexpr int kFrames = 75;
-
 class Sdk : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -157,7 +155,7 @@ TEST_F(Sdk, OpenAtAStartPosition) {
     EXPECT_GE(msSince(start), 900);
 }
 
-struct FailRow {
+struct SdkFailRow {
     const char* name;
     std::string url;
     int reason;
@@ -166,12 +164,12 @@ struct FailRow {
 class SdkFails : public Sdk, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SdkFails, EndInStateFailed) {
-    const FailRow rows[] = {
+    const SdkFailRow rows[] = {
         {"Missing", media().missing, PLAYER_REASON_NOT_FOUND},
         {"Truncated", media().truncated, PLAYER_REASON_OPEN_FAILED},
         {"Ftp", "ftp://127.0.0.1/bars.mp4", PLAYER_REASON_PROTOCOL_NOT_ALLOWED},
     };
-    const FailRow& row = rows[GetParam()];
+    const SdkFailRow& row = rows[GetParam()];
     SCOPED_TRACE(row.name);
     EXPECT_EQ(p->open(row.url.c_str(), 0), 0);
     ASSERT_TRUE(waitState(PLAYER_STATE_FAILED));

@@ -5,6 +5,8 @@
 #include "session/ktvocore.h"
 #include "sysinfo.h"
 
+#include <QCoreApplication>
+
 namespace PlayersTest {
 
 SignalRecorder::SignalRecorder(CBaseMediaPlayer* player) {
@@ -50,6 +52,33 @@ void resetAll() {
     CKtVoCore::instance()->m_appConfig.serverConfig.setVideoPlayerModeGL(false);
     KtVoPlatform::SysInfo::setProductNameFile(QString());
     CMediaPlayerSdk::resetVirtualMachineCheck();
+}
+
+void drain() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+MediaInfo video(const QString& id) {
+    MediaInfo info;
+    info.mediaId = id;
+    info.mediaUrl = QString::fromStdString(MediaTest::media().mp4);
+    info.mediaName = QStringLiteral("lesson video");
+    info.spareNumber = 2;
+    return info;
+}
+
+StartStudyMicroUserVideo entry(const char* id, bool completed, int viewTime) {
+    StartStudyMicroUserVideo v;
+    v.videoId = QString::fromLatin1(id);
+    v.videoName = QStringLiteral("video ") + v.videoId;
+    v.videoUrl = QString::fromStdString(MediaTest::media().mp4);
+    v.videoDuration = 3;
+    v.curViewTime = viewTime;
+    v.viewCompleted = completed;
+    return v;
 }
 
 }  // namespace PlayersTest

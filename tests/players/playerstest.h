@@ -4,6 +4,10 @@
 // come from the SDK's threads) and the journal as text.
 #include "cbasemediaplayer.h"
 #include "mediatest.h"
+#include "records/coursewarerecords.h"
+#include "records/studyroomrecords.h"
+
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -28,5 +32,13 @@ std::vector<std::string> calls(const std::string& prefix);
 // Resets the stand-in, the server switches, the product name and the
 // virtual-machine answer; every fixture's TearDown calls it.
 void resetAll();
+
+// Delivers posted events, deferred deletes included.
+void drain();
+
+// The lesson video of the sync requests, on the generated MP4.
+MediaInfo video(const QString& id = QStringLiteral("11"));
+// One micro-lecture list entry on the generated MP4.
+StartStudyMicroUserVideo entry(const char* id, bool completed, int viewTime = 0);
 
 }  // namespace PlayersTest

@@ -21,6 +21,7 @@
 using namespace MediaTest;
 using KtGlobal::MediaAction;
 using KtGlobal::MediaType;
+using PlayersTest::drain;
 
 namespace {
 
@@ -34,13 +35,6 @@ QStringList mixingCalls() {
             out << QString::fromStdString(e.text());
     }
     return out;
-}
-
-void drain() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 }
 
 class RtcBackEnd : public ::testing::Test {

@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 
 using namespace MediaTest;
+using PlayersTest::drain;
+using PlayersTest::entry;
 
 // A study room window as the classroom area declares it, with the micro
 // lecture page's own message signal.
@@ -30,13 +32,6 @@ signals:
 
 namespace {
 
-void drain() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 QList<TrackEventNode> takeEvents() {
     QList<TrackEventNode> nodes;
     KtStore::instance().takeAll(nodes);
@@ -47,16 +42,6 @@ void clearEvents() {
     QList<int> ids;
     for (const TrackEventNode& n : takeEvents()) ids << n.rowId;
     KtStore::instance().clearNodesByIds(ids, true);
-}
-
-StartStudyMicroUserVideo entry(const char* id, bool completed) {
-    StartStudyMicroUserVideo v;
-    v.videoId = QString::fromLatin1(id);
-    v.videoName = QStringLiteral("video ") + v.videoId;
-    v.videoUrl = QString::fromStdString(media().mp4);
-    v.videoDuration = 3;
-    v.viewCompleted = completed;
-    return v;
 }
 
 class MicroButtons : public ::testing::Test {

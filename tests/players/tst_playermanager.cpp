@@ -25,27 +25,14 @@
 #include <QTimer>
 
 using namespace MediaTest;
+using PlayersTest::drain;
+using PlayersTest::entry;
+using PlayersTest::video;
 namespace Control = KtMediaPlayerTest;
 
 namespace {
 
 // Queued calls and the windows' deferred deletes.
-void drain() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-MediaInfo video(const QString& id = QStringLiteral("11")) {
-    MediaInfo info;
-    info.mediaId = id;
-    info.mediaUrl = QString::fromStdString(media().mp4);
-    info.mediaName = QStringLiteral("lesson video");
-    info.spareNumber = 2;
-    return info;
-}
-
 class Players : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -352,17 +339,6 @@ TEST_F(Players, RecordedOpenReplaysToTheSameShares) {
 }
 
 // ---- Micro lectures ----------------------------------------------------------------------
-
-StartStudyMicroUserVideo entry(const char* id, bool completed, int viewTime = 0) {
-    StartStudyMicroUserVideo v;
-    v.videoId = QString::fromLatin1(id);
-    v.videoName = QStringLiteral("video ") + v.videoId;
-    v.videoUrl = QString::fromStdString(media().mp4);
-    v.videoDuration = 3;
-    v.curViewTime = viewTime;
-    v.viewCompleted = completed;
-    return v;
-}
 
 class MicroPlayer : public Players {
 protected:

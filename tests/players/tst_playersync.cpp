@@ -23,6 +23,7 @@
 #include <QJsonObject>
 
 using namespace MediaTest;
+using PlayersTest::video;
 
 namespace {
 
@@ -94,15 +95,6 @@ protected:
 
     mutable KtVoSioTest::NodeServer m_server;
 };
-
-MediaInfo video(const QString& id) {
-    MediaInfo info;
-    info.mediaId = id;
-    info.mediaUrl = QString::fromStdString(media().mp4);
-    info.mediaName = QStringLiteral("lesson video");
-    info.spareNumber = 2;
-    return info;
-}
 
 const QStringList kMediaEvents{"open_media",  "resume_media",           "pause_media",
                                "close_media", "refresh_media_progress", "adjust_media_position"};

@@ -24,12 +24,9 @@
 #include "session/ktvocore.h"
 
 using MediaTest::media;
+using PlayersAiTest::waitFor;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int ceilingMs = 10000) {
-    return KtVoTest::waitFor(done, ceilingMs);
-}
 
 ServerAppConfig& server() {
     return CKtVoCore::instance()->m_appConfig.serverConfig;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,8 +18,14 @@
 
 #include "cktvoinnerplayer.h"
 #include "httpservice.h"
+#include "ktvotest.h"
 
 namespace PlayersAiTest {
+
+// Runs the event loop until done() holds or the scaled ceiling passes.
+inline bool waitFor(const std::function<bool()>& done, int ceilingMs = 10000) {
+    return KtVoTest::waitFor(done, ceilingMs);
+}
 
 struct Call {
     QString what;  // "play(url)", "seek(70000)", "getState", "destroyed"

@@ -24,6 +24,7 @@
 #include "playersaitest.h"
 
 using PlayersAiTest::ScriptedBackEnds;
+using PlayersAiTest::waitFor;
 using PlayersAiTest::ScriptedInnerPlayer;
 using Action = CKtVoPlayer::VoPlayerAction;
 
@@ -39,10 +40,6 @@ bool pollUntil(const std::function<bool()>& done, int ceilingMs = 10000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
-}
-
-bool waitFor(const std::function<bool()>& done, int ceilingMs = 10000) {
-    return KtVoTest::waitFor(done, ceilingMs);
 }
 
 // Runs what is already queued for this thread, including deferred deletes.

@@ -17,12 +17,9 @@
 #include "playersaitest.h"
 
 using MediaTest::media;
+using PlayersAiTest::waitFor;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int ceilingMs = 10000) {
-    return KtVoTest::waitFor(done, ceilingMs);
-}
 
 QString file(const std::string& path) {
     return QString::fromStdString(path);

@@ -29,7 +29,8 @@ namespace Power = KtVoPlatform::Power;
 
 namespace {
 
-QString writeFile(const QString& path, const QByteArray& text) {
+// Makes the folders on the way; answers the path.
+QString writeFileWithDirs(const QString& path, const QByteArray& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -43,21 +44,21 @@ class FakePing {
 public:
     FakePing() {
         m_dir = KtVoTest::tempRoot() + QStringLiteral("/fakeping");
-        writeFile(m_dir + "/ping",
-                  "#!/bin/sh\n"
-                  "dir=$(dirname \"$0\")\n"
-                  "printf '%s\\n' \"$*\" >> \"$dir/calls.log\"\n"
-                  "for a; do host=\"$a\"; done\n"
-                  "[ -f \"$dir/out/$host\" ] && cat \"$dir/out/$host\"\n"
-                  "[ -f \"$dir/slow/$host\" ] && exec sleep 30\n"
-                  "exit 0\n");
+        writeFileWithDirs(m_dir + "/ping",
+                          "#!/bin/sh\n"
+                          "dir=$(dirname \"$0\")\n"
+                          "printf '%s\\n' \"$*\" >> \"$dir/calls.log\"\n"
+                          "for a; do host=\"$a\"; done\n"
+                          "[ -f \"$dir/out/$host\" ] && cat \"$dir/out/$host\"\n"
+                          "[ -f \"$dir/slow/$host\" ] && exec sleep 30\n"
+                          "exit 0\n");
         QFile::setPermissions(m_dir + "/ping", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         KtVoPlatform::Net::setPingProgram(m_dir + "/ping");
     }
     ~FakePing() { KtVoPlatform::Net::setPingProgram(QString()); }
     void reply(const QString& host, const QByteArray& output, bool slow = false) {
-        writeFile(m_dir + "/out/" + host, output);
-        if (slow) writeFile(m_dir + "/slow/" + host, "");
+        writeFileWithDirs(m_dir + "/out/" + host, output);
+        if (slow) writeFileWithDirs(m_dir + "/slow/" + host, "");
     }
     QStringList calls() const {
         QFile f(m_dir + "/calls.log");
@@ -126,7 +127,7 @@ TEST(CpuLoad, ReportsTheFirstLoadStrictlyBetweenZeroAndHundred) {
     };
     for (const Row& r : rows) {
         QFile::remove(stat);
-        if (!r.text.isEmpty()) writeFile(stat, r.text);
+        if (!r.text.isEmpty()) writeFileWithDirs(stat, r.text);
         CPUInfo sampler;
         QSignalSpy spy(&sampler, &CPUInfo::sigSendCPUInfo);
         sampler.getCPUInfo();
@@ -158,8 +159,9 @@ TEST(CpuLoad, TheSystemsLoadIsReportedOnce) {
 
 TEST(FreeMemory, ReportedOnceAfterASecond) {
     // 1.5 GiB available.
-    SysInfo::setMemInfoFile(writeFile(KtVoTest::tempRoot() + "/meminfo",
-                                      "MemTotal: 8388608 kB\nMemFree: 10 kB\nMemAvailable: 1572864 kB\n"));
+    SysInfo::setMemInfoFile(
+        writeFileWithDirs(KtVoTest::tempRoot() + "/meminfo",
+                          "MemTotal: 8388608 kB\nMemFree: 10 kB\nMemAvailable: 1572864 kB\n"));
     QElapsedTimer clock;
     clock.start();
     MemoryInfo info;

@@ -11,9 +11,12 @@
 #include "internal/packet.h"
 #include "internal/url.h"
 #include "sio_json.h"
+#include "sio_testutil.h"
 
 using sio::message;
 using namespace sio::detail;
+using KtVoSioTest::Decoded;
+using KtVoSioTest::write;
 
 namespace {
 
@@ -21,13 +24,6 @@ message::ptr parse(const std::string& text, const std::vector<message::binary_pt
     message::ptr m;
     sio::from_json_text(text.data(), text.size(), m, buffers);
     return m;
-}
-
-std::string write(const message::ptr& m) {
-    std::string out;
-    std::vector<message::binary_ptr> buffers;
-    sio::to_json(m, out, buffers);
-    return out;
 }
 
 message::binary_ptr bin(const std::string& s) { return std::make_shared<const std::string>(s); }
@@ -308,12 +304,6 @@ TEST(SioMessage, ListForms) {
 // ---------------------------------------------------------------- packets
 
 namespace {
-
-struct Decoded {
-    packet_decoder::status status;
-    packet p;
-    std::string error;
-};
 
 Decoded decodeText(packet_decoder& d, const std::string& frame) {
     Decoded r;

@@ -9,9 +9,12 @@
 
 #include "internal/packet.h"
 #include "sio_json.h"
+#include "sio_testutil.h"
 
 using sio::message;
 using namespace sio::detail;
+using KtVoSioTest::Decoded;
+using KtVoSioTest::write;
 
 namespace {
 
@@ -20,19 +23,6 @@ uint64_t bitsOf(double d) {
     std::memcpy(&b, &d, sizeof b);
     return b;
 }
-
-std::string write(const message::ptr& m) {
-    std::string out;
-    std::vector<message::binary_ptr> buffers;
-    sio::to_json(m, out, buffers);
-    return out;
-}
-
-struct Decoded {
-    packet_decoder::status status;
-    packet p;
-    std::string error;
-};
 
 Decoded decode(const std::string& frame, const std::vector<std::string>& attachments = {}) {
     packet_decoder d;

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "internal/packet.h"
 #include "sio_client.h"
 #include "sio_harness.h"
+#include "sio_json.h"
 
 namespace KtVoSioTest {
 
@@ -151,6 +153,21 @@ inline long msSince(Clock::time_point t) {
 inline long msBetween(Clock::time_point a, Clock::time_point b) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count());
 }
+
+// A message as JSON text; binaries stay placeholders.
+inline std::string write(const sio::message::ptr& m) {
+    std::string out;
+    std::vector<sio::message::binary_ptr> buffers;
+    sio::to_json(m, out, buffers);
+    return out;
+}
+
+// What the packet decoder answered, with the packet and the reason.
+struct Decoded {
+    sio::detail::packet_decoder::status status;
+    sio::detail::packet p;
+    std::string error;
+};
 
 // A test with a running Node server (plain WebSocket unless told otherwise).
 class ServerTest : public ::testing::Test {

@@ -9,8 +9,8 @@
 namespace KtVoSocketTest {
 
 namespace {
-const char kMarker[] = "zz_feature_channel_marker";
-const char kSettle[] = "zz_feature_channel_settle";
+const char kFeatureMarker[] = "zz_feature_channel_marker";
+const char kFeatureSettle[] = "zz_feature_channel_settle";
 
 std::string quoted(const std::string& text) {
     std::string out = "\"";
@@ -39,14 +39,14 @@ void FeatureChannelTest::SetUp() {
     // The tests count from here: a fresh recorder without the connection's codes.
     EXPECT_TRUE(recorder->problems().isEmpty()) << qPrintable(recorder->problems().join('\n'));
     recorder = std::make_unique<SignalRecorder>();
-    cannedAck(kSettle, R"([{"settled":true}])");
+    cannedAck(kFeatureSettle, R"([{"settled":true}])");
 }
 
 std::vector<SentPacket> FeatureChannelTest::sentBy(const std::function<void()>& call) {
     const size_t mark = server.recordCount();
     call();
-    impl()->emitEvent(kMarker);
-    const std::string markerText = std::string("[\"") + kMarker + "\"]";
+    impl()->emitEvent(kFeatureMarker);
+    const std::string markerText = std::string("[\"") + kFeatureMarker + "\"]";
     std::vector<SentPacket> out;
     bool done = false;
     eventually(
@@ -82,7 +82,7 @@ void FeatureChannelTest::cannedAck(const std::string& event, const std::string& 
 
 void FeatureChannelTest::settleAcks() {
     auto answered = std::make_shared<std::atomic<bool>>(false);
-    impl()->emitEvent(kSettle, nullptr,
+    impl()->emitEvent(kFeatureSettle, nullptr,
                       [answered](const sio::message::list&) { answered->store(true); });
     ASSERT_TRUE(eventually([&] { return answered->load(); }, 5000ms)) << "no settle answer";
 }

@@ -17,7 +17,6 @@ using namespace KtVoWebViewTest;
 
 namespace {
 
-const QString kQuietPage = QStringLiteral("qrc:/webviewtest/pages/quiet.html");
 constexpr int kRemovalMs = 1000;
 // Coarse timers may fire up to 5 % early.
 constexpr int kRemovalLowerBoundMs = kRemovalMs * 95 / 100;

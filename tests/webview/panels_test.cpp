@@ -18,7 +18,6 @@ using namespace KtVoWebViewTest;
 
 namespace {
 
-const QString kQuietPage = QStringLiteral("qrc:/webviewtest/pages/quiet.html");
 const QString kHint =
     QStringLiteral("QLabel{background:transparent;font-size:14px;font-weight:500;color:%1;}");
 const QString kRound =

@@ -20,7 +20,6 @@ using namespace KtVoWebViewTest;
 
 namespace {
 
-const QString kQuietPage = QStringLiteral("qrc:/webviewtest/pages/quiet.html");
 const QString kCjkFamily = QStringLiteral("Noto Sans CJK SC");
 const QColor kCover(255, 255, 255);
 const QColor kRed(0xEF, 0x4C, 0x4F);

@@ -65,6 +65,9 @@ private:
 
 namespace KtVoWebViewTest {
 
+// A page that never reports its load.
+inline const QString kQuietPage = QStringLiteral("qrc:/webviewtest/pages/quiet.html");
+
 // Waits with events flowing, bounded by ms scaled by KTVO_TEST_TIME_SCALE.
 int ceiling(int ms);
 bool waitFor(const std::function<bool()>& done, int ms = 30000);

@@ -18,6 +18,7 @@
 
 #include <memory>
 
+using WidgetTest::inkBounds;
 using WidgetTest::waitUntil;
 
 namespace {
@@ -25,14 +26,6 @@ namespace {
 const QString kAnimation = QStringLiteral(":/res/images/device_detect/voice.gif");
 
 // The box around every pixel that is not fully transparent.
-QRect inkBounds(const QImage& image) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 0) box |= QRect(x, y, 1, 1);
-    return box;
-}
-
 struct StateRow {
     const char* name;
     QList<int> states;

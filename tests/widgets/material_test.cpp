@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 
 using WidgetTest::flushEvents;
+using WidgetTest::inkBounds;
 
 namespace {
 
@@ -94,14 +95,6 @@ QImage paintedBadge(CMaterialBadge& badge) {
     image.fill(Qt::transparent);
     badge.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
     return image;
-}
-
-QRect inkBounds(const QImage& image) {
-    QRect r;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 0) r |= QRect(x, y, 1, 1);
-    return r;
 }
 
 QIcon squareIcon() {

@@ -17,16 +17,11 @@
 using WidgetTest::flushEvents;
 using WidgetTest::scaled;
 using WidgetTest::waitUntil;
+using WidgetTest::window;
 
 namespace {
 
 QString glyph(ushort code) { return QString(QChar(code)); }
-
-std::unique_ptr<QWidget> window(const QRect& geometry) {
-    auto w = std::make_unique<QWidget>();
-    w->setGeometry(geometry);
-    return w;
-}
 
 }  // namespace
 

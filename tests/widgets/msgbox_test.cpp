@@ -19,16 +19,11 @@
 #include <memory>
 
 using WidgetTest::flushEvents;
+using WidgetTest::window;
 
 namespace {
 
 QSize screenSize() { return QGuiApplication::screens().first()->availableSize(); }
-
-std::unique_ptr<QWidget> window(const QRect& geometry) {
-    auto w = std::make_unique<QWidget>();
-    w->setGeometry(geometry);
-    return w;
-}
 
 void sendMouse(QWidget* to, QEvent::Type type, const QPoint& local, Qt::MouseButton button,
                Qt::MouseButtons held) {

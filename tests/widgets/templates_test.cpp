@@ -63,7 +63,7 @@ void mouse(QWidget* to, QEvent::Type type, const QPoint& global,
     QCoreApplication::sendEvent(to, &event);
 }
 
-std::unique_ptr<Movable> window(const QRect& geometry) {
+std::unique_ptr<Movable> movableWindow(const QRect& geometry) {
     auto w = std::make_unique<Movable>();
     w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     w->setGeometry(geometry);
@@ -88,7 +88,7 @@ TEST(LimitMovePos, DragByTheStrip) {
         {"right press in the strip", 30, QPoint(10, 10), Qt::RightButton, false},
     };
     for (const Row& r : rows) {
-        auto w = window(QRect(100, 100, 300, 200));
+        auto w = movableWindow(QRect(100, 100, 300, 200));
         w->setMoveAreaHeight(r.strip);
         mouse(w.get(), QEvent::MouseButtonPress, QPoint(100, 100) + r.press, r.button);
         EXPECT_EQ(w->cursor().shape(), r.drags ? Qt::OpenHandCursor : Qt::ArrowCursor) << r.what;
@@ -107,7 +107,7 @@ TEST(LimitMovePos, DragByTheStrip) {
 }
 
 TEST(LimitMovePos, AnyReleaseEndsTheDrag) {
-    auto w = window(QRect(100, 100, 300, 200));
+    auto w = movableWindow(QRect(100, 100, 300, 200));
     mouse(w.get(), QEvent::MouseButtonPress, QPoint(110, 110));
     mouse(w.get(), QEvent::MouseButtonRelease, QPoint(110, 110), Qt::RightButton);
     mouse(w.get(), QEvent::MouseMove, QPoint(200, 200));
@@ -132,7 +132,7 @@ TEST(LimitMovePos, ClampedToTheLimit) {
         {"no limit", QRect(100, 100, 300, 200), QRect(), QPoint(900, -300), QPoint(1000, -200)},
     };
     for (const Row& r : rows) {
-        auto w = window(r.start);
+        auto w = movableWindow(r.start);
         w->setLimitRect(r.limit, false);
         const QPoint press = r.start.topLeft() + QPoint(150, 10);
         mouse(w.get(), QEvent::MouseButtonPress, press);
@@ -143,7 +143,7 @@ TEST(LimitMovePos, ClampedToTheLimit) {
 }
 
 TEST(LimitMovePos, AtTheEdgeUntilTheCursorComesBack) {
-    auto w = window(QRect(100, 100, 300, 200));
+    auto w = movableWindow(QRect(100, 100, 300, 200));
     w->setLimitRect(QRect(0, 0, 500, 400), false);
     mouse(w.get(), QEvent::MouseButtonPress, QPoint(250, 110));  // pressed at (150, 10)
     mouse(w.get(), QEvent::MouseMove, QPoint(600, 110));
@@ -168,7 +168,7 @@ TEST(LimitMovePos, SetLimitRectWithAndWithoutAdjust) {
         {QRect(70, 60, 800, 600), true, QPoint(170, 160)},
         {QRect(70, 60, 300, 250), true, QPoint(70, 110)},  // clamped into the smaller one
     };
-    auto w = window(QRect(100, 100, 300, 200));
+    auto w = movableWindow(QRect(100, 100, 300, 200));
     for (const Step& s : steps) {
         w->setLimitRect(s.limit, s.adjust);
         EXPECT_EQ(w->limitRect(), s.limit);

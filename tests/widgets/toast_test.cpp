@@ -23,7 +23,7 @@ using WidgetTest::waitUntil;
 
 namespace {
 
-std::unique_ptr<QWidget> window(const QRect& geometry) {
+std::unique_ptr<QWidget> shownWindow(const QRect& geometry) {
     auto w = std::make_unique<QWidget>();
     w->setGeometry(geometry);
     w->show();
@@ -48,7 +48,7 @@ public:
 }  // namespace
 
 TEST(ToastLabel, CentredOrAboveARect) {
-    auto w = window(QRect(0, 0, 400, 300));  // contents centre (199, 149)
+    auto w = shownWindow(QRect(0, 0, 400, 300));  // contents centre (199, 149)
     struct Row {
         const char* name;
         std::optional<QRect> above;
@@ -73,7 +73,7 @@ TEST(ToastLabel, CentredOrAboveARect) {
 }
 
 TEST(ToastLabel, LongTextIsCutNotWrapped) {
-    auto w = window(QRect(0, 0, 1000, 300));
+    auto w = shownWindow(QRect(0, 0, 1000, 300));
     const QString text(200, QChar(0x6587));
     CToastLabel::showToast(text, w.get(), 2000, QStringLiteral("long"));
     QLabel* label = toastLabel(w.get(), QStringLiteral("long"));
@@ -85,7 +85,7 @@ TEST(ToastLabel, LongTextIsCutNotWrapped) {
 }
 
 TEST(ToastLabel, ClosedByItsTimer) {
-    auto w = window(QRect(0, 0, 400, 300));
+    auto w = shownWindow(QRect(0, 0, 400, 300));
     CToastLabel::showToast(QStringLiteral("稍后关闭"), w.get(), 50, QStringLiteral("timed"));
     QPointer<QLabel> label = toastLabel(w.get(), QStringLiteral("timed"));
     ASSERT_FALSE(label.isNull());
@@ -102,7 +102,7 @@ TEST(Toasts, NoWindowShowsNothing) {
 }
 
 TEST(ToastMessage, SlidesDownRestsAndSlidesBack) {
-    auto w = window(QRect(100, 200, 400, 300));
+    auto w = shownWindow(QRect(100, 200, 400, 300));
     CToastMessage::showToast(QStringLiteral("老师开启了录制"), CToastMessage::NOTICE, w.get(), 3000,
                              QStringLiteral("record_toast"));
     QPointer<CToastMessage> toast = w->findChild<CToastMessage*>();
@@ -139,7 +139,7 @@ TEST(ToastMessage, SlidesDownRestsAndSlidesBack) {
 
 TEST(ToastMessage, OnScreenForMsecPlusTheSlideOut) {
     // The one real-time case of the toast's life.
-    auto w = window(QRect(0, 0, 400, 300));
+    auto w = shownWindow(QRect(0, 0, 400, 300));
     QElapsedTimer clock;
     clock.start();
     CToastMessage::showToast(QStringLiteral("已提交"), CToastMessage::SUCCESS, w.get(), 600);
@@ -150,7 +150,7 @@ TEST(ToastMessage, OnScreenForMsecPlusTheSlideOut) {
 }
 
 TEST(ToastMessage, EarlySlideOutLeavesFromWhereItIs) {
-    auto w = window(QRect(100, 200, 400, 300));
+    auto w = shownWindow(QRect(100, 200, 400, 300));
     CToastMessage::showToast(QStringLiteral("很快离开"), CToastMessage::WARNING, w.get(), 100);
     QPointer<CToastMessage> toast = w->findChild<CToastMessage*>();
     ASSERT_FALSE(toast.isNull());
@@ -185,7 +185,7 @@ TEST(ToastMessage, GlyphAndPropertiesPerType) {
 }
 
 TEST(ToastMessage, TwoToastsLieOneOverTheOther) {
-    auto w = window(QRect(0, 0, 400, 300));
+    auto w = shownWindow(QRect(0, 0, 400, 300));
     CToastMessage::showToast(QStringLiteral("同一位置"), 1, w.get(), 3000);
     CToastMessage::showToast(QStringLiteral("同一位置"), 1, w.get(), 3000);
     const QList<CToastMessage*> toasts = w->findChildren<CToastMessage*>();
@@ -238,7 +238,7 @@ TEST(ToastWidget, ZeroIgnoredAndMarginWaitsForTheDirection) {
 }
 
 TEST(ToastWidget, PaintsItsArrowAndClosesOnAMouseMove) {
-    auto host = window(QRect(0, 0, 400, 300));
+    auto host = shownWindow(QRect(0, 0, 400, 300));
     QPointer<CToastWidget> bubble = new CToastWidget(host.get());
     auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(bubble->graphicsEffect());
     ASSERT_NE(shadow, nullptr);

@@ -104,6 +104,20 @@ QImage painted(QWidget* widget) {
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+QRect inkBounds(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+std::unique_ptr<QWidget> window(const QRect& geometry) {
+    auto w = std::make_unique<QWidget>();
+    w->setGeometry(geometry);
+    return w;
+}
+
 int pixelsNear(const QImage& image, const QRect& area, const QColor& colour, int tolerance) {
     int count = 0;
     const QRect inside = area & image.rect();

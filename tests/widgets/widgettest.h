@@ -41,6 +41,12 @@ std::unique_ptr<QEvent> makeEvent(QEvent::Type type);
 // canvas: no window background, unlike grab().
 QImage painted(QWidget* widget);
 
+// The smallest rectangle holding every pixel that is not fully transparent.
+QRect inkBounds(const QImage& image);
+
+// A top-level window of the given place, not shown.
+std::unique_ptr<QWidget> window(const QRect& geometry);
+
 // Pixels of `area` within `tolerance` of `colour` on every channel.
 int pixelsNear(const QImage& image, const QRect& area, const QColor& colour, int tolerance = 24);
 
