@@ -79,8 +79,11 @@ TEST(ShellGrabXvfb, AWindowNotGrabbableByItsIdFallsBackToTheScreenArea) {
             xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, id), nullptr), &std::free);
         return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     })) << "the window was never mapped";
-    xcb_destroy_window(x, id);
-    xcb_flush(x);
+    // Checked: the server has done it before this client goes (requests
+    // still unread when a client hangs up may never run).
+    xcb_generic_error_t* destroyError = xcb_request_check(x, xcb_destroy_window_checked(x, id));
+    EXPECT_EQ(destroyError, nullptr) << "destroy failed: " << int(destroyError->error_code);
+    std::free(destroyError);
     xcb_disconnect(x);
     std::string seen;
     ASSERT_TRUE(WidgetTest::waitUntil([&] {
