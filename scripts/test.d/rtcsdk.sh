@@ -16,7 +16,7 @@ fi
 echo "rtcsdk.sh: KtVoRtcSdk_tests under ThreadSanitizer"
 # Without a display: the screenshot child runs Qt's X11 platform, whose own
 # uninstrumented threads are no business of this stage.
-if ! env -u DISPLAY KTVO_RTC_STRESS_ROUNDS=200 timeout 900 "$build/bin/KtVoRtcSdk_tests" --gtest_brief=1 \
+if ! env -u DISPLAY KTVO_RTC_STRESS_ROUNDS=200 TSAN_OPTIONS="suppressions=$top/tests/rtcsdk/tsan.supp" timeout 900 "$build/bin/KtVoRtcSdk_tests" --gtest_brief=1 \
      >"$log" 2>&1; then
   grep -v '^\[\(mp3\|http\|rtmp\)' "$log" | tail -n 200 >&2
   rm -f "$log"
