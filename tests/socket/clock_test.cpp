@@ -1,4 +1,5 @@
 // The facade's server clock and its timer.
+#include "ktvotest.h"
 #include "socket_testutil.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,21 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
-TEST(ServerClock, StartsAtLocalTimeTicksAddExactly1000AndZeroIsIgnored) {
+// Run as a child: in a process of its own the clock is made by this test.
+TEST(ServerClock, DISABLED_AFreshClockStartsAtLocalTime) {
     const quint64 before = static_cast<quint64>(QDateTime::currentMSecsSinceEpoch());
-    CSocketControl* control = CSocketControl::instance();
-    const quint64 start = control->getServerTime();
-    // Made by this test or an earlier one of the process; never in the future.
+    const quint64 start = CSocketControl::instance()->getServerTime();
     EXPECT_LE(start, static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()) + 1000);
-    EXPECT_GT(start, before - 24ull * 3600 * 1000);
+    EXPECT_GE(start + 1000, before);
+}
+
+TEST(ServerClock, StartsAtLocalTimeTicksAddExactly1000AndZeroIsIgnored) {
+    // An earlier test of this process may have set the clock already.
+    const KtVoTest::ChildResult fresh =
+        KtVoTest::runChild("ServerClock.DISABLED_AFreshClockStartsAtLocalTime", "clock");
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.out.toStdString();
+    EXPECT_TRUE(fresh.out.contains("[  PASSED  ] 1 test")) << fresh.out.toStdString();
+    CSocketControl* control = CSocketControl::instance();
 
     const QTimer& timer = CSocketControlTestAccess::clockTimer();
     EXPECT_TRUE(timer.isActive());
