@@ -3,12 +3,14 @@
 // without sanitizers: nothing calls these hooks there.
 #define KTVO_SANITIZER_HOOK extern "C" __attribute__((visibility("default"), used)) const char*
 KTVO_SANITIZER_HOOK __asan_default_options() {
-    // Full malloc stacks, so the suppressions below can see the plug-in frames.
+    // Allocation stacks by frame pointer: the unwinder by unwind tables took
+    // more than half of the tests' time. The leak suppressions below name the
+    // library that called malloc, which such a stack still holds.
     // The __tls_get_addr hook misreads this glibc's dynamic TLS blocks: with
     // many libraries loaded at run time the leak scan at exit crashed on a
     // bogus block. Those blocks stay reachable through each thread's own
     // vector, which the scan still walks.
-    return "detect_leaks=1:strict_string_checks=1:fast_unwind_on_malloc=0:"
+    return "detect_leaks=1:strict_string_checks=1:fast_unwind_on_malloc=1:"
            "intercept_tls_get_addr=0";
 }
 KTVO_SANITIZER_HOOK __asan_default_suppressions() {
