@@ -47,9 +47,13 @@ void ClassroomFixture::SetUp() {
     CTrackReporter::instance()->stop();  // queued only, never sent
     clearTracked();
 
-    std::string error;
-    KtVoSioTest::ServerOptions options;
-    ASSERT_TRUE(server.start(options, error)) << error;
+    // The previous case's server serves this one once reset; one that does
+    // not answer is started afresh.
+    if (!server.reset()) {
+        server.stop();
+        std::string error;
+        ASSERT_TRUE(server.start(KtVoSioTest::ServerOptions(), error)) << error;
+    }
     // Quits return at once instead of waiting for a reply.
     ASSERT_TRUE(
         server.command(R"({"cmd":"ack","event":"normal_disconnect","args":[{"success":true}]})"));
@@ -76,8 +80,16 @@ void ClassroomFixture::TearDown() {
     KtRtcTest::reset();
     clearTracked();
     CKtVoCore::instance()->m_mainWindow = nullptr;
-    server.stop();
     if (http) http.reset();
+}
+
+KtVoSioTest::NodeServer& ClassroomFixture::suiteServer() {
+    static KtVoSioTest::NodeServer shared;
+    return shared;
+}
+
+void ClassroomFixture::TearDownTestSuite() {
+    suiteServer().stop();
 }
 
 void ClassroomFixture::setSession(Role role, Lesson lesson) {

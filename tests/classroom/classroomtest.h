@@ -1,7 +1,8 @@
 #pragma once
 
 // The seam of the classroom suites: a live classroom window by role and lesson
-// kind over the npm Socket.IO server (scripted per case), the RTC engine
+// kind over the npm Socket.IO server (one per suite, reset and scripted per
+// case), the RTC engine
 // stand-in and, where asked, the loopback HTTP service as the service API;
 // events injected through the window's queued slot; finders for tracking
 // events, toasts, boxes and the cover.
@@ -52,6 +53,7 @@ class ClassroomFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    static void TearDownTestSuite();
 
     // The session as a user of that role in a lesson of that kind enters it.
     void setSession(Role role, Lesson lesson);
@@ -108,7 +110,9 @@ protected:
     // Runs the event loop for about ms (time-outs only; never a bound of a test).
     static void pump(int ms);
 
-    mutable KtVoSioTest::NodeServer server;
+    // The suite's server: started by its first case, reset for each next one.
+    static KtVoSioTest::NodeServer& suiteServer();
+    KtVoSioTest::NodeServer& server = suiteServer();
     std::unique_ptr<KtVoTest::HttpService> http;
     std::unique_ptr<CKtNetworkRequest> request;
     std::unique_ptr<CAulinMainWindow> m_window;

@@ -21,12 +21,19 @@ function serve(server, handle) {
       out({ ev: 'error', message: 'bad command line' });
       return;
     }
+    const done = () => {
+      if (cmd.seq !== undefined) out({ ev: 'done', seq: cmd.seq });
+    };
+    const failed = (e) => out({ ev: 'error', message: String(e && e.message) });
+    let pending;
     try {
-      handle(cmd);
+      pending = handle(cmd);
     } catch (e) {
-      out({ ev: 'error', message: String(e && e.message) });
+      failed(e);
     }
-    if (cmd.seq !== undefined) out({ ev: 'done', seq: cmd.seq });
+    // A command that takes a while answers once it has finished.
+    if (pending && typeof pending.then === 'function') pending.then(done, (e) => { failed(e); done(); });
+    else done();
   });
   rl.on('close', () => process.exit(0));
   server.listen(0, '127.0.0.1', () => out({ ev: 'listening', port: server.address().port }));

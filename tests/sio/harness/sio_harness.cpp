@@ -276,6 +276,13 @@ bool NodeServer::command(const std::string& json, std::chrono::milliseconds time
                    from);
 }
 
+bool NodeServer::reset() {
+    if (!command(R"({"cmd":"reset"})", 10000ms)) return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_records.clear();
+    return true;
+}
+
 std::vector<Record> NodeServer::records() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_records;

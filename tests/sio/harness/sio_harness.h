@@ -75,6 +75,11 @@ public:
     // server has handled it.
     bool command(const std::string& json, std::chrono::milliseconds timeout = 5000ms);
 
+    // Back to a just-started server, for the next test of a suite that
+    // shares it: every link closed, canned answers gone, no records. False
+    // when the server does not answer (stop and start it again then).
+    bool reset();
+
     std::vector<Record> records() const;
     size_t recordCount() const;
     // Waits for a record from index `from` on that satisfies `pred`.

@@ -62,7 +62,12 @@ if (opts.tls) {
 } else {
   server = http.createServer();
 }
-server.on('connection', () => out({ ev: 'tcp' }));
+const links = new Set();  // open TCP links, so a reset can wait for them to end
+server.on('connection', (sock) => {
+  links.add(sock);
+  sock.on('close', () => links.delete(sock));
+  out({ ev: 'tcp' });
+});
 
 const ioOpts = { transports: ['websocket'], allowUpgrades: false, serveClient: false };
 for (const k of ['pingInterval', 'pingTimeout', 'maxHttpBufferSize', 'connectTimeout']) {
@@ -130,6 +135,25 @@ function forSockets(cmd, fn) {
   }
 }
 
+// Back to a just-started server for the next test: canned answers and the
+// refusal gone, every link closed. Answers once no link is left; a peer that
+// does not finish its close in time has its link cut.
+function reset() {
+  cannedAcks.clear();
+  rejectMessage = null;
+  for (const s of io.of('/').sockets.values()) s.disconnect(true);
+  for (const c of engineConns()) c.close();
+  return new Promise((resolve) => {
+    const started = Date.now();
+    const check = () => {
+      if (links.size === 0) return resolve();
+      if (Date.now() - started > 1000) for (const sock of links) sock.destroy();
+      setTimeout(check, 5);
+    };
+    check();
+  });
+}
+
 function handle(cmd) {
   switch (cmd.cmd) {
     case 'ack':
@@ -180,6 +204,8 @@ function handle(cmd) {
     case 'reject':
       rejectMessage = cmd.message === undefined ? null : cmd.message;
       break;
+    case 'reset':
+      return reset();
     case 'stop':
       io.close();
       server.close();
