@@ -62,8 +62,9 @@ function(ktvo_add_gtest target)
   # that takes a third of the compile time of -O2, with the same checks; the
   # libraries under test keep the build's own level.
   target_compile_options(${target} PRIVATE ${KTVO_TEST_OPT})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${KTVO_TEST_UNITY})
   if(KTVO_TEST_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KTVO_TEST_UNITY_BATCH})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${KTVO_TEST_UNITY_BATCH})
     # A fixture in a source's anonymous namespace reads as one in a header
     # once the source is included into its batch.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 
 namespace {
-constexpr const char* kClass = "CPaletteWidget";
+constexpr const char* kPaletteWidgetClass = "CPaletteWidget";
 }
 
 CPaletteWidget::CPaletteWidget(QWidget* parent) : QWidget(parent) {
@@ -33,7 +33,7 @@ bool CPaletteWidget::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CPaletteWidget::showToolPanel() {
-    StandinCalls::stub(kClass, "showToolPanel");
+    StandinCalls::stub(kPaletteWidgetClass, "showToolPanel");
     if (!m_toolPanel) return;
     m_toolPanel->adjustSize();
     m_toolPanel->move(mapToGlobal(QPoint(0, 0)) - QPoint(0, m_toolPanel->height()));
@@ -41,73 +41,73 @@ void CPaletteWidget::showToolPanel() {
 }
 
 void CPaletteWidget::updateAnswerToolState(bool enabled) {
-    StandinCalls::stub(kClass, "updateAnswerToolState", enabled);
+    StandinCalls::stub(kPaletteWidgetClass, "updateAnswerToolState", enabled);
     if (!m_toolPanel) return;
     m_toolPanel->setAnswerState(m_toolPanel->answerState(), enabled);
     m_toolPanel->setRosterEnabled(enabled);
 }
 
 void CPaletteWidget::handlePageKey(QKeyEvent* event) {
-    StandinCalls::stub(kClass, "handlePageKey", event ? event->key() : 0);
+    StandinCalls::stub(kPaletteWidgetClass, "handlePageKey", event ? event->key() : 0);
 }
 void CPaletteWidget::showToolBarGuide() {
-    StandinCalls::stub(kClass, "showToolBarGuide");
+    StandinCalls::stub(kPaletteWidgetClass, "showToolBarGuide");
 }
 void CPaletteWidget::closeToolBarGuide() {
-    StandinCalls::stub(kClass, "closeToolBarGuide");
+    StandinCalls::stub(kPaletteWidgetClass, "closeToolBarGuide");
 }
 void CPaletteWidget::closeRedPacketsDialog() {
-    StandinCalls::stub(kClass, "closeRedPacketsDialog");
+    StandinCalls::stub(kPaletteWidgetClass, "closeRedPacketsDialog");
     if (m_toolPanel) m_toolPanel->closeRedPacketsDialog();
 }
 void CPaletteWidget::setSelfStudying(bool studying) {
-    StandinCalls::stub(kClass, "setSelfStudying", studying);
+    StandinCalls::stub(kPaletteWidgetClass, "setSelfStudying", studying);
     if (!m_toolPanel) return;
     m_toolPanel->setStudyRoomState(studying);
     m_toolPanel->onUpdateBtStatus();
 }
 void CPaletteWidget::setResourceLibraryEnabled(bool enabled) {
-    StandinCalls::stub(kClass, "setResourceLibraryEnabled", enabled);
+    StandinCalls::stub(kPaletteWidgetClass, "setResourceLibraryEnabled", enabled);
 }
 void CPaletteWidget::setVideoPKRunning(bool running) {
-    StandinCalls::stub(kClass, "setVideoPKRunning", running);
+    StandinCalls::stub(kPaletteWidgetClass, "setVideoPKRunning", running);
     if (!m_toolPanel) return;
     m_toolPanel->setPKState(running);
     m_toolPanel->onUpdateBtStatus();
 }
 void CPaletteWidget::setGroupRoomConnecting(bool connecting) {
-    StandinCalls::stub(kClass, "setGroupRoomConnecting", connecting);
+    StandinCalls::stub(kPaletteWidgetClass, "setGroupRoomConnecting", connecting);
     if (!m_toolPanel) return;
     m_toolPanel->setGroupRoomState(connecting);
     m_toolPanel->onUpdateBtStatus();
 }
 void CPaletteWidget::clearAnswerToolTip() {
-    StandinCalls::stub(kClass, "clearAnswerToolTip");
+    StandinCalls::stub(kPaletteWidgetClass, "clearAnswerToolTip");
     if (m_toolPanel) m_toolPanel->updateAnswerButton();
 }
 void CPaletteWidget::updateRandomSelectionTip() {
-    StandinCalls::stub(kClass, "updateRandomSelectionTip");
+    StandinCalls::stub(kPaletteWidgetClass, "updateRandomSelectionTip");
     if (m_toolPanel) m_toolPanel->updateChooseButton();
 }
 void CPaletteWidget::updateCurrentCourseware(int state, const QString& id) {
-    StandinCalls::stub(kClass, "updateCurrentCourseware", state, id);
+    StandinCalls::stub(kPaletteWidgetClass, "updateCurrentCourseware", state, id);
 }
 void CPaletteWidget::setAnswerMode(int mode) {
-    StandinCalls::stub(kClass, "setAnswerMode", mode);
+    StandinCalls::stub(kPaletteWidgetClass, "setAnswerMode", mode);
     m_answerMode = mode;
 }
 void CPaletteWidget::onFormAnswerStatusChanged(QString status) {
-    StandinCalls::stub(kClass, "onFormAnswerStatusChanged", status);
+    StandinCalls::stub(kPaletteWidgetClass, "onFormAnswerStatusChanged", status);
 }
 void CPaletteWidget::onUpdateAnswerBtnStatus() {
-    StandinCalls::stub(kClass, "onUpdateAnswerBtnStatus");
+    StandinCalls::stub(kPaletteWidgetClass, "onUpdateAnswerBtnStatus");
 }
 void CPaletteWidget::onOrxPageNumUpdate(int pageCount) {
-    StandinCalls::stub(kClass, "onOrxPageNumUpdate", pageCount);
+    StandinCalls::stub(kPaletteWidgetClass, "onOrxPageNumUpdate", pageCount);
 }
 void CPaletteWidget::onCoursePageChanged(int page) {
-    StandinCalls::stub(kClass, "onCoursePageChanged", page);
+    StandinCalls::stub(kPaletteWidgetClass, "onCoursePageChanged", page);
 }
 void CPaletteWidget::onGetCurrentPaletteMsg() {
-    StandinCalls::stub(kClass, "onGetCurrentPaletteMsg");
+    StandinCalls::stub(kPaletteWidgetClass, "onGetCurrentPaletteMsg");
 }

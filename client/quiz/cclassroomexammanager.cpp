@@ -3,7 +3,7 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CClassroomExamManager";
+constexpr const char* kClassroomExamManagerClass = "CClassroomExamManager";
 }
 
 CClassroomExamManager* CClassroomExamManager::instance() {
@@ -13,38 +13,42 @@ CClassroomExamManager* CClassroomExamManager::instance() {
 
 void CClassroomExamManager::showClassroomExam(const ExamSettingInfo&, const QRect& globalArea,
                                               QWidget* parent) {
-    StandinCalls::stub(kClass, "showClassroomExam", "ExamSettingInfo", globalArea, parent);
+    StandinCalls::stub(kClassroomExamManagerClass, "showClassroomExam", "ExamSettingInfo",
+                       globalArea, parent);
 }
 void CClassroomExamManager::closeClassroomExam() {
-    StandinCalls::stub(kClass, "closeClassroomExam");
+    StandinCalls::stub(kClassroomExamManagerClass, "closeClassroomExam");
 }
 void CClassroomExamManager::updateExamData(const ClassroomExamInfo&) {
-    StandinCalls::stub(kClass, "updateExamData", "ClassroomExamInfo");
+    StandinCalls::stub(kClassroomExamManagerClass, "updateExamData", "ClassroomExamInfo");
 }
 void CClassroomExamManager::updateExamData(const ExamRecordInfo& records) {
-    StandinCalls::stub(kClass, "updateExamData", "ExamRecordInfo", records.records.size());
+    StandinCalls::stub(kClassroomExamManagerClass, "updateExamData", "ExamRecordInfo",
+                       records.records.size());
 }
 void CClassroomExamManager::showExamCorrecting(const BlankAnswerInfo&, const QRect& area,
                                                QWidget* parent) {
-    StandinCalls::stub(kClass, "showExamCorrecting", "BlankAnswerInfo", area, parent);
+    StandinCalls::stub(kClassroomExamManagerClass, "showExamCorrecting", "BlankAnswerInfo", area,
+                       parent);
     m_correctingOpen = true;
 }
 void CClassroomExamManager::closeExamCorrecting() {
-    StandinCalls::stub(kClass, "closeExamCorrecting");
+    StandinCalls::stub(kClassroomExamManagerClass, "closeExamCorrecting");
     m_correctingOpen = false;
 }
 void CClassroomExamManager::updateExamCorrecting(const ExamCorrectInfo&) {
-    StandinCalls::stub(kClass, "updateExamCorrecting", "ExamCorrectInfo");
+    StandinCalls::stub(kClassroomExamManagerClass, "updateExamCorrecting", "ExamCorrectInfo");
 }
 void CClassroomExamManager::showCorrectingPanel(const UserAnswerInfo&, const QRect& area,
                                                 QWidget* parent) {
-    StandinCalls::stub(kClass, "showCorrectingPanel", "UserAnswerInfo", area, parent);
+    StandinCalls::stub(kClassroomExamManagerClass, "showCorrectingPanel", "UserAnswerInfo", area,
+                       parent);
     m_panelOpen = true;
 }
 void CClassroomExamManager::closeCorrectingPanel() {
-    StandinCalls::stub(kClass, "closeCorrectingPanel");
+    StandinCalls::stub(kClassroomExamManagerClass, "closeCorrectingPanel");
     m_panelOpen = false;
 }
 void CClassroomExamManager::showExamSettingMenu(const QRect& buttonRect) {
-    StandinCalls::stub(kClass, "showExamSettingMenu", buttonRect);
+    StandinCalls::stub(kClassroomExamManagerClass, "showExamSettingMenu", buttonRect);
 }

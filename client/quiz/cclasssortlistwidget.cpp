@@ -3,22 +3,22 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CClassSortListWidget";
+constexpr const char* kClassSortListWidgetClass = "CClassSortListWidget";
 }
 
 CClassSortListWidget::CClassSortListWidget(QWidget* parent) : QWidget(parent) {}
 
 bool CClassSortListWidget::updateRankInfo(const RankInfo& rank, int tab) {
-    StandinCalls::stub(kClass, "updateRankInfo", rank.rankUsers.size(), tab);
+    StandinCalls::stub(kClassSortListWidgetClass, "updateRankInfo", rank.rankUsers.size(), tab);
     m_rank = rank;
     return !rank.rankUsers.isEmpty();
 }
 void CClassSortListWidget::setRankPageState(int state) {
-    StandinCalls::stub(kClass, "setRankPageState", state);
+    StandinCalls::stub(kClassSortListWidgetClass, "setRankPageState", state);
 }
 void CClassSortListWidget::resetTab() {
-    StandinCalls::stub(kClass, "resetTab");
+    StandinCalls::stub(kClassSortListWidgetClass, "resetTab");
 }
 void CClassSortListWidget::updateTheme() {
-    StandinCalls::stub(kClass, "updateTheme");
+    StandinCalls::stub(kClassSortListWidgetClass, "updateTheme");
 }

@@ -4,7 +4,7 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CCompetitiveAnswerManager";
+constexpr const char* kCompetitiveAnswerManagerClass = "CCompetitiveAnswerManager";
 }
 
 CCompetitiveAnswerManager::CCompetitiveAnswerManager() {
@@ -19,15 +19,16 @@ CCompetitiveAnswerManager* CCompetitiveAnswerManager::instance() {
 void CCompetitiveAnswerManager::showCompetitiveAnswer(const CompeteStatus& status,
                                                       const CompetitiveAnswerInfo* info,
                                                       const QRect& area, QWidget* parent) {
-    StandinCalls::stub(kClass, "showCompetitiveAnswer", status, info, area, parent);
+    StandinCalls::stub(kCompetitiveAnswerManagerClass, "showCompetitiveAnswer", status, info, area,
+                       parent);
     m_open = true;
 }
 
 void CCompetitiveAnswerManager::closeCompetitiveAnswer() {
-    StandinCalls::stub(kClass, "closeCompetitiveAnswer");
+    StandinCalls::stub(kCompetitiveAnswerManagerClass, "closeCompetitiveAnswer");
     m_open = false;
 }
 
 void CCompetitiveAnswerManager::lowerCompetitiveAnswer() {
-    StandinCalls::stub(kClass, "lowerCompetitiveAnswer");
+    StandinCalls::stub(kCompetitiveAnswerManagerClass, "lowerCompetitiveAnswer");
 }

@@ -3,7 +3,7 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CGroupRoomManager";
+constexpr const char* kGroupRoomManagerClass = "CGroupRoomManager";
 }
 
 CGroupRoomManager* CGroupRoomManager::instance() {
@@ -12,67 +12,68 @@ CGroupRoomManager* CGroupRoomManager::instance() {
 }
 
 void CGroupRoomManager::setDrillRoomId(const QString& id) {
-    StandinCalls::stub(kClass, "setDrillRoomId", id);
+    StandinCalls::stub(kGroupRoomManagerClass, "setDrillRoomId", id);
     m_drillRoomId = id;
 }
 void CGroupRoomManager::setInDrillRoom(bool in) {
-    StandinCalls::stub(kClass, "setInDrillRoom", in);
+    StandinCalls::stub(kGroupRoomManagerClass, "setInDrillRoom", in);
     m_inDrillRoom = in;
 }
 void CGroupRoomManager::setDrillRoomOpened(bool opened) {
-    StandinCalls::stub(kClass, "setDrillRoomOpened", opened);
+    StandinCalls::stub(kGroupRoomManagerClass, "setDrillRoomOpened", opened);
     m_drillRoomOpened = opened;
 }
 void CGroupRoomManager::startProgressTimer(qint64 elapsedMs) {
-    StandinCalls::stub(kClass, "startProgressTimer", elapsedMs);
+    StandinCalls::stub(kGroupRoomManagerClass, "startProgressTimer", elapsedMs);
 }
 void CGroupRoomManager::setApplyStatus(bool applied) {
-    StandinCalls::stub(kClass, "setApplyStatus", applied);
+    StandinCalls::stub(kGroupRoomManagerClass, "setApplyStatus", applied);
     m_applyStatus = applied;
 }
 void CGroupRoomManager::closeApplyConfirmMessage() {
-    StandinCalls::stub(kClass, "closeApplyConfirmMessage");
+    StandinCalls::stub(kGroupRoomManagerClass, "closeApplyConfirmMessage");
 }
 void CGroupRoomManager::showManagerStudentWidget(const QRect& area, QWidget* parent) {
-    StandinCalls::stub(kClass, "showManagerStudentWidget", area, parent);
+    StandinCalls::stub(kGroupRoomManagerClass, "showManagerStudentWidget", area, parent);
 }
 void CGroupRoomManager::showGroupRoomCreator(QWidget* parent, int groupCount,
                                              const QList<StudentNameItemInfo>& names) {
-    StandinCalls::stub(kClass, "showGroupRoomCreator", parent, groupCount, names.size());
+    StandinCalls::stub(kGroupRoomManagerClass, "showGroupRoomCreator", parent, groupCount,
+                       names.size());
 }
 void CGroupRoomManager::closeGroupRoomCreator() {
-    StandinCalls::stub(kClass, "closeGroupRoomCreator");
+    StandinCalls::stub(kGroupRoomManagerClass, "closeGroupRoomCreator");
 }
 
 void CGroupRoomManager::setApplyUserList(const QList<StudentNameItemInfo>& users) {
-    StandinCalls::stub(kClass, "setApplyUserList", users.size());
+    StandinCalls::stub(kGroupRoomManagerClass, "setApplyUserList", users.size());
     m_applyUsers = users;
 }
 void CGroupRoomManager::addApplyUser(const StudentNameItemInfo& user) {
-    StandinCalls::stub(kClass, "addApplyUser", user.userId);
+    StandinCalls::stub(kGroupRoomManagerClass, "addApplyUser", user.userId);
     m_applyUsers.append(user);
 }
 void CGroupRoomManager::removeApplyUsers(const QStringList& userIds) {
-    StandinCalls::stub(kClass, "removeApplyUsers", userIds);
+    StandinCalls::stub(kGroupRoomManagerClass, "removeApplyUsers", userIds);
     for (int i = m_applyUsers.size() - 1; i >= 0; --i)
         if (userIds.contains(m_applyUsers[i].userId)) m_applyUsers.removeAt(i);
 }
 
 void CGroupRoomManager::setSeatInfoList(const QList<DrillRoomSeatInfo>& seats) {
-    StandinCalls::stub(kClass, "setSeatInfoList", seats.size());
+    StandinCalls::stub(kGroupRoomManagerClass, "setSeatInfoList", seats.size());
     m_seats = seats;
 }
 void CGroupRoomManager::updateSeatInfoList(const QList<DrillRoomSeatInfo>& seats) {
-    StandinCalls::stub(kClass, "updateSeatInfoList", seats.size());
+    StandinCalls::stub(kGroupRoomManagerClass, "updateSeatInfoList", seats.size());
     m_seats = seats;
 }
 void CGroupRoomManager::updateSeatUserInfo(const DrillRoomSeatInfo& seat) {
-    StandinCalls::stub(kClass, "updateSeatUserInfo", seat.seatName, seat.userId);
+    StandinCalls::stub(kGroupRoomManagerClass, "updateSeatUserInfo", seat.seatName, seat.userId);
     for (DrillRoomSeatInfo& s : m_seats)
         if (s.seatName == seat.seatName) s = seat;
 }
 void CGroupRoomManager::removeSeatUsers(const QStringList& userIds) {
-    StandinCalls::stub(kClass, "removeSeatUsers", userIds);
+    StandinCalls::stub(kGroupRoomManagerClass, "removeSeatUsers", userIds);
     for (DrillRoomSeatInfo& s : m_seats) {
         if (s.userId.isEmpty() || !userIds.contains(s.userId)) continue;
         s.userId.clear();
@@ -81,40 +82,41 @@ void CGroupRoomManager::removeSeatUsers(const QStringList& userIds) {
     }
 }
 void CGroupRoomManager::setSeatCount(int count) {
-    StandinCalls::stub(kClass, "setSeatCount", count);
+    StandinCalls::stub(kGroupRoomManagerClass, "setSeatCount", count);
     m_seatCount = count;
 }
 
 void CGroupRoomManager::setUserOnTable(const QString& userId, bool on) {
-    StandinCalls::stub(kClass, "setUserOnTable", userId, on);
+    StandinCalls::stub(kGroupRoomManagerClass, "setUserOnTable", userId, on);
 }
 void CGroupRoomManager::setUsersHandsUp(const HandsUpInfo& hands, bool up) {
-    StandinCalls::stub(kClass, "setUsersHandsUp", hands.userIds, up);
+    StandinCalls::stub(kGroupRoomManagerClass, "setUsersHandsUp", hands.userIds, up);
 }
 void CGroupRoomManager::showConnectTipPanel() {
-    StandinCalls::stub(kClass, "showConnectTipPanel");
+    StandinCalls::stub(kGroupRoomManagerClass, "showConnectTipPanel");
 }
 void CGroupRoomManager::closeConnectTipPanel() {
-    StandinCalls::stub(kClass, "closeConnectTipPanel");
+    StandinCalls::stub(kGroupRoomManagerClass, "closeConnectTipPanel");
 }
 void CGroupRoomManager::clearDrillRoom() {
-    StandinCalls::stub(kClass, "clearDrillRoom");
+    StandinCalls::stub(kGroupRoomManagerClass, "clearDrillRoom");
 }
 void CGroupRoomManager::refreshSeatList() {
-    StandinCalls::stub(kClass, "refreshSeatList");
+    StandinCalls::stub(kGroupRoomManagerClass, "refreshSeatList");
 }
 void CGroupRoomManager::requestExamCommittedList() {
-    StandinCalls::stub(kClass, "requestExamCommittedList");
+    StandinCalls::stub(kGroupRoomManagerClass, "requestExamCommittedList");
 }
 void CGroupRoomManager::updateExamCommittedList(const ExamCommittedInfo&) {
-    StandinCalls::stub(kClass, "updateExamCommittedList", "ExamCommittedInfo");
+    StandinCalls::stub(kGroupRoomManagerClass, "updateExamCommittedList", "ExamCommittedInfo");
 }
 void CGroupRoomManager::updateStudyModuleStatus(const StudyRoomModuleStatusInfo&) {
-    StandinCalls::stub(kClass, "updateStudyModuleStatus", "StudyRoomModuleStatusInfo");
+    StandinCalls::stub(kGroupRoomManagerClass, "updateStudyModuleStatus",
+                       "StudyRoomModuleStatusInfo");
 }
 void CGroupRoomManager::clearStudyModuleStatus() {
-    StandinCalls::stub(kClass, "clearStudyModuleStatus");
+    StandinCalls::stub(kGroupRoomManagerClass, "clearStudyModuleStatus");
 }
 void CGroupRoomManager::updateUserPraise(const QList<KtUserInfo>& users) {
-    StandinCalls::stub(kClass, "updateUserPraise", users.size());
+    StandinCalls::stub(kGroupRoomManagerClass, "updateUserPraise", users.size());
 }

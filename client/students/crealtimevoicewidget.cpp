@@ -3,18 +3,18 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CRealTimeVoiceWidget";
+constexpr const char* kRealTimeVoiceWidgetClass = "CRealTimeVoiceWidget";
 }
 
 CRealTimeVoiceWidget::CRealTimeVoiceWidget(QWidget* parent) : QWidget(parent) {}
 
 void CRealTimeVoiceWidget::updateVoiceUsers(const QList<KtUserInfo>& users) {
-    StandinCalls::stub(kClass, "updateVoiceUsers", users.size());
+    StandinCalls::stub(kRealTimeVoiceWidgetClass, "updateVoiceUsers", users.size());
     m_users = users;
 }
 
 void CRealTimeVoiceWidget::updateVoiceUsersInfo(const QList<KtUserInfo>& users) {
-    StandinCalls::stub(kClass, "updateVoiceUsersInfo", users.size());
+    StandinCalls::stub(kRealTimeVoiceWidgetClass, "updateVoiceUsersInfo", users.size());
     for (const KtUserInfo& user : users) {
         const int at = m_users.indexOf(user);
         if (at >= 0) m_users[at] = user;
@@ -29,7 +29,7 @@ void CRealTimeVoiceWidget::getVoiceUsers(QList<KtUserInfo>& users) const {
 }
 
 void CRealTimeVoiceWidget::clearVoiceUsers() {
-    StandinCalls::stub(kClass, "clearVoiceUsers");
+    StandinCalls::stub(kRealTimeVoiceWidgetClass, "clearVoiceUsers");
     m_users.clear();
 }
 
@@ -40,11 +40,11 @@ const KtUserInfo* CRealTimeVoiceWidget::findVoiceItem(const QString& userId) con
 }
 
 void CRealTimeVoiceWidget::updateUserVolume(const QString& userId, int volume) {
-    StandinCalls::stub(kClass, "updateUserVolume", userId, volume);
+    StandinCalls::stub(kRealTimeVoiceWidgetClass, "updateUserVolume", userId, volume);
 }
 void CRealTimeVoiceWidget::updateOperationControl() {
-    StandinCalls::stub(kClass, "updateOperationControl");
+    StandinCalls::stub(kRealTimeVoiceWidgetClass, "updateOperationControl");
 }
 void CRealTimeVoiceWidget::updateTheme() {
-    StandinCalls::stub(kClass, "updateTheme");
+    StandinCalls::stub(kRealTimeVoiceWidgetClass, "updateTheme");
 }

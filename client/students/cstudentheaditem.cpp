@@ -3,7 +3,7 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CStudentHeadItem";
+constexpr const char* kStudentHeadItemClass = "CStudentHeadItem";
 }
 
 CStudentHeadItem::CStudentHeadItem(const QString& userId, QWidget* parent) : QWidget(parent) {
@@ -11,9 +11,9 @@ CStudentHeadItem::CStudentHeadItem(const QString& userId, QWidget* parent) : QWi
 }
 
 void CStudentHeadItem::onHeadIconAnimation() {
-    StandinCalls::stub(kClass, "onHeadIconAnimation", objectName());
+    StandinCalls::stub(kStudentHeadItemClass, "onHeadIconAnimation", objectName());
 }
 
 void CStudentHeadItem::onPraiseIconAnimation() {
-    StandinCalls::stub(kClass, "onPraiseIconAnimation", objectName());
+    StandinCalls::stub(kStudentHeadItemClass, "onPraiseIconAnimation", objectName());
 }

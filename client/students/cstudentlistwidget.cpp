@@ -3,7 +3,7 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CStudentListWidget";
+constexpr const char* kStudentListWidgetClass = "CStudentListWidget";
 }
 
 CStudentListWidget::CStudentListWidget(QWidget* parent) : QWidget(parent) {}
@@ -40,76 +40,76 @@ bool CStudentListWidget::isWidgetInListArea(QWidget* widget) const {
 }
 
 void CStudentListWidget::setUserOnTable(const QString& userId, bool on) {
-    StandinCalls::stub(kClass, "setUserOnTable", userId, on);
+    StandinCalls::stub(kStudentListWidgetClass, "setUserOnTable", userId, on);
     if (KtUserInfo* user = findUser(userId)) user->onTable = on;
 }
 void CStudentListWidget::setUserOnMic(const QString& userId, bool on) {
-    StandinCalls::stub(kClass, "setUserOnMic", userId, on);
+    StandinCalls::stub(kStudentListWidgetClass, "setUserOnMic", userId, on);
     if (KtUserInfo* user = findUser(userId)) user->onMic = on;
 }
 void CStudentListWidget::setUserOnline(const QString& userId, bool online) {
-    StandinCalls::stub(kClass, "setUserOnline", userId, online);
+    StandinCalls::stub(kStudentListWidgetClass, "setUserOnline", userId, online);
     if (KtUserInfo* user = findUser(userId)) user->online = online;
 }
 void CStudentListWidget::updateUserOnline(const QString& userId, bool online) {
-    StandinCalls::stub(kClass, "updateUserOnline", userId, online);
+    StandinCalls::stub(kStudentListWidgetClass, "updateUserOnline", userId, online);
     if (KtUserInfo* user = findUser(userId)) user->online = online;
 }
 void CStudentListWidget::refreshOnlineState() {
-    StandinCalls::stub(kClass, "refreshOnlineState");
+    StandinCalls::stub(kStudentListWidgetClass, "refreshOnlineState");
 }
 void CStudentListWidget::updateOnlineCount() {
-    StandinCalls::stub(kClass, "updateOnlineCount");
+    StandinCalls::stub(kStudentListWidgetClass, "updateOnlineCount");
 }
 void CStudentListWidget::setTutorOnline(bool online) {
-    StandinCalls::stub(kClass, "setTutorOnline", online);
+    StandinCalls::stub(kStudentListWidgetClass, "setTutorOnline", online);
 }
 void CStudentListWidget::setTutorsOnline(const QStringList& tutorIds) {
-    StandinCalls::stub(kClass, "setTutorsOnline", tutorIds);
+    StandinCalls::stub(kStudentListWidgetClass, "setTutorsOnline", tutorIds);
 }
 void CStudentListWidget::setTutorList(const QList<TutorInfo>& tutors) {
-    StandinCalls::stub(kClass, "setTutorList", tutors.size());
+    StandinCalls::stub(kStudentListWidgetClass, "setTutorList", tutors.size());
 }
 void CStudentListWidget::updateUserDeviceState(const QString& userId, DeviceState* state) {
-    StandinCalls::stub(kClass, "updateUserDeviceState", userId, state);
+    StandinCalls::stub(kStudentListWidgetClass, "updateUserDeviceState", userId, state);
     KtUserInfo* user = findUser(userId);
     if (user && state) user->deviceState = *state;
 }
 void CStudentListWidget::setUserHandsUp(const QString& userId, bool up) {
-    StandinCalls::stub(kClass, "setUserHandsUp", userId, up);
+    StandinCalls::stub(kStudentListWidgetClass, "setUserHandsUp", userId, up);
     if (KtUserInfo* user = findUser(userId)) user->handsUp = up;
 }
 void CStudentListWidget::updateHandsUpList(const QList<KtUserInfo>& users) {
-    StandinCalls::stub(kClass, "updateHandsUpList", users.size());
+    StandinCalls::stub(kStudentListWidgetClass, "updateHandsUpList", users.size());
 }
 void CStudentListWidget::closeHandsUpList() {
-    StandinCalls::stub(kClass, "closeHandsUpList");
+    StandinCalls::stub(kStudentListWidgetClass, "closeHandsUpList");
 }
 void CStudentListWidget::onBtHandsUpListClicked() {
-    StandinCalls::stub(kClass, "onBtHandsUpListClicked");
+    StandinCalls::stub(kStudentListWidgetClass, "onBtHandsUpListClicked");
 }
 void CStudentListWidget::updateStarInfo(const QStringList& stars) {
-    StandinCalls::stub(kClass, "updateStarInfo", stars);
+    StandinCalls::stub(kStudentListWidgetClass, "updateStarInfo", stars);
 }
 void CStudentListWidget::updateUserName(const QString& userId, const QString& name) {
-    StandinCalls::stub(kClass, "updateUserName", userId, name);
+    StandinCalls::stub(kStudentListWidgetClass, "updateUserName", userId, name);
     if (KtUserInfo* user = findUser(userId)) user->name = name;
 }
 void CStudentListWidget::updateUserCoin(const QString& userId, int coinCount) {
-    StandinCalls::stub(kClass, "updateUserCoin", userId, coinCount);
+    StandinCalls::stub(kStudentListWidgetClass, "updateUserCoin", userId, coinCount);
     if (KtUserInfo* user = findUser(userId)) user->coinCount = coinCount;
 }
 void CStudentListWidget::updateUserPraise(int praiseCount) {
-    StandinCalls::stub(kClass, "updateUserPraise", praiseCount);
+    StandinCalls::stub(kStudentListWidgetClass, "updateUserPraise", praiseCount);
 }
 void CStudentListWidget::updateUserGroups() {
-    StandinCalls::stub(kClass, "updateUserGroups");
+    StandinCalls::stub(kStudentListWidgetClass, "updateUserGroups");
 }
 
 void CStudentListWidget::updateGroups(const QList<StudentGroup>& groups) {
     int count = 0;
     for (const StudentGroup& group : groups) count += group.students.size();
-    StandinCalls::stub(kClass, "updateGroups", groups.size(), count);
+    StandinCalls::stub(kStudentListWidgetClass, "updateGroups", groups.size(), count);
     clearUsers();
     for (const StudentGroup& group : groups) {
         for (const KtUserInfo* student : group.students) {
@@ -123,44 +123,44 @@ void CStudentListWidget::updateGroups(const QList<StudentGroup>& groups) {
 }
 
 void CStudentListWidget::updateGroupInfo(const StudentGroup& group) {
-    StandinCalls::stub(kClass, "updateGroupInfo", group.seq);
+    StandinCalls::stub(kStudentListWidgetClass, "updateGroupInfo", group.seq);
 }
 void CStudentListWidget::updateGroupView() {
-    StandinCalls::stub(kClass, "updateGroupView");
+    StandinCalls::stub(kStudentListWidgetClass, "updateGroupView");
 }
 void CStudentListWidget::refreshSmallLessonGroups() {
-    StandinCalls::stub(kClass, "refreshSmallLessonGroups");
+    StandinCalls::stub(kStudentListWidgetClass, "refreshSmallLessonGroups");
 }
 void CStudentListWidget::filterOwnGroupUsers() {
-    StandinCalls::stub(kClass, "filterOwnGroupUsers");
+    StandinCalls::stub(kStudentListWidgetClass, "filterOwnGroupUsers");
 }
 void CStudentListWidget::updateGroupStepUp(int groupSeq) {
-    StandinCalls::stub(kClass, "updateGroupStepUp", groupSeq);
+    StandinCalls::stub(kStudentListWidgetClass, "updateGroupStepUp", groupSeq);
 }
 void CStudentListWidget::updateAiCurStudent(const QString& userId) {
-    StandinCalls::stub(kClass, "updateAiCurStudent", userId);
+    StandinCalls::stub(kStudentListWidgetClass, "updateAiCurStudent", userId);
 }
 void CStudentListWidget::uncheckCurStudent() {
-    StandinCalls::stub(kClass, "uncheckCurStudent");
+    StandinCalls::stub(kStudentListWidgetClass, "uncheckCurStudent");
 }
 void CStudentListWidget::updateLessonState() {
-    StandinCalls::stub(kClass, "updateLessonState");
+    StandinCalls::stub(kStudentListWidgetClass, "updateLessonState");
 }
 void CStudentListWidget::refreshItems() {
-    StandinCalls::stub(kClass, "refreshItems");
+    StandinCalls::stub(kStudentListWidgetClass, "refreshItems");
 }
 void CStudentListWidget::showUserTip(const QString& userId, const QString& text) {
-    StandinCalls::stub(kClass, "showUserTip", userId, text);
+    StandinCalls::stub(kStudentListWidgetClass, "showUserTip", userId, text);
 }
 void CStudentListWidget::updateAutoOnTableState() {
-    StandinCalls::stub(kClass, "updateAutoOnTableState");
+    StandinCalls::stub(kStudentListWidgetClass, "updateAutoOnTableState");
 }
 void CStudentListWidget::onSetAutoOnTableOpen(bool open) {
-    StandinCalls::stub(kClass, "onSetAutoOnTableOpen", open);
+    StandinCalls::stub(kStudentListWidgetClass, "onSetAutoOnTableOpen", open);
 }
 void CStudentListWidget::onDrillRoomSeatInfoChanged(QString seatInfo) {
-    StandinCalls::stub(kClass, "onDrillRoomSeatInfoChanged", seatInfo);
+    StandinCalls::stub(kStudentListWidgetClass, "onDrillRoomSeatInfoChanged", seatInfo);
 }
 void CStudentListWidget::updateTheme() {
-    StandinCalls::stub(kClass, "updateTheme");
+    StandinCalls::stub(kStudentListWidgetClass, "updateTheme");
 }

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr const char* kClass = "CTipsButton";
+constexpr const char* kTipsButtonClass = "CTipsButton";
 constexpr int kDotSize = 6;
 }  // namespace
 
@@ -39,7 +39,8 @@ CTipsButton::~CTipsButton() {
 
 void CTipsButton::setButtonInfo(const QString& glyph, const QString& text, int glyphSize,
                                 int textSize, int textWeight) {
-    StandinCalls::stub(kClass, "setButtonInfo", glyph, text, glyphSize, textSize, textWeight);
+    StandinCalls::stub(kTipsButtonClass, "setButtonInfo", glyph, text, glyphSize, textSize,
+                       textWeight);
     QFont glyphFont = m_glyph->font();
     glyphFont.setPixelSize(glyphSize > 0 ? glyphSize : 16);
     m_glyph->setFont(glyphFont);
@@ -52,12 +53,12 @@ void CTipsButton::setButtonInfo(const QString& glyph, const QString& text, int g
 }
 
 void CTipsButton::setLabelText(const QString& text) {
-    StandinCalls::stub(kClass, "setLabelText", text);
+    StandinCalls::stub(kTipsButtonClass, "setLabelText", text);
     m_text->setText(text);
 }
 
 void CTipsButton::setTips(const QString& tips) {
-    StandinCalls::stub(kClass, "setTips", tips);
+    StandinCalls::stub(kTipsButtonClass, "setTips", tips);
     m_tips = tips;
     if (!m_tip) return;
     m_tip->setText(tips);
@@ -65,12 +66,12 @@ void CTipsButton::setTips(const QString& tips) {
 }
 
 void CTipsButton::setDotVisible(bool visible) {
-    StandinCalls::stub(kClass, "setDotVisible", visible);
+    StandinCalls::stub(kTipsButtonClass, "setDotVisible", visible);
     m_dot->setVisible(visible);
 }
 
 void CTipsButton::setBtnDisabled(bool disabled) {
-    StandinCalls::stub(kClass, "setBtnDisabled", disabled);
+    StandinCalls::stub(kTipsButtonClass, "setBtnDisabled", disabled);
     m_glyph->setDisabled(disabled);
     m_text->setDisabled(disabled);
     setDisabled(disabled);
@@ -78,7 +79,7 @@ void CTipsButton::setBtnDisabled(bool disabled) {
 }
 
 void CTipsButton::setLabelState(const QString& state) {
-    StandinCalls::stub(kClass, "setLabelState", state);
+    StandinCalls::stub(kTipsButtonClass, "setLabelState", state);
     m_text->setProperty("state", state);
     m_text->style()->unpolish(m_text);
     m_text->style()->polish(m_text);

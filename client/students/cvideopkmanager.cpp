@@ -3,7 +3,7 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CVideoPKManager";
+constexpr const char* kVideoPKManagerClass = "CVideoPKManager";
 }
 
 CVideoPKManager* CVideoPKManager::instance() {
@@ -12,19 +12,19 @@ CVideoPKManager* CVideoPKManager::instance() {
 }
 
 void CVideoPKManager::setPKId(int id) {
-    StandinCalls::stub(kClass, "setPKId", id);
+    StandinCalls::stub(kVideoPKManagerClass, "setPKId", id);
     m_pkId = id;
 }
 void CVideoPKManager::setPKType(int type) {
-    StandinCalls::stub(kClass, "setPKType", type);
+    StandinCalls::stub(kVideoPKManagerClass, "setPKType", type);
     m_pkType = type;
 }
 void CVideoPKManager::setPKState(int state) {
-    StandinCalls::stub(kClass, "setPKState", state);
+    StandinCalls::stub(kVideoPKManagerClass, "setPKState", state);
     m_pkState = state;
 }
 void CVideoPKManager::updatePKState(const PKBasicInfo&, const QString& state) {
-    StandinCalls::stub(kClass, "updatePKState", "PKBasicInfo", state);
+    StandinCalls::stub(kVideoPKManagerClass, "updatePKState", "PKBasicInfo", state);
 }
 
 bool CVideoPKManager::isPKMode() const {
@@ -54,74 +54,74 @@ QWidget* CVideoPKManager::getDropSeat(int, int) const {
 }
 
 void CVideoPKManager::createDispatcher() {
-    StandinCalls::stub(kClass, "createDispatcher");
+    StandinCalls::stub(kVideoPKManagerClass, "createDispatcher");
 }
 void CVideoPKManager::closeDispatcher() {
-    StandinCalls::stub(kClass, "closeDispatcher");
+    StandinCalls::stub(kVideoPKManagerClass, "closeDispatcher");
 }
 void CVideoPKManager::showPKSelection() {
-    StandinCalls::stub(kClass, "showPKSelection");
+    StandinCalls::stub(kVideoPKManagerClass, "showPKSelection");
 }
 void CVideoPKManager::closePKSelection() {
-    StandinCalls::stub(kClass, "closePKSelection");
+    StandinCalls::stub(kVideoPKManagerClass, "closePKSelection");
 }
 void CVideoPKManager::startPK(qint64 begin, qint64 end) {
-    StandinCalls::stub(kClass, "startPK", begin, end);
+    StandinCalls::stub(kVideoPKManagerClass, "startPK", begin, end);
 }
 void CVideoPKManager::showPKResult(const QStringList& leftUsers, const QStringList& rightUsers) {
-    StandinCalls::stub(kClass, "showPKResult", leftUsers, rightUsers);
+    StandinCalls::stub(kVideoPKManagerClass, "showPKResult", leftUsers, rightUsers);
 }
 void CVideoPKManager::closePKResult() {
-    StandinCalls::stub(kClass, "closePKResult");
+    StandinCalls::stub(kVideoPKManagerClass, "closePKResult");
 }
 void CVideoPKManager::resetPK() {
-    StandinCalls::stub(kClass, "resetPK");
+    StandinCalls::stub(kVideoPKManagerClass, "resetPK");
 }
 void CVideoPKManager::updatePKTime(qint64 begin, qint64 end, qint64 serverTime, qint64 first,
                                    qint64 second) {
-    StandinCalls::stub(kClass, "updatePKTime", begin, end, serverTime, first, second);
+    StandinCalls::stub(kVideoPKManagerClass, "updatePKTime", begin, end, serverTime, first, second);
 }
 void CVideoPKManager::updatePKScores() {
-    StandinCalls::stub(kClass, "updatePKScores");
+    StandinCalls::stub(kVideoPKManagerClass, "updatePKScores");
 }
 void CVideoPKManager::updatePKScores(const QMap<QString, int>& coins) {
-    StandinCalls::stub(kClass, "updatePKScores", QStringList(coins.keys()));
+    StandinCalls::stub(kVideoPKManagerClass, "updatePKScores", QStringList(coins.keys()));
 }
 void CVideoPKManager::refreshPKProgress() {
-    StandinCalls::stub(kClass, "refreshPKProgress");
+    StandinCalls::stub(kVideoPKManagerClass, "refreshPKProgress");
 }
 void CVideoPKManager::setGroupNames(const QString& left, const QString& right) {
-    StandinCalls::stub(kClass, "setGroupNames", left, right);
+    StandinCalls::stub(kVideoPKManagerClass, "setGroupNames", left, right);
 }
 void CVideoPKManager::setGroupMembers(const QStringList& left, const QStringList& right) {
-    StandinCalls::stub(kClass, "setGroupMembers", left, right);
+    StandinCalls::stub(kVideoPKManagerClass, "setGroupMembers", left, right);
 }
 void CVideoPKManager::updateUserOnline(const QString& userId, bool online) {
-    StandinCalls::stub(kClass, "updateUserOnline", userId, online);
+    StandinCalls::stub(kVideoPKManagerClass, "updateUserOnline", userId, online);
 }
 void CVideoPKManager::updateUsersOnline(const QStringList& userIds) {
-    StandinCalls::stub(kClass, "updateUsersOnline", userIds);
+    StandinCalls::stub(kVideoPKManagerClass, "updateUsersOnline", userIds);
 }
 void CVideoPKManager::updateUserPraise(const QString& userId, int count) {
-    StandinCalls::stub(kClass, "updateUserPraise", userId, count);
+    StandinCalls::stub(kVideoPKManagerClass, "updateUserPraise", userId, count);
 }
 void CVideoPKManager::updateUserMediaState(const QString& userId, int mediaType, bool off) {
-    StandinCalls::stub(kClass, "updateUserMediaState", userId, mediaType, off);
+    StandinCalls::stub(kVideoPKManagerClass, "updateUserMediaState", userId, mediaType, off);
 }
 void CVideoPKManager::updateUserVideoFrame(const QString& userId, const QImage& frame) {
-    StandinCalls::stub(kClass, "updateUserVideoFrame", userId, frame);
+    StandinCalls::stub(kVideoPKManagerClass, "updateUserVideoFrame", userId, frame);
 }
 void CVideoPKManager::updateUserAudioVolume(const QString& userId, int volume) {
-    StandinCalls::stub(kClass, "updateUserAudioVolume", userId, volume);
+    StandinCalls::stub(kVideoPKManagerClass, "updateUserAudioVolume", userId, volume);
 }
 void CVideoPKManager::setTableCleared(bool cleared) {
-    StandinCalls::stub(kClass, "setTableCleared", cleared);
+    StandinCalls::stub(kVideoPKManagerClass, "setTableCleared", cleared);
 }
 void CVideoPKManager::setVoiceCleared(bool cleared) {
-    StandinCalls::stub(kClass, "setVoiceCleared", cleared);
+    StandinCalls::stub(kVideoPKManagerClass, "setVoiceCleared", cleared);
 }
 void CVideoPKManager::updateTheme() {
-    StandinCalls::stub(kClass, "updateTheme");
+    StandinCalls::stub(kVideoPKManagerClass, "updateTheme");
 }
 
 void CVideoPKManager::resetStandin() {

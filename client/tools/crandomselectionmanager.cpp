@@ -3,7 +3,7 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CRandomSelectionManager";
+constexpr const char* kRandomSelectionManagerClass = "CRandomSelectionManager";
 }
 
 CRandomSelectionManager* CRandomSelectionManager::instance() {
@@ -13,13 +13,14 @@ CRandomSelectionManager* CRandomSelectionManager::instance() {
 
 void CRandomSelectionManager::showRandomSelection(int mode, const RandomSelectionInfo&,
                                                   const QRect& area, QWidget* parent) {
-    StandinCalls::stub(kClass, "showRandomSelection", mode, "RandomSelectionInfo", area, parent);
+    StandinCalls::stub(kRandomSelectionManagerClass, "showRandomSelection", mode,
+                       "RandomSelectionInfo", area, parent);
     m_shown = true;
 }
 void CRandomSelectionManager::closeRandomSelection() {
-    StandinCalls::stub(kClass, "closeRandomSelection");
+    StandinCalls::stub(kRandomSelectionManagerClass, "closeRandomSelection");
     m_shown = false;
 }
 void CRandomSelectionManager::lowerRandomSelection() {
-    StandinCalls::stub(kClass, "lowerRandomSelection");
+    StandinCalls::stub(kRandomSelectionManagerClass, "lowerRandomSelection");
 }

@@ -3,7 +3,7 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CSpuManager";
+constexpr const char* kSpuManagerClass = "CSpuManager";
 }
 
 CSpuManager* CSpuManager::instance() {
@@ -14,30 +14,30 @@ CSpuManager* CSpuManager::instance() {
 void CSpuManager::setSpuList(const QList<int>& goodsIds) {
     QStringList ids;
     for (int id : goodsIds) ids.append(QString::number(id));
-    StandinCalls::stub(kClass, "setSpuList", ids);
+    StandinCalls::stub(kSpuManagerClass, "setSpuList", ids);
     m_goodsIds = goodsIds;
 }
 void CSpuManager::switchSpuTool(bool on, const QRect& area) {
-    StandinCalls::stub(kClass, "switchSpuTool", on, area);
+    StandinCalls::stub(kSpuManagerClass, "switchSpuTool", on, area);
 }
 void CSpuManager::showSpuSetting(const QRect& buttonRect) {
-    StandinCalls::stub(kClass, "showSpuSetting", buttonRect);
+    StandinCalls::stub(kSpuManagerClass, "showSpuSetting", buttonRect);
 }
 void CSpuManager::closeSpuSetting() {
-    StandinCalls::stub(kClass, "closeSpuSetting");
+    StandinCalls::stub(kSpuManagerClass, "closeSpuSetting");
 }
 void CSpuManager::showGoodsBox() {
-    StandinCalls::stub(kClass, "showGoodsBox");
+    StandinCalls::stub(kSpuManagerClass, "showGoodsBox");
 }
 void CSpuManager::closeGoodsBox() {
-    StandinCalls::stub(kClass, "closeGoodsBox");
+    StandinCalls::stub(kSpuManagerClass, "closeGoodsBox");
 }
 void CSpuManager::setSpuWindowOpen(bool open) {
-    StandinCalls::stub(kClass, "setSpuWindowOpen", open);
+    StandinCalls::stub(kSpuManagerClass, "setSpuWindowOpen", open);
 }
 void CSpuManager::showShopWindow() {
-    StandinCalls::stub(kClass, "showShopWindow");
+    StandinCalls::stub(kSpuManagerClass, "showShopWindow");
 }
 void CSpuManager::closeShopWindow() {
-    StandinCalls::stub(kClass, "closeShopWindow");
+    StandinCalls::stub(kSpuManagerClass, "closeShopWindow");
 }

@@ -3,32 +3,32 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CStudentToolsWidget";
+constexpr const char* kStudentToolsWidgetClass = "CStudentToolsWidget";
 }
 
 CStudentToolsWidget::CStudentToolsWidget(QWidget* parent) : QWidget(parent) {}
 
 void CStudentToolsWidget::updateLessonState() {
-    StandinCalls::stub(kClass, "updateLessonState");
+    StandinCalls::stub(kStudentToolsWidgetClass, "updateLessonState");
 }
 void CStudentToolsWidget::showHandsUp() {
-    StandinCalls::stub(kClass, "showHandsUp");
+    StandinCalls::stub(kStudentToolsWidgetClass, "showHandsUp");
 }
 void CStudentToolsWidget::showHandsDown() {
-    StandinCalls::stub(kClass, "showHandsDown");
+    StandinCalls::stub(kStudentToolsWidgetClass, "showHandsDown");
 }
 void CStudentToolsWidget::startTimer(int seconds) {
-    StandinCalls::stub(kClass, "startTimer", seconds);
+    StandinCalls::stub(kStudentToolsWidgetClass, "startTimer", seconds);
 }
 void CStudentToolsWidget::pauseTimer(int seconds) {
-    StandinCalls::stub(kClass, "pauseTimer", seconds);
+    StandinCalls::stub(kStudentToolsWidgetClass, "pauseTimer", seconds);
 }
 void CStudentToolsWidget::closeTimer() {
-    StandinCalls::stub(kClass, "closeTimer");
+    StandinCalls::stub(kStudentToolsWidgetClass, "closeTimer");
 }
 void CStudentToolsWidget::playTimerSound() {
-    StandinCalls::stub(kClass, "playTimerSound");
+    StandinCalls::stub(kStudentToolsWidgetClass, "playTimerSound");
 }
 void CStudentToolsWidget::updateTheme() {
-    StandinCalls::stub(kClass, "updateTheme");
+    StandinCalls::stub(kStudentToolsWidgetClass, "updateTheme");
 }

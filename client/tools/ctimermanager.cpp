@@ -3,7 +3,7 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CTimerManager";
+constexpr const char* kTimerManagerClass = "CTimerManager";
 }
 
 CTimerManager* CTimerManager::instance() {
@@ -12,23 +12,23 @@ CTimerManager* CTimerManager::instance() {
 }
 
 void CTimerManager::showTimer(const QRect& area, QWidget* parent) {
-    StandinCalls::stub(kClass, "showTimer", area, parent);
+    StandinCalls::stub(kTimerManagerClass, "showTimer", area, parent);
 }
 void CTimerManager::closeTimer() {
-    StandinCalls::stub(kClass, "closeTimer");
+    StandinCalls::stub(kTimerManagerClass, "closeTimer");
 }
 void CTimerManager::lowerTimer() {
-    StandinCalls::stub(kClass, "lowerTimer");
+    StandinCalls::stub(kTimerManagerClass, "lowerTimer");
 }
 void CTimerManager::restoreTimer(TimerInfo* info, const QRect& area, QWidget* window) {
-    StandinCalls::stub(kClass, "restoreTimer", info, area, window);
+    StandinCalls::stub(kTimerManagerClass, "restoreTimer", info, area, window);
 }
 void CTimerManager::onTimerComplete() {
-    StandinCalls::stub(kClass, "onTimerComplete");
+    StandinCalls::stub(kTimerManagerClass, "onTimerComplete");
 }
 void CTimerManager::onTimerPauseAck(int seconds) {
-    StandinCalls::stub(kClass, "onTimerPauseAck", seconds);
+    StandinCalls::stub(kTimerManagerClass, "onTimerPauseAck", seconds);
 }
 void CTimerManager::onTimerContinueAck(int seconds) {
-    StandinCalls::stub(kClass, "onTimerContinueAck", seconds);
+    StandinCalls::stub(kTimerManagerClass, "onTimerContinueAck", seconds);
 }

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 namespace {
-constexpr const char* kClass = "CBlackBoardManager";
+constexpr const char* kBlackBoardManagerClass = "CBlackBoardManager";
 }
 
 CBlackBoardManager* CBlackBoardManager::instance() {
@@ -14,26 +14,26 @@ CBlackBoardManager* CBlackBoardManager::instance() {
 }
 
 void CBlackBoardManager::showBlackBoard(int page, int mode, QWidget* parent) {
-    StandinCalls::stub(kClass, "showBlackBoard", page, mode, parent);
+    StandinCalls::stub(kBlackBoardManagerClass, "showBlackBoard", page, mode, parent);
 }
 void CBlackBoardManager::closeBlackBoard() {
-    StandinCalls::stub(kClass, "closeBlackBoard");
+    StandinCalls::stub(kBlackBoardManagerClass, "closeBlackBoard");
 }
 void CBlackBoardManager::closeBlackBoardForExam() {
-    StandinCalls::stub(kClass, "closeBlackBoardForExam");
+    StandinCalls::stub(kBlackBoardManagerClass, "closeBlackBoardForExam");
 }
 void CBlackBoardManager::switchBlackBoard(int page, int mode) {
-    StandinCalls::stub(kClass, "switchBlackBoard", page, mode);
+    StandinCalls::stub(kBlackBoardManagerClass, "switchBlackBoard", page, mode);
 }
 void CBlackBoardManager::raiseBlackBoard() {
-    StandinCalls::stub(kClass, "raiseBlackBoard");
+    StandinCalls::stub(kBlackBoardManagerClass, "raiseBlackBoard");
 }
 void CBlackBoardManager::deleteBlackBoard() {
-    StandinCalls::stub(kClass, "deleteBlackBoard");
+    StandinCalls::stub(kBlackBoardManagerClass, "deleteBlackBoard");
 }
 void CBlackBoardManager::openBlackBoard(bool force) {
-    StandinCalls::stub(kClass, "openBlackBoard", force);
+    StandinCalls::stub(kBlackBoardManagerClass, "openBlackBoard", force);
 }
 void CBlackBoardManager::openLocalBlackBoard(bool open) {
-    StandinCalls::stub(kClass, "openLocalBlackBoard", open);
+    StandinCalls::stub(kBlackBoardManagerClass, "openLocalBlackBoard", open);
 }

@@ -3,7 +3,7 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CChatWidget";
+constexpr const char* kChatWidgetClass = "CChatWidget";
 }
 
 CChatWidget::CChatWidget(int width, int height, int, QWidget* parent) : QWidget(parent) {
@@ -11,27 +11,27 @@ CChatWidget::CChatWidget(int width, int height, int, QWidget* parent) : QWidget(
 }
 
 void CChatWidget::loadUrl(const QString& url) {
-    StandinCalls::stub(kClass, "loadUrl", url);
+    StandinCalls::stub(kChatWidgetClass, "loadUrl", url);
     m_url = url;
 }
 void CChatWidget::setLoaded() {
-    StandinCalls::stub(kClass, "setLoaded");
+    StandinCalls::stub(kChatWidgetClass, "setLoaded");
 }
 void CChatWidget::releaseWebView() {
-    StandinCalls::stub(kClass, "releaseWebView");
+    StandinCalls::stub(kChatWidgetClass, "releaseWebView");
 }
 void CChatWidget::fitWebViewToSize() {
-    StandinCalls::stub(kClass, "fitWebViewToSize");
+    StandinCalls::stub(kChatWidgetClass, "fitWebViewToSize");
 }
 void CChatWidget::sendLessonStateToJs() {
-    StandinCalls::stub(kClass, "sendLessonStateToJs");
+    StandinCalls::stub(kChatWidgetClass, "sendLessonStateToJs");
 }
 void CChatWidget::sendOnTableAndMicToJs(bool onTable, const QString& userIds) {
-    StandinCalls::stub(kClass, "sendOnTableAndMicToJs", onTable, userIds);
+    StandinCalls::stub(kChatWidgetClass, "sendOnTableAndMicToJs", onTable, userIds);
 }
 void CChatWidget::sendChatTabActiveToJs() {
-    StandinCalls::stub(kClass, "sendChatTabActiveToJs");
+    StandinCalls::stub(kChatWidgetClass, "sendChatTabActiveToJs");
 }
 void CChatWidget::updateTheme() {
-    StandinCalls::stub(kClass, "updateTheme");
+    StandinCalls::stub(kChatWidgetClass, "updateTheme");
 }

@@ -3,7 +3,7 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CCoursewareWidget";
+constexpr const char* kCoursewareWidgetClass = "CCoursewareWidget";
 }
 
 CCoursewareWidget::CCoursewareWidget(int width, int height, int, QWidget* parent)
@@ -12,33 +12,33 @@ CCoursewareWidget::CCoursewareWidget(int width, int height, int, QWidget* parent
 }
 
 void CCoursewareWidget::loadUrl(const QString& url) {
-    StandinCalls::stub(kClass, "loadUrl", url);
+    StandinCalls::stub(kCoursewareWidgetClass, "loadUrl", url);
     m_url = url;
 }
 void CCoursewareWidget::releaseWebView() {
-    StandinCalls::stub(kClass, "releaseWebView");
+    StandinCalls::stub(kCoursewareWidgetClass, "releaseWebView");
 }
 void CCoursewareWidget::setWebViewVisible(bool visible) {
-    StandinCalls::stub(kClass, "setWebViewVisible", visible);
+    StandinCalls::stub(kCoursewareWidgetClass, "setWebViewVisible", visible);
 }
 void CCoursewareWidget::sendLessonStateToJs() {
-    StandinCalls::stub(kClass, "sendLessonStateToJs");
+    StandinCalls::stub(kCoursewareWidgetClass, "sendLessonStateToJs");
 }
 void CCoursewareWidget::sendIssueExamPaperToJs(const QString& examId) {
-    StandinCalls::stub(kClass, "sendIssueExamPaperToJs", examId);
+    StandinCalls::stub(kCoursewareWidgetClass, "sendIssueExamPaperToJs", examId);
 }
 void CCoursewareWidget::sendCloseExamToJs() {
-    StandinCalls::stub(kClass, "sendCloseExamToJs");
+    StandinCalls::stub(kCoursewareWidgetClass, "sendCloseExamToJs");
 }
 void CCoursewareWidget::sendStartSelfStudyRoomToJs(int first, int second, int third) {
-    StandinCalls::stub(kClass, "sendStartSelfStudyRoomToJs", first, second, third);
+    StandinCalls::stub(kCoursewareWidgetClass, "sendStartSelfStudyRoomToJs", first, second, third);
 }
 void CCoursewareWidget::updateTheme() {
-    StandinCalls::stub(kClass, "updateTheme");
+    StandinCalls::stub(kCoursewareWidgetClass, "updateTheme");
 }
 void CCoursewareWidget::onSendPaletteMessage(QString type, QString data) {
-    StandinCalls::stub(kClass, "onSendPaletteMessage", type, data);
+    StandinCalls::stub(kCoursewareWidgetClass, "onSendPaletteMessage", type, data);
 }
 void CCoursewareWidget::onSendJsMessageToWebView(QString eventType, QString data) {
-    StandinCalls::stub(kClass, "onSendJsMessageToWebView", eventType, data);
+    StandinCalls::stub(kCoursewareWidgetClass, "onSendJsMessageToWebView", eventType, data);
 }

@@ -9,10 +9,6 @@ namespace {
 bool isAlnum(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0;
 }
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 // Decodes one UTF-8 sequence at i and moves past it; a bad sequence moves one byte on
 // and gives false (overlong forms, surrogates and values above U+10FFFF are bad).
 bool nextCodePoint(const std::string& s, std::size_t& i, unsigned long& cp) {
@@ -172,6 +168,11 @@ std::string uriEncode(const std::string& text, bool keepSlash) {
         }
     }
     return out;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 std::string toUtf8(const std::wstring& text) {

@@ -35,6 +35,9 @@ bool isHeaderSafe(const std::string& text);
 // the "/" separators of an object key stay as they are.
 std::string uriEncode(const std::string& text, bool keepSlash);
 
+// ASCII letters to lower case; other bytes stay.
+std::string lower(std::string s);
+
 // Wide strings (UTF-32 on Linux) to UTF-8 and back; invalid code points become U+FFFD.
 std::string toUtf8(const std::wstring& text);
 std::wstring fromUtf8(const std::string& text);

@@ -14,7 +14,7 @@ namespace SysInfo {
 
 namespace {
 
-const char kProcMemInfo[] = "/proc/meminfo";
+const char kMemInfoFile[] = "/proc/meminfo";
 const char kProcStat[] = "/proc/stat";
 
 QByteArray readSmallFile(const QString& path) {
@@ -53,7 +53,7 @@ quint64 parseMemInfoBytes(const QByteArray& meminfo, const char* key) {
 quint64 availableMemoryBytes() {
     const QString fixture = memInfoFile();
     const QByteArray text =
-        readSmallFile(fixture.isEmpty() ? QString::fromLatin1(kProcMemInfo) : fixture);
+        readSmallFile(fixture.isEmpty() ? QString::fromLatin1(kMemInfoFile) : fixture);
     if (text.contains("MemAvailable:")) return parseMemInfoBytes(text, "MemAvailable");
     return parseMemInfoBytes(text, "MemFree");
 }

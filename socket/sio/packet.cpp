@@ -10,7 +10,7 @@ namespace detail {
 
 namespace {
 
-constexpr int kParseFlags = rapidjson::kParseIterativeFlag;
+constexpr int kPacketParseFlags = rapidjson::kParseIterativeFlag;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -87,7 +87,7 @@ bool decodePayload(char* json, std::size_t n, packet& p, const std::vector<messa
 
 bool parse_engine_open(const char* json, std::size_t size, engine_open& out, std::string& error) {
     rapidjson::Document doc;
-    doc.Parse<kParseFlags>(json, size);
+    doc.Parse<kPacketParseFlags>(json, size);
     if (doc.HasParseError() || !doc.IsObject()) {
         error = "handshake is not a JSON object";
         return false;

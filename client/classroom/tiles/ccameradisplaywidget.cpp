@@ -1,4 +1,5 @@
 #include "ccameradisplaywidget.h"
+#include "ccameradisplaywidget_p.h"
 
 #include <QDebug>
 #include "api/ktnetworkrequest.h"
@@ -59,13 +60,8 @@ QPushButton* makeButton(QWidget* parent, const QRect& geometry, ushort code, boo
     return b;
 }
 
-void track(const char* eventId) {
-    CTrackReporter::instance()->track(QLatin1String(eventId), QStringLiteral("0090"));
-}
-
-CKtVoCore* core() {
-    return CKtVoCore::instance();
-}
+using CameraTile::core;
+using CameraTile::track;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // (step down, praise, red packet), the praise menu of the counter, and the
 // counter's thumb pulse when a praise arrives.
 #include "ccameradisplaywidget.h"
+#include "ccameradisplaywidget_p.h"
 
 #include "ccamerahoverpraisearrowwidget.h"
 #include "ccamerahovertoolarrowwidget.h"
@@ -16,13 +17,8 @@
 
 namespace {
 
-CKtVoCore* core() {
-    return CKtVoCore::instance();
-}
-
-void track(const QString& eventId) {
-    CTrackReporter::instance()->track(eventId, QStringLiteral("0090"));
-}
+using CameraTile::core;
+using CameraTile::track;
 
 const char* const kMoveType = "2";
 

@@ -1,6 +1,7 @@
 // The AI-lesson video inside the tile: the recorded user the server tells us
 // to play, at a URL and from a progress, on a player of the AI player layer.
 #include "ccameradisplaywidget.h"
+#include "ccameradisplaywidget_p.h"
 
 #include "cimagewidget.h"
 #include "cktvoplayer.h"
@@ -18,9 +19,7 @@ namespace {
 
 const int kProgressAskSpacingMs = 10000;
 
-CKtVoCore* core() {
-    return CKtVoCore::instance();
-}
+using CameraTile::core;
 
 QMap<QString, QString> playParams(const AiVideoInstruction& info) {
     return {{QStringLiteral("play_progress"),

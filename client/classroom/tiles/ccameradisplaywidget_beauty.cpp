@@ -2,6 +2,7 @@
 // the choice stored as a teacher property; the beauty panel when the
 // computer's OpenGL is new enough, a warning and beauty off otherwise.
 #include "ccameradisplaywidget.h"
+#include "ccameradisplaywidget_p.h"
 
 #include "api/ktnetworkrequest.h"
 #include "cfacebeauty.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-CKtVoCore* core() {
-    return CKtVoCore::instance();
-}
+using CameraTile::core;
 
 const char* const kBeautyKey = "user_data/isBeautyOpen";
 

@@ -1,6 +1,7 @@
 // Dragging student tiles between the stage row, the video wall and the right
 // column, and resizing wall tiles by their corners.
 #include "ccameradisplaywidget.h"
+#include "ccameradisplaywidget_p.h"
 
 #include "ccamerahovertoolarrowwidget.h"
 #include "cstudyroommanager.h"
@@ -21,13 +22,8 @@ const int kDragThreshold = 3;
 const int kCornerSize = 8;
 const int kRightEdgeSlack = 4;
 
-CKtVoCore* core() {
-    return CKtVoCore::instance();
-}
-
-void track(const char* eventId) {
-    CTrackReporter::instance()->track(QLatin1String(eventId), QStringLiteral("0090"));
-}
+using CameraTile::core;
+using CameraTile::track;
 
 // p.x in [left, right - w / 2] and p.y in [top, bottom].
 bool dropsInto(const QRect& area, const QPoint& p, int w) {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 namespace {
-QPushButton* makeButton(QWidget* parent, ushort glyph) {
+QPushButton* makeArrowButton(QWidget* parent, ushort glyph) {
     auto* b = new QPushButton(parent);
     b->setFixedSize(20, 20);
     b->setStyleSheet(
@@ -29,12 +29,12 @@ CCameraHoverToolArrowWidget::CCameraHoverToolArrowWidget(QWidget* parent)
     setFixedSize(80, 40);
 
     QWidget* content = mainWidget() ? mainWidget() : this;
-    m_btStepDown = makeButton(content, 0xE65F);
-    m_btPraise = makeButton(content, 0xE678);
+    m_btStepDown = makeArrowButton(content, 0xE65F);
+    m_btPraise = makeArrowButton(content, 0xE678);
     connect(m_btStepDown, &QPushButton::clicked, this, &CCameraHoverToolArrowWidget::sigStepDown);
     connect(m_btPraise, &QPushButton::clicked, this, &CCameraHoverToolArrowWidget::sigPraise);
     if (CKtVoCore::instance()->isSelfTeacher()) {
-        m_btRedPacket = makeButton(content, 0xE67A);
+        m_btRedPacket = makeArrowButton(content, 0xE67A);
         connect(m_btRedPacket, &QPushButton::clicked, this,
                 &CCameraHoverToolArrowWidget::sigRedPacket);
     }

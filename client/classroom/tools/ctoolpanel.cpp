@@ -60,7 +60,7 @@ bool callWindow(const char* method, bool arg) {
     return QMetaObject::invokeMethod(window, method, Qt::DirectConnection, Q_ARG(bool, arg));
 }
 
-void toast(const QString& text) {
+void panelToast(const QString& text) {
     QWidget* window = classroomWindow();
     if (!window) return;
     CToastMessage::showToast(text, 1, window, 3000, QString());
@@ -532,9 +532,10 @@ void CToolPanel::onBtExamClicked(bool enabledSocket) {
                 this, SLOT(onGetExamSettingInfoCallBack(KtVoCore::Request, KtVoCore::Response)));
         }
     } else if (exam.status == 2 || exam.onReOpen) {
-        toast(tr("The current exam is not closed, Please close it before starting a new exam."));
+        panelToast(
+            tr("The current exam is not closed, Please close it before starting a new exam."));
     } else if (exam.status == 0 || exam.status == 1) {
-        toast(tr("Currently in the examination"));
+        panelToast(tr("Currently in the examination"));
     } else if (exam.status == 3 && exam.examId != -1 && !exam.onReOpen) {
         CClassroomExamManager::instance()->showExamSettingMenu(releaseHover(button(ClassroomExam)));
     }
@@ -585,9 +586,9 @@ void CToolPanel::onBtSelfStudyRoomClicked() {
                 rooms->showStudySettingMenu(releaseHover(b));
             }
         } else if (rooms->isStudyRoomStarted() && rooms->isStudyRoomUIOpen()) {
-            toast(tr("Currently in self study room"));
+            panelToast(tr("Currently in self study room"));
         } else if (rooms->isStudyRoomClosed() && rooms->isStudyRoomUIOpen()) {
-            toast(
+            panelToast(
                 tr("The current self study is not closed, Please close it before starting "
                    "another."));
         }

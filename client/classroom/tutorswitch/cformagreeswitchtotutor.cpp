@@ -12,7 +12,7 @@ namespace {
 
 // The title holds two lines of 24 px: a 24 px floor keeps one line visible
 // and the 48 px ceiling both, inside the form's fixed 175 px.
-const char kFormQss[] =
+const char kAgreeFormQss[] =
     "CFormAgreeSwitchToTutor{min-width:280px;max-width:280px;min-height:175px;max-height:175px;"
     "background:rgba(29,30,34,0.8);border:none;border-radius:10px;}"
     "QLabel#title_label{min-height:24px;max-height:48px;background:transparent;border:none;"
@@ -51,7 +51,7 @@ CFormAgreeSwitchToTutor::CFormAgreeSwitchToTutor(QWidget* parent) : QWidget(pare
     connect(m_agreeButton, &QPushButton::clicked, this,
             &CFormAgreeSwitchToTutor::onAgreeSwitchToTutor);
 
-    setStyleSheet(QString::fromLatin1(kFormQss));
+    setStyleSheet(QString::fromLatin1(kAgreeFormQss));
     // The size comes from the style sheet; the window places the form by its
     // width before showing it.
     ensurePolished();

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char kSwitched[] = "SWITCHED";
+const char kItemSwitched[] = "SWITCHED";
 
 const char kItemQss[] =
     "CSwitchToTutorItem{background:transparent;border:none;}"
@@ -60,8 +60,8 @@ void CSwitchToTutorItem::setTutorInfo(const QString& tutorId, const QString& nam
 void CSwitchToTutorItem::setStatus(const QString& status) {
     m_status = status;
     // Only the server's exact word counts as accepted.
-    setLoadingState(static_cast<int>(status == QLatin1String(kSwitched) ? LoadingState::Succeeded
-                                                                        : LoadingState::Loading));
+    setLoadingState(static_cast<int>(
+        status == QLatin1String(kItemSwitched) ? LoadingState::Succeeded : LoadingState::Loading));
 }
 
 void CSwitchToTutorItem::setLoadingState(int state) {

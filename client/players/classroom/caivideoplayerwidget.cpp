@@ -1,4 +1,5 @@
 #include "caivideoplayerwidget.h"
+#include "playerglyphs.h"
 
 #include "cmediaplayersdk.h"
 #include "cvideoplayerview.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-const QChar kGlyphFullSize(0xE720);
-const QChar kGlyphRestore(0xE71F);
-const QChar kGlyphPlay(0xE71C);
-const QChar kGlyphPause(0xE71E);
-const QChar kGlyphBack(0xE650);
+using namespace PlayerGlyphs;
 const int kRenderIntoWindow = 3;
 
 const char kStyleSheet[] = R"(

@@ -1,4 +1,5 @@
 #include "caudioplayerwidget.h"
+#include "playerglyphs.h"
 
 #include "cmediaplayerrtc.h"
 #include "cmediaplayersdk.h"
@@ -25,14 +26,10 @@
 
 namespace {
 
-const QChar kGlyphClose(0xE673);
-const QChar kGlyphPlay(0xE71C);
-const QChar kGlyphPause(0xE71E);
-const QChar kGlyphSound(0xE71D);
-const QChar kGlyphMuted(0xE721);
+using namespace PlayerGlyphs;
 const int kRtcStartVolume = 40;
 
-const char kStyleSheet[] = R"(
+const char kAudioStyleSheet[] = R"(
 CAudioPlayerWidget { min-width: 440px; max-width: 440px; min-height: 96px; max-height: 96px;
     background-color: rgba(0, 0, 0, 0.8); border: none; border-radius: 4px; }
 CAudioPlayerWidget QLabel#audio_name_label { background: transparent; color: white;
@@ -118,7 +115,7 @@ CAudioPlayerWidget::CAudioPlayerWidget(QWidget* parent) : QWidget(parent) {
     }
     setAttribute(Qt::WA_DeleteOnClose);
     initUI();
-    setStyleSheet(QString::fromLatin1(kStyleSheet));
+    setStyleSheet(QString::fromLatin1(kAudioStyleSheet));
     connect(m_closeButton, &QPushButton::clicked, this, &CAudioPlayerWidget::onBtCloseClicked);
     connect(m_playButton, &QPushButton::clicked, this, &CAudioPlayerWidget::onBtPlayClicked);
     connect(m_muteButton, &QPushButton::clicked, this, &CAudioPlayerWidget::onBtMuteClicked);

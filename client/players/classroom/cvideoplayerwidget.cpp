@@ -1,4 +1,5 @@
 #include "cvideoplayerwidget.h"
+#include "playerglyphs.h"
 
 #include "climitdclickpushbutton.h"
 #include "cmediaplayersdk.h"
@@ -31,14 +32,11 @@
 
 namespace {
 
-const QChar kGlyphFullSize(0xE720);
-const QChar kGlyphRestore(0xE71F);
-const QChar kGlyphPlay(0xE71C);
-const QChar kGlyphPause(0xE71E);
+using namespace PlayerGlyphs;
 
 const int kPlayClickLimitMs = 300;
 
-const char kStyleSheet[] = R"(
+const char kVideoStyleSheet[] = R"(
 CVideoPlayerWidget { background-color: rgba(30, 30, 30, 1); }
 CVideoPlayerWidget QStackedWidget#stack_widget,
 CVideoPlayerWidget QWidget#play_widget,
@@ -202,7 +200,7 @@ void CVideoPlayerWidget::initLoadingWidget() {
 }
 
 void CVideoPlayerWidget::initStyleSheet() {
-    setStyleSheet(QString::fromUtf8(kStyleSheet));
+    setStyleSheet(QString::fromUtf8(kVideoStyleSheet));
 }
 
 void CVideoPlayerWidget::initConnections() {

@@ -1,4 +1,5 @@
 #include "playercontrols.h"
+#include "playerglyphs.h"
 
 #include "elidedlabel.h"
 #include "mediaslider.h"
@@ -19,10 +20,7 @@
 namespace PlayerUi {
 
 namespace {
-const QChar kGlyphSound(0xE71D);
-const QChar kGlyphMuted(0xE721);
-const QChar kGlyphFullSize(0xE720);
-const QChar kGlyphClose(0xE673);
+using namespace PlayerGlyphs;
 }  // namespace
 
 TitleBar buildTitleBar(QWidget* window, QHBoxLayout* layout, const QString& nameText) {

@@ -1,4 +1,5 @@
 #include "playerui.h"
+#include "playerglyphs.h"
 
 #include "mediaslider.h"
 #include "volumeslider.h"
@@ -11,9 +12,7 @@
 namespace PlayerUi {
 
 namespace {
-const QChar kGlyphPlay(0xE71C);
-const QChar kGlyphSound(0xE71D);
-const QChar kGlyphReplay(0xE6A7);
+using namespace PlayerGlyphs;
 }  // namespace
 
 ControlBar buildControlBar(QWidget* page, QHBoxLayout* layout, const QString& timeText) {

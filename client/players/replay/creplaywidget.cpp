@@ -21,7 +21,7 @@ constexpr int kToastSuccess = 2;
 constexpr int kToastWarning = 3;
 
 const QString kToQt = QStringLiteral("sendMessageToQt");
-const QString kToJs = QStringLiteral("sendMessageToJs");
+const QString kReplayToJs = QStringLiteral("sendMessageToJs");
 
 }  // namespace
 
@@ -79,7 +79,7 @@ void CReplayWidget::onReceivedWebViewMessage(const QString& method, const QStrin
     if (action == QLatin1String("onLoadSuccess")) {
         qDebug() << "onLoadSuccess::::" << action;
         if (m_webView)
-            m_webView->sendMessageToJs(kToJs, QStringLiteral("loginInfo"),
+            m_webView->sendMessageToJs(kReplayToJs, QStringLiteral("loginInfo"),
                                        VoClientGlobal::loginInfoJson(false));
     } else if (action == QLatin1String("track")) {
         CTrackReporter::instance()->trackWebEvent(data);
@@ -109,7 +109,7 @@ void CReplayWidget::onAddTagFinished(bool bSuccess, QString msg, QString filePat
         const QJsonObject mark{{QStringLiteral("data"), QStringLiteral("success")}};
         if (m_webView)
             m_webView->sendMessageToJs(
-                kToJs, QStringLiteral("replayMark"),
+                kReplayToJs, QStringLiteral("replayMark"),
                 QString::fromUtf8(QJsonDocument(mark).toJson(QJsonDocument::Indented)));
         return;
     }

@@ -11,6 +11,7 @@
 #include "uifeatures.h"
 #include "voclientglobal.h"
 #include "vowindow.h"
+#include "vowindowjson.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,9 +23,7 @@ const QString kPlainMethod = QStringLiteral("sendMessageToQt");
 const QString kCallbackMethod = QStringLiteral("aulin_socket");
 const QString kJsMethod = QStringLiteral("sendMessageToJs");
 
-QString compact(const QJsonObject& object) {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
+using VoWindowJson::compact;
 
 QString indented(const QJsonObject& object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));

@@ -9,6 +9,7 @@
 #include "toastmessage.h"
 #include "voclientglobal.h"
 #include "vowindow.h"
+#include "vowindowjson.h"
 
 #include <QApplication>
 #include <QHash>
@@ -19,9 +20,7 @@
 
 namespace {
 
-QString compact(const QJsonObject& object) {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
+using VoWindowJson::compact;
 
 }  // namespace
 

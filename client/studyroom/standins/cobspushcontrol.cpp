@@ -3,7 +3,7 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CObsPushControl";
+constexpr const char* kObsPushControlClass = "CObsPushControl";
 }
 
 CObsPushControl* CObsPushControl::instance() {
@@ -12,31 +12,31 @@ CObsPushControl* CObsPushControl::instance() {
 }
 
 void CObsPushControl::startObsPush() {
-    StandinCalls::stub(kClass, "startObsPush");
+    StandinCalls::stub(kObsPushControlClass, "startObsPush");
 }
 void CObsPushControl::stopObsPush() {
-    StandinCalls::stub(kClass, "stopObsPush");
+    StandinCalls::stub(kObsPushControlClass, "stopObsPush");
 }
 void CObsPushControl::startPushRecording() {
-    StandinCalls::stub(kClass, "startPushRecording");
+    StandinCalls::stub(kObsPushControlClass, "startPushRecording");
 }
 void CObsPushControl::applyBestPushHost(const PingResultData&) {
-    StandinCalls::stub(kClass, "applyBestPushHost", "PingResultData");
+    StandinCalls::stub(kObsPushControlClass, "applyBestPushHost", "PingResultData");
 }
 void CObsPushControl::startAiLessonRecord() {
-    StandinCalls::stub(kClass, "startAiLessonRecord");
+    StandinCalls::stub(kObsPushControlClass, "startAiLessonRecord");
 }
 void CObsPushControl::stopAiLessonRecord() {
-    StandinCalls::stub(kClass, "stopAiLessonRecord");
+    StandinCalls::stub(kObsPushControlClass, "stopAiLessonRecord");
 }
 void CObsPushControl::updateMicDevice() {
-    StandinCalls::stub(kClass, "updateMicDevice");
+    StandinCalls::stub(kObsPushControlClass, "updateMicDevice");
 }
 void CObsPushControl::writeRecordStartOffset(qint64 serverMs) {
-    StandinCalls::stub(kClass, "writeRecordStartOffset", serverMs);
+    StandinCalls::stub(kObsPushControlClass, "writeRecordStartOffset", serverMs);
 }
 void CObsPushControl::writeRecordEndOffset(qint64 serverMs) {
-    StandinCalls::stub(kClass, "writeRecordEndOffset", serverMs);
+    StandinCalls::stub(kObsPushControlClass, "writeRecordEndOffset", serverMs);
 }
 
 bool getAiRecordFileTime(const QString& filePath, const QString& iniPath, qint64&, qint64&) {

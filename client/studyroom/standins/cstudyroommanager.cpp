@@ -4,7 +4,7 @@
 #include "standincalls.h"
 
 namespace {
-constexpr const char* kClass = "CStudyRoomManager";
+constexpr const char* kStudyRoomManagerClass = "CStudyRoomManager";
 }
 
 CStudyRoomManager* CStudyRoomManager::instance() {
@@ -13,7 +13,7 @@ CStudyRoomManager* CStudyRoomManager::instance() {
 }
 
 void CStudyRoomManager::reset() {
-    StandinCalls::stub(kClass, "reset");
+    StandinCalls::stub(kStudyRoomManagerClass, "reset");
     m_current = CurrentStudyRoomInfo();
     m_start = StartStudyRoomAck();
     m_studyExamId = -1;
@@ -23,23 +23,24 @@ void CStudyRoomManager::reset() {
 }
 
 void CStudyRoomManager::applyStudyRoomInfo(const CurrentStudyRoomInfo& info) {
-    StandinCalls::stub(kClass, "applyStudyRoomInfo", info.studyRoomId, info.status, info.uiStatus);
+    StandinCalls::stub(kStudyRoomManagerClass, "applyStudyRoomInfo", info.studyRoomId, info.status,
+                       info.uiStatus);
     m_current = info;
 }
 
 void CStudyRoomManager::applyStudyRoomStart(const StartStudyRoomAck& ack) {
-    StandinCalls::stub(kClass, "applyStudyRoomStart", ack.studyRoomId, ack.microLessonId,
-                       ack.studyExamId);
+    StandinCalls::stub(kStudyRoomManagerClass, "applyStudyRoomStart", ack.studyRoomId,
+                       ack.microLessonId, ack.studyExamId);
     m_start = ack;
 }
 
 void CStudyRoomManager::setStudyExamId(int id) {
-    StandinCalls::stub(kClass, "setStudyExamId", id);
+    StandinCalls::stub(kStudyRoomManagerClass, "setStudyExamId", id);
     m_studyExamId = id;
 }
 
 void CStudyRoomManager::setStudyExamReady(bool ready, int id) {
-    StandinCalls::stub(kClass, "setStudyExamReady", ready, id);
+    StandinCalls::stub(kStudyRoomManagerClass, "setStudyExamReady", ready, id);
     m_studyExamReady = ready;
     m_studyExamId = id;
 }
@@ -49,30 +50,30 @@ bool CStudyRoomManager::isInSelfStudyRoomExam() const {
 }
 
 void CStudyRoomManager::setInSelfStudyRoomExam(bool in) {
-    StandinCalls::stub(kClass, "setInSelfStudyRoomExam", in);
+    StandinCalls::stub(kStudyRoomManagerClass, "setInSelfStudyRoomExam", in);
     CKtVoCore::instance()->setInSelfStudyRoomExam(in);
 }
 
 void CStudyRoomManager::clearPrepareInfo(bool all) {
-    StandinCalls::stub(kClass, "clearPrepareInfo", all);
+    StandinCalls::stub(kStudyRoomManagerClass, "clearPrepareInfo", all);
 }
 
 void CStudyRoomManager::setMicroLectureReady(bool ready, int id) {
-    StandinCalls::stub(kClass, "setMicroLectureReady", ready, id);
+    StandinCalls::stub(kStudyRoomManagerClass, "setMicroLectureReady", ready, id);
     m_microLectureReady = ready;
 }
 
 void CStudyRoomManager::reopenStudyRoomUI(int id) {
-    StandinCalls::stub(kClass, "reopenStudyRoomUI", id);
+    StandinCalls::stub(kStudyRoomManagerClass, "reopenStudyRoomUI", id);
 }
 
 void CStudyRoomManager::setStudyRoomBasicInfo(const QString& text) {
-    StandinCalls::stub(kClass, "setStudyRoomBasicInfo", text);
+    StandinCalls::stub(kStudyRoomManagerClass, "setStudyRoomBasicInfo", text);
     m_basicInfo = text;
 }
 
 void CStudyRoomManager::setCurrentMicroLessonId(int id) {
-    StandinCalls::stub(kClass, "setCurrentMicroLessonId", id);
+    StandinCalls::stub(kStudyRoomManagerClass, "setCurrentMicroLessonId", id);
     m_current.microLesson.update(id);
 }
 
@@ -90,17 +91,17 @@ bool CStudyRoomManager::isStudyRoomUIEnded() const {
 }
 
 void CStudyRoomManager::showStudySettingMenu(const QRect& buttonRect) {
-    StandinCalls::stub(kClass, "showStudySettingMenu", buttonRect);
+    StandinCalls::stub(kStudyRoomManagerClass, "showStudySettingMenu", buttonRect);
 }
 void CStudyRoomManager::showStudyTaskSetting(const QRect& area, QWidget* parent) {
-    StandinCalls::stub(kClass, "showStudyTaskSetting", area, parent);
+    StandinCalls::stub(kStudyRoomManagerClass, "showStudyTaskSetting", area, parent);
 }
 void CStudyRoomManager::closeStudyTaskSetting() {
-    StandinCalls::stub(kClass, "closeStudyTaskSetting");
+    StandinCalls::stub(kStudyRoomManagerClass, "closeStudyTaskSetting");
 }
 void CStudyRoomManager::showMicroLectureSetting(const QRect& area, QWidget* parent) {
-    StandinCalls::stub(kClass, "showMicroLectureSetting", area, parent);
+    StandinCalls::stub(kStudyRoomManagerClass, "showMicroLectureSetting", area, parent);
 }
 void CStudyRoomManager::closeMicroLectureSetting() {
-    StandinCalls::stub(kClass, "closeMicroLectureSetting");
+    StandinCalls::stub(kStudyRoomManagerClass, "closeMicroLectureSetting");
 }

@@ -4,6 +4,7 @@
 // raising, so a receiver of the queued code reads the new state.
 #include "core/csocketcontrol.h"
 #include "core/csocketcontrolimpl.h"
+#include "core/handlers/handlernumbers.h"
 #include "core/messagereaders.h"
 #include "core/records/lecturerstatusinfo.h"
 #include "core/sessionthread.h"
@@ -30,11 +31,6 @@ sio::message::ptr successData(const sio::message::ptr& reply) {
 
 bool refused(const sio::message::ptr& reply) {
     return reply && !readBool(reply, "success");
-}
-
-// The low 32 bits of the server's number: an unsigned id keeps its bits.
-int low32(qint64 value) {
-    return static_cast<int>(static_cast<quint32>(static_cast<quint64>(value)));
 }
 
 // One code to raise, prepared on the network thread.
