@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UBSan, and runs
 # every test suite with CTest. Extra stages (other sanitizers, fuzzing) live in
-# scripts/test.d/ and run after the main suite. Every stage prints its wall
+# scripts/test.d/ and run after the main suite, several at a time. Every stage prints its wall
 # time and the run ends with a table of them.
 #
 #   scripts/test.sh [ctest arguments...]
@@ -47,14 +47,48 @@ t=$(date +%s)
 ctest --test-dir "$build_dir" -j"$jobs" --output-on-failure --no-tests=error "$@" || failed+=(ctest)
 stage_done ctest "$t"
 
+# The extra stages build their own targets one stage after another (their
+# trees are shared), then run side by side: most of them run one sanitized
+# process or a fuzzer on one core. Each stage's output is printed whole when
+# it ends.
+stages=()
 for stage in "$top"/scripts/test.d/*.sh; do
-  [ -f "$stage" ] || continue
-  name=$(basename "$stage" .sh)
-  echo "test.sh: stage $name"
-  t=$(date +%s)
-  bash "$stage" "$top" || failed+=("$name")
-  stage_done "$name" "$t"
+  [ -f "$stage" ] && stages+=("$stage")
 done
+t=$(date +%s)
+built=()
+for stage in "${stages[@]}"; do
+  name=$(basename "$stage" .sh)
+  echo "test.sh: building stage $name"
+  if bash "$stage" "$top" build; then built+=("$stage"); else failed+=("$name"); fi
+done
+stage_done stage-builds "$t"
+
+# The runs' times overlap; stage-runs is their wall time.
+stage_jobs=${KTVO_STAGE_JOBS:-$(( $(nproc) > 4 ? $(nproc) / 2 : 2 ))}
+t=$(date +%s)
+declare -A stage_name=() stage_start=() stage_out=()
+finish_stage() {  # waits for one stage to end and reports it
+  local pid rc=0
+  wait -n -p pid || rc=$?
+  echo "test.sh: stage ${stage_name[$pid]}"
+  cat "${stage_out[$pid]}"
+  rm -f "${stage_out[$pid]}"
+  [ "$rc" -eq 0 ] || failed+=("${stage_name[$pid]}")
+  stage_done "run:${stage_name[$pid]}" "${stage_start[$pid]}"
+  unset "stage_name[$pid]"
+}
+for stage in "${built[@]}"; do
+  while [ ${#stage_name[@]} -ge "$stage_jobs" ]; do finish_stage; done
+  out=$(mktemp)
+  start=$(date +%s)
+  bash "$stage" "$top" run >"$out" 2>&1 &
+  stage_name[$!]=$(basename "$stage" .sh)
+  stage_start[$!]=$start
+  stage_out[$!]=$out
+done
+while [ ${#stage_name[@]} -gt 0 ]; do finish_stage; done
+stage_done stage-runs "$t"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "test.sh: failed stages: ${failed[*]}" >&2

@@ -6,15 +6,12 @@
 #   bash scripts/test.d/agora.sh <repo root>
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+. "$(dirname "$0")/stage.bash"
 build="$top/build-tsan"
 jobs=${KTVO_JOBS:-$(nproc)}
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
+stage_build "$build" -DKTVO_TSAN=ON -- KtVoAgora_tests
+stage_built
 log=$(mktemp)
-if ! cmake --build "$build" --target KtVoAgora_tests -j"$jobs" >"$log" 2>&1; then
-  tail -n 60 "$log" >&2
-  rm -f "$log"
-  exit 1
-fi
 echo "agora.sh: KtVoAgora_tests under ThreadSanitizer"
 if ! TSAN_OPTIONS="suppressions=$top/tests/agora/tsan.supp" \
      timeout 900 "$build/bin/KtVoAgora_tests" --gtest_brief=1 >"$log" 2>&1; then

@@ -6,24 +6,18 @@
 set -euo pipefail
 
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+. "$(dirname "$0")/stage.bash"
 jobs=${KTVO_JOBS:-2}
 fuzz_seconds=${KTVO_APNG_FUZZ_SECONDS:-60}
 
-if ! command -v clang++ >/dev/null 2>&1; then
+if [ "$stage_phase" != run ] && ! command -v clang++ >/dev/null 2>&1; then
   echo "apng.sh: clang++ missing; fuzz run skipped" >&2
   exit 1
 fi
 fuzz_dir="$top/build-apng-fuzz"
-cmake -S "$top" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DKTVO_BUILD_FUZZ=ON -DKTVO_BUILD_TESTS=OFF >/dev/null
-log=$(mktemp)
-if ! cmake --build "$fuzz_dir" --target KtVoApng_fuzz -j"$jobs" >"$log" 2>&1; then
-  tail -n 60 "$log" >&2
-  rm -f "$log"
-  exit 1
-fi
-rm -f "$log"
+stage_build "$fuzz_dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DKTVO_BUILD_FUZZ=ON -DKTVO_BUILD_TESTS=OFF -- KtVoApng_fuzz
+stage_built
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

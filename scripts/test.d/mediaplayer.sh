@@ -6,14 +6,11 @@
 #   bash scripts/test.d/mediaplayer.sh <repo root>
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+. "$(dirname "$0")/stage.bash"
 build="$top/build-tsan"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
+stage_build "$build" -DKTVO_TSAN=ON -- KtVoMediaPlayer_tests
+stage_built
 log=$(mktemp)
-if ! cmake --build "$build" --target KtVoMediaPlayer_tests -j"$(nproc)" >"$log" 2>&1; then
-  tail -n 60 "$log" >&2
-  rm -f "$log"
-  exit 1
-fi
 echo "mediaplayer.sh: KtVoMediaPlayer_tests under ThreadSanitizer"
 if ! KTVO_AUDIO_SINK=null KTVO_MP_STRESS_ROUNDS=40 timeout 900 \
      "$build/bin/KtVoMediaPlayer_tests" --gtest_brief=1 >"$log" 2>&1; then

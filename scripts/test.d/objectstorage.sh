@@ -3,8 +3,9 @@
 # client, and disabling requests from the progress callback. About a minute.
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+. "$(dirname "$0")/stage.bash"
 build="$top/build-tsan"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
-cmake --build "$build" --target KtVoObjectStorage_tests -j"$(nproc)"
+stage_build "$build" -DKTVO_TSAN=ON -- KtVoObjectStorage_tests
+stage_built
 "$build/bin/KtVoObjectStorage_tests" \
   --gtest_filter='OssResume.TwoUploadsAtOnce:OssResume.DisableFailsAtOncePauseWaits'

@@ -6,14 +6,11 @@
 #   bash scripts/test.d/qtav.sh <repo root>
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+. "$(dirname "$0")/stage.bash"
 build="$top/build-tsan"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
+stage_build "$build" -DKTVO_TSAN=ON -- KtVoQtAV_tests
+stage_built
 log=$(mktemp)
-if ! cmake --build "$build" --target KtVoQtAV_tests -j"$(nproc)" >"$log" 2>&1; then
-  tail -n 60 "$log" >&2
-  rm -f "$log"
-  exit 1
-fi
 echo "qtav.sh: KtVoQtAV_tests under ThreadSanitizer"
 if ! TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$top/tests/qtav/tsan_qt.supp" \
      KTVO_AUDIO_SINK=null timeout 900 "$build/bin/KtVoQtAV_tests" --gtest_brief=1 >"$log" 2>&1; then

@@ -5,14 +5,11 @@
 #   bash scripts/test.d/rtcsdk.sh <repo root>
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+. "$(dirname "$0")/stage.bash"
 build="$top/build-tsan"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
+stage_build "$build" -DKTVO_TSAN=ON -- KtVoRtcSdk_tests
+stage_built
 log=$(mktemp)
-if ! cmake --build "$build" --target KtVoRtcSdk_tests -j"$(nproc)" >"$log" 2>&1; then
-  tail -n 60 "$log" >&2
-  rm -f "$log"
-  exit 1
-fi
 echo "rtcsdk.sh: KtVoRtcSdk_tests under ThreadSanitizer"
 # Without a display: the screenshot child runs Qt's X11 platform, whose own
 # uninstrumented threads are no business of this stage.

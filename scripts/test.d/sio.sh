@@ -8,23 +8,21 @@
 set -euo pipefail
 
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+. "$(dirname "$0")/stage.bash"
 jobs=$(nproc)
 fuzz_seconds=${KTVO_SIO_FUZZ_SECONDS:-60}
 
 # 1. ThreadSanitizer. The tests start their own loopback Node server.
 tsan_dir="$top/build-tsan"
-cmake -S "$top" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
-build_quietly() {
-  local log
-  log=$(mktemp)
-  if ! cmake --build "$@" >"$log" 2>&1; then
-    tail -n 60 "$log" >&2
-    rm -f "$log"
-    return 1
-  fi
-  rm -f "$log"
-}
-build_quietly "$tsan_dir" --target KtVoSio_tests -j"$jobs"
+fuzz_dir="$top/build-sio-fuzz"
+stage_build "$tsan_dir" -DKTVO_TSAN=ON -- KtVoSio_tests
+if [ "$stage_phase" != run ] && ! command -v clang++ >/dev/null 2>&1; then
+  echo "sio.sh: clang++ missing; fuzz run skipped" >&2
+  exit 1
+fi
+stage_build "$fuzz_dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DKTVO_BUILD_FUZZ=ON -DKTVO_BUILD_TESTS=OFF -- KtVoSio_fuzz_packet
+stage_built
 echo "sio.sh: KtVoSio_tests under ThreadSanitizer"
 tsan_log=$(mktemp)
 if ! TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
@@ -37,16 +35,7 @@ fi
 grep -E '^\[  (PASSED|FAILED) ' "$tsan_log" || true
 rm -f "$tsan_log"
 
-# 2. libFuzzer (clang only).
-if ! command -v clang++ >/dev/null 2>&1; then
-  echo "sio.sh: clang++ missing; fuzz run skipped" >&2
-  exit 1
-fi
-fuzz_dir="$top/build-sio-fuzz"
-cmake -S "$top" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DKTVO_BUILD_FUZZ=ON -DKTVO_BUILD_TESTS=OFF >/dev/null
-build_quietly "$fuzz_dir" --target KtVoSio_fuzz_packet -j"$jobs"
+# 2. libFuzzer (clang only), built above.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/corpus" "$work/artifacts"

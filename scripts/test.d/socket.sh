@@ -8,16 +8,14 @@
 set -euo pipefail
 
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+. "$(dirname "$0")/stage.bash"
 build="$top/build-tsan"
 suppressions="$top/scripts/test.d/tsan-qt.supp"
 
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
+stage_build "$build" -DKTVO_TSAN=ON -- KtVoSocket_tests
+stage_built
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! cmake --build "$build" --target KtVoSocket_tests -j"$(nproc)" >"$log" 2>&1; then
-  tail -n 60 "$log" >&2
-  exit 1
-fi
 
 echo "socket.sh: KtVoSocket_tests under ThreadSanitizer"
 start=$(date +%s)

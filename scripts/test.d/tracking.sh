@@ -7,14 +7,11 @@
 set -euo pipefail
 
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+. "$(dirname "$0")/stage.bash"
 build="$top/build-tsan"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTVO_TSAN=ON >/dev/null
+stage_build "$build" -DKTVO_TSAN=ON -- KtVoTracking_test
+stage_built
 log=$(mktemp)
-if ! cmake --build "$build" --target KtVoTracking_test -j"$(nproc)" >"$log" 2>&1; then
-  tail -n 60 "$log" >&2
-  rm -f "$log"
-  exit 1
-fi
 echo "tracking.sh: KtVoTracking_test under ThreadSanitizer"
 if ! TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$top/tests/tracking/tsan_qt.supp" \
      timeout 900 "$build/bin/KtVoTracking_test" --gtest_brief=1 >"$log" 2>&1; then
