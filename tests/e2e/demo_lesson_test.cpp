@@ -12,8 +12,13 @@
 #include <QJsonObject>
 #include <QPair>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
+
+#include <elf.h>
 
 #include "ktvotest.h"
 
@@ -302,6 +307,42 @@ TEST_F(DemoLessonStudentXvfb, TheLessonsStepsReachTheClassroom) {
     EXPECT_TRUE(tracked(r, "rprp"));
 }
 
+// The end of a shared object's loaded image (its last loadable segment); 0
+// when the file is not a readable 64-bit ELF object.
+quint64 imageEnd(const QString& path) {
+    static std::map<QString, quint64> known;
+    const auto it = known.find(path);
+    if (it != known.end()) return it->second;
+    quint64 end = 0;
+    QFile file(path);
+    Elf64_Ehdr header;
+    if (file.open(QIODevice::ReadOnly) &&
+        file.read(reinterpret_cast<char*>(&header), sizeof header) == sizeof header &&
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == ELFCLASS64 &&
+        header.e_phentsize == sizeof(Elf64_Phdr)) {
+        for (int i = 0; i < header.e_phnum; ++i) {
+            Elf64_Phdr segment;
+            if (!file.seek(static_cast<qint64>(header.e_phoff + i * sizeof segment)) ||
+                file.read(reinterpret_cast<char*>(&segment), sizeof segment) != sizeof segment)
+                break;
+            if (segment.p_type == PT_LOAD) end = std::max<quint64>(end, segment.p_vaddr + segment.p_memsz);
+        }
+    }
+    known[path] = end;
+    return end;
+}
+
+// A stack frame "#N 0x... (module+0xoffset)" whose offset lies past the end of
+// that module's image: the address was in a module unloaded since, which the
+// symbolizer names by the nearest one still mapped.
+bool pastItsModule(const QString& frame) {
+    static const QRegularExpression where(QStringLiteral("\\((/[^()]+)\\+0x([0-9a-f]+)\\)$"));
+    const QRegularExpressionMatch m = where.match(frame);
+    if (!m.hasMatch()) return false;
+    const quint64 end = imageEnd(m.captured(1));
+    return end > 0 && m.captured(2).toULongLong(nullptr, 16) >= end;
+}
+
 // The sanitizer reports of the client's run: no error, and no leak with a
 // frame of a module still loaded (the project's suppressions cover the system
 // libraries; what stays is the unloaded GL driver's set-up).
@@ -338,11 +379,12 @@ TEST_F(DemoLessonStudentXvfb, EveryPayloadIsFreed) {
             } else if (!leak.isEmpty() && trimmed.startsWith(QLatin1Char('#'))) {
                 leak += QLatin1Char('\n') + trimmed;
                 // Frame 0 is the allocator itself. A frame of an unloaded
-                // module shows as unknown, or at times as an offset past the
-                // sanitizer's own library, which allocates nothing of ours.
+                // module shows as unknown, or as an offset past the end of
+                // another module (at times the sanitizer's own library, which
+                // allocates nothing of ours).
                 if (!trimmed.startsWith(QLatin1String("#0 ")) &&
                     !trimmed.endsWith(QLatin1String("(<unknown module>)")) &&
-                    !trimmed.contains(QLatin1String("/libasan.so")))
+                    !trimmed.contains(QLatin1String("/libasan.so")) && !pastItsModule(trimmed))
                     known = true;
             } else if (trimmed.isEmpty()) {
                 endLeak();
