@@ -78,7 +78,20 @@ finish_stage() {  # waits for one stage to end and reports it
   stage_done "run:${stage_name[$pid]}" "${stage_start[$pid]}"
   unset "stage_name[$pid]"
 }
+# A stage whose script says "# stage: alone" runs first, by itself.
+parallel=()
 for stage in "${built[@]}"; do
+  if grep -qx '# stage: alone' "$stage"; then
+    name=$(basename "$stage" .sh)
+    echo "test.sh: stage $name (alone)"
+    start=$(date +%s)
+    bash "$stage" "$top" run || failed+=("$name")
+    stage_done "run:$name" "$start"
+  else
+    parallel+=("$stage")
+  fi
+done
+for stage in "${parallel[@]}"; do
   while [ ${#stage_name[@]} -ge "$stage_jobs" ]; do finish_stage; done
   out=$(mktemp)
   start=$(date +%s)
