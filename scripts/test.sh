@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UBSan, and runs
 # every test suite with CTest. Extra stages (other sanitizers, fuzzing) live in
-# scripts/test.d/ and run after the main suite, several at a time. Every stage prints its wall
-# time and the run ends with a table of them.
+# scripts/test.d/ and run after the main suite, several at a time. Every
+# stage prints its wall time and the run ends with a table of them.
 #
 #   scripts/test.sh [ctest arguments...]
 #
