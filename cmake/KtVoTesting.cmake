@@ -38,6 +38,18 @@ set_tests_properties(ktvo_xvfb_stop PROPERTIES FIXTURES_CLEANUP ktvo_xvfb TIMEOU
 
 set(KTVO_TEST_COMMON_DIR ${CMAKE_SOURCE_DIR}/tests/common)
 set(KTVO_TEST_OPT -O0)
+
+# The helpers of tests/common compile once, for every test binary (Qt Core and
+# Network only); the test main compiles in each binary, which picks its kind
+# of application.
+add_library(ktvo_test_common STATIC
+  ${KTVO_TEST_COMMON_DIR}/ktvotest.cpp ${KTVO_TEST_COMMON_DIR}/httpservice.cpp
+  ${KTVO_TEST_COMMON_DIR}/sioevents.cpp)
+target_include_directories(ktvo_test_common PUBLIC ${KTVO_TEST_COMMON_DIR})
+target_compile_options(ktvo_test_common PRIVATE ${KTVO_TEST_OPT})
+target_link_libraries(ktvo_test_common PUBLIC GTest::gtest GTest::gmock Qt5::Core Qt5::Network)
+set_property(SOURCE ${KTVO_TEST_COMMON_DIR}/ktvotest.cpp PROPERTY COMPILE_DEFINITIONS
+  KTVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KTVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
 # A test binary's sources compile in batches of one translation unit each:
 # they share most headers, and parsing those once per batch halves the
 # compile time. A source that cannot share its unit says so with
@@ -53,10 +65,8 @@ function(ktvo_add_gtest target)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  # Everything in tests/common is shared by all test binaries (Qt Core and Network only).
-  file(GLOB _common CONFIGURE_DEPENDS ${KTVO_TEST_COMMON_DIR}/*.cpp ${KTVO_TEST_COMMON_DIR}/*.h)
-  add_executable(${target} ${ARG_SOURCES} ${_common})
-  target_include_directories(${target} PRIVATE ${KTVO_TEST_COMMON_DIR})
+  add_executable(${target} ${ARG_SOURCES} ${KTVO_TEST_COMMON_DIR}/testmain.cpp)
+  target_link_libraries(${target} PRIVATE ktvo_test_common)
   ktvo_add_sanitizer_defaults(${target})
   # The test code itself builds without optimisation: under the sanitizers
   # that takes a third of the compile time of -O2, with the same checks; the
@@ -82,9 +92,6 @@ function(ktvo_add_gtest target)
     target_link_libraries(${target} PRIVATE KtVoCore)
     target_compile_definitions(${target} PRIVATE KTVO_TEST_WITH_CORE=1)
   endif()
-  set_property(SOURCE ${KTVO_TEST_COMMON_DIR}/ktvotest.cpp TARGET_DIRECTORY ${target}
-    PROPERTY COMPILE_DEFINITIONS
-      KTVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KTVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Sanitizer options and the Qt platform come from the test main itself, so
   # child processes and a plain run of the binary behave like CTest's.
   set(_suite_flags)
