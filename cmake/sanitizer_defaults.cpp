@@ -2,6 +2,46 @@
 // program started by a test reports like the test itself. Harmless in a build
 // without sanitizers: nothing calls these hooks there.
 #define KTVO_SANITIZER_HOOK extern "C" __attribute__((visibility("default"), used)) const char*
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KTVO_ASAN_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KTVO_ASAN_BUILD 1
+#endif
+#endif
+
+#if defined(KTVO_ASAN_BUILD)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
+// The runtime's own dlclose (it refreshes its module list), when it has one.
+extern "C" int __interceptor_dlclose(void*) __attribute__((weak));
+
+namespace {
+
+bool isMesaDriver(const char* path) {
+    const size_t n = path ? std::strlen(path) : 0;
+    return n > 7 && std::strstr(path, "/dri/") && std::strcmp(path + n - 7, "_dri.so") == 0;
+}
+
+}  // namespace
+
+// Mesa's DRI driver keeps one-time allocations in its own globals (on AMD
+// processors its cache topology, for one). EGL and GLX unload the driver with
+// their last display, and the leak check at exit then finds those blocks
+// unreachable in a module it can no longer name: the driver stays mapped.
+extern "C" __attribute__((visibility("default"), used)) int dlclose(void* handle) {
+    link_map* map = nullptr;
+    if (handle && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && isMesaDriver(map->l_name))
+        dlopen(map->l_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    if (__interceptor_dlclose) return __interceptor_dlclose(handle);
+    static auto next = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_NEXT, "dlclose"));
+    return next ? next(handle) : -1;
+}
+#endif
 KTVO_SANITIZER_HOOK __asan_default_options() {
     // Allocation stacks by frame pointer: the unwinder by unwind tables took
     // more than half of the tests' time. The leak suppressions below name the
