@@ -82,7 +82,7 @@ TEST(LogFormat, SourceNamesAndLevelTags) {
     EXPECT_EQ(logLevelTag(QtWarningMsg), "[Warning]");
     EXPECT_EQ(logLevelTag(QtCriticalMsg), "[Critical]");
     EXPECT_EQ(logLevelTag(QtFatalMsg), "[Fatal]");
-    EXPECT_EQ(logLevelTag(QtMsgType(42)), "");
+    EXPECT_EQ(logLevelTag(QtMsgType(5)), "");  // no such level, still in the type's range
 }
 
 TEST(LogFormat, FilterTable) {

@@ -89,7 +89,8 @@ class Config : public QObject {
     Q_PROPERTY(int bufferValue READ bufferValue WRITE setBufferValue NOTIFY bufferValueChanged)
     Q_PROPERTY(QVariantList history READ history NOTIFY historyChanged)
 public:
-    enum OpenGLType { Auto = 0, Desktop = 1, OpenGLES = 2, Software = 3 };
+    // int-based: a stored type no name matches is kept as its number (-1 unknown).
+    enum OpenGLType : int { Auto = 0, Desktop = 1, OpenGLES = 2, Software = 3 };
     Q_ENUM(OpenGLType)
 
     static Config& instance();
