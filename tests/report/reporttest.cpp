@@ -13,6 +13,12 @@
 
 namespace ReportTest {
 
+QJsonArray tokenQueryItems() {
+    // One item, itself a [name, value] pair: QJsonArray({QJsonArray(...)}) reads
+    // as a copy with some compilers.
+    return QJsonArray{QJsonValue(QJsonArray{"access_token", QString::fromUtf8(kToken)})};
+}
+
 QJsonObject credentialReply(const QJsonObject& set, const QStringList& drop) {
     QJsonObject data{{"accessKeyId", kKeyId},
                      {"accessKeySecret", kSecret},

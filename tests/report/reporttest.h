@@ -7,6 +7,7 @@
 #include "ossserver.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMutex>
@@ -36,6 +37,8 @@ constexpr char kToken[] = "acc+tok&x=1%25 \xe4\xbb\xa4/?#";
 // A credential reply: {"code":"0","data":{...}} with `set` merged into "data"
 // and the members named in `drop` left out.
 QJsonObject credentialReply(const QJsonObject& set = {}, const QStringList& drop = {});
+// The query items of a credential request that carries kToken alone.
+QJsonArray tokenQueryItems();
 
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);

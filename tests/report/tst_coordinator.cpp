@@ -115,7 +115,7 @@ TEST_F(CoordinatorTest, CompleteCredentialsUploadEveryFileInOrder) {
     EXPECT_TRUE(request.value("tls").toBool());
     // The token arrives whole, "+", "&", "%" and all.
     EXPECT_EQ(request.value("query_items").toArray(),
-              QJsonArray({QJsonArray({"access_token", QString::fromUtf8(kToken)})}));
+              tokenQueryItems());
 
     EXPECT_TRUE(m_capture.contains("requestAliOSSInfo: 0"));
     EXPECT_TRUE(m_capture.contains("upload thread start"));

@@ -89,7 +89,7 @@ TEST(ReportLauncher, StartLogsReportHandsOverTheTokenAndTheClientLog) {
     // The token reached the service; the command line holds no form of it.
     const QJsonObject request = world.service.requests().at(0).toObject();
     EXPECT_EQ(request.value("query_items").toArray(),
-              QJsonArray({QJsonArray({"access_token", QString::fromUtf8(kToken)})}));
+              tokenQueryItems());
     const QString scrambled = KtVoReportKey::scramble(QString::fromUtf8(kToken), "Zq9#x");
     const QList<QByteArray> args = nulSeparated(QString("/proc/%1/cmdline").arg(guard.pid));
     EXPECT_TRUE(args.contains("--user_id=7"));

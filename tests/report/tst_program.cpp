@@ -250,7 +250,7 @@ TEST_F(ProgramTest, LessonReportSendsAndMovesEachFile) {
     const QJsonArray requests = m_world.service.requests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].toObject().value("query_items").toArray(),
-              QJsonArray({QJsonArray({"access_token", QString::fromUtf8(kToken)})}));
+              tokenQueryItems());
 
     const QString err = QString::fromUtf8(run.err);
     EXPECT_TRUE(err.contains(QString(R"(start report-appEnvironment: "pro" requestUrl: "%1" classId: "5" lessonId: "3")")
