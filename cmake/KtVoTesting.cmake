@@ -77,7 +77,9 @@ function(ktvo_add_gtest target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${KTVO_TEST_UNITY_BATCH})
     # A fixture in a source's anonymous namespace reads as one in a header
     # once the source is included into its batch.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt5::Core Qt5::Network ${ARG_LIBS})
   if(ARG_APP STREQUAL "Widgets")

@@ -2,15 +2,19 @@
 # Installs what the project needs on Debian 12 (run as root), then configures
 # and builds. Safe to run again: it skips what is already there.
 #
-#   scripts/setup.sh [--sanitize|--tsan] [--build-dir DIR] [--no-build] [--target T]...
+#   scripts/setup.sh [--sanitize|--tsan] [--build-dir DIR] [--no-build] [--no-install]
+#                    [--target T]...
 #
-# --target builds only that target and what it needs (repeatable).
+# --target builds only that target and what it needs (repeatable). The
+# AddressSanitizer tree (--sanitize) compiles with clang: its test code, at
+# -O0 under both checkers, builds in less than half of gcc's time there.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=""
 flavour=plain
 do_build=1
+do_install=1
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -18,6 +22,7 @@ while [ $# -gt 0 ]; do
     --tsan) flavour=tsan ;;
     --build-dir) build_dir=$2; shift ;;
     --no-build) do_build=0 ;;
+    --no-install) do_install=0 ;;
     --target) targets+=("$2"); shift ;;
     *) echo "setup.sh: unknown option $1" >&2; exit 2 ;;
   esac
@@ -36,40 +41,44 @@ stage_took() {  # name seconds
   if [ -n "${KTVO_STAGE_LOG:-}" ]; then echo "$1 $2" >>"$KTVO_STAGE_LOG"; fi
 }
 
-t_start=$(date +%s)
-# 1. Debian packages: every scripts/deps/*.apt file lists one area's packages.
-mapfile -t pkgs < <(cat "$top"/scripts/deps/*.apt | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
-missing=()
-for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "setup.sh: missing packages (${missing[*]}); run as root to install them" >&2
-    exit 1
+# 1-2. Packages (skipped with --no-install).
+install_packages() {
+  t_start=$(date +%s)
+  # 1. Debian packages: every scripts/deps/*.apt file lists one area's packages.
+  mapfile -t pkgs < <(cat "$top"/scripts/deps/*.apt | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
+  missing=()
+  for p in "${pkgs[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+      echo "setup.sh: missing packages (${missing[*]}); run as root to install them" >&2
+      exit 1
+    fi
+    echo "setup.sh: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
-  echo "setup.sh: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
 
-# 2. Node packages of the test peers (the machine's own nodejs and npm).
-for lock in "$top"/tests/package-lock.json; do
-  [ -f "$lock" ] || continue
-  dir=$(dirname "$lock")
-  if [ ! -d "$dir/node_modules" ] || [ "$lock" -nt "$dir/node_modules/.package-lock.json" ]; then
-    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
-  fi
-done
+  # 2. Node packages of the test peers (the machine's own nodejs and npm).
+  for lock in "$top"/tests/package-lock.json; do
+    [ -f "$lock" ] || continue
+    dir=$(dirname "$lock")
+    if [ ! -d "$dir/node_modules" ] || [ "$lock" -nt "$dir/node_modules/.package-lock.json" ]; then
+      (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+  done
 
-stage_took install $(( $(date +%s) - t_start ))
+  stage_took install $(( $(date +%s) - t_start ))
+}
+[ "$do_install" -eq 0 ] || install_packages
 
 # 3. Configure and build.
 [ "$do_build" -eq 1 ] || exit 0
 opts=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 case "$flavour" in
-  asan) opts+=(-DKTVO_SANITIZE=ON) ;;
+  asan) opts+=(-DKTVO_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   tsan) opts+=(-DKTVO_TSAN=ON) ;;
 esac
 t0=$(date +%s)
