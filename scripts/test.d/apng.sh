@@ -3,6 +3,7 @@
 # of the reader, run for a bounded time from seeds the ffmpeg program makes.
 #
 #   bash scripts/test.d/apng.sh <repo root>
+# stage: cost 62
 set -euo pipefail
 
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -14,7 +15,8 @@ if [ "$stage_phase" != run ] && ! command -v clang++ >/dev/null 2>&1; then
   echo "apng.sh: clang++ missing; fuzz run skipped" >&2
   exit 1
 fi
-fuzz_dir="$top/build-apng-fuzz"
+# The clang fuzz tree is shared with the other fuzz stages.
+fuzz_dir="$top/build-fuzz"
 stage_build "$fuzz_dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKTVO_BUILD_FUZZ=ON -DKTVO_BUILD_TESTS=OFF -- KtVoApng_fuzz
 stage_built

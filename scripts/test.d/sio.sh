@@ -5,6 +5,7 @@
 #     bounded time from the small seed corpus.
 #
 #   bash scripts/test.d/sio.sh <repo root>
+# stage: cost 115
 set -euo pipefail
 
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -14,7 +15,8 @@ fuzz_seconds=${KTVO_SIO_FUZZ_SECONDS:-60}
 
 # 1. ThreadSanitizer. The tests start their own loopback Node server.
 tsan_dir="$top/build-tsan"
-fuzz_dir="$top/build-sio-fuzz"
+# The clang fuzz tree is shared with the other fuzz stages.
+fuzz_dir="$top/build-fuzz"
 stage_build "$tsan_dir" -DKTVO_TSAN=ON -- KtVoSio_tests
 if [ "$stage_phase" != run ] && ! command -v clang++ >/dev/null 2>&1; then
   echo "sio.sh: clang++ missing; fuzz run skipped" >&2
