@@ -57,8 +57,12 @@ for stage in "$top"/scripts/test.d/*.sh; do
 done
 
 # The extra stages build their own targets one stage after another (their
-# trees are shared), in the background at nice 19, while the main tree
-# builds and its tests run. Output and results go to files, read after CTest.
+# trees are shared), in the background, while the main tree builds and its
+# tests run: in the idle scheduling class where the system offers it (such a
+# task runs only on a core nothing else wants), else at nice 19. Output and
+# results go to files, read after CTest.
+side_prio=(nice -n 19)
+if chrt --idle 0 true 2>/dev/null; then side_prio=(chrt --idle 0); fi
 side_dir=$(mktemp -d)
 side_start=$(date +%s)
 (
@@ -66,7 +70,7 @@ side_start=$(date +%s)
     name=$(basename "$stage" .sh)
     echo "test.sh: building stage $name"
     start=$(date +%s)
-    if nice -n 19 bash "$stage" "$top" build; then echo "$stage" >>"$side_dir/built"; fi
+    if "${side_prio[@]}" bash "$stage" "$top" build; then echo "$stage" >>"$side_dir/built"; fi
     echo "build:$name $(( $(date +%s) - start ))" >>"$side_dir/times"
   done
 ) >"$side_dir/log" 2>&1 &
