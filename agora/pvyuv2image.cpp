@@ -1,5 +1,7 @@
 #include "pvyuv2image.h"
 
+#include "packedscale.h"
+
 #include <cstring>
 
 extern "C" {
@@ -51,7 +53,7 @@ void ConvertInfo::ClearData() {
     init();
 }
 
-PvYuv2Image::PvYuv2Image() = default;
+PvYuv2Image::PvYuv2Image() : m_scaler(std::make_unique<KtMedia::PackedScaler>()) {}
 
 PvYuv2Image::~PvYuv2Image() {
     delete m_pConvertInfo;
@@ -90,8 +92,9 @@ bool PvYuv2Image::convertRgbaData(uint8_t* rgba, int width, int height, ConvertD
     ConvertInfo& info = *m_pConvertInfo;
     if (!info.swsContext) return false;
     const uint8_t* const src[4] = {rgba, nullptr, nullptr, nullptr};
-    const int rows = sws_scale(info.swsContext, src, info.srcLinesize, 0, info.srcHeight,
-                               info.dstData, info.dstLinesize);
+    const int rows =
+        m_scaler->scale(info.swsContext, src, info.srcLinesize, info.srcHeight, AV_PIX_FMT_YUV420P,
+                        info.dstWidth, info.dstHeight, info.dstData, info.dstLinesize);
     if (rows < 1) return false;
     if (!info.dstData[0]) return false;
     out.width = info.dstWidth;
@@ -131,8 +134,8 @@ bool PvYuv2Image::convertYuvData(const ConvertData& in, QImage& image, int width
     if (!info.swsContext) return false;
     const int* strides = in.linesize[0] != 0 ? in.linesize : info.srcLinesize;
     const uint8_t* const src[4] = {in.data[0], in.data[1], in.data[2], in.data[3]};
-    const int rows =
-        sws_scale(info.swsContext, src, strides, 0, info.srcHeight, info.dstData, info.dstLinesize);
+    const int rows = m_scaler->scale(info.swsContext, src, strides, info.srcHeight, AV_PIX_FMT_RGBA,
+                                     info.dstWidth, info.dstHeight, info.dstData, info.dstLinesize);
     if (rows < 1) return false;
     if (!info.dstData[0]) return false;
     image = QImage(info.dstWidth, info.dstHeight, QImage::Format_RGBA8888);

@@ -6,8 +6,12 @@
 #include <QMutex>
 
 #include <cstdint>
+#include <memory>
 
 struct SwsContext;
+namespace KtMedia {
+class PackedScaler;
+}
 
 // One video frame as planes: Y, U, V (the fourth null) for I420, or one RGBA
 // plane. A first stride of 0 means the strides follow from the width.
@@ -79,5 +83,8 @@ private:
     void dropStaleContext(int srcWidth, int srcHeight, bool toYuv);
 
     ConvertInfo* m_pConvertInfo = nullptr;
+    // The packed destinations are written through it (swscale's vector code
+    // runs past the end of rows that are not whole blocks).
+    std::unique_ptr<KtMedia::PackedScaler> m_scaler;
     QMutex m_mutex;
 };

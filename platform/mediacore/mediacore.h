@@ -205,6 +205,8 @@ bool protocolAllowed(const std::string& url, const std::string& whitelist);
 // signed media addresses carry their credentials.
 std::string loggableUrl(const std::string& url);
 
+class PackedScaler;
+
 // I420 to packed 32-bit RGBA with one reused scaler, for stand-ins that paint.
 class RgbaConverter {
 public:
@@ -217,6 +219,7 @@ public:
 
 private:
     ::SwsContext* m_sws = nullptr;
+    std::unique_ptr<PackedScaler> m_scaler;  // a QImage's rows are packed
 };
 
 }  // namespace KtMedia

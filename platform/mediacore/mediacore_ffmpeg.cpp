@@ -1,6 +1,7 @@
 // FFmpeg pieces of the worker. No log callback is installed here: the
 // client's FFmpeg log belongs to the client.
 #include "mediacore_ffmpeg.h"
+#include "packedscale.h"
 
 #include <QLoggingCategory>
 
@@ -337,7 +338,7 @@ bool AudioConverter::convert(const AVFrame* frame, std::vector<uint8_t>& out) {
 
 // ---- RGBA for painting stand-ins ---------------------------------------------------
 
-RgbaConverter::RgbaConverter() = default;
+RgbaConverter::RgbaConverter() : m_scaler(std::make_unique<PackedScaler>()) {}
 
 RgbaConverter::~RgbaConverter() {
     sws_freeContext(m_sws);
@@ -355,8 +356,8 @@ bool RgbaConverter::convert(const VideoFrame& frame, uint8_t* dst, int dstStride
     const int srcStrides[4] = {frame.stride[0], frame.stride[1], frame.stride[2], 0};
     uint8_t* dstPlanes[4] = {dst, nullptr, nullptr, nullptr};
     const int dstStrides[4] = {dstStride, 0, 0, 0};
-    sws_scale(m_sws, srcPlanes, srcStrides, 0, frame.height, dstPlanes, dstStrides);
-    return true;
+    return m_scaler->scale(m_sws, srcPlanes, srcStrides, frame.height, AV_PIX_FMT_RGBA, frame.width,
+                           frame.height, dstPlanes, dstStrides) > 0;
 }
 
 const char* stateName(PlayerState state) {
