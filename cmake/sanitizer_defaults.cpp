@@ -35,7 +35,7 @@ bool isMesaDriver(const char* path) {
 // unreachable in a module it can no longer name: the driver stays mapped.
 extern "C" __attribute__((visibility("default"), used)) int dlclose(void* handle) {
     link_map* map = nullptr;
-    if (handle && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && isMesaDriver(map->l_name))
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && isMesaDriver(map->l_name))
         dlopen(map->l_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     if (__interceptor_dlclose) return __interceptor_dlclose(handle);
     static auto next = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_NEXT, "dlclose"));
