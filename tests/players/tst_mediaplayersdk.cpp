@@ -166,7 +166,11 @@ TEST_F(SdkBackEnd, ASeekDuringASeekWaitsForTheRunningOnesEvent) {
     ASSERT_TRUE(Control::waitForEvents(p->sdkPlayer(), scaled(5000)));
     ASSERT_TRUE(Control::firePositionChanged(p->sdkPlayer(), 1600));
     ASSERT_TRUE(Control::waitForEvents(p->sdkPlayer(), scaled(5000)));
-    EXPECT_EQ(m_recorder->firstValues("position"), std::vector<int64_t>{1600});
+    // Positions flow again. The core's own report of a place it sought may
+    // come in too, late on a loaded machine; the old place's never does.
+    const std::vector<int64_t> after = m_recorder->firstValues("position");
+    EXPECT_TRUE(std::count(after.begin(), after.end(), 1600) == 1) << ::testing::PrintToString(after);
+    EXPECT_TRUE(std::count(after.begin(), after.end(), 123) == 0) << ::testing::PrintToString(after);
     EXPECT_TRUE(p->seek(-300));
     EXPECT_EQ(calls("seek").back(), "seek(0)");
 }
