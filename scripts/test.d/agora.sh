@@ -4,11 +4,7 @@
 # allowed are the two core flags named in tests/agora/tsan.supp.
 #
 #   bash scripts/test.d/agora.sh <repo root>
-#
-# Under load (another stage beside it) the whole suite in one process has
-# crashed now and then inside the sanitizer's allocator, at a device test's
-# set-up after the channel and converter suites; alone it passes.
-# stage: alone
+# stage: cost 25
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"
