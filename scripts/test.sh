@@ -3,8 +3,9 @@
 # every test suite with CTest. Extra stages (other sanitizers, fuzzing) live in
 # scripts/test.d/: their builds run beside the main build and the CTest run at
 # the lowest CPU priority (they take only the cores those leave idle), and
-# their runs follow the main suite, several at a time. Every stage prints its
-# wall time and the run ends with a table of them.
+# after the main suite each stage runs as soon as its build is in, several at
+# a time. Every stage prints its wall time and the run ends with a table of
+# them.
 #
 #   scripts/test.sh [ctest arguments...]
 #
@@ -51,16 +52,24 @@ setup_times() {
 "$top/scripts/setup.sh" --no-build
 setup_times
 
+# The stages, costliest first (a script's "# stage: cost <seconds>" line, a
+# two-core run's figure): they are built and run in this order.
 stages=()
 for stage in "$top"/scripts/test.d/*.sh; do
   [ -f "$stage" ] && stages+=("$stage")
 done
+if [ ${#stages[@]} -gt 0 ]; then
+  mapfile -t stages < <(for stage in "${stages[@]}"; do
+    cost=$(sed -n 's/^# stage: cost \([0-9]*\)$/\1/p' "$stage")
+    echo "${cost:-0} $stage"
+  done | sort -s -k1,1nr | cut -d' ' -f2-)
+fi
 
 # The extra stages build their own targets one stage after another (their
 # trees are shared), in the background, while the main tree builds and its
 # tests run: in the idle scheduling class where the system offers it (such a
 # task runs only on a core nothing else wants), else at nice 19. Output and
-# results go to files, read after CTest.
+# results go to files: a stage's path joins "built" once its build is done.
 side_prio=(nice -n 19)
 if chrt --idle 0 true 2>/dev/null; then side_prio=(chrt --idle 0); fi
 side_dir=$(mktemp -d)
@@ -70,9 +79,12 @@ side_start=$(date +%s)
     name=$(basename "$stage" .sh)
     echo "test.sh: building stage $name"
     start=$(date +%s)
-    if "${side_prio[@]}" bash "$stage" "$top" build; then echo "$stage" >>"$side_dir/built"; fi
+    ok=0
+    "${side_prio[@]}" bash "$stage" "$top" build || ok=$?
     echo "build:$name $(( $(date +%s) - start ))" >>"$side_dir/times"
+    if [ "$ok" -eq 0 ]; then echo "$stage" >>"$side_dir/built"; fi
   done
+  : >"$side_dir/done"
 ) >"$side_dir/log" 2>&1 &
 side_pid=$!
 
@@ -91,65 +103,69 @@ t=$(date +%s)
 ctest --test-dir "$build_dir" -j"$jobs" --output-on-failure --no-tests=error "$@" || failed+=(ctest)
 stage_done ctest "$t"
 
-# The stage builds' own times overlap the main build and CTest;
-# stage-builds-wait is what the run waited for them after CTest.
-t=$(date +%s)
-wait "$side_pid" || true
-side_pid=""
-stage_done stage-builds-wait "$t"
-stage_done stage-builds "$side_start"
-cat "$side_dir/log"
-built=()
-if [ -f "$side_dir/built" ]; then mapfile -t built <"$side_dir/built"; fi
-for stage in "${stages[@]}"; do
-  grep -qxF "$stage" "$side_dir/built" 2>/dev/null || failed+=("$(basename "$stage" .sh)")
-done
-[ ! -f "$side_dir/times" ] || while read -r name took; do times+=("$name $took"); done <"$side_dir/times"
-rm -rf "$side_dir"
-
-# The runs' times overlap; stage-runs is their wall time.
+# After CTest each stage runs as soon as its build is in, in the order
+# above, at most stage_jobs at a time (half the cores, at least two, or
+# KTVO_STAGE_JOBS); the builds still going keep their low priority. A stage's
+# output is printed whole when it ends. stage-runs is the wall time from the
+# end of CTest to the last run's end.
 stage_jobs=${KTVO_STAGE_JOBS:-$(( $(nproc) > 4 ? $(nproc) / 2 : 2 ))}
 t=$(date +%s)
-declare -A stage_name=() stage_start=() stage_out=()
-finish_stage() {  # waits for one stage to end and reports it
-  local pid rc=0
-  wait -n -p pid || rc=$?
-  echo "test.sh: stage ${stage_name[$pid]}"
-  cat "${stage_out[$pid]}"
-  rm -f "${stage_out[$pid]}"
-  [ "$rc" -eq 0 ] || failed+=("${stage_name[$pid]}")
-  stage_done "run:${stage_name[$pid]}" "${stage_start[$pid]}"
-  unset "stage_name[$pid]"
+declare -A run_name=() run_began=()
+run_dir=$(mktemp -d)
+side_reported=0
+report_builds() {  # once the background builds are over: their log and times
+  [ "$side_reported" -eq 0 ] && [ -f "$side_dir/done" ] || return 0
+  side_reported=1
+  wait "$side_pid" || true
+  side_pid=""
+  stage_done stage-builds "$side_start"
+  cat "$side_dir/log"
+  [ ! -f "$side_dir/times" ] || while read -r name took; do times+=("$name $took"); done <"$side_dir/times"
 }
-run_stages() {  # limit stage...: at most `limit` at a time, each printed whole when it ends
-  local limit=$1 stage out
-  shift
-  for stage in "$@"; do
-    while [ ${#stage_name[@]} -ge "$limit" ]; do finish_stage; done
-    out=$(mktemp)
-    bash "$stage" "$top" run >"$out" 2>&1 &
-    stage_name[$!]=$(basename "$stage" .sh)
-    stage_start[$!]=$(date +%s)
-    stage_out[$!]=$out
+reap_runs() {  # reports the runs that have ended
+  local id rc
+  for id in "${!run_name[@]}"; do
+    [ -f "$run_dir/$id.rc" ] || continue
+    rc=$(cat "$run_dir/$id.rc")
+    echo "test.sh: stage ${run_name[$id]}"
+    cat "$run_dir/$id.out"
+    [ "$rc" = 0 ] || failed+=("${run_name[$id]}")
+    stage_done "run:${run_name[$id]}" "${run_began[$id]}"
+    unset "run_name[$id]" "run_began[$id]"
   done
-  while [ ${#stage_name[@]} -gt 0 ]; do finish_stage; done
 }
-# A stage whose script says "# stage: alone" runs first, by itself. The
-# others start costliest first ("# stage: cost <seconds>", a two-core run's
-# figure), so the longest do not start last.
-alone=() parallel=()
-for stage in "${built[@]}"; do
-  if grep -qx '# stage: alone' "$stage"; then alone+=("$stage"); else parallel+=("$stage"); fi
+pending=("${stages[@]}")
+while [ ${#pending[@]} -gt 0 ] || [ ${#run_name[@]} -gt 0 ]; do
+  report_builds
+  reap_runs
+  if [ ${#run_name[@]} -lt "$stage_jobs" ] && [ ${#pending[@]} -gt 0 ]; then
+    next=-1
+    for i in "${!pending[@]}"; do
+      if grep -qxF "${pending[$i]}" "$side_dir/built" 2>/dev/null; then next=$i; break; fi
+    done
+    if [ "$next" -ge 0 ]; then
+      stage=${pending[$next]}
+      unset "pending[$next]"
+      pending=("${pending[@]}")
+      id=$(date +%s%N)
+      run_name[$id]=$(basename "$stage" .sh)
+      run_began[$id]=$(date +%s)
+      ( rc=0; bash "$stage" "$top" run >"$run_dir/$id.out" 2>&1 || rc=$?; echo "$rc" >"$run_dir/$id.rc" ) &
+      continue
+    fi
+    if [ "$side_reported" -eq 1 ]; then
+      # The builds are over: a stage still waiting did not build.
+      for stage in "${pending[@]}"; do failed+=("$(basename "$stage" .sh)"); done
+      pending=()
+      continue
+    fi
+  fi
+  sleep 1
 done
-if [ ${#parallel[@]} -gt 0 ]; then
-  mapfile -t parallel < <(for stage in "${parallel[@]}"; do
-    cost=$(sed -n 's/^# stage: cost \([0-9]*\)$/\1/p' "$stage")
-    echo "${cost:-0} $stage"
-  done | sort -s -k1,1nr | cut -d' ' -f2-)
-fi
-run_stages 1 "${alone[@]}"
-run_stages "$stage_jobs" "${parallel[@]}"
+if [ -n "$side_pid" ]; then wait "$side_pid" || true; fi
+report_builds
 stage_done stage-runs "$t"
+rm -rf "$side_dir" "$run_dir"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "test.sh: failed stages: ${failed[*]}" >&2
