@@ -1018,6 +1018,16 @@ void client_impl::flush(const socket::ptr& s) {
         std::lock_guard<std::mutex> lock(m_mutex);
         maxPayload = m_maxPayload;
     }
+    // The whole batch goes out together.
+    struct held {
+        detail::transport* t;
+        explicit held(detail::transport* tr) : t(tr) {
+            if (t) t->hold_writes();
+        }
+        ~held() {
+            if (t) t->release_writes();
+        }
+    } hold(m_transport);
     while (!items.empty()) {
         socket::outgoing& it = items.front();
         auto what = [&it] {

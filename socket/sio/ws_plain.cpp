@@ -14,7 +14,13 @@ public:
     plain_stream(boost::asio::io_context& io, context&) : m_sock(io) {}
 
     boost::asio::ip::tcp::socket& lowest() { return m_sock; }
-    bool prepare(const std::string&, std::string&) { return true; }
+    bool prepare(const std::string&, std::string& error) {
+        // write_now must never wait for room in the socket's buffer.
+        boost::system::error_code ec;
+        m_sock.non_blocking(true, ec);
+        if (ec) error = "socket not made non-blocking: " + ec.message();
+        return !ec;
+    }
     template <class H>
     void async_handshake(H&& h) {
         h(boost::system::error_code());
@@ -26,6 +32,9 @@ public:
     template <class H>
     void async_write(boost::asio::const_buffer b, H&& h) {
         boost::asio::async_write(m_sock, b, std::forward<H>(h));
+    }
+    std::size_t write_now(const char* data, std::size_t n, boost::system::error_code& ec) {
+        return m_sock.write_some(boost::asio::buffer(data, n), ec);
     }
     std::string fail_detail() const { return std::string(); }
 

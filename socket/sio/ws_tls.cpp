@@ -83,6 +83,11 @@ public:
     void async_write(boost::asio::const_buffer b, H&& h) {
         boost::asio::async_write(m_stream, b, std::forward<H>(h));
     }
+    // Records go out through the TLS stream's own asynchronous write.
+    std::size_t write_now(const char*, std::size_t, boost::system::error_code& ec) {
+        ec = boost::asio::error::would_block;
+        return 0;
+    }
     std::string fail_detail() {
         SSL* s = m_stream.native_handle();
         if (!s) return std::string();

@@ -443,6 +443,61 @@ TEST_F(SioWsPeer, MessagesOfEveryLengthFormBothWays) {
               sio::detail::transport::send_status::bad_payload);
 }
 
+// A batch of frames (one of them too big for the socket's buffer at once)
+// goes out whole and in order; a batch held when the link is cut never does.
+TEST_F(SioWsPeer, FramesSentWhileHeldGoOutWholeAndInOrder) {
+    struct Row {
+        bool binary;
+        size_t size;
+    };
+    const Row rows[] = {
+        {false, 1}, {false, size_t(1) << 21}, {true, 3}, {false, 125}, {true, 70000}};
+    startPeer();
+    openAndWait();
+    const size_t from = peer.recordCount();
+    std::vector<std::string> expected;
+    onNet([&] {
+        m_transport->hold_writes();
+        for (const auto& row : rows) {
+            std::string error;
+            EXPECT_EQ(m_transport->send(std::string(row.size, row.binary ? '\x02' : 'h'),
+                                        row.binary, error),
+                      sio::detail::transport::send_status::sent)
+                << error;
+            expected.push_back((row.binary ? "binary " : "text ") + std::to_string(row.size));
+        }
+        m_transport->release_writes();
+        std::string error;
+        m_transport->send("after", false, error);
+    });
+    expected.push_back("text 5");
+    ASSERT_TRUE(
+        peer.waitFor([](const Record& r) { return r.ev() == "frame" && r.str("text") == "after"; },
+                     20000ms, from));
+    std::vector<std::string> got;
+    const auto records = peer.records();
+    for (size_t i = from; i < records.size(); ++i) {
+        if (records[i].ev() == "frame")
+            got.push_back("text " + std::to_string(records[i].num("size")));
+        if (records[i].ev() == "binframe")
+            got.push_back("binary " + std::to_string(records[i].num("size")));
+    }
+    EXPECT_EQ(got, expected);
+
+    onNet([&] {
+        m_transport->hold_writes();
+        std::string error;
+        m_transport->send("lost", false, error);
+        m_transport->abort();
+        m_transport->release_writes();
+    });
+    EXPECT_EQ(waitNote("close"), "close 1006 1006");
+    EXPECT_TRUE(peer.waitFor([](const Record& r) { return r.ev() == "ws_close"; }, 10000ms, from));
+    EXPECT_EQ(
+        peer.countIf([](const Record& r) { return r.ev() == "frame" && r.str("text") == "lost"; }),
+        0u);
+}
+
 TEST_F(SioWsPeer, FragmentsWithAPingBetweenMakeOneMessageAndThePingIsAnswered) {
     startPeer();
     openAndWait();

@@ -39,6 +39,10 @@ public:
         failed        // the connection's: not open, or failing
     };
     virtual send_status send(const std::string& data, bool binary, std::string& error) = 0;
+    // Between the two, frames sent gather and go out in as few writes as
+    // they fit (one batch of packets, one system call).
+    virtual void hold_writes() = 0;
+    virtual void release_writes() = 0;
     // Graceful close; a connection not yet open is aborted.
     virtual void close(int code, const std::string& reason) = 0;
     // Cuts the TCP link at once (a dead link, nothing more to say).

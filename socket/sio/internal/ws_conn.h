@@ -26,7 +26,8 @@ namespace detail {
 // Stream is the byte stream under the frames (see ws_plain.cpp, ws_tls.cpp):
 //   Stream(io_context&, Stream::context&), tcp::socket& lowest(),
 //   bool prepare(host, error), async_handshake(h), async_read(buf, n, h),
-//   async_write(buffer, h), std::string fail_detail(), static bool reads_on_ready.
+//   async_write(buffer, h), size_t write_now(data, n, ec) (what went out without
+//   waiting; 0 and an error when nothing could), std::string fail_detail().
 template <class Stream>
 class ws_connection : public std::enable_shared_from_this<ws_connection<Stream>> {
 public:
@@ -84,6 +85,13 @@ public:
         error_code ec;
         m_stream.lowest().shutdown(tcp::socket::shutdown_both, ec);
         finish("connection aborted");
+    }
+
+    // Frames sent while held gather and go out in one write when released.
+    void hold_writes() { m_held = true; }
+    void release_writes() {
+        m_held = false;
+        if (m_state != st::done && !m_writing && !m_out.empty()) write_out();
     }
 
     // No more reports; the link is cut if still there.
@@ -275,10 +283,23 @@ private:
     void write_frame(uint8_t op, const char* data, std::size_t size) {
         std::string& buf = m_writing ? m_queue : m_out;
         ws::append_frame(buf, op, true, data, size, true, m_masks.next());
-        if (!m_writing) {
-            m_writing = true;
-            start_write();
+        if (!m_writing && !m_held) write_out();
+    }
+
+    // A frame usually fits the socket's buffer whole: written here, it needs
+    // no completion to run later. The rest (or a failure, which the
+    // asynchronous write then reports) goes the asynchronous way.
+    void write_out() {
+        m_writing = true;
+        error_code ec;
+        const std::size_t n = m_stream.write_now(m_out.data(), m_out.size(), ec);
+        if (n == m_out.size()) {
+            m_out.clear();
+            m_writing = false;
+            return;
         }
+        m_out.erase(0, n);
+        start_write();
     }
 
     void start_write() {
@@ -360,6 +381,7 @@ private:
     ws::frame_reader m_reader;
     ws::mask_source m_masks;
     bool m_writing = false;
+    bool m_held = false;
     std::string m_out;
     std::string m_queue;
     int m_localCode = ws::close_abnormal;
@@ -412,6 +434,14 @@ public:
 
     void abort() override {
         if (m_con) m_con->abort();
+    }
+
+    void hold_writes() override {
+        if (m_con) m_con->hold_writes();
+    }
+
+    void release_writes() override {
+        if (m_con) m_con->release_writes();
     }
 
     bool has_connection() const override { return static_cast<bool>(m_con); }
