@@ -237,22 +237,16 @@ void client_impl::ensure_loop_locked() {
 
 void client_impl::release_work_locked() { m_work.reset(); }
 
-// Runs the loop like io_context::run(), but after each piece of work it looks
-// for the next one for a short while before sleeping in the kernel: a caller
-// woken by an acknowledgement usually sends its next request at once, and
-// the answer follows soon after; a sleeping loop must be woken for each.
+// Runs the loop like io_context::run(). After a piece of work that called
+// an acknowledgement back, the loop yields its core once before it looks for
+// more: the caller that callback woke usually waits for this very core, and
+// so runs at once and posts its next request to a loop that is still awake.
+// Nothing then has to wake the loop, nor does the callback's lock go back and
+// forth between the two threads. The loop never spins: a busy core here
+// delays the peer it has just woken.
 void client_impl::run_io() {
-    using clock = std::chrono::steady_clock;
-    constexpr auto spin = std::chrono::microseconds(50);
     while (m_io.run_one() > 0) {
-        auto until = clock::now() + spin;
-        while (!m_io.stopped()) {
-            if (m_io.poll_one() > 0) {
-                until = clock::now() + spin;
-                continue;
-            }
-            if (clock::now() >= until) break;
-        }
+        if (std::exchange(m_ackCalled, false)) std::this_thread::yield();
     }
 }
 
@@ -957,6 +951,7 @@ void client_impl::on_packet(detail::packet&& p) {
         }
         message::list args(static_cast<const message&>(*p.data).get_vector());
         dispatch("acknowledgement callback", [&] { cb(args); });
+        m_ackCalled = true;
         break;
     }
     case detail::packet_type::connect_error: {

@@ -199,6 +199,7 @@ private:
     int64_t m_pingInterval = 25000;
     int64_t m_pingTimeout = 20000;
     detail::packet_decoder m_decoder;
+    bool m_ackCalled = false;  // an acknowledgement callback ran in the last piece of work
 };
 
 }  // namespace sio
