@@ -17,6 +17,10 @@ std::atomic<int> g_liveImpls{0};
 
 constexpr auto kSyncCloseBound = std::chrono::milliseconds(5000);
 constexpr auto kDetachBound = std::chrono::milliseconds(2000);
+// A yield of the network loop (see run_io) that takes longer than this ran
+// someone else's work; the loop then does not yield for a while.
+constexpr auto kYieldBound = std::chrono::microseconds(1000);
+constexpr auto kYieldPause = std::chrono::seconds(1);
 // The Engine.IO handshake must follow the WebSocket upgrade within this time.
 constexpr auto kHandshakeTimeout = std::chrono::milliseconds(20000);
 
@@ -237,16 +241,25 @@ void client_impl::ensure_loop_locked() {
 
 void client_impl::release_work_locked() { m_work.reset(); }
 
-// Runs the loop like io_context::run(). After a piece of work that called
-// an acknowledgement back, the loop yields its core once before it looks for
-// more: the caller that callback woke usually waits for this very core, and
-// so runs at once and posts its next request to a loop that is still awake.
-// Nothing then has to wake the loop, nor does the callback's lock go back and
-// forth between the two threads. The loop never spins: a busy core here
-// delays the peer it has just woken.
+// Runs the loop like io_context::run(). After an acknowledgement callback
+// that left none due, the loop yields its core once before it looks for more:
+// the caller that callback woke usually waits for this very core, and so runs
+// at once and posts its next request to a loop still awake. Nothing then has
+// to wake the loop through the poll, nor does the callback's lock go back and
+// forth between the two threads. A yield that took long gave the core to
+// other work than the caller's (a busy thread sharing it): the loop then
+// sleeps in the poll as before for a while, where the next event wakes it at
+// once. The loop never spins: a busy core here delays the peer it has just
+// written to.
 void client_impl::run_io() {
+    using clock = std::chrono::steady_clock;
     while (m_io.run_one() > 0) {
-        if (std::exchange(m_ackCalled, false)) std::this_thread::yield();
+        if (!std::exchange(m_awaitRequest, false)) continue;
+        const auto start = clock::now();
+        if (start < m_noYieldUntil) continue;
+        std::this_thread::yield();
+        const auto end = clock::now();
+        if (end - start > kYieldBound) m_noYieldUntil = end + kYieldPause;
     }
 }
 
@@ -944,14 +957,15 @@ void client_impl::on_packet(detail::packet&& p) {
         break;
     case detail::packet_type::ack:
     case detail::packet_type::binary_ack: {
-        auto cb = s->take_ack(p.id);
+        bool moreDue = false;
+        auto cb = s->take_ack(p.id, moreDue);
         if (!cb) {
             log(log_level::debug, "acknowledgement " + std::to_string(p.id) + " without a waiting callback");
             break;
         }
         message::list args(static_cast<const message&>(*p.data).get_vector());
         dispatch("acknowledgement callback", [&] { cb(args); });
-        m_ackCalled = true;
+        if (!moreDue) m_awaitRequest = true;
         break;
     }
     case detail::packet_type::connect_error: {

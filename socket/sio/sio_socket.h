@@ -107,7 +107,8 @@ private:
     void enqueue(outgoing&& item);
     bool find_handler(const std::string& name, handler& out) const;
     error_listener error_handler() const;
-    ack_callback take_ack(int64_t id);
+    // `more_due`: other acknowledgements are still awaited.
+    ack_callback take_ack(int64_t id, bool& more_due);
     void drop_ack(int64_t id);
     // The packet with this acknowledgement id went out on the current link
     // (packets go out in id order).

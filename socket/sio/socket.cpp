@@ -141,12 +141,16 @@ socket::error_listener socket::error_handler() const {
     return m_errorListener;
 }
 
-socket::ack_callback socket::take_ack(int64_t id) {
+socket::ack_callback socket::take_ack(int64_t id, bool& more_due) {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_acks.find(id);
-    if (it == m_acks.end()) return nullptr;
+    if (it == m_acks.end()) {
+        more_due = !m_acks.empty();
+        return nullptr;
+    }
     ack_callback cb = std::move(it->second);
     m_acks.erase(it);
+    more_due = !m_acks.empty();
     return cb;
 }
 

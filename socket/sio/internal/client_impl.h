@@ -199,7 +199,8 @@ private:
     int64_t m_pingInterval = 25000;
     int64_t m_pingTimeout = 20000;
     detail::packet_decoder m_decoder;
-    bool m_ackCalled = false;  // an acknowledgement callback ran in the last piece of work
+    bool m_awaitRequest = false;  // an acknowledgement callback left none due
+    std::chrono::steady_clock::time_point m_noYieldUntil;
 };
 
 }  // namespace sio
