@@ -244,21 +244,23 @@ TEST_F(EventFilterTest, DropsPlayFilesAndIgnoreText) {
 TEST_F(EventFilterTest, EscapeAndQQuitTheEventLoop) {
     for (int k : {int(Qt::Key_Escape), int(Qt::Key_Q)}) {
         bool fallback = false;
-        QTimer::singleShot(0, [&] { EXPECT_TRUE(key(k)); });
-        QTimer::singleShot(KtVoTest::scaledMs(10000), [&] {
+        // The timers go with this round: a fallback left running would end a
+        // later loop and write to this round's gone variables.
+        QObject round;
+        QTimer::singleShot(0, &round, [&] { EXPECT_TRUE(key(k)); });
+        QTimer::singleShot(KtVoTest::scaledMs(10000), &round, [&] {
             fallback = true;
             qApp->quit();
         });
         qApp->exec();
         EXPECT_FALSE(fallback) << k;
-        // Let the fallback timer of this round not end the next one.
-        KtVoTest::waitFor([&] { return fallback; }, 0);
     }
 }
 
 TEST_F(EventFilterTest, ContextMenuAndAboutBoxes) {
     QStringList entries;
-    QTimer::singleShot(50, [&] {
+    QObject scope;  // the timer goes with the test
+    QTimer::singleShot(50, &scope, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             for (QAction* a : menu->actions()) entries << (a->isSeparator() ? "-" : a->text());
             menu->close();
