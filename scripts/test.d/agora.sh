@@ -4,7 +4,7 @@
 # allowed are the two core flags named in tests/agora/tsan.supp.
 #
 #   bash scripts/test.d/agora.sh <repo root>
-# stage: cost 25
+# stage: cost 35
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"

@@ -4,7 +4,7 @@
 # loop. About two minutes.
 #
 #   bash scripts/test.d/mediaplayer.sh <repo root>
-# stage: cost 48
+# stage: cost 52
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"

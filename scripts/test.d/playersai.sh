@@ -5,7 +5,7 @@
 # skips without DISPLAY. About a minute.
 #
 #   bash scripts/test.d/playersai.sh <repo root>
-# stage: cost 17
+# stage: cost 16
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"

@@ -4,7 +4,7 @@
 # without DISPLAY). About a minute.
 #
 #   bash scripts/test.d/qtav.sh <repo root>
-# stage: cost 23
+# stage: cost 21
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"

@@ -3,7 +3,7 @@
 # ThreadSanitizer tree, with a longer join/leave/release stress loop. About a minute.
 #
 #   bash scripts/test.d/rtcsdk.sh <repo root>
-# stage: cost 28
+# stage: cost 20
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"

@@ -5,7 +5,7 @@
 #     bounded time from the small seed corpus.
 #
 #   bash scripts/test.d/sio.sh <repo root>
-# stage: cost 115
+# stage: cost 95
 set -euo pipefail
 
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}

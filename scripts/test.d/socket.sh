@@ -5,7 +5,7 @@
 # inside Qt's own code are suppressed by name in tsan-qt.supp, none of ours.
 #
 #   bash scripts/test.d/socket.sh <repo root>
-# stage: cost 88
+# stage: cost 72
 set -euo pipefail
 
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}

@@ -4,7 +4,7 @@
 # suppression file skips what Qt and GLib do between their own threads.
 #
 #   bash scripts/test.d/tracking.sh <repo root>
-# stage: cost 29
+# stage: cost 30
 set -euo pipefail
 
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
