@@ -67,6 +67,12 @@ int main(int argc, char** argv) {
     qputenv("LC_ALL", "C");
     static QTemporaryDir runtimeDir(QDir::tempPath() + "/ktvo-runtime-XXXXXX");
     qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
+    // No session bus here. Without an address libdbus forks to start one (its
+    // autolaunch); under the sanitizers that child can hang on the allocator's
+    // lock before its exec, and the program that forked it waits for it.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS",
+                ("unix:path=" + runtimeDir.path() + "/no-session-bus").toUtf8());
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (CTest's discovery) needs no application object.
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
