@@ -144,7 +144,9 @@ TEST(NetTask, TimeOutCountsFromTheStart) {
     blocker->succeed();
     ASSERT_GE(startedAt, 350);
     EXPECT_TRUE(HttpService::waitUntil([&] { return failedAt >= 0; }, 3000));
-    EXPECT_GE(failedAt - startedAt, 190);
+    // A coarse 200 ms timer may fire 5 % early, and its deadline is kept in
+    // whole milliseconds (the part below one is dropped).
+    EXPECT_GE(failedAt - startedAt, 189);
     EXPECT_TRUE(journal.contains("2 onTimeout"));
     EXPECT_TRUE(journal.contains("2 failed 4 Timeout"));
     EXPECT_EQ(journal.count("2 failed 4 Timeout"), 1);

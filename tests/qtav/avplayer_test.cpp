@@ -93,7 +93,10 @@ TEST_F(AvPlayerTest, PlaysBeforeReadyKeepOnlyTheLast) {
     EXPECT_EQ(m_player->status(), 0);
     ASSERT_TRUE(waitFor([&] { return readySpy.count() == 1; }));
     EXPECT_EQ(calls(*m_player, "play("), QStringList{"play(" + file(media().mjpeg) + ")"});
-    EXPECT_EQ(m_player->status(), 1);
+    // Loading, or started already: the engine's start may come in with the
+    // same round of events as the ready.
+    const int status = m_player->status();
+    EXPECT_TRUE(status == 1 || status == 2) << status;
     QCoreApplication::processEvents();
     EXPECT_EQ(calls(*m_player, "play(").size(), 1);
 }
