@@ -1,17 +1,16 @@
 'use strict';
 // The reference JavaScript side of the Socket.IO benchmarks (run by
 // KtVoSio_bench with NODE_PATH at tests/node_modules). Prints one JSON object.
-//   node js_bench.js rt <url> <count> <payload.json>   emit -> ack round trips
+//   node js_bench.js rtslices <url> <payload.json>     emit -> ack round trips
+//       in slices: one line {"ready":true} once connected, then per stdin
+//       line N the times of N round trips as {"seconds", "lat"} (us); an
+//       empty line or EOF ends it
 //   node js_bench.js decode|encode <frame.txt> <count>  socket.io-parser
 const fs = require('fs');
 
-function quantile(a, q) {
-  const s = a.slice().sort((x, y) => x - y);
-  return s[Math.min(s.length - 1, Math.floor(q * s.length))];
-}
-
-async function roundTrips(url, count, payloadFile) {
+async function roundTripSlices(url, payloadFile) {
   const { io } = require('socket.io-client');
+  const readline = require('readline');
   const payload = JSON.parse(fs.readFileSync(payloadFile, 'utf8'));
   const socket = io(url, { transports: ['websocket'], forceNew: true, reconnection: false });
   await new Promise((resolve, reject) => {
@@ -19,19 +18,23 @@ async function roundTrips(url, count, payloadFile) {
     socket.once('connect_error', reject);
   });
   for (let i = 0; i < 200; i++) await socket.emitWithAck('echo', payload);  // warm up
-  const lat = new Array(count);
-  const start = process.hrtime.bigint();
-  for (let i = 0; i < count; i++) {
-    const t0 = process.hrtime.bigint();
-    await socket.emitWithAck('echo', payload);
-    lat[i] = Number(process.hrtime.bigint() - t0) / 1000;
+  process.stdout.write('{"ready":true}\n');
+  const lines = readline.createInterface({ input: process.stdin });
+  for await (const line of lines) {
+    const count = Number(line);
+    if (!(count > 0)) break;
+    const lat = new Array(count);
+    const start = process.hrtime.bigint();
+    for (let i = 0; i < count; i++) {
+      const t0 = process.hrtime.bigint();
+      await socket.emitWithAck('echo', payload);
+      lat[i] = Math.round(Number(process.hrtime.bigint() - t0) / 100) / 10;
+    }
+    const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+    process.stdout.write(JSON.stringify({ seconds, lat }) + '\n');
   }
-  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
   socket.close();
-  return {
-    seconds, rtPerSec: count / seconds,
-    medianUs: quantile(lat, 0.5), p90Us: quantile(lat, 0.9), p99Us: quantile(lat, 0.99),
-  };
+  return null;
 }
 
 function codec(mode, file, count) {
@@ -62,11 +65,11 @@ function codec(mode, file, count) {
 }
 
 (async () => {
-  const [mode, a, b, c] = process.argv.slice(2);
+  const [mode, a, b] = process.argv.slice(2);
   let result;
-  if (mode === 'rt') result = await roundTrips(a, Number(b), c);
+  if (mode === 'rtslices') result = await roundTripSlices(a, b);
   else result = codec(mode, a, Number(b));
-  process.stdout.write(JSON.stringify(result) + '\n');
+  if (result) process.stdout.write(JSON.stringify(result) + '\n');
   process.exit(0);
 })().catch((e) => {
   process.stdout.write(JSON.stringify({ error: String(e && e.message) }) + '\n');

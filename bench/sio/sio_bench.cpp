@@ -1,7 +1,8 @@
 // Socket.IO client benchmarks, each side by side with its peer in the same run:
 //  - emit -> acknowledgement round trips, one at a time with a caller that
 //    waits for each acknowledgement, against the reference JavaScript client
-//    (socket.io-client under node) on the same loopback server;
+//    (socket.io-client under node) on the same loopback server, the two in
+//    short slices taken in turn;
 //  - decoding of received frames (classroom user records of 1 KB and 64 KB,
 //    and a 64 KB whiteboard stroke of 1,000 points as doubles) against
 //    RapidJSON's own DOM parse of the same bytes, both at full precision;
@@ -23,6 +24,12 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -197,138 +204,301 @@ double quantile(std::vector<double> v, double q) {
     return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
 }
 
-double median(const std::vector<double>& v) { return quantile(v, 0.5); }
-
-void BM_RoundTrip_Ours(benchmark::State& state) {
-    const size_t bytes = static_cast<size_t>(state.range(0));
-    sio::set_log_sink([](sio::log_level, const std::string&) {});
-    sio::client c;
-    c.set_logs_quiet();
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false;
-    c.set_socket_open_listener([&](const std::string&) {
-        std::lock_guard<std::mutex> l(m);
-        open = true;
-        cv.notify_all();
-    });
-    c.connect(server().url());
-    {
-        std::unique_lock<std::mutex> l(m);
-        if (!cv.wait_for(l, std::chrono::seconds(10), [&] { return open; })) {
-            state.SkipWithError("no connection");
-            return;
-        }
+// Our client, connected to the bench server, one emit -> ack at a time with
+// a caller that waits for each acknowledgement.
+class OurRoundTrips {
+public:
+    OurRoundTrips() { sio::set_log_sink([](sio::log_level, const std::string&) {}); }
+    ~OurRoundTrips() {
+        m_client.sync_close();
+        sio::set_log_sink(nullptr);
     }
-    message::list payload = chunkOf(bytes);
-    auto s = c.socket();
-    // The flag outlives a round trip that timed out, whose late callback may still come.
-    auto done = std::make_shared<bool>(false);
-    auto once = [&] {
-        {
-            std::lock_guard<std::mutex> l(m);
-            *done = false;
-        }
-        s->emit("echo", payload, [&m, &cv, done](const message::list&) {
-            std::lock_guard<std::mutex> l(m);
-            *done = true;
-            cv.notify_all();
+
+    bool open(size_t bytes) {
+        m_payload = chunkOf(bytes);
+        m_client.set_logs_quiet();
+        m_client.set_socket_open_listener([this](const std::string&) {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_open = true;
+            m_cv.notify_all();
         });
-        std::unique_lock<std::mutex> l(m);
-        return cv.wait_for(l, std::chrono::seconds(10), [&] { return *done; });
-    };
+        m_client.connect(server().url());
+        std::unique_lock<std::mutex> l(m_mutex);
+        return m_cv.wait_for(l, std::chrono::seconds(10), [&] { return m_open; });
+    }
+
+    bool once() {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            *m_done = false;
+        }
+        m_client.socket()->emit("echo", m_payload, [this, done = m_done](const message::list&) {
+            std::lock_guard<std::mutex> l(m_mutex);
+            *done = true;
+            m_cv.notify_all();
+        });
+        std::unique_lock<std::mutex> l(m_mutex);
+        return m_cv.wait_for(l, std::chrono::seconds(10), [&] { return *m_done; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_open = false;
+    // Outlives a round trip that timed out, whose late callback may still come.
+    std::shared_ptr<bool> m_done = std::make_shared<bool>(false);
+    message::list m_payload;
+    sio::client m_client;  // last: closed before the rest goes
+};
+
+// The reference JavaScript client (socket.io-client under node) as one
+// long-lived process, driven a slice at a time over its stdin: its JIT and
+// its link stay warm between slices.
+class JsRoundTrips {
+public:
+    ~JsRoundTrips() {
+        if (m_in >= 0) {
+            (void)!::write(m_in, "\n", 1);
+            ::close(m_in);
+        }
+        if (m_pid > 0) {
+            for (int i = 0; i < 50 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; ++i) usleep(100 * 1000);
+            if (::waitpid(m_pid, nullptr, WNOHANG) == 0) {
+                ::kill(m_pid, SIGKILL);
+                ::waitpid(m_pid, nullptr, 0);
+            }
+        }
+        if (m_out >= 0) ::close(m_out);
+        if (!m_payloadFile.empty()) std::remove(m_payloadFile.c_str());
+    }
+
+    bool start(size_t bytes, std::string& error) {
+        m_payloadFile = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                        "/ktvo-sio-bench-payload-" + std::to_string(::getpid()) + "-" + std::to_string(bytes) +
+                        ".json";
+        {
+            std::string json;
+            std::vector<message::binary_ptr> none;
+            sio::to_json(chunkOf(bytes).at(0), json, none);
+            std::ofstream(m_payloadFile) << json;
+        }
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0) return fail("pipe", error);
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            ::close(in[0]);
+            ::close(in[1]);
+            return fail("pipe", error);
+        }
+        const std::string script = KTVO_SIO_BENCH_DIR "/js_bench.js";
+        const std::string url = server().url();
+        // Everything the child needs is made before the fork: our network
+        // thread runs meanwhile, and the child may not allocate.
+        std::vector<std::string> env{"NODE_PATH=" + nodeModulesDir()};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "NODE_PATH=", 10) != 0) env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const char* argv[] = {"node", script.c_str(), "rtslices", url.c_str(), m_payloadFile.c_str(), nullptr};
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::execvpe("node", const_cast<char* const*>(argv), envp.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        m_in = in[1];
+        m_out = out[0];
+        if (m_pid < 0) return fail("fork", error);
+        std::string line;
+        if (!readLine(line, std::chrono::seconds(30)) || line.find("\"ready\"") == std::string::npos) {
+            error = "js client did not connect: " + line;
+            return false;
+        }
+        return true;
+    }
+
+    // Runs `count` round trips; adds their latencies (us) to `lat`.
+    bool slice(int count, double& seconds, std::vector<double>& lat, std::string& error) {
+        const std::string ask = std::to_string(count) + "\n";
+        if (::write(m_in, ask.data(), ask.size()) != static_cast<ssize_t>(ask.size())) return fail("write", error);
+        std::string line;
+        if (!readLine(line, std::chrono::minutes(2))) {
+            error = "js client gave no answer";
+            return false;
+        }
+        rapidjson::Document d;
+        d.Parse(line.c_str());
+        if (!d.IsObject() || !d.HasMember("seconds") || !d["seconds"].IsNumber() || !d.HasMember("lat") ||
+            !d["lat"].IsArray()) {
+            error = "js client: " + line.substr(0, 200);
+            return false;
+        }
+        seconds = d["seconds"].GetDouble();
+        for (const auto& v : d["lat"].GetArray())
+            if (v.IsNumber()) lat.push_back(v.GetDouble());
+        return true;
+    }
+
+private:
+    static bool fail(const char* what, std::string& error) {
+        error = std::string(what) + ": " + std::strerror(errno);
+        return false;
+    }
+
+    bool readLine(std::string& line, std::chrono::milliseconds timeout) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            const auto nl = m_buf.find('\n');
+            if (nl != std::string::npos) {
+                line = m_buf.substr(0, nl);
+                m_buf.erase(0, nl + 1);
+                return true;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{m_out, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+            char chunk[65536];
+            const ssize_t n = ::read(m_out, chunk, sizeof chunk);
+            if (n <= 0) {
+                line = m_buf;
+                return false;
+            }
+            m_buf.append(chunk, static_cast<size_t>(n));
+        }
+    }
+
+    pid_t m_pid = -1;
+    int m_in = -1;
+    int m_out = -1;
+    std::string m_buf;
+    std::string m_payloadFile;
+};
+
+// Emit -> ack round trips of ours and of the JavaScript client on the same
+// server, in short slices taken in turn (ABBA), so that a slow spell of the
+// machine falls on both sides alike.
+void BM_RoundTrip_Paired(benchmark::State& state) {
+    const size_t bytes = static_cast<size_t>(state.range(0));
+    const int slices = 10;
+    const int perSlice = bytes <= 1024 ? 2000 : 200;
+    OurRoundTrips ours;
+    if (!ours.open(bytes)) {
+        state.SkipWithError("no connection");
+        return;
+    }
     for (int i = 0; i < 200; ++i) {  // warm up
-        if (!once()) {
+        if (!ours.once()) {
             state.SkipWithError("no acknowledgement within 10 s");
-            c.sync_close();
             return;
         }
     }
-    std::vector<double> lat;
-    lat.reserve(100000);
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        if (!once()) {
-            state.SkipWithError("no acknowledgement within 10 s");
-            break;
-        }
-        lat.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    JsRoundTrips js;
+    std::string error;
+    if (!js.start(bytes, error)) {
+        state.SkipWithError(error.c_str());
+        return;
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["median_us"] = median(lat);
-    state.counters["p90_us"] = quantile(lat, 0.9);
-    state.counters["p99_us"] = quantile(lat, 0.99);
-    c.sync_close();
-    sio::set_log_sink(nullptr);
+    std::vector<double> ourLat, jsLat;
+    ourLat.reserve(static_cast<size_t>(slices * perSlice));
+    jsLat.reserve(static_cast<size_t>(slices * perSlice));
+    double ourSeconds = 0, jsSeconds = 0;
+    auto runOurs = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < perSlice; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (!ours.once()) return false;
+            ourLat.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        }
+        ourSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return true;
+    };
+    auto runJs = [&] {
+        double seconds = 0;
+        if (!js.slice(perSlice, seconds, jsLat, error)) return false;
+        jsSeconds += seconds;
+        return true;
+    };
+    for (auto _ : state) {
+        for (int s = 0; s < slices; ++s) {
+            const bool oursFirst = s % 2 == 0;
+            if (!(oursFirst ? runOurs() : runJs()) || !(oursFirst ? runJs() : runOurs())) {
+                state.SkipWithError(error.empty() ? "no acknowledgement within 10 s" : error.c_str());
+                return;
+            }
+        }
+    }
+    const double n = static_cast<double>(slices) * perSlice;
+    state.counters["ours_rt_per_s"] = n / ourSeconds;
+    state.counters["js_rt_per_s"] = n / jsSeconds;
+    for (const char* q : {"median", "p90", "p99"}) {
+        const double f = std::strcmp(q, "median") == 0 ? 0.5 : std::strcmp(q, "p90") == 0 ? 0.9 : 0.99;
+        state.counters[std::string("ours_") + q + "_us"] = quantile(ourLat, f);
+        state.counters[std::string("js_") + q + "_us"] = quantile(jsLat, f);
+    }
 }
 
-// The same loop in node with socket.io-client; reports its own figures.
-void BM_RoundTrip_JsClient(benchmark::State& state) {
-    const size_t bytes = static_cast<size_t>(state.range(0));
-    const int count = bytes <= 1024 ? 20000 : 3000;
-    std::string payloadFile = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                              "/ktvo-sio-bench-payload-" + std::to_string(bytes) + ".json";
-    {
-        std::string json;
-        std::vector<message::binary_ptr> none;
-        sio::to_json(chunkOf(bytes).at(0), json, none);
-        std::ofstream(payloadFile) << json;
-    }
-    for (auto _ : state) {
-        std::string out;
-        int rc = runTool({"node", KTVO_SIO_BENCH_DIR "/js_bench.js", "rt", server().url(), std::to_string(count),
-                          payloadFile},
-                         &out, std::chrono::minutes(5), {"NODE_PATH=" + nodeModulesDir()});
-        rapidjson::Document d;
-        d.Parse(out.c_str());
-        if (rc != 0 || !d.IsObject()) {
-            state.SkipWithError(("js client failed: " + out).c_str());
-            break;
-        }
-        state.SetIterationTime(d["seconds"].GetDouble());
-        state.counters["rt_per_s"] = d["rtPerSec"].GetDouble();
-        state.counters["median_us"] = d["medianUs"].GetDouble();
-        state.counters["p90_us"] = d["p90Us"].GetDouble();
-        state.counters["p99_us"] = d["p99Us"].GetDouble();
-    }
-    std::remove(payloadFile.c_str());
-}
-
-void BM_Decode_Ours(benchmark::State& state) {
+// Our decoder and RapidJSON's own DOM parse of the same JSON (at full
+// precision as ours), in slices of about 20 ms taken in turn (ABBA).
+void BM_Decode_Paired(benchmark::State& state) {
     const std::string& f = frameOf(static_cast<int>(state.range(0)));
     sio::detail::packet_decoder d;
-    // The client parses the received frame in place; each round refills one
+    // The client parses the received frame in place; each time refills one
     // buffer with it (a copy, but no allocation).
     std::string buffer;
     buffer.reserve(f.size());
-    for (auto _ : state) {
+    std::string error;
+    auto ours = [&] {
         buffer.assign(f);
         sio::detail::packet p;
-        std::string error;
-        auto st = d.add_text(buffer, 1, p, error);
-        if (st != sio::detail::packet_decoder::status::complete) {
-            state.SkipWithError(("decode failed: " + error).c_str());
-            break;
-        }
+        if (d.add_text(buffer, 1, p, error) != sio::detail::packet_decoder::status::complete) return false;
         benchmark::DoNotOptimize(p.data);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.size()));
-    state.counters["frame_bytes"] = static_cast<double>(f.size());
-}
-
-// RapidJSON's own DOM parse of the same JSON, at full precision as ours.
-void BM_Decode_RapidJson(benchmark::State& state) {
-    const std::string& f = frameOf(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
+        return true;
+    };
+    auto dom = [&] {
         rapidjson::Document doc;
         doc.Parse<rapidjson::kParseFullPrecisionFlag>(f.data() + 2, f.size() - 2);
         if (doc.HasParseError()) {
-            state.SkipWithError("rapidjson parse failed");
-            break;
+            error = "rapidjson parse failed";
+            return false;
         }
         benchmark::DoNotOptimize(doc.Size());
+        return true;
+    };
+    using clock = std::chrono::steady_clock;
+    auto timed = [](int count, const auto& one, double& seconds) {
+        const auto start = clock::now();
+        for (int i = 0; i < count; ++i)
+            if (!one()) return false;
+        seconds += std::chrono::duration<double>(clock::now() - start).count();
+        return true;
+    };
+    double probe = 0;
+    if (!timed(50, ours, probe)) {
+        state.SkipWithError(("decode failed: " + error).c_str());
+        return;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.size()));
+    const int perSlice = std::max(1, static_cast<int>(0.02 / (probe / 50)));
+    const int slices = 40;
+    double ourSeconds = 0, domSeconds = 0;
+    for (auto _ : state) {
+        for (int s = 0; s < slices; ++s) {
+            const bool ok = s % 2 == 0
+                                ? timed(perSlice, ours, ourSeconds) && timed(perSlice, dom, domSeconds)
+                                : timed(perSlice, dom, domSeconds) && timed(perSlice, ours, ourSeconds);
+            if (!ok) {
+                state.SkipWithError(("decode failed: " + error).c_str());
+                return;
+            }
+        }
+    }
+    const double bytes = static_cast<double>(slices) * perSlice * static_cast<double>(f.size());
+    state.counters["ours_bytes_per_second"] = bytes / ourSeconds;
+    state.counters["dom_bytes_per_second"] = bytes / domSeconds;
+    state.counters["frame_bytes"] = static_cast<double>(f.size());
 }
 
 void BM_Encode_Ours(benchmark::State& state) {
@@ -390,22 +560,22 @@ public:
         std::printf("\nSummary over %d round(s), min / median; ratio per round, then its min / median\n", rounds);
         for (const char* size : {"1024", "65536"}) {
             const std::string kb = std::string(size) == "1024" ? "1 KB" : "64 KB";
-            line("emit->ack " + kb + " round trips/s", "BM_RoundTrip_Ours/" + std::string(size), "items_per_second",
-                 "js client", "BM_RoundTrip_JsClient/" + std::string(size), "rt_per_s", false);
+            const std::string run = "BM_RoundTrip_Paired/" + std::string(size);
+            line("emit->ack " + kb + " round trips/s", run, "ours_rt_per_s", "js client", run, "js_rt_per_s", false);
             for (const char* q : {"median", "p90", "p99"})
-                line("emit->ack " + kb + " " + q + " us", "BM_RoundTrip_Ours/" + std::string(size),
-                     std::string(q) + "_us", "js client", "BM_RoundTrip_JsClient/" + std::string(size),
-                     std::string(q) + "_us", true);
+                line("emit->ack " + kb + " " + q + " us", run, std::string("ours_") + q + "_us", "js client", run,
+                     std::string("js_") + q + "_us", true);
         }
         for (int kind : {users_1k, users_64k, points_64k}) {
             const std::string k = std::to_string(kind);
-            line(std::string("decode ") + kindName(kind) + " MB/s", "BM_Decode_Ours/" + k, "bytes_per_second",
-                 "rapidjson dom", "BM_Decode_RapidJson/" + k, "bytes_per_second", false, 1e-6);
+            line(std::string("decode ") + kindName(kind) + " MB/s", "BM_Decode_Paired/" + k, "ours_bytes_per_second",
+                 "rapidjson dom", "BM_Decode_Paired/" + k, "dom_bytes_per_second", false, 1e-6);
         }
         for (const char* size : {"1024", "65536"}) {
             const std::string kb = std::string(size) == "1024" ? "1 KB" : "64 KB";
-            line("decode users " + kb + " MB/s", "BM_Decode_Ours/" + std::to_string(std::string(size) == "1024" ? 0 : 1),
-                 "bytes_per_second", "socket.io-parser", "BM_Codec_JsParser/" + std::string(size) + "/0",
+            line("decode users " + kb + " MB/s",
+                 "BM_Decode_Paired/" + std::to_string(std::string(size) == "1024" ? users_1k : users_64k),
+                 "ours_bytes_per_second", "socket.io-parser", "BM_Codec_JsParser/" + std::string(size) + "/0",
                  "bytes_per_second", false, 1e-6);
             line("encode users " + kb + " MB/s", "BM_Encode_Ours/" + std::string(size), "bytes_per_second",
                  "socket.io-parser", "BM_Codec_JsParser/" + std::string(size) + "/1", "bytes_per_second", false, 1e-6);
@@ -462,16 +632,8 @@ private:
 
 // Rates over wall-clock time: the round trip waits, the JavaScript side is
 // timed by its own clock. Each pair runs side by side.
-BENCHMARK(BM_RoundTrip_Ours)->Arg(1024)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_RoundTrip_JsClient)->Arg(1024)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
-BENCHMARK(BM_RoundTrip_Ours)->Arg(65536)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_RoundTrip_JsClient)->Arg(65536)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
-BENCHMARK(BM_Decode_Ours)->Arg(users_1k)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_Decode_RapidJson)->Arg(users_1k)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_Decode_Ours)->Arg(users_64k)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_Decode_RapidJson)->Arg(users_64k)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_Decode_Ours)->Arg(points_64k)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_Decode_RapidJson)->Arg(points_64k)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_RoundTrip_Paired)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Decode_Paired)->Arg(users_1k)->Arg(users_64k)->Arg(points_64k)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Codec_JsParser)->Args({1024, 0})->Args({65536, 0})->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_Encode_Ours)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Codec_JsParser)->Args({1024, 1})->Args({65536, 1})->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
