@@ -562,7 +562,12 @@ def main():
         command = [client] + (["--client_type=student"] if role == "STUDENT" else [])
         command += args.client_args
         if args.strace:
-            command = ["strace", "-f", "-qq", "-e", "trace=connect", "-o", args.strace] + command
+            # With the seccomp filter only connect() stops the client; without
+            # it every system call of every thread (and of the web engine's
+            # processes) waits for strace, which stalls the client for
+            # seconds when strace gets little CPU.
+            command = ["strace", "-f", "--seccomp-bpf", "-qq", "-e", "trace=connect",
+                       "-o", args.strace] + command
         client_proc = subprocess.Popen(command, env=env, cwd=program_dir)
         if not headless:
             log("client started; enter the demo lesson from the home page")
