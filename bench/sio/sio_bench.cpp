@@ -25,10 +25,7 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <rapidjson/document.h>
@@ -261,13 +258,7 @@ public:
             (void)!::write(m_in, "\n", 1);
             ::close(m_in);
         }
-        if (m_pid > 0) {
-            for (int i = 0; i < 50 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; ++i) usleep(100 * 1000);
-            if (::waitpid(m_pid, nullptr, WNOHANG) == 0) {
-                ::kill(m_pid, SIGKILL);
-                ::waitpid(m_pid, nullptr, 0);
-            }
-        }
+        if (m_pid > 0) waitChild(m_pid, std::chrono::seconds(5));
         if (m_out >= 0) ::close(m_out);
         if (!m_payloadFile.empty()) std::remove(m_payloadFile.c_str());
     }
@@ -282,36 +273,9 @@ public:
             sio::to_json(chunkOf(bytes).at(0), json, none);
             std::ofstream(m_payloadFile) << json;
         }
-        int in[2], out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0) return fail("pipe", error);
-        if (::pipe2(out, O_CLOEXEC) != 0) {
-            ::close(in[0]);
-            ::close(in[1]);
-            return fail("pipe", error);
-        }
-        const std::string script = KTVO_SIO_BENCH_DIR "/js_bench.js";
-        const std::string url = server().url();
-        // Everything the child needs is made before the fork: our network
-        // thread runs meanwhile, and the child may not allocate.
-        std::vector<std::string> env{"NODE_PATH=" + nodeModulesDir()};
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "NODE_PATH=", 10) != 0) env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const char* argv[] = {"node", script.c_str(), "rtslices", url.c_str(), m_payloadFile.c_str(), nullptr};
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::execvpe("node", const_cast<char* const*>(argv), envp.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        m_in = in[1];
-        m_out = out[0];
-        if (m_pid < 0) return fail("fork", error);
+        m_pid = spawnPiped({"node", KTVO_SIO_BENCH_DIR "/js_bench.js", "rtslices", server().url(), m_payloadFile},
+                           {"NODE_PATH=" + nodeModulesDir()}, m_in, m_out, error);
+        if (m_pid < 0) return false;
         std::string line;
         if (!readLine(line, std::chrono::seconds(30)) || line.find("\"ready\"") == std::string::npos) {
             error = "js client did not connect: " + line;
@@ -323,7 +287,10 @@ public:
     // Runs `count` round trips; adds their latencies (us) to `lat`.
     bool slice(int count, double& seconds, std::vector<double>& lat, std::string& error) {
         const std::string ask = std::to_string(count) + "\n";
-        if (::write(m_in, ask.data(), ask.size()) != static_cast<ssize_t>(ask.size())) return fail("write", error);
+        if (::write(m_in, ask.data(), ask.size()) != static_cast<ssize_t>(ask.size())) {
+            error = std::string("write: ") + std::strerror(errno);
+            return false;
+        }
         std::string line;
         if (!readLine(line, std::chrono::minutes(2))) {
             error = "js client gave no answer";
@@ -343,10 +310,6 @@ public:
     }
 
 private:
-    static bool fail(const char* what, std::string& error) {
-        error = std::string(what) + ": " + std::strerror(errno);
-        return false;
-    }
 
     bool readLine(std::string& line, std::chrono::milliseconds timeout) {
         const auto end = std::chrono::steady_clock::now() + timeout;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -53,7 +54,15 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
-// Waits for a child with a bound; kills it when the bound passes.
+std::vector<char*> cArgs(const std::vector<std::string>& v) {
+    std::vector<char*> out;
+    for (const auto& s : v) out.push_back(const_cast<char*>(s.c_str()));
+    out.push_back(nullptr);
+    return out;
+}
+
+}  // namespace
+
 int waitChild(pid_t pid, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
@@ -69,15 +78,6 @@ int waitChild(pid_t pid, std::chrono::milliseconds timeout) {
         std::this_thread::sleep_for(10ms);
     }
 }
-
-std::vector<char*> cArgs(const std::vector<std::string>& v) {
-    std::vector<char*> out;
-    for (const auto& s : v) out.push_back(const_cast<char*>(s.c_str()));
-    out.push_back(nullptr);
-    return out;
-}
-
-}  // namespace
 
 // ------------------------------------------------------------------ Record
 
@@ -503,6 +503,52 @@ void TcpProxy::setMode(Mode mode) {
 int TcpProxy::acceptedCount() const { return d->accepted.load(); }
 
 // ------------------------------------------------------------------ tools
+
+pid_t spawnPiped(const std::vector<std::string>& argv, const std::vector<std::string>& env, int& in, int& out,
+                 std::string& error) {
+    ignoreSigpipe();
+    int inPipe[2], outPipe[2];
+    if (::pipe2(inPipe, O_CLOEXEC) != 0) {
+        error = std::string("pipe failed: ") + std::strerror(errno);
+        return -1;
+    }
+    if (::pipe2(outPipe, O_CLOEXEC) != 0) {
+        error = std::string("pipe failed: ") + std::strerror(errno);
+        ::close(inPipe[0]);
+        ::close(inPipe[1]);
+        return -1;
+    }
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, inPipe[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
+    // The given entries replace those of the same name.
+    std::vector<std::string> envStrings(env);
+    for (char** e = environ; *e; ++e) {
+        const char* eq = std::strchr(*e, '=');
+        const size_t nameLen = eq ? static_cast<size_t>(eq - *e) + 1 : std::strlen(*e);
+        const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& given) {
+            return given.compare(0, nameLen, *e, nameLen) == 0;
+        });
+        if (!replaced) envStrings.emplace_back(*e);
+    }
+    auto envp = cArgs(envStrings);
+    auto args = cArgs(argv);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, argv[0].c_str(), &fa, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(inPipe[0]);
+    ::close(outPipe[1]);
+    if (rc != 0) {
+        ::close(inPipe[1]);
+        ::close(outPipe[0]);
+        error = "could not start " + argv[0] + ": " + std::strerror(rc);
+        return -1;
+    }
+    in = inPipe[1];
+    out = outPipe[0];
+    return pid;
+}
 
 int runTool(const std::vector<std::string>& argv, std::string* output, std::chrono::milliseconds timeout,
             const std::vector<std::string>& env) {

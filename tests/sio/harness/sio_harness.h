@@ -152,6 +152,14 @@ uint16_t refusedPort();
 int runTool(const std::vector<std::string>& argv, std::string* output,
             std::chrono::milliseconds timeout = 20000ms, const std::vector<std::string>& env = {});
 
+// Starts a program (no shell) with a pipe to its stdin (`in`) and one from
+// its stdout (`out`); `env` entries ("NAME=value") replace or add to this
+// process's environment. Returns its pid, or -1 with `error`.
+pid_t spawnPiped(const std::vector<std::string>& argv, const std::vector<std::string>& env, int& in, int& out,
+                 std::string& error);
+// Waits for a child with a bound, killing it when the bound passes; returns
+// its exit status, or -1.
+int waitChild(pid_t pid, std::chrono::milliseconds timeout);
 // Folder of the harness scripts and the tests' node_modules.
 std::string harnessDir();
 std::string nodeModulesDir();
