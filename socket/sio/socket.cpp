@@ -143,13 +143,12 @@ socket::error_listener socket::error_handler() const {
 
 socket::ack_callback socket::take_ack(int64_t id, bool& more_due) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    ack_callback cb;
     auto it = m_acks.find(id);
-    if (it == m_acks.end()) {
-        more_due = !m_acks.empty();
-        return nullptr;
+    if (it != m_acks.end()) {
+        cb = std::move(it->second);
+        m_acks.erase(it);
     }
-    ack_callback cb = std::move(it->second);
-    m_acks.erase(it);
     more_due = !m_acks.empty();
     return cb;
 }
