@@ -173,40 +173,21 @@ bool NodeServer::start(const ServerOptions& o, std::string& error) {
     }
     w.EndObject();
 
-    int inPipe[2], outPipe[2];
-    if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0) {
-        error = "pipe failed";
-        return false;
-    }
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, inPipe[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
     const std::string script = o.script.empty() ? std::string("sio_server.js") : o.script;
     // A script of the harness folder, or one named by its absolute path.
     const std::string path = script[0] == '/' ? script : harnessDir() + "/" + script;
-    std::vector<std::string> argv = {"node", path, sb.GetString()};
-    auto args = cArgs(argv);
-    pid_t pid = -1;
-    int rc = posix_spawnp(&pid, "node", &fa, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    ::close(inPipe[0]);
-    ::close(outPipe[1]);
-    if (rc != 0) {
-        ::close(inPipe[1]);
-        ::close(outPipe[0]);
-        error = std::string("could not start node: ") + std::strerror(rc);
-        return false;
-    }
+    int in = -1, out = -1;
+    const pid_t pid = spawnPiped({"node", path, sb.GetString()}, {}, in, out, error);
+    if (pid < 0) return false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_records.clear();
         m_eof = false;
     }
     m_pid = pid;
-    m_stdin = inPipe[1];
+    m_stdin = in;
     m_tls = o.tls;
-    m_reader = std::thread([this, fd = outPipe[0]] { readLoop(fd); });
+    m_reader = std::thread([this, fd = out] { readLoop(fd); });
     Record rec;
     if (!waitFor([](const Record& r) { return r.ev() == "listening"; }, 15000ms, 0, &rec)) {
         error = "the node server did not start listening";
