@@ -501,6 +501,12 @@ def main():
     os.makedirs(program_dir, exist_ok=True)
     client = os.path.join(program_dir, "KtVoClient")
     shutil.copy2(built, client)
+    # The program's data folder (animations, sounds) sits beside it.
+    resources = os.path.join(build, "bin", "Resources")
+    if os.path.isdir(resources):
+        shutil.copytree(resources, os.path.join(program_dir, "Resources"), dirs_exist_ok=True)
+    else:
+        log("no data folder at " + resources + ": the lesson runs without its animations")
     user_dir = os.path.join(demo_dir, "user")
     for sub in ("data", "config", "cache", "runtime"):
         os.makedirs(os.path.join(user_dir, sub), exist_ok=True)
