@@ -6,24 +6,38 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QMovie>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
 namespace {
 
+// The folders that hold tables, as the build gathers them: every area's and
+// every classroom group's.
+QStringList tableFolders() {
+    QStringList folders;
+    const QDir client(KtVoTest::sourceDir() + QStringLiteral("/client"));
+    for (const QString& area : client.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << client.filePath(area + QStringLiteral("/resources"));
+    const QDir classroom(client.filePath(QStringLiteral("classroom")));
+    for (const QString& group : classroom.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << classroom.filePath(group + QStringLiteral("/resources"));
+    return folders;
+}
+
 // Rows of the tables of every area: the first word and the rest before ":".
 QList<QStringList> tableRows(const QString& fileName) {
     QList<QStringList> rows;
-    const QDir client(KtVoTest::sourceDir() + QStringLiteral("/client"));
-    for (const QString& area : client.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile file(client.filePath(area + QStringLiteral("/resources/") + fileName));
+    for (const QString& folder : tableFolders()) {
+        QFile file(folder + QLatin1Char('/') + fileName);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
         QTextStream in(&file);
         in.setCodec("UTF-8");
@@ -93,6 +107,67 @@ TEST(ClientResources, EveryListedPictureLoads) {
                 << path.toStdString();
         }
     }
+}
+
+namespace {
+
+// Pictures the libraries of the web view and the bridge compile in, read from
+// their resource lists ("res/images/logo_vo.png").
+QSet<QString> otherLibrariesPictures() {
+    QSet<QString> names;
+    for (const char* list : {"/web/webview/res/webview_res.qrc", "/web/bridge/bridge.qrc",
+                             "/core/session/core_res.qrc"}) {
+        QFile file(KtVoTest::sourceDir() + QLatin1String(list));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        QXmlStreamReader xml(&file);
+        QString prefix;
+        while (!xml.atEnd()) {
+            if (!xml.readNextStartElement()) continue;
+            if (xml.name() == QLatin1String("qresource")) {
+                prefix = xml.attributes().value(QLatin1String("prefix")).toString();
+            } else if (xml.name() == QLatin1String("file")) {
+                const QString alias = xml.attributes().value(QLatin1String("alias")).toString();
+                const QString file = xml.readElementText();
+                QString name = prefix + QLatin1Char('/') + (alias.isEmpty() ? file : alias);
+                while (name.startsWith(QLatin1Char('/'))) name.remove(0, 1);
+                names.insert(name);
+            }
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+// A picture named in a source but in no table shows as nothing (the theme's
+// classroom background did).
+TEST(ClientResources, EveryPictureTheSourcesNameIsThere) {
+    KtVoClientResources::init();
+    const QSet<QString> others = otherLibrariesPictures();
+    ASSERT_TRUE(others.contains(QStringLiteral("res/images/logo_vo.png")));
+    // ":res/images/x.png", ":/res/…", "qrc:/res/…" and url(:res/…) alike.
+    const QRegularExpression named(
+        QStringLiteral("(?:\"|url\\()(?:qrc)?:/?(res/images/[A-Za-z0-9_./-]+\\.(?:png|gif|jpg|apng))"));
+    int seen = 0;
+    for (const char* top : {"client", "core", "web"}) {
+        QDirIterator it(KtVoTest::sourceDir() + QLatin1Char('/') + QLatin1String(top),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qss")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+            const QString text = QString::fromUtf8(file.readAll());
+            auto matches = named.globalMatch(text);
+            while (matches.hasNext()) {
+                const QRegularExpressionMatch m = matches.next();
+                const QString name = m.captured(1);
+                ++seen;
+                EXPECT_TRUE(QFile::exists(QStringLiteral(":/") + name) || others.contains(name))
+                    << name.toStdString() << " named in " << file.fileName().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(seen, 0);
 }
 
 TEST(ClientResources, TranslationCarriesEveryTsEntry) {
