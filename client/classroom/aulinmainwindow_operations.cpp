@@ -359,7 +359,7 @@ void CAulinMainWindow::updateSideTabStyle(QPushButton* tab) {
     const AppTheme& theme = CKtVoCore::instance()->m_appConfig.appTheme;
     const QString qss = QStringLiteral("QPushButton{font-size:14px;font-weight:500;color:%1;}");
     for (QPushButton* b : {m_btChatTab, m_btStudentInfoTab, m_btClassRankTab, m_btGroupRoomTab})
-        if (b) b->setStyleSheet(qss.arg(b == tab ? theme.color1 : theme.textColorMedium));
+        if (b) b->setStyleSheet(qss.arg(b == tab ? theme.textColor : theme.textColorMedium));
     if (tab && m_tabIndicator && m_sideTabBar)
         m_tabIndicator->move(tab->x() + (tab->width() - m_tabIndicator->width()) / 2,
                              m_sideTabBar->height() - m_tabIndicator->height() - 2);

@@ -78,6 +78,7 @@ TEST_F(SidePanels, TabsShowOnePanelAndTrackPerRole) {
         {Role::Tutor, 2, "rank", none},
         {Role::Tutor, 3, "group", none},
     };
+    CKtVoCore::instance()->initAppTheme();
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "role " << static_cast<int>(r.role) << " tab " << r.tab);
         offlineWindow(r.role);
@@ -88,6 +89,16 @@ TEST_F(SidePanels, TabsShowOnePanelAndTrackPerRole) {
         EXPECT_EQ(trackedIds(), r.tracked);
         EXPECT_EQ(window()->unreadChatCount(), r.tab == 0 ? -1 : 0);
         EXPECT_FALSE(window()->unreadChatBadge()->isVisibleTo(window()));
+        // The marked tab is written in the theme's text colour, the others
+        // dimmer (the theme's first colour is a background: on the dark
+        // theme it left the marked tab unreadable).
+        const AppTheme& theme = CKtVoCore::instance()->m_appConfig.appTheme;
+        ASSERT_NE(theme.textColor, theme.textColorMedium);
+        const QString qss = QStringLiteral("QPushButton{font-size:14px;font-weight:500;color:%1;}");
+        for (int tab = CAulinMainWindow::SIDE_TAB_CHAT; tab <= CAulinMainWindow::SIDE_TAB_GROUP_ROOM; ++tab)
+            EXPECT_EQ(window()->sideTabButton(tab)->styleSheet(),
+                      qss.arg(tab == r.tab ? theme.textColor : theme.textColorMedium))
+                << "tab " << tab;
     }
 }
 
