@@ -61,6 +61,21 @@ std::vector<char*> cArgs(const std::vector<std::string>& v) {
     return out;
 }
 
+// This process's environment with `env` ("NAME=value") added; a given entry
+// replaces the one of the same name.
+std::vector<std::string> childEnvironment(const std::vector<std::string>& env) {
+    std::vector<std::string> out(env);
+    for (char** e = environ; *e; ++e) {
+        const char* eq = std::strchr(*e, '=');
+        const size_t nameLen = eq ? static_cast<size_t>(eq - *e) + 1 : std::strlen(*e);
+        const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& given) {
+            return given.compare(0, nameLen, *e, nameLen) == 0;
+        });
+        if (!replaced) out.emplace_back(*e);
+    }
+    return out;
+}
+
 }  // namespace
 
 int waitChild(pid_t pid, std::chrono::milliseconds timeout) {
@@ -503,16 +518,7 @@ pid_t spawnPiped(const std::vector<std::string>& argv, const std::vector<std::st
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, inPipe[0], 0);
     posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
-    // The given entries replace those of the same name.
-    std::vector<std::string> envStrings(env);
-    for (char** e = environ; *e; ++e) {
-        const char* eq = std::strchr(*e, '=');
-        const size_t nameLen = eq ? static_cast<size_t>(eq - *e) + 1 : std::strlen(*e);
-        const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& given) {
-            return given.compare(0, nameLen, *e, nameLen) == 0;
-        });
-        if (!replaced) envStrings.emplace_back(*e);
-    }
+    const std::vector<std::string> envStrings = childEnvironment(env);
     auto envp = cArgs(envStrings);
     auto args = cArgs(argv);
     pid_t pid = -1;
@@ -541,9 +547,7 @@ int runTool(const std::vector<std::string>& argv, std::string* output, std::chro
     posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&fa, outPipe[1], 2);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
-    for (const auto& e : env) envStrings.push_back(e);
+    const std::vector<std::string> envStrings = childEnvironment(env);
     auto envp = cArgs(envStrings);
     auto args = cArgs(argv);
     pid_t pid = -1;

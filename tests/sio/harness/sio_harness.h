@@ -148,7 +148,8 @@ struct TestCerts {
 uint16_t refusedPort();
 
 // Runs a program (no shell) and waits at most `timeout`; returns its exit
-// status, or -1 when it could not run or was killed. Output goes to `output`.
+// status, or -1 when it could not run or was killed. Output goes to `output`;
+// `env` entries replace or add to this process's environment.
 int runTool(const std::vector<std::string>& argv, std::string* output,
             std::chrono::milliseconds timeout = 20000ms, const std::vector<std::string>& env = {});
 
