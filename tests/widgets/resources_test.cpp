@@ -58,6 +58,32 @@ QRawFont iconRawFont() {
     return QRawFont(file.readAll(), 32);
 }
 
+// Files the web view's, the bridge's and the core's libraries compile in, read
+// from their resource lists ("res/images/logo_vo.png").
+QSet<QString> otherLibrariesResources() {
+    QSet<QString> names;
+    for (const char* list : {"/web/webview/res/webview_res.qrc", "/web/bridge/bridge.qrc",
+                             "/core/session/core_res.qrc"}) {
+        QFile file(KtVoTest::sourceDir() + QLatin1String(list));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        QXmlStreamReader xml(&file);
+        QString prefix;
+        while (!xml.atEnd()) {
+            if (!xml.readNextStartElement()) continue;
+            if (xml.name() == QLatin1String("qresource")) {
+                prefix = xml.attributes().value(QLatin1String("prefix")).toString();
+            } else if (xml.name() == QLatin1String("file")) {
+                const QString alias = xml.attributes().value(QLatin1String("alias")).toString();
+                const QString file = xml.readElementText();
+                QString name = prefix + QLatin1Char('/') + (alias.isEmpty() ? file : alias);
+                while (name.startsWith(QLatin1Char('/'))) name.remove(0, 1);
+                names.insert(name);
+            }
+        }
+    }
+    return names;
+}
+
 }  // namespace
 
 TEST(ClientResources, IconFontHasEveryListedGlyph) {
@@ -109,41 +135,11 @@ TEST(ClientResources, EveryListedPictureLoads) {
     }
 }
 
-namespace {
-
-// Pictures the libraries of the web view and the bridge compile in, read from
-// their resource lists ("res/images/logo_vo.png").
-QSet<QString> otherLibrariesPictures() {
-    QSet<QString> names;
-    for (const char* list : {"/web/webview/res/webview_res.qrc", "/web/bridge/bridge.qrc",
-                             "/core/session/core_res.qrc"}) {
-        QFile file(KtVoTest::sourceDir() + QLatin1String(list));
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        QXmlStreamReader xml(&file);
-        QString prefix;
-        while (!xml.atEnd()) {
-            if (!xml.readNextStartElement()) continue;
-            if (xml.name() == QLatin1String("qresource")) {
-                prefix = xml.attributes().value(QLatin1String("prefix")).toString();
-            } else if (xml.name() == QLatin1String("file")) {
-                const QString alias = xml.attributes().value(QLatin1String("alias")).toString();
-                const QString file = xml.readElementText();
-                QString name = prefix + QLatin1Char('/') + (alias.isEmpty() ? file : alias);
-                while (name.startsWith(QLatin1Char('/'))) name.remove(0, 1);
-                names.insert(name);
-            }
-        }
-    }
-    return names;
-}
-
-}  // namespace
-
 // A picture named in a source but in no table shows as nothing (the theme's
 // classroom background did).
 TEST(ClientResources, EveryPictureTheSourcesNameIsThere) {
     KtVoClientResources::init();
-    const QSet<QString> others = otherLibrariesPictures();
+    const QSet<QString> others = otherLibrariesResources();
     ASSERT_TRUE(others.contains(QStringLiteral("res/images/logo_vo.png")));
     // ":res/images/x.png", ":/res/…", "qrc:/res/…" and url(:res/…) alike.
     const QRegularExpression named(
