@@ -6,6 +6,14 @@ namespace {
 constexpr const char* kVideoPKManagerClass = "CVideoPKManager";
 }
 
+CVideoPKManager::CVideoPKManager() {
+    IVideoPKGate::registerGate(this);
+}
+
+CVideoPKManager::~CVideoPKManager() {
+    IVideoPKGate::unregisterGate(this);
+}
+
 CVideoPKManager* CVideoPKManager::instance() {
     static CVideoPKManager manager;
     return &manager;
@@ -51,6 +59,10 @@ bool CVideoPKManager::findUserSeat(const QString&, QRect& seatRect, QWidget*& se
 
 QWidget* CVideoPKManager::getDropSeat(int, int) const {
     return nullptr;
+}
+
+void CVideoPKManager::matchDropSeat(const QRect& globalRect) {
+    StandinCalls::stub(kVideoPKManagerClass, "matchDropSeat", globalRect);
 }
 
 void CVideoPKManager::createDispatcher() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/grouprecords.h"
+#include "videopkgate.h"
 
 #include <QImage>
 #include <QList>
@@ -15,14 +16,17 @@ class QWidget;
 // the PK id (-1 none), type and state value and logs every operation. Its
 // phase queries read a phase that only setStandinPhase changes: the PK's own
 // rules (who is in it, when it begins) are that area's, not guessed here.
-class CVideoPKManager {
+// The stage control and the tiles read it through the gate it registers when
+// first made.
+class CVideoPKManager : public IVideoPKGate {
 public:
     enum class Phase { None, Ready, Begun, Result };
 
     static CVideoPKManager* instance();
+    ~CVideoPKManager() override;
 
     void setPKId(int id);
-    int getPKId() const { return m_pkId; }
+    int getPKId() const override { return m_pkId; }
     void setPKType(int type);
     int getPKType() const { return m_pkType; }
     void setPKState(int state);
@@ -30,14 +34,18 @@ public:
     void updatePKState(const PKBasicInfo& info, const QString& state);
 
     // Ready, begun or result shown.
-    bool isPKMode() const;
+    bool isPKMode() const override;
     // Ready or begun.
-    bool isPKInProgress() const;
-    bool isPKBegin() const;
+    bool isPKInProgress() const override;
+    bool isPKBegin() const override;
     bool isPKBeginOrResult() const;
-    bool isPKResultShown() const;
+    bool isPKResultShown() const override;
     bool isSelfInPK() const { return m_selfInPK; }
-    bool isUserInPK(const QString&) const { return false; }
+    bool isUserInPK(const QString&) const override { return false; }
+    // No group panels without a stage.
+    bool isPointInPKPanel(const QPoint&) const override { return false; }
+    // Without a stage the stored seat stays as it was.
+    void matchDropSeat(const QRect& globalRect) override;
     bool findUserSeat(const QString& userId, QRect& seatRect, QWidget*& seat) const;
     QWidget* getDropSeat(int side, int seat) const;
     // The seat a dragged user was dropped on: side and seat number, both 1
@@ -82,6 +90,8 @@ public:
     void resetStandin();
 
 private:
+    CVideoPKManager();
+
     int m_pkId = -1;
     int m_pkType = 0;
     int m_pkState = 0;

@@ -4,10 +4,10 @@
 // tile must not move.
 #include "ccameradisplaywidget.h"
 #include "cstudyroommanager.h"
-#include "cvideopkmanager.h"
 #include "ktvotest.h"
 #include "session/ktvocore.h"
 #include "tablemiccontroller.h"
+#include "testvideopkgate.h"
 #include "tiledropareas.h"
 #include "tilestest.h"
 #include "trackedevents.h"
@@ -50,8 +50,10 @@ protected:
         CTrackReporter::instance()->init(QStringLiteral("vo-test"), QString());
         CTrackReporter::instance()->stop();  // queued only, never sent
         KtVoTest::takeTrackedIds();
+        IVideoPKGate::registerGate(&m_pk);
     }
     void TearDown() override {
+        IVideoPKGate::unregisterGate(&m_pk);
         m_steps.reset();
         m_downs.reset();
         m_window.reset();
@@ -59,7 +61,7 @@ protected:
         KtVoTest::takeTrackedIds();
         CKtVoCore::instance()->m_classroomExam.status = -1;
         CStudyRoomManager::instance()->reset();
-        CVideoPKManager::instance()->setStandinPhase(CVideoPKManager::Phase::None);
+        m_pk.begun = false;
         resetCore();
     }
     // A student tile of the window at a place in window coordinates.
@@ -85,6 +87,8 @@ protected:
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<QSignalSpy> m_steps;
     std::unique_ptr<QSignalSpy> m_downs;
+    // The PK the tiles read.
+    KtVoTest::TestVideoPKGate m_pk;
 };
 
 }  // namespace
@@ -270,8 +274,7 @@ TEST_F(TileDragXvfb, NothingMovesDuringAnExamSelfStudyOrPkOrForAStudent) {
              room.status = QStringLiteral("START");
              CStudyRoomManager::instance()->applyStudyRoomInfo(room);
          }},
-        {"video PK",
-         [] { CVideoPKManager::instance()->setStandinPhase(CVideoPKManager::Phase::Begun); }},
+        {"video PK", [this] { m_pk.begun = true; }},
         {"student client", [] { setSelf(QStringLiteral("STUDENT")); }},
     };
     for (const Row& row : rows) {
@@ -289,7 +292,7 @@ TEST_F(TileDragXvfb, NothingMovesDuringAnExamSelfStudyOrPkOrForAStudent) {
         EXPECT_EQ(m_downs->count(), 0);
         CKtVoCore::instance()->m_classroomExam.status = -1;
         CStudyRoomManager::instance()->reset();
-        CVideoPKManager::instance()->setStandinPhase(CVideoPKManager::Phase::None);
+        m_pk.begun = false;
         setSelf(QStringLiteral("TEACHER"));
     }
 }

@@ -347,6 +347,7 @@ TEST_F(StubLines, VideoPK) {
     r.add(line(k, "updateUserAudioVolume", "a, 80"), [&] { pk->updateUserAudioVolume("a", 80); });
     r.add(line(k, "setTableCleared", "1"), [&] { pk->setTableCleared(true); });
     r.add(line(k, "setVoiceCleared", "0"), [&] { pk->setVoiceCleared(false); });
+    r.add(line(k, "matchDropSeat", "1,2 3x4"), [&] { pk->matchDropSeat(kRect); });
     for (auto [name, fn] : std::vector<std::pair<const char*, void (CVideoPKManager::*)()>>{
              {"createDispatcher", &CVideoPKManager::createDispatcher},
              {"closeDispatcher", &CVideoPKManager::closeDispatcher},
@@ -368,6 +369,7 @@ TEST_F(StubLines, VideoPK) {
         EXPECT_EQ(pk->getDropSeat(0, 1), nullptr);
         EXPECT_TRUE(pk->getPKUserIds().isEmpty());
         EXPECT_TRUE(pk->getPKVideoWidgets().isEmpty());
+        EXPECT_FALSE(pk->isPointInPKPanel(QPoint(2, 3)));
         EXPECT_FALSE(pk->isSelfInPK());
         EXPECT_FALSE(pk->isUserInPK("a"));
     });

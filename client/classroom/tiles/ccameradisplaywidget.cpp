@@ -10,12 +10,12 @@
 #include "cktvoplayer.h"
 #include "core/csocketcontrol.h"
 #include "cprisebtn.h"
-#include "cvideopkmanager.h"
 #include "elidedlabel.h"
 #include "labelhead.h"
 #include "session/ktvocore.h"
 #include "tipswidget.h"
 #include "trackreporter.h"
+#include "videopkgate.h"
 #include "voclientglobal.h"
 
 #include <QEvent>
@@ -532,7 +532,7 @@ void CCameraDisplayWidget::onBtMicClicked() {
 
 void CCameraDisplayWidget::setMicOn(bool on) {
     if (m_isStudentTile == 1) {
-        CVideoPKManager* pk = CVideoPKManager::instance();
+        const IVideoPKGate* pk = IVideoPKGate::current();
         const bool pkSeat = pk->isPKInProgress() && pk->isUserInPK(m_userInfo.userId);
         CSocketControl::instance()->mediaControlStudent(
             pkSeat ? KtGlobal::MediaType::MIC_V2 : KtGlobal::MediaType::MIC, !on,

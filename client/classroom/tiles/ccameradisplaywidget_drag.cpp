@@ -5,11 +5,11 @@
 
 #include "ccamerahovertoolarrowwidget.h"
 #include "cstudyroommanager.h"
-#include "cvideopkmanager.h"
 #include "session/ktvocore.h"
 #include "tablemiccontroller.h"
 #include "tiledropareas.h"
 #include "trackreporter.h"
+#include "videopkgate.h"
 #include "voclientglobal.h"
 
 #include <QEvent>
@@ -61,7 +61,7 @@ bool CCameraDisplayWidget::mayMoveUsers() const {
 
 bool CCameraDisplayWidget::mouseMovesBlocked() const {
     return core()->isClassroomExamStarted() || CStudyRoomManager::instance()->isStudyRoomStarted() ||
-           CVideoPKManager::instance()->isPKInProgress();
+           IVideoPKGate::current()->isPKInProgress();
 }
 
 void CCameraDisplayWidget::mousePressEvent(QMouseEvent* event) {
