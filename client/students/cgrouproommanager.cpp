@@ -1,5 +1,6 @@
 #include "cgrouproommanager.h"
 
+#include "session/ktvocore.h"
 #include "standincalls.h"
 
 namespace {
@@ -18,6 +19,12 @@ void CGroupRoomManager::setDrillRoomId(const QString& id) {
 void CGroupRoomManager::setInDrillRoom(bool in) {
     StandinCalls::stub(kGroupRoomManagerClass, "setInDrillRoom", in);
     m_inDrillRoom = in;
+    // The hub and the areas below this one read the flag from the session.
+    CKtVoCore::instance()->setInDrillRoom(in);
+}
+void CGroupRoomManager::resetStandin() {
+    *this = CGroupRoomManager();
+    CKtVoCore::instance()->setInDrillRoom(false);
 }
 void CGroupRoomManager::setDrillRoomOpened(bool opened) {
     StandinCalls::stub(kGroupRoomManagerClass, "setDrillRoomOpened", opened);

@@ -24,6 +24,7 @@ public:
 
     void setDrillRoomId(const QString& id);
     QString getDrillRoomId() const { return m_drillRoomId; }
+    // Mirrored into the session (CKtVoCore::setInDrillRoom).
     void setInDrillRoom(bool in);
     bool isInDrillRoom() const { return m_inDrillRoom; }
     void setDrillRoomOpened(bool opened);
@@ -66,8 +67,9 @@ public:
     void clearStudyModuleStatus();
     void updateUserPraise(const QList<KtUserInfo>& users);
 
-    // The stand-in's own: back to its first state.
-    void resetStandin() { *this = CGroupRoomManager(); }
+    // The stand-in's own: back to its first state (the session's in-room flag
+    // too).
+    void resetStandin();
     // The stand-in's own: what its student window would have selected.
     void setSelectedStudentMap(const QMap<QString, QString>& selected) {
         m_selectedStudents = selected;

@@ -3,7 +3,6 @@
 #include "hometest.h"
 
 #include "caudioplayerwidget.h"
-#include "cgrouproommanager.h"
 #include "classroomwindowdouble.h"
 #include "cmediaplayermanager.h"
 #include "cmicrovideoplayerwidget.h"
@@ -19,7 +18,7 @@ class HubTest : public HomeFixture {
 protected:
     void TearDown() override {
         CKtVoCore::instance()->m_courseInfo.onTableUsers.clear();
-        CGroupRoomManager::instance()->setInDrillRoom(false);
+        CKtVoCore::instance()->setInDrillRoom(false);
         CKtVoCore::instance()->setInSelfStudyRoom(false);
         HomeFixture::TearDown();
     }
@@ -115,23 +114,28 @@ TEST_F(HubTest, CoursewarePlayerOpensOnlyOnItsPageAndWhenAllowed) {
     struct Row {
         const char* json;
         int page;
-        bool selfStudyNoDrill;
+        bool selfStudy;
+        bool inDrillRoom;
         Opens opens;
     } rows[] = {
         {R"({"mediaId":"a","mediaUrl":"http://127.0.0.1:9/a.mp3","type":"video","pageNo":2})", 3,
-         false, Video},
-        {R"({"mediaId":"a","type":"video","pageNo":2})", 2, false, None},
+         false, false, Video},
+        {R"({"mediaId":"a","type":"video","pageNo":2})", 2, false, false, None},
         {R"({"mediaId":"a","mediaUrl":"http://127.0.0.1:9/a.mp4","type":"AUDIO","mode":"Auto"})",
-         7, false, Audio},
-        {R"({"mediaId":"a","mediaUrl":"http://127.0.0.1:9/a.mp4"})", 1, true, None},
-        {"not json", 1, false, None},
+         7, false, false, Audio},
+        {R"({"mediaId":"a","mediaUrl":"http://127.0.0.1:9/a.mp4"})", 1, true, false, None},
+        // The session's in-room flag lets a self-study room's drill room play.
+        {R"({"mediaId":"a","mediaUrl":"http://127.0.0.1:9/a.mp4","type":"video"})", 1, true, true,
+         Video},
+        {"not json", 1, false, false, None},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.json);
         StandinCalls::clear();
         classroom.lowered = 0;
         core->m_courseWareInfo.orxInfo.page = row.page;
-        core->setInSelfStudyRoom(row.selfStudyNoDrill);
+        core->setInSelfStudyRoom(row.selfStudy);
+        core->setInDrillRoom(row.inDrillRoom);
         Uifeatures::instance()->onCoursewareOpenPlayer(row.json, &courseware);
         EXPECT_EQ(players->classVideoPlayer() != nullptr, row.opens == Video) << row.page;
         EXPECT_EQ(players->classAudioPlayer() != nullptr, row.opens == Audio) << row.page;
@@ -147,6 +151,7 @@ TEST_F(HubTest, CoursewarePlayerOpensOnlyOnItsPageAndWhenAllowed) {
         players->closeClassPlayers();
     }
     core->setInSelfStudyRoom(false);
+    core->setInDrillRoom(false);
 
     // "auto" spares a video the lesson opened; a plain open replaces it.
     MediaInfo remote;

@@ -1,7 +1,8 @@
 // The few behaviours the stand-ins promise the classroom: the click limiter,
 // the tool button's tip and running colour, the student list's records, the
 // stage requests across threads, the red-packet dialog, the gift
-// buttons, the answer-form dot, the PK phase queries and the kept room state.
+// buttons, the answer-form dot, the PK phase queries and the kept room state
+// (its in-room flag mirrored into the session).
 #include "standintest.h"
 
 #include "answerformbtn.h"
@@ -413,6 +414,20 @@ TEST_F(StandinBehaviour, GroupRoomKeepsRoomApplyAndSeats) {
     EXPECT_TRUE(seats[0].userId.isEmpty());
     EXPECT_EQ(seats[1].userId, "u2");
     EXPECT_TRUE(seats[1].occupied);
+}
+
+// The session holds the in-room flag for the hub and the areas below.
+TEST_F(StandinBehaviour, GroupRoomMirrorsTheInRoomFlagIntoTheSession) {
+    CGroupRoomManager* g = CGroupRoomManager::instance();
+    CKtVoCore* core = CKtVoCore::instance();
+    g->setInDrillRoom(true);
+    EXPECT_TRUE(core->inDrillRoom());
+    g->setInDrillRoom(false);
+    EXPECT_FALSE(core->inDrillRoom());
+    g->setInDrillRoom(true);
+    g->resetStandin();
+    EXPECT_FALSE(g->isInDrillRoom());
+    EXPECT_FALSE(core->inDrillRoom());
 }
 
 TEST_F(StandinBehaviour, StudyRoomKeepsWhatItsAppliersSet) {

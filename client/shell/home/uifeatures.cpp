@@ -2,7 +2,6 @@
 
 #include "api/ktnetworkrequest.h"
 #include "aulinbasewindow.h"
-#include "cgrouproommanager.h"
 #include "cktagoracontrol.h"
 #include "cmediaplayermanager.h"
 #include "devicecheckforms.h"
@@ -195,7 +194,7 @@ void Uifeatures::onCoursewareOpenPlayer(QString strValue, QWidget* widget) {
     CMediaPlayerManager* players = CMediaPlayerManager::instance();
     const bool audio = players->isAudioMedia(media);
     if (core->isClassroomExamStarted() && !audio) return;
-    if (core->isInSelfStudyRoom() && !CGroupRoomManager::instance()->isInDrillRoom()) return;
+    if (core->isInSelfStudyRoom() && !core->inDrillRoom()) return;
     if (core->m_courseWareInfo.whiteboardType != 0) return;
     CAulinBaseWindow* window = classroomWindow();
     QWidget* toolParent = window ? window->getToolParent() : nullptr;
