@@ -24,6 +24,10 @@ void CTableMicController::userStepDown(const QString& userId) {
     emit sigUserStepDown(userId);
 }
 
+void CTableMicController::openRTVoice(const QString& userId, int groupSeq) {
+    StandinCalls::stub("CTableMicController", "openRTVoice", userId, groupSeq);
+}
+
 void CTableMicController::closeRTVoice(const QString& userId) {
     StandinCalls::stub("CTableMicController", "closeRTVoice", userId);
 }

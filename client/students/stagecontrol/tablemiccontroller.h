@@ -27,6 +27,7 @@ public:
                     const QRect& target);
     void userStepDown(const QString& userId);
     // Logged only until the students area lands.
+    void openRTVoice(const QString& userId, int groupSeq);
     void closeRTVoice(const QString& userId);
 
 signals:
