@@ -292,7 +292,8 @@ void CAulinMainWindow::buildSideColumn() {
     m_tabIndicator = new QLabel(m_sideTabBar);
     m_tabIndicator->setFixedSize(14, 2);
 
-    m_chatWidget = new CChatWidget(ui.rightPanelWidth, ui.windowHeight - ui.titleBarHeight, false,
+    // Tied to signalling: the page relays its calls and hears the chat events.
+    m_chatWidget = new CChatWidget(ui.rightPanelWidth, ui.windowHeight - ui.titleBarHeight, true,
                                    central);
     connect(m_chatWidget, &CChatWidget::sigReceivedChatMessage, this,
             &CAulinMainWindow::onReceivedChatMessage);

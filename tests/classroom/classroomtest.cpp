@@ -38,6 +38,7 @@ void ClassroomFixture::SetUp() {
         return true;
     }();
     (void)probesOnLoopback;
+    WebPanelsTest::PageSinkRecorder::install();
     KtVoClientResources::init();
     KtRtcTest::reset();
     KtRtcTest::changeKnobs([](KtRtcTest::Knobs& k) { k.statsIntervalMs = 0; });
@@ -275,6 +276,10 @@ QString ClassroomFixture::boxContent(CKtMessageBox* box) {
     for (QLabel* label : box->findChildren<QLabel*>())
         if (label->isVisibleTo(box) && !label->text().isEmpty()) texts.append(label->text());
     return texts.join(QLatin1Char('|'));
+}
+
+WebPanelsTest::PageSinkRecorder* ClassroomFixture::chatPage() const {
+    return m_window ? WebPanelsTest::PageSinkRecorder::of(m_window->chatWidget()) : nullptr;
 }
 
 CCoveredMsgWidget* ClassroomFixture::cover() const {

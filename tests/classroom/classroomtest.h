@@ -5,7 +5,8 @@
 // case), the RTC engine
 // stand-in and, where asked, the loopback HTTP service as the service API;
 // events injected through the window's queued slot; finders for tracking
-// events, toasts, boxes and the cover.
+// events, toasts, boxes and the cover. Page widgets get the sink recorder in
+// place of a browser.
 #include "api/ktnetworkrequest.h"
 #include "aulinmainwindow.h"
 #include "core/signaleventtype.h"
@@ -13,6 +14,7 @@
 #include "httpservice.h"
 #include "ktvotest.h"
 #include "logcapture.h"
+#include "../webpanels/pagesinkrecorder.h"
 #include "sio_harness.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +93,8 @@ protected:
     static QList<CKtMessageBox*> boxes(const QString& objectName = QString());
     static QString boxContent(CKtMessageBox* box);
     CCoveredMsgWidget* cover() const;
+    // What the window's chat page was sent.
+    WebPanelsTest::PageSinkRecorder* chatPage() const;
     // The kind on show, or -1 without a visible cover.
     int coverKind() const;
 

@@ -200,7 +200,7 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
         ASSERT_TRUE(waitServerEvent("off_chat_list", mark));
         EXPECT_EQ(sent(mark), r.requests);
 
-        const QStringList chat = loadedUrls(log, QStringLiteral("CChatWidget::loadUrl"));
+        const QStringList chat = chatPage()->loadedUrls();
         ASSERT_EQ(chat.size(), 1);
         EXPECT_TRUE(chat.first().startsWith(QStringLiteral("http://127.0.0.1:9/chat?t=")));
         EXPECT_TRUE(chat.first().endsWith(QStringLiteral("&os=win")));
@@ -244,7 +244,7 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
         ASSERT_TRUE(waitServerEvent("lecturer_status", againSent));
         const size_t again = serverMark();
         inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("ZuvevozgRequest"), 0);
-        EXPECT_EQ(loadedUrls(log, QStringLiteral("CChatWidget::loadUrl")).size(), 1);
+        EXPECT_EQ(chatPage()->loadedUrls().size(), 1);
         ASSERT_TRUE(waitServerEvent("off_chat_list", again));
         // Only the lesson state and the stage users ask again, for an AI
         // lesson in its period.

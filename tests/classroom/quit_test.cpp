@@ -9,6 +9,7 @@
 #include "rtcsdk_testcontrol.h"
 #include "session/ktvocore.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <thread>
@@ -86,12 +87,15 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         SCOPED_TRACE(r.expected);
         makeWindow(r.role, Lesson::Small, /*network=*/false);
         clearTracked();
+        const QPointer<WebPanelsTest::PageSinkRecorder> chat = chatPage();
+        ASSERT_FALSE(chat.isNull());
         KtVoTest::LogCapture log;
         window()->quitClassroom(false, false);
         EXPECT_EQ(log.count(QString::fromLatin1(r.expected)), 1);
         EXPECT_EQ(log.count(QString::fromLatin1(r.absent)), 0);
         EXPECT_EQ(log.count(QStringLiteral("CVideoPKManager::resetPK")), 1);
-        EXPECT_EQ(log.count(QStringLiteral("CChatWidget::releaseWebView")), 1);
+        ASSERT_FALSE(chat.isNull());
+        EXPECT_EQ(chat->callsOf("releaseWebView").size(), 1);
         EXPECT_EQ(log.count(QStringLiteral("CGroupRoomManager::clearDrillRoom")), 1);
         EXPECT_EQ(trackedCount(QStringLiteral("loreend")), r.loreend ? 1 : 0);
         EXPECT_EQ(window()->coursewareWidget(), nullptr);  // forgotten

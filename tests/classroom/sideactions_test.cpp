@@ -322,10 +322,11 @@ TEST_F(SideActions, UpdateCheckFromTheChatPageWithoutNewVersion) {
                          {"student", QJsonObject{{"version5.0.0", entry}, {"default", entry}}}}}}));
     offlineWindow(Role::Teacher);
     clearToasts();
-    emit window()->chatWidget()->sigReceivedCheckUpdateMessage(QString());
+    // The chat page asks for the update check.
+    chatPage()->pageToQt(QStringLiteral("showUpdateTipsinClass"));
     QPointer<CClientUpdate> update(window()->clientUpdate());
     ASSERT_FALSE(update.isNull());
-    emit window()->chatWidget()->sigReceivedCheckUpdateMessage(QString());
+    chatPage()->pageToQt(QStringLiteral("showUpdateTipsinClass"));
     EXPECT_EQ(window()->clientUpdate(), update.data()) << "one check at a time";
     ASSERT_TRUE(KtVoTest::waitFor([] { return !toasts().isEmpty(); }, 15000));
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("未发现新版本")});

@@ -107,13 +107,13 @@ TEST_F(SidePanels, UnreadBadgeCountsOnlyWhileTheChatIsAway) {
     CChatWidget* chat = window()->chatWidget();
     QLabel* badge = window()->unreadChatBadge();
     window()->sideTabButton(CAulinMainWindow::SIDE_TAB_CHAT)->click();
-    emit chat->sigReceivedChatMessage(QString());
+    chat->onReceivedChatMessageEvent("chat_message", "{}");
     EXPECT_FALSE(badge->isVisibleTo(window())) << "the chat tab is on show";
     EXPECT_EQ(window()->unreadChatCount(), -1);
 
     window()->sideTabButton(CAulinMainWindow::SIDE_TAB_STUDENT_INFO)->click();
     for (int n = 1; n <= 100; ++n) {
-        emit chat->sigReceivedChatMessage(QString());
+        chat->onReceivedChatMessageEvent("chat_message", "{}");
         if (n == 1) EXPECT_EQ(badge->text(), QStringLiteral("1"));
         if (n == 99) EXPECT_EQ(badge->text(), QStringLiteral("99"));
     }
@@ -124,7 +124,7 @@ TEST_F(SidePanels, UnreadBadgeCountsOnlyWhileTheChatIsAway) {
     window()->sideTabButton(CAulinMainWindow::SIDE_TAB_CHAT)->click();
     EXPECT_FALSE(badge->isVisibleTo(window()));
     window()->sideTabButton(CAulinMainWindow::SIDE_TAB_CLASS_RANK)->click();
-    emit chat->sigReceivedChatMessage(QString());
+    chat->onReceivedChatMessageEvent("chat_message", "{}");
     EXPECT_EQ(badge->text(), QStringLiteral("1")) << "a tab switch starts the count again";
 }
 
@@ -162,8 +162,10 @@ TEST_F(SidePanels, OwnChatSwitchChangesTheMuteState) {
             mute->addMutedClass(QStringLiteral("tu-1"));
         }
         clearCalls();
-        emit window()->chatWidget()->sigReceivedProhibitChatAck(
-            r.everybody, r.everybody ? QString() : QStringLiteral("s-5"), r.chatOn);
+        // The chat page acknowledges the switch.
+        chatPage()->pageToQt(r.chatOn ? QStringLiteral("onChatAck") : QStringLiteral("offChatAck"),
+                             QStringLiteral(R"({"type":"%1","userId":"s-5"})")
+                                 .arg(r.everybody ? "ALL" : "ONE"));
         EXPECT_EQ(mute->isChatOn(), r.chatOnAfter);
         EXPECT_EQ(mute->isClassMuted(QStringLiteral("tu-1")), r.classMuted);
         EXPECT_EQ(mute->isUserMuted(QStringLiteral("s-5")), r.userMuted);
@@ -175,7 +177,7 @@ TEST_F(SidePanels, OwnChatSwitchChangesTheMuteState) {
     // Without a mute state (a student) the answer changes nothing.
     offlineWindow(Role::Student);
     clearCalls();
-    emit window()->chatWidget()->sigReceivedProhibitChatAck(true, QString(), false);
+    chatPage()->pageToQt(QStringLiteral("offChatAck"), QStringLiteral(R"({"type":"ALL"})"));
     EXPECT_FALSE(called(QStringLiteral("CStudentListWidget::refreshItems")));
 }
 
@@ -202,7 +204,8 @@ TEST_F(SidePanels, ChatPagePraiseMovesFromWhereTheUserIs) {
         listed.onRtVoice = r.onVoice;
         giveStudentList({listed});
         KtVoTest::LogCapture log;
-        emit window()->chatWidget()->sigReceivedUserPraiseMessage(QString::fromLatin1(r.id));
+        chatPage()->pageToQt(QStringLiteral("userPraise"),
+                             QStringLiteral(R"({"id":"%1"})").arg(QString::fromLatin1(r.id)));
         const QString expected = QStringLiteral("onUserPraise \"%1\" -1 \"%2\" \"THUMB_UP\"")
                                      .arg(QString::fromLatin1(r.id), QString::fromLatin1(r.moveType));
         EXPECT_EQ(log.count(QStringLiteral("onUserPraise ")), 1) << log.lines().join('\n').toStdString();

@@ -97,12 +97,20 @@ TEST_F(StageDeviceHandlers, GoingOffStageKeepsTheOthersTiles) {
     inject(SignalEventType::OFF_TABLE, QString(), 0, stage(0, {"s1", "s3"}, {"s2"}));
     EXPECT_TRUE(logged(QStringLiteral("updateStudentCameras: 2 false false")));
     EXPECT_EQ(course.stuStatus.onTableUserIds, QStringList{"old"});  // events leave it
-    EXPECT_TRUE(stubs(QStringLiteral("CChatWidget::sendOnTableAndMicToJs")).isEmpty());
+    const auto stageLists = [this] {
+        QStringList sent;
+        for (const WebPanelsTest::SinkCall& c : chatPage()->withAction("updateStuOnTableAndMic"))
+            sent << c.text();
+        return sent;
+    };
+    EXPECT_TRUE(stageLists().isEmpty());
 
     inject(SignalEventType::OFF_TABLE_ACK, QString(), 0, stage(0, {"s1", "s3"}, {"s2"}));
     EXPECT_EQ(course.stuStatus.onTableUserIds, (QStringList{"s1", "s3"}));
-    EXPECT_EQ(stubs(QStringLiteral("CChatWidget::sendOnTableAndMicToJs")),
-              QStringList{QStringLiteral("CChatWidget::sendOnTableAndMicToJs 0 ")});
+    // The chat page hears the new stage as a push, not a callback answer.
+    EXPECT_EQ(stageLists(),
+              QStringList{QStringLiteral(
+                  R"(sendMessageToJs|sendMessageToJs|updateStuOnTableAndMic|{"onMic":[],"onTable":["s1","s3"]})")});
     EXPECT_EQ(stubs(QStringLiteral("CVideoPKManager::setTableCleared")),
               QStringList{QStringLiteral("CVideoPKManager::setTableCleared 0")});
 

@@ -43,8 +43,10 @@
 #include "formhelpcenter.h"
 #include "formworkorderchat.h"
 #include "progressboard.h"
+#include "session/ktvocore.h"
 #include "tablemiccontroller.h"
 #include "uploadpixmaptask.h"
+#include "../webpanels/pagesinkrecorder.h"
 
 #include <QKeyEvent>
 #include <QPixmap>
@@ -241,6 +243,7 @@ TEST_F(StubLines, StageVoiceAndHandsUp) {
     r.add(line("CTableMicController", "userStepUp", "4, u1, -1, 1,2 3x4"),
           [&] { mic->userStepUp(4, "u1", -1, kRect); });
     r.add(line("CTableMicController", "userStepDown", "u1"), [&] { mic->userStepDown("u1"); });
+    r.add(line("CTableMicController", "openRTVoice", "u1, -1"), [&] { mic->openRTVoice("u1", -1); });
     r.add(line("CTableMicController", "closeRTVoice", "u1"), [&] { mic->closeRTVoice("u1"); });
     r.add(line("CRealTimeVoiceWidget", "updateVoiceUsers", "0"),
           [&] { voice.updateVoiceUsers({}); });
@@ -515,14 +518,39 @@ TEST_F(StubLines, BoardAndScreenshot) {
     r.add(line("CScreenShotManager", "onWindowMaxToImageToolShow"),
           [&] { shots->onWindowMaxToImageToolShow(); });
     r.add(line("CScreenShotManager", "onImageToolHide"), [&] { shots->onImageToolHide(); });
+    r.add(line("CScreenShotManager", "setScreenshotParams", "TEACHER, 1"),
+          [&] { shots->setScreenshotParams("TEACHER", true); });
+    r.add(line("CScreenShotManager", "startScreenShot", "1"), [&] { shots->startScreenShot(1); });
+    r.add(line("CScreenShotManager", "showImageTool", "http://h/p.png"),
+          [&] { shots->showImageTool("http://h/p.png"); });
+    r.add(line("CScreenShotManager", "resendImage", "s-1, http://h/p.png"),
+          [&] { shots->resendImage("s-1", "http://h/p.png"); });
+    r.add(line("CScreenShotManager", "recordPicChatSwitch", "[{\"stuPicChatSwitchOn\":true}], m-1"),
+          [&] { shots->recordPicChatSwitch(R"([{"stuPicChatSwitchOn":true}])", "m-1"); });
+    r.add(line("CScreenShotManager", "onPicChatSwitchAck", "{\"success\":true}, m-1"),
+          [&] { shots->onPicChatSwitchAck(R"({"success":true})", "m-1"); });
     r.add(line("UploadPixmapTask", "start", "3x4"),
           [&] { (new UploadPixmapTask(QPixmap(3, 4)))->start(); });
     r.run();
 }
 
 TEST_F(StubLines, WebPanels) {
+    // The chat page is no stand-in any more: its calls write no line and reach
+    // its page (a recorder here).
+    struct Recording {
+        Recording() { WebPanelsTest::PageSinkRecorder::install(); }
+        ~Recording() { WebPanelsTest::PageSinkRecorder::uninstall(); }
+    } recording;
+    CKtVoCore::instance()->m_courseInfo = CourseInfo();
+    CKtVoCore::instance()->m_appConfig.appTheme.themeColor = 0;
     CCoursewareWidget courseware(640, 360, 0, &m_parent);
     CChatWidget chat(300, 500, 0, &m_parent);
+    WebPanelsTest::PageSinkRecorder* page = WebPanelsTest::PageSinkRecorder::of(&chat);
+    ASSERT_NE(page, nullptr);
+    const auto sent = [page](const QString& text) {
+        const QStringList all = page->texts();
+        EXPECT_EQ(all.isEmpty() ? QString() : all.last(), text);
+    };
     CBlackBoardManager* board = CBlackBoardManager::instance();
     CChatEmotionPanel emotions(&m_parent);
     Rows r;
@@ -541,16 +569,41 @@ TEST_F(StubLines, WebPanels) {
     r.add(line(c, "sendStartSelfStudyRoomToJs", "1, 2, 3"),
           [&] { courseware.sendStartSelfStudyRoomToJs(1, 2, 3); });
     r.add(line(c, "updateTheme"), [&] { courseware.updateTheme(); });
-    const char* h = "CChatWidget";
-    r.add(line(h, "loadUrl", "http://h/chat"), [&] { chat.loadUrl("http://h/chat"); });
-    r.add(line(h, "setLoaded"), [&] { chat.setLoaded(); });
-    r.add(line(h, "releaseWebView"), [&] { chat.releaseWebView(); });
-    r.add(line(h, "fitWebViewToSize"), [&] { chat.fitWebViewToSize(); });
-    r.add(line(h, "sendLessonStateToJs"), [&] { chat.sendLessonStateToJs(); });
-    r.add(line(h, "sendOnTableAndMicToJs", "1, u1,u2"),
-          [&] { chat.sendOnTableAndMicToJs(true, "u1,u2"); });
-    r.add(line(h, "sendChatTabActiveToJs"), [&] { chat.sendChatTabActiveToJs(); });
-    r.add(line(h, "updateTheme"), [&] { chat.updateTheme(); });
+    r.add("", [&] {
+        chat.loadUrl("http://h/chat");
+        sent("loadUrl|http://h/chat");
+    });
+    r.add("", [&] {
+        const int before = page->calls().size();
+        chat.setLoaded();
+        EXPECT_EQ(page->calls().size(), before);
+    });
+    r.add("", [&] {
+        chat.releaseWebView();
+        sent("releaseWebView");
+    });
+    r.add("", [&] {
+        chat.resize(280, 460);
+        chat.fitWebViewToSize();
+        EXPECT_EQ(page->view()->geometry(), QRect(0, 0, 280, 460));
+        chat.resize(300, 500);
+    });
+    r.add("", [&] {
+        chat.sendLessonStateToJs();
+        sent(R"(sendMessageToJs|sendMessageToJs|lessonStateChange|{"lesson_progress":"PRE_LESSON","lesson_real_stage":"LESSON_NOT_START"})");
+    });
+    r.add("", [&] {
+        chat.sendOnTableAndMicToJs(true, "u1,u2");
+        sent(R"(sendMessageToJsWithCallback|aulin_socket|stuOnTableAndMic|{"onMic":[],"onTable":[]}|u1,u2)");
+    });
+    r.add("", [&] {
+        chat.sendChatTabActiveToJs();
+        sent(R"(sendMessageToJs|sendMessageToJs|chatTabActive|{"chat":"message"})");
+    });
+    r.add("", [&] {
+        chat.updateTheme();
+        sent(R"(sendMessageToJs|sendMessageToJs|theme|{"theme":"black"})");
+    });
     const char* b = "CBlackBoardManager";
     r.add(line(b, "showBlackBoard", "2, 1, QWidget"),
           [&] { board->showBlackBoard(2, 1, &m_parent); });

@@ -10,6 +10,7 @@
 #include "httpservice.h"
 #include "voclientcontrol.h"
 #include "voclientglobal.h"
+#include "../webpanels/pagesinkrecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ class ControlFixture : public HomeTest::HomeFixture {
 protected:
     void SetUp() override {
         HomeTest::HomeFixture::SetUp();
+        // The live window's chat page gets a recorder, not a browser.
+        WebPanelsTest::PageSinkRecorder::install();
         ASSERT_TRUE(m_service.start()) << m_service.errorString().toStdString();
         CKtVoCore* core = CKtVoCore::instance();
         core->m_appConfig.urls.apiUrl = m_service.url("/vo-api");
@@ -71,6 +74,7 @@ protected:
         // No reconnection of the window's session outlives the case.
         CSocketControl::instance()->quit(SocketQuitType::NETWORK_OFFLINE);
         CVoClientControl::resetServices();
+        WebPanelsTest::PageSinkRecorder::uninstall();
         HomeTest::HomeFixture::TearDown();
     }
 

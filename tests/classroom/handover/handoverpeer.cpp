@@ -19,6 +19,7 @@
 #include "internal/programdir.h"
 #include "ktmessagebox.h"
 #include "net/networkdetection.h"
+#include "../../webpanels/pagesinkrecorder.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
 #include "trackreporter.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
     CNetworkDetection::instance()->pauseDetection(true);
     CNetworkDetection::instance()->setCurNetworkStatus(true);
     CSocketControl::instance();
+    // No browser in the peer: its pages are recorders.
+    WebPanelsTest::PageSinkRecorder::install();
 
     auto* window = new CAulinMainWindow;
     window->show();
