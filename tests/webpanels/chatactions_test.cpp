@@ -1,0 +1,185 @@
+// The chat page's own requests ("sendMessageToQt"), over the sink recorder:
+// each row of its table does its one thing and nothing else, the log-in
+// handshake answers without the password, screenshots follow the role.
+#include "webpanelstest.h"
+
+#include "messagetip.h"
+#include "session/ktvocore.h"
+#include "trackedevents.h"
+
+#include <QApplication>
+#include <QLabel>
+
+using namespace WebPanelsTest;
+
+namespace {
+
+class ChatPageActions : public ChatFixture {};
+
+struct ActionRow {
+    const char* label;
+    const char* action;
+    const char* data;
+    QStringList expected;  // sink calls, then signals, then stand-in calls
+};
+
+TEST_F(ChatPageActions, EveryRowDoesItsOwnThing) {
+    const std::vector<ActionRow> rows = {
+        {"preview",
+         "previewImage",
+         R"({"imgUrl":"http://127.0.0.1:9/p.png"})",
+         {"CScreenShotManager::showImageTool http://127.0.0.1:9/p.png"}},
+        {"preview without a picture", "previewImage", R"({"imgUrl":""})", {}},
+        {"send again",
+         "reSendImage",
+         R"({"id":"s-1","imageUrl":"http://127.0.0.1:9/s.png"})",
+         {"CScreenShotManager::resendImage s-1 http://127.0.0.1:9/s.png"}},
+        {"update tip", "showUpdateTipsinClass", "", {"sigReceivedCheckUpdateMessage"}},
+        {"praise", "userPraise", R"({"id":"u7"})", {"sigReceivedUserPraiseMessage|u7"}},
+        {"red packet",
+         "userSendRedPacket",
+         R"({"id":"u7","userName":"Li","posX":12,"posY":-3})",
+         {"sigReceivedUserSendRedPacketMessage|u7|Li|12,-3",
+          // The widget's own connection opens the popup.
+          "CSpecificRedPackets::showPopup CChatWidget u7 Li 532,87 520,90 300x600"}},
+        {"on stage",
+         "stuOnTable",
+         R"({"id":"u7","onTable":true})",
+         {"CTableMicController::userStepUp 0 u7 -1 0,0 0x0"}},
+        {"off stage",
+         "stuOnTable",
+         R"({"id":"u7","onTable":false})",
+         {"CTableMicController::userStepDown u7"}},
+        // No data: nobody goes on stage; the empty id is taken off.
+        {"stage without data", "stuOnTable", "", {"CTableMicController::userStepDown "}},
+        {"voice on",
+         "stuOnMic",
+         R"({"id":"u8","onMic":true})",
+         {"CTableMicController::openRTVoice u8 -1"}},
+        {"voice off",
+         "stuOnMic",
+         R"({"id":"u8","onMic":false})",
+         {"CTableMicController::closeRTVoice u8"}},
+        {"emotions", "showEmojiPanel", "", {"sigReceivedShowEmojiPanel|1"}},
+        {"chat off for all",
+         "offChatAck",
+         R"({"type":"ALL","userId":"u9"})",
+         {"sigReceivedProhibitChatAck|1||0"}},
+        {"chat off for all, no user",
+         "offChatAck",
+         R"({"type":"ALL"})",
+         {"sigReceivedProhibitChatAck|1||0"}},
+        {"chat on for one",
+         "onChatAck",
+         R"({"type":"ONE","userId":"u9"})",
+         {"sigReceivedProhibitChatAck|0|u9|1"}},
+        {"unknown action", "sendGift", R"({"id":"u7"})", {}},
+        {"actions are compared exactly", "userpraise", R"({"id":"u7"})", {}},
+    };
+    makeChat();
+    for (const ActionRow& row : rows) {
+        SCOPED_TRACE(row.label);
+        clearTrace();
+        sink()->pageToQt(row.action, row.data);
+        EXPECT_EQ(trace(), row.expected);
+    }
+}
+
+TEST_F(ChatPageActions, OtherMethodsDoNothing) {
+    makeChat();
+    clearTrace();
+    KtVoTest::LogCapture log;
+    for (const char* method : {"getUserInfo", "SENDMESSAGETOQT", ""}) {
+        SCOPED_TRACE(method);
+        sink()->page(method, QStringLiteral("userPraise"), R"({"id":"u7"})");
+        sink()->pageCall(method, QStringLiteral("userPraise"), R"({"id":"u7"})", "m-1");
+    }
+    EXPECT_EQ(trace(), QStringList());
+    EXPECT_EQ(log.count(QStringLiteral("page message dropped")), 6) << log.text().toStdString();
+}
+
+TEST_F(ChatPageActions, TheLoadReportIsAnsweredWithTheLoginWithoutPassword) {
+    CKtVoCore* core = CKtVoCore::instance();
+    core->m_loginInfo.password = QStringLiteral("pw-Secret-1");
+    core->m_loginInfo.accessToken = QStringLiteral("tok-Secret-2");
+    core->m_loginInfo.mobile = QStringLiteral("13800000000");
+    core->m_loginInfo.selfUser.clientRoleText =
+        R"({"name":"Wang","password":"pw-Secret-1","access_token":"tok-Secret-2"})";
+    core->m_courseInfo.progress = QStringLiteral("IN_LESSON");
+    makeChat();
+    clearTrace();
+    KtVoTest::LogCapture log;
+    sink()->pageToQt(QStringLiteral("onLoadSuccess"), R"({"token":"page-Secret-3"})");
+
+    const QVector<SinkCall> sent = sink()->calls();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].method, "sendMessageToJs");
+    EXPECT_EQ(sent[0].action, "loginInfo");
+    QVariantMap login;
+    ASSERT_TRUE(VoClientGlobal::parseJsonObject(sent[0].data, login)) << sent[0].data.toStdString();
+    EXPECT_EQ(login.value("maximize"), QVariant(false));
+    EXPECT_EQ(login.value("lesson_progress"), "IN_LESSON");
+    EXPECT_EQ(login.value("loginMobile"), "13800000000");
+    EXPECT_EQ(login.value("userInfo").toString(),
+              R"({"access_token":"tok-Secret-2","name":"Wang"})");
+    EXPECT_FALSE(sent[0].data.contains("pw-Secret-1"));
+    // The handshake is logged bare: no login text, no token, not the page's data.
+    EXPECT_EQ(log.count(QStringLiteral("onLoadSuccess::::")), 1);
+    for (const char* secret : {"pw-Secret-1", "tok-Secret-2", "page-Secret-3", "Wang"})
+        EXPECT_FALSE(log.contains(QString::fromLatin1(secret))) << secret;
+}
+
+TEST_F(ChatPageActions, TrackAndToastGoToTheirServices) {
+    QWidget main;
+    main.resize(900, 600);
+    CKtVoCore::instance()->m_mainWindow = &main;
+    makeChat();
+    sink()->pageToQt(QStringLiteral("track"), R"({"eventId":"chat_send","eventParam":{}})");
+    EXPECT_EQ(KtVoTest::takeTrackedIds(), QStringList{"chat_send"});
+    sink()->pageToQt(QStringLiteral("toastMsg"),
+                     R"({"msgType":"Error","msgText":"发送太快了","msgPos":"Center"})");
+    QStringList tips;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* tip = qobject_cast<CMessageTip*>(w))
+            if (tip->textLabel() && tip->isVisibleTo(&main)) tips << tip->textLabel()->text();
+    EXPECT_EQ(tips, QStringList{"发送太快了"});
+    CKtVoCore::instance()->m_mainWindow = nullptr;
+}
+
+TEST_F(ChatPageActions, ScreenshotsHideOrMinimiseByRole) {
+    struct Row {
+        const char* role;
+        bool showAulin;
+        bool hidden;
+        int minimised;
+    } rows[] = {
+        {"STUDENT", true, true, 0},   {"TEACHER", true, false, 1},  {"TUTOR", true, false, 1},
+        {"STUDENT", false, false, 0}, {"TEACHER", false, false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.role << " " << r.showAulin);
+        setSelf(QString::fromLatin1(r.role));
+        QWidget main;
+        main.show();
+        CKtVoCore::instance()->m_mainWindow = &main;
+        makeChat();
+        int minimised = 0;
+        QObject::connect(CScreenShotManager::instance(), &CScreenShotManager::sigScreenshotMin,
+                         m_chat, [&minimised] { ++minimised; });
+        clearTrace();
+        sink()->pageToQt(QStringLiteral("chatScreenShot"),
+                         QStringLiteral(R"({"showAulin":%1,"role":"%2"})")
+                             .arg(r.showAulin ? "true" : "false", r.role));
+        EXPECT_EQ(main.isHidden(), r.hidden);
+        EXPECT_EQ(minimised, r.minimised);
+        EXPECT_EQ(standins("CScreenShotManager::"),
+                  (QStringList{QStringLiteral("CScreenShotManager::setScreenshotParams %1 %2")
+                                   .arg(r.role)
+                                   .arg(r.showAulin ? 1 : 0),
+                               "CScreenShotManager::startScreenShot 1"}));
+        makeChat();  // the old chat and its connection go
+        CKtVoCore::instance()->m_mainWindow = nullptr;
+    }
+}
+
+}  // namespace
