@@ -503,7 +503,7 @@ bool CAulinMainWindow::handleTimerResponse(SignalEventType code, const QString&,
             if (value != 0 || !info) break;
             const bool viewer = core->isSelfStudent() || (core->isSelfTutor() && inLesson());
             if (!viewer) {
-                timer->restoreTimer(info, coursewareGlobalRect(), this);
+                timer->restoreTimer(*info, coursewareGlobalRect(), this);
             } else if (bar) {
                 if (info->timerStatus == QLatin1String("pause"))
                     bar->pauseTimer(info->timerRemainSeconds);

@@ -1,16 +1,44 @@
 #include "cmusterrostermanager.h"
 
-#include "standincalls.h"
+#include <QListWidget>
+#include <QWidget>
 
 CMusterRosterManager* CMusterRosterManager::instance() {
     static CMusterRosterManager manager;
     return &manager;
 }
 
-void CMusterRosterManager::showMusterRoster(const QRect& area, QWidget* parent) {
-    StandinCalls::stub("CMusterRosterManager", "showMusterRoster", area, parent);
+CMusterRosterManager::~CMusterRosterManager() = default;
+
+QRect CMusterRosterManager::limitRect(const QRect& rect, const QSize& size) {
+    const int w = size.width();
+    const int h = size.height();
+    return QRect(rect.left() - w + 100, rect.top(), rect.width() + 2 * w - 200,
+                 rect.height() + h - 100);
+}
+
+void CMusterRosterManager::showMusterRoster(const QRect& rect, QWidget* parent) {
+    if (m_window) {
+        // Opened again: a fresh first page, asked for at once like a new window.
+        m_window->resetFilters();
+        m_window->clearRosterList();
+        m_window->move(rect.center() - QPoint(m_window->width() / 2, m_window->height() / 2));
+        m_window->requestRoster();
+        return;
+    }
+    m_window = new Window(parent);
+    m_window->setMoveAreaHeight(50);
+    m_window->setLimitRect(limitRect(rect, m_window->size()), false);
+    m_window->requestRoster();
+    m_window->show();
 }
 
 void CMusterRosterManager::closeMusterRoster() {
-    StandinCalls::stub("CMusterRosterManager", "closeMusterRoster");
+    if (!m_window) return;
+    m_window->close();
+    m_window = nullptr;
+}
+
+void CMusterRosterManager::raiseMusterRoster() {
+    if (m_window) m_window->raise();
 }

@@ -1,15 +1,37 @@
 #pragma once
 
+#include "formmusterroster.h"
+#include "limitmoveposwidget.h"
+#include "toolcontrolwidget.h"
+
+#include <QPointer>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
-// Stand-in of the roll call (muster roster) manager until the teacher tools
-// area replaces it: logs each request, opens nothing.
+// Creates, shows and closes the one muster roster window over the classroom
+// window. Main thread only.
 class CMusterRosterManager {
 public:
-    static CMusterRosterManager* instance();
+    using Window = CToolControlWidget<CLimitMovePosWidget<FormMusterRoster>>;
 
-    void showMusterRoster(const QRect& area, QWidget* parent);
+    static CMusterRosterManager* instance();
+    virtual ~CMusterRosterManager();
+
+    // `rect` is the classroom window's global rectangle.
+    void showMusterRoster(const QRect& rect, QWidget* parent);
     void closeMusterRoster();
+    void raiseMusterRoster();
+
+    Window* window() const { return m_window.data(); }
+
+    // Where a window of `size` may be dragged over `rect`: off its left,
+    // right and bottom edges until 100 px of it remain, never above its top.
+    static QRect limitRect(const QRect& rect, const QSize& size);
+
+private:
+    CMusterRosterManager() = default;
+
+    QPointer<Window> m_window;
 };

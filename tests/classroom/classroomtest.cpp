@@ -4,8 +4,10 @@
 #include "cktagoracontrol.h"
 #include "cktvoplayermanager.h"
 #include "clientresources.h"
+#include "cmusterrostermanager.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
+#include "ctimermanager.h"
 #include "ktmessagebox.h"
 #include "ktstore.h"
 #include "net/netprobesettings.h"
@@ -47,6 +49,9 @@ void ClassroomFixture::SetUp() {
     CTrackReporter::instance()->init(QStringLiteral("vo-test"), QString());
     CTrackReporter::instance()->stop();  // queued only, never sent
     clearTracked();
+    // The class tools' managers outlive every window: each case meets new ones.
+    CTimerManager::instance()->reset();
+    CMusterRosterManager::instance()->closeMusterRoster();
 
     // The previous case's server serves this one once reset; one that does
     // not answer is started afresh.

@@ -5,6 +5,7 @@
 #include "ccoursewarewidget.h"
 #include "coveredmsgwidget.h"
 #include "cpalettewidget.h"
+#include "ctimermanager.h"
 #include "dragdropwidget.h"
 #include "quizenums.h"
 #include "records/rankrecords.h"
@@ -33,6 +34,20 @@ QString rectText(const QRect& r) {
 QRect globalRect(const QWidget* w) {
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
 }
+
+// Records "CTimerManager::closeTimer" among the stand-ins' calls when the
+// timer window gets its close: the real manager writes no line of its own.
+class TimerCloseProbe : public QObject {
+public:
+    explicit TimerCloseProbe(QWidget* timer) {
+        if (timer) timer->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            StandinCalls::record(QStringLiteral("CTimerManager::closeTimer"));
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -153,7 +168,6 @@ TEST_F(Events, PlacementRectanglesReachThePanels) {
         QStringLiteral("CAnswerMachineManager::showPanelBar %1 0 t %2").arg(rectText(bar), self),
         QStringLiteral("CRandomSelectionManager::showRandomSelection 1"),
         QStringLiteral("CCompetitiveAnswerManager::showCompetitiveAnswer 0"),
-        QStringLiteral("CTimerManager::showTimer %1 %2").arg(rectText(page), self),
     };
     const QStringList calls = StandinCalls::all();
     int at = 0;
@@ -167,6 +181,13 @@ TEST_F(Events, PlacementRectanglesReachThePanels) {
     EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CRandomSelectionManager::showRandomSelection"))
                     .first()
                     .contains(pageText));
+    // The timer opens over the page, a child of the window, inside the page's 16:9 limit.
+    CTimerManager::Window* timer = CTimerManager::instance()->window();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->parentWidget(), w);
+    CLimitMovePosWidget<QWidget> probe;
+    probe.setVideoLimitRect(page);
+    EXPECT_EQ(timer->limitRect(), probe.limitRect());
     // The close variants close.
     StandinCalls::clear();
     w->showAnswerPanel(false, 0);
@@ -204,9 +225,13 @@ TEST_F(Events, CloseLessonToolsInOrder) {
         CAulinMainWindow* w = makeWindow(row.role, Lesson::Small, false);
         w->showRandomSelection(true, 1, RandomSelectionInfo());
         w->showCompetitiveAnswer(true, CompeteStatus::READY, nullptr);
+        // An open timer tells when it closes, in line with the stand-ins' calls.
+        CTimerManager::instance()->showTimer(globalRect(w->coursewareWidget()), w);
+        TimerCloseProbe probe(CTimerManager::instance()->window());
         CKtVoCore::instance()->m_currentQuestion.questionSeq = 3;
         StandinCalls::clear();
         w->closeLessonTools();
+        EXPECT_EQ(CTimerManager::instance()->window(), nullptr);
         QStringList seen;
         for (const QString& call : StandinCalls::all())
             for (const QString& name : row.order)

@@ -5,6 +5,7 @@
 #include "classroomtest.h"
 
 #include "cbriefcoveredmsgwidget.h"
+#include "cmusterrostermanager.h"
 #include "cslidemsgwidget.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
@@ -278,8 +279,9 @@ TEST_F(ClassroomOverlays, RosterAndStudyTasksAnswerByName) {
                                           Q_ARG(bool, true)));
     ASSERT_TRUE(QMetaObject::invokeMethod(window(), "showStudyTaskSetting", Qt::DirectConnection,
                                           Q_ARG(bool, true)));
-    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CMusterRosterManager::showMusterRoster")).size(),
-              1);
+    CMusterRosterManager::Window* roster = CMusterRosterManager::instance()->window();
+    ASSERT_NE(roster, nullptr);
+    EXPECT_EQ(roster->parentWidget(), window());
     EXPECT_EQ(StandinCalls::matching(QStringLiteral("CStudyRoomManager::showStudyTaskSetting")).size(),
               1);
 }

@@ -4,6 +4,7 @@
 #include "classroomtest.h"
 
 #include "cktagoracontrol.h"
+#include "cmusterrostermanager.h"
 #include "core/csocketcontrol.h"
 #include "cwonderfulmoment.h"
 #include "rtcsdk_testcontrol.h"
@@ -86,6 +87,9 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.expected);
         makeWindow(r.role, Lesson::Small, /*network=*/false);
+        // An open roster shows whether the quit closes it.
+        CMusterRosterManager* roster = CMusterRosterManager::instance();
+        roster->showMusterRoster(window()->geometry(), window());
         clearTracked();
         const QPointer<WebPanelsTest::PageSinkRecorder> chat = chatPage();
         ASSERT_FALSE(chat.isNull());
@@ -104,10 +108,11 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
                                  "CClassroomExamManager::closeExamCorrecting",
                                  "CClassroomExamManager::closeCorrectingPanel",
                                  "CAnswerMachineManager::closeAnswerResult",
-                                 "CStudyRoomManager::closeStudyTaskSetting",
-                                 "CMusterRosterManager::closeMusterRoster"})
+                                 "CStudyRoomManager::closeStudyTaskSetting"})
             EXPECT_EQ(log.count(QString::fromLatin1(call)), r.role == Role::Student ? 0 : 1)
                 << call;
+        EXPECT_EQ(roster->window() != nullptr, r.role == Role::Student);
+        roster->closeMusterRoster();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "chandsuptoolwidget.h"
 #include "chatmutestate.h"
 #include "cktvoplayer.h"
+#include "ctimermanager.h"
 #include "handlertest.h"
 #include "logcapture.h"
 
@@ -286,6 +287,7 @@ TEST_F(RoomHandlers, OpeningTheRoomCoversClosesToolsAndResyncs) {
         SCOPED_TRACE(r.name);
         offlineWindow(r.role);
         clearToasts();
+        CTimerManager::instance()->showTimer(window()->geometry(), window());
         QMap<QString, QString> selected;
         for (const auto& [id, name] : r.selected)
             selected.insert(QString::fromLatin1(id), QString::fromUtf8(name));
@@ -296,7 +298,7 @@ TEST_F(RoomHandlers, OpeningTheRoomCoversClosesToolsAndResyncs) {
         EXPECT_EQ(coverKind() == CCoveredMsgWidget::COVERED_GROUP_ROOM, r.cover);
         if (r.role == Role::Student)
             EXPECT_EQ(CGroupRoomManager::instance()->seatCount(), int(r.seated.size()));
-        EXPECT_TRUE(called(QStringLiteral("CTimerManager::closeTimer")));
+        EXPECT_EQ(CTimerManager::instance()->window(), nullptr);  // the tools closed
         EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::closePKSelection")));
         EXPECT_TRUE(initConnectSent());
         CGroupRoomManager::instance()->resetStandin();

@@ -5,6 +5,8 @@
 #include "ccoursewarewidget.h"
 #include "core/signalpayloads.h"
 #include "cstudenttoolswidget.h"
+#include "ctimermanager.h"
+#include "limitmoveposwidget.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
 
@@ -18,10 +20,12 @@ protected:
         CKtVoCore::instance()->m_classroomExam.clear();
         HandlerFixture::TearDown();
     }
-    // The courseware's global rectangle as the stand-ins write it.
-    QString areaText() const {
+    // The 16:9 limit a window placed over the courseware area gets.
+    QRect areaLimit() const {
         CCoursewareWidget* board = window()->coursewareWidget();
-        return StandinCalls::text(QRect(board->mapToGlobal(QPoint(0, 0)), board->size()));
+        CLimitMovePosWidget<QWidget> probe;
+        probe.setVideoLimitRect(QRect(board->mapToGlobal(QPoint(0, 0)), board->size()));
+        return probe.limitRect();
     }
     static TimerInfo* timer(const char* status, int remain) {
         auto* t = new TimerInfo;
@@ -71,20 +75,26 @@ TEST_F(ToolHandlers, InitConnectTimerIsRestoredOrFollowed) {
         EXPECT_EQ(window()->studentToolsWidget() != nullptr, row.role == Role::Student);
         clearCalls();
         inject(SignalEventType::CURRENT_TIMER, QString(), 0, timer(row.status, 40));
-        QStringList calls = stubs(QStringLiteral("CTimerManager::")) +
-                            stubs(QStringLiteral("CStudentToolsWidget::"));
+        const QStringList calls = stubs(QStringLiteral("CStudentToolsWidget::"));
+        // The class holder's restored window runs at 00:40 over the courseware.
+        CTimerManager::Window* restored = CTimerManager::instance()->window();
+        if (QString::fromLatin1(row.call) == QLatin1String("CTimerManager::restoreTimer")) {
+            EXPECT_TRUE(calls.isEmpty()) << calls.join('\n').toStdString();
+            ASSERT_NE(restored, nullptr);
+            EXPECT_EQ(restored->parentWidget(), window());
+            EXPECT_EQ(restored->limitRect(), areaLimit());
+            EXPECT_EQ(restored->state(), CTimerWidget::Running);
+            EXPECT_EQ(restored->seconds(), 40);
+            CTimerManager::instance()->closeTimer();
+            continue;
+        }
+        EXPECT_EQ(restored, nullptr);
         if (!*row.call) {
             EXPECT_TRUE(calls.isEmpty()) << calls.join('\n').toStdString();
             continue;
         }
         ASSERT_EQ(calls.size(), 1) << calls.join('\n').toStdString();
-        if (QString::fromLatin1(row.call) == QLatin1String("CTimerManager::restoreTimer")) {
-            EXPECT_EQ(calls.at(0),
-                      QStringLiteral("CTimerManager::restoreTimer set %1 CAulinMainWindow")
-                          .arg(areaText()));
-        } else {
-            EXPECT_EQ(calls.at(0), QString::fromLatin1(row.call));
-        }
+        EXPECT_EQ(calls.at(0), QString::fromLatin1(row.call));
     }
     // A failed answer does nothing.
     makeWindow(Role::Student, Lesson::Small, false);
@@ -92,6 +102,7 @@ TEST_F(ToolHandlers, InitConnectTimerIsRestoredOrFollowed) {
     inject(SignalEventType::CURRENT_TIMER, QString(), -1, timer("on", 40));
     inject(SignalEventType::CURRENT_TIMER, QString(), -1, timer("off", 40));
     EXPECT_TRUE(StandinCalls::all().isEmpty());
+    EXPECT_EQ(CTimerManager::instance()->window(), nullptr);
     EXPECT_EQ(freedCount(SignalEventType::CURRENT_TIMER), 2);
 }
 
@@ -110,12 +121,28 @@ TEST_F(ToolHandlers, TimerEventsReachTheBarAndTheTool) {
     inject(SignalEventType::TIMER_CLOSE);
     inject(SignalEventType::TIMER_PAUSE_ACK, QString(), 20);
     inject(SignalEventType::TIMER_CONTINUE_ACK, QString(), 20);
+    // A student has no timer window: the tool's events find none.
+    EXPECT_EQ(CTimerManager::instance()->window(), nullptr);
     EXPECT_EQ(
         StandinCalls::all(),
         (QStringList{"CStudentToolsWidget::startTimer 60", "CStudentToolsWidget::pauseTimer 50",
-                     "CStudentToolsWidget::startTimer 50", "CTimerManager::onTimerComplete",
-                     "CStudentToolsWidget::playTimerSound", "CStudentToolsWidget::closeTimer",
-                     "CTimerManager::onTimerPauseAck 20", "CTimerManager::onTimerContinueAck 20"}));
+                     "CStudentToolsWidget::startTimer 50", "CStudentToolsWidget::playTimerSound",
+                     "CStudentToolsWidget::closeTimer"}));
+
+    // The teacher's open window takes the acknowledgements' seconds and the end.
+    makeWindow(Role::Teacher, Lesson::Small, false);
+    window()->onUserTimer();
+    CTimerManager::Window* timer = CTimerManager::instance()->window();
+    ASSERT_NE(timer, nullptr);
+    timer->pause();
+    inject(SignalEventType::TIMER_PAUSE_ACK, QString(), 20);
+    EXPECT_EQ(timer->seconds(), 20);
+    inject(SignalEventType::TIMER_CONTINUE_ACK, QString(), 25);
+    EXPECT_EQ(timer->seconds(), 25);
+    EXPECT_EQ(timer->state(), CTimerWidget::Paused);
+    inject(SignalEventType::TIMER_COMPLETE);
+    EXPECT_EQ(timer->seconds(), 0);
+    EXPECT_EQ(timer->state(), CTimerWidget::Complete);
 }
 
 TEST_F(ToolHandlers, CompetitiveAnswerOpensByStatusAndTime) {

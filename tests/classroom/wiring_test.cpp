@@ -2,11 +2,14 @@
 // student list to the window, and the window's short reactions to them.
 #include "handlertest.h"
 
+#include "caudioplayerwidget.h"
 #include "cmediaplayermanager.h"
 #include "ccoursewarewidget.h"
 #include "core/csocketcontrol.h"
 #include "cpalettewidget.h"
+#include "ctimermanager.h"
 #include "ctoolpanel.h"
+#include "cvideoplayerwidget.h"
 #include "quizenums.h"
 #include "uifeatures.h"
 
@@ -131,9 +134,10 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
     // The timer opens over the courseware area, a turn of the loop later.
     clearCalls();
     emit palette->sigUserTimer();
-    EXPECT_TRUE(calls("CTimerManager::showTimer").isEmpty());
+    EXPECT_EQ(CTimerManager::instance()->window(), nullptr);
     deliver();
-    EXPECT_EQ(calls("CTimerManager::showTimer").size(), 1);
+    ASSERT_NE(CTimerManager::instance()->window(), nullptr);
+    EXPECT_EQ(CTimerManager::instance()->window()->parentWidget(), window());
 }
 
 // A student's micro-lesson page messages reach the courseware page a turn
@@ -275,14 +279,16 @@ TEST_F(Wiring, SelfStudyOpensWithTheQuizEndedClosesWithAReset) {
     QSignalSpy buttons(palette, &CPaletteWidget::sigUpdateBtStatus);
     QPushButton* muteAll = window()->muteAllMicButton();
 
+    CTimerManager::instance()->showTimer(window()->geometry(), window());
     clearCalls();
     size_t mark = serverMark();
     emit window()->coursewareWidget()->sigSelfStudyRoomStatusChanged(true);
+    EXPECT_EQ(CTimerManager::instance()->window(), nullptr);  // closed with the tools
     for (const char* line :
          {"CAnswerMachineManager::closeQuestionSetting", "CAnswerMachineManager::closePublishPanel",
           "CClassroomExamManager::closeClassroomExam", "CClassroomExamManager::closeExamCorrecting",
           "CClassroomExamManager::closeCorrectingPanel", "CBlackBoardManager::closeBlackBoard",
-          "CTimerManager::closeTimer", "CPaletteWidget::closeRedPacketsDialog",
+          "CPaletteWidget::closeRedPacketsDialog",
           "CStudentListWidget::onSetAutoOnTableOpen 0", "CPaletteWidget::setSelfStudying 1",
           "CPaletteWidget::setResourceLibraryEnabled 0"})
         EXPECT_TRUE(called(line)) << line;

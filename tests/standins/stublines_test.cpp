@@ -19,7 +19,6 @@
 #include "cgrouproommanager.h"
 #include "chandsuptoolwidget.h"
 #include "cktvoobscontrol.h"
-#include "cmusterrostermanager.h"
 #include "cobspushcontrol.h"
 #include "cpalettewidget.h"
 #include "crandomselectionmanager.h"
@@ -34,7 +33,6 @@
 #include "cstudyroommanager.h"
 #include "cteamclasswidget.h"
 #include "cteamrankmanager.h"
-#include "ctimermanager.h"
 #include "ctipsbutton.h"
 #include "cuploadermanager.h"
 #include "cvideopkmanager.h"
@@ -412,22 +410,7 @@ TEST_F(StubLines, TeamsAndToolButton) {
 }
 
 TEST_F(StubLines, TeacherTools) {
-    TimerInfo timer;
     Rows r;
-    r.add(line("CMusterRosterManager", "showMusterRoster", "1,2 3x4, QWidget"),
-          [&] { CMusterRosterManager::instance()->showMusterRoster(kRect, &m_parent); });
-    r.add(line("CMusterRosterManager", "closeMusterRoster"),
-          [&] { CMusterRosterManager::instance()->closeMusterRoster(); });
-    CTimerManager* t = CTimerManager::instance();
-    r.add(line("CTimerManager", "showTimer", "1,2 3x4, QWidget"),
-          [&] { t->showTimer(kRect, &m_parent); });
-    r.add(line("CTimerManager", "closeTimer"), [&] { t->closeTimer(); });
-    r.add(line("CTimerManager", "lowerTimer"), [&] { t->lowerTimer(); });
-    r.add(line("CTimerManager", "restoreTimer", "set, 1,2 3x4, QWidget"),
-          [&] { t->restoreTimer(&timer, kRect, &m_parent); });
-    r.add(line("CTimerManager", "onTimerComplete"), [&] { t->onTimerComplete(); });
-    r.add(line("CTimerManager", "onTimerPauseAck", "30"), [&] { t->onTimerPauseAck(30); });
-    r.add(line("CTimerManager", "onTimerContinueAck", "31"), [&] { t->onTimerContinueAck(31); });
     CRandomSelectionManager* s = CRandomSelectionManager::instance();
     r.add(line("CRandomSelectionManager", "showRandomSelection",
                "2, RandomSelectionInfo, 1,2 3x4, QWidget"),

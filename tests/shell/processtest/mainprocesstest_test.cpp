@@ -10,6 +10,7 @@
 #include "chandsuptoolwidget.h"
 #include "cktvoplayermanager.h"
 #include "cmediaplayermanager.h"
+#include "ctimermanager.h"
 #include "devicecheckforms.h"
 #include "mainprocesstest.h"
 #include "messagetip.h"
@@ -195,7 +196,7 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
          }},
         {10, [&] { return CMediaPlayerManager::instance()->classVideoPlayer() != nullptr; }},
         {11, [&] { return called("CStudentListWidget::updateStarInfo [SIGN_ON_STAR]"); }},
-        {12, [&] { return called("CTimerManager::showTimer"); }},
+        {12, [&] { return CTimerManager::instance()->window() != nullptr; }},
         {13, [&] { return http->waitForRequests(requestsBefore + 1, KtVoTest::scaledMs(5000)); }},
         {14, [&] { return called("CHandsupToolWidget::setHandsUpCount 2 10"); }},
         {16,
