@@ -73,6 +73,8 @@ const char* const kTimerStyle =
 }  // namespace
 
 CTimerWidget::CTimerWidget(QWidget* parent) : QWidget(parent) {
+    // Before the children: a child made visible first is polished without it.
+    setStyleSheet(QString::fromLatin1(kTimerStyle));
     if (CKtVoCore::instance()->isUseCefSelfRendering()) {
         setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
         setAttribute(Qt::WA_TranslucentBackground);
@@ -146,7 +148,6 @@ CTimerWidget::CTimerWidget(QWidget* parent) : QWidget(parent) {
     connect(&m_timer, &QTimer::timeout, this, &CTimerWidget::onTimeOut);
     connect(m_timerTool, &TimerTool::sigTimeChanged, this, &CTimerWidget::onTimerValueChanged);
 
-    setStyleSheet(QString::fromLatin1(kTimerStyle));
     setFixedSize(250, 276);
     // After the connections, so that a short first duration is red at once.
     setState(Setting);

@@ -173,7 +173,8 @@ const char* const kRosterStyle =
     "background:rgba(255, 255, 255, 0.2);border:none;border-radius:4px;"
     "font-family:\"Microsoft YaHei\";font-size:12px;color:rgba(255, 255, 255, 0.8);}"
     "QWidget#horizontal_header{min-height:36px;max-height:36px;background:rgba(0, 0, 0, 0.2);}"
-    "QWidget#horizontal_header QLabel{border:none;min-width:36px;min-height:20px;"
+    "QWidget#horizontal_header QLabel#text_label,QLabel#header_version,QLabel#answer_info{"
+    "border:none;min-width:36px;min-height:20px;"
     "font-family:\"Microsoft YaHei\";font-size:12px;font-weight:400;"
     "color:rgba(255, 255, 255, 0.5);line-height:17px;}"
     "QLabel#version_tip{min-width:12px;min-height:12px;max-height:14px;background:transparent;"
@@ -196,6 +197,8 @@ const char* const kRosterStyle =
 
 FormMusterRoster::FormMusterRoster(QWidget* parent) : QWidget(parent) {
     CKtVoCore* core = CKtVoCore::instance();
+    // Before the children: a child made visible first is polished without it.
+    setStyleSheet(QString::fromLatin1(kRosterStyle));
     VoClientGlobal::loadIconFont();
     setFixedSize(678, 456);
     setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
@@ -388,8 +391,6 @@ FormMusterRoster::FormMusterRoster(QWidget* parent) : QWidget(parent) {
     connect(m_clearButton, &QPushButton::clicked, this, &FormMusterRoster::onClear);
     connect(m_versionTipIcon, &CCommonLabel::sigMouseEnter, this, &FormMusterRoster::showVersionTip,
             Qt::QueuedConnection);
-
-    setStyleSheet(QString::fromLatin1(kRosterStyle));
 }
 
 FormMusterRoster::~FormMusterRoster() {

@@ -57,6 +57,8 @@ const char* const kRowStyle =
 
 MusterRosterItem::MusterRosterItem(int examCount, const StudentStatise& row, QWidget* parent)
     : QWidget(parent) {
+    // Before the children: a label made visible first is polished without it.
+    setStyleSheet(QString::fromLatin1(kRowStyle));
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 5, 0);
@@ -112,8 +114,6 @@ MusterRosterItem::MusterRosterItem(int examCount, const StudentStatise& row, QWi
     layout->addWidget(m_answerLabel, 0, left);
     layout->addWidget(m_rightLabel, 0, left);
     layout->addWidget(m_errorLabel, 0, left);
-
-    setStyleSheet(QString::fromLatin1(kRowStyle));
 }
 
 MusterRosterItem::~MusterRosterItem() = default;
