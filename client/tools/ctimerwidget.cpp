@@ -2,10 +2,10 @@
 
 #include "ctimermanager.h"
 #include "ctimersync.h"
+#include "darktoollook.h"
 #include "kitgeometry.h"
 #include "session/ktvocore.h"
 #include "timertool.h"
-#include "voclientglobal.h"
 
 #include <QBitmap>
 #include <QDebug>
@@ -31,20 +31,6 @@ static void initTimerSound() {
 const char* const CTimerWidget::kSoundUrl = "qrc:/res/audio/timerding.mp3";
 
 namespace {
-
-QHBoxLayout* timerRow(QWidget* host, int left, int top, int right, int bottom) {
-    auto* row = new QHBoxLayout(host);
-    row->setContentsMargins(left, top, right, bottom);
-    row->setSpacing(0);
-    return row;
-}
-
-QHBoxLayout* timerRow(int left, int top, int right, int bottom) {
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(left, top, right, bottom);
-    row->setSpacing(0);
-    return row;
-}
 
 const char* const kTimerStyle =
     "CTimerWidget{min-width:250px;max-width:250px;min-height:276px;max-height:276px;"
@@ -90,39 +76,19 @@ CTimerWidget::CTimerWidget(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    QHBoxLayout* title = timerRow(20, 10, 20, 10);
-    auto* titleLabel = new QLabel(tr("timer"), this);
-    titleLabel->setObjectName(QStringLiteral("title_label"));
-    titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    VoClientGlobal::loadIconFont();
-    auto* close = new QPushButton(this);
-    close->setObjectName(QStringLiteral("close_button"));
-    close->setFont(VoClientGlobal::iconFont(16));
-    close->setText(QString(QChar(0xE70C)));
-    close->setFlat(true);
-    close->setFocusPolicy(Qt::NoFocus);
-    close->setCursor(Qt::PointingHandCursor);
-    title->addWidget(titleLabel);
-    title->addStretch();
-    title->addWidget(close);
-    column->addLayout(title);
+    QPushButton* close = DarkToolLook::addTitleRow(column, this, tr("timer"), "separator_label");
 
-    auto* separator = new QLabel(this);
-    separator->setObjectName(QStringLiteral("separator_label"));
-    separator->setFixedHeight(1);
-    column->addWidget(separator);
-
-    QHBoxLayout* digits = timerRow(20, 28, 20, 28);
+    QHBoxLayout* digits = DarkToolLook::row(20, 28, 20, 28);
     m_timerTool = new TimerTool(this);
     digits->addWidget(m_timerTool);
     column->addLayout(digits);
 
-    QHBoxLayout* buttons = timerRow(20, 0, 20, 20);
+    QHBoxLayout* buttons = DarkToolLook::row(20, 0, 20, 20);
     m_pages = new QStackedWidget(this);
     QWidget* pages[4];
     for (QWidget*& page : pages) {
         page = new QWidget(m_pages);
-        timerRow(page, 0, 0, 0, 0);
+        DarkToolLook::row(0, 0, 0, 0, page);
         m_pages->addWidget(page);
     }
     QPushButton* start = button("start_button", tr("start time"), pages[Setting]);
@@ -157,10 +123,7 @@ CTimerWidget::CTimerWidget(QWidget* parent) : QWidget(parent) {
 CTimerWidget::~CTimerWidget() = default;
 
 QPushButton* CTimerWidget::button(const char* name, const QString& text, QWidget* page) {
-    auto* b = new QPushButton(text, page);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setCursor(Qt::PointingHandCursor);
+    QPushButton* b = DarkToolLook::button(name, text, page, false);
     page->layout()->addWidget(b);
     return b;
 }

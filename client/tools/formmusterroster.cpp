@@ -4,6 +4,7 @@
 #include "commoncombobox.h"
 #include "commonlabel.h"
 #include "core/csocketcontrol.h"
+#include "darktoollook.h"
 #include "elidedlabel.h"
 #include "musterrosteritem.h"
 #include "session/ktvocore.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QMetaType>
 #include <QPushButton>
 #include <QScrollBar>
@@ -73,27 +73,11 @@ QList<QPair<QString, QString>> menuItems(const RosterFilter (&filters)[N]) {
     return items;
 }
 
-QHBoxLayout* rosterRow(int left, int top, int right, int bottom, int spacing = 0) {
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(left, top, right, bottom);
-    row->setSpacing(spacing);
-    return row;
-}
-
 QLabel* rosterLabel(const char* name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
-}
-
-QPushButton* rosterButton(const char* name, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
 }
 
 // The class glyph inside the class choice and the tutor's name.
@@ -219,18 +203,8 @@ FormMusterRoster::FormMusterRoster(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 17);
     column->setSpacing(0);
 
-    // Title row.
-    QHBoxLayout* title = rosterRow(20, 10, 20, 10);
-    title->addWidget(rosterLabel("title_label", tr("Muster Roster"), main));
-    title->addStretch();
-    QPushButton* close = rosterButton("close_button", QString(QChar(0xE70C)), main);
-    close->setFont(VoClientGlobal::iconFont(16));
-    title->addWidget(close);
-    column->addLayout(title);
-    auto* separator = new QLabel(main);
-    separator->setObjectName(QStringLiteral("head_separator"));
-    separator->setFixedHeight(1);
-    column->addWidget(separator);
+    QPushButton* close =
+        DarkToolLook::addTitleRow(column, main, tr("Muster Roster"), "head_separator");
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 10, 20, 0);
@@ -269,9 +243,9 @@ FormMusterRoster::FormMusterRoster(QWidget* parent) : QWidget(parent) {
     m_signedNum = rosterLabel("singed_num", QStringLiteral("0"), main);
     m_signedCount = rosterLabel("singed_count", QStringLiteral("/0"), main);
     setCountCaptions();
-    m_clearButton = rosterButton("clear_button", tr("Clear permutation"), main);
+    m_clearButton = DarkToolLook::button("clear_button", tr("Clear permutation"), main, true);
 
-    QHBoxLayout* counts = rosterRow(0, 0, 0, 0);
+    QHBoxLayout* counts = DarkToolLook::row(0, 0, 0, 0);
     counts->addWidget(m_classComboBox);
     counts->addWidget(m_tutorNameLabel);
     counts->addSpacing(50);
@@ -302,7 +276,7 @@ FormMusterRoster::FormMusterRoster(QWidget* parent) : QWidget(parent) {
                                 QStringLiteral("QMenu#drop_down_menu{min-width:90px;"
                                                "max-width:90px;}"));
     m_signMenu = headerMenu("signed_status", tr("Signed Status"), menuItems(kSignFilters), header);
-    auto* version = rosterRow(0, 0, 0, 0, 2);
+    auto* version = DarkToolLook::row(0, 0, 0, 0, nullptr, 2);
     version->addWidget(rosterLabel("header_version", tr("Version"), header));
     m_versionTipIcon = new CCommonLabel(header);
     m_versionTipIcon->setObjectName(QStringLiteral("version_tip"));
@@ -341,11 +315,11 @@ FormMusterRoster::FormMusterRoster(QWidget* parent) : QWidget(parent) {
     body->addSpacing(7);
 
     // Paging.
-    m_prevButton = rosterButton("prev_page_button", tr("Prev Page"), main);
+    m_prevButton = DarkToolLook::button("prev_page_button", tr("Prev Page"), main, true);
     m_pageLabel = rosterLabel("muster_page", tr("No %1/%2 Page").arg(1).arg(1), main);
     m_pageLabel->setAlignment(Qt::AlignCenter);
-    m_nextButton = rosterButton("next_page_button", tr("Next Page"), main);
-    QHBoxLayout* paging = rosterRow(0, 0, 0, 0);
+    m_nextButton = DarkToolLook::button("next_page_button", tr("Next Page"), main, true);
+    QHBoxLayout* paging = DarkToolLook::row(0, 0, 0, 0);
     paging->addStretch();
     paging->addWidget(m_prevButton);
     paging->addSpacing(17);
@@ -551,22 +525,22 @@ void FormMusterRoster::onClassChanged(int index) {
     requestRoster();
 }
 
-void FormMusterRoster::onCoinSort(bool ascend) {
-    m_sortType = m_coinSort->isActive()
-                     ? QString::fromLatin1(ascend ? "COIN_COUNT_ASC" : "COIN_COUNT_DESC")
+void FormMusterRoster::sortBy(CSortIndicatorLabel* chosen, CSortIndicatorLabel* other,
+                              const char* key, bool ascend) {
+    m_sortType = chosen->isActive()
+                     ? QString::fromLatin1(key) + QLatin1String(ascend ? "_ASC" : "_DESC")
                      : QString();
-    m_praiseSort->setActive(false);
+    other->setActive(false);
     m_currentPage = 1;
     requestRoster();
 }
 
+void FormMusterRoster::onCoinSort(bool ascend) {
+    sortBy(m_coinSort, m_praiseSort, "COIN_COUNT", ascend);
+}
+
 void FormMusterRoster::onPraiseSort(bool ascend) {
-    m_sortType = m_praiseSort->isActive()
-                     ? QString::fromLatin1(ascend ? "PRAISE_COUNT_ASC" : "PRAISE_COUNT_DESC")
-                     : QString();
-    m_coinSort->setActive(false);
-    m_currentPage = 1;
-    requestRoster();
+    sortBy(m_praiseSort, m_coinSort, "PRAISE_COUNT", ascend);
 }
 
 void FormMusterRoster::onClear() {

@@ -85,6 +85,9 @@ protected:
 private:
     void setCountCaptions();
     void onClassChanged(int index);
+    // One order at a time: the other sort goes off.
+    void sortBy(CSortIndicatorLabel* chosen, CSortIndicatorLabel* other, const char* key,
+                bool ascend);
     void onCoinSort(bool ascend);
     void onPraiseSort(bool ascend);
     void onClear();
