@@ -22,7 +22,8 @@ void CMusterRosterManager::showMusterRoster(const QRect& rect, QWidget* parent) 
         // Opened again: a fresh first page, asked for at once like a new window.
         m_window->resetFilters();
         m_window->clearRosterList();
-        m_window->move(rect.center() - QPoint(m_window->width() / 2, m_window->height() / 2));
+        const QSize room = rect.size() - m_window->size();
+        m_window->move(rect.topLeft() + QPoint(room.width() / 2, room.height() / 2));
         m_window->requestRoster();
         return;
     }

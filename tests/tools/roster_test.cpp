@@ -332,6 +332,24 @@ TEST_F(MusterRoster, RequestsCarryPageFiltersAndSort) {
         ASSERT_TRUE(replied(replies));
     }
 
+    // Shown again while open (the classroom closes it first): a fresh first
+    // page, asked for at once, centred over the classroom window.
+    {
+        RosterWindow* w = roster();
+        choose(menu(w, "header_device"), "IPAD");
+        ASSERT_TRUE(replied(++replies));
+        const size_t mark = serverMark();
+        CMusterRosterManager::instance()->showMusterRoster(QRect(100, 50, 1000, 600), window());
+        EXPECT_EQ(roster(), w);
+        EXPECT_EQ(w->rosterList()->count(), 0);
+        EXPECT_TRUE(menu(w, "header_device")->currentText().isEmpty());
+        EXPECT_EQ(w->pos(), QPoint(100 + (1000 - 678) / 2, 50 + (600 - 456) / 2));
+        const QList<Sent> sent = rosterSent(mark);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].body, asked(1));
+        ASSERT_TRUE(replied(++replies));
+    }
+
     // The page buttons ask only while there is a page to go to.
     CMusterRosterManager::instance()->closeMusterRoster();
     RosterWindow* w = open(threePages);

@@ -327,6 +327,18 @@ TEST_F(ClassTimer, EdgeCases) {
                  EXPECT_TRUE(w.isNull()) << status;
              }
          }},
+        {"the study room's show with seconds sends nothing",
+         [&] {
+             const size_t mark = serverMark();
+             manager()->showTimerWithSeconds(75, area(), window());
+             TimerWindow* w = manager()->window();
+             ASSERT_NE(w, nullptr);
+             EXPECT_EQ(w->sync(), nullptr);
+             EXPECT_EQ(shownTime(w), QStringLiteral("01:15"));
+             EXPECT_EQ(w->state(), CTimerWidget::Setting);
+             click(w, "start_button");
+             EXPECT_TRUE(timerSent(mark).isEmpty());
+         }},
         {"a second show keeps the count and replaces the helper",
          [&] {
              TimerWindow* w = open(true);
@@ -475,22 +487,28 @@ TEST_F(ClassTimer, PlacementFollowsTheAreaAndTheUser) {
         {"beyond the bottom right", QRect(100, 80, 1280, 720), QPoint(3000, 3000),
          QRect(100, 80, 1280, 720), QPoint(125, 105), QPoint(1130, 524)},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        manager()->reset();
-        flushDeletes();
-        manager()->showTimer(r.area, parent.get());
-        TimerWindow* w = manager()->window();
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->parentWidget(), parent.get());
-        EXPECT_EQ(globalTopLeft(w), r.opensAt);
-        if (!r.drag.isNull()) drag(w, r.drag);
-        manager()->closeTimer();
-        flushDeletes();
-        manager()->showTimer(r.reopenIn, parent.get());
-        ASSERT_NE(manager()->window(), nullptr);
-        EXPECT_EQ(globalTopLeft(manager()->window()), r.reopensAt);
-    }
+    // A child of the window, or its own tool window when pages render themselves.
+    CKtVoCore* core = CKtVoCore::instance();
+    for (const bool ownWindow : {false, true})
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.name) + (ownWindow ? ", own window" : ", child"));
+            core->m_useCefSelfRendering = ownWindow;
+            manager()->reset();
+            flushDeletes();
+            manager()->showTimer(r.area, parent.get());
+            core->m_useCefSelfRendering = false;
+            TimerWindow* w = manager()->window();
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->parentWidget(), parent.get());
+            EXPECT_EQ(w->isWindow(), ownWindow);
+            EXPECT_EQ(globalTopLeft(w), r.opensAt);
+            if (!r.drag.isNull()) drag(w, r.drag);
+            manager()->closeTimer();
+            flushDeletes();
+            manager()->showTimer(r.reopenIn, parent.get());
+            ASSERT_NE(manager()->window(), nullptr);
+            EXPECT_EQ(globalTopLeft(manager()->window()), r.reopensAt);
+        }
 
     // The open window follows the area as it moves, and stays inside it.
     manager()->reset();
