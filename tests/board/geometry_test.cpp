@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QDebug>
+#include <QtMath>
+
+#include <limits>
 
 namespace AG = AnnotationGeometry;
 using BoardTest::text;
@@ -225,4 +228,23 @@ TEST(AnnotationGeometry, HitAreasGrowByThePen) {
     EXPECT_EQ(AG::keepInside(QPointF(-5, -5), scene, QSizeF(100, 80)), QPointF(0, 0));
     EXPECT_EQ(AG::keepInside(QPointF(30, 40), scene, QSizeF(100, 80)), QPointF(30, 40));
     EXPECT_EQ(AG::keepInside(QPointF(30, 40), scene, QSizeF(900, 80)), QPointF(0, 40));
+}
+
+TEST(AnnotationGeometry, WholePixelsSaturate) {
+    struct Row {
+        qreal v;
+        int whole, pen;
+    } rows[] = {
+        {12.9, 12, 13},
+        {-12.9, -12, -13},
+        {3.5, 3, 4},
+        {2.4, 2, 2},
+        {1e231, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+        {-1e231, std::numeric_limits<int>::min(), std::numeric_limits<int>::min()},
+        {qQNaN(), 0, 0},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(AG::wholePixels(r.v), r.whole) << r.v;
+        EXPECT_EQ(AG::penPixels(r.v), r.pen) << r.v;
+    }
 }

@@ -23,6 +23,7 @@
 #include <QtMath>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 using AnnotationRecords::kSceneRectKey;
@@ -263,6 +264,17 @@ TEST_F(ItemRecords, RecordsRescaleToTheReceivingScene) {
         EXPECT_EQ(k.sx, r.sx);
         EXPECT_EQ(k.sy, r.sy);
     }
+    // A finite but huge shape reads; its whole-pixel sizes saturate.
+    auto* huge = new wbd_graphics_rect_item;
+    huge->setRect(QRectF(0, 0, 1e231, 10));
+    huge->setPen(QPen(Qt::red, 1e300));
+    sending.addItem(huge);
+    wbd_graphics_rect_item hugeBack;
+    ASSERT_TRUE(readInto(recordOf(*huge), hugeBack, sending.sceneRect()));
+    EXPECT_EQ(hugeBack.referenceSize().width(), std::numeric_limits<int>::max());
+    EXPECT_EQ(hugeBack.boundingRect().width(), 1e231);
+    (void)hugeBack.shape();
+
     sending.setSceneRect(0, 0, 0, 500);
     wbd_graphics_line_item zeroBack;
     ASSERT_TRUE(readInto(recordOf(*line), zeroBack, QRectF(0, 0, 400, 400)));

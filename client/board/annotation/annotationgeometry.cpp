@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace AnnotationGeometry {
 
@@ -14,6 +15,15 @@ int scaledDiv(qint64 a, qint64 b, qint64 c) { return c > 0 ? int(a * b / c) : 0;
 qreal truncated(qreal v) { return std::trunc(v); }
 
 }  // namespace
+
+int wholePixels(qreal v) {
+    if (!(v == v)) return 0;
+    if (v >= qreal(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= qreal(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return int(v);
+}
+
+int penPixels(qreal width) { return wholePixels(width < 0 ? width - 0.5 : width + 0.5); }
 
 QRectF handleRegion(const QRectF& rect, Handle handle) {
     const qreal x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();
@@ -64,8 +74,8 @@ ResizeStep rawStep(const ResizeInput& in) {
         step.pos = in.pos;
         return step;
     }
-    const int w0 = int(in.rect.width());
-    const int h0 = int(in.rect.height());
+    const int w0 = wholePixels(in.rect.width());
+    const int h0 = wholePixels(in.rect.height());
     const qreal r = in.ratioHeight / in.ratioWidth;
     const qreal left = in.rect.left();
     qreal w = 0, h = 0;
@@ -108,10 +118,10 @@ ResizeStep shapeResizeStep(const ResizeInput& in) {
 }
 
 QPointF snapPosition(const QPointF& pos, const QRectF& rect, int areaWidth, int areaHeight) {
-    const int left = int(pos.x() + rect.left());
-    const int top = int(pos.y() + rect.top());
-    const int right = int(areaWidth - rect.left() - rect.width() - pos.x());
-    const int bottom = int(areaHeight - rect.top() - rect.height() - pos.y());
+    const int left = wholePixels(pos.x() + rect.left());
+    const int top = wholePixels(pos.y() + rect.top());
+    const int right = wholePixels(areaWidth - rect.left() - rect.width() - pos.x());
+    const int bottom = wholePixels(areaHeight - rect.top() - rect.height() - pos.y());
     auto near = [](int gap) { return gap >= 1 && gap <= 20; };
     const qreal toLeft = -rect.left();
     const qreal toTop = -rect.top();

@@ -28,6 +28,12 @@ enum Handle {
     HandleCount
 };
 
+// A length or coordinate in whole pixels, truncated toward zero; a value
+// beyond the int range (a damaged record's) saturates, NaN gives 0.
+int wholePixels(qreal v);
+// A pen's width rounded to whole pixels, saturating the same way.
+int penPixels(qreal width);
+
 // How deep a handle reaches into the item, in pixels.
 constexpr int kHandleDepth = 9;
 

@@ -63,7 +63,7 @@ void ScrawlImg::commitText() {
 
 QSize ScrawlImg::textEditSize(int characters, qreal documentHeight) {
     if (characters <= 9) return QSize(characters * 10 + 50, 40);
-    return QSize(characters * 15 + 20, int(documentHeight + 10));
+    return QSize(characters * 15 + 20, AnnotationGeometry::wholePixels(documentHeight + 10));
 }
 
 void ScrawlImg::ontextchanged() {

@@ -17,7 +17,7 @@ namespace AG = AnnotationGeometry;
 
 wbd_graphics_abstract_item::wbd_graphics_abstract_item(qreal areaWidth, qreal areaHeight,
                                                        QObject* parent)
-    : QObject(parent), m_areaWidth(int(areaWidth)), m_areaHeight(int(areaHeight)) {
+    : QObject(parent), m_areaWidth(AG::wholePixels(areaWidth)), m_areaHeight(AG::wholePixels(areaHeight)) {
     setAcceptHoverEvents(true);
     setCacheMode(ItemCoordinateCache);
     setFlag(ItemSendsGeometryChanges);
@@ -30,8 +30,8 @@ QRectF wbd_graphics_abstract_item::boundingRect() const { return m_rect; }
 void wbd_graphics_abstract_item::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
                                        QWidget*) {
     if (!m_picture.isNull())
-        painter->drawPixmap(QRect(int(m_rect.x()), int(m_rect.y()), int(m_rect.width()),
-                                  int(m_rect.height())),
+        painter->drawPixmap(QRect(AG::wholePixels(m_rect.x()), AG::wholePixels(m_rect.y()), AG::wholePixels(m_rect.width()),
+                                  AG::wholePixels(m_rect.height())),
                             m_picture);
     if (option->state & QStyle::State_Selected) {
         QPen frame(AG::contrastColour(option->palette.windowText().color()), 1, Qt::DashLine);
@@ -52,15 +52,15 @@ void wbd_graphics_abstract_item::resizeRect(const QSizeF& size) {
 }
 
 void wbd_graphics_abstract_item::setAreaSize(const QSizeF& size) {
-    m_areaWidth = int(size.width());
-    m_areaHeight = int(size.height());
+    m_areaWidth = AG::wholePixels(size.width());
+    m_areaHeight = AG::wholePixels(size.height());
 }
 
 void wbd_graphics_abstract_item::setPictureSize(const QSizeF& natural, const QSizeF& minimum) {
-    m_pictureWidth = int(natural.width());
-    m_pictureHeight = int(natural.height());
-    m_minimumWidth = int(minimum.width());
-    m_minimumHeight = int(minimum.height());
+    m_pictureWidth = AG::wholePixels(natural.width());
+    m_pictureHeight = AG::wholePixels(natural.height());
+    m_minimumWidth = AG::wholePixels(minimum.width());
+    m_minimumHeight = AG::wholePixels(minimum.height());
     const AG::Fit fit =
         AG::fitPicture(QSize(m_pictureWidth, m_pictureHeight),
                        QSize(m_minimumWidth, m_minimumHeight), m_areaWidth, m_areaHeight);
@@ -69,17 +69,17 @@ void wbd_graphics_abstract_item::setPictureSize(const QSizeF& natural, const QSi
 }
 
 void wbd_graphics_abstract_item::fitPictureSize(const QSizeF& natural) {
-    m_pictureWidth = int(natural.width());
-    m_pictureHeight = int(natural.height());
-    const int roomRight = int(m_areaWidth - m_rect.x() - pos().x());
-    const int roomBelow = int(m_areaHeight - m_rect.y() - pos().y());
+    m_pictureWidth = AG::wholePixels(natural.width());
+    m_pictureHeight = AG::wholePixels(natural.height());
+    const int roomRight = AG::wholePixels(m_areaWidth - m_rect.x() - pos().x());
+    const int roomBelow = AG::wholePixels(m_areaHeight - m_rect.y() - pos().y());
     resizeRect(QSizeF(AG::fitToRoom(QSize(m_pictureWidth, m_pictureHeight), roomRight, roomBelow)));
 }
 
 void wbd_graphics_abstract_item::maximize() {
     m_savedPos = pos();
-    m_savedWidth = int(m_rect.width());
-    m_savedHeight = int(m_rect.height());
+    m_savedWidth = AG::wholePixels(m_rect.width());
+    m_savedHeight = AG::wholePixels(m_rect.height());
     setPos(-m_rect.topLeft());
     resizeRect(QSizeF(m_areaWidth, m_areaHeight));
     m_maximized = true;
@@ -235,8 +235,8 @@ void wbd_graphics_abstract_item::mouseDoubleClickEvent(QGraphicsSceneMouseEvent*
         m_maximized = false;
     } else {
         m_savedPos = pos();
-        m_savedWidth = int(m_rect.width());
-        m_savedHeight = int(m_rect.height());
+        m_savedWidth = AG::wholePixels(m_rect.width());
+        m_savedHeight = AG::wholePixels(m_rect.height());
         setPos(-m_rect.topLeft());
         QGraphicsView* view = nullptr;
         if (m_fitToView && scene() && !scene()->views().isEmpty()) view = scene()->views().first();

@@ -25,8 +25,8 @@ void wbd_graphics_shape_item::setPoints(QPointF start, QPointF end) {
 
 void wbd_graphics_shape_item::setRect(QRectF rect) {
     replaceRect(rect);
-    m_referenceWidth = int(rect.width());
-    m_referenceHeight = int(rect.height());
+    m_referenceWidth = AG::wholePixels(rect.width());
+    m_referenceHeight = AG::wholePixels(rect.height());
 }
 
 void wbd_graphics_shape_item::replaceRect(const QRectF& rect) {
@@ -38,7 +38,7 @@ QRectF wbd_graphics_shape_item::boundingRect() const { return m_rect; }
 
 QPainterPath wbd_graphics_shape_item::shape() const {
     QPainterPath path;
-    path.addRect(AG::shapeHitRect(m_rect, pen().width()));
+    path.addRect(AG::shapeHitRect(m_rect, AG::penPixels(pen().widthF())));
     return path;
 }
 
@@ -111,7 +111,7 @@ void wbd_graphics_shape_item::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
     const AG::ResizeStep step = AG::shapeResizeStep(in);
     // A shape made by a click has no proportions to keep: no resize.
     if (step.refused) return;
-    const int w0 = int(m_rect.width()), h0 = int(m_rect.height());
+    const int w0 = AG::wholePixels(m_rect.width()), h0 = AG::wholePixels(m_rect.height());
     replaceRect(QRectF(m_rect.topLeft(), step.size));
     if (checkMinimumSize(w0, h0) && step.moves) setPos(step.pos);
 }
