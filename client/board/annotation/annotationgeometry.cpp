@@ -63,6 +63,41 @@ Qt::CursorShape handleCursor(Handle handle) {
     }
 }
 
+bool HandleFlags::hit(const QRectF& rect, const QPointF& p) {
+    for (bool& flag : m_flags) flag = false;
+    const Handle handle = hitHandle(rect, p);
+    if (handle == NoHandle) return false;
+    m_flags[handle] = true;
+    return true;
+}
+
+Handle HandleFlags::current() const {
+    for (int i = 0; i < HandleCount; ++i)
+        if (m_flags[i]) return Handle(i);
+    return NoHandle;
+}
+
+Qt::CursorShape hoverCursor(HandleFlags& flags, const QRectF& rect, const QPointF& p,
+                            bool selected) {
+    if (!flags.hit(rect, p) || !selected) return Qt::ArrowCursor;
+    return handleCursor(flags.current());
+}
+
+ResizeInput resizeInput(Handle handle, const QRectF& rect, const QPointF& pos, const QPointF& p,
+                        const QPointF& s, const QSize& ratio, const QSize& minimum) {
+    ResizeInput in;
+    in.handle = handle;
+    in.rect = rect;
+    in.pos = pos;
+    in.p = p;
+    in.s = s;
+    in.ratioWidth = ratio.width();
+    in.ratioHeight = ratio.height();
+    in.minimumWidth = minimum.width();
+    in.minimumHeight = minimum.height();
+    return in;
+}
+
 namespace {
 
 // The size and position a handle asks for, before the minimum check.

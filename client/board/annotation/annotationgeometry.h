@@ -45,6 +45,22 @@ Handle hitHandle(const QRectF& rect, const QPointF& p);
 // The cursor a hovered handle shows; Qt::ArrowCursor for NoHandle.
 Qt::CursorShape handleCursor(Handle handle);
 
+// The eight handle flags an item keeps: which handle its last hit test found
+// (at most one is set).
+class HandleFlags {
+public:
+    // Clears the flags, then sets the one whose region holds `p` first.
+    bool hit(const QRectF& rect, const QPointF& p);
+    Handle current() const;
+
+private:
+    bool m_flags[HandleCount] = {};
+};
+// The cursor of a hover at `p` (a hit test): the handle's on a selected
+// item, else the arrow.
+Qt::CursorShape hoverCursor(HandleFlags& flags, const QRectF& rect, const QPointF& p,
+                            bool selected);
+
 // One handle-resize step. `rect` is the item rectangle before the step, `pos`
 // the item's position, `p` the pointer in item and `s` in scene coordinates;
 // `ratioWidth` by `ratioHeight` is the aspect kept (the picture's natural size
@@ -67,6 +83,8 @@ struct ResizeStep {
     bool moves = false;     // the handle moves the item...
     QPointF pos;            // ...to here
 };
+ResizeInput resizeInput(Handle handle, const QRectF& rect, const QPointF& pos, const QPointF& p,
+                        const QPointF& s, const QSize& ratio, const QSize& minimum);
 // A picture's step: the position the handle asks for stays even when the
 // size is undone.
 ResizeStep pictureResizeStep(const ResizeInput& in);

@@ -46,41 +46,11 @@ public:
         m_s >> value;
         return checked(finite(value), QStringLiteral("a number is not finite"));
     }
-    RecordReader& string(QString& value) {
-        if (!m_ok) return *this;
-        Internal::StreamProbe probe(m_s);
-        if (!probe.string()) return fail(probe.reason());
-        m_s >> value;
-        return checked(true, QString());
-    }
-    RecordReader& font(QFont& value) {
-        if (!m_ok) return *this;
-        Internal::StreamProbe probe(m_s);
-        if (!probe.font()) return fail(probe.reason());
-        m_s >> value;
-        return checked(true, QString());
-    }
-    RecordReader& color(QColor& value) {
-        if (!m_ok) return *this;
-        Internal::StreamProbe probe(m_s);
-        if (!probe.colour()) return fail(probe.reason());
-        m_s >> value;
-        return checked(true, QString());
-    }
-    RecordReader& pen(QPen& value) {
-        if (!m_ok) return *this;
-        Internal::StreamProbe probe(m_s);
-        if (!probe.pen()) return fail(probe.reason());
-        m_s >> value;
-        return checked(true, QString());
-    }
-    RecordReader& path(QPainterPath& value) {
-        if (!m_ok) return *this;
-        Internal::StreamProbe probe(m_s);
-        if (!probe.path()) return fail(probe.reason());
-        m_s >> value;
-        return checked(true, QString());
-    }
+    RecordReader& string(QString& value) { return measured(value, &Internal::StreamProbe::string); }
+    RecordReader& font(QFont& value) { return measured(value, &Internal::StreamProbe::font); }
+    RecordReader& color(QColor& value) { return measured(value, &Internal::StreamProbe::colour); }
+    RecordReader& pen(QPen& value) { return measured(value, &Internal::StreamProbe::pen); }
+    RecordReader& path(QPainterPath& value) { return measured(value, &Internal::StreamProbe::path); }
     // A value computed from the record (a scaled position) must stay finite too.
     template <typename T>
     RecordReader& result(const T& value) {
@@ -91,6 +61,15 @@ public:
     bool ok() const { return m_ok; }
 
 private:
+    // Qt reads the value only once the probe has measured it in the bytes left.
+    template <typename T>
+    RecordReader& measured(T& value, bool (Internal::StreamProbe::*probeValue)()) {
+        if (!m_ok) return *this;
+        Internal::StreamProbe probe(m_s);
+        if (!(probe.*probeValue)()) return fail(probe.reason());
+        m_s >> value;
+        return checked(true, QString());
+    }
     RecordReader& checked(bool sound, const QString& reason) {
         if (m_s.status() != QDataStream::Ok)
             return fail(m_s.status() == QDataStream::ReadPastEnd ? QStringLiteral("cut short")

@@ -81,7 +81,7 @@ bool StreamProbe::reals(int count, bool finite) {
     return true;
 }
 
-bool StreamProbe::color() {
+bool StreamProbe::colourField() {
     if (!need(kColorBytes)) return fail(QStringLiteral("cut short in a colour"));
     const qint8 spec = qint8(u8());
     if (spec < 0 || spec > 5) return fail(QStringLiteral("colour kind %1").arg(int(spec)));
@@ -95,7 +95,7 @@ bool StreamProbe::brush() {
     // A texture carries a picture that may claim any size; no stroke of ours has one.
     if (style == kTextureStyle) return fail(QStringLiteral("texture brush"));
     if (style > kLastBrushStyle) return fail(QStringLiteral("brush style %1").arg(style));
-    if (!color()) return false;
+    if (!colourField()) return false;
     if (style >= Qt::LinearGradientPattern && style <= Qt::ConicalGradientPattern) {
         if (!need(4)) return fail(QStringLiteral("cut short in a gradient"));
         const qint32 type = qint32(u32());
@@ -110,7 +110,7 @@ bool StreamProbe::brush() {
         if (stops > quint64(m_available - m_at) / stopBytes)
             return fail(QStringLiteral("%1 gradient stops cannot fit").arg(stops));
         for (quint32 i = 0; i < stops; ++i)
-            if (!reals(1, true) || !color()) return false;
+            if (!reals(1, true) || !colourField()) return false;
         static const int points[] = {4, 5, 3};  // linear, radial, conical
         if (!reals(points[type], true)) return false;
     }
@@ -118,55 +118,40 @@ bool StreamProbe::brush() {
     return true;
 }
 
+bool StreamProbe::text() {
+    if (!need(4)) return fail(QStringLiteral("cut short in a text"));
+    const quint32 bytes = u32();
+    if (bytes == 0xffffffffu) return true;  // a null text
+    if (bytes & 1) return fail(QStringLiteral("text of odd length %1").arg(bytes));
+    return skip(bytes) || fail(QStringLiteral("text of %1 bytes cannot fit").arg(bytes));
+}
+
 bool StreamProbe::stringList() {
     if (!need(4)) return fail(QStringLiteral("cut short in a list"));
     const quint32 count = u32();
     if (count > quint64(m_available - m_at) / 4)
         return fail(QStringLiteral("%1 texts cannot fit").arg(count));
-    for (quint32 i = 0; i < count; ++i) {
-        if (!need(4)) return fail(QStringLiteral("cut short in a text"));
-        const quint32 bytes = u32();
-        if (bytes == 0xffffffffu) continue;
-        if (bytes & 1) return fail(QStringLiteral("text of odd length %1").arg(bytes));
-        if (!skip(bytes)) return fail(QStringLiteral("text of %1 bytes cannot fit").arg(bytes));
-    }
+    for (quint32 i = 0; i < count; ++i)
+        if (!text()) return false;
     return true;
 }
 
-bool StreamProbe::colour() {
+bool StreamProbe::begin(bool needsVersion4) {
     m_at = 0;
     m_bytes.clear();
     m_available = m_device ? m_device->bytesAvailable() : 0;
-    if (m_version < QDataStream::Qt_4_0) return fail(QStringLiteral("stream version too old"));
-    return color();
-}
-
-bool StreamProbe::string() {
-    m_at = 0;
-    m_bytes.clear();
-    m_available = m_device ? m_device->bytesAvailable() : 0;
-    if (!need(4)) return fail(QStringLiteral("cut short in a text"));
-    const quint32 bytes = u32();
-    if (bytes == 0xffffffffu) return true;
-    if (bytes & 1) return fail(QStringLiteral("text of odd length %1").arg(bytes));
-    if (qint64(bytes) > m_available - m_at)
-        return fail(QStringLiteral("text of %1 bytes cannot fit").arg(bytes));
+    if (needsVersion4 && m_version < QDataStream::Qt_4_0)
+        return fail(QStringLiteral("stream version too old"));
     return true;
 }
+
+bool StreamProbe::colour() { return begin(true) && colourField(); }
+
+bool StreamProbe::string() { return begin(false) && text(); }
 
 bool StreamProbe::font() {
-    m_at = 0;
-    m_bytes.clear();
-    m_available = m_device ? m_device->bytesAvailable() : 0;
-    if (m_version < QDataStream::Qt_4_0) return fail(QStringLiteral("stream version too old"));
-    // The family, then the style name; both are plain texts.
-    auto text = [this]() {
-        if (!need(4)) return fail(QStringLiteral("cut short in a text"));
-        const quint32 bytes = u32();
-        if (bytes == 0xffffffffu) return true;
-        if (bytes & 1) return fail(QStringLiteral("text of odd length %1").arg(bytes));
-        return skip(bytes) || fail(QStringLiteral("text of %1 bytes cannot fit").arg(bytes));
-    };
+    if (!begin(true)) return false;
+    // The family, then the style name.
     if (!text()) return false;
     if (m_version >= QDataStream::Qt_5_4 && !text()) return false;
     if (!need(m_realSize + 4)) return fail(QStringLiteral("cut short in a font"));
@@ -187,10 +172,7 @@ bool StreamProbe::font() {
 }
 
 bool StreamProbe::pen() {
-    m_at = 0;
-    m_bytes.clear();
-    m_available = m_device ? m_device->bytesAvailable() : 0;
-    if (m_version < QDataStream::Qt_4_0) return fail(QStringLiteral("stream version too old"));
+    if (!begin(true)) return false;
     quint16 style = 0;
     if (m_version < QDataStream::Qt_4_3) {
         if (!need(1)) return fail(QStringLiteral("cut short in a pen"));
@@ -222,9 +204,7 @@ bool StreamProbe::pen() {
 }
 
 bool StreamProbe::path() {
-    m_at = 0;
-    m_bytes.clear();
-    m_available = m_device ? m_device->bytesAvailable() : 0;
+    if (!begin(false)) return false;
     if (!need(4)) return fail(QStringLiteral("cut short in a path"));
     const qint32 count = qint32(u32());
     if (count == 0) return true;

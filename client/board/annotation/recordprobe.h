@@ -29,6 +29,8 @@ public:
     QString reason() const { return m_reason; }
 
 private:
+    // Starts a probe at the stream's position; false for a stream too old.
+    bool begin(bool needsVersion4);
     bool fail(const QString& reason);
     bool need(qint64 bytes);
     quint8 u8();
@@ -36,9 +38,10 @@ private:
     quint32 u32();
     double real();
     bool skip(qint64 bytes);
-    bool color();
+    bool colourField();
     bool brush();
     bool reals(int count, bool finite);
+    bool text();
     bool stringList();
 
     QIODevice* m_device = nullptr;

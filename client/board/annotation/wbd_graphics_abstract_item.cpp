@@ -87,19 +87,7 @@ void wbd_graphics_abstract_item::maximize() {
     setSelected(false);
 }
 
-bool wbd_graphics_abstract_item::hitHandle(const QPointF& p) {
-    for (bool& flag : m_handles) flag = false;
-    const AG::Handle handle = AG::hitHandle(m_rect, p);
-    if (handle == AG::NoHandle) return false;
-    m_handles[handle] = true;
-    return true;
-}
-
-int wbd_graphics_abstract_item::hitHandleIndex() const {
-    for (int i = 0; i < AG::HandleCount; ++i)
-        if (m_handles[i]) return i;
-    return AG::NoHandle;
-}
+bool wbd_graphics_abstract_item::hitHandle(const QPointF& p) { return m_handles.hit(m_rect, p); }
 
 void wbd_graphics_abstract_item::snapToArea() {
     setPos(AG::snapPosition(pos(), m_rect, m_areaWidth, m_areaHeight));
@@ -160,12 +148,7 @@ void wbd_graphics_abstract_item::contextMenuEvent(QGraphicsSceneContextMenuEvent
 }
 
 void wbd_graphics_abstract_item::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
-    if (!m_resizing) {
-        if (!hitHandle(event->pos()) || !isSelected())
-            setCursor(Qt::ArrowCursor);
-        else
-            setCursor(AG::handleCursor(AG::Handle(hitHandleIndex())));
-    }
+    if (!m_resizing) setCursor(AG::hoverCursor(m_handles, m_rect, event->pos(), isSelected()));
     QGraphicsItem::hoverMoveEvent(event);
 }
 
@@ -197,17 +180,9 @@ void wbd_graphics_abstract_item::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         snapToArea();
         return;
     }
-    AG::ResizeInput in;
-    in.handle = AG::Handle(hitHandleIndex());
-    in.rect = m_rect;
-    in.pos = pos();
-    in.p = event->pos();
-    in.s = event->scenePos();
-    in.ratioWidth = m_pictureWidth;
-    in.ratioHeight = m_pictureHeight;
-    in.minimumWidth = m_minimumWidth;
-    in.minimumHeight = m_minimumHeight;
-    const AG::ResizeStep step = AG::pictureResizeStep(in);
+    const AG::ResizeStep step = AG::pictureResizeStep(AG::resizeInput(
+        m_handles.current(), m_rect, pos(), event->pos(), event->scenePos(),
+        QSize(m_pictureWidth, m_pictureHeight), QSize(m_minimumWidth, m_minimumHeight)));
     // A picture that did not decode has no aspect to keep: no resize.
     if (step.refused) return;
     resizeRect(step.size);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "annotationgeometry.h"
+
 #include <QGraphicsItem>
 #include <QObject>
 #include <QPixmap>
@@ -70,15 +72,13 @@ protected:
 
     // The picture and its natural size, for the picture item.
     void setPicture(const QPixmap& picture) { m_picture = picture; }
-    // The handle the last hit test found.
-    int hitHandleIndex() const;
     // Replaces the rectangle's size, announcing the geometry change.
     void resizeRect(const QSizeF& size);
 
 private:
     bool m_resizing = false;
     QPixmap m_picture;
-    bool m_handles[8] = {};
+    AnnotationGeometry::HandleFlags m_handles;
     QRectF m_rect;
     int m_pictureWidth = 0;
     int m_pictureHeight = 0;

@@ -55,19 +55,7 @@ void wbd_graphics_shape_item::paintSelectionFrame(QPainter* painter,
     painter->drawRect(boundingRect());
 }
 
-bool wbd_graphics_shape_item::hitHandle(const QPointF& p) {
-    for (bool& flag : m_handles) flag = false;
-    const AG::Handle handle = AG::hitHandle(m_rect, p);
-    if (handle == AG::NoHandle) return false;
-    m_handles[handle] = true;
-    return true;
-}
-
-int wbd_graphics_shape_item::hitHandleIndex() const {
-    for (int i = 0; i < AG::HandleCount; ++i)
-        if (m_handles[i]) return i;
-    return AG::NoHandle;
-}
+bool wbd_graphics_shape_item::hitHandle(const QPointF& p) { return m_handles.hit(m_rect, p); }
 
 bool wbd_graphics_shape_item::checkMinimumSize(int previousWidth, int previousHeight) {
     if (m_rect.width() < m_minimumWidth || m_rect.height() < m_minimumHeight) {
@@ -78,12 +66,8 @@ bool wbd_graphics_shape_item::checkMinimumSize(int previousWidth, int previousHe
 }
 
 void wbd_graphics_shape_item::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
-    if (m_resizable && !m_resizing) {
-        if (!hitHandle(event->pos()) || !isSelected())
-            setCursor(Qt::ArrowCursor);
-        else
-            setCursor(AG::handleCursor(AG::Handle(hitHandleIndex())));
-    }
+    if (m_resizable && !m_resizing)
+        setCursor(AG::hoverCursor(m_handles, m_rect, event->pos(), isSelected()));
     QGraphicsPathItem::hoverMoveEvent(event);
 }
 
@@ -98,17 +82,9 @@ void wbd_graphics_shape_item::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
         return;
     }
     if (scene() && !scene()->sceneRect().contains(event->scenePos())) return;
-    AG::ResizeInput in;
-    in.handle = AG::Handle(hitHandleIndex());
-    in.rect = m_rect;
-    in.pos = pos();
-    in.p = event->pos();
-    in.s = event->scenePos();
-    in.ratioWidth = m_referenceWidth;
-    in.ratioHeight = m_referenceHeight;
-    in.minimumWidth = m_minimumWidth;
-    in.minimumHeight = m_minimumHeight;
-    const AG::ResizeStep step = AG::shapeResizeStep(in);
+    const AG::ResizeStep step = AG::shapeResizeStep(AG::resizeInput(
+        m_handles.current(), m_rect, pos(), event->pos(), event->scenePos(),
+        QSize(m_referenceWidth, m_referenceHeight), QSize(m_minimumWidth, m_minimumHeight)));
     // A shape made by a click has no proportions to keep: no resize.
     if (step.refused) return;
     const int w0 = AG::wholePixels(m_rect.width()), h0 = AG::wholePixels(m_rect.height());

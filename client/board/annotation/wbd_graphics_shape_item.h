@@ -1,5 +1,7 @@
 #pragma once
 
+#include "annotationgeometry.h"
+
 #include <QGraphicsPathItem>
 #include <QObject>
 #include <QRectF>
@@ -46,14 +48,13 @@ protected:
     void paintSelectionFrame(QPainter* painter, const QStyleOptionGraphicsItem* option);
     // The rectangle alone, announcing the change; the reference stays.
     void replaceRect(const QRectF& rect);
-    int hitHandleIndex() const;
 
 private:
     QRectF m_rect;
     QString m_itemId;
     bool m_resizable = true;
     bool m_resizing = false;
-    bool m_handles[8] = {};
+    AnnotationGeometry::HandleFlags m_handles;
     int m_referenceWidth = 0;
     int m_referenceHeight = 0;
     int m_minimumWidth = 10;
