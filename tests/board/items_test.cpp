@@ -115,6 +115,10 @@ TEST_F(AnnotationItems, HandleResizingKeepsTheAspectOrRefuses) {
         {"rectangle 20x20 top-left",
          [this] { return shape<wbd_graphics_rect_item>({0, 0, 20, 20}, {200, 200}); },
          {0, 0}, {15, 15}, {20, 20}, {}},
+        // A pointer outside the scene does not resize.
+        {"rectangle dragged out of the scene",
+         [this] { return shape<wbd_graphics_rect_item>({0, 0, 100, 50}, {650, 500}); },
+         {95, 45}, {200, 95}, {100, 50}, {}},
         // A picture that did not decode has no aspect: refused.
         {"picture that did not decode",
          [this] {
@@ -228,6 +232,18 @@ TEST_F(AnnotationItems, DoubleClickMaximisesAndRestores) {
     EXPECT_EQ(item->boundingRect(), QRectF(0, 0, 800, 600));
     drag(&scene, QPointF(300, 300), QPointF(310, 300));
     EXPECT_FALSE(item->isMaximized());
+
+    // Brought back only when it lies wholly outside its area.
+    {
+        wbd_graphics_pixmap_item loose(800, 600);
+        loose.setRect(QRectF(0, 0, 100, 80));
+        loose.setPos(1000, 900);
+        loose.keepInArea(true);
+        EXPECT_EQ(loose.pos(), QPointF(0, 0));
+        loose.setPos(750, 550);
+        loose.keepInArea(true);
+        EXPECT_EQ(loose.pos(), QPointF(750, 550));
+    }
 
     // Locked: presses and double clicks do nothing.
     item->setRect(QRectF(0, 0, 100, 80));
