@@ -214,15 +214,27 @@ void CAnswerQuestionSocket::parseQuestionInfo(const sio::message::ptr& object, Q
 // ---- Acknowledgements
 
 void CAnswerQuestionSocket::on_start_question_ack(const sio::message::list& ack) {
+    const sio::message::ptr reply = ack.size() > 0 ? ack.at(0) : sio::message::ptr();
+    if (isObject(reply) && !hasKey(reply, "success"))
+        qWarning().noquote()
+            << "on_start_question_ack: no \"success\" in the reply, read as a refusal";
     const AckOutcome outcome = checkAck("start_question", ack);
     if (!outcome.success) {
         qDebug() << "on_start_question_ack error:" << outcome.text;
         deliver(SignalEventType::ACK_ERROR, outcome.text, -1);
         return;
     }
-    if (!hasKey(outcome.data, "seq")) return;
-    const qint64 seq = readInt(outcome.data, "seq", -1);
-    if (seq <= 0) return;
+    // A success without a usable number can start nothing: no number goes
+    // out, so the teacher's window stays as it is, as after a refusal.
+    const bool hasSeq = hasKey(outcome.data, "seq");
+    const qint64 seq = hasSeq ? readInt(outcome.data, "seq", -1) : -1;
+    if (seq <= 0) {
+        const QString what =
+            hasSeq ? QStringLiteral("\"seq\" is %1").arg(seq) : QStringLiteral("no \"seq\"");
+        qWarning().noquote() << "on_start_question_ack:" << what
+                             << "in the reply, read as a refusal";
+        return;
+    }
     KtVoSocket::emitOnSession(&CSocketControl::sigGetQuestionSeq, static_cast<int>(seq));
     qDebug() << "start question, seq: " << seq;
 }

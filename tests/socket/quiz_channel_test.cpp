@@ -144,26 +144,35 @@ TEST_F(QuizChannel, StartAcknowledgementGivesTheSequenceNumber) {
     set.category = QStringLiteral("SINGLE");
     set.questionInfos = {question(QStringLiteral("T"), {"A"}, {"A"})};
 
+    // A reply that cannot start the set is read as a refusal and warned of.
     struct Case {
         const char* reply;
         std::vector<int> seqs;
         bool ackError;
         const char* text;
+        const char* warning;
     } const cases[] = {
-        {R"([{"success":true,"data":{"seq":12}}])", {12}, false, ""},
-        {R"([{"success":true,"data":{"seq":0}}])", {}, false, ""},
-        {R"([{"success":true,"data":{"seq":1.5}}])", {}, false, ""},
-        {R"([{"success":true}])", {}, false, ""},
-        {R"([{"success":false,"desc":"too many","msg":"m"}])", {}, true, "too many"},
-        {R"([{"success":false}])", {}, true, ""},
+        {R"([{"success":true,"data":{"seq":12}}])", {12}, false, "", ""},
+        {R"([{"success":true,"data":{"seq":0}}])", {}, false, "", R"("seq" is 0)"},
+        {R"([{"success":true,"data":{"seq":1.5}}])", {}, false, "", R"("seq" is -1)"},
+        {R"([{"success":true}])", {}, false, "", R"(no "seq")"},
+        {R"([{"success":false,"desc":"too many","msg":"m"}])", {}, true, "too many", ""},
+        {R"([{"success":false}])", {}, true, "", ""},
+        {R"([{"data":{"seq":5}}])", {}, true, "", R"(no "success")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         cannedAck("start_question", c.reply);
         const size_t mark = recorder->size();
         const size_t seqMark = seqs.seqs().size();
+        LogCapture log;
         control()->startQuestion(set);
         settleAcks();
+        const QString warning = QString::fromUtf8(c.warning);
+        EXPECT_EQ(log.count(QStringLiteral("on_start_question_ack: ")), warning.isEmpty() ? 0 : 1);
+        if (!warning.isEmpty()) {
+            EXPECT_EQ(log.count(warning), 1) << log.lines().join('\n').toStdString();
+        }
         const std::vector<int> got = seqs.seqs();
         EXPECT_EQ(std::vector<int>(got.begin() + static_cast<long>(seqMark), got.end()), c.seqs);
         if (c.ackError) {
