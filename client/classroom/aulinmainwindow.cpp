@@ -302,10 +302,11 @@ void CAulinMainWindow::quitClassroom(bool quitApp, bool logout) {
     }
     if (core->isSelfStudent()) {
         CAnswerMachineManager* answers = CAnswerMachineManager::instance();
+        // The draft first: a closed panel is forgotten, and its answers with it.
+        answers->saveAnswerPanelDraft();
         answers->closeAnswerPanel();
         answers->closePublishPanel();
         answers->closePanelBar();
-        answers->saveAnswerPanelDraft();
     } else {
         if (core->m_appConfig.serverConfig.getWhiteboardMsgOptimize())
             CSocketForwardEmitter::instance()->stop();
