@@ -1,21 +1,38 @@
 #include "climitdclickpushbutton.h"
 
 #include <QPushButton>
-#include <QTimer>
 
-void CLimitDClickPushButton::install(QPushButton* button, int ms) {
-    if (button) new CLimitDClickPushButton(button, ms);
+CLimitDClickPushButton::CLimitDClickPushButton(QObject* parent, int intervalMs) : QObject(parent) {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(intervalMs);
+    if (!parent) {
+        // Nothing would ever own it.
+        deleteLater();
+        return;
+    }
+    if (QPushButton* guarded = button()) {
+        connect(guarded, &QPushButton::clicked, this, &CLimitDClickPushButton::onLimitDClick);
+        connect(&m_timer, &QTimer::timeout, this, &CLimitDClickPushButton::onTimeout);
+    }
 }
 
-CLimitDClickPushButton::CLimitDClickPushButton(QPushButton* button, int ms)
-    : QObject(button), m_button(button), m_timer(new QTimer(this)) {
-    m_timer->setSingleShot(true);
-    m_timer->setInterval(ms);
-    connect(m_timer, &QTimer::timeout, this, [this] { m_button->setEnabled(true); });
-    connect(button, &QPushButton::clicked, this, &CLimitDClickPushButton::onClicked);
+CLimitDClickPushButton::~CLimitDClickPushButton() = default;
+
+void CLimitDClickPushButton::install(QObject* button, int intervalMs) {
+    if (button) new CLimitDClickPushButton(button, intervalMs);
 }
 
-void CLimitDClickPushButton::onClicked() {
-    m_button->setEnabled(false);
-    m_timer->start();
+QPushButton* CLimitDClickPushButton::button() const {
+    return qobject_cast<QPushButton*>(parent());
+}
+
+void CLimitDClickPushButton::onLimitDClick() {
+    QPushButton* guarded = button();
+    if (!guarded) return;
+    guarded->setEnabled(false);
+    m_timer.start();
+}
+
+void CLimitDClickPushButton::onTimeout() {
+    if (QPushButton* guarded = button()) guarded->setEnabled(true);
 }
