@@ -4,13 +4,32 @@
 #include "records/examrecords.h"
 #include "standincalls.h"
 
+#include <QDebug>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace {
 constexpr const char* kPaletteWidgetClass = "CPaletteWidget";
+
+QString globalPlace(const QWidget* w) {
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    return QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
 }
+}  // namespace
 
 CPaletteWidget::CPaletteWidget(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 0, 0, 0);
+    m_toolBarButton = new QPushButton(QStringLiteral("工具栏"), this);
+    m_toolBarButton->setObjectName(QStringLiteral("tool_bar_button"));
+    m_toolBarButton->setFixedSize(80, 30);
+    m_toolBarButton->setCursor(Qt::PointingHandCursor);
+    m_toolBarButton->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(m_toolBarButton, 0, Qt::AlignVCenter);
+    row->addStretch();
+    connect(m_toolBarButton, &QPushButton::clicked, this, &CPaletteWidget::showToolPanel);
+
     m_toolPanel = new CToolPanel(this);
     m_toolPanel->installEventFilter(this);
     m_toolPanel->hide();
@@ -32,12 +51,19 @@ bool CPaletteWidget::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void CPaletteWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    qInfo().noquote()
+        << QStringLiteral("tool bar button shown at %1").arg(globalPlace(m_toolBarButton));
+}
+
 void CPaletteWidget::showToolPanel() {
     StandinCalls::stub(kPaletteWidgetClass, "showToolPanel");
     if (!m_toolPanel) return;
     m_toolPanel->adjustSize();
     m_toolPanel->move(mapToGlobal(QPoint(0, 0)) - QPoint(0, m_toolPanel->height()));
     m_toolPanel->show();
+    qInfo().noquote() << QStringLiteral("tool panel shown at %1").arg(globalPlace(m_toolPanel));
 }
 
 void CPaletteWidget::updateAnswerToolState(bool enabled) {
@@ -98,6 +124,12 @@ void CPaletteWidget::setAnswerMode(int mode) {
 }
 void CPaletteWidget::onFormAnswerStatusChanged(QString status) {
     StandinCalls::stub(kPaletteWidgetClass, "onFormAnswerStatusChanged", status);
+    bool ok = false;
+    const int mode = status.toInt(&ok);
+    if (ok)
+        m_answerMode = mode;
+    else
+        qWarning() << "CPaletteWidget: answer state is no number:" << status;
 }
 void CPaletteWidget::onUpdateAnswerBtnStatus() {
     StandinCalls::stub(kPaletteWidgetClass, "onUpdateAnswerBtnStatus");

@@ -9,13 +9,16 @@
 
 class CToolPanel;
 class QKeyEvent;
+class QPushButton;
 struct ExamSettingInfo;
 
 // Stand-in of the board tool bar until the board and screenshot area
 // replaces it: it has every signal the classroom connects and logs every
-// operation; only its answer mode (1 = quiz setting) is kept. Like the real
-// bar it makes the one teacher tool panel as its hidden child, passes the
-// state changes on to it and relays its signals.
+// operation; only its answer mode (1 = quiz setting, following the answer
+// state) is kept. Like the real bar it makes the one teacher tool panel as
+// its hidden child, shows it from its one button ("工具栏"), passes the state
+// changes on to it and relays its signals. The button's and the panel's
+// places are logged for the demo's driver.
 class CPaletteWidget : public QWidget {
     Q_OBJECT
 
@@ -43,9 +46,11 @@ public:
     // Shows the tool panel just above the bar.
     void showToolPanel();
     CToolPanel* toolPanel() const;
+    QPushButton* toolBarButton() const { return m_toolBarButton; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 public slots:
     void onFormAnswerStatusChanged(QString status);
@@ -73,6 +78,8 @@ signals:
     void sigShowClassroomExamSetting(ExamSettingInfo* pExamSettingInfo, QStringList notices);
 
 private:
-    int m_answerMode = 0;
+    // No question yet: the answer tool opens the question setting.
+    int m_answerMode = 1;
     QPointer<CToolPanel> m_toolPanel;
+    QPushButton* m_toolBarButton = nullptr;
 };

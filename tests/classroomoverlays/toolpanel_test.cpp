@@ -460,9 +460,29 @@ TEST_F(ToolPanel, BoardToolBarMakesAndRelaysThePanel) {
     EXPECT_FALSE(p->button(6)->isEnabled());
     palette.setGroupRoomConnecting(true);
     EXPECT_EQ(p->button(9)->textLabel()->text(), QStringLiteral("Connecting"));
-    palette.showToolPanel();
+    // Its one button opens the panel above it; both places are logged.
+    ASSERT_TRUE(palette.toolBarButton());
+    KtVoTest::LogCapture log;
+    palette.show();
+    palette.toolBarButton()->click();
     EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(log.count(QStringLiteral("tool bar button shown at ")), 1);
+    const QPoint at = p->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(log.count(QStringLiteral("tool panel shown at %1,%2 %3x%4")
+                            .arg(at.x())
+                            .arg(at.y())
+                            .arg(p->width())
+                            .arg(p->height())),
+              1)
+        << log.text().toStdString();
     p->hide();
+    // No question yet: the answer tool opens the setting; then it follows the
+    // answer state, a text that is no number left aside.
+    EXPECT_EQ(palette.answerMode(), 1);
+    palette.onFormAnswerStatusChanged(QStringLiteral("3"));
+    EXPECT_EQ(palette.answerMode(), 3);
+    palette.onFormAnswerStatusChanged(QStringLiteral("x"));
+    EXPECT_EQ(palette.answerMode(), 3);
 }
 
 TEST(ToolPanelTexts, ChineseTranslation) {
