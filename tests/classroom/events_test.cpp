@@ -2,11 +2,17 @@
 // tow, the close request, page keys, and the placement of feature panels.
 #include "classroomtest.h"
 
+#include "canswermachinemanager.h"
+#include "canswerpanel.h"
 #include "ccoursewarewidget.h"
 #include "coveredmsgwidget.h"
 #include "cpalettewidget.h"
+#include "cpanelbar.h"
+#include "cpublishpanel.h"
 #include "ctimermanager.h"
 #include "dragdropwidget.h"
+#include "formanswerresult.h"
+#include "formquestionsetting.h"
 #include "quizenums.h"
 #include "records/rankrecords.h"
 #include "session/ktvocore.h"
@@ -35,18 +41,20 @@ QRect globalRect(const QWidget* w) {
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
 }
 
-// Records "CTimerManager::closeTimer" among the stand-ins' calls when the
-// timer window gets its close: the real manager writes no line of its own.
-class TimerCloseProbe : public QObject {
+// Records `line` among the stand-ins' calls when the window gets its close:
+// the real managers (timer, answer tool) write no line of their own.
+class CloseProbe : public QObject {
 public:
-    explicit TimerCloseProbe(QWidget* timer) {
-        if (timer) timer->installEventFilter(this);
+    CloseProbe(QWidget* window, const QString& line) : m_line(line) {
+        if (window) window->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close)
-            StandinCalls::record(QStringLiteral("CTimerManager::closeTimer"));
+        if (event->type() == QEvent::Close) StandinCalls::record(m_line);
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QString m_line;
 };
 
 }  // namespace
@@ -159,13 +167,28 @@ TEST_F(Events, PlacementRectanglesReachThePanels) {
     w->showRandomSelection(true, 1, RandomSelectionInfo());
     w->showCompetitiveAnswer(true, CompeteStatus::READY, nullptr);
     w->onUserTimer();
-    const QString self = QStringLiteral("CAulinMainWindow");
+    // The answer tool's windows, placed by their manager in the window's areas.
+    CAnswerMachineManager* answers = CAnswerMachineManager::instance();
+    QWidget* setting = answers->questionSetting();
+    QWidget* panel = answers->answerPanel();
+    QWidget* published = answers->publishPanel();
+    QWidget* minimised = answers->panelBar();
+    ASSERT_TRUE(setting && panel && published && minimised);
+    for (QWidget* made : {setting, panel, published, minimised}) EXPECT_EQ(made->parent(), w);
+    EXPECT_EQ(globalRect(setting).topLeft(),
+              QPoint(window.x() + (window.width() - setting->width()) / 2,
+                     window.y() + (window.height() - setting->height()) / 2));
+    for (QWidget* band : {panel, published})
+        EXPECT_EQ(globalRect(band).topLeft(),
+                  QPoint(column.x() + (column.width() - band->width()) / 2,
+                         column.bottom() + 1 - band->height() - 30));
+    EXPECT_EQ(globalRect(minimised).topLeft(),
+              QPoint(bar.x() + (bar.width() - minimised->width()) / 2, bar.y()));
     const QStringList expected = {
-        QStringLiteral("CAnswerMachineManager::showQuestionSetting %1 0 %2")
-            .arg(rectText(window), self),
-        QStringLiteral("CAnswerMachineManager::showAnswerPanel %1 3 %2").arg(rectText(column), self),
-        QStringLiteral("CAnswerMachineManager::showPublishPanel %1 4 %2").arg(rectText(column), self),
-        QStringLiteral("CAnswerMachineManager::showPanelBar %1 0 t %2").arg(rectText(bar), self),
+        QStringLiteral("CAnswerPanel::showQuestion 3"),
+        QStringLiteral("CPublishPanel::showQuestion 4"),
+        QStringLiteral("CPanelBar::setPanelState 0"),
+        QStringLiteral("CPanelBar::setTitle t"),
         QStringLiteral("CRandomSelectionManager::showRandomSelection 1"),
         QStringLiteral("CCompetitiveAnswerManager::showCompetitiveAnswer 0"),
     };
@@ -188,15 +211,15 @@ TEST_F(Events, PlacementRectanglesReachThePanels) {
     CLimitMovePosWidget<QWidget> probe;
     probe.setVideoLimitRect(page);
     EXPECT_EQ(timer->limitRect(), probe.limitRect());
-    // The close variants close.
+    // The close variants close: the answer panel, then the published panel
+    // with the bar.
     StandinCalls::clear();
     w->showAnswerPanel(false, 0);
+    EXPECT_EQ(answers->answerPanel(), nullptr);
+    EXPECT_TRUE(answers->publishPanel() && answers->panelBar());
     w->showPublishPanel(false, 0);
-    EXPECT_EQ(StandinCalls::all(),
-              (QStringList{"CAnswerMachineManager::closeAnswerPanel",
-                           "CAnswerMachineManager::closeAnswerPanel",
-                           "CAnswerMachineManager::closePanelBar",
-                           "CAnswerMachineManager::closePublishPanel"}));
+    EXPECT_FALSE(answers->publishPanel() || answers->panelBar());
+    EXPECT_TRUE(StandinCalls::all().isEmpty()) << StandinCalls::all().join('\n').toStdString();
 }
 
 TEST_F(Events, CloseLessonToolsInOrder) {
@@ -208,7 +231,7 @@ TEST_F(Events, CloseLessonToolsInOrder) {
          {"CTimerManager::closeTimer", "CSpuManager::closeShopWindow", "CSpuManager::closeGoodsBox",
           "CRandomSelectionManager::closeRandomSelection",
           "CCompetitiveAnswerManager::closeCompetitiveAnswer",
-          "CAnswerMachineManager::closeQuestionSetting", "CAnswerMachineManager::closeAnswerResult",
+          "question setting closed", "answer result closed",
           "CPaletteWidget::onFormAnswerStatusChanged 1", "CBlackBoardManager::closeBlackBoard",
           "CGroupRoomManager::closeGroupRoomCreator", "CStudentListWidget::closeHandsUpList"}},
         {Role::Student,
@@ -216,18 +239,35 @@ TEST_F(Events, CloseLessonToolsInOrder) {
           "CSpuManager::closeShopWindow", "CSpuManager::closeGoodsBox",
           "CRandomSelectionManager::closeRandomSelection",
           "CCompetitiveAnswerManager::closeCompetitiveAnswer",
-          "CAnswerMachineManager::closeAnswerPanel", "CAnswerMachineManager::closePublishPanel",
-          "CAnswerMachineManager::closePanelBar", "CBlackBoardManager::closeBlackBoard",
+          "answer panel closed", "published panel closed", "panel bar closed",
+          "CBlackBoardManager::closeBlackBoard",
           "CGroupRoomManager::closeGroupRoomCreator", "CStudentListWidget::closeHandsUpList"}},
     };
+    CAnswerMachineManager* answers = CAnswerMachineManager::instance();
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.role));
         CAulinMainWindow* w = makeWindow(row.role, Lesson::Small, false);
+        w->show();
         w->showRandomSelection(true, 1, RandomSelectionInfo());
         w->showCompetitiveAnswer(true, CompeteStatus::READY, nullptr);
-        // An open timer tells when it closes, in line with the stand-ins' calls.
+        // An open timer and the role's own answer windows tell when they
+        // close, in line with the stand-ins' calls.
         CTimerManager::instance()->showTimer(globalRect(w->coursewareWidget()), w);
-        TimerCloseProbe probe(CTimerManager::instance()->window());
+        CloseProbe probe(CTimerManager::instance()->window(), "CTimerManager::closeTimer");
+        if (row.role == Role::Teacher) {
+            answers->showQuestionSetting(globalRect(w), QuestionCategory::SINGLE, w);
+            answers->showAnswerResult(globalRect(w), AnswerState::ANSWERING, w);
+        } else {
+            w->showAnswerPanel(true, 1);
+            w->showPublishPanel(true, 1);
+            w->showPanelBar(true, PanelType::ANSWER_PANEL, QStringLiteral("t"));
+        }
+        CloseProbe closes[] = {
+            {answers->questionSetting(), "question setting closed"},
+            {answers->answerResult(), "answer result closed"},
+            {answers->answerPanel(), "answer panel closed"},
+            {answers->publishPanel(), "published panel closed"},
+            {answers->panelBar(), "panel bar closed"}};
         CKtVoCore::instance()->m_currentQuestion.questionSeq = 3;
         StandinCalls::clear();
         w->closeLessonTools();
@@ -237,8 +277,16 @@ TEST_F(Events, CloseLessonToolsInOrder) {
             for (const QString& name : row.order)
                 if (call == name || call.startsWith(name + ' ')) seen.append(name);
         EXPECT_EQ(seen, row.order);
-        if (row.role == Role::Teacher)
+        if (row.role == Role::Teacher) {
             EXPECT_EQ(CKtVoCore::instance()->m_currentQuestion.questionSeq, -1);
+            // The setting is gone, the result only hidden.
+            EXPECT_EQ(answers->questionSetting(), nullptr);
+            ASSERT_TRUE(answers->answerResult());
+            EXPECT_FALSE(answers->isAnswerResultVisible());
+        } else {
+            EXPECT_FALSE(answers->answerPanel() || answers->publishPanel() ||
+                         answers->panelBar());
+        }
     }
 }
 

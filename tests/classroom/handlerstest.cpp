@@ -1,6 +1,12 @@
 #include "handlerstest.h"
 
+#include "canswermachinemanager.h"
+#include "canswerpanel.h"
 #include "clientresources.h"
+#include "cpanelbar.h"
+#include "cpublishpanel.h"
+#include "formanswerresult.h"
+#include "formquestionsetting.h"
 #include "globalmessagetipmanage.h"
 #include "messagetip.h"
 #include "standincalls.h"
@@ -66,6 +72,22 @@ QStringList HandlerFixture::placed(const QString& prefix) {
     static const QRegularExpression rect(QStringLiteral(" -?\\d+,-?\\d+ \\d+x\\d+"));
     QStringList out;
     for (QString call : StandinCalls::matching(prefix)) out.append(call.remove(rect));
+    return out;
+}
+
+QStringList HandlerFixture::answerWindows() const {
+    CAnswerMachineManager* answers = CAnswerMachineManager::instance();
+    const std::pair<const char*, QWidget*> all[] = {{"setting", answers->questionSetting()},
+                                                    {"result", answers->answerResult()},
+                                                    {"panel", answers->answerPanel()},
+                                                    {"published", answers->publishPanel()},
+                                                    {"bar", answers->panelBar()}};
+    QStringList out;
+    for (const auto& [name, w] : all) {
+        if (!w) continue;
+        EXPECT_EQ(w->parent(), window()) << name;
+        out << QString::fromLatin1(name);
+    }
     return out;
 }
 

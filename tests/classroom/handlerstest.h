@@ -35,6 +35,9 @@ protected:
     static QStringList placed(const QString& prefix);
     // Every visible toast goes (toasts() then finds only the new ones).
     static void dropToasts();
+    // The answer tool's windows that exist, of "setting", "result", "panel",
+    // "published" and "bar", each made with the fixture's window as owner.
+    QStringList answerWindows() const;
 
     std::unique_ptr<KtVoTest::LogCapture> m_log;
 

@@ -4,9 +4,12 @@
 // stage controller's requests.
 #include "classroomtest.h"
 
+#include "canswermachinemanager.h"
 #include "cbriefcoveredmsgwidget.h"
 #include "cmusterrostermanager.h"
 #include "cslidemsgwidget.h"
+#include "formanswerresult.h"
+#include "formquestionsetting.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
 #include "tablemiccontroller.h"
@@ -191,17 +194,26 @@ TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {
     ExamSettingInfo exam;
     CompetitiveAnswerInfo compete;
     Uifeatures* hub = Uifeatures::instance();
+    CAnswerMachineManager* answers = CAnswerMachineManager::instance();
+    const auto area = [this] { return window()->globalWindowRect(); };
     struct Request {
         const char* line;
         bool teacher;
         bool student;
         std::function<void()> emitIt;
+        // The answer tool's windows are real: what is there before, and
+        // whether the request took effect; the other rows count their lines.
+        std::function<void()> before;
+        std::function<bool()> happened;
     };
     const std::vector<Request> requests = {
-        {"CAnswerMachineManager::showQuestionSetting", true, false,
-         [&] { emit hub->sigShowQuestionSetting(true, QuestionCategory::COMPOUND); }},
-        {"CAnswerMachineManager::closeAnswerResult", true, false,
-         [&] { emit hub->sigShowAnswerResult(false, AnswerState::ENDED); }},
+        {"answer tool: setting shown", true, false,
+         [&] { emit hub->sigShowQuestionSetting(true, QuestionCategory::COMPOUND); }, nullptr,
+         [&] { return answers->questionSetting() && answers->questionSetting()->isVisible(); }},
+        {"answer tool: result hidden", true, false,
+         [&] { emit hub->sigShowAnswerResult(false, AnswerState::ENDED); },
+         [&] { answers->showAnswerResult(area(), AnswerState::ANSWERING, window()); },
+         [&] { return answers->answerResult() && !answers->isAnswerResultVisible(); }},
         {"CClassroomExamManager::showClassroomExam", true, false,
          [&] { emit hub->sigShowClassroomExamSetting(true, &exam); }},
         {"CCompetitiveAnswerManager::showCompetitiveAnswer", true, true,
@@ -212,26 +224,43 @@ TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {
              info.ticketId = 7;
              emit hub->sigSetWorkOrderChatVisible(true, info);
          }},
-        {"CAnswerMachineManager::showPanelBar", false, true,
-         [&] { emit hub->sigShowPanelBar(true, PanelType::ANSWER_PANEL, QStringLiteral("bar")); }},
-        {"CAnswerMachineManager::showAnswerPanel", false, true, [&] { emit hub->sigShowAnswerPanel(true, 2); }},
-        {"CAnswerMachineManager::closePublishPanel", false, true,
-         [&] { emit hub->sigShowPublishPanel(false, 4); }},
+        {"answer tool: bar shown", false, true,
+         [&] { emit hub->sigShowPanelBar(true, PanelType::ANSWER_PANEL, QStringLiteral("bar")); },
+         nullptr, [&] { return answers->panelBar() != nullptr; }},
+        {"answer tool: panel shown", false, true, [&] { emit hub->sigShowAnswerPanel(true, 2); },
+         nullptr, [&] { return answers->answerPanel() != nullptr; }},
+        {"answer tool: published panel closed", false, true,
+         [&] { emit hub->sigShowPublishPanel(false, 4); },
+         [&] { answers->showPublishPanel(area(), 1, window()); },
+         [&] { return answers->publishPanel() == nullptr; }},
     };
     for (Role role : {Role::Teacher, Role::Tutor, Role::Student}) {
         const bool student = role == Role::Student;
         offlineWindow(role);
+        window()->show();
         for (const Request& r : requests) {
             SCOPED_TRACE(testing::Message() << "role " << int(role) << ": " << r.line);
+            // No answer window is left from the row before.
+            answers->clearRecAnswer();
+            answers->closeAnswerPanel();
+            answers->closePublishPanel();
+            answers->closePanelBar();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (r.before) r.before();
             // The feature windows are their areas' managers; the rest log.
             KtVoTest::LogCapture log;
             StandinCalls::clear();
             r.emitIt();
             QCoreApplication::sendPostedEvents(window(), QEvent::MetaCall);
+            const bool wanted = student ? r.student : r.teacher;
+            if (r.happened) {
+                EXPECT_EQ(r.happened(), wanted);
+                continue;
+            }
             const QString line = QString::fromUtf8(r.line);
             const int calls = StandinCalls::matching(line).size();
             const int seen = calls ? calls : log.count(line);
-            EXPECT_EQ(seen, (student ? r.student : r.teacher) ? 1 : 0) << log.text().toStdString();
+            EXPECT_EQ(seen, wanted ? 1 : 0) << log.text().toStdString();
         }
     }
     // A new microphone reaches the recorder of a teacher holding a started class.

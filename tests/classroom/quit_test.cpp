@@ -3,12 +3,18 @@
 // for the next lesson of the run, and stopClass without a quit.
 #include "classroomtest.h"
 
+#include "canswermachinemanager.h"
+#include "canswerpanel.h"
 #include "cktagoracontrol.h"
 #include "cmusterrostermanager.h"
 #include "core/csocketcontrol.h"
 #include "cwonderfulmoment.h"
+#include "formanswerresult.h"
+#include "formquestionsetting.h"
+#include "limitmoveposwidget.h"
 #include "rtcsdk_testcontrol.h"
 #include "session/ktvocore.h"
+#include "toolcontrolwidget.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -78,18 +84,24 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         const char* absent;
         bool loreend;
     } rows[] = {
-        {Role::Student, "CAnswerMachineManager::saveAnswerPanelDraft",
-         "CObsPushControl::stopObsPush", false},
-        {Role::Teacher, "CObsPushControl::stopObsPush",
-         "CAnswerMachineManager::saveAnswerPanelDraft", true},
-        {Role::Tutor, "CStudyRoomManager::reset", "CObsPushControl::stopObsPush", false},
+        {Role::Student, "CAnswerPanel::saveDraft", "CObsPushControl::stopObsPush", false},
+        {Role::Teacher, "CObsPushControl::stopObsPush", "CAnswerPanel::saveDraft", true},
+        {Role::Tutor, "CStudyRoomManager::reset", "CAnswerPanel::saveDraft", false},
     };
+    CAnswerMachineManager* answers = CAnswerMachineManager::instance();
+    using ResultWindow = CAnswerMachineManager::Window<FormAnswerResult>;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.expected);
         makeWindow(r.role, Lesson::Small, /*network=*/false);
-        // An open roster shows whether the quit closes it.
+        const bool student = r.role == Role::Student;
+        // An open roster shows whether the quit closes it, and so does every
+        // answer window, whoever would have it.
         CMusterRosterManager* roster = CMusterRosterManager::instance();
         roster->showMusterRoster(window()->geometry(), window());
+        const QRect area = window()->globalWindowRect();
+        answers->showQuestionSetting(area, QuestionCategory::SINGLE, window());
+        answers->showAnswerResult(area, AnswerState::ANSWERING, window());
+        answers->showAnswerPanel(area, 1, window());
         clearTracked();
         const QPointer<WebPanelsTest::PageSinkRecorder> chat = chatPage();
         ASSERT_FALSE(chat.isNull());
@@ -103,15 +115,19 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         EXPECT_EQ(log.count(QStringLiteral("CGroupRoomManager::clearDrillRoom")), 1);
         EXPECT_EQ(trackedCount(QStringLiteral("loreend")), r.loreend ? 1 : 0);
         EXPECT_EQ(window()->coursewareWidget(), nullptr);  // forgotten
-        // The lecturers' feature windows close; a student has none.
+        // A student's panel closes after its draft; the lecturers' setting
+        // goes and their result is put away.
+        if (student) EXPECT_EQ(answers->answerPanel(), nullptr);
+        EXPECT_EQ(answers->questionSetting() == nullptr, !student);
+        ASSERT_TRUE(answers->answerResult());
+        EXPECT_EQ(static_cast<ResultWindow*>(answers->answerResult())->wantVisible(), student);
+        // The lecturers' other feature windows close; a student has none.
         for (const char* call : {"CClassroomExamManager::closeClassroomExam",
                                  "CClassroomExamManager::closeExamCorrecting",
                                  "CClassroomExamManager::closeCorrectingPanel",
-                                 "CAnswerMachineManager::closeAnswerResult",
                                  "CStudyRoomManager::closeStudyTaskSetting"})
-            EXPECT_EQ(log.count(QString::fromLatin1(call)), r.role == Role::Student ? 0 : 1)
-                << call;
-        EXPECT_EQ(roster->window() != nullptr, r.role == Role::Student);
+            EXPECT_EQ(log.count(QString::fromLatin1(call)), student ? 0 : 1) << call;
+        EXPECT_EQ(roster->window() != nullptr, student);
         roster->closeMusterRoster();
     }
 }

@@ -47,10 +47,10 @@ TEST_F(QuizHandsHandlers, CurrentQuestionRestoresAStudentByItsStates) {
         const char* name;
         int seq;
         bool ended, published, submitted, withProof;
-        const char* panel;  // the answer manager's panel shown, or ""
+        const char* panel;  // the answer window shown (answerWindows), or ""
     } rows[] = {
-        {"open, not submitted", 5, false, false, false, true, "showAnswerPanel"},
-        {"ended and published", 5, true, true, true, true, "showPublishPanel"},
+        {"open, not submitted", 5, false, false, false, true, "panel"},
+        {"ended and published", 5, true, true, true, true, "published"},
         {"ended, hidden", 5, true, false, false, true, ""},
         {"open, submitted", 5, false, false, true, true, ""},
         {"no proofs", 5, false, false, false, false, ""},
@@ -74,13 +74,15 @@ TEST_F(QuizHandsHandlers, CurrentQuestionRestoresAStudentByItsStates) {
         EXPECT_EQ(current.questions.size(), row.withProof ? 1 : 0);
         EXPECT_EQ(core()->m_wrongAnswerInfo.submittedOptions,
                   row.withProof ? QStringList{"A"} : QStringList());
-        for (const char* member : {"showAnswerPanel", "showPublishPanel"}) {
-            const QString call = QStringLiteral("CAnswerMachineManager::%1").arg(member);
-            EXPECT_EQ(placed(call), QString::fromLatin1(row.panel) == QLatin1String(member)
-                                        ? QStringList{call + QStringLiteral(" 1 CAulinMainWindow")}
-                                        : QStringList())
-                << member;
-        }
+        // The panel shown, at question 1.
+        const QString panel = QString::fromLatin1(row.panel);
+        EXPECT_EQ(answerWindows(), panel.isEmpty() ? QStringList() : QStringList{panel});
+        EXPECT_EQ(stubs(QStringLiteral("CAnswerPanel::showQuestion")),
+                  panel == QLatin1String("panel") ? QStringList{"CAnswerPanel::showQuestion 1"}
+                                                  : QStringList());
+        EXPECT_EQ(stubs(QStringLiteral("CPublishPanel::showQuestion")),
+                  panel == QLatin1String("published") ? QStringList{"CPublishPanel::showQuestion 1"}
+                                                      : QStringList());
         EXPECT_EQ(trackedCount(QStringLiteral("pptastart")), 1);
         core()->m_wrongAnswerInfo.clear();
         core()->m_currentQuestion.clear();
@@ -145,6 +147,10 @@ TEST_F(QuizHandsHandlers, SubmitAcknowledgementBriefs) {
         core()->m_questionAnswered = row.answered;
         window()->showChatEmotionPanel(true);
         QPointer<CChatEmotionPanel> emotions = window()->findChild<CChatEmotionPanel*>();
+        // The student's answer panel and its bar are open.
+        window()->showAnswerPanel(true, 1);
+        window()->showPanelBar(true, PanelType::ANSWER_PANEL, QStringLiteral("t"));
+        ASSERT_EQ(answerWindows(), (QStringList{"panel", "bar"}));
         clearCalls();
         auto* result = new ProofResult;
         for (int i = 0; i < row.proofs; ++i)
@@ -152,9 +158,7 @@ TEST_F(QuizHandsHandlers, SubmitAcknowledgementBriefs) {
         inject(SignalEventType::SUBMIT_QUESTION_ACK, QString(), 0, result);
         EXPECT_EQ(calls("showBriefCoveredMsgWidget"),
                   *row.brief ? QStringList{QString::fromLatin1(row.brief)} : QStringList());
-        EXPECT_EQ(stubs(QStringLiteral("CAnswerMachineManager::")),
-                  (QStringList{"CAnswerMachineManager::closeAnswerPanel",
-                               "CAnswerMachineManager::closePanelBar"}));
+        EXPECT_TRUE(answerWindows().isEmpty());
         // A finished compound quiz puts the open emotion panel away, and so
         // does every brief message.
         ASSERT_TRUE(emotions);
@@ -195,6 +199,7 @@ TEST_F(QuizHandsHandlers, EndingAQuiz) {
 
     // The lecturer's end: state 3, then the result one second later.
     makeWindow(Role::Teacher, Lesson::Small, false);
+    window()->showAnswerResult(true, AnswerState::ANSWERING);
     inject(SignalEventType::END_QUESTION_ACK, QStringLiteral("gone"), -1);
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("结束答题失败(gone)")});
     EXPECT_FALSE(window()->endAnswerTimer() && window()->endAnswerTimer()->isActive());
@@ -205,27 +210,30 @@ TEST_F(QuizHandsHandlers, EndingAQuiz) {
     EXPECT_EQ(window()->endAnswerTimer()->interval(), 1000);
     EXPECT_TRUE(window()->endAnswerTimer()->isSingleShot());
     window()->onEndAnswerTimeout();
-    EXPECT_EQ(stubs(QStringLiteral("CAnswerMachineManager::endAnswerResult")).size(), 1);
+    EXPECT_EQ(stubs(QStringLiteral("FormAnswerResult::showQuestionEnded")).size(), 1);
 }
 
 TEST_F(QuizHandsHandlers, StudentsQuizNoticesAndPrompts) {
     makeWindow(Role::Student, Lesson::Big, false);
     inject(SignalEventType::PUBLISH_QUESTION_ANSWER, QString(), 0, new QuestionInfo);
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("老师已公布答案")});
-    EXPECT_EQ(placed(QStringLiteral("CAnswerMachineManager::showPublishPanel")),
-              QStringList{"CAnswerMachineManager::showPublishPanel 1 CAulinMainWindow"});
+    EXPECT_EQ(answerWindows(), QStringList{"published"});
+    EXPECT_EQ(stubs(QStringLiteral("CPublishPanel::")),
+              QStringList{"CPublishPanel::showQuestion 1"});
     dropToasts();
+    window()->showAnswerPanel(true, 1);
+    window()->showPanelBar(true, PanelType::PUBLISH_PANEL, QStringLiteral("t"));
     inject(SignalEventType::HIDE_QUESTION_ANSWER, QString(), 0, new CommonQuestionAck);
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("老师已隐藏答案")});
+    EXPECT_TRUE(answerWindows().isEmpty());
+    // Clearing closes the three as well.
+    window()->showAnswerPanel(true, 1);
+    window()->showPublishPanel(true, 1);
+    window()->showPanelBar(true, PanelType::ANSWER_PANEL, QStringLiteral("t"));
+    ASSERT_EQ(answerWindows(), (QStringList{"panel", "published", "bar"}));
     clearCalls();
     inject(SignalEventType::CLEAR_QUESTION);
-    // The answer panel, then the published panel with its bar, then the bar.
-    EXPECT_EQ(stubs(QStringLiteral("CAnswerMachineManager::")),
-              (QStringList{"CAnswerMachineManager::closeAnswerPanel",
-                           "CAnswerMachineManager::closeAnswerPanel",
-                           "CAnswerMachineManager::closePanelBar",
-                           "CAnswerMachineManager::closePublishPanel",
-                           "CAnswerMachineManager::closePanelBar"}));
+    EXPECT_TRUE(answerWindows().isEmpty());
 
     struct Row {
         const char* text;
@@ -249,8 +257,8 @@ TEST_F(QuizHandsHandlers, StudentsQuizNoticesAndPrompts) {
     quiz->category = QStringLiteral("SINGLE");
     inject(SignalEventType::START_QUESTION, QString(), 0, quiz);
     EXPECT_EQ(core()->m_currentQuestion.questionSeq, 12);
-    EXPECT_EQ(placed(QStringLiteral("CAnswerMachineManager::showAnswerPanel")),
-              QStringList{"CAnswerMachineManager::showAnswerPanel 1 CAulinMainWindow"});
+    EXPECT_EQ(answerWindows(), QStringList{"panel"});
+    EXPECT_EQ(stubs(QStringLiteral("CAnswerPanel::")), QStringList{"CAnswerPanel::showQuestion 1"});
     core()->m_currentQuestion.clear();
 }
 

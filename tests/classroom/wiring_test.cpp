@@ -2,9 +2,10 @@
 // student list to the window, and the window's short reactions to them.
 #include "handlertest.h"
 
+#include "canswermachinemanager.h"
 #include "caudioplayerwidget.h"
-#include "cmediaplayermanager.h"
 #include "ccoursewarewidget.h"
+#include "cmediaplayermanager.h"
 #include "core/csocketcontrol.h"
 #include "cpalettewidget.h"
 #include "ctimermanager.h"
@@ -26,6 +27,31 @@ void deliver() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
+
+// Every answer-tool window open over the window, whoever would have it.
+void openAnswerWindows(CAulinMainWindow* w) {
+    CAnswerMachineManager* answers = CAnswerMachineManager::instance();
+    const QRect area = w->globalWindowRect();
+    answers->showQuestionSetting(area, QuestionCategory::SINGLE, w);
+    answers->showAnswerResult(area, AnswerState::ANSWERING, w);
+    answers->showAnswerPanel(area, 1, w);
+    answers->showPublishPanel(area, 1, w);
+    answers->showPanelBar(area, PanelType::ANSWER_PANEL, QStringLiteral("t"), w);
+}
+
+// The answer-tool windows there, the result only while it is on show.
+QStringList answerWindows() {
+    CAnswerMachineManager* answers = CAnswerMachineManager::instance();
+    QStringList out;
+    if (answers->questionSetting()) out << "setting";
+    if (answers->isAnswerResultVisible()) out << "result";
+    if (answers->answerPanel()) out << "panel";
+    if (answers->publishPanel()) out << "published";
+    if (answers->panelBar()) out << "bar";
+    return out;
+}
+
+const QStringList kAllAnswerWindows = {"setting", "result", "panel", "published", "bar"};
 
 }  // namespace
 
@@ -191,16 +217,18 @@ TEST_F(Wiring, QuizAndCompetitiveAnswerButtons) {
         int mode;
         const char* opened;
     };
-    for (const Row& row : {Row{1, "CAnswerMachineManager::showQuestionSetting"},
-                           Row{4, "CAnswerMachineManager::showAnswerResult"}}) {
+    for (const Row& row : {Row{1, "setting"}, Row{4, "result"}}) {
         clearCalls();
         clearTracked();
         palette->setAnswerMode(row.mode);
         emit palette->sigShowFromAnswer();
-        ASSERT_EQ(calls(row.opened).size(), 1) << row.mode;
+        EXPECT_EQ(answerWindows(), QStringList{row.opened}) << row.mode;
         EXPECT_EQ(trackedCount("xw_ls_dtqtj"), 1);
+        CAnswerMachineManager::instance()->closeQuestionSetting();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_TRUE(calls("CAnswerMachineManager::showAnswerResult").first().contains(" 4 "));
+    EXPECT_EQ(calls("FormAnswerResult::setAnswerState"),
+              QStringList{"FormAnswerResult::setAnswerState 4 1"});
 
     clearCalls();
     emit palette->sigShowCompetitiveAnswer();
@@ -246,6 +274,9 @@ TEST_F(Wiring, ExamStateEndsTheQuizAndMutesTheTable) {
                            &CPaletteWidget::sigClassroomExamStatusChanged);
 
     // No exam running: only the state reaches the palette and the group room.
+    window()->show();
+    openAnswerWindows(window());
+    ASSERT_EQ(answerWindows(), kAllAnswerWindows);
     clearCalls();
     const size_t mark = serverMark();
     core->m_currentQuestion.questionSeq = 7;
@@ -254,15 +285,14 @@ TEST_F(Wiring, ExamStateEndsTheQuizAndMutesTheTable) {
     EXPECT_TRUE(called("CGroupRoomManager::requestExamCommittedList"));
     EXPECT_TRUE(called("CBlackBoardManager::closeBlackBoardForExam"));
     EXPECT_EQ(paletteExam.size(), 1);
-    EXPECT_TRUE(calls("CAnswerMachineManager::close").isEmpty());
+    EXPECT_EQ(answerWindows(), kAllAnswerWindows);
     EXPECT_FALSE(muteAll->isChecked());
 
     core->m_classroomExam.status = 1;
     clearCalls();
     emit window()->coursewareWidget()->sigClassroomExamStatusChanged();
-    for (const char* closed : {"closeQuestionSetting", "closeAnswerResult", "closeAnswerPanel",
-                               "closePanelBar", "closePublishPanel"})
-        EXPECT_TRUE(called(QStringLiteral("CAnswerMachineManager::") + closed)) << closed;
+    EXPECT_TRUE(answerWindows().isEmpty());
+    EXPECT_TRUE(CAnswerMachineManager::instance()->answerResult());  // only hidden
     EXPECT_TRUE(called("CPaletteWidget::closeRedPacketsDialog"));
     EXPECT_TRUE(called("CStudentListWidget::onSetAutoOnTableOpen 0"));
     EXPECT_TRUE(muteAll->isChecked());
@@ -280,13 +310,15 @@ TEST_F(Wiring, SelfStudyOpensWithTheQuizEndedClosesWithAReset) {
     QPushButton* muteAll = window()->muteAllMicButton();
 
     CTimerManager::instance()->showTimer(window()->geometry(), window());
+    window()->show();
+    openAnswerWindows(window());
     clearCalls();
     size_t mark = serverMark();
     emit window()->coursewareWidget()->sigSelfStudyRoomStatusChanged(true);
     EXPECT_EQ(CTimerManager::instance()->window(), nullptr);  // closed with the tools
+    EXPECT_TRUE(answerWindows().isEmpty());
     for (const char* line :
-         {"CAnswerMachineManager::closeQuestionSetting", "CAnswerMachineManager::closePublishPanel",
-          "CClassroomExamManager::closeClassroomExam", "CClassroomExamManager::closeExamCorrecting",
+         {"CClassroomExamManager::closeClassroomExam", "CClassroomExamManager::closeExamCorrecting",
           "CClassroomExamManager::closeCorrectingPanel", "CBlackBoardManager::closeBlackBoard",
           "CPaletteWidget::closeRedPacketsDialog",
           "CStudentListWidget::onSetAutoOnTableOpen 0", "CPaletteWidget::setSelfStudying 1",
@@ -297,13 +329,14 @@ TEST_F(Wiring, SelfStudyOpensWithTheQuizEndedClosesWithAReset) {
     EXPECT_TRUE(waitServerEvent("end_question", mark));
 
     muteAll->setChecked(false);
+    openAnswerWindows(window());
     clearCalls();
     mark = serverMark();
     emit window()->coursewareWidget()->sigSelfStudyRoomStatusChanged(false);
     EXPECT_TRUE(called("CGroupRoomManager::clearStudyModuleStatus"));
     EXPECT_TRUE(called("CPaletteWidget::setSelfStudying 0"));
     EXPECT_TRUE(called("CPaletteWidget::setResourceLibraryEnabled 1"));
-    EXPECT_TRUE(calls("CAnswerMachineManager::").isEmpty());
+    EXPECT_EQ(answerWindows(), kAllAnswerWindows);
     EXPECT_TRUE(calls("CClassroomExamManager::").isEmpty());
     EXPECT_FALSE(muteAll->isChecked());
     EXPECT_EQ(buttons.size(), 2);

@@ -298,8 +298,8 @@ TEST_F(DemoLessonStudentXvfb, TheLessonsStepsReachTheClassroom) {
     const int init = afterStart.indexOf("init_connect");
     EXPECT_GE(init, 0);
     EXPECT_GT(afterStart.indexOf("current_whiteboard_data", init), init);
-    // The quiz reached the answer panel's stand-in and was tracked.
-    EXPECT_TRUE(clientLogHas(r, "CAnswerMachineManager::showAnswerPanel"));
+    // The quiz reached the answer panel (a shell until it lands) and was tracked.
+    EXPECT_TRUE(clientLogHas(r, "stub CAnswerPanel::showQuestion(1)"));
     EXPECT_TRUE(tracked(r, "pptastart"));
     // The red packet was queued, grabbed, and its coins shown.
     EXPECT_TRUE(tracked(r, "rrrdp"));

@@ -1,5 +1,5 @@
-// The few behaviours the stand-ins promise the classroom: the click limiter,
-// the tool button's tip and running colour, the student list's records, the
+// The few behaviours the stand-ins promise the classroom: the tool button's
+// tip and running colour, the student list's records, the
 // stage requests across threads, the red-packet dialog, the gift
 // buttons, the answer-form dot, the PK phase queries and the kept room state
 // (its in-room flag mirrored into the session).
@@ -14,7 +14,6 @@
 #include "cgrouproommanager.h"
 #include "chandsuptoolwidget.h"
 #include "cktvoobscontrol.h"
-#include "climitdclickpushbutton.h"
 #include "crealtimevoicewidget.h"
 #include "credpacketsdialog.h"
 #include "cstudentlistwidget.h"
@@ -29,7 +28,6 @@
 #include "tablemiccontroller.h"
 #include "widgettest.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMutex>
 #include <QPointer>
@@ -63,25 +61,6 @@ protected:
 };
 
 }  // namespace
-
-// The one real-time case: a click disables the button for its 1000 ms.
-TEST_F(StandinBehaviour, ClickLimiterDisablesUntilItsTimer) {
-    QPushButton button;
-    CLimitDClickPushButton::install(&button, 1000);
-    CLimitDClickPushButton::install(nullptr, 1000);  // nothing to attach to
-    QSignalSpy clicks(&button, &QPushButton::clicked);
-    QElapsedTimer clock;
-    clock.start();
-    button.click();
-    EXPECT_FALSE(button.isEnabled());
-    button.click();  // meanwhile: nothing happens
-    EXPECT_EQ(clicks.size(), 1);
-    ASSERT_TRUE(KtVoTest::waitFor([&] { return button.isEnabled(); }, 5000));
-    EXPECT_GE(clock.elapsed(), 950);
-    button.click();
-    EXPECT_EQ(clicks.size(), 2);
-    EXPECT_FALSE(button.isEnabled());
-}
 
 TEST_F(StandinBehaviour, ToolButtonTipOnlyWhileDisabledWithATip) {
     struct Row {

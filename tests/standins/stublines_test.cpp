@@ -4,7 +4,7 @@
 
 #include "answerformbtn.h"
 #include "aulinstudyroomwindow.h"
-#include "canswermachinemanager.h"
+#include "canswerpanel.h"
 #include "canswerrankmanager.h"
 #include "cblackboardmanager.h"
 #include "ccamerahoverpraisearrowwidget.h"
@@ -21,6 +21,8 @@
 #include "cktvoobscontrol.h"
 #include "cobspushcontrol.h"
 #include "cpalettewidget.h"
+#include "cpanelbar.h"
+#include "cpublishpanel.h"
 #include "crandomselectionmanager.h"
 #include "crealtimevoicewidget.h"
 #include "credpacketsdialog.h"
@@ -38,6 +40,7 @@
 #include "cvideopkmanager.h"
 #include "cwonderfulmoment.h"
 #include "devicecheckforms.h"
+#include "formanswerresult.h"
 #include "formhelpcenter.h"
 #include "formworkorderchat.h"
 #include "progressboard.h"
@@ -96,34 +99,31 @@ TEST_F(StubLines, RecordedLessonRoomWindow) {
     CAulinStudyRoomWindow room;
     Rows r;
     r.add(line("CAulinStudyRoomWindow", "lowerToolWindows"), [&] { room.lowerToolWindows(); });
+    r.add(line("CAulinStudyRoomWindow", "onAnswerStart"), [&] { room.onAnswerStart(); });
+    r.add(line("CAulinStudyRoomWindow", "onAnswerEnd"), [&] { room.onAnswerEnd(); });
     r.run();
 }
 
 TEST_F(StubLines, Quizzes) {
-    CAnswerMachineManager* a = CAnswerMachineManager::instance();
+    // The answer tool's windows the manager makes, until their areas fill them.
+    FormAnswerResult result(&m_parent);
+    CAnswerPanel panel(&m_parent);
+    CPublishPanel published(&m_parent);
+    CPanelBar bar(&m_parent);
     Rows r;
-    r.add(line("CAnswerMachineManager", "showQuestionSetting", "1,2 3x4, 1, QWidget"),
-          [&] { a->showQuestionSetting(kRect, QuestionCategory::COMPOUND, &m_parent); });
-    r.add(line("CAnswerMachineManager", "showAnswerResult", "1,2 3x4, 2, null"),
-          [&] { a->showAnswerResult(kRect, AnswerState::ANSWERING, nullptr); });
-    r.add(line("CAnswerMachineManager", "showAnswerPanel", "1,2 3x4, 3, QWidget"),
-          [&] { a->showAnswerPanel(kRect, 3, &m_parent); });
-    r.add(line("CAnswerMachineManager", "showPublishPanel", "1,2 3x4, 0, QWidget"),
-          [&] { a->showPublishPanel(kRect, 0, &m_parent); });
-    r.add(line("CAnswerMachineManager", "showPanelBar", "1,2 3x4, -1, Title, QWidget"),
-          [&] { a->showPanelBar(kRect, PanelType::NO_PANEL, "Title", &m_parent); });
-    for (auto [name, fn] : std::vector<std::pair<const char*, void (CAnswerMachineManager::*)()>>{
-             {"closeQuestionSetting", &CAnswerMachineManager::closeQuestionSetting},
-             {"closeAnswerResult", &CAnswerMachineManager::closeAnswerResult},
-             {"releaseAnswerResult", &CAnswerMachineManager::releaseAnswerResult},
-             {"endAnswerResult", &CAnswerMachineManager::endAnswerResult},
-             {"closeAnswerPanel", &CAnswerMachineManager::closeAnswerPanel},
-             {"saveAnswerPanelDraft", &CAnswerMachineManager::saveAnswerPanelDraft},
-             {"closePublishPanel", &CAnswerMachineManager::closePublishPanel},
-             {"closePanelBar", &CAnswerMachineManager::closePanelBar}}) {
-        auto member = fn;
-        r.add(line("CAnswerMachineManager", name), [a, member] { (a->*member)(); });
-    }
+    r.add(line("FormAnswerResult", "prepareQuestion"), [&] { result.prepareQuestion(); });
+    r.add(line("FormAnswerResult", "setAnswerState", "5, 1"),
+          [&] { result.setAnswerState(AnswerState::PUBLISHED, true); });
+    r.add(line("FormAnswerResult", "showQuestionEnded"), [&] { result.showQuestionEnded(); });
+    r.add(line("FormAnswerResult", "setTimingPaused", "1"), [&] { result.setTimingPaused(true); });
+    r.add(line("FormAnswerResult", "setAnotherQuestionEnabled", "0"),
+          [&] { result.setAnotherQuestionEnabled(false); });
+    r.add(line("CAnswerPanel", "showQuestion", "3"), [&] { panel.showQuestion(3); });
+    r.add(line("CAnswerPanel", "saveDraft"), [&] { panel.saveDraft(); });
+    r.add(line("CPublishPanel", "showQuestion", "2"), [&] { published.showQuestion(2); });
+    r.add(line("CPanelBar", "setPanelState", "-1"),
+          [&] { bar.setPanelState(PanelType::NO_PANEL); });
+    r.add(line("CPanelBar", "setTitle", "Title"), [&] { bar.setTitle("Title"); });
 
     CCompetitiveAnswerManager* c = CCompetitiveAnswerManager::instance();
     r.add(line("CCompetitiveAnswerManager", "showCompetitiveAnswer", "1, null, 1,2 3x4, QWidget"),
@@ -477,10 +477,14 @@ TEST_F(StubLines, BoardAndScreenshot) {
     r.add(line(k, "setGroupRoomConnecting", "1"), [&] { palette.setGroupRoomConnecting(true); });
     r.add(line(k, "updateCurrentCourseware", "1, c7"),
           [&] { palette.updateCurrentCourseware(1, "c7"); });
-    r.add(line(k, "setAnswerMode", "1"), [&] { palette.setAnswerMode(1); });
+    // No question yet: the answer mode opens the setting; then it follows
+    // the answer state.
     r.add("", [&] { EXPECT_EQ(palette.answerMode(), 1); });
+    r.add(line(k, "setAnswerMode", "4"), [&] { palette.setAnswerMode(4); });
+    r.add("", [&] { EXPECT_EQ(palette.answerMode(), 4); });
     r.add(line(k, "onFormAnswerStatusChanged", "2"),
           [&] { palette.onFormAnswerStatusChanged("2"); });
+    r.add("", [&] { EXPECT_EQ(palette.answerMode(), 2); });
     r.add(line(k, "onOrxPageNumUpdate", "12"), [&] { palette.onOrxPageNumUpdate(12); });
     r.add(line(k, "onCoursePageChanged", "3"), [&] { palette.onCoursePageChanged(3); });
     for (auto [name, fn] : std::vector<std::pair<const char*, void (CPaletteWidget::*)()>>{

@@ -15,3 +15,11 @@ CAulinStudyRoomWindow::~CAulinStudyRoomWindow() {
 void CAulinStudyRoomWindow::lowerToolWindows() {
     StandinCalls::stub("CAulinStudyRoomWindow", "lowerToolWindows");
 }
+
+void CAulinStudyRoomWindow::onAnswerStart() {
+    StandinCalls::stub("CAulinStudyRoomWindow", "onAnswerStart");
+}
+
+void CAulinStudyRoomWindow::onAnswerEnd() {
+    StandinCalls::stub("CAulinStudyRoomWindow", "onAnswerEnd");
+}

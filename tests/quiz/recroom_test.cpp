@@ -1,0 +1,168 @@
+// The answer tool in a recorded-lesson room: no kind row, a start that stays
+// in the room, and the recording second the manager keeps for the room.
+#include "quiztest.h"
+
+#include "aulinstudyroomwindow.h"
+#include "canswermachinemanager.h"
+#include "formanswerresult.h"
+#include "formquestionsetting.h"
+#include "formsinglequestion.h"
+#include "increasedecreasebutton.h"
+#include "session/ktvocore.h"
+#include "standincalls.h"
+#include "switchbutton.h"
+#include "uifeatures.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <memory>
+
+using namespace QuizTest;
+
+namespace {
+
+class QuizRecRoom : public QuizFixture {
+protected:
+    // The teacher's session turned into a recorded-lesson room, with the
+    // room's window (the session's main window while it lives); with
+    // `connected` a live classroom window keeps the session to the server
+    // open beside it (and handles the hub's requests too).
+    CAulinStudyRoomWindow* enterRoom(bool rec = true, bool connected = false) {
+        if (connected) teacherWindow();
+        setRoom(rec);
+        m_room = std::make_unique<CAulinStudyRoomWindow>();
+        m_room->show();
+        return m_room.get();
+    }
+    static void setRoom(bool rec) {
+        CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+        course.courseMark = rec ? 4 : 2;
+        course.grindingScenario = rec ? 4 : 0;
+        ASSERT_EQ(CKtVoCore::instance()->isRECRoom(), rec);
+    }
+    void showSetting() {
+        manager()->showQuestionSetting(QRect(m_room->mapToGlobal(QPoint(0, 0)), m_room->size()),
+                                       QuestionCategory::SINGLE, m_room.get());
+    }
+    void showResult() {
+        manager()->showAnswerResult(QRect(m_room->mapToGlobal(QPoint(0, 0)), m_room->size()),
+                                    AnswerState::ANSWERING, m_room.get());
+    }
+    void TearDown() override {
+        // The room goes before the fixture deletes every window left.
+        m_room.reset();
+        flush();
+        QuizFixture::TearDown();
+    }
+    std::unique_ptr<CAulinStudyRoomWindow> m_room;
+};
+
+}  // namespace
+
+TEST_F(QuizRecRoom, TheStartStaysInTheRoom) {
+    CAulinStudyRoomWindow* room = enterRoom(true, true);
+    showSetting();
+    QPointer<FormQuestionSetting> form = setting();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->kindSwitch(), nullptr);
+    EXPECT_EQ(form->stepper(), nullptr);
+    EXPECT_TRUE(form->findChildren<CSwitchButton*>().isEmpty());
+    EXPECT_TRUE(form->findChildren<CIncreaseDecreaseButton*>().isEmpty());
+    // The compound page still comes when asked; setMode skips the missing row.
+    manager()->showQuestionSetting(room->geometry(), QuestionCategory::COMPOUND, room);
+    EXPECT_EQ(form->currentPage(), 1);
+    manager()->showQuestionSetting(room->geometry(), QuestionCategory::SINGLE, room);
+
+    markSingle(form->singlePage(), "A");
+    const size_t mark = serverMark();
+    StandinCalls::clear();
+    form->startButton()->click();
+    EXPECT_EQ(StandinCalls::all(), QStringList{"CAulinStudyRoomWindow::onAnswerStart"});
+    EXPECT_EQ(CKtVoCore::instance()->m_currentQuestion.category, QStringLiteral("SINGLE"));
+    EXPECT_EQ(CKtVoCore::instance()->m_currentQuestion.questions.size(), 1);
+    pump(KtVoTest::scaledMs(200));
+    EXPECT_TRUE(startRequests(mark).isEmpty());
+
+    // The room's second is kept and the window hands over as on a number.
+    Uifeatures* hub = Uifeatures::instance();
+    QSignalSpy states(hub, &Uifeatures::sigUpdateAnswerState);
+    QSignalSpy results(hub, &Uifeatures::sigShowAnswerResult);
+    manager()->startRecAnswer(37);
+    EXPECT_EQ(manager()->getRecAnswerStartTime(), 37);
+    EXPECT_EQ(CKtVoCore::instance()->m_currentQuestion.questionSeq, 1);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(states.size(), 1);
+    EXPECT_EQ(states.at(0).at(0).value<AnswerState>(), AnswerState::ANSWERING);
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results.at(0).at(1).value<AnswerState>(), AnswerState::ANSWERING);
+}
+
+TEST_F(QuizRecRoom, TheRecordingSecondAndTheResultWindow) {
+    enterRoom();
+    // No setting window: nothing is stored.
+    manager()->startRecAnswer(12);
+    EXPECT_EQ(manager()->getRecAnswerStartTime(), 0);
+    showSetting();
+    manager()->startRecAnswer(37);
+    ASSERT_EQ(manager()->getRecAnswerStartTime(), 37);
+    // No result window: the second stays, nothing is asked.
+    StandinCalls::clear();
+    manager()->endRecAnswer();
+    manager()->pauseRecAnswerTiming(true);
+    manager()->setRecAnswerEnabled(false);
+    EXPECT_EQ(manager()->getRecAnswerStartTime(), 37);
+    EXPECT_TRUE(StandinCalls::all().isEmpty());
+
+    // The result window's end reaches the room by name; the rest is forwarded.
+    showResult();
+    ASSERT_TRUE(manager()->answerResult());
+    StandinCalls::clear();
+    emit manager()->answerResult()->sigAnswerEnd();
+    manager()->pauseRecAnswerTiming(true);
+    manager()->setRecAnswerEnabled(false);
+    manager()->endRecAnswer();
+    EXPECT_EQ(StandinCalls::all(), (QStringList{"CAulinStudyRoomWindow::onAnswerEnd",
+                                                "FormAnswerResult::setTimingPaused 1",
+                                                "FormAnswerResult::setAnotherQuestionEnabled 0",
+                                                "FormAnswerResult::showQuestionEnded"}));
+    EXPECT_EQ(manager()->getRecAnswerStartTime(), 0);
+
+    // Outside the room the room's operations do nothing.
+    manager()->startRecAnswer(50);
+    ASSERT_EQ(manager()->getRecAnswerStartTime(), 50);
+    setRoom(false);
+    StandinCalls::clear();
+    manager()->startRecAnswer(60);
+    manager()->pauseRecAnswerTiming(false);
+    manager()->setRecAnswerEnabled(true);
+    manager()->endRecAnswer();
+    EXPECT_TRUE(StandinCalls::all().isEmpty());
+    EXPECT_EQ(manager()->getRecAnswerStartTime(), 50);
+
+    // Clearing works in any room: the result goes, the setting closes.
+    QPointer<FormAnswerResult> result = manager()->answerResult();
+    QPointer<FormQuestionSetting> form = setting();
+    ASSERT_TRUE(result && form);
+    manager()->clearRecAnswer();
+    EXPECT_EQ(manager()->getRecAnswerStartTime(), 0);
+    EXPECT_EQ(manager()->answerResult(), nullptr);
+    EXPECT_EQ(setting(), nullptr);
+    flush();
+    EXPECT_TRUE(result.isNull());
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(QuizRecRoom, ALiveRoomConnectsNothingByName) {
+    enterRoom(false);
+    StandinCalls::clear();
+    showSetting();
+    showResult();
+    emit setting()->sigStartAnswer();
+    emit manager()->answerResult()->sigAnswerEnd();
+    EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CAulinStudyRoomWindow")).isEmpty());
+    // A live room's setting window has its kind row.
+    EXPECT_NE(setting()->kindSwitch(), nullptr);
+}
