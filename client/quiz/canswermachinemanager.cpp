@@ -64,6 +64,25 @@ bool ownerIsStudyRoom(QObject* owner) {
     return CKtVoCore::instance()->isRECRoom() && owner && owner->inherits("CAulinStudyRoomWindow");
 }
 
+// A new window of the answer tool over its owner, with its drag strip.
+template <typename T>
+CAnswerMachineManager::Window<T>* makeWindow(QObject* owner, int strip) {
+    auto* window = new CAnswerMachineManager::Window<T>(ownerWidget(owner));
+    window->setMoveAreaHeight(strip);
+    return window;
+}
+
+// A student's panel in its band, as high as the panel, 30 px above the
+// area's bottom: centred in it, at its top; the window moves with the band.
+template <typename W>
+void showInBand(W* panel, const QRect& area) {
+    const QRect band(area.x(), area.y() + area.height() - panel->height() - kPanelLift,
+                     area.width(), panel->height());
+    panel->setLimitRect(band, true);
+    moveToGlobal(panel, QPoint(band.x() + (band.width() - panel->width()) / 2, band.y()));
+    panel->show();
+}
+
 QString placeText(const QWidget* w) {
     const QPoint at = globalTopLeft(w);
     return QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
@@ -87,10 +106,10 @@ CAnswerMachineManager* CAnswerMachineManager::instance() {
 void CAnswerMachineManager::showQuestionSetting(const QRect& area, const QuestionCategory& mode,
                                                 QObject* owner) {
     if (!m_questionSetting) {
-        auto* window = new Window<FormQuestionSetting>(ownerWidget(owner));
-        m_questionSetting = window;
         // An AI lesson's tutor follows the recorded teacher: the window stays put.
-        window->setMoveAreaHeight(CKtVoCore::instance()->isAILessonTutor() ? 0 : kTeacherStrip);
+        auto* window = makeWindow<FormQuestionSetting>(
+            owner, CKtVoCore::instance()->isAILessonTutor() ? 0 : kTeacherStrip);
+        m_questionSetting = window;
         centreIn(window, area);
         if (ownerIsStudyRoom(owner))
             QObject::connect(window, SIGNAL(sigStartAnswer()), owner, SLOT(onAnswerStart()));
@@ -125,9 +144,8 @@ void CAnswerMachineManager::lowerQuestionSetting() {
 void CAnswerMachineManager::showAnswerResult(const QRect& area, const AnswerState& state,
                                              QObject* owner) {
     if (!m_answerResult) {
-        auto* window = new Window<FormAnswerResult>(ownerWidget(owner));
+        auto* window = makeWindow<FormAnswerResult>(owner, kTeacherStrip);
         m_answerResult = window;
-        window->setMoveAreaHeight(kTeacherStrip);
         centreIn(window, area);
         if (ownerIsStudyRoom(owner))
             QObject::connect(window, SIGNAL(sigAnswerEnd()), owner, SLOT(onAnswerEnd()));
@@ -166,20 +184,11 @@ void CAnswerMachineManager::lowerAnswerResult() {
 // ---- Answer panel
 
 void CAnswerMachineManager::showAnswerPanel(const QRect& area, int questionIndex, QObject* owner) {
-    if (!m_answerPanel) {
-        auto* window = new Window<CAnswerPanel>(ownerWidget(owner));
-        m_answerPanel = window;
-        window->setMoveAreaHeight(0);
-    }
+    if (!m_answerPanel) m_answerPanel = makeWindow<CAnswerPanel>(owner, 0);
     if (!m_answerPanel) return;
     // The panel may change its width for the question: placed afterwards.
     m_answerPanel->showQuestion(questionIndex < 1 ? 1 : questionIndex);
-    const QRect band(area.x(), area.y() + area.height() - m_answerPanel->height() - kPanelLift,
-                     area.width(), m_answerPanel->height());
-    m_answerPanel->setLimitRect(band, true);
-    moveToGlobal(m_answerPanel,
-                 QPoint(band.x() + (band.width() - m_answerPanel->width()) / 2, band.y()));
-    m_answerPanel->show();
+    showInBand(m_answerPanel.data(), area);
 }
 
 void CAnswerMachineManager::recenterAnswerPanel() {
@@ -211,19 +220,10 @@ void CAnswerMachineManager::lowerAnswerPanel() {
 // ---- Published-answer panel
 
 void CAnswerMachineManager::showPublishPanel(const QRect& area, int questionIndex, QObject* owner) {
-    if (!m_publishPanel) {
-        auto* window = new Window<CPublishPanel>(ownerWidget(owner));
-        m_publishPanel = window;
-        window->setMoveAreaHeight(0);
-    }
+    if (!m_publishPanel) m_publishPanel = makeWindow<CPublishPanel>(owner, 0);
     if (!m_publishPanel) return;
     m_publishPanel->showQuestion(questionIndex < 1 ? 1 : questionIndex);
-    const QRect band(area.x(), area.y() + area.height() - m_publishPanel->height() - kPanelLift,
-                     area.width(), m_publishPanel->height());
-    m_publishPanel->setLimitRect(band, true);
-    moveToGlobal(m_publishPanel,
-                 QPoint(band.x() + (band.width() - m_publishPanel->width()) / 2, band.y()));
-    m_publishPanel->show();
+    showInBand(m_publishPanel.data(), area);
 }
 
 void CAnswerMachineManager::closePublishPanel() {
@@ -242,11 +242,7 @@ void CAnswerMachineManager::lowerPublishPanel() {
 
 void CAnswerMachineManager::showPanelBar(const QRect& area, const PanelType& state,
                                          const QString& title, QObject* owner) {
-    if (!m_panelBar) {
-        auto* window = new Window<CPanelBar>(ownerWidget(owner));
-        m_panelBar = window;
-        window->setMoveAreaHeight(0);
-    }
+    if (!m_panelBar) m_panelBar = makeWindow<CPanelBar>(owner, 0);
     if (!m_panelBar) return;
     m_panelBar->setPanelState(state);
     m_panelBar->setTitle(title);
