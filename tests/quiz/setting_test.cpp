@@ -5,6 +5,8 @@
 
 #include "canswermachinemanager.h"
 #include "cpalettewidget.h"
+#include "ctipsbutton.h"
+#include "ctoolpanel.h"
 #include "formanswerresult.h"
 #include "formcompoundquestion.h"
 #include "formquestionsetting.h"
@@ -275,4 +277,37 @@ TEST_F(QuizSetting, NothingMarkedIsRefusedBeforeTheServer) {
     pump(KtVoTest::scaledMs(200));
     EXPECT_TRUE(form);
     EXPECT_TRUE(startRequests(mark).isEmpty());
+}
+
+// What the teacher of the demo does: the board's tool bar button, the tool
+// panel's answer tool, and the setting window opens at its logged place.
+TEST_F(QuizSetting, TheToolBarOpensTheSettingAtItsLoggedPlace) {
+    beforeWindow = [] {
+        CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+        course.progress = QStringLiteral("IN_LESSON");
+        course.realmStage = QStringLiteral("LESSON_STARTED");
+    };
+    CAulinMainWindow* w = teacherWindow(false);
+    CPaletteWidget* palette = w->paletteWidget();
+    ASSERT_TRUE(palette && palette->toolBarButton());
+    palette->setVisible(true);
+    KtVoTest::LogCapture log;
+    palette->toolBarButton()->click();
+    CToolPanel* tools = palette->toolPanel();
+    ASSERT_TRUE(tools && tools->isVisible());
+    emit palette->sigUpdateBtStatus();
+    CTipsButton* answer = tools->button(CToolPanel::AnswerTool);
+    ASSERT_TRUE(answer && answer->isEnabled());
+    answer->click();
+    ASSERT_TRUE(setting());
+    EXPECT_TRUE(setting()->isVisible());
+    EXPECT_EQ(setting()->currentPage(), 0);
+    const QPoint at = globalPos(setting());
+    EXPECT_EQ(log.count(QStringLiteral("question setting shown at %1,%2 %3x%4")
+                            .arg(at.x())
+                            .arg(at.y())
+                            .arg(setting()->width())
+                            .arg(setting()->height())),
+              1)
+        << log.text().toStdString();
 }
