@@ -45,6 +45,7 @@ bool readEntry(const QString& procPidDir, qint64 pid, Entry* entry) {
     if (!readRealUid(procPidDir, &e.uid)) return false;
     e.name = readProcessName(procPidDir);
     if (e.name.isEmpty()) return false;
+    e.path = readProcessPath(procPidDir);
     *entry = e;
     return true;
 }
@@ -55,13 +56,17 @@ QString procDir(qint64 pid) {
 
 }  // namespace
 
-QString readProcessName(const QString& procPidDir) {
+QString readProcessPath(const QString& procPidDir) {
     QString target = QFile::symLinkTarget(procPidDir + QStringLiteral("/exe"));
-    if (!target.isEmpty()) {
-        const QLatin1String deleted(" (deleted)");
-        if (target.endsWith(deleted)) target.chop(deleted.size());
-        return QFileInfo(target).fileName();
-    }
+    // A program replaced on disk while it runs (a rebuild, an update).
+    const QLatin1String deleted(" (deleted)");
+    if (target.endsWith(deleted)) target.chop(deleted.size());
+    return target;
+}
+
+QString readProcessName(const QString& procPidDir) {
+    const QString target = readProcessPath(procPidDir);
+    if (!target.isEmpty()) return QFileInfo(target).fileName();
     // Another user's process (no right to follow "exe") or a kernel thread.
     const QByteArray cmdline = readAllOf(procPidDir + QStringLiteral("/cmdline"));
     const QByteArray first = cmdline.left(cmdline.indexOf('\0'));
@@ -96,7 +101,7 @@ bool terminate(const Entry& expected) {
     Entry now;
     bool delivered = false;
     if (readEntry(procDir(expected.pid), expected.pid, &now) && now.uid == expected.uid &&
-        now.name == expected.name)
+        now.name == expected.name && (expected.path.isEmpty() || now.path == expected.path))
         delivered = ::pidfd_send_signal(fd, SIGKILL, nullptr, 0) == 0;
     ::close(fd);
     return delivered;
@@ -118,8 +123,9 @@ QString currentExecutableName() {
 
 QString programFileName(const QString& baseName) { return baseName; }
 
-bool startDetached(const QString& program, const QStringList& args, const QString& workDir) {
-    return QProcess::startDetached(program, args, workDir);
+bool startDetached(const QString& program, const QStringList& args, const QString& workDir,
+                   qint64* pid) {
+    return QProcess::startDetached(program, args, workDir, pid);
 }
 
 bool makeRunnable(const QString& path) {

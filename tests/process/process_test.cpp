@@ -49,6 +49,8 @@ TEST(ProcessTable, ShowsOwnProcessAndCopiesByTheirFileName) {
     ASSERT_TRUE(listed(p->processId(), &child));
     EXPECT_EQ(child.name, copies.name());  // the full name, not the 15-character "comm"
     EXPECT_GT(copies.name().size(), 15);
+    EXPECT_EQ(child.path, QFileInfo(copies.path()).canonicalFilePath());
+    EXPECT_EQ(self.path, QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
 }
 
 TEST(ProcessTable, NameFallsBackToCommandLineAndComm) {
@@ -77,7 +79,14 @@ TEST(ProcessTable, NameFallsBackToCommandLineAndComm) {
             f.write(r.comm);
         }
         EXPECT_EQ(Process::readProcessName(dir), QString::fromUtf8(r.name)) << r.what;
+        EXPECT_TRUE(Process::readProcessPath(dir).isEmpty()) << r.what;
     }
+    // A program replaced on disk while it runs keeps its path.
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/opt/ktvo/KtVoRecord (deleted)"), dir + "/exe"));
+    EXPECT_EQ(Process::readProcessPath(dir), QStringLiteral("/opt/ktvo/KtVoRecord"));
+    EXPECT_EQ(Process::readProcessName(dir), QStringLiteral("KtVoRecord"));
 }
 
 TEST(ProcessEnd, EndsTheListedCopyOnly) {
@@ -97,6 +106,9 @@ TEST(ProcessEnd, EndsTheListedCopyOnly) {
     Process::Entry otherUser = entry;
     otherUser.uid += 1;
     EXPECT_FALSE(Process::terminate(otherUser));
+    Process::Entry otherFolder = entry;
+    otherFolder.path = QStringLiteral("/elsewhere/") + entry.name;
+    EXPECT_FALSE(Process::terminate(otherFolder));
     EXPECT_EQ(target->state(), QProcess::Running);
 
     EXPECT_TRUE(Process::terminate(entry));
@@ -109,11 +121,14 @@ TEST(ProcessEnd, EndsTheListedCopyOnly) {
 }
 
 TEST_F(FakeTable, ListsTheTableAndRecordsEnds) {
-    const QList<Process::Entry> table = {{10, 1000, QStringLiteral("a")}, {11, 0, QStringLiteral("b")}};
+    const QList<Process::Entry> table = {{10, 1000, QStringLiteral("a")},
+                                         {11, 0, QStringLiteral("b"), QStringLiteral("/opt/b")}};
     Process::setProcessTableOverride(&table);
     const QList<Process::Entry> seen = Process::list();
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen.at(1).name, QStringLiteral("b"));
+    EXPECT_EQ(seen.at(1).path, QStringLiteral("/opt/b"));
+    EXPECT_TRUE(seen.at(0).path.isEmpty());
     EXPECT_TRUE(Process::terminate(table.at(0)));
     EXPECT_EQ(Process::fakeTerminations(), QList<qint64>{10});
 }
