@@ -62,10 +62,10 @@ CKtMessageBox* CAulinMainWindow::updateBox() const {
 
 void CAulinMainWindow::onReceivedOBSMessage(const KtVoOBSMessage& message) {
     // 17 is the microphone level, many times a second.
-    if (message.type != 17) qInfo() << "received obs message:" << message.type << message.text;
+    if (message.type != 17) qInfo() << "received obs message:" << message.type << message.text1;
     switch (message.type) {
         case 1:
-            handleRecorderResult(message.success, message.type, message.requestType, message.text);
+            handleRecorderResult(message.success, message.type, message.requestType, message.text1);
             break;
         case 2:
         case 3:
@@ -93,7 +93,7 @@ void CAulinMainWindow::onReceivedOBSMessage(const KtVoOBSMessage& message) {
             break;
         case 23: {
             qInfo() << "received obs message:   Type_OpenCompatibility" << message.type
-                    << message.text;
+                    << message.text1;
             QSettings settings(CKtVoCore::instance()->getUserInfoFilePath(), QSettings::IniFormat);
             settings.setValue(QStringLiteral("record/compatibility"), 1);
             settings.sync();

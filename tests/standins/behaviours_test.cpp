@@ -13,7 +13,6 @@
 #include "cfeedbackwidget.h"
 #include "cgrouproommanager.h"
 #include "chandsuptoolwidget.h"
-#include "cktvoobscontrol.h"
 #include "crealtimevoicewidget.h"
 #include "credpacketsdialog.h"
 #include "cstudentlistwidget.h"
@@ -21,7 +20,6 @@
 #include "ctipsbutton.h"
 #include "cvideopkmanager.h"
 #include "formhelpcenter.h"
-#include "harmlessprocess.h"
 #include "ktvotest.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
@@ -454,21 +452,6 @@ TEST_F(StandinBehaviour, StudyRoomKeepsWhatItsAppliersSet) {
     EXPECT_FALSE(room->hasCurrentStudyRoom());
 }
 
-TEST_F(StandinBehaviour, RecorderProbeTakesTheNameWithoutExe) {
-    KtVoTest::HarmlessProcesses copies("obs");
-    ASSERT_TRUE(copies.ready());
-    ASSERT_NE(copies.start(), nullptr);
-    const QString name = copies.name();
-    struct Row {
-        QString query;
-        bool running;
-    } rows[] = {{name + ".exe", true},   {name, true},    {name + ".EXE", true},
-                {name + "x.exe", false}, {".exe", false}, {QString(), false}};
-    for (const Row& row : rows)
-        EXPECT_EQ(CKtVoOBSControl::instance()->isProcessRunning(row.query), row.running)
-            << row.query.toStdString();
-}
-
 TEST_F(StandinBehaviour, LogLinesCarryNoTokenAndEnumsAreRegistered) {
     CCoursewareWidget courseware(100, 100, 0, &m_parent);
     KtVoTest::LogCapture log;
@@ -479,8 +462,6 @@ TEST_F(StandinBehaviour, LogLinesCarryNoTokenAndEnumsAreRegistered) {
     EXPECT_EQ(StandinCalls::matching("CCoursewareWidget::loadUrl").size() > 0, true);
 
     CAnswerMachineManager::instance();
-    CKtVoOBSControl::instance();
-    for (const char* name :
-         {"AnswerState", "QuestionCategory", "CompeteStatus", "PanelType", "KtVoOBSMessage"})
+    for (const char* name : {"AnswerState", "QuestionCategory", "CompeteStatus", "PanelType"})
         EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
 }

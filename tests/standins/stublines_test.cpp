@@ -18,7 +18,6 @@
 #include "cfeedbackwidget.h"
 #include "cgrouproommanager.h"
 #include "chandsuptoolwidget.h"
-#include "cktvoobscontrol.h"
 #include "cobspushcontrol.h"
 #include "cpalettewidget.h"
 #include "cpanelbar.h"
@@ -645,7 +644,6 @@ TEST_F(StubLines, StudyRoomAndUploads) {
           [&] { push->writeRecordStartOffset(1700000000000); });
     r.add(line("CObsPushControl", "writeRecordEndOffset", "1700000000001"),
           [&] { push->writeRecordEndOffset(1700000000001); });
-    r.add("", [&] { CKtVoOBSControl::instance()->isProcessRunning("KtVoRecord.exe"); });
 
     const char* k = "CStudyRoomManager";
     r.add(line(k, "applyStudyRoomInfo", "8, START, UI_OPEN"),

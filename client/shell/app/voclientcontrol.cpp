@@ -4,6 +4,7 @@
 #include "api/ktnetworkrequest.h"
 #include "cktagoracontrol.h"
 #include "classroomwindows.h"
+#include "cktvoobscontrol.h"
 #include "clientupdate.h"
 #include "cuploadermanager.h"
 #include "devicecheckforms.h"
@@ -13,7 +14,7 @@
 #include "log/ktlog.h"
 #include "log/voclientcore.h"
 #include "net/networkdetection.h"
-#include "processfunctions.h"
+#include "obsprocessfunctions.h"
 #include "session/ktvocore.h"
 #include "trackreporter.h"
 #include "voclientglobal.h"
@@ -79,10 +80,9 @@ ControlServices ControlServices::defaults() {
     s.stopNetworkDetection = [] { CNetworkDetection::instance()->stopDetection(); };
     s.connectTablets = [] { CTabletManager::instance()->connectTablets(); };
     s.closeTablets = [] { CTabletManager::instance()->closeTablets(); };
-    s.isProgramRunning = [](const QString& name) { return isProcessRunning(name); };
-    // The recorder link of the study room is not part of this client yet:
-    // nothing to send the quit message through.
-    s.quitRecorder = [] { qWarning() << "recorder still running; no recorder link to end it"; };
+    // Only a program of ours in the program folder counts (another install's does not).
+    s.isProgramRunning = [](const QString& name) { return isExeRunning(name); };
+    s.quitRecorder = [] { CKtVoOBSControl::instance()->simpleSendQuitOBSEvent(); };
     s.quitMediaBridge = [] { CKtAgoraControl::instance()->quit(); };
     s.releaseImageUploads = [] { CAliOSSUploadManager::instance()->release(); };
     s.quitCrashService = [] { VoClientCore::quitCrashService(); };
@@ -140,7 +140,8 @@ CVoClientControl::CVoClientControl(bool enterDirectly) : m_enterDirectly(enterDi
     request->getAppConfig();
 
     VoClientGlobal::clearDir(VoClientGlobal::grabWindowDir());
-    if (core->isTeacherClient() && m_services.isProgramRunning(QStringLiteral("KtVoRecord")))
+    if (core->isTeacherClient() &&
+        m_services.isProgramRunning(QString::fromLatin1(kRecorderProgramName)))
         m_services.quitRecorder();
 
     const QList<QScreen*> screens = QGuiApplication::screens();
