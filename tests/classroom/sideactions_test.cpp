@@ -11,6 +11,7 @@
 #include "core/csocketcontrol.h"
 #include "formworkorderchat.h"
 #include "handlertest.h"
+#include "harmlessprocess.h"
 #include "ktmessagebox.h"
 #include "logcapture.h"
 #include "net/netprobesettings.h"
@@ -167,14 +168,19 @@ TEST_F(SideActions, SilentRecorderShowsABoxOnlyWithoutItsProcess) {
         QStringLiteral("录制进程已退出,会导致回放异常，请重新进入课堂！")));
     closeRecordBoxes();
 
-    // A program of that name is running: the recorder is only quiet.
-    QTemporaryDir dir(KtVoTest::tempRoot() + QStringLiteral("/recorder-XXXXXX"));
-    ASSERT_TRUE(dir.isValid());
-    const QString program = dir.filePath(QStringLiteral("KtVoRecord"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
-    QProcess recorder;
-    recorder.start(program, {QStringLiteral("30")});
-    ASSERT_TRUE(recorder.waitForStarted(KtVoTest::scaledMs(5000)));
+    // A program of that name in another folder is not our recorder.
+    KtVoTest::HarmlessProcesses elsewhere(KtVoTest::tempRoot() + QStringLiteral("/elsewhere"),
+                                          QStringLiteral("KtVoRecord"));
+    ASSERT_TRUE(elsewhere.ready());
+    ASSERT_NE(elsewhere.start(), nullptr);
+    obs(22);
+    EXPECT_EQ(recordBoxTexts().size(), 1);
+    closeRecordBoxes();
+
+    // Ours runs from the program folder: the recorder is only quiet.
+    KtVoTest::HarmlessProcesses ours(KtVoTest::programDir(), QStringLiteral("KtVoRecord"));
+    ASSERT_TRUE(ours.ready());
+    ASSERT_NE(ours.start(), nullptr);
     ASSERT_TRUE(KtVoTest::waitFor(
         [] {
             return CKtVoOBSControl::instance()->isProcessRunning(QStringLiteral("KtVoRecord.exe"));
@@ -182,8 +188,6 @@ TEST_F(SideActions, SilentRecorderShowsABoxOnlyWithoutItsProcess) {
         5000));
     obs(22);
     EXPECT_TRUE(recordBoxTexts().isEmpty());
-    recorder.kill();
-    recorder.waitForFinished(KtVoTest::scaledMs(5000));
 }
 
 TEST_F(SideActions, CompatibilityRequestIsStoredForTheNextStart) {

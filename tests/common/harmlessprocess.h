@@ -6,6 +6,7 @@
 #include "ktvotest.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,11 +22,15 @@ namespace KtVoTest {
 class HarmlessProcesses {
 public:
     // A fresh copy of sleep named "ktvo-<tag>-<random>" in the test's folder.
-    explicit HarmlessProcesses(const QString& tag) {
-        m_name = QStringLiteral("ktvo-%1-%2").arg(tag, QUuid::createUuid().toString(QUuid::Id128).left(12));
-        m_path = tempRoot() + QLatin1Char('/') + m_name;
+    explicit HarmlessProcesses(const QString& tag)
+        : HarmlessProcesses(tempRoot(), QStringLiteral("ktvo-%1-%2").arg(
+                                            tag, QUuid::createUuid().toString(QUuid::Id128).left(12))) {}
+    // A copy with exactly that name in that folder (made when missing), for a
+    // program that is found by its path.
+    HarmlessProcesses(const QString& folder, const QString& exactName) : m_name(exactName) {
+        m_path = folder + QLatin1Char('/') + m_name;
         const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
-        m_ready = !sleep.isEmpty() && QFile::copy(sleep, m_path) &&
+        m_ready = !sleep.isEmpty() && QDir().mkpath(folder) && QFile::copy(sleep, m_path) &&
                   QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                     QFileDevice::ExeOwner);
     }

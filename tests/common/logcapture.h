@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <mutex>
 
 namespace KtVoTest {
 
@@ -14,21 +14,21 @@ namespace KtVoTest {
 class LogCapture {
 public:
     LogCapture() {
-        QMutexLocker lock(&mutex());
+        std::lock_guard<std::mutex> lock(mutex());
         m_outer = current();
         current() = this;
         m_previous = qInstallMessageHandler(&LogCapture::handler);
     }
     ~LogCapture() {
         qInstallMessageHandler(m_previous);
-        QMutexLocker lock(&mutex());
+        std::lock_guard<std::mutex> lock(mutex());
         current() = m_outer;
     }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
     QStringList lines() const {
-        QMutexLocker lock(&mutex());
+        std::lock_guard<std::mutex> lock(mutex());
         return m_lines;
     }
     QStringList all() const { return lines(); }
@@ -38,15 +38,16 @@ public:
 
 private:
     static void handler(QtMsgType, const QMessageLogContext&, const QString& message) {
-        QMutexLocker lock(&mutex());
+        std::lock_guard<std::mutex> lock(mutex());
         if (LogCapture* self = current()) self->m_lines.append(message);
     }
     static LogCapture*& current() {
         static LogCapture* c = nullptr;
         return c;
     }
-    static QMutex& mutex() {
-        static QMutex m;
+    // A standard mutex, which a race checker follows (Qt's it cannot see).
+    static std::mutex& mutex() {
+        static std::mutex m;
         return m;
     }
 

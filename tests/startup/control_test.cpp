@@ -8,6 +8,7 @@
 #include "coveredmsgwidget.h"
 #include "hometest.h"
 #include "httpservice.h"
+#include "recordertest.h"
 #include "voclientcontrol.h"
 #include "voclientglobal.h"
 #include "../webpanels/pagesinkrecorder.h"
@@ -38,7 +39,7 @@ protected:
         core->m_appConfig.serverConfig.setUploadTeacherLogs(true);
         core->m_appConfig.serverConfig.setUploadStudentLogs(false);
 
-        ControlServices s;
+        ControlServices& s = m_services;
         const auto record = [this](const char* name) {
             return [this, name] { m_calls.append(QString::fromLatin1(name)); };
         };
@@ -106,6 +107,7 @@ protected:
     }
 
     KtVoTest::HttpService m_service;
+    ControlServices m_services;
     std::unique_ptr<CVoClientControl> m_control;
     QStringList m_calls;
     QVector<HomeTest::Tracked> m_events;
@@ -132,6 +134,35 @@ TEST_F(ControlFixture, StartsServicesInOrderAndShowsHome) {
     EXPECT_TRUE(m_service.waitForRequests(1));
     EXPECT_EQ(m_service.requests().first().toObject().value("path").toString(),
               "/vo-api/vo-config/config/whole/sync");
+}
+
+// With the controller's own recorder check and quit: a recorder of ours left
+// running is told to quit through the link, by a teacher client only.
+TEST_F(ControlFixture, TeacherStartEndsOurRunningRecorderThroughTheLink) {
+    RecorderTest::ScopedTempDir tmp;
+    ASSERT_FALSE(RecorderTest::installRecorder().isEmpty());
+    m_services.isProgramRunning = nullptr;
+    m_services.quitRecorder = nullptr;
+    CVoClientControl::setServices(m_services);
+    for (const char* role : {"STUDENT", "TEACHER"}) {
+        SCOPED_TRACE(role);
+        CKtVoCore::instance()->m_loginInfo.role = QString::fromLatin1(role);
+        QProcess recorder;
+        ASSERT_TRUE(RecorderTest::startRecorderDirectly(&recorder));
+        ASSERT_TRUE(KtVoTest::waitFor(
+            [] { return RecorderTest::recorderLog().contains(QStringLiteral("blocks up")); },
+            5000));
+        control();
+        const bool teacher = QByteArray(role) == "TEACHER";
+        const bool ended = recorder.state() == QProcess::NotRunning ||
+                           recorder.waitForFinished(KtVoTest::scaledMs(teacher ? 5000 : 1000));
+        EXPECT_EQ(ended, teacher);
+        if (teacher) EXPECT_EQ(recorder.exitCode(), 0);
+        m_control.reset();
+        CKtVoOBSControl::instance()->simpleSendQuitOBSEvent();
+        recorder.waitForFinished(KtVoTest::scaledMs(5000));
+        QDir(KtVoTest::programDir() + QStringLiteral("/log")).removeRecursively();
+    }
 }
 
 TEST_F(ControlFixture, UncleanPreviousRunIsReported) {

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# ThreadSanitizer run of the recorder link (client/studyroom): the reading
+# thread and the sending worker against an in-process peer, and start/stop
+# rounds with the stand-in recorder program (platform/recorder). Only these
+# targets, in the shared ThreadSanitizer tree. About a minute. The link's
+# queued signals go through Qt's and GLib's own event machinery, whose locks
+# the checker cannot see: tests/studyroom/tsan_qt.supp skips that hand-over.
+#
+#   bash scripts/test.d/recorder.sh <repo root>
+# stage: cost 30
+set -euo pipefail
+
+top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+. "$(dirname "$0")/stage.bash"
+build="$top/build-tsan"
+suppressions="$top/tests/studyroom/tsan_qt.supp"
+
+# The test target depends on the stand-in, so both are built.
+stage_build "$build" -DKTVO_TSAN=ON -- KtVoStudyRoom_tests
+stage_built
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+echo "recorder.sh: the recorder link under ThreadSanitizer"
+start=$(date +%s)
+if ! TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=7:suppressions=$suppressions" \
+     timeout 900 "$build/bin/KtVoStudyRoom_tests" --gtest_brief=1 \
+       --gtest_filter='RecordReadLink.*:RecordSendLink.*:RecorderProcess.ReadyThen*:RecorderProcess.StartAndStopAgain*' \
+       >"$log" 2>&1; then
+  grep -vE '^(received|stub) ' "$log" | tail -n 200 >&2
+  echo "recorder.sh: the recorder link failed under ThreadSanitizer" >&2
+  exit 1
+fi
+grep -E '^\[  (PASSED|SKIPPED|FAILED) ' "$log" || true
+echo "recorder.sh: done in $(( $(date +%s) - start ))s"

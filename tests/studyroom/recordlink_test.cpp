@@ -1,0 +1,447 @@
+// The recorder link's two threads against an in-process peer that owns the
+// other side of a block with raw bytes (the stand-in recorder's codec), with
+// short intervals and, where time matters, a clock moved by hand.
+#include "cktvoobsmanager.h"
+#include "crecordipcreadthread.h"
+#include "crecordipcsendthread.h"
+#include "logcapture.h"
+#include "recordertest.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QThread>
+
+#include <memory>
+
+using RecorderTest::Collector;
+using RecorderTest::Peer;
+
+namespace {
+
+class LinkFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_tmp = std::make_unique<RecorderTest::ScopedTempDir>();
+        CKtVoOBSControl::instance();
+        // Short looks and writes; no silence report and no heartbeat unless a
+        // test asks for them.
+        RecordLink::Timings t;
+        t.pollMs = 5;
+        t.paceMs = 10;
+        t.emptyPollLimit = 1000000;
+        t.heartbeatMs = 600000;
+        setTimings(t);
+    }
+    void TearDown() override {
+        stopReader();
+        stopWorker();
+        RecordLink::setTimingsForTests(RecordLink::Timings());
+        RecordLink::setSecondsClockForTests(nullptr);
+        m_tmp.reset();
+    }
+    static void setTimings(const RecordLink::Timings& t) { RecordLink::setTimingsForTests(t); }
+    static void setEmptyPollLimit(qint64 limit) {
+        RecordLink::Timings t = RecordLink::timings();
+        t.emptyPollLimit = limit;
+        setTimings(t);
+    }
+
+    // A reading thread wired as the manager wires it, to `m_collector`.
+    void startReader(qint64 startSecs = 0) {
+        m_reader = std::make_unique<CRecordIPCReadThread>();
+        m_collector.listen(m_reader.get(), &CRecordIPCReadThread::sigMessage);
+        m_reader->setStartSecs(startSecs);
+        m_reader->setStop(false);
+        m_reader->start();
+    }
+    void stopReader() {
+        if (!m_reader) return;
+        m_reader->setStop(true);
+        m_reader->wait();
+        m_reader.reset();
+    }
+
+    // A sending worker on a thread of its own, as the manager makes them.
+    void startWorker() {
+        m_workerThread = std::make_unique<QThread>();
+        m_worker = new CRecordIPCSendThread;
+        QObject::connect(m_workerThread.get(), &QThread::started, m_worker,
+                         &CRecordIPCSendThread::onStart);
+        QObject::connect(m_workerThread.get(), &QThread::finished, m_worker, &QObject::deleteLater);
+        m_worker->moveToThread(m_workerThread.get());
+        m_workerThread->start();
+    }
+    // Queued to the worker's thread, as the manager's signal does.
+    void send(const KtVoOBSMessage& m) {
+        QMetaObject::invokeMethod(m_worker, "onReceiveSendMessage", Qt::QueuedConnection,
+                                  Q_ARG(KtVoOBSMessage, m));
+    }
+    void stopWorker() {
+        if (!m_workerThread) return;
+        m_worker->setStop(true);
+        m_workerThread->quit();
+        m_workerThread->wait();
+        m_workerThread.reset();
+        m_worker = nullptr;
+    }
+
+    static KtVoOBSMessage request(int type, int priority, const QString& text = QString()) {
+        KtVoOBSMessage m;
+        m.type = type;
+        m.priority = priority;
+        m.text1 = text;
+        return m;
+    }
+    static KtVoRecorder::Message fromRecorder(int type, qint64 createdSecs) {
+        KtVoRecorder::Message m;
+        m.type = type;
+        m.seq = 77;
+        m.createdSecs = createdSecs;
+        return m;
+    }
+    // The next message the peer takes out of the client block.
+    static bool takeNext(Peer* peer, KtVoRecorder::Message* m, int ceilingMs = 5000) {
+        return KtVoTest::waitFor([&] { return peer->take(m); }, ceilingMs);
+    }
+
+    std::unique_ptr<RecorderTest::ScopedTempDir> m_tmp;
+    Collector m_collector;
+    std::unique_ptr<CRecordIPCReadThread> m_reader;
+    std::unique_ptr<QThread> m_workerThread;
+    CRecordIPCSendThread* m_worker = nullptr;
+};
+
+using RecordReadLink = LinkFixture;
+using RecordSendLink = LinkFixture;
+
+}  // namespace
+
+TEST_F(RecordReadLink, TakesEachMessageAndPassesOnWhatTheWindowsRead) {
+    Peer peer(RecordLink::kRecorderBlockKey);
+    ASSERT_TRUE(peer.create(512)) << peer.errorString().toStdString();
+    const qint64 start = 1700000000;
+    startReader(start);
+
+    KtVoRecorder::Message ready = fromRecorder(KtVoOBSMessage::Type_Ready, start);
+    ready.success = true;
+    ready.priority = 2;
+    ready.requestType = 6;
+    ready.value1 = 0xFFFFFFFF;
+    ready.value2 = -5;
+    ready.value3 = 9;
+    ready.text1 = QStringLiteral("就绪");
+    ready.text2 = QLatin1String("");
+    const QByteArray bad = KtVoRecorder::encode(fromRecorder(4, start)).left(40);
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+        const char* log;  // null: none
+        bool passedOn;
+    } rows[] = {
+        {"a ready with every field", KtVoRecorder::encode(ready), nullptr, true},
+        {"a heartbeat", KtVoRecorder::encode(fromRecorder(0, start)), nullptr, false},
+        {"cut short", bad, "RecordIPCReadThread unreadable message of 40 bytes", false},
+        {"an unknown type", KtVoRecorder::encode(fromRecorder(99, start)),
+         "RecordIPCReadThread unknown message type: 99", false},
+        {"a ready of a recorder before this start",
+         KtVoRecorder::encode(fromRecorder(4, start - 1)),
+         "RecordIPCReadThread dropped a message from before the start", false},
+        {"a failure of this start's second", KtVoRecorder::encode(fromRecorder(21, start)), nullptr,
+         true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        KtVoTest::LogCapture log;
+        const int before = m_collector.all.size();
+        peer.put(r.bytes);
+        ASSERT_TRUE(KtVoTest::waitFor([&] { return peer.length() == 0; }, 5000)) << "consumed";
+        if (r.passedOn) {
+            ASSERT_TRUE(KtVoTest::waitFor([&] { return m_collector.all.size() > before; }, 5000));
+        } else {
+            KtVoTest::runEventsFor(30);
+        }
+        EXPECT_EQ(m_collector.all.size(), before + (r.passedOn ? 1 : 0));
+        if (r.log) {
+            EXPECT_EQ(log.count(QString::fromLatin1(r.log)), 1) << log.text().toStdString();
+        }
+    }
+    const KtVoOBSMessage got = m_collector.all.value(0);
+    EXPECT_EQ(got.type, 4);
+    EXPECT_TRUE(got.success);
+    EXPECT_EQ(got.priority, 2);
+    EXPECT_EQ(got.requestType, 6);
+    EXPECT_EQ(got.seq, 77u);
+    EXPECT_EQ(got.createdSecs, start);
+    EXPECT_EQ(got.value1, 0xFFFFFFFFu);
+    EXPECT_EQ(got.value2, -5);
+    EXPECT_EQ(got.value3, 9);
+    EXPECT_EQ(got.text1, QStringLiteral("就绪"));
+    EXPECT_FALSE(got.text2.isNull());
+    EXPECT_EQ(m_collector.all.value(1).type, 21);
+    EXPECT_TRUE(m_collector.allOnGuiThread);
+}
+
+TEST_F(RecordReadLink, OneNoMessagePerSilence) {
+    setEmptyPollLimit(20);
+    // The recorder's block does not exist yet: silent retries.
+    KtVoTest::LogCapture log;
+    startReader();
+    ASSERT_TRUE(m_collector.waitFor(KtVoOBSMessage::Type_NoMessage));
+    KtVoTest::runEventsFor(400);  // many limits' worth of further looks
+    EXPECT_EQ(m_collector.count(KtVoOBSMessage::Type_NoMessage), 1);
+    EXPECT_FALSE(log.contains(QStringLiteral("attach failed")));
+
+    // A heartbeat (taken, not passed on) starts the count again.
+    Peer peer(RecordLink::kRecorderBlockKey);
+    ASSERT_TRUE(peer.create(256));
+    peer.put(fromRecorder(KtVoOBSMessage::Type_Heartbeat, 0));
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return peer.length() == 0; }, 5000));
+    ASSERT_TRUE(m_collector.waitFor(KtVoOBSMessage::Type_NoMessage, 2));
+    KtVoTest::runEventsFor(200);
+    EXPECT_EQ(m_collector.count(KtVoOBSMessage::Type_NoMessage), 2);
+    EXPECT_EQ(m_collector.all.size(), 2) << "the heartbeat itself is not passed on";
+}
+
+TEST_F(RecordReadLink, LengthWordsOutOfRangeAreLeftInPlace) {
+    setEmptyPollLimit(20);
+    Peer peer(RecordLink::kRecorderBlockKey);
+    ASSERT_TRUE(peer.create(256));
+    peer.fill('\x5a');
+    peer.put(fromRecorder(KtVoOBSMessage::Type_Heartbeat, 0));
+    startReader();
+    const struct Row {
+        const char* what;
+        qint32 length;
+        const char* log;
+    } rows[] = {
+        {"empty", 0, nullptr},
+        {"negative", -1, "RecordIPCReadThread length word out of range: -1 block size 256"},
+        {"one past the room", 256 - 3, "RecordIPCReadThread length word out of range: 253"},
+        {"beyond the block", 256 + 1, "RecordIPCReadThread length word out of range: 257"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // A heartbeat first, so each row gets its own silence.
+        peer.put(fromRecorder(KtVoOBSMessage::Type_Heartbeat, 0));
+        ASSERT_TRUE(KtVoTest::waitFor([&] { return peer.length() == 0; }, 5000));
+        const int silences = m_collector.count(KtVoOBSMessage::Type_NoMessage);
+        KtVoTest::LogCapture log;
+        peer.setLength(r.length);
+        const QByteArray block = peer.all();
+        // A whole silence of looks at it.
+        ASSERT_TRUE(m_collector.waitFor(KtVoOBSMessage::Type_NoMessage, silences + 1));
+        EXPECT_EQ(peer.all(), block) << "block unchanged";
+        EXPECT_EQ(m_collector.all.size(), m_collector.count(KtVoOBSMessage::Type_NoMessage))
+            << "nothing but the silence";
+        if (r.log) {
+            EXPECT_EQ(log.count(QString::fromLatin1(r.log)), 1) << log.text().toStdString();
+        } else {
+            EXPECT_FALSE(log.contains(QStringLiteral("out of range")));
+        }
+    }
+}
+
+TEST_F(RecordSendLink, MakesAndEmptiesTheClientBlockAndBeatsWhileIdle) {
+    RecordLink::Timings t = RecordLink::timings();
+    t.heartbeatMs = 20;
+    setTimings(t);
+    startWorker();
+    Peer peer(RecordLink::kClientBlockKey);
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return peer.attach(); }, 5000));
+    EXPECT_EQ(peer.size(), RecordLink::kClientBlockSize);
+    KtVoRecorder::Message m;
+    ASSERT_TRUE(takeNext(&peer, &m));
+    EXPECT_EQ(m.type, KtVoOBSMessage::Type_Heartbeat);
+    EXPECT_EQ(m.priority, 2);
+
+    // A block left with bytes by an earlier run is emptied at the start.
+    stopWorker();
+    peer.put(QByteArray(100, '\x11'));
+    startWorker();
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return peer.all().count('\x11') == 0; }, 5000));
+}
+
+TEST_F(RecordSendLink, HighestPriorityFirstAndFifoWithin) {
+    Peer peer(RecordLink::kClientBlockKey);
+    ASSERT_TRUE(peer.create(RecordLink::kClientBlockSize));
+    startWorker();
+    send(request(KtVoOBSMessage::Type_StartRecord, 1, QStringLiteral("a")));
+    KtVoRecorder::Message held;
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return peer.peek(&held); }, 5000));
+    ASSERT_EQ(held.type, KtVoOBSMessage::Type_StartRecord);
+    // Queued while the first is still unread.
+    send(request(KtVoOBSMessage::Type_StopRecord, 2));
+    send(request(KtVoOBSMessage::Type_PauseRecord, 1));
+    send(request(KtVoOBSMessage::Type_ResumeRecord, 2));
+    send(request(KtVoOBSMessage::Type_OpenMic, 1));
+    send(request(KtVoOBSMessage::Type_Quit, 0));
+    KtVoTest::runEventsFor(100);
+    ASSERT_TRUE(peer.peek(&held));
+    EXPECT_EQ(held.type, KtVoOBSMessage::Type_StartRecord) << "unread: nothing overwrites it";
+
+    QVector<int> order;
+    KtVoRecorder::Message m;
+    for (int i = 0; i < 6 && takeNext(&peer, &m); ++i) order.append(m.type);
+    EXPECT_EQ(order, (QVector<int>{9, 5, 11, 15, 10, 12}));
+}
+
+TEST_F(RecordSendLink, AnUnreadRequestHoldsTheSendingUntilItsLimit) {
+    RecorderTest::fakeNow() = 1700000000;
+    RecordLink::setSecondsClockForTests(&RecorderTest::fakeClock);
+    Peer peer(RecordLink::kClientBlockKey);
+    ASSERT_TRUE(peer.create(RecordLink::kClientBlockSize));
+    startWorker();
+    send(request(KtVoOBSMessage::Type_Init, 1));
+    send(request(KtVoOBSMessage::Type_SetPreview, 1));
+    KtVoRecorder::Message held;
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return peer.peek(&held); }, 5000));
+    ASSERT_EQ(held.type, KtVoOBSMessage::Type_Init);
+
+    RecorderTest::fakeNow() += 8;
+    KtVoTest::runEventsFor(150);
+    ASSERT_TRUE(peer.peek(&held));
+    EXPECT_EQ(held.type, KtVoOBSMessage::Type_Init) << "8 s unread: still held";
+    EXPECT_EQ(m_collector.all.size(), 0);
+
+    RecorderTest::fakeNow() += 1;
+    ASSERT_TRUE(KtVoTest::waitFor(
+        [&] { return peer.peek(&held) && held.type == KtVoOBSMessage::Type_SetPreview; }, 5000));
+    ASSERT_TRUE(m_collector.waitFor(KtVoOBSMessage::Type_Response));
+    KtVoTest::runEventsFor(100);
+    ASSERT_EQ(m_collector.all.size(), 1) << "reported once";
+    const KtVoOBSMessage report = m_collector.all.first();
+    EXPECT_FALSE(report.success);
+    EXPECT_EQ(report.requestType, KtVoOBSMessage::Type_Init);
+    EXPECT_EQ(report.priority, 2);
+    EXPECT_TRUE(m_collector.allOnGuiThread);
+}
+
+TEST_F(RecordSendLink, TooLargeIsReportedAndAnExactFitIsWritten) {
+    // 4 + 37 + (4 + 2 * 126) + 4 bytes.
+    const int size = 301;
+    Peer peer(RecordLink::kClientBlockKey);
+    ASSERT_TRUE(peer.create(size));
+    startWorker();
+    KtVoTest::LogCapture log;
+    send(request(KtVoOBSMessage::Type_StartRecord, 1, QString(127, QLatin1Char('x'))));
+    ASSERT_TRUE(m_collector.waitFor(KtVoOBSMessage::Type_Response));
+    EXPECT_EQ(
+        log.count(QStringLiteral("RecordIPCSendThread send buffer size > SharedMemorySize: 301")),
+        1);
+    const KtVoOBSMessage report = m_collector.all.first();
+    EXPECT_FALSE(report.success);
+    EXPECT_EQ(report.requestType, KtVoOBSMessage::Type_StartRecord);
+    EXPECT_EQ(peer.length(), 0) << "not written";
+
+    send(request(KtVoOBSMessage::Type_StartPush, 1, QString(126, QLatin1Char('y'))));
+    KtVoRecorder::Message m;
+    ASSERT_TRUE(takeNext(&peer, &m));
+    EXPECT_EQ(m.type, KtVoOBSMessage::Type_StartPush);
+    EXPECT_EQ(m.text1, QString(126, QLatin1Char('y')));
+    KtVoTest::runEventsFor(50);
+    EXPECT_EQ(m_collector.all.size(), 1);
+}
+
+TEST_F(RecordSendLink, PriorityFiveWaitsLastKeepsItsValueAndIsOverwrittenUnread) {
+    Peer peer(RecordLink::kClientBlockKey);
+    ASSERT_TRUE(peer.create(RecordLink::kClientBlockSize));
+    startWorker();
+    send(request(KtVoOBSMessage::Type_Init, 1));
+    KtVoRecorder::Message m;
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return peer.peek(&m); }, 5000));
+    send(request(KtVoOBSMessage::Type_SetPreview, 5));
+    send(request(KtVoOBSMessage::Type_StartRecord, 1));
+    KtVoTest::runEventsFor(50);
+    ASSERT_TRUE(takeNext(&peer, &m));
+    EXPECT_EQ(m.type, KtVoOBSMessage::Type_Init);
+    ASSERT_TRUE(takeNext(&peer, &m));
+    EXPECT_EQ(m.type, KtVoOBSMessage::Type_StartRecord);
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return peer.peek(&m); }, 5000));
+    EXPECT_EQ(m.type, KtVoOBSMessage::Type_SetPreview);
+    EXPECT_EQ(m.priority, 5);
+
+    // Left unread, it is overwritten without a wait and without a report.
+    send(request(KtVoOBSMessage::Type_OpenMic, 1));
+    ASSERT_TRUE(KtVoTest::waitFor(
+        [&] { return peer.peek(&m) && m.type == KtVoOBSMessage::Type_OpenMic; }, 5000));
+    EXPECT_EQ(m_collector.all.size(), 0);
+}
+
+TEST_F(RecordSendLink, HeartbeatsOnlyWhileEveryQueueIsEmpty) {
+    RecordLink::Timings t = RecordLink::timings();
+    t.heartbeatMs = 20;
+    t.unreadLimitSecs = 1000;
+    setTimings(t);
+    RecorderTest::fakeNow() = 1000;
+    RecordLink::setSecondsClockForTests(&RecorderTest::fakeClock);
+    Peer peer(RecordLink::kClientBlockKey);
+    ASSERT_TRUE(peer.create(RecordLink::kClientBlockSize));
+    startWorker();
+    send(request(KtVoOBSMessage::Type_Init, 1));
+    KtVoRecorder::Message m;
+    ASSERT_TRUE(KtVoTest::waitFor(
+        [&] { return peer.peek(&m) && m.type == KtVoOBSMessage::Type_Init; }, 5000));
+    send(request(KtVoOBSMessage::Type_StopRecord, 2));
+    send(request(KtVoOBSMessage::Type_PauseRecord, 2));
+    KtVoTest::runEventsFor(300);  // many heartbeat periods with messages waiting
+
+    // Heartbeats made from now on carry the new time.
+    RecorderTest::fakeNow() = 2000;
+    QVector<int> types;
+    QVector<qint64> heartbeatTimes;
+    for (int i = 0; i < 6 && takeNext(&peer, &m); ++i) {
+        types.append(m.type);
+        if (m.type == KtVoOBSMessage::Type_Heartbeat) heartbeatTimes.append(m.createdSecs);
+    }
+    EXPECT_EQ(types.mid(0, 3), (QVector<int>{6, 10, 11}));
+    EXPECT_EQ(heartbeatTimes, (QVector<qint64>{2000, 2000, 2000}))
+        << "no heartbeat was queued behind waiting messages";
+}
+
+TEST_F(RecordSendLink, NoClientBlockGivesOneReportAndNothingIsWritten) {
+    // A temporary folder in which nobody, not even root, can make a key file.
+    m_tmp.reset();
+    m_tmp = std::make_unique<RecorderTest::ScopedTempDir>(QStringLiteral("/proc"));
+    KtVoTest::LogCapture log;
+    startWorker();
+    ASSERT_TRUE(m_collector.waitFor(KtVoOBSMessage::Type_IpcCreateFailed));
+    send(request(KtVoOBSMessage::Type_Init, 1));
+    KtVoTest::runEventsFor(100);
+    ASSERT_EQ(m_collector.all.size(), 1);
+    const KtVoOBSMessage failed = m_collector.all.first();
+    EXPECT_FALSE(failed.text1.isEmpty());
+    EXPECT_EQ(log.count(QStringLiteral("RecordIPCSendThread create shared memory failed!")), 1);
+    EXPECT_TRUE(log.contains(failed.text1));
+}
+
+TEST_F(RecordSendLink, DirectQuitOverwritesAnUnreadMessage) {
+    struct Row {
+        const char* what;
+        bool blockThere;
+    } rows[] = {{"an unread message in the block", true}, {"no block yet", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Peer peer(RecordLink::kClientBlockKey);
+        if (r.blockThere) {
+            ASSERT_TRUE(peer.create(RecordLink::kClientBlockSize));
+            KtVoRecorder::Message init;
+            init.type = KtVoOBSMessage::Type_Init;
+            init.text2 = QStringLiteral("fps=25");
+            peer.put(init);
+        }
+        KtVoTest::LogCapture log;
+        CKtVoOBSControl::instance()->simpleSendQuitOBSEvent();
+        EXPECT_EQ(log.count(QStringLiteral("simpleSendQuitOBSEvent(): true")), 1);
+        // The block is held until the event loop runs.
+        ASSERT_TRUE(peer.attach());
+        KtVoRecorder::Message m;
+        ASSERT_TRUE(peer.peek(&m));
+        EXPECT_EQ(m.type, KtVoOBSMessage::Type_Quit);
+        EXPECT_EQ(m.priority, 0);
+        EXPECT_TRUE(m.text2.isNull());
+        peer.detach();
+        KtVoTest::runEventsFor(10);
+    }
+}
