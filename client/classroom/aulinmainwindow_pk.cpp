@@ -67,7 +67,7 @@ bool CAulinMainWindow::handleSelfStudyResponse(SignalEventType code, const QStri
             study->reset();
             CGroupRoomManager::instance()->clearStudyModuleStatus();
             if (auto* room = payloadAs<CurrentStudyRoomInfo>(code, data)) {
-                study->applyStudyRoomInfo(*room);
+                study->applyStudyRoomInfo(room);
                 tellCourseware();
                 socket->getStudyRoomStatusList(room->studyRoomId);
                 socket->studyroomGetBasicInfo(room->studyRoomId);
@@ -86,7 +86,7 @@ bool CAulinMainWindow::handleSelfStudyResponse(SignalEventType code, const QStri
                 CToastMessage::showToast(tr("Start self study error"), CToastMessage::FAILURE,
                                          this, 3000);
             } else {
-                study->applyStudyRoomStart(*ack);
+                study->applyStudyRoomStart(ack);
                 study->setStudyExamId(ack->studyExamId);
                 showStudyTaskSetting(false);
                 CToastMessage::showToast(QStringLiteral("开始任务"), CToastMessage::NOTICE, this,
@@ -96,13 +96,14 @@ bool CAulinMainWindow::handleSelfStudyResponse(SignalEventType code, const QStri
                         ack->studyRoomId, ack->microLessonId, ack->studyExamId);
                 if (m_coursewareWidget) emit m_coursewareWidget->sigSelfStudyRoomStatusChanged(true);
             }
-            // Also after an error: the manager keeps what the server answered.
-            study->applyStudyRoomStart(*ack);
+            // Also after an error: the manager logs a start without ids and
+            // keeps its room.
+            study->applyStudyRoomStart(ack);
             break;
         }
         case SignalEventType::STUDYROOM_START:
             if (auto* ack = payloadAs<StartStudyRoomAck>(code, data)) {
-                study->applyStudyRoomStart(*ack);
+                study->applyStudyRoomStart(ack);
                 study->setStudyExamId(ack->studyExamId);
                 socket->studyroomGetBasicInfo(ack->studyRoomId);
             }

@@ -128,7 +128,7 @@ bool CAulinMainWindow::handleExamResponse(SignalEventType code, const QString& t
                                          3000);
             } else if (study->isInSelfStudyRoomExam()) {
                 // The self-study exam keeps its pending template for its own start.
-                study->setStudyExamId(issued->examTemplateId);
+                study->m_currentRoom.studyRoomExam.id = issued->examTemplateId;
                 study->setStudyExamReady(true, issued->examTemplateId);
                 break;
             } else {

@@ -3,6 +3,7 @@
 // What the recording, room and side-panel suites share: a window with the Chinese texts on, the
 // stand-ins back at their first state, the layout parts a case hands in
 // (student list, tiles, voice panel) and finders for stand-in lines.
+#include "../studyroom/studyroomtest.h"
 #include "ccameradisplaywidget.h"
 #include "cclassroomexammanager.h"
 #include "cgrouproommanager.h"
@@ -11,7 +12,6 @@
 #include "core/signalpayloads.h"
 #include "crealtimevoicewidget.h"
 #include "cstudentlistwidget.h"
-#include "cstudyroommanager.h"
 #include "cvideopkmanager.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
@@ -51,8 +51,7 @@ protected:
         CClassroomExamManager* exam = CClassroomExamManager::instance();
         exam->closeExamCorrecting();
         exam->closeCorrectingPanel();
-        CStudyRoomManager::instance()->reset();
-        CStudyRoomManager::instance()->setInSelfStudyRoomExam(false);
+        CStudyRoomManagerTestAccess::fresh();
         CKtVoCore* core = CKtVoCore::instance();
         core->m_classroomExam.clear();
         core->m_blankCorrect.clear();

@@ -4,6 +4,7 @@
 #include "cmicrovideoplayerwidget.h"
 #include "cpalettewidget.h"
 #include "cteamclasswidget.h"
+#include "ctoolpanel.h"
 #include "handlertest.h"
 #include "limitmoveposwidget.h"
 #include "messagetip.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using namespace ClassroomTest;
 
@@ -85,6 +88,8 @@ PKWholeInfo* pkWhole(int pkId, std::initializer_list<const char*> left,
 
 }  // namespace
 
+// A chosen task shows whether the manager took the start: its acknowledgement
+// clears the choices.
 TEST_F(PkGroupHandlers, StudyRoomStartAcknowledgements) {
     struct Row {
         const char* name;
@@ -92,43 +97,55 @@ TEST_F(PkGroupHandlers, StudyRoomStartAcknowledgements) {
         bool payload;
         int room, micro, exam;
         const char* toast;
-        int applied;  // times the start reached the study-room manager
+        bool started;
     } rows[] = {
-        {"failed", -1, true, 3, 4, 5, "开启自习失败(busy)", 0},
-        {"no record", 0, false, 0, 0, 0, "开启自习失败(busy)", 0},
-        {"all ids missing", 0, true, -1, -1, -1, "开启自习错误", 1},
-        {"started", 0, true, 3, -1, 5, "开始任务", 2},
+        {"failed", -1, true, 3, 4, 5, "开启自习失败(busy)", false},
+        {"no record", 0, false, 0, 0, 0, "开启自习失败(busy)", false},
+        {"all ids missing", 0, true, -1, -1, -1, "开启自习错误", false},
+        {"started", 0, true, 3, -1, 5, "开始任务", true},
     };
+    CStudyRoomManager* study = CStudyRoomManager::instance();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         offlineWindow(Role::Teacher);
         clearToasts();
+        CStudyRoomManagerTestAccess::fresh();
+        StudyRoomTest::choose(true, false);
         QSignalSpy studying(window()->coursewareWidget(),
                             &CCoursewareWidget::sigSelfStudyRoomStatusChanged);
         inject(SignalEventType::STUDYROOM_START_ACK, QStringLiteral("busy"), r.value,
                r.payload ? startAck(r.room, r.micro, r.exam) : nullptr);
         EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(r.toast)});
-        EXPECT_EQ(calls(QStringLiteral("CStudyRoomManager::applyStudyRoomStart")).size(), r.applied);
-        const bool started = r.applied == 2;
+        EXPECT_EQ(study->isStudyRoomStarted(), r.started);
+        EXPECT_EQ(study->currentStudyRoomId(), r.started ? 3 : -1);
+        EXPECT_EQ(study->studyExamInfo().exist, r.started);
+        EXPECT_EQ(CKtVoCore::instance()->isInSelfStudyRoom(), r.started);
+        EXPECT_EQ(CKtVoCore::instance()->isSelfStudyRoomUIOpen(), r.started);
+        EXPECT_EQ(study->m_checkInfo.needMicroLesson, !r.started);
         EXPECT_EQ(called(QStringLiteral("CCoursewareWidget::sendStartSelfStudyRoomToJs 3 -1 5")),
-                  started);
-        EXPECT_EQ(called(QStringLiteral("CStudyRoomManager::closeStudyTaskSetting")), started);
-        EXPECT_EQ(studying.count(), started ? 1 : 0);
-        if (started) EXPECT_EQ(CStudyRoomManager::instance()->studyExamId(), 5);
+                  r.started);
+        EXPECT_EQ(called(QStringLiteral("CStudyRoomManager::closeStudyTaskSetting")), r.started);
+        EXPECT_EQ(studying.count(), r.started ? 1 : 0);
+        EXPECT_EQ(study->studyExamId(), r.started ? 5 : 0);
         EXPECT_EQ(freedCount(SignalEventType::STUDYROOM_START_ACK), r.payload ? 1 : 0);
     }
     // A student's courseware page is not told the start.
     offlineWindow(Role::Student);
     inject(SignalEventType::STUDYROOM_START_ACK, QString(), 0, startAck(3, 4, 5));
     EXPECT_TRUE(calls(QStringLiteral("CCoursewareWidget::sendStartSelfStudyRoomToJs")).isEmpty());
+    EXPECT_EQ(study->currentMicroLessonId(), 4);
 }
 
+// Micro lectures and a paper are chosen and the lectures were asked for once
+// (micro lesson 3): a ready answer moves on to the paper, any other clears
+// what was prepared and keeps the choices.
 TEST_F(PkGroupHandlers, MicroLessonReadyAndReopen) {
     offlineWindow(Role::Teacher);
     CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
     course.courseMark = 4;
     course.grindingScenario = 5;  // a self-study room
     ASSERT_TRUE(CKtVoCore::instance()->isSelfStudyRoom());
+    CStudyRoomManager* study = CStudyRoomManager::instance();
     struct Row {
         const char* name;
         int value;
@@ -144,7 +161,10 @@ TEST_F(PkGroupHandlers, MicroLessonReadyAndReopen) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         clearToasts();
-        clearCalls();
+        CStudyRoomManagerTestAccess::fresh();
+        StudyRoomTest::choose(true, true);
+        study->setMicroLectureReady(true, 3);
+        QSignalSpy paper(study, &CStudyRoomManager::sigPrepareSelfStudyExam);
         MicroLessonReadyInfo* info = nullptr;
         if (r.id) {
             info = new MicroLessonReadyInfo;
@@ -152,42 +172,139 @@ TEST_F(PkGroupHandlers, MicroLessonReadyAndReopen) {
         }
         inject(SignalEventType::MICROLESSON_READY_ACK, QStringLiteral("x"), r.value, info);
         EXPECT_EQ(toasts(), r.toast ? QStringList{QString::fromUtf8(r.toast)} : QStringList());
-        EXPECT_EQ(called(QStringLiteral("CStudyRoomManager::setMicroLectureReady 1 8")), r.ready);
-        EXPECT_EQ(called(QStringLiteral("CStudyRoomManager::clearPrepareInfo 0")), !r.ready);
+        EXPECT_EQ(paper.count(), r.ready ? 1 : 0);
+        EXPECT_EQ(CStudyRoomManagerTestAccess::prepareInfo().microLessonReady, r.ready);
+        EXPECT_EQ(CStudyRoomManagerTestAccess::startInfo().microLessonId, r.ready ? 8 : 3);
+        EXPECT_TRUE(study->m_checkInfo.needMicroLesson);
+        EXPECT_TRUE(study->m_checkInfo.needExam);
     }
+    // Room 6 with its students' screen closed.
+    const std::unique_ptr<StartStudyRoomAck> started(startAck(6, 1, -1));
+    study->applyStudyRoomStart(started.get());
+    study->endStudyRoomUI(6);
     clearToasts();
     inject(SignalEventType::STUDYROOM_REOPEN_ACK, QString(), 0, startAck(-1, -1, -1));
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("重新打开自习失败")});
+    EXPECT_TRUE(study->isStudyRoomUIEnded());
     clearCalls();
     CPaletteWidget* palette = window()->paletteWidget();
     ASSERT_NE(palette, nullptr);
     QSignalSpy buttons(palette, &CPaletteWidget::sigUpdateBtStatus);
+    // Another room's answer leaves this one's screen closed.
+    inject(SignalEventType::STUDYROOM_REOPEN_ACK, QString(), 0, startAck(7, 1, -1));
+    EXPECT_TRUE(study->isStudyRoomUIEnded());
+    EXPECT_FALSE(CKtVoCore::instance()->isSelfStudyRoomUIOpen());
     inject(SignalEventType::STUDYROOM_REOPEN_ACK, QString(), 0, startAck(6, 1, -1));
-    EXPECT_TRUE(called(QStringLiteral("CStudyRoomManager::reopenStudyRoomUI 6")));
+    EXPECT_TRUE(study->isStudyRoomUIOpen());
+    EXPECT_TRUE(CKtVoCore::instance()->isSelfStudyRoomUIOpen());
     EXPECT_TRUE(called(QStringLiteral("CCoursewareWidget::sendStartSelfStudyRoomToJs 6 1 -1")));
-    EXPECT_EQ(buttons.count(), 1);
+    EXPECT_EQ(buttons.count(), 2);
 }
 
 TEST_F(PkGroupHandlers, CurrentStudyRoomAsksForItsState) {
     makeWindow(Role::Student, Lesson::Small, true, true);
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    CKtVoCore* core = CKtVoCore::instance();
+    // An earlier room and a student in its exam: the report replaces both.
+    const std::unique_ptr<StartStudyRoomAck> earlier(startAck(9, -1, -1));
+    study->applyStudyRoomStart(earlier.get());
+    study->setStudentInExam(true);
+    QSignalSpy told(window()->coursewareWidget(),
+                    &CCoursewareWidget::sigSelfStudyRoomStatusChanged);
     clearCalls();
-    auto* room = new CurrentStudyRoomInfo;
-    room->studyRoomId = 31;
+    auto* room = new CurrentStudyRoomInfo(StudyRoomTest::reportedRoom(31, "START", "UI_OPEN"));
+    room->microLesson.update(12);
     const size_t mark = serverMark();
     inject(SignalEventType::CURRENT_STUDY_ROOM, QString(), 0, room);
-    const QStringList lines = StandinCalls::all();
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[0], QStringLiteral("CStudyRoomManager::reset"));
-    EXPECT_EQ(lines[1], QStringLiteral("CGroupRoomManager::clearStudyModuleStatus"));
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("CStudyRoomManager::applyStudyRoomInfo 31")));
-    EXPECT_TRUE(KtVoTest::waitFor([&] { return serverEvents(mark).size() >= 2; },
-                                  KtVoTest::scaledMs(5000)));
+    EXPECT_EQ(StandinCalls::all(),
+              QStringList{QStringLiteral("CGroupRoomManager::clearStudyModuleStatus")});
+    EXPECT_EQ(study->currentStudyRoomId(), 31);
+    EXPECT_TRUE(study->isStudyRoomStarted());
+    EXPECT_EQ(study->currentMicroLessonId(), 12);
+    EXPECT_FALSE(study->isStudentInExam());
+    EXPECT_TRUE(core->isInSelfStudyRoom());
+    EXPECT_TRUE(core->isSelfStudyRoomUIOpen());
+    ASSERT_EQ(told.count(), 2);
+    EXPECT_TRUE(told.at(1).at(0).toBool());
+    EXPECT_TRUE(KtVoTest::waitFor(
+        [&] { return StudyRoomTest::studyRequests(syncedRecords(), mark).size() >= 2; },
+        KtVoTest::scaledMs(5000)));
+    EXPECT_EQ(StudyRoomTest::studyRequests(syncedRecords(), mark),
+              (std::vector<std::string>{"studyroom_status_list {\"studyRoomId\":31}",
+                                        "studyroom_get_basic_info {\"studyRoomId\":31}"}));
+    EXPECT_EQ(freedCount(SignalEventType::CURRENT_STUDY_ROOM), 1);
+
     clearCalls();
+    told.clear();
     inject(SignalEventType::CURRENT_STUDY_ROOM_NONE);
-    EXPECT_EQ(StandinCalls::all(), (QStringList{QStringLiteral("CStudyRoomManager::reset"),
-                                                QStringLiteral("CGroupRoomManager::clearStudyModuleStatus")}));
+    EXPECT_EQ(StandinCalls::all(),
+              QStringList{QStringLiteral("CGroupRoomManager::clearStudyModuleStatus")});
+    EXPECT_FALSE(study->hasCurrentStudyRoom());
+    EXPECT_FALSE(core->isInSelfStudyRoom());
+    EXPECT_FALSE(core->isSelfStudyRoomUIOpen());
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_FALSE(told.at(0).at(0).toBool());
     inject(SignalEventType::STUDYROOM_GET_BASIC_INFO_ACK, QStringLiteral("{\"a\":1}"));
-    EXPECT_EQ(CStudyRoomManager::instance()->studyRoomBasicInfo(), QStringLiteral("{\"a\":1}"));
+    EXPECT_EQ(study->studyRoomBasicInfo(), QStringLiteral("{\"a\":1}"));
+    // The start event asks for the room's basic information; the micro
+    // lesson the players read is the event's.
+    const size_t started = serverMark();
+    inject(SignalEventType::STUDYROOM_START, QString(), 0, startAck(44, 5, -1));
+    EXPECT_EQ(study->currentStudyRoomId(), 44);
+    EXPECT_EQ(study->currentMicroLessonId(), 5);
+    EXPECT_TRUE(KtVoTest::waitFor(
+        [&] { return !StudyRoomTest::studyRequests(syncedRecords(), started).empty(); },
+        KtVoTest::scaledMs(5000)));
+    EXPECT_EQ(StudyRoomTest::studyRequests(syncedRecords(), started),
+              std::vector<std::string>{"studyroom_get_basic_info {\"studyRoomId\":44}"});
+    // The report of no room asked for nothing.
+    EXPECT_EQ(StudyRoomTest::studyRequests(syncedRecords(), mark).size(), 3u);
+}
+
+// The tool panel's study-room button goes by the manager's room.
+TEST_F(PkGroupHandlers, StudyRoomButtonFollowsTheRoom) {
+    offlineWindow(Role::Teacher);
+    CPaletteWidget* palette = window()->paletteWidget();
+    ASSERT_NE(palette, nullptr);
+    CToolPanel* panel = palette->toolPanel();
+    ASSERT_NE(panel, nullptr);
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    struct Row {
+        const char* name;
+        int id;
+        const char* status;
+        const char* ui;
+        bool microLesson;
+        const char* opened;  // the stand-in window line, or none
+        const char* toast;
+    } rows[] = {
+        {"no room", -1, "", "", false, "CStudyRoomManager::showStudyTaskSetting", nullptr},
+        {"id 0", 0, "START", "UI_OPEN", false, "CStudyRoomManager::showStudyTaskSetting", nullptr},
+        {"ended free study", 8, "close", "ui_end", false, "CStudyRoomManager::showStudyTaskSetting",
+         nullptr},
+        {"ended with lectures", 8, "CLOSE", "UI_END", true,
+         "CStudyRoomManager::showStudySettingMenu", nullptr},
+        {"running", 8, "Start", "UI_OPEN", false, nullptr, "当前正在自习中"},
+        {"closed, screen open", 8, "CLOSE", "ui_open", false, nullptr,
+         "当前任务未关闭，请关闭后再开始新的任务"},
+        {"running, screen ended", 8, "START", "UI_END", false, nullptr, nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        study->reset();
+        CurrentStudyRoomInfo room = StudyRoomTest::reportedRoom(r.id, r.status, r.ui);
+        if (r.microLesson) room.microLesson.update(4);
+        study->applyStudyRoomInfo(&room);
+        clearCalls();
+        clearToasts();
+        panel->onBtSelfStudyRoomClicked();
+        const QStringList opened = calls(QStringLiteral("CStudyRoomManager::show"));
+        EXPECT_EQ(opened.size(), r.opened ? 1 : 0);
+        if (r.opened && !opened.isEmpty())
+            EXPECT_TRUE(opened.first().startsWith(QString::fromLatin1(r.opened)))
+                << opened.first().toStdString();
+        EXPECT_EQ(toasts(), r.toast ? QStringList{QString::fromUtf8(r.toast)} : QStringList());
+    }
 }
 
 TEST_F(PkGroupHandlers, CommodityRefreshUpdatesOrAppends) {
@@ -449,12 +566,16 @@ TEST_F(PkGroupHandlers, StudyRoomStartAndModuleStates) {
     offlineWindow(Role::Student);
     KtVoTest::LogCapture log;
     inject(SignalEventType::STUDYROOM_START, QString(), 0, startAck(3, 4, 5));
-    EXPECT_TRUE(called(QStringLiteral("CStudyRoomManager::applyStudyRoomStart 3 4 5")))
-        << StandinCalls::all().join('\n').toStdString();
-    EXPECT_EQ(CStudyRoomManager::instance()->studyExamId(), 5);
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    EXPECT_EQ(study->currentStudyRoomId(), 3);
+    EXPECT_EQ(study->currentMicroLessonId(), 4);
+    EXPECT_EQ(study->studyExamInfo().id, 5);
+    EXPECT_EQ(study->studyExamId(), 5);
     EXPECT_TRUE(log.contains(QStringLiteral("studyroomGetBasicInfo")));
+    // Without its record the event changes nothing.
     inject(SignalEventType::STUDYROOM_START);
-    EXPECT_EQ(calls(QStringLiteral("CStudyRoomManager::applyStudyRoomStart")).size(), 1);
+    EXPECT_EQ(study->currentStudyRoomId(), 3);
+    EXPECT_TRUE(study->isStudyRoomStarted());
 
     for (SignalEventType code :
          {SignalEventType::STUDYROOM_STATUS_LIST_ACK, SignalEventType::STUDYROOM_STATUS_CHANGE,

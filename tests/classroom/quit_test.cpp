@@ -8,6 +8,7 @@
 #include "cktagoracontrol.h"
 #include "cmusterrostermanager.h"
 #include "core/csocketcontrol.h"
+#include "cstudyroommanager.h"
 #include "cwonderfulmoment.h"
 #include "formanswerresult.h"
 #include "formquestionsetting.h"
@@ -102,6 +103,11 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         answers->showQuestionSetting(area, QuestionCategory::SINGLE, window());
         answers->showAnswerResult(area, AnswerState::ANSWERING, window());
         answers->showAnswerPanel(area, 1, window());
+        // A lecturer's self-study room goes with the classroom.
+        CStudyRoomManager* study = CStudyRoomManager::instance();
+        StartStudyRoomAck started;
+        started.studyRoomId = 5;
+        study->applyStudyRoomStart(&started);
         clearTracked();
         const QPointer<WebPanelsTest::PageSinkRecorder> chat = chatPage();
         ASSERT_FALSE(chat.isNull());
@@ -129,6 +135,8 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
             EXPECT_EQ(log.count(QString::fromLatin1(call)), student ? 0 : 1) << call;
         EXPECT_EQ(roster->window() != nullptr, student);
         roster->closeMusterRoster();
+        EXPECT_EQ(study->hasCurrentStudyRoom(), student);
+        study->reset();
     }
 }
 

@@ -211,20 +211,50 @@ TEST_F(RecordExamHandlers, IssuedPaperStartsTheExamOrTheSelfStudyExam) {
     EXPECT_TRUE(exam.selectedTypeName.isEmpty());
 
     // In the self-study exam the paper is the study room's; the pending
-    // template stays for it.
+    // template stays for it. The micro lectures chosen as well wait first.
     clearCalls();
-    CStudyRoomManager::instance()->setInSelfStudyRoomExam(true);
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    study->setInSelfStudyRoomExam(true);
+    StudyRoomTest::choose(true, true);
+    QSignalSpy lectures(study, &CStudyRoomManager::sigPrepareMicroLecture);
     exam.selectedTypeName = QStringLiteral("自习测");
     issued = new LssueExamInfo;
     issued->examTemplateId = 77;
     inject(SignalEventType::DOOREXAM_READY_ACK, QString(), 0, issued);
     EXPECT_EQ(exam.selectedTypeName, QStringLiteral("自习测"));
     EXPECT_EQ(exam.examId, 55);
-    EXPECT_EQ(CStudyRoomManager::instance()->studyExamId(), 77);
-    EXPECT_TRUE(called(QStringLiteral("CStudyRoomManager::setStudyExamReady 1 77")));
+    EXPECT_EQ(study->studyExamInfo().id, 77);
+    EXPECT_TRUE(CStudyRoomManagerTestAccess::prepareInfo().examReady);
+    EXPECT_EQ(CStudyRoomManagerTestAccess::startInfo().doorExamId, 77);
+    EXPECT_TRUE(CStudyRoomManagerTestAccess::startInfo().isDoorExamReady);
+    EXPECT_EQ(lectures.count(), 1);
     EXPECT_TRUE(calls(QStringLiteral("CCoursewareWidget::sendIssueExamPaperToJs")).isEmpty());
-    EXPECT_TRUE(calls(QStringLiteral("CStudyRoomManager::clearPrepareInfo")).isEmpty());
     EXPECT_EQ(freedCount(SignalEventType::DOOREXAM_READY_ACK), 3);
+
+    // A failed issue clears what was prepared, not what was chosen.
+    inject(SignalEventType::DOOREXAM_READY_ACK, QStringLiteral("x"), -1, new LssueExamInfo);
+    EXPECT_FALSE(CStudyRoomManagerTestAccess::prepareInfo().examReady);
+    EXPECT_TRUE(study->m_checkInfo.needExam);
+    EXPECT_TRUE(study->m_checkInfo.needMicroLesson);
+}
+
+// With nothing else to prepare the issued self-study paper starts the room.
+TEST_F(RecordExamHandlers, IssuedSelfStudyPaperSendsTheStart) {
+    makeWindow(Role::Teacher, Lesson::Small, true, true);
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    study->setInSelfStudyRoomExam(true);
+    StudyRoomTest::choose(false, true);
+    const size_t mark = serverMark();
+    auto* issued = new LssueExamInfo;
+    issued->examTemplateId = 77;
+    inject(SignalEventType::DOOREXAM_READY_ACK, QString(), 0, issued);
+    EXPECT_TRUE(KtVoTest::waitFor(
+        [&] { return !StudyRoomTest::studyRequests(syncedRecords(), mark).empty(); },
+        KtVoTest::scaledMs(5000)));
+    EXPECT_EQ(StudyRoomTest::studyRequests(syncedRecords(), mark),
+              std::vector<std::string>{"studyroom_start {\"doorExamId\":77,"
+                                       "\"isDoorExamReady\":true,\"useFreeStudy\":true}"});
+    EXPECT_FALSE(CStudyRoomManagerTestAccess::prepareInfo().examReady);
 }
 
 TEST_F(RecordExamHandlers, CommittedListsOfAnotherExamChangeNothing) {

@@ -272,7 +272,7 @@ TEST_F(TileDragXvfb, NothingMovesDuringAnExamSelfStudyOrPkOrForAStudent) {
              CurrentStudyRoomInfo room;
              room.studyRoomId = 7;
              room.status = QStringLiteral("START");
-             CStudyRoomManager::instance()->applyStudyRoomInfo(room);
+             CStudyRoomManager::instance()->applyStudyRoomInfo(&room);
          }},
         {"video PK", [this] { m_pk.begun = true; }},
         {"student client", [] { setSelf(QStringLiteral("STUDENT")); }},

@@ -60,7 +60,9 @@ protected:
         core->m_courseInfo.courseMark = 0;
         core->m_courseInfo.grindingScenario = 0;
         core->m_loginInfo.selfUser.role.clear();
-        CStudyRoomManager::instance()->setCurrentMicroLessonId(-1);
+        // A reset keeps the basic-info text: a case's title goes by hand.
+        CStudyRoomManager::instance()->reset();
+        CStudyRoomManager::instance()->setStudyRoomBasicInfo(QString());
         PlayersTest::resetAll();
     }
     static void setRole(const QString& role) {
@@ -346,7 +348,7 @@ protected:
         Players::SetUp();
         setRole(QStringLiteral("STUDENT"));
         CKtVoCore::instance()->m_courseInfo.progress = QStringLiteral("IN_LESSON");
-        CStudyRoomManager::instance()->setCurrentMicroLessonId(77);
+        CStudyRoomManager::instance()->m_currentRoom.microLesson.update(77);
         manager()->openMicroVideo(video(QStringLiteral("1")), QRect(0, 0, 800, 450),
                                   QRect(0, 0, 800, 450), nullptr);
         ASSERT_TRUE(manager()->microVideoPlayer());

@@ -55,7 +55,7 @@ protected:
         CKtVoCore* core = CKtVoCore::instance();
         core->m_courseInfo.progress = QStringLiteral("PRE_LESSON");
         core->m_loginInfo.selfUser.role.clear();
-        CStudyRoomManager::instance()->setCurrentMicroLessonId(-1);
+        CStudyRoomManager::instance()->reset();
         PlayersTest::resetAll();
     }
     // Events of the given names the server received since `from`.
@@ -181,7 +181,7 @@ TEST_F(PlayerRequests, StudentsAndOutsideTheLessonSendNothing) {
 
 TEST_F(PlayerRequests, MicroLectureReportsAndRetries) {
     CKtVoCore::instance()->m_loginInfo.selfUser.role = QStringLiteral("STUDENT");
-    CStudyRoomManager::instance()->setCurrentMicroLessonId(77);
+    CStudyRoomManager::instance()->m_currentRoom.microLesson.update(77);
     const size_t from = mark();
     CMediaPlayerManager* m = CMediaPlayerManager::instance();
     m->openMicroVideo(video(QStringLiteral("5")), QRect(0, 0, 800, 450), QRect(0, 0, 1920, 1080),

@@ -16,7 +16,6 @@
 #include "crealtimevoicewidget.h"
 #include "credpacketsdialog.h"
 #include "cstudentlistwidget.h"
-#include "cstudyroommanager.h"
 #include "ctipsbutton.h"
 #include "cvideopkmanager.h"
 #include "formhelpcenter.h"
@@ -52,7 +51,6 @@ protected:
     void TearDown() override {
         CGroupRoomManager::instance()->resetStandin();
         CVideoPKManager::instance()->resetStandin();
-        CStudyRoomManager::instance()->reset();
         CKtVoCore::instance()->setInSelfStudyRoomExam(false);
     }
     QWidget m_parent;
@@ -405,51 +403,6 @@ TEST_F(StandinBehaviour, GroupRoomMirrorsTheInRoomFlagIntoTheSession) {
     g->resetStandin();
     EXPECT_FALSE(g->isInDrillRoom());
     EXPECT_FALSE(core->inDrillRoom());
-}
-
-TEST_F(StandinBehaviour, StudyRoomKeepsWhatItsAppliersSet) {
-    CStudyRoomManager* room = CStudyRoomManager::instance();
-    EXPECT_FALSE(room->hasCurrentStudyRoom());
-    struct Row {
-        int id;
-        const char* status;
-        const char* ui;
-        bool has, started, closed, uiOpen, uiEnded;
-    } rows[] = {{8, "START", "UI_OPEN", true, true, false, true, false},
-                {8, "CLOSE", "UI_END", true, false, true, false, true},
-                {-1, "", "", false, false, false, false, false},
-                {3, "start", "ui_open", true, false, false, false, false}};
-    for (const Row& row : rows) {
-        CurrentStudyRoomInfo info;
-        info.studyRoomId = row.id;
-        info.status = row.status;
-        info.uiStatus = row.ui;
-        room->applyStudyRoomInfo(info);
-        EXPECT_EQ(room->currentStudyRoomId(), row.id);
-        EXPECT_EQ(room->hasCurrentStudyRoom(), row.has) << row.id;
-        EXPECT_EQ(room->isStudyRoomStarted(), row.started) << row.status;
-        EXPECT_EQ(room->isStudyRoomClosed(), row.closed) << row.status;
-        EXPECT_EQ(room->isStudyRoomUIOpen(), row.uiOpen) << row.ui;
-        EXPECT_EQ(room->isStudyRoomUIEnded(), row.uiEnded) << row.ui;
-        EXPECT_EQ(room->currentStudyRoomInfo().status, QString(row.status));
-    }
-    // The micro lesson the micro-lecture player asks for: the room's, or -1.
-    EXPECT_EQ(room->currentMicroLessonId(), -1);
-    CurrentStudyRoomInfo withLesson;
-    withLesson.studyRoomId = 9;
-    withLesson.microLesson.update(31);
-    room->applyStudyRoomInfo(withLesson);
-    EXPECT_EQ(room->currentMicroLessonId(), 31);
-    room->setCurrentMicroLessonId(44);
-    EXPECT_EQ(room->currentMicroLessonId(), 44);
-    EXPECT_EQ(room->currentStudyRoomInfo().microLesson.id, 44);
-    room->setStudyRoomBasicInfo(QStringLiteral("Unit 3"));
-    EXPECT_EQ(room->studyRoomBasicInfo(), QStringLiteral("Unit 3"));
-    room->setInSelfStudyRoomExam(true);
-    EXPECT_TRUE(CKtVoCore::instance()->isInSelfStudyRoomExam());
-    EXPECT_TRUE(room->isInSelfStudyRoomExam());
-    room->reset();
-    EXPECT_FALSE(room->hasCurrentStudyRoom());
 }
 
 TEST_F(StandinBehaviour, LogLinesCarryNoTokenAndEnumsAreRegistered) {

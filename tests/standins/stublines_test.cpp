@@ -621,12 +621,6 @@ TEST_F(StubLines, StudyRoomAndUploads) {
     praise.type = "PRAISE";
     praise.praiseInfos.append(PraiseUserInfo{"u1", {}, {}, {}, 0, false});
     praise.praiseInfos.append(PraiseUserInfo{"u2", {}, {}, {}, 0, false});
-    CurrentStudyRoomInfo info;
-    info.studyRoomId = 8;
-    info.status = "START";
-    info.uiStatus = "UI_OPEN";
-    StartStudyRoomAck ack;
-    ack.studyRoomId = 8;
     Rows r;
     for (auto [name, fn] : std::vector<std::pair<const char*, void (CObsPushControl::*)()>>{
              {"startObsPush", &CObsPushControl::startObsPush},
@@ -645,19 +639,10 @@ TEST_F(StubLines, StudyRoomAndUploads) {
     r.add(line("CObsPushControl", "writeRecordEndOffset", "1700000000001"),
           [&] { push->writeRecordEndOffset(1700000000001); });
 
+    // The manager is real; only its task-mode windows still stand in.
     const char* k = "CStudyRoomManager";
-    r.add(line(k, "applyStudyRoomInfo", "8, START, UI_OPEN"),
-          [&] { room->applyStudyRoomInfo(info); });
-    r.add(line(k, "applyStudyRoomStart", "8, -1, -1"), [&] { room->applyStudyRoomStart(ack); });
-    r.add(line(k, "setStudyExamId", "4"), [&] { room->setStudyExamId(4); });
-    r.add(line(k, "setStudyExamReady", "1, 4"), [&] { room->setStudyExamReady(true, 4); });
-    r.add(line(k, "setInSelfStudyRoomExam", "0"), [&] { room->setInSelfStudyRoomExam(false); });
-    r.add(line(k, "clearPrepareInfo", "1"), [&] { room->clearPrepareInfo(true); });
-    r.add(line(k, "setMicroLectureReady", "1, 5"), [&] { room->setMicroLectureReady(true, 5); });
-    r.add(line(k, "reopenStudyRoomUI", "8"), [&] { room->reopenStudyRoomUI(8); });
-    r.add(line(k, "setStudyRoomBasicInfo", "basic"), [&] { room->setStudyRoomBasicInfo("basic"); });
-    r.add(line(k, "setCurrentMicroLessonId", "6"), [&] { room->setCurrentMicroLessonId(6); });
     r.add(line(k, "showStudySettingMenu", "1,2 3x4"), [&] { room->showStudySettingMenu(kRect); });
+    r.add(line(k, "closeStudySettingMenu"), [&] { room->closeStudySettingMenu(); });
     r.add(line(k, "showStudyTaskSetting", "1,2 3x4, QWidget"),
           [&] { room->showStudyTaskSetting(kRect, &m_parent); });
     r.add(line(k, "closeStudyTaskSetting"), [&] { room->closeStudyTaskSetting(); });
@@ -665,18 +650,9 @@ TEST_F(StubLines, StudyRoomAndUploads) {
           [&] { room->showMicroLectureSetting(kRect, &m_parent); });
     r.add(line(k, "closeMicroLectureSetting"), [&] { room->closeMicroLectureSetting(); });
     r.add("", [&] {
-        room->isInSelfStudyRoomExam();
-        room->currentStudyRoomId();
-        room->hasCurrentStudyRoom();
-        room->currentStudyRoomInfo();
-        room->isStudyRoomStarted();
-        room->isStudyRoomClosed();
-        room->isStudyRoomUIOpen();
-        room->isStudyRoomUIEnded();
-        room->currentMicroLessonId();
-        room->studyRoomBasicInfo();
+        EXPECT_FALSE(room->isStudySettingMenuOpen());
+        EXPECT_FALSE(room->isCursorInStudySettingMenu());
     });
-    r.add(line(k, "reset"), [&] { room->reset(); });
 
     r.add(line("CUploaderManager", "loadLessonFiles", "/rec"),
           [&] { uploads->loadLessonFiles("/rec"); });

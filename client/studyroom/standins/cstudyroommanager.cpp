@@ -1,11 +1,50 @@
 #include "cstudyroommanager.h"
 
+#include "core/csocketcontrol.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
 
+#include <QCursor>
+#include <QDebug>
+#include <QLatin1String>
+#include <QWidget>
+
 namespace {
+
 constexpr const char* kStudyRoomManagerClass = "CStudyRoomManager";
+
+// The texts exchanged with the server and the page; compared in any case.
+const QLatin1String kStudyRoomStart("START");
+const QLatin1String kStudyRoomClose("CLOSE");
+const QLatin1String kStudyRoomUiOpen("UI_OPEN");
+const QLatin1String kStudyRoomUiEnd("UI_END");
+
+bool isStudyRoomText(const QString& text, QLatin1String expected) {
+    return text.compare(expected, Qt::CaseInsensitive) == 0;
 }
+
+// -1 means none; anything lower comes from a broken payload and reads as none.
+int studyRoomPayloadId(int id, const char* what) {
+    if (id >= -1) return id;
+    qWarning() << "== CStudyRoomManager: bad" << what << "id" << id << ", read as none";
+    return -1;
+}
+
+// Only the current room's own id names it; without a room nothing does.
+bool namesCurrentStudyRoom(int studyRoomId, int currentId, const char* operation) {
+    if (studyRoomId != -1 && studyRoomId == currentId) return true;
+    qInfo().noquote() << QStringLiteral("== CStudyRoomManager::%1").arg(QLatin1String(operation))
+                      << studyRoomId << "is not room" << currentId;
+    return false;
+}
+
+void warnUnknownStudyRoomText(const char* what, const QString& text, QLatin1String a,
+                              QLatin1String b) {
+    if (!text.isEmpty() && !isStudyRoomText(text, a) && !isStudyRoomText(text, b))
+        qWarning() << "== CStudyRoomManager: unknown" << what << text;
+}
+
+}  // namespace
 
 CStudyRoomManager* CStudyRoomManager::instance() {
     static CStudyRoomManager manager;
@@ -13,95 +52,233 @@ CStudyRoomManager* CStudyRoomManager::instance() {
 }
 
 void CStudyRoomManager::reset() {
-    StandinCalls::stub(kStudyRoomManagerClass, "reset");
-    m_current = CurrentStudyRoomInfo();
-    m_start = StartStudyRoomAck();
-    m_studyExamId = -1;
-    m_studyExamReady = false;
-    m_microLectureReady = false;
-    m_basicInfo.clear();
+    qInfo() << "== CStudyRoomManager::reset room" << m_currentRoom.studyRoomId;
+    CKtVoCore* core = CKtVoCore::instance();
+    core->setInSelfStudyRoom(false);
+    core->setInSelfStudyRoomExam(false);
+    m_studentInMicroLesson = false;
+    m_studentInExam = false;
+    m_studyExamId = 0;
+    m_prepareInfo.clear();
+    m_startInfo.clear();
+    core->m_studyRoomData.clear();
+    core->setSelfStudyRoomUIOpen(false);
+    m_currentRoom.clear();
 }
 
-void CStudyRoomManager::applyStudyRoomInfo(const CurrentStudyRoomInfo& info) {
-    StandinCalls::stub(kStudyRoomManagerClass, "applyStudyRoomInfo", info.studyRoomId, info.status,
-                       info.uiStatus);
-    m_current = info;
+void CStudyRoomManager::setInSelfStudyRoom(bool in) {
+    CKtVoCore::instance()->setInSelfStudyRoom(in);
 }
 
-void CStudyRoomManager::applyStudyRoomStart(const StartStudyRoomAck& ack) {
-    StandinCalls::stub(kStudyRoomManagerClass, "applyStudyRoomStart", ack.studyRoomId,
-                       ack.microLessonId, ack.studyExamId);
-    m_start = ack;
-}
-
-void CStudyRoomManager::setStudyExamId(int id) {
-    StandinCalls::stub(kStudyRoomManagerClass, "setStudyExamId", id);
-    m_studyExamId = id;
-}
-
-void CStudyRoomManager::setStudyExamReady(bool ready, int id) {
-    StandinCalls::stub(kStudyRoomManagerClass, "setStudyExamReady", ready, id);
-    m_studyExamReady = ready;
-    m_studyExamId = id;
+void CStudyRoomManager::setInSelfStudyRoomExam(bool in) {
+    CKtVoCore::instance()->setInSelfStudyRoomExam(in);
 }
 
 bool CStudyRoomManager::isInSelfStudyRoomExam() const {
     return CKtVoCore::instance()->isInSelfStudyRoomExam();
 }
 
-void CStudyRoomManager::setInSelfStudyRoomExam(bool in) {
-    StandinCalls::stub(kStudyRoomManagerClass, "setInSelfStudyRoomExam", in);
-    CKtVoCore::instance()->setInSelfStudyRoomExam(in);
+void CStudyRoomManager::applyStudyRoomStart(const StartStudyRoomAck* ack) {
+    int roomId = -1;
+    int microLessonId = -1;
+    int examId = -1;
+    if (ack) {
+        roomId = studyRoomPayloadId(ack->studyRoomId, "room");
+        microLessonId = studyRoomPayloadId(ack->microLessonId, "micro lesson");
+        examId = studyRoomPayloadId(ack->studyExamId, "exam");
+        // The server started nothing: the room and the chosen tasks stay.
+        if (roomId == -1 && microLessonId == -1 && examId == -1) {
+            qWarning() << "== CStudyRoomManager::applyStudyRoomStart: no id in the start,"
+                       << "room" << m_currentRoom.studyRoomId << "kept";
+            return;
+        }
+    }
+    m_currentRoom.clear();
+    if (!ack) {
+        qInfo() << "== CStudyRoomManager::applyStudyRoomStart: no start";
+        return;
+    }
+    qInfo() << "== CStudyRoomManager::applyStudyRoomStart" << roomId << microLessonId << examId;
+    CKtVoCore* core = CKtVoCore::instance();
+    core->setInSelfStudyRoom(true);
+    m_checkInfo.clear();
+    m_currentRoom.status = kStudyRoomStart;
+    m_currentRoom.uiStatus = kStudyRoomUiOpen;
+    m_currentRoom.studyRoomId = roomId;
+    m_currentRoom.selfStudy.exist = roomId > 0;
+    m_currentRoom.microLesson.update(microLessonId);
+    m_currentRoom.studyRoomExam.id = examId;
+    m_currentRoom.studyRoomExam.exist = examId > 0;
+    core->setSelfStudyRoomUIOpen(true);
 }
 
-void CStudyRoomManager::clearPrepareInfo(bool all) {
-    StandinCalls::stub(kStudyRoomManagerClass, "clearPrepareInfo", all);
+void CStudyRoomManager::applyStudyRoomInfo(const CurrentStudyRoomInfo* info) {
+    m_currentRoom.clear();
+    if (!info) {
+        qInfo() << "== CStudyRoomManager::applyStudyRoomInfo: no room";
+        return;
+    }
+    // A room record without a usable id is no room at all.
+    if (info->studyRoomId < -1) {
+        qWarning() << "== CStudyRoomManager::applyStudyRoomInfo: bad room id" << info->studyRoomId
+                   << ", no room";
+        return;
+    }
+    qInfo() << "== CStudyRoomManager::applyStudyRoomInfo" << info->studyRoomId << info->status
+            << info->uiStatus;
+    warnUnknownStudyRoomText("status", info->status, kStudyRoomStart, kStudyRoomClose);
+    warnUnknownStudyRoomText("UI status", info->uiStatus, kStudyRoomUiOpen, kStudyRoomUiEnd);
+    CKtVoCore* core = CKtVoCore::instance();
+    core->setInSelfStudyRoom(isStudyRoomText(info->status, kStudyRoomStart));
+    m_currentRoom.status = info->status;
+    m_currentRoom.uiStatus = info->uiStatus;
+    m_currentRoom.studyRoomId = info->studyRoomId;
+    MicroLessonInfo lesson = info->microLesson;
+    lesson.id = studyRoomPayloadId(lesson.id, "micro lesson");
+    m_currentRoom.microLesson.update(lesson);
+    StudyRoomExamInfo exam = info->studyRoomExam;
+    exam.id = studyRoomPayloadId(exam.id, "exam");
+    m_currentRoom.studyRoomExam.update(exam);
+    m_currentRoom.selfStudy.update(info->selfStudy);
+    core->setSelfStudyRoomUIOpen(isStudyRoomUIOpen());
 }
 
-void CStudyRoomManager::setMicroLectureReady(bool ready, int id) {
-    StandinCalls::stub(kStudyRoomManagerClass, "setMicroLectureReady", ready, id);
-    m_microLectureReady = ready;
+void CStudyRoomManager::closeStudyRoom(int studyRoomId) {
+    if (!namesCurrentStudyRoom(studyRoomId, m_currentRoom.studyRoomId, "closeStudyRoom")) return;
+    m_currentRoom.status = kStudyRoomClose;
+    CKtVoCore::instance()->setInSelfStudyRoom(false);
 }
 
-void CStudyRoomManager::reopenStudyRoomUI(int id) {
-    StandinCalls::stub(kStudyRoomManagerClass, "reopenStudyRoomUI", id);
+void CStudyRoomManager::reopenStudyRoomUI(int studyRoomId) {
+    if (!namesCurrentStudyRoom(studyRoomId, m_currentRoom.studyRoomId, "reopenStudyRoomUI")) return;
+    m_currentRoom.uiStatus = kStudyRoomUiOpen;
+    CKtVoCore::instance()->setSelfStudyRoomUIOpen(true);
 }
 
-void CStudyRoomManager::setStudyRoomBasicInfo(const QString& text) {
-    StandinCalls::stub(kStudyRoomManagerClass, "setStudyRoomBasicInfo", text);
-    m_basicInfo = text;
-}
-
-void CStudyRoomManager::setCurrentMicroLessonId(int id) {
-    StandinCalls::stub(kStudyRoomManagerClass, "setCurrentMicroLessonId", id);
-    m_current.microLesson.update(id);
+void CStudyRoomManager::endStudyRoomUI(int studyRoomId) {
+    if (!namesCurrentStudyRoom(studyRoomId, m_currentRoom.studyRoomId, "endStudyRoomUI")) return;
+    m_currentRoom.uiStatus = kStudyRoomUiEnd;
+    CKtVoCore::instance()->setSelfStudyRoomUIOpen(false);
 }
 
 bool CStudyRoomManager::isStudyRoomStarted() const {
-    return m_current.status == QLatin1String("START");
+    return m_currentRoom.studyRoomId != -1 &&
+           isStudyRoomText(m_currentRoom.status, kStudyRoomStart);
 }
+
 bool CStudyRoomManager::isStudyRoomClosed() const {
-    return m_current.status == QLatin1String("CLOSE");
+    return m_currentRoom.studyRoomId != -1 &&
+           isStudyRoomText(m_currentRoom.status, kStudyRoomClose);
 }
+
 bool CStudyRoomManager::isStudyRoomUIOpen() const {
-    return m_current.uiStatus == QLatin1String("UI_OPEN");
+    return m_currentRoom.studyRoomId != -1 &&
+           isStudyRoomText(m_currentRoom.uiStatus, kStudyRoomUiOpen);
 }
+
 bool CStudyRoomManager::isStudyRoomUIEnded() const {
-    return m_current.uiStatus == QLatin1String("UI_END");
+    return m_currentRoom.studyRoomId != -1 &&
+           isStudyRoomText(m_currentRoom.uiStatus, kStudyRoomUiEnd);
+}
+
+void CStudyRoomManager::setStudyExamPaper(const QString& typeText, const QString& typeCode,
+                                          int durationSeconds, int templateId) {
+    qInfo() << "== CStudyRoomManager::setStudyExamPaper" << typeText << typeCode << durationSeconds
+            << templateId;
+    StudyRoomExamInfo& exam = m_currentRoom.studyRoomExam;
+    exam.paperType = typeText;
+    exam.paperName = typeCode;
+    exam.paperValue = durationSeconds;
+    exam.paperId = templateId;
+}
+
+void CStudyRoomManager::clearStudyTasks() {
+    CKtVoCore::instance()->m_studyRoomData.clear();
+    m_currentRoom.studyRoomExam.clear();
+}
+
+void CStudyRoomManager::tryStartStudyRoom() {
+    if (!m_prepareInfo.freeStudyReady && m_checkInfo.useFreeStudy)
+        m_prepareInfo.freeStudyReady = true;
+    // Micro lectures first, then the paper, then the request.
+    if (m_checkInfo.needMicroLesson && !m_prepareInfo.microLessonReady) {
+        qInfo() << "== CStudyRoomManager::tryStartStudyRoom: prepare the micro lectures";
+        emit sigPrepareMicroLecture();
+        return;
+    }
+    if (m_checkInfo.needExam && !m_prepareInfo.examReady) {
+        qInfo() << "== CStudyRoomManager::tryStartStudyRoom: prepare the exam paper";
+        emit sigPrepareSelfStudyExam();
+        return;
+    }
+    CKtVoCore* core = CKtVoCore::instance();
+    StartStudyRoomInfo start;
+    if (m_checkInfo.needMicroLesson) {
+        start.isMicroLessonReady = true;
+        start.microLessonId = m_startInfo.microLessonId;
+    } else {
+        core->m_studyRoomData.clear();
+    }
+    if (m_checkInfo.needExam) {
+        start.isDoorExamReady = true;
+        start.doorExamId = m_startInfo.doorExamId;
+    } else {
+        m_currentRoom.studyRoomExam.clear();
+    }
+    qInfo() << "== CStudyRoomManager::tryStartStudyRoom: start" << start.microLessonId
+            << start.doorExamId;
+    CSocketControl::instance()->startStudyRoom(start);
+    clearPrepareInfo(true);
+}
+
+void CStudyRoomManager::clearPrepareInfo(bool alsoStartInfo) {
+    m_prepareInfo.clear();
+    if (alsoStartInfo) m_startInfo.clear();
+}
+
+void CStudyRoomManager::setMicroLectureReady(bool ready, int microLessonId) {
+    qInfo() << "== CStudyRoomManager::setMicroLectureReady" << ready << microLessonId;
+    m_startInfo.isMicroLessonReady = ready;
+    m_startInfo.microLessonId = microLessonId;
+    m_prepareInfo.microLessonReady = true;
+    tryStartStudyRoom();
+}
+
+void CStudyRoomManager::setStudyExamReady(bool ready, int examId) {
+    qInfo() << "== CStudyRoomManager::setStudyExamReady" << ready << examId;
+    m_startInfo.isDoorExamReady = ready;
+    m_startInfo.doorExamId = examId;
+    m_prepareInfo.examReady = true;
+    tryStartStudyRoom();
+}
+
+// The task-mode windows are not built yet: their calls are only logged and
+// their pointers stay null.
+void CStudyRoomManager::showStudyTaskSetting(const QRect& area, QWidget* parent) {
+    StandinCalls::stub(kStudyRoomManagerClass, "showStudyTaskSetting", area, parent);
+}
+
+void CStudyRoomManager::closeStudyTaskSetting() {
+    StandinCalls::stub(kStudyRoomManagerClass, "closeStudyTaskSetting");
 }
 
 void CStudyRoomManager::showStudySettingMenu(const QRect& buttonRect) {
     StandinCalls::stub(kStudyRoomManagerClass, "showStudySettingMenu", buttonRect);
 }
-void CStudyRoomManager::showStudyTaskSetting(const QRect& area, QWidget* parent) {
-    StandinCalls::stub(kStudyRoomManagerClass, "showStudyTaskSetting", area, parent);
+
+void CStudyRoomManager::closeStudySettingMenu() {
+    StandinCalls::stub(kStudyRoomManagerClass, "closeStudySettingMenu");
 }
-void CStudyRoomManager::closeStudyTaskSetting() {
-    StandinCalls::stub(kStudyRoomManagerClass, "closeStudyTaskSetting");
+
+bool CStudyRoomManager::isCursorInStudySettingMenu() const {
+    if (!m_settingMenu) return false;
+    return m_settingMenu->rect().contains(m_settingMenu->mapFromGlobal(QCursor::pos()));
 }
+
 void CStudyRoomManager::showMicroLectureSetting(const QRect& area, QWidget* parent) {
     StandinCalls::stub(kStudyRoomManagerClass, "showMicroLectureSetting", area, parent);
 }
+
 void CStudyRoomManager::closeMicroLectureSetting() {
     StandinCalls::stub(kStudyRoomManagerClass, "closeMicroLectureSetting");
 }
