@@ -17,6 +17,11 @@
 #   ktvo_add_resource_bundle(<target> NAME <name> FILES <resource path>=<file>...)
 #       Packs the files into <target> with rcc under the root prefix "/"; the
 #       bundle's init function is qInitResources_<name> (Q_INIT_RESOURCE(<name>)).
+#   ktvo_add_data_movies(<target> TABLE <movies.list> [DIR_VAR <var>])
+#       Draws the animations of the table (rows of make_movies.py) into the
+#       data folder beside the programs (Resources/) before <target>; the
+#       step is the target <target>_movies, and <var> (a cache entry) names
+#       the folder for the tests that copy them into a data folder of theirs.
 include_guard(GLOBAL)
 
 set(KTVO_PYTHON /usr/bin/python3)
@@ -130,4 +135,27 @@ function(ktvo_add_resource_bundle target)
     VERBATIM)
   set_source_files_properties(${_cpp} PROPERTIES GENERATED TRUE SKIP_AUTOGEN ON)
   target_sources(${target} PRIVATE ${_cpp})
+endfunction()
+
+function(ktvo_add_data_movies target)
+  cmake_parse_arguments(ARG "" "TABLE;DIR_VAR" "" ${ARGN})
+  set(_dir ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/Resources)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_TABLE})
+  file(STRINGS ${ARG_TABLE} _rows ENCODING UTF-8)
+  set(_movies)
+  foreach(_row ${_rows})
+    if(_row MATCHES "^[ \t]*([^# \t][^ \t]*)[ \t]")
+      list(APPEND _movies ${_dir}/${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  add_custom_command(OUTPUT ${_movies}
+    COMMAND ${KTVO_PYTHON} ${KTVO_ARTWORK_DIR}/make_movies.py --output-dir ${_dir} ${ARG_TABLE}
+    DEPENDS ${ARG_TABLE} ${KTVO_ARTWORK_DIR}/make_movies.py
+    COMMENT "Drawing the animations of ${target} in ${_dir}"
+    VERBATIM)
+  add_custom_target(${target}_movies DEPENDS ${_movies})
+  add_dependencies(${target} ${target}_movies)
+  if(ARG_DIR_VAR)
+    set(${ARG_DIR_VAR} ${_dir} CACHE INTERNAL "")
+  endif()
 endfunction()

@@ -5,10 +5,12 @@
 
 Each table row is a file path below DIR (ending in .gif or .apng), a size
 "WxH", "frames=N", an ink colour "#RRGGBB" and a background ("none" for a
-transparent APNG, else "#RRGGBB"), and for an APNG optionally "plays=N" (how
-often it plays; 0, the default, for ever). The drawing is ours, made by ffmpeg's
-lavfi sources: a disc of the ink colour that grows and shrinks once over the
-frames, on the background. Nothing is downloaded.
+transparent APNG, else "#RRGGBB"), and optionally, in any order, "plays=N" for
+an APNG (how often it plays; 0, the default, for ever) and "shape=disc" or
+"shape=ring". The drawing is ours, made by ffmpeg's lavfi sources: a disc of
+the ink colour that grows and shrinks once over the frames, or a ring that
+bursts outwards and leaves the middle free, on the background. Nothing is
+downloaded.
 """
 
 import argparse
@@ -23,9 +25,15 @@ RATE = 10
 def parse_row(line, where):
     fields = line.split()
     plays = 0
-    if len(fields) == 6 and fields[5].startswith("plays="):
-        plays = int(fields[5][len("plays="):])
-        fields = fields[:5]
+    shape = "disc"
+    while len(fields) > 5 and "=" in fields[-1]:
+        key, _, value = fields.pop().partition("=")
+        if key == "plays":
+            plays = int(value)
+        elif key == "shape" and value in ("disc", "ring"):
+            shape = value
+        else:
+            raise ValueError("%s: unknown option %s=%s" % (where, key, value))
     if len(fields) != 5:
         raise ValueError("%s: expected 5 fields, got %r" % (where, line))
     path, size, frames, ink, background = fields
@@ -42,18 +50,23 @@ def parse_row(line, where):
             raise ValueError("%s: bad colour %r" % (where, colour))
     if background == "none" and path.endswith(".gif"):
         raise ValueError("%s: a GIF needs a background colour" % where)
-    return path, width, height, count, ink, background, plays
+    return path, width, height, count, ink, background, plays, shape
 
 
 def channel(colour, i):
     return int(colour[1 + 2 * i:3 + 2 * i], 16)
 
 
-def graph(width, height, count, ink, background):
-    # The disc's radius follows half a sine over the run: small, big, small.
+def graph(width, height, count, ink, background, shape="disc"):
     period = float(count) / RATE
-    radius = "min(W,H)*(0.18+0.22*sin(PI*T/%f))" % period
-    inside = "lte(hypot(X-W/2,Y-H/2),%s)" % radius
+    if shape == "ring":
+        # A ring a tenth of the size thick, from a fifth to just inside the edge.
+        outer = "min(W,H)*(0.2+0.28*T/%f)" % period
+        inside = "between(hypot(X-W/2,Y-H/2),%s-min(W,H)*0.1,%s)" % (outer, outer)
+    else:
+        # The disc's radius follows half a sine over the run: small, big, small.
+        radius = "min(W,H)*(0.18+0.22*sin(PI*T/%f))" % period
+        inside = "lte(hypot(X-W/2,Y-H/2),%s)" % radius
     if background == "none":
         bg = (0, 0, 0)
     else:
@@ -74,9 +87,9 @@ def graph(width, height, count, ink, background):
     return chain
 
 
-def draw(ffmpeg, out, width, height, count, ink, background, plays=0):
+def draw(ffmpeg, out, width, height, count, ink, background, plays=0, shape="disc"):
     args = [ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
-            "-i", graph(width, height, count, ink, background), "-frames:v", str(count)]
+            "-i", graph(width, height, count, ink, background, shape), "-frames:v", str(count)]
     if out.endswith(".apng"):
         args += ["-pix_fmt", "rgba" if background == "none" else "rgb24", "-plays", str(plays),
                  "-f", "apng"]
