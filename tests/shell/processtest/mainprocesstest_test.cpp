@@ -10,6 +10,7 @@
 #include "chandsuptoolwidget.h"
 #include "cktvoplayermanager.h"
 #include "cmediaplayermanager.h"
+#include "cpkprogresswidget.h"
 #include "ctimermanager.h"
 #include "devicecheckforms.h"
 #include "mainprocesstest.h"
@@ -204,7 +205,15 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
              return called("CCoursewareWidget::loadUrl " + page) &&
                     courseware->width() == coursewareWidth - 100 && courseware->isVisible();
          }},
-        {17, [&] { return called("CPkProgressWidget::CPkProgressWidget 500 80 CAulinMainWindow"); }},
+        // The score bar over the window, its clock not yet started.
+        {17,
+         [&] {
+             const QList<CPkProgressWidget*> bars = window()->findChildren<CPkProgressWidget*>();
+             return bars.size() == 1 && bars.first()->isVisible() &&
+                    bars.first()->geometry() == QRect(150, 150, 500, 80) &&
+                    bars.first()->timeLabel()->text() == QLatin1String("00:00") &&
+                    !bars.first()->timer().isActive();
+         }},
         {18, [&] { return CDeviceDetectWidget::alive() == 1; }},
         {19, [&] { return CKtVoPlayerManager::instance()->players().size() == playersBefore + 6; }},
     };
