@@ -142,9 +142,10 @@ TEST(ClientResources, EveryPictureTheSourcesNameIsThere) {
     const QSet<QString> others = otherLibrariesResources();
     ASSERT_TRUE(others.contains(QStringLiteral("res/images/logo_vo.png")));
     // ":res/images/x.png", ":/res/…", "qrc:/res/…" and url(:res/…) alike, and
-    // the board's ":/screenshot/…".
-    const QRegularExpression named(QStringLiteral(
-        "(?:\"|url\\()(?:qrc)?:/?((?:res/images|screenshot)/[A-Za-z0-9_./-]+\\.(?:png|gif|jpg|apng))"));
+    // the board's ":/screenshot/…" and the pictures under "res1/images1/".
+    const QRegularExpression named(
+        QStringLiteral("(?:\"|url\\()(?:qrc)?:/?((?:res/images|res1/images1|screenshot)/"
+                       "[A-Za-z0-9_./-]+\\.(?:png|gif|jpg|apng))"));
     int seen = 0;
     for (const char* top : {"client", "core", "web"}) {
         QDirIterator it(KtVoTest::sourceDir() + QLatin1Char('/') + QLatin1String(top),
