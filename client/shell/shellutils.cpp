@@ -12,6 +12,8 @@
 #include <QRegExp>
 #include <QScreen>
 
+#include <atomic>
+
 QString formatSeconds(int seconds) {
     const auto part = [](int value) {
         return QString::number(static_cast<qint16>(value)).rightJustified(2, QLatin1Char('0'));
@@ -55,8 +57,18 @@ qint64 timestampFromQuery(const QString& query) {
     return found;
 }
 
+namespace {
+std::atomic<EpochMsecsClock> g_epochMsecsClock{nullptr};
+}  // namespace
+
 qint64 halfElapsedMsecs(uint epochSeconds) {
-    return (QDateTime::currentMSecsSinceEpoch() - static_cast<qint64>(epochSeconds) * 1000) / 2;
+    const EpochMsecsClock clock = g_epochMsecsClock.load();
+    const qint64 now = clock ? clock() : QDateTime::currentMSecsSinceEpoch();
+    return (now - static_cast<qint64>(epochSeconds) * 1000) / 2;
+}
+
+void setEpochMsecsClockForTests(EpochMsecsClock clock) {
+    g_epochMsecsClock.store(clock);
 }
 
 QString elideText(const QFont& font, const QString& text, int width) {

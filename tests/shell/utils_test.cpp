@@ -117,11 +117,24 @@ TEST(ShellUtils, PixmapAsBase64Png) {
     EXPECT_EQ(QColor(back.pixel(3, 3)), QColor(Qt::red));
 }
 
+namespace {
+qint64 fixedEpochMsecs() {
+    return Q_INT64_C(1700000001999);
+}
+}  // namespace
+
 TEST(ShellUtils, HalfElapsedAndElidedText) {
     const uint tenSecondsAgo = uint(QDateTime::currentSecsSinceEpoch() - 10);
     const qint64 half = halfElapsedMsecs(tenSecondsAgo);
     EXPECT_GE(half, 4500);
     EXPECT_LE(half, 6000);
+    // Through the test clock: rounded toward zero, negative for a later moment.
+    setEpochMsecsClockForTests(&fixedEpochMsecs);
+    EXPECT_EQ(halfElapsedMsecs(1700000000u), 999);
+    EXPECT_EQ(halfElapsedMsecs(1700000002u), 0);
+    EXPECT_EQ(halfElapsedMsecs(1700000003u), -500);
+    setEpochMsecsClockForTests(nullptr);
+    EXPECT_GE(halfElapsedMsecs(tenSecondsAgo), 4500);
 
     const QFont font;
     const QString longText = QStringLiteral("A rather long lesson title that does not fit");
