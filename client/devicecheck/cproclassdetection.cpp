@@ -98,6 +98,15 @@ QString loggableBody(const QByteArray& body) {
     return text;
 }
 
+// A single-shot timer of the engine; precise, as its limits are read as given.
+QTimer* singleShotTimer(QObject* owner, int ms) {
+    auto* timer = new QTimer(owner);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(ms);
+    return timer;
+}
+
 // The data folder's test sound, as an absolute path.
 QString testSoundPath() {
     const QString path =
@@ -127,10 +136,7 @@ CProClassDetection::CProClassDetection(bool bEchoTest, bool bZuvevozg, QObject* 
         QTimer::singleShot(kFixedInitDelayMs, this, [this] { initDetection(); });
         return;
     }
-    m_requestTimer = new QTimer(this);
-    m_requestTimer->setSingleShot(true);
-    m_requestTimer->setTimerType(Qt::PreciseTimer);
-    m_requestTimer->setInterval(kRequestGuardMs);
+    m_requestTimer = singleShotTimer(this, kRequestGuardMs);
     connect(m_requestTimer, &QTimer::timeout, this, &CProClassDetection::onRequestTimeout);
     if (CKtNetworkRequest* api = CKtNetworkRequest::instance())
         api->getAgoraPreClassDetectionAppid(this, SLOT(onGetAgoraPreClassDetectionAppidFinished()));
@@ -284,10 +290,7 @@ void CProClassDetection::startDetection(DetectionType dType) {
         case DetectionType::PERFORMANCE:
             m_maxCpuRatio = 0.0;
             if (!m_cpuTimer) {
-                m_cpuTimer = new QTimer(this);
-                m_cpuTimer->setSingleShot(true);
-                m_cpuTimer->setTimerType(Qt::PreciseTimer);
-                m_cpuTimer->setInterval(kCheckWindowMs);
+                m_cpuTimer = singleShotTimer(this, kCheckWindowMs);
                 connect(m_cpuTimer, &QTimer::timeout, this,
                         &CProClassDetection::onDetectionCPUTimeout);
             }
@@ -330,10 +333,7 @@ void CProClassDetection::startDetection(DetectionType dType) {
             break;
         case DetectionType::NETWORK:
             if (!m_networkTimer) {
-                m_networkTimer = new QTimer(this);
-                m_networkTimer->setSingleShot(true);
-                m_networkTimer->setTimerType(Qt::PreciseTimer);
-                m_networkTimer->setInterval(kCheckWindowMs);
+                m_networkTimer = singleShotTimer(this, kCheckWindowMs);
                 connect(m_networkTimer, &QTimer::timeout, this,
                         &CProClassDetection::onDetectionNetworkTimeout);
             }

@@ -10,8 +10,7 @@
 #include "ctimermanager.h"
 #include "ktmessagebox.h"
 #include "ktstore.h"
-#include "net/netprobesettings.h"
-#include "net/networkdetection.h"
+#include "networkprobes.h"
 #include "rtcsdk_testcontrol.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
@@ -31,15 +30,7 @@ using KtVoSioTest::Record;
 void ClassroomFixture::SetUp() {
     // The network detection is made by the first case; whenever a window
     // resumes it (leaving the classroom), its probes stay on the loopback.
-    static const bool probesOnLoopback = [] {
-        KtVoCore::Internal::NetworkProbeSettings probes;
-        probes.searchHost = QStringLiteral("127.0.0.1");
-        probes.imageHost = QStringLiteral("127.0.0.1");
-        probes.confirmationUrl = QStringLiteral("http://127.0.0.1:9/");
-        KtVoCore::Internal::setNetworkProbeSettingsForTests(&probes);
-        return true;
-    }();
-    (void)probesOnLoopback;
+    KtVoTest::keepNetworkProbesOnLoopback();
     WebPanelsTest::PageSinkRecorder::install();
     KtVoClientResources::init();
     KtRtcTest::reset();
@@ -147,9 +138,7 @@ void ClassroomFixture::setSession(Role role, Lesson lesson) {
 }
 
 void ClassroomFixture::setNetwork(bool online) {
-    CNetworkDetection* detection = CNetworkDetection::instance();
-    detection->pauseDetection(true);
-    detection->setCurNetworkStatus(online);
+    KtVoTest::setNetworkOnline(online);
 }
 
 CAulinMainWindow* ClassroomFixture::makeWindow(Role role, Lesson lesson, bool network,

@@ -1,8 +1,7 @@
 #include "devicechecktest.h"
 
 #include "ktvotest.h"
-#include "net/netprobesettings.h"
-#include "net/networkdetection.h"
+#include "networkprobes.h"
 #include "session/ktvocore.h"
 #include "shellutils.h"
 
@@ -65,17 +64,8 @@ qint64 injectedNow() {
 }  // namespace
 
 void DeviceCheckFixture::SetUp() {
-    // The network detection is made once per process; its probes stay on
-    // the loopback and its status is set by hand.
-    static const bool probesOnLoopback = [] {
-        KtVoCore::Internal::NetworkProbeSettings probes;
-        probes.searchHost = QStringLiteral("127.0.0.1");
-        probes.imageHost = QStringLiteral("127.0.0.1");
-        probes.confirmationUrl = QStringLiteral("http://127.0.0.1:9/");
-        KtVoCore::Internal::setNetworkProbeSettingsForTests(&probes);
-        return true;
-    }();
-    (void)probesOnLoopback;
+    // The network detection is made once per process; its status is set by hand.
+    KtVoTest::keepNetworkProbesOnLoopback();
     BridgeTest::SetUp();
     ASSERT_TRUE(AgoraTest::useDevices(QString::fromLatin1(kSyntheticDevices)));
     setOnline(true);
@@ -118,9 +108,7 @@ void DeviceCheckFixture::setRole(Role role) {
 }
 
 void DeviceCheckFixture::setOnline(bool online) {
-    CNetworkDetection* detection = CNetworkDetection::instance();
-    detection->pauseDetection(true);
-    detection->setCurNetworkStatus(online);
+    KtVoTest::setNetworkOnline(online);
 }
 
 void DeviceCheckFixture::setLimits(const QString& text) {
