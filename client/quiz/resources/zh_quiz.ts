@@ -33,4 +33,118 @@
         <translation>题目设置失败</translation>
     </message>
 </context>
+<context>
+    <name>CAnswerClassHistogram</name>
+    <message>
+        <source>Unanswered</source>
+        <translation>未答</translation>
+    </message>
+</context>
+<context>
+    <name>CAnswerDetailInfo</name>
+    <message>
+        <source>Name</source>
+        <translation>学生姓名</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>答题用时</translation>
+    </message>
+    <message>
+        <source>Answers</source>
+        <translation>所选答案</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>1/1Page</source>
+        <translation>1/1页</translation>
+    </message>
+    <message>
+        <source>%1/%2Page</source>
+        <translation>%1/%2页</translation>
+    </message>
+</context>
+<context>
+    <name>CAnswerStatisticsInfo</name>
+    <message>
+        <source>Name</source>
+        <translation>学生姓名</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>答题用时</translation>
+    </message>
+    <message>
+        <source>CNum</source>
+        <translation>答题数</translation>
+    </message>
+    <message>
+        <source>CRate</source>
+        <translation>正答率</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>1/1Page</source>
+        <translation>1/1页</translation>
+    </message>
+    <message>
+        <source>%1/%2Page</source>
+        <translation>%1/%2页</translation>
+    </message>
+</context>
+<context>
+    <name>CAnswerDetailListItem</name>
+    <message>
+        <source>Not Answer</source>
+        <translation>未作答</translation>
+    </message>
+    <message>
+        <source>StepUp</source>
+        <translation>上台</translation>
+    </message>
+    <message>
+        <source>StepDown</source>
+        <translation>下台</translation>
+    </message>
+    <message>
+        <source>MicUp</source>
+        <translation>连麦</translation>
+    </message>
+    <message>
+        <source>MicDown</source>
+        <translation>下麦</translation>
+    </message>
+</context>
+<context>
+    <name>CAnswerStatisticsListItem</name>
+    <message>
+        <source>StepUp</source>
+        <translation>上台</translation>
+    </message>
+    <message>
+        <source>StepDown</source>
+        <translation>下台</translation>
+    </message>
+    <message>
+        <source>MicUp</source>
+        <translation>连麦</translation>
+    </message>
+    <message>
+        <source>MicDown</source>
+        <translation>下麦</translation>
+    </message>
+</context>
+<context>
+    <name>CEmptyRecordTip</name>
+    <message>
+        <source>No answer record</source>
+        <translation>暂无答题记录</translation>
+    </message>
+</context>
 </TS>
