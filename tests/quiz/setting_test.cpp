@@ -11,9 +11,11 @@
 #include "formcompoundquestion.h"
 #include "formquestionsetting.h"
 #include "formsinglequestion.h"
+#include "increasedecreasebutton.h"
 #include "ktstore.h"
 #include "limitmoveposwidget.h"
 #include "session/ktvocore.h"
+#include "switchbutton.h"
 #include "toolcontrolwidget.h"
 #include "uifeatures.h"
 
