@@ -44,10 +44,12 @@ set(KTVO_TEST_OPT -O0)
 # of application.
 add_library(ktvo_test_common STATIC
   ${KTVO_TEST_COMMON_DIR}/ktvotest.cpp ${KTVO_TEST_COMMON_DIR}/httpservice.cpp
-  ${KTVO_TEST_COMMON_DIR}/sioevents.cpp)
+  ${KTVO_TEST_COMMON_DIR}/sioevents.cpp ${KTVO_TEST_COMMON_DIR}/packedbody.cpp)
 target_include_directories(ktvo_test_common PUBLIC ${KTVO_TEST_COMMON_DIR})
 target_compile_options(ktvo_test_common PRIVATE ${KTVO_TEST_OPT})
-target_link_libraries(ktvo_test_common PUBLIC GTest::gtest GTest::gmock Qt5::Core Qt5::Network)
+find_package(ZLIB REQUIRED)
+target_link_libraries(ktvo_test_common PUBLIC GTest::gtest GTest::gmock Qt5::Core Qt5::Network
+                      PRIVATE ZLIB::ZLIB)
 set_property(SOURCE ${KTVO_TEST_COMMON_DIR}/ktvotest.cpp PROPERTY COMPILE_DEFINITIONS
   KTVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KTVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
 # A test binary's sources compile in batches of one translation unit each:

@@ -170,7 +170,7 @@ QNetworkReply* CKtNetworkRequest::requestNetworkGetFile(QString url) {
     // Server-given URLs (head pictures) must not reach local files or other schemes.
     if (!isFetchAllowed(target, "CKtNetworkRequest::requestNetworkGetFile"))
         return refusedReply(target, manager);
-    return manager->get(QNetworkRequest(target));
+    return manager->get(directRequest(target));
 }
 
 QNetworkAccessManager* CKtNetworkRequest::getNetworkAccessManager() {

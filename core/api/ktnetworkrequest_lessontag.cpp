@@ -44,9 +44,8 @@ bool CKtNetworkRequest::addTag(const QString& filePath, const CourseInfo& course
     uuid.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
     const QString boundary = QStringLiteral("--------") + uuid;
 
-    QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("multipart/form-data; boundary=") + boundary);
+    const QNetworkRequest request = directRequest(
+        QUrl(url, QUrl::TolerantMode), QStringLiteral("multipart/form-data; boundary=") + boundary);
 
     auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     multiPart->setBoundary(boundary.toLatin1());

@@ -31,9 +31,8 @@ const char* const kFilePathProperty = "filePath";
 // A direct post of bytes as they are.
 QNetworkReply* postBytes(QNetworkAccessManager* manager, const QString& url,
                          const QByteArray& body) {
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QLatin1String(kJsonContentType));
-    return KtVoCore::uploadOnce(manager, request, body);
+    return KtVoCore::uploadOnce(manager, directRequest(QUrl(url), QLatin1String(kJsonContentType)),
+                                body);
 }
 
 QString currentLessonText() {

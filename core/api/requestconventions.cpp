@@ -135,22 +135,24 @@ void sendJson(RequestTransport* transport, const QString& url, int method, const
     transport->send(makeRequest(url, method, body), timeoutMs, receiver, slot, kDefaultRetryCount);
 }
 
-namespace {
-QNetworkRequest directRequest(const QString& url) {
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QLatin1String(kJsonContentType));
+QNetworkRequest directRequest(const QUrl& url, const QString& contentType) {
+    QNetworkRequest request{url};
+    if (!contentType.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    // Outside the queues no task times it out: a server that accepts and never
+    // answers would hold the call, and what it sends, for ever.
+    request.setTransferTimeout(kDirectTransferTimeoutMs);
     return request;
 }
-}  // namespace
 
 QNetworkReply* postDirect(QNetworkAccessManager* manager, const QString& url,
                           const QJsonObject& body) {
     // Like the transport's, a direct POST reaches the server at most once.
-    return uploadOnce(manager, directRequest(url), indentedJson(body));
+    return uploadOnce(manager, directRequest(QUrl(url), QLatin1String(kJsonContentType)),
+                      indentedJson(body));
 }
 
 QNetworkReply* getDirect(QNetworkAccessManager* manager, const QString& url) {
-    const QNetworkRequest request = directRequest(url);
+    const QNetworkRequest request = directRequest(QUrl(url), QLatin1String(kJsonContentType));
     if (!isFetchAllowed(request.url(), "CKtNetworkRequest: direct GET"))
         return refusedReply(request.url(), manager);
     return manager->get(request);

@@ -17,6 +17,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 class QObject;
 class QUrl;
 
@@ -87,9 +88,14 @@ KTVOCORE_EXPORT void sendJson(RequestTransport* transport, const QString& url, i
                               const char* slot);
 
 // Direct calls with the transport's network access manager: Content-Type
-// "application/json", a POST carries indented JSON text. No time-out, no
-// retry, outside the queues; the caller connects to the reply. A GET of a
-// URL that may not be fetched gets a refused reply.
+// "application/json", a POST carries indented JSON text. No retry, outside
+// the queues; the caller connects to the reply. Qt ends a direct call once no
+// byte moved for kDirectTransferTimeoutMs (OperationCanceledError). A GET of
+// a URL that may not be fetched gets a refused reply.
+constexpr int kDirectTransferTimeoutMs = kDefaultTimeoutMs;
+// The request of every direct call: the URL, the content type when one is
+// given, and the transfer time-out.
+KTVOCORE_EXPORT QNetworkRequest directRequest(const QUrl& url, const QString& contentType = QString());
 KTVOCORE_EXPORT QNetworkReply* postDirect(QNetworkAccessManager* manager, const QString& url,
                                           const QJsonObject& body);
 KTVOCORE_EXPORT QNetworkReply* getDirect(QNetworkAccessManager* manager, const QString& url);

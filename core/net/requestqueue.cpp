@@ -1,5 +1,7 @@
 #include "net/requestqueue.h"
 
+#include "net/boundednetworkaccessmanager.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkProxy>
@@ -8,7 +10,7 @@
 namespace KtVoCore {
 
 RequestQueue::RequestQueue(int maxRunning, QObject* parent)
-    : TaskManager(maxRunning, parent), m_manager(new QNetworkAccessManager(this)) {
+    : TaskManager(maxRunning, parent), m_manager(new BoundedNetworkAccessManager(kJsonReplyLimit, this)) {
     // Neither the system's nor an application-wide proxy.
     m_manager->setProxy(QNetworkProxy::NoProxy);
     m_manager->setCookieJar(new QNetworkCookieJar);
