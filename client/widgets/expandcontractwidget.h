@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/boundednetworkaccessmanager.h"
+
 #include <QFrame>
 #include <QNetworkAccessManager>
 
@@ -55,5 +57,5 @@ private:
     QPushButton* m_uselessButton = nullptr;
     int m_index = 0;
     int m_feedbackId = -1;
-    QNetworkAccessManager m_networkManager;
+    KtVoCore::BoundedNetworkAccessManager m_networkManager;  // pictures: the JSON limit holds
 };

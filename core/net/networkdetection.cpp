@@ -1,5 +1,7 @@
 #include "net/networkdetection.h"
 
+#include "net/boundednetworkaccessmanager.h"
+
 #include "net.h"
 #include "net/networkping.h"
 #include "session/ktvocore.h"
@@ -129,7 +131,8 @@ void CNetworkDetection::countProbe(bool ok) {
 
 void CNetworkDetection::requestNetwork() {
     if (!m_manager) {
-        m_manager = new QNetworkAccessManager;
+        // Only the status counts: a body is never read, nor held past the limit.
+        m_manager = new KtVoCore::BoundedNetworkAccessManager(KtVoCore::kJsonReplyLimit);
         qDebug() << "CNetworkDetection:new QNetworkAccessManager";
     }
     QT_WARNING_PUSH

@@ -3,6 +3,7 @@
 #include "autotimeouteventloop.h"
 #include "httpclient.h"
 
+#include "packedbody.h"
 #include "tracking_testutil.h"
 
 
@@ -49,6 +50,10 @@ TEST_F(SyncRequest, StatusAndSuccessPerReply) {
         // Qt itself sends again when the connection closes before any reply.
         {"/cut", HttpReply(200).close("before_reply"), 400, false, 0},
         {"/half", HttpReply(200).body("0123456789").close("mid_body"), 400, false, 1},
+        // An answer that unpacks past the limit is no answer.
+        {"/packed-huge",
+         HttpReply(200).body(KtVoTest::packedZeros(16 * 1024 * 1024)).header("Content-Encoding", "gzip"),
+         400, false, 1},
     };
     for (const Row& row : rows) ASSERT_TRUE(m_service.addRule(HttpMatch().path(row.path), row.reply));
     int seen = 0;

@@ -3,8 +3,10 @@
 // worker thread that ends with its transfer.
 #include "httpdownload.h"
 #include "logcapture.h"
+#include "net/boundednetworkaccessmanager.h"
 #include "updatetest.h"
 
+#include <QNetworkReply>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -118,4 +120,66 @@ TEST_F(HttpFileDownload, CutTransferLeavesTheShorterFile) {
     EXPECT_TRUE(QFileInfo::exists(chosen));
     EXPECT_LT(QFileInfo(chosen).size(), pdf.size());
     EXPECT_TRUE(log.contains("==pdf download error code :")) << log.text().toStdString();
+}
+
+// A page may only have a web address fetched: a local file or another scheme
+// is neither offered in the dialog nor copied.
+TEST_F(HttpFileDownload, OnlyWebAddressesAreFetched) {
+    const QString local = parentDir() + "/secret.txt";
+    ASSERT_TRUE(writeFile(local, "not for the page"));
+    const QString chosen = parentDir() + "/copy.pdf";
+    const QString rows[] = {"file://" + local, "FILE://" + local, local, "ftp://127.0.0.1:9/x.pdf",
+                            "data:,copied", "qrc:/res/x.pdf"};
+    for (const QString& url : rows) {
+        SCOPED_TRACE(url.toStdString());
+        m_calls.clear();
+        answerWith(chosen);
+        KtVoTest::LogCapture log;
+        auto* download = new CHttpDownload({url, "pdf", "x.pdf"});
+        download->chooseSavePath();
+        EXPECT_TRUE(m_calls.isEmpty()) << "no dialog for a refused address";
+        EXPECT_TRUE(download->savePath().isEmpty());
+        // The worker refuses it too, should it get one.
+        ASSERT_TRUE(runToEnd(download));
+        EXPECT_FALSE(QFileInfo::exists(chosen));
+        EXPECT_TRUE(log.contains("refused")) << log.text().toStdString();
+    }
+}
+
+TEST_F(HttpFileDownload, SuggestedNameIsOnePlainComponent) {
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const struct {
+        const char* name;
+        const char* suggested;
+    } rows[] = {{"notes.pdf", "notes.pdf"},
+                {"../../../../etc/cron.d/x", "x"},
+                {"..\\..\\evil.pdf", "evil.pdf"},
+                {"/abs/path/file.pdf", "file.pdf"},
+                {"..", ""},
+                {"folder/", ""}};
+    answerWith(QString());
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        m_calls.clear();
+        CHttpDownload download({service().url("/d.pdf"), "pdf", QString::fromUtf8(r.name)});
+        download.chooseSavePath();
+        ASSERT_EQ(m_calls.size(), 1);
+        EXPECT_EQ(m_calls.at(0).startPath, desktop + "/" + QString::fromUtf8(r.suggested));
+    }
+}
+
+// A server that stops sending ends the transfer: Qt's transfer time-out.
+TEST_F(HttpFileDownload, TransferCarriesTheTimeOutAndTheFileLimit) {
+    service().addRule(HttpMatch().path("/held.pdf"), HttpReply(200).hold(20000));
+    answerWith(parentDir() + "/held.pdf");
+    CHttpDownload download({service().url("/held.pdf"), "pdf", "held.pdf"});
+    download.chooseSavePath();
+    download.start();  // on this thread: the reply can be looked at
+    const QList<QNetworkReply*> replies = download.findChildren<QNetworkReply*>();
+    ASSERT_EQ(replies.size(), 1);
+    EXPECT_EQ(replies.first()->request().transferTimeout(), 20000);
+    auto* manager = download.findChild<KtVoCore::BoundedNetworkAccessManager*>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->replyLimit(), KtVoCore::kFileReplyLimit);
+    service().release();
 }

@@ -2,6 +2,7 @@
 // request, the version file's entries and every rule that turns an entry
 // into an update, a reminder or nothing.
 #include "logcapture.h"
+#include "packedbody.h"
 #include "updatetest.h"
 
 #include <QDateTime>
@@ -557,4 +558,45 @@ TEST_F(UpdateCheck, TimeoutWithoutAWindowIsNoUpdate) {
     EXPECT_EQ(results, 1);
     EXPECT_FALSE(gotUpdate);
     service().release();
+}
+
+// Answers that unpack to more than a JSON answer may hold are refused, each
+// with one line, and a long answer is logged as a bounded excerpt.
+TEST_F(UpdateCheck, OversizedAnswersAreRefusedAndLoggedShort) {
+    struct Row {
+        const char* what;
+        bool gray;
+        const char* path;
+    } rows[] = {{"gray release", true, "/api/vo-config/config/whole/sync"},
+                {"check", false, "/check"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(service().reset());
+        service().addRule(HttpMatch().path(row.path),
+                          HttpReply(200).body(KtVoTest::packedZeros(16 * 1024 * 1024))
+                              .header("Content-Encoding", "gzip"));
+        KtVoTest::LogCapture log;
+        CClientUpdate update;
+        const CheckResult r = runCheck(update, row.gray);
+        if (row.gray) {
+            // The gray answer failed: the check goes on, and the check answer is the default one.
+            EXPECT_TRUE(r.got);
+        } else {
+            ASSERT_TRUE(r.got);
+            EXPECT_FALSE(r.update);
+        }
+        EXPECT_EQ(log.count("- aborted"), 1) << log.text().toStdString();
+    }
+    // A long answer that parses to nothing: its log line stays short.
+    ASSERT_TRUE(service().reset());
+    const QByteArray padding(200 * 1024, 'x');
+    service().addRule(HttpMatch().path("/check"),
+                      HttpReply(200).json(QJsonObject{{"code", "1"}, {"pad", QString(padding)}}));
+    KtVoTest::LogCapture log;
+    CClientUpdate update;
+    EXPECT_TRUE(runCheck(update, false).got);
+    const QStringList lines = log.lines().filter("check update finished:");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_LT(lines.first().size(), 2000);
+    EXPECT_TRUE(lines.first().contains("bytes)")) << lines.first().left(200).toStdString();
 }

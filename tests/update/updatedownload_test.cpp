@@ -1,8 +1,11 @@
 // The download worker on its own thread: copies what is unchanged, downloads
 // the rest one file at a time, checks each MD5 and stops at the first error.
 #include "logcapture.h"
+#include "net/boundednetworkaccessmanager.h"
+#include "packedbody.h"
 #include "updatetest.h"
 
+#include <QNetworkReply>
 #include <QThread>
 
 #include <atomic>
@@ -183,4 +186,31 @@ TEST(UpdateNames, PlainNamesAndTimestamps) {
     EXPECT_TRUE(withTimestamp("http://h/a?x=1").startsWith("http://h/a?x=1&ts="));
     EXPECT_TRUE(fileMd5("/nonexistent/file").isEmpty());
     EXPECT_TRUE(fileMd5(QDir::tempPath()).isEmpty());
+}
+
+// A packed file arrives unpacked; a server that stops sending ends the
+// download (the transfer time-out), and no file passes the file limit.
+TEST_F(UpdateDownloadWorker, PackedFilesUnpackAndTransfersTimeOut) {
+    const QByteArray file(200 * 1024, 'z');
+    service().addRule(HttpMatch().path("/files/packed.dll"),
+                      HttpReply(200).body(KtVoTest::packed(file)).header("Content-Encoding", "gzip"));
+    const QString target = updatesDir();
+    const WorkerResult r = runWorker(
+        target, {item(programDir() + "/packed.dll", target, "packed.dll", md5Of(file),
+                      service().url("/files/packed.dll"), file.size())});
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(readFile(target + "/packed.dll"), file);
+
+    service().addRule(HttpMatch().path("/files/held.dll"), HttpReply(200).hold(20000));
+    CUpdateDownload worker(target, {item(programDir() + "/held.dll", target, "held.dll", md5Of(file),
+                                         service().url("/files/held.dll"), file.size())});
+    worker.onStartDownload();  // on this thread: the reply can be looked at
+    const QList<QNetworkReply*> replies = worker.findChildren<QNetworkReply*>();
+    ASSERT_EQ(replies.size(), 1);
+    EXPECT_EQ(replies.first()->request().transferTimeout(), 20000);
+    auto* manager = worker.findChild<KtVoCore::BoundedNetworkAccessManager*>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->replyLimit(), KtVoCore::kFileReplyLimit);
+    service().release();
 }

@@ -1,6 +1,7 @@
 #include "httpclient.h"
 
 #include "autotimeouteventloop.h"
+#include "net/boundednetworkaccessmanager.h"
 
 #include <QDebug>
 #include <QDir>
@@ -33,6 +34,11 @@ SyncShared& syncShared() {
 
 const int kMaxRedirects = 10;
 
+// Downloads go to disk as they come; a body past the file limit still stops.
+QNetworkAccessManager* newManager(QObject* parent) {
+    return new KtVoCore::BoundedNetworkAccessManager(KtVoCore::kFileReplyLimit, parent);
+}
+
 }  // namespace
 
 // ---- synchronous requests
@@ -48,7 +54,8 @@ SyncRequestResult HttpClient::syncRequest(const QString& url, const QString& met
     if (shared.manager) {
         shared.manager->clearAccessCache();
     } else {
-        shared.manager = new QNetworkAccessManager;
+        // The answers to events are small JSON: anything past the limit is refused.
+        shared.manager = new KtVoCore::BoundedNetworkAccessManager(KtVoCore::kJsonReplyLimit);
         shared.manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     }
     QT_WARNING_PUSH
@@ -138,8 +145,9 @@ void HttpClient::postJson(const QUrl& url, const QString& json) {
     m_kind = 2;
     m_retryCount = 1;
     m_jsonBody = json.toUtf8();
-    if (!m_manager) m_manager = new QNetworkAccessManager(this);
+    if (!m_manager) m_manager = newManager(this);
     QNetworkRequest request(url);
+    KtVoCore::BoundedNetworkAccessManager::setReplyLimit(request, KtVoCore::kJsonReplyLimit);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     m_reply = m_manager->post(request, m_jsonBody);
     wireReply(false);
@@ -151,7 +159,7 @@ void HttpClient::startRequest(const QUrl& url, int kind, QHttpMultiPart* multiPa
     m_url = url;
     m_kind = kind;
     m_retryCount = 1;
-    if (!m_manager) m_manager = new QNetworkAccessManager(this);
+    if (!m_manager) m_manager = newManager(this);
     QNetworkRequest request(url);
     if (kind == 1) {
         m_reply = m_manager->get(request);
@@ -281,7 +289,7 @@ void HttpClient::slotError(QNetworkReply::NetworkError code) {
 
 void HttpClient::MakeNewRequest() {
     qDebug() << "HttpClient::MakeNewRequest, into MakeNewRequest, and url:" << m_url;
-    if (!m_manager) m_manager = new QNetworkAccessManager;
+    if (!m_manager) m_manager = newManager(nullptr);
     if (!m_manager) {
         qDebug() << "int HttpClient::MakeNewRequest qnam is still null and return";
         return;

@@ -1,6 +1,9 @@
 #include "clientupdate.h"
 
+#include "api/requestconventions.h"
 #include "ktmessagebox.h"
+#include "log/logexcerpt.h"
+#include "net/boundednetworkaccessmanager.h"
 #include "process.h"
 #include "registry.h"
 #include "session/ktvocore.h"
@@ -76,7 +79,8 @@ CClientUpdate::CClientUpdate(QObject* parent)
     : QObject(parent),
       m_currentVersion(CKtVoCore::instance()->m_appConfig.version),
       m_parentWidget(qobject_cast<QWidget*>(parent)) {
-    m_network = new QNetworkAccessManager(this);
+    // Every answer here is JSON: one of more than a few megabytes is refused.
+    m_network = new KtVoCore::BoundedNetworkAccessManager(KtVoCore::kJsonReplyLimit, this);
     m_timeoutTimer = new QTimer(this);
     m_timeoutTimer->setSingleShot(true);
     m_timeoutTimer->setInterval(kRequestTimeoutMs);
@@ -171,11 +175,12 @@ QNetworkReply* CClientUpdate::takeReply(const char* label, QByteArray* body) {
     }
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
-        qWarning() << label << "network error" << reply->error() << reply->errorString();
+        qWarning().noquote() << label << "network error" << reply->error()
+                             << KtVoCore::logExcerpt(reply->errorString());
         return nullptr;
     }
     *body = reply->readAll();
-    qInfo().noquote() << label << QString::fromUtf8(*body);
+    qInfo().noquote() << label << KtVoCore::logExcerpt(*body);
     return reply;
 }
 
@@ -202,7 +207,7 @@ void CClientUpdate::onRequestGrayscaleFinished() {
                 !config.isEmpty() && !items.isEmpty()) {
                 const QString type = mapText(items, QStringLiteral("baseCheckUpgradeType"));
                 if (!type.isEmpty() && type != QLatin1String("1")) {
-                    qInfo().noquote() << "update held back by gray release:" << type;
+                    qInfo().noquote() << "update held back by gray release:" << KtVoCore::logExcerpt(type);
                     noUpdate();
                     return;
                 }
@@ -272,7 +277,8 @@ void CClientUpdate::onRequestUpdateConfigFinished() {
     m_versionInfo = info;
     // The version names a folder beside the program folder.
     if (!isPlainFileName(m_versionInfo.updateVersion)) {
-        qWarning().noquote() << "update config: refused version" << m_versionInfo.updateVersion;
+        qWarning().noquote() << "update config: refused version"
+                             << KtVoCore::logExcerpt(m_versionInfo.updateVersion);
         m_versionInfo = UpdateVersionInfo();
         return noUpdate();
     }
@@ -283,7 +289,7 @@ void CClientUpdate::onRequestUpdateConfigFinished() {
     }
     if (!m_versionInfo.isValid()) {
         qWarning().noquote() << "update config: invalid entry, version"
-                             << m_versionInfo.updateVersion;
+                             << KtVoCore::logExcerpt(m_versionInfo.updateVersion);
         return noUpdate();
     }
     m_versionInfo.forcedToUpdate = m_deploymentForced || m_versionInfo.forcedToUpdate;
@@ -428,7 +434,7 @@ void CClientUpdate::onStartUpdate() {
             m_window->setStatusText(QStringLiteral("正在下载配置文件"));
             m_window->setProgress(0);
         }
-        qInfo().noquote() << "request diff update config:" << package.url;
+        qInfo().noquote() << "request diff update config:" << KtVoCore::logExcerpt(package.url);
         QNetworkReply* reply = m_network->get(QNetworkRequest(QUrl(withTimestamp(package.url))));
         connect(reply, &QNetworkReply::finished, this,
                 &CClientUpdate::onRequestDiffUpdateConfigFinished);
@@ -442,7 +448,8 @@ void CClientUpdate::onRequestDiffUpdateConfigFinished() {
     auto* reply = qobject_cast<QNetworkReply*>(sender());
     if (!reply || reply->error() != QNetworkReply::NoError) {
         if (reply) {
-            qWarning() << "request diff update config failed" << reply->errorString();
+            qWarning().noquote() << "request diff update config failed"
+                                 << KtVoCore::logExcerpt(reply->errorString());
             reply->deleteLater();
         }
         return processUpdateError(100001);
@@ -477,7 +484,8 @@ bool CClientUpdate::parseFileList(const QString& baseUrl, const QJsonValue& valu
         entry.size = object.value(QStringLiteral("size")).toInt(0);
         // Each name becomes one path component inside the new version folder.
         if (!isPlainFileName(entry.name)) {
-            qWarning().noquote() << "diff update list: refused file name" << entry.name;
+            qWarning().noquote() << "diff update list: refused file name"
+                                 << KtVoCore::logExcerpt(entry.name);
             return false;
         }
         if (entry.url.isEmpty()) entry.url = baseUrl + QLatin1Char('/') + entry.name;

@@ -1,6 +1,10 @@
 #include "httpdownload.h"
 
+#include "api/requestconventions.h"
+#include "log/logexcerpt.h"
+#include "net/boundednetworkaccessmanager.h"
 #include "session/ktvocore.h"
+#include "updatedownload.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -24,10 +28,28 @@ CHttpDownload::SaveDialog& saveDialog() {
     return dialog;
 }
 
+// The page's name as the dialog's suggestion: its last component only, so the
+// start path stays in the download folder ("../../x" suggests "x").
+QString suggestedName(const QString& name) {
+    QString last = name;
+    const int cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    if (cut >= 0) last = name.mid(cut + 1);
+    return isPlainFileName(last) ? last : QString();
+}
+
+// Only a web address, under the core's rule for outside URLs: a page must not
+// have the client copy a local file (file:, a bare path) elsewhere.
+QUrl fetchedUrl(const QString& text) {
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid() || !KtVoCore::Api::isFetchAllowed(url, "CHttpDownload")) return QUrl();
+    return url;
+}
+
 }  // namespace
 
 CHttpDownload::CHttpDownload(HttpDownloadInfo info) : m_info(std::move(info)) {
-    m_network = new QNetworkAccessManager(this);
+    // The file goes to disk as it comes; a body past the limit still stops.
+    m_network = new KtVoCore::BoundedNetworkAccessManager(KtVoCore::kFileReplyLimit, this);
     m_file = new QFile(this);
     QSettings settings(CKtVoCore::instance()->getUserInfoFilePath(), QSettings::IniFormat);
     m_downloadDir = settings.value(QLatin1String(kDirKey)).toString();
@@ -53,8 +75,10 @@ void CHttpDownload::setSaveDialogForTests(SaveDialog dialog) {
 }
 
 void CHttpDownload::chooseSavePath() {
+    // Nothing to ask the user for a file that will not be fetched.
+    if (fetchedUrl(m_info.url).isEmpty()) return;
     const QString caption = tr("download");
-    const QString startPath = m_downloadDir + QLatin1Char('/') + m_info.name;
+    const QString startPath = m_downloadDir + QLatin1Char('/') + suggestedName(m_info.name);
     const QString filter = QStringLiteral("*.%1").arg(m_info.type);
     QString chosen;
     if (saveDialog()) {
@@ -85,14 +109,20 @@ void CHttpDownload::endThread() {
 }
 
 void CHttpDownload::start() {
-    const QUrl url = QUrl::fromUserInput(m_info.url);
+    const QUrl url = fetchedUrl(m_info.url);
+    if (url.isEmpty()) {
+        qWarning().noquote() << "==pdf download refused:" << KtVoCore::logExcerpt(m_info.url);
+        endThread();
+        return;
+    }
     m_file->setFileName(m_savePath);
     if (m_savePath.isEmpty() || !m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qWarning() << "==pdf download open failed";
         endThread();
         return;
     }
-    m_reply = m_network->get(QNetworkRequest(url));
+    // A server that stops sending ends the transfer instead of holding it.
+    m_reply = m_network->get(KtVoCore::Api::directRequest(url));
     connect(m_reply, &QNetworkReply::readyRead, this, &CHttpDownload::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &CHttpDownload::onFinished);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &CHttpDownload::onDownloadProgress);

@@ -1,5 +1,9 @@
 #include "updatedownload.h"
 
+#include "api/requestconventions.h"
+#include "log/logexcerpt.h"
+#include "net/boundednetworkaccessmanager.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
@@ -32,7 +36,8 @@ bool isPlainFileName(const QString& name) {
 
 CUpdateDownload::CUpdateDownload(const QString& downloadDir, const QList<UpdateDownloadItem>& items)
     : m_downloadDir(downloadDir), m_items(items) {
-    m_network = new QNetworkAccessManager(this);
+    // Files go to disk as they come; a body past the limit still stops.
+    m_network = new KtVoCore::BoundedNetworkAccessManager(KtVoCore::kFileReplyLimit, this);
     m_file = new QFile(this);
 }
 
@@ -97,8 +102,8 @@ void CUpdateDownload::downloadNext() {
         emit sigDownloadError(100009);
         return;
     }
-    QNetworkRequest request(QUrl(withTimestamp(m_current.url)));
-    m_reply = m_network->get(request);
+    // A server that stops sending ends the download instead of holding it.
+    m_reply = m_network->get(KtVoCore::Api::directRequest(QUrl(withTimestamp(m_current.url))));
     connect(m_reply, &QNetworkReply::finished, this, &CUpdateDownload::onDownloadFinished);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &CUpdateDownload::onDownloadProgress);
 }
@@ -128,8 +133,8 @@ void CUpdateDownload::onDownloadFinished() {
         m_file->close();
     }
     if (m_reply->error() != QNetworkReply::NoError)
-        qWarning().noquote() << "update download failed:" << m_current.url
-                             << m_reply->errorString();
+        qWarning().noquote() << "update download failed:" << KtVoCore::logExcerpt(m_current.url)
+                             << KtVoCore::logExcerpt(m_reply->errorString());
     closeFile();
     m_reply->deleteLater();
     m_reply = nullptr;
