@@ -1,4 +1,5 @@
 #include "api/ktnetworkrequest.h"
+#include "log/logexcerpt.h"
 
 #include "api/requestconventions.h"
 #include "api/serverconfigfill.h"
@@ -18,6 +19,7 @@ QT_WARNING_DISABLE_DEPRECATED
 QT_WARNING_POP
 
 using namespace KtVoCore::Api;
+using KtVoCore::logExcerpt;
 using KtVoCore::redactAccessToken;
 
 namespace {
@@ -72,8 +74,8 @@ void CKtNetworkRequest::onRequestGetAppConfigFinished() {
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
         qDebug().noquote() << "CKtNetworkRequest::onRequestGetAppConfigFinished"
-                           << redactAccessToken(reply->url())
-                           << "error :" << redactAccessToken(reply->errorString());
+                           << logExcerpt(reply->url().toString())
+                           << "error :" << logExcerpt(reply->errorString());
         return;
     }
 
@@ -89,7 +91,7 @@ void CKtNetworkRequest::onRequestGetAppConfigFinished() {
     if (!top.contains(QStringLiteral("code")) ||
         top.value(QStringLiteral("code")).toString() != QLatin1String("0")) {
         qDebug().noquote() << "CKtNetworkRequest::onRequestGetAppConfigFinished: code"
-                           << top.value(QStringLiteral("code")).toString();
+                           << logExcerpt(top.value(QStringLiteral("code")).toString());
         return;
     }
     const QVariantMap data = top.value(QStringLiteral("data")).toMap();

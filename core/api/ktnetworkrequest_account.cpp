@@ -1,6 +1,7 @@
 // Account, plain files, object-storage credentials, device state, head
 // pictures and the custom configuration.
 #include "api/ktnetworkrequest.h"
+#include "log/logexcerpt.h"
 
 #include "api/requestconventions.h"
 #include "net/logredaction.h"
@@ -22,6 +23,7 @@ QT_WARNING_DISABLE_DEPRECATED
 QT_WARNING_POP
 
 using namespace KtVoCore::Api;
+using KtVoCore::logExcerpt;
 using KtVoCore::redactAccessToken;
 using KtVoCore::Request;
 using KtVoCore::Response;
@@ -125,12 +127,11 @@ void CKtNetworkRequest::onRequestLogoutFinished() {
     if (!reply) return;
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
-        qDebug().noquote() << "onRequestLogoutFinished error:"
-                           << redactAccessToken(reply->errorString());
+        qDebug().noquote() << "onRequestLogoutFinished error:" << logExcerpt(reply->errorString());
         return;
     }
     const QByteArray body = reply->readAll();
-    const QString text = redactAccessToken(QString::fromUtf8(body));
+    const QString text = logExcerpt(body);
     qDebug().noquote() << "onRequestLogoutFinished data:" << text;
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     const QJsonValue code = doc.object().value(QStringLiteral("code"));

@@ -1,6 +1,7 @@
 // Course resources: the lesson's documents, handouts, videos and
 // learning-platform courseware, copied into the session's courseware record.
 #include "api/ktnetworkrequest.h"
+#include "log/logexcerpt.h"
 
 #include "api/querycourseresourseresponsebody.h"
 #include "api/replyfields.h"
@@ -74,9 +75,9 @@ CourseWareVideo videoFrom(const QJsonObject& v) {
 
 QueryCourseResourseResponseBody QueryCourseResourseResponseBody::fromData(const QJsonValue& data) {
     qDebug().noquote() << "in QueryCourseResourseResponseBody:"
-                       << KtVoCore::redactAccessToken(QString::fromUtf8(
-                              data.isArray() ? QJsonDocument(data.toArray()).toJson()
-                                             : QJsonDocument(data.toObject()).toJson()));
+                       << KtVoCore::logExcerpt(data.isArray()
+                                                   ? QJsonDocument(data.toArray()).toJson()
+                                                   : QJsonDocument(data.toObject()).toJson());
     if (!data.isObject())
         qWarning().noquote() << "QueryCourseResourseResponseBody: the data is not an object"
                              << "(JSON type" << int(data.type()) << "); no courseware";

@@ -1,6 +1,7 @@
 // The device information report: the machine, the lesson and the three media
 // devices in use, sent once; the answer is only logged.
 #include "api/ktnetworkrequest.h"
+#include "log/logexcerpt.h"
 
 #include "api/deviceinfosystem.h"
 #include "api/requestconventions.h"
@@ -13,6 +14,7 @@
 #include <QSysInfo>
 
 using namespace KtVoCore::Api;
+using KtVoCore::logExcerpt;
 using KtVoCore::redactAccessToken;
 using KtVoCore::Request;
 using KtVoCore::Response;
@@ -80,7 +82,7 @@ void CKtNetworkRequest::pushDeviceInfo(const DeviceInfo& voice, const DeviceInfo
 
     const Request request = makeRequest(
         tokenUrl(QStringLiteral("/vo-device/device/pushDeviceInfo")), Request::Post, body);
-    qDebug().noquote() << "CKtNetworkRequest::pushDeviceInfo" << redactAccessToken(request.body());
+    qDebug().noquote() << "CKtNetworkRequest::pushDeviceInfo" << logExcerpt(request.body());
     send(request, kDefaultTimeoutMs, this, kPushDeviceInfoSlot, kDefaultRetryCount);
 }
 
@@ -90,7 +92,7 @@ void CKtNetworkRequest::onRequestPushDeviceInfoFinished(const KtVoCore::Request&
         logRequestError("push device info failed :", request, response);
         return;
     }
-    const QString raw = redactAccessToken(QString::fromUtf8(response.raw()));
+    const QString raw = logExcerpt(response.raw());
     if (!response.data().isBool()) {
         qDebug().noquote().nospace() << "push device info failed. " << raw;
         return;

@@ -1,6 +1,7 @@
 // Help centre, work orders (support tickets), the after-lesson questionnaire
 // and the lesson feedback.
 #include "api/ktnetworkrequest.h"
+#include "log/logexcerpt.h"
 
 #include "api/requestconventions.h"
 #include "net/logredaction.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 
 using namespace KtVoCore::Api;
+using KtVoCore::logExcerpt;
 using KtVoCore::redactAccessToken;
 using KtVoCore::Request;
 using KtVoCore::Response;
@@ -64,8 +66,7 @@ qint64 int64Member(const QJsonObject& object, const char* name, const char* wher
     }
     qDebug().noquote().nospace()
         << where << ": member " << name << " is not a number: "
-        << redactAccessToken(
-               QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)));
+        << logExcerpt(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
     return 0;
 }
 
@@ -74,7 +75,7 @@ QJsonObject dataObject(const Response& response, const char* where) {
     if (!data.isObject())
         qDebug().noquote().nospace()
             << where
-            << ": data is not an object: " << redactAccessToken(QString::fromUtf8(response.raw()));
+            << ": data is not an object: " << logExcerpt(response.raw());
     return data.toObject();
 }
 
@@ -83,7 +84,7 @@ QJsonArray dataArray(const Response& response, const char* where) {
     if (!data.isArray())
         qDebug().noquote().nospace()
             << where
-            << ": data is not an array: " << redactAccessToken(QString::fromUtf8(response.raw()));
+            << ": data is not an array: " << logExcerpt(response.raw());
     return data.toArray();
 }
 
@@ -369,14 +370,14 @@ void CKtNetworkRequest::onGetQuestionnaireTriggerFinished() {
                 const QJsonObject object = doc.object();
                 const QString code = text(object, "code");
                 const int data = integer(object, "data");
-                qDebug().noquote() << "==feedback code and data" << redactAccessToken(code) << data;
+                qDebug().noquote() << "==feedback code and data" << logExcerpt(code) << data;
                 need = code == QLatin1String("0") && data == 1;
             } else {
                 qDebug() << "onGetQuestionnaireTriggerFinished: the reply is not a JSON object";
             }
         } else {
             qDebug().noquote() << "onGetQuestionnaireTriggerFinished error:"
-                               << redactAccessToken(reply->errorString());
+                               << logExcerpt(reply->errorString());
         }
     }
     emit sigNeedSubmitFeedback(need);

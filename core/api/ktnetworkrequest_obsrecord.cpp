@@ -1,5 +1,6 @@
 // The outside recorder's settings file, written from the server configuration.
 #include "api/ktnetworkrequest.h"
+#include "log/logexcerpt.h"
 
 #include "net/logredaction.h"
 #include "session/ktvocore.h"
@@ -12,7 +13,7 @@
 
 void CKtNetworkRequest::parseObsRecordSetting(const QByteArray& settings) {
     qDebug().noquote() << "obsRecordSetting:"
-                       << KtVoCore::redactAccessToken(QString::fromUtf8(settings));
+                       << KtVoCore::logExcerpt(settings);
 
     CKtVoCore* core = CKtVoCore::instance();
     const QString dir = core->getUserConfigDir();

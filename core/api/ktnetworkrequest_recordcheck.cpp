@@ -3,6 +3,7 @@
 // the replay and AI-lesson recording reports, the dot info of an uploaded
 // video, and the result of the tag upload.
 #include "api/ktnetworkrequest.h"
+#include "log/logexcerpt.h"
 
 #include "api/requestconventions.h"
 #include "net/logredaction.h"
@@ -20,6 +21,7 @@
 #include <QVariant>
 
 using namespace KtVoCore::Api;
+using KtVoCore::logExcerpt;
 using KtVoCore::redactAccessToken;
 
 namespace {
@@ -49,8 +51,8 @@ QNetworkReply* takeReply(QObject* sender, const char* where, QByteArray* body) {
     }
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
-        qDebug().noquote() << where << redactAccessToken(reply->url())
-                           << "error :" << redactAccessToken(reply->errorString());
+        qDebug().noquote() << where << logExcerpt(reply->url().toString())
+                           << "error :" << logExcerpt(reply->errorString());
         return nullptr;
     }
     *body = reply->readAll();
@@ -98,7 +100,7 @@ void CKtNetworkRequest::onSendFileList(QList<QString> fileIds, QString lessonId)
 }
 
 void CKtNetworkRequest::onSendAiLessonInfo(QString json, QString lessonId) {
-    qDebug().noquote() << "==onSendAiLessonInfo" << redactAccessToken(json);
+    qDebug().noquote() << "==onSendAiLessonInfo" << logExcerpt(json);
     QNetworkReply* reply = postBytes(
         networkAccessManager(),
         tokenUrl(QStringLiteral("/vo-lec/lesson/live_record/saveLiveRecordVideo")), json.toUtf8());
@@ -149,7 +151,7 @@ void CKtNetworkRequest::onRequestIsAiNormalFinished() {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     qDebug().noquote() << "==onRequestIsAiNormalFinished"
-                       << redactAccessToken(QString::fromUtf8(doc.toJson(QJsonDocument::Compact)));
+                       << logExcerpt(doc.toJson(QJsonDocument::Compact));
     if (error.error != QJsonParseError::NoError) {
         qDebug().noquote() << "==parse json error" << error.errorString();
         return;
@@ -179,7 +181,7 @@ void CKtNetworkRequest::handleSendResult(const char* where, const char* kind) {
     const QJsonValue code = doc.object().value(QStringLiteral("code"));
     if (!code.isString() || code.toString() != QLatin1String("0")) {
         qDebug().noquote() << where << ": the report for lesson" << lesson << "was not accepted:"
-                           << redactAccessToken(QString::fromUtf8(body.left(512)));
+                           << logExcerpt(body);
         return;
     }
     qDebug().noquote() << "==send" << kind << "finished code = 0";
@@ -203,7 +205,7 @@ void CKtNetworkRequest::onFileUploadFinished() {
     }
     const QString filePath = reply->property(kFilePathProperty).toString();
     const QString text = QString::fromUtf8(body);
-    qDebug().noquote() << "Add Tag onFileUploadFinished-:" << redactAccessToken(text);
+    qDebug().noquote() << "Add Tag onFileUploadFinished-:" << logExcerpt(text);
 
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);

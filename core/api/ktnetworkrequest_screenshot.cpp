@@ -1,6 +1,7 @@
 // Screenshots of work orders and lesson reports, image downloads and the
 // content-safety check of uploaded images.
 #include "api/ktnetworkrequest.h"
+#include "log/logexcerpt.h"
 
 #include "api/requestconventions.h"
 #include "net/logredaction.h"
@@ -13,6 +14,7 @@
 #include <QNetworkReply>
 
 using namespace KtVoCore::Api;
+using KtVoCore::logExcerpt;
 using KtVoCore::redactAccessToken;
 using KtVoCore::Request;
 using KtVoCore::Response;
@@ -125,5 +127,5 @@ void CKtNetworkRequest::onRequestSaveReportScreenShotFinished() {
         return;
     }
     qDebug().noquote() << "onRequestSaveReportScreenShot error:"
-                       << redactAccessToken(QString::fromUtf8(body));
+                       << logExcerpt(body);
 }

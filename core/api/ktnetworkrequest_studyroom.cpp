@@ -1,6 +1,7 @@
 // Self-study room status, the room recording's upload state and the micro
 // lectures of the lesson. Every answer goes to the caller's receiver.
 #include "api/ktnetworkrequest.h"
+#include "log/logexcerpt.h"
 #include "api/microlecturesnapshotparams.h"
 
 #include "api/requestconventions.h"
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 
 using namespace KtVoCore::Api;
+using KtVoCore::logExcerpt;
 using KtVoCore::redactAccessToken;
 using KtVoCore::Request;
 
@@ -50,7 +52,7 @@ void CKtNetworkRequest::setStudyRoomStatus(const int& status, QObject* receiver,
 void CKtNetworkRequest::sendStudyRoomUploadStatus(StudyRoomVideoInfo info, QObject* receiver,
                                                   const char* slot) {
     qDebug().noquote() << "== sendStudyRoomUploadStatus" << info.id << info.liveRecordUploadStatus
-                       << redactAccessToken(info.playUrl);
+                       << logExcerpt(info.playUrl);
     bool ok = false;
     const qint64 id = info.id.toLongLong(&ok, 10);
     const QJsonObject body{

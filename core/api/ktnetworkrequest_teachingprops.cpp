@@ -1,5 +1,6 @@
 // The teacher's classroom preferences, the goods shop switch and the exam papers.
 #include "api/ktnetworkrequest.h"
+#include "log/logexcerpt.h"
 
 #include "api/replyfields.h"
 #include "api/requestconventions.h"
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 
 using namespace KtVoCore::Api;
+using KtVoCore::logExcerpt;
 using KtVoCore::redactAccessToken;
 using KtVoCore::Request;
 using KtVoCore::Response;
@@ -57,8 +59,7 @@ void CKtNetworkRequest::setCommonTeacherProperties(const QString& key, const QJs
         {QStringLiteral("value"), QJsonArray{value}},
     };
     qDebug().noquote().nospace() << "CKtNetworkRequest::setCommonTeacherProperties "
-                                 << redactAccessToken(url) << " data: "
-                                 << redactAccessToken(QString::fromUtf8(compactJson(body)));
+                                 << logExcerpt(url) << " data: " << logExcerpt(compactJson(body));
     sendJson(this, url, Request::Post, body, kDefaultTimeoutMs, receiver, slot);
 }
 

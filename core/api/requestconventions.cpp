@@ -1,5 +1,6 @@
 #include "api/requestconventions.h"
 
+#include "log/logexcerpt.h"
 #include "net/logredaction.h"
 #include "net/requesttask.h"
 #include "net/requesttransport.h"
@@ -218,8 +219,8 @@ void connectFinished(QNetworkReply* reply, QObject* receiver, const char* slot) 
 
 void logRequestError(const char* where, const Request& request, const Response& response,
                      const char* separator) {
-    qDebug().noquote().nospace() << where << " " << redactAccessToken(request.url()) << " "
-                                 << separator << redactAccessToken(response.message());
+    qDebug().noquote().nospace() << where << " " << logExcerpt(request.url()) << " " << separator
+                                 << logExcerpt(response.message());
 }
 
 }  // namespace Api

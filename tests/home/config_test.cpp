@@ -219,3 +219,14 @@ TEST_F(HomeConfig, DeviceCheckDecisionByTheLastCheck) {
         WidgetTest::flushEvents();
     }
 }
+
+// The failed skin check's line names the request without its token.
+TEST_F(HomeConfig, SkinCheckFailureLogsNoToken) {
+    KtVoTest::LogCapture log;
+    window()->onCheckSkinPermission(
+        KtVoCore::Request("http://127.0.0.1/skin?access_token=s3cret"),
+        KtVoCore::Response(5, QString(100000, 'e')));
+    EXPECT_TRUE(log.contains("onCheckSkinPermission"));
+    EXPECT_FALSE(log.text().contains("s3cret"));
+    EXPECT_LT(log.text().size(), 4000);
+}

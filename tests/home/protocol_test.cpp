@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include <functional>
+
 using namespace HomeTest;
 
 namespace {
@@ -278,4 +280,33 @@ TEST_F(HomeProtocol, SmallWindowActions) {
     EXPECT_TRUE(window()->isPageMaximized());
     plain("maximize");
     EXPECT_FALSE(window()->isPageMaximized());
+}
+
+// Whatever a page sends, the log gets a bounded excerpt of it: a page that
+// floods megabytes writes lines, not megabytes, and no token.
+TEST_F(HomeProtocol, PageMessagesAreLoggedAsBoundedExcerpts) {
+    window();
+    const QString huge = QString(1024 * 1024, 'p') + "&access_token=s3cret";
+    struct Row {
+        const char* what;
+        std::function<void()> send;
+    } rows[] = {
+        {"plain", [&] { window()->onReceivedWebViewMessage("sendMessageToQt", huge, huge); }},
+        {"callback",
+         [&] { window()->onReceivedWebViewMessageWithCallback("aulin_socket", huge, huge, "id", 0); }},
+        {"eyeshield", [&] { window()->onReceivedWebViewMessage("sendMessageToQt", "eyeshield", huge); }},
+        {"login", [&] {
+             window()->onReceivedWebViewMessage(
+                 "sendMessageToQt", "loginSuccess",
+                 compactJson({{"data", QJsonObject{{"uid", "u-1"}}}, {"pad", huge}}));
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        KtVoTest::LogCapture log;
+        r.send();
+        ASSERT_FALSE(log.lines().isEmpty());
+        for (const QString& line : log.lines()) EXPECT_LT(line.size(), 4000) << line.left(80).toStdString();
+        EXPECT_FALSE(log.text().contains("s3cret"));
+    }
 }

@@ -4,6 +4,7 @@
 #include "cskinpeelerwidget.h"
 #include "devicecheckforms.h"
 #include "ktmessagebox.h"
+#include "log/logexcerpt.h"
 #include "net/logredaction.h"
 #include "net/request.h"
 #include "net/response.h"
@@ -49,7 +50,7 @@ void CVoWindow::onGetOSSUserCustomConfigFinished() {
         if (reply->error() == QNetworkReply::NoError) {
             ok = true;
             body = reply->readAll();
-            qInfo().noquote() << "onGetOSSUserCustomConfigFinished:" << QString::fromUtf8(body);
+            qInfo().noquote() << "onGetOSSUserCustomConfigFinished:" << KtVoCore::logExcerpt(body);
         } else {
             qWarning() << "onGetOSSUserCustomConfigFinished: request failed:"
                        << reply->errorString();
@@ -133,8 +134,9 @@ void CVoWindow::applyConfigEntry(const QJsonObject& entry) {
 void CVoWindow::onCheckSkinPermission(const KtVoCore::Request& request,
                                       const KtVoCore::Response& response) {
     if (response.code() != 0) {
-        qWarning() << "CVoWindow::onCheckSkinPermission" << request.url()
-                   << "error : " << response.message();
+        // The URL holds the access token: the excerpt blanks it.
+        qWarning().noquote() << "CVoWindow::onCheckSkinPermission" << KtVoCore::logExcerpt(request.url())
+                             << "error : " << KtVoCore::logExcerpt(response.message());
         return;
     }
     CKtVoCore* core = CKtVoCore::instance();

@@ -4,6 +4,7 @@
 #include "cmediaplayermanager.h"
 #include "cuploadermanager.h"
 #include "ktmessagebox.h"
+#include "log/logexcerpt.h"
 #include "log/voclientcore.h"
 #include "net/logredaction.h"
 #include "progressboard.h"
@@ -34,7 +35,7 @@ QString loginDataForLog(const QString& data) {
     QJsonObject object = QJsonDocument::fromJson(data.toUtf8()).object();
     object.remove(QStringLiteral("password"));
     object.remove(QStringLiteral("accessToken"));
-    return KtVoCore::redactAccessToken(compact(object));
+    return KtVoCore::logExcerpt(compact(object));
 }
 
 }  // namespace
@@ -61,9 +62,9 @@ void CVoWindow::sendOnCallbackChannel(const QString& action, const QString& data
 
 void CVoWindow::onReceivedWebViewMessage(const QString& method, const QString& action,
                                          const QString& data) {
-    qInfo() << "receiveMessage:" << method << action;
-    if (action != QLatin1String("loginSuccess"))
-        qInfo().noquote() << KtVoCore::redactAccessToken(data);
+    // Everything here comes from the page: the log gets bounded excerpts.
+    qInfo() << "receiveMessage:" << KtVoCore::logExcerpt(method) << KtVoCore::logExcerpt(action);
+    if (action != QLatin1String("loginSuccess")) qInfo().noquote() << KtVoCore::logExcerpt(data);
     if (method != kPlainMethod) return;
 
     if (action == QLatin1String("onLoadSuccess")) {
@@ -102,7 +103,7 @@ void CVoWindow::onReceivedWebViewMessage(const QString& method, const QString& a
         openReplay(data);
     } else if (action == QLatin1String("eyeshield")) {
         const bool on = data == QLatin1String("1");
-        qInfo() << "eyeshield:" << data;
+        qInfo() << "eyeshield:" << KtVoCore::logExcerpt(data);
         CKtVoCore::instance()->setEyeProtectionMode(on);
     } else if (action == QLatin1String("openPlayer")) {
         handleOpenPlayer(data);
@@ -123,8 +124,8 @@ void CVoWindow::onReceivedWebViewMessage(const QString& method, const QString& a
 void CVoWindow::onReceivedWebViewMessageWithCallback(const QString& method, const QString& action,
                                                      const QString& data, const QString& callbackId,
                                                      const int&) {
-    qInfo().noquote() << "receiveMessage callback:" << method << action
-                      << KtVoCore::redactAccessToken(data);
+    qInfo().noquote() << "receiveMessage callback:" << KtVoCore::logExcerpt(method)
+                      << KtVoCore::logExcerpt(action) << KtVoCore::logExcerpt(data);
     if (method != kCallbackMethod) return;
     if (action == QLatin1String("pingUrl")) {
         const QString url = parseJsonMap(data).value("url").toString();
@@ -231,7 +232,7 @@ void CVoWindow::handleOpenUrl(const QString& data) {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         qWarning() << "openUrlWithBrowser: refused, not an http(s) address:"
-                   << KtVoCore::redactAccessToken(url);
+                   << KtVoCore::logExcerpt(url.toString());
         return;
     }
     m_services.openBrowser(url);
