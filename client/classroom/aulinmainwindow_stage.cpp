@@ -18,6 +18,7 @@
 #include "cstudyroommanager.h"
 #include "cvideopkmanager.h"
 #include "cwonderfulmoment.h"
+#include "log/logexcerpt.h"
 #include "praiseflights.h"
 #include "praisemessagetip.h"
 #include "praisetargets.h"
@@ -30,7 +31,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QMetaMethod>
+#include <QLabel>
 #include <QPushButton>
+#include <QSet>
 
 namespace {
 
@@ -75,6 +78,22 @@ const PraiseGift* praiseGift(const QString& praiseType) {
     for (const PraiseGift& gift : kPraiseGifts)
         if (praiseType == QLatin1String(gift.type)) return &gift;
     return nullptr;
+}
+
+// A burst of praise must not pile up windows and animations: each praise
+// widget names the users it flies for, a user still in the air gets no second
+// flight (the counts go on with the flight that lands), and at most so many
+// praise widgets and flights of one praise exist at once.
+const char* const kPraisedUsersProperty = "praisedUsers";
+const int kMaxPraiseWidgets = 4;
+const int kMaxPraiseFlights = 100;
+
+QList<CBriefCoveredMsgWidget*> praiseWidgetsOf(const QWidget* window) {
+    QList<CBriefCoveredMsgWidget*> flying;
+    for (CBriefCoveredMsgWidget* w :
+         window->findChildren<CBriefCoveredMsgWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->property(kPraisedUsersProperty).isValid()) flying.append(w);
+    return flying;
 }
 
 }  // namespace
@@ -465,8 +484,9 @@ void CAulinMainWindow::onUserPraise(QString userId, int groupSeq, QString moveTy
 void CAulinMainWindow::handleUserPraise(const PraiseInfo& praise) {
     logWindowCall("handleUserPraise", praise.praiseType, static_cast<int>(praise.praiseInfos.size()));
     CKtVoCore* core = CKtVoCore::instance();
-    qInfo() << "handleUserPraise" << praise.praiseType << praise.supplyRole << praise.moveType
-            << praise.praiseInfos.size();
+    qInfo() << "handleUserPraise" << KtVoCore::logExcerpt(praise.praiseType, 64)
+            << KtVoCore::logExcerpt(praise.supplyRole, 64)
+            << KtVoCore::logExcerpt(praise.moveType, 64) << praise.praiseInfos.size();
     if (!m_coursewareWidget) return;
     // The teacher does not see the tutors' praise.
     if (praise.supplyRole == QLatin1String("TUTOR") && core->isSelfTeacher()) return;
@@ -495,9 +515,16 @@ void CAulinMainWindow::showPraiseTip(const PraiseInfo& praise) {
     for (const PraiseUserInfo& entry : praise.praiseInfos) {
         if (entry.userId != self) continue;
         // A gift we have no words for shows no empty tip.
-        if (const PraiseGift* gift = praiseGift(praise.praiseType))
-            CPraiseMessageTip::showTip(QString::fromUtf8(gift->tip), this,
-                                       Qt::AlignLeft | Qt::AlignBottom, QPoint(77, 85));
+        const PraiseGift* gift = praiseGift(praise.praiseType);
+        if (!gift) return;
+        const QString text = QString::fromUtf8(gift->tip);
+        // One tip at a time: the same words stay up, other words take its place.
+        for (CPraiseMessageTip* shown :
+             findChildren<CPraiseMessageTip*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (shown->textLabel() && shown->textLabel()->text() == text) return;
+            delete shown;
+        }
+        CPraiseMessageTip::showTip(text, this, Qt::AlignLeft | Qt::AlignBottom, QPoint(77, 85));
         return;
     }
 }
@@ -505,9 +532,22 @@ void CAulinMainWindow::showPraiseTip(const PraiseInfo& praise) {
 void CAulinMainWindow::startPraiseFlights(const PraiseInfo& praise) {
     CKtVoCore* core = CKtVoCore::instance();
     CVideoPKManager* pk = CVideoPKManager::instance();
+    const QList<CBriefCoveredMsgWidget*> flying = praiseWidgetsOf(this);
+    QSet<QString> inTheAir;
+    for (const CBriefCoveredMsgWidget* w : flying)
+        for (const QString& id : w->property(kPraisedUsersProperty).toStringList()) inTheAir.insert(id);
     PraiseTargets::Scene scene;
     scene.moveType = praise.moveType;
-    for (const PraiseUserInfo& entry : praise.praiseInfos) scene.userIds.append(entry.userId);
+    for (const PraiseUserInfo& entry : praise.praiseInfos) {
+        if (scene.userIds.size() >= kMaxPraiseFlights) break;
+        if (inTheAir.contains(entry.userId)) continue;
+        inTheAir.insert(entry.userId);
+        scene.userIds.append(entry.userId);
+    }
+    if (scene.userIds.isEmpty() || flying.size() >= kMaxPraiseWidgets) {
+        qInfo() << "praise: no new flight," << flying.size() << "praise widgets in the air";
+        return;
+    }
     scene.pkBegunWithSelf = pk->isPKBegin() && pk->isSelfInPK();
     scene.pkInProgress = pk->isPKInProgress();
     scene.selfTeacher = core->isSelfTeacher();
@@ -559,6 +599,7 @@ void CAulinMainWindow::startPraiseFlights(const PraiseInfo& praise) {
         this, from, praise.praiseType, plan.targets, plan.recordMoment,
         !core->isUseCefSelfRendering());
     if (!widget) return;
+    widget->setProperty(kPraisedUsersProperty, scene.userIds);
     if (plan.endWithFlag) widget->raise();
     connectPraiseEnd(widget, plan.endWithFlag);
 }

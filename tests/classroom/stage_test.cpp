@@ -432,6 +432,51 @@ TEST_F(Praise, FlightsToTheListLandOnTheHeadAndEndOnItsPulse) {
     dropPraiseTips();
 }
 
+// A burst of praise keeps one tip and one flight per user in the air, and no
+// more than a few praise widgets at once.
+TEST_F(Praise, BurstsKeepOneTipAndOneFlightPerUser) {
+    CAulinMainWindow* w = stageWindow(Role::Student);
+    dropPraiseTips();
+    for (int i = 0; i < 300; ++i)
+        w->handleUserPraise(praise(QStringLiteral("FLOWER"), QStringLiteral("0"), {"s-1"}));
+    EXPECT_EQ(praiseTips(), QStringList{QStringLiteral("你获得了一朵小红花")});
+    ASSERT_EQ(flights().size(), 1);
+    // Other words take the tip's place; the user still flies once.
+    w->handleUserPraise(praise(QStringLiteral("CROWN"), QStringLiteral("0"), {"s-1"}));
+    EXPECT_EQ(praiseTips(), QStringList{QStringLiteral("你获得了一个小皇冠")});
+    EXPECT_EQ(flights().size(), 1);
+    // Another user gets a flight of their own; a landed flight lets the user fly again.
+    w->handleUserPraise(praise(QStringLiteral("CROWN"), QStringLiteral("0"), {"s-1", "B"}));
+    ASSERT_EQ(flights().size(), 2);
+    EXPECT_EQ(flights().last()->praisedUserIds(), QStringList{"B"});
+    delete flights().first();
+    w->handleUserPraise(praise(QStringLiteral("CROWN"), QStringLiteral("0"), {"s-1"}));
+    EXPECT_EQ(flights().size(), 2);
+    // Many users, one praise each: a handful of widgets at most.
+    for (int i = 0; i < 50; ++i)
+        w->handleUserPraise(praise(QStringLiteral("FLOWER"), QStringLiteral("0"),
+                                   {QStringLiteral("u-%1").arg(i)}));
+    EXPECT_LE(flights().size(), 4);
+    // One praise naming thousands of users: a bounded number of flights.
+    qDeleteAll(flights());
+    QStringList crowd;
+    for (int i = 0; i < 5000; ++i) crowd << QStringLiteral("c-%1").arg(i);
+    w->handleUserPraise(praise(QStringLiteral("FLOWER"), QStringLiteral("0"), crowd));
+    ASSERT_EQ(flights().size(), 1);
+    EXPECT_LE(flights().first()->findChildren<QPropertyAnimation*>().size(), 100);
+    dropPraiseTips();
+}
+
+// The praise fields a server sends go into the log as bounded excerpts.
+TEST_F(Praise, LoggedFieldsAreBounded) {
+    CAulinMainWindow* w = stageWindow(Role::Teacher);
+    const QString huge(200000, 'P');
+    KtVoTest::LogCapture log;
+    w->handleUserPraise(praise(huge, huge, {"A"}, huge));
+    ASSERT_FALSE(log.lines().isEmpty());
+    for (const QString& line : log.lines()) EXPECT_LT(line.size(), 2000) << line.left(80).toStdString();
+}
+
 TEST_F(Praise, HalfADayLeavesTheClockButStartsIt) {
     CAulinMainWindow* w = stageWindow(Role::Teacher);
     const qint64 now = 1700000000000;

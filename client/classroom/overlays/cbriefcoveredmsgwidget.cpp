@@ -8,6 +8,7 @@
 #include "watchupdateobject.h"
 
 #include "core/csocketcontrol.h"
+#include "log/logexcerpt.h"
 #include "session/ktvocore.h"
 #include "smoothimagelabel.h"
 #include "trackreporter.h"
@@ -666,7 +667,7 @@ void CBriefCoveredMsgWidget::playPraiseAnimation(const QPoint& from, const QPoin
         movie->setFileName(QStringLiteral(":res1/images1/praise/candy.apng"));
     } else {
         qWarning().noquote() << "CBriefCoveredMsgWidget::playPraiseAnimation: unknown praise type"
-                             << praiseType;
+                             << KtVoCore::logExcerpt(praiseType, 64);
     }
     label->setScaledContents(true);
     label->setMovie(movie);
