@@ -59,6 +59,7 @@
 #include <QPushButton>
 #include <QtMath>
 
+
 // --- Geometry ---
 
 // The same areas a dragged tile lands in.
@@ -99,16 +100,24 @@ CAulinMainWindow::TilePosition CAulinMainWindow::tileScaleFromRect(const QRect& 
     return p;
 }
 
+namespace {
+// Pixels of a scale of `length`: the scales come from the server.
+int scaledPixels(int length, float scale) {
+    return VoClientGlobal::boundedPixels(double(length) * double(scale));
+}
+}  // namespace
+
 QRect CAulinMainWindow::tileRectFromScale(const QRect& area, const QRect& boardArea,
                                           const UIMessage& ui, const TilePosition& p) {
-    const int w = static_cast<int>(area.width() * p.scaleWidth);
-    const int h = static_cast<int>(area.height() * p.scaleHeight);
+    const int w = scaledPixels(area.width(), p.scaleWidth);
+    const int h = scaledPixels(area.height(), p.scaleHeight);
     QRect rect;
     if (w <= 10 || h <= 10)
-        rect = QRect(p.x, p.y, ui.smallPanelWidth, ui.smallPanelHeight);
+        rect = QRect(VoClientGlobal::boundedPixels(p.x), VoClientGlobal::boundedPixels(p.y),
+                     ui.smallPanelWidth, ui.smallPanelHeight);
     else
-        rect = QRect(static_cast<int>(area.x() + area.width() * p.scaleLeft),
-                     static_cast<int>(area.y() + area.height() * p.scaleTop), w, h);
+        rect = QRect(area.x() + scaledPixels(area.width(), p.scaleLeft),
+                     area.y() + scaledPixels(area.height(), p.scaleTop), w, h);
     rect.moveTopLeft(VoClientGlobal::clampPosToRect(rect, boardArea));
     return rect;
 }

@@ -24,6 +24,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cmath>
+
 namespace VoClientGlobal {
 
 namespace {
@@ -112,6 +114,11 @@ void setUseQtScale(bool use) {
 
 bool useQtScale() {
     return useQtScaleFlag();
+}
+
+int boundedPixels(double value) {
+    if (!std::isfinite(value)) return 0;
+    return static_cast<int>(qBound(-double(kMaxPixels), value, double(kMaxPixels)));
 }
 
 QPoint clampPosToRect(const QRect& rect, const QRect& bounds) {

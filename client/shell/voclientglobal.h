@@ -46,6 +46,12 @@ double dpiScale();
 void setUseQtScale(bool use);
 bool useQtScale();
 
+// A pixel count worked out from outside numbers (a server's scale, a page's
+// position): 0 when it is not finite, else kept within +-kMaxPixels, so that
+// converting it and the geometry built on it stay in range.
+constexpr int kMaxPixels = 1 << 24;
+int boundedPixels(double value);
+
 // The top-left at which `rect` lies inside `bounds`. The left (top) test comes
 // first, so a rect wider (taller) than the bounds ends at their left (top)
 // edge only when it started left of (above) them.

@@ -80,14 +80,7 @@ void CSocketControlImpl::parseUserInfo(const sio::message::ptr& user, KtUserInfo
         info.position = readString(position, "position");
         if (info.position == QLatin1String("table") || info.position == QLatin1String("wall"))
             info.onTable = true;
-        info.x = static_cast<int>(readInt(position, "x"));
-        info.y = static_cast<int>(readInt(position, "y"));
-        if (hasKey(position, "scaleLeft")) {
-            info.scaleLeft = static_cast<float>(readDouble(position, "scaleLeft"));
-            info.scaleTop = static_cast<float>(readDouble(position, "scaleTop"));
-            info.scaleWidth = static_cast<float>(readDouble(position, "scaleWidth"));
-            info.scaleHeight = static_cast<float>(readDouble(position, "scaleHeight"));
-        }
+        readTilePlace(position, info);
     }
 
     const sio::message::ptr praise = readObject(user, "praiseCountMap");

@@ -1,5 +1,9 @@
 #include "core/messagereaders.h"
 
+#include <QDebug>
+
+#include <cmath>
+
 namespace KtVoSocket {
 
 namespace {
@@ -60,6 +64,19 @@ qint64 readInt(const sio::message::ptr& object, const char* key, qint64 fallback
 
 double readDouble(const sio::message::ptr& object, const char* key, double fallback) {
     return toDouble(member(object, key), fallback);
+}
+
+float readTileScale(const sio::message::ptr& object, const char* key) {
+    const double value = readDouble(object, key);
+    if (!std::isfinite(value)) {
+        qWarning().noquote() << "socket: tile" << key << "is not a finite number; read as 0";
+        return 0.0f;
+    }
+    return static_cast<float>(qBound(-kMaxTileScale, value, kMaxTileScale));
+}
+
+int readTileCoordinate(const sio::message::ptr& object, const char* key) {
+    return static_cast<int>(qBound(-kMaxTileCoordinate, readInt(object, key), kMaxTileCoordinate));
 }
 
 QString readString(const sio::message::ptr& object, const char* key) {

@@ -46,4 +46,26 @@ KTVOSOCKET_INTERNAL_EXPORT QString toText(const sio::message::ptr& value);
 KTVOSOCKET_INTERNAL_EXPORT const std::vector<sio::message::ptr>& elements(
     const sio::message::ptr& array);
 
+// A tile's scale, a fraction of the courseware area: a number that is not
+// finite is refused (0, logged) and any other kept within +-kMaxTileScale, so
+// the window's pixel arithmetic stays in range.
+constexpr double kMaxTileScale = 16.0;
+KTVOSOCKET_INTERNAL_EXPORT float readTileScale(const sio::message::ptr& object, const char* key);
+// A tile's pixel coordinate, kept within +-kMaxTileCoordinate.
+constexpr qint64 kMaxTileCoordinate = 1 << 20;
+KTVOSOCKET_INTERNAL_EXPORT int readTileCoordinate(const sio::message::ptr& object, const char* key);
+
+// Where a tile stands on the wall: "x" and "y", and the four scales when the
+// placement names "scaleLeft". For every record with those six members.
+template <class Place>
+void readTilePlace(const sio::message::ptr& position, Place& place) {
+    place.x = readTileCoordinate(position, "x");
+    place.y = readTileCoordinate(position, "y");
+    if (!hasKey(position, "scaleLeft")) return;
+    place.scaleLeft = readTileScale(position, "scaleLeft");
+    place.scaleTop = readTileScale(position, "scaleTop");
+    place.scaleWidth = readTileScale(position, "scaleWidth");
+    place.scaleHeight = readTileScale(position, "scaleHeight");
+}
+
 }  // namespace KtVoSocket

@@ -138,6 +138,8 @@ TEST_F(Operations, TileGeometry) {
     EXPECT_EQ(none.x, 5);
     EXPECT_FLOAT_EQ(none.scaleWidth, 0.f);
 
+    const float kInf = std::numeric_limits<float>::infinity();
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
     struct RectRow {
         const char* name;
         P p;
@@ -150,10 +152,21 @@ TEST_F(Operations, TileGeometry) {
         {"clamped right", {0, 0, 1.f, 0.2f, 0.2f, 0.2f}, QRect(840, 130, 160, 80)},
         {"clamped up", {0, 0, 0.1f, -0.5f, 0.2f, 0.2f}, QRect(180, 40, 160, 80)},
         {"small clamped", {950, 700, 0, 0, 0, 0}, QRect(800, 590, 200, 150)},
+        // What a server may send: a size or place that is no number counts as 0.
+        {"infinite size", {0, 0, 0.1f, 0.1f, kInf, kInf}, QRect(0, 40, 200, 150)},
+        {"infinite place", {0, 0, -kInf, kInf, 0.2f, 0.2f}, QRect(100, 50, 160, 80)},
+        {"not a number", {0, 0, kNaN, kNaN, kNaN, kNaN}, QRect(0, 40, 200, 150)},
+        {"extreme point", {INT_MAX, INT_MIN, 0, 0, 0, 0}, QRect(800, 40, 200, 150)},
     };
     for (const RectRow& r : rects) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(CAulinMainWindow::tileRectFromScale(area, bounds, ui, r.p), r.expected);
+    }
+    // Scales far past any tile: no overflow, pixels within range.
+    for (const float huge : {1e30f, -1e30f, std::numeric_limits<float>::max()}) {
+        SCOPED_TRACE(huge);
+        const QRect r = CAulinMainWindow::tileRectFromScale(area, bounds, ui, {0, 0, huge, huge, huge, huge});
+        for (const int v : {r.x(), r.y(), r.width(), r.height()}) EXPECT_LE(qAbs(v), 1 << 25);
     }
 
     // A record without a size keeps its old scales.

@@ -269,6 +269,17 @@ TEST_F(HomeProtocol, OpenPlayerCutsTheQueryAndScalesThePagePoint) {
     EXPECT_EQ(players->toolVideoPlayer(), nullptr);
 }
 
+// A page point no screen has: the player still opens, at a point in range.
+TEST_F(HomeProtocol, OpenPlayerKeepsAHugePagePointInRange) {
+    CMediaPlayerManager* players = CMediaPlayerManager::instance();
+    m_scale = 1.0;
+    plain("openPlayer",
+          R"({"mediaId":"m9","mediaUrl":"http://127.0.0.1:9/c.mp4","posx":1e308,"posy":-1e308,"mask":false})");
+    ASSERT_NE(players->toolVideoPlayer(), nullptr);
+    EXPECT_EQ(players->pageOffset(), QPoint(VoClientGlobal::kMaxPixels, -VoClientGlobal::kMaxPixels));
+    plain("closePlayer");
+}
+
 TEST_F(HomeProtocol, SmallWindowActions) {
     window()->show();
     plain("track", R"({"eventId":"e1"})");

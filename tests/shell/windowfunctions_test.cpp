@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -56,6 +58,17 @@ TEST_F(MainWindowFixture, CenterPosOnTheClassroomWindowElseOnTheScreen) {
     m_main.reset();
     EXPECT_EQ(VoClientGlobal::centerPosInMainWindow(201, 101),
               QPoint((width - 201) / 2, (available - 101) / 2));
+}
+
+TEST(WindowFunctions, BoundedPixelsOfOutsideNumbers) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        int pixels;
+    } rows[] = {{12.9, 12},  {-7.5, -7}, {0, 0},
+                {1e308, VoClientGlobal::kMaxPixels}, {-1e308, -VoClientGlobal::kMaxPixels},
+                {inf, 0},     {-inf, 0}, {std::nan(""), 0}};
+    for (const auto& r : rows) EXPECT_EQ(VoClientGlobal::boundedPixels(r.value), r.pixels) << r.value;
 }
 
 TEST(WindowFunctions, ScreenAvailableRectOfTheFirstScreen) {

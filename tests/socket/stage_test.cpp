@@ -97,6 +97,29 @@ TEST_F(Stage, MoveEventCarriesTheKind) {
     }
 }
 
+// Numbers a server may send that no tile can stand on: scales of +-1e308
+// are kept within the tile range and coordinates beyond it too (the reader
+// the wall events share with the user lists).
+TEST_F(Stage, HugeScalesAndCoordinatesAreClamped) {
+    const std::string position =
+        R"({"position":"wall","x":99999999999,"y":-99999999999,"scaleLeft":1e308,)"
+        R"("scaleTop":-1e308,"scaleWidth":1.7976931348623157e308,"scaleHeight":0.5})";
+    // Raw, so the numbers reach the client as written.
+    const std::string packet = R"(42["move_position",{"userId":"m","position":)" + position + "}]";
+    std::string quoted;
+    for (char c : packet) quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+    const size_t from = trail->size();
+    ASSERT_TRUE(server.command(R"({"cmd":"raw","text":")" + quoted + "\"}"));
+    const auto items = settle(from);
+    ASSERT_EQ(codesOf(items), std::vector<int>{SignalEventType::MOVE_POSITION});
+    const int at = indexOf(SignalEventType::MOVE_POSITION, 0);
+    ASSERT_GE(at, 0);
+    const StageUsersInfo* info = recorder->payload<StageUsersInfo>(at);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->positions.size(), 1);
+    expectPlacement(info->positions[0], {1 << 20, -(1 << 20), 16.f, -16.f, 16.f, 0.5f});
+}
+
 TEST_F(Stage, TableAndOffEvents) {
     struct Case {
         const char* event;

@@ -250,8 +250,9 @@ void CVoWindow::handleOpenPlayer(const QString& data) {
     if (query >= 0) media.mediaUrl = media.mediaUrl.left(query);
     media.mediaName = map.value("mediaName").toString();
     const double scale = m_services.dpiScale();
-    const QPoint pagePoint(int(map.value("posx").toDouble() * scale),
-                           int(map.value("posy").toDouble() * scale));
+    // The page's numbers may be anything: the point stays in range.
+    const QPoint pagePoint(VoClientGlobal::boundedPixels(map.value("posx").toDouble() * scale),
+                           VoClientGlobal::boundedPixels(map.value("posy").toDouble() * scale));
     const QRect area(mapToGlobal(QPoint(0, 0)), size());
     if (map.value("mask").toBool())
         CMediaPlayerManager::instance()->openToolMedia(media, area, this);

@@ -16,15 +16,7 @@ namespace {
 
 UserOnWallPos readPlacement(const sio::message::ptr& position) {
     UserOnWallPos pos;
-    pos.x = static_cast<int>(readInt(position, "x"));
-    pos.y = static_cast<int>(readInt(position, "y"));
-    // The scale values count only when the placement names "scaleLeft".
-    if (hasKey(position, "scaleLeft")) {
-        pos.scaleLeft = static_cast<float>(readDouble(position, "scaleLeft"));
-        pos.scaleTop = static_cast<float>(readDouble(position, "scaleTop"));
-        pos.scaleWidth = static_cast<float>(readDouble(position, "scaleWidth"));
-        pos.scaleHeight = static_cast<float>(readDouble(position, "scaleHeight"));
-    }
+    readTilePlace(position, pos);
     return pos;
 }
 
