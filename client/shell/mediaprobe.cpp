@@ -2,6 +2,7 @@
 // the FFmpeg libraries. Every call opens and releases its own objects.
 #include "mediaprobe.h"
 
+#include "log/logexcerpt.h"
 #include "session/ktvocore.h"
 
 extern "C" {
@@ -14,9 +15,12 @@ extern "C" {
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QUrl>
 
 #include <cstring>
 #include <functional>
@@ -45,6 +49,45 @@ private:
 const char kFrameFolder[] = "./resources/frame";
 const int kPathLimit = 1023;  // bytes of a picture path without its terminating zero
 
+// The page names what is checked: the media library may read a local file
+// (its "file" protocol alone) or a web address (http and https over tcp and
+// tls), never "concat:", "pipe:", a bare "tcp:" to any host, nor another
+// protocol through a playlist it reads. Anything else is refused.
+int openInput(AVFormatContext** input, const char* url) {
+    const QString text = QString::fromUtf8(url ? url : "");
+    const QUrl parsed(text, QUrl::TolerantMode);
+    const QString scheme = parsed.scheme().toLower();
+    QByteArray target;
+    const char* whitelist = nullptr;
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        target = text.toUtf8();
+        whitelist = "http,https,tcp,tls";
+    } else {
+        QString path;
+        if (scheme == QLatin1String("file"))
+            path = parsed.toLocalFile();
+        else if (scheme.isEmpty())
+            path = text;
+        // A regular file only: a device, a pipe or a folder is no media file.
+        const QFileInfo info(path);
+        if (!path.isEmpty() && !info.exists() && !info.isSymLink()) return AVERROR(ENOENT);
+        if (!path.isEmpty() && info.isFile()) {
+            target = "file:" + QFile::encodeName(path);
+            whitelist = "file";
+        }
+    }
+    if (!whitelist) {
+        qWarning().noquote() << "media probe: refused" << KtVoCore::logExcerpt(text)
+                             << "(only a local file or a web address is read)";
+        return AVERROR(EPERM);
+    }
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", whitelist, 0);
+    const int opened = avformat_open_input(input, target.constData(), nullptr, &options);
+    av_dict_free(&options);
+    return opened;
+}
+
 bool isFullRange(const AVFrame* frame) {
     return frame->color_range == AVCOL_RANGE_JPEG || frame->format == AV_PIX_FMT_YUVJ420P ||
            frame->format == AV_PIX_FMT_YUVJ422P || frame->format == AV_PIX_FMT_YUVJ444P;
@@ -68,19 +111,21 @@ int CMediaProbe::checkMediaFormat(const char* url, const char* formatsJson) {
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        qCritical().noquote() << parseError.errorString() << "while parsing" << QString::fromUtf8(json);
+        qCritical().noquote() << parseError.errorString() << "while parsing" << KtVoCore::logExcerpt(json);
         return -1;
     }
     AVFormatContext* input = nullptr;
-    const int opened = avformat_open_input(&input, url, nullptr, nullptr);
+    const int opened = openInput(&input, url);
     if (opened < 0) {
-        qWarning().noquote() << "Failed on avformat_open_input(" << url << ") for " << errorText(opened);
+        qWarning().noquote() << "Failed on avformat_open_input(" << KtVoCore::logExcerpt(QString::fromUtf8(url))
+                             << ") for " << errorText(opened);
         return opened;
     }
     const char* shortName = input->iformat->name ? input->iformat->name : "";
-    qInfo().noquote() << QString::asprintf("got format %s (%s) from media %s", shortName,
-                                           input->iformat->long_name ? input->iformat->long_name : "",
-                                           url);
+    qInfo().noquote() << QString::asprintf(
+        "got format %s (%s) from media %s", shortName,
+        input->iformat->long_name ? input->iformat->long_name : "",
+        KtVoCore::logExcerpt(QString::fromUtf8(url)).toUtf8().constData());
     int result = 0;
     const QString names = QString::fromUtf8(shortName);
     const QJsonArray allowed = doc.isArray() ? doc.array() : QJsonArray();
@@ -94,7 +139,7 @@ int CMediaProbe::checkMediaFormat(const char* url, const char* formatsJson) {
             break;
         }
     }
-    if (result == 0) qInfo().noquote() << "NOT matched with" << QString::fromUtf8(json);
+    if (result == 0) qInfo().noquote() << "NOT matched with" << KtVoCore::logExcerpt(json);
     for (unsigned i = 0; i < input->nb_streams; ++i) {
         const AVCodecParameters* par = input->streams[i]->codecpar;
         const char* type = av_get_media_type_string(par->codec_type);
@@ -109,9 +154,10 @@ int CMediaProbe::checkMediaFormat(const char* url, const char* formatsJson) {
 int CMediaProbe::extractKeyFrame(const char* url, int width, int height, int* durationOut,
                                  char* pathOut, size_t pathOutSize) {
     AVFormatContext* input = nullptr;
-    int ret = avformat_open_input(&input, url, nullptr, nullptr);
+    int ret = openInput(&input, url);
     if (ret < 0) {
-        qWarning().noquote() << "Failed to avformat_open_input(" << url << ") for " << errorText(ret);
+        qWarning().noquote() << "Failed to avformat_open_input(" << KtVoCore::logExcerpt(QString::fromUtf8(url))
+                             << ") for " << errorText(ret);
         return ret;
     }
     AVCodecContext* decoder = nullptr;
@@ -127,7 +173,8 @@ int CMediaProbe::extractKeyFrame(const char* url, int width, int height, int* du
     qint64 seconds = input->duration == AV_NOPTS_VALUE ? 0 : input->duration / AV_TIME_BASE;
     seconds = qBound<qint64>(std::numeric_limits<int>::min(), seconds, std::numeric_limits<int>::max());
     if (durationOut) *durationOut = static_cast<int>(seconds);
-    qDebug().noquote() << "video(" << url << ") duration: " << seconds;
+    qDebug().noquote() << "video(" << KtVoCore::logExcerpt(QString::fromUtf8(url)) << ") duration: "
+                       << seconds;
 
     decoder = avcodec_alloc_context3(nullptr);
     if (!decoder) {

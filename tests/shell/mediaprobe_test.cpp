@@ -7,12 +7,16 @@
 
 #include <cstring>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTcpServer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -139,4 +143,53 @@ TEST_F(MediaProbe, FailuresAndASmallPathBuffer) {
     EXPECT_EQ(QDir(frameFolder()).entryList(QDir::Files).size(), 1);
 
     EXPECT_EQ(CMediaProbe::instance()->writeJpeg(nullptr, "x.jpg"), -1);
+}
+
+// What a page may name: a local file (also as a file: address) or a web
+// address; the media library reads no other protocol, connects nowhere else
+// and opens no device, pipe or folder.
+TEST_F(MediaProbe, OnlyLocalFilesAndWebAddressesAreRead) {
+    const QByteArray file = mp3();
+    EXPECT_EQ(CMediaProbe::instance()->checkMediaFormat(("file://" + file).constData(), R"(["mp3"])"), 1);
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const QByteArray port = QByteArray::number(listener.serverPort());
+    const QByteArray fifo = QFile::encodeName(KtVoTest::tempRoot() + "/pipe.mp3");
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const QByteArray rows[] = {
+        "concat:" + file + "|" + file,
+        "subfile,,start,0,end,100,,:" + file,
+        "tcp://127.0.0.1:" + port,
+        "udp://127.0.0.1:" + port,
+        "pipe:0",
+        "crypto:" + file,
+        "ftp://127.0.0.1:" + port + "/a.mp3",
+        fifo,
+        QFile::encodeName(KtVoTest::tempRoot()),
+        "/dev/zero",
+    };
+    for (const QByteArray& url : rows) {
+        EXPECT_LT(CMediaProbe::instance()->checkMediaFormat(url.constData(), R"(["mp3"])"), 0) << url.constData();
+        char path[64] = "untouched";
+        EXPECT_LT(CMediaProbe::instance()->extractKeyFrame(url.constData(), 16, 16, nullptr, path, sizeof path), 0)
+            << url.constData();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(listener.hasPendingConnections()) << "the probe connected to a plain port";
+}
+
+// A playlist on disk may not lead the media library to another protocol.
+TEST_F(MediaProbe, PlaylistEntriesStayOnTheWhitelist) {
+    const QByteArray file = mp3();
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const QString playlist = KtVoTest::tempRoot() + "/list.m3u8";
+    QFile out(playlist);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\ntcp://127.0.0.1:" +
+              QByteArray::number(listener.serverPort()) + "/segment.ts\n#EXT-X-ENDLIST\n");
+    out.close();
+    CMediaProbe::instance()->checkMediaFormat(QFile::encodeName(playlist).constData(), R"(["hls"])");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(listener.hasPendingConnections()) << "the playlist reached a plain port";
 }
