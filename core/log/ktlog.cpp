@@ -11,7 +11,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cerrno>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -62,21 +65,46 @@ CKtLog* CKtLog::instance() {
 CKtLog::CKtLog(QObject* parent) : QObject(parent) {
     CKtVoCore* core = CKtVoCore::instance();
     const QString folder = KtVoCore::joinPath(core->getDataPath(), QStringLiteral("./../logs"));
+    // Lessons and users are named in the logs: their folder is the owner's alone.
     QDir().mkpath(folder);
+    const QByteArray folderPath = QFile::encodeName(folder);
+    struct stat folderState {};
+    if (::lstat(folderPath.constData(), &folderState) == 0 && S_ISDIR(folderState.st_mode) &&
+        folderState.st_uid == ::geteuid() && (folderState.st_mode & 077))
+        ::chmod(folderPath.constData(), 0700);
     m_fileName = QStringLiteral("log_") + core->m_appConfig.sessionTimeStamp +
                  core->getClientLoginShortType() + QStringLiteral(".log");
 
-    QMutexLocker lock(&logMutex());
-    QFile& file = logFile();
-    if (file.isOpen()) file.close();
     const QString path = folder + QLatin1Char('/') + m_fileName;
-    file.setFileName(path);
-    // Lessons and users are named in the log: it is created readable by its owner only.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0 && !file.open(fd, QIODevice::ReadWrite | QIODevice::Append,
-                              QFileDevice::AutoCloseHandle))
-        ::close(fd);
+    bool refused = false;
+    {
+        QMutexLocker lock(&logMutex());
+        QFile& file = logFile();
+        if (file.isOpen()) file.close();
+        file.setFileName(path);
+        // Readable by its owner only, and never opened through a link someone
+        // planted there: a regular file of ours, or none.
+        int fd = ::open(QFile::encodeName(path).constData(),
+                        O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        struct stat fileState {};
+        if (fd >= 0 && (::fstat(fd, &fileState) != 0 || !S_ISREG(fileState.st_mode) ||
+                        fileState.st_uid != ::geteuid())) {
+            ::close(fd);
+            fd = -1;
+            refused = true;
+        }
+        if (fd < 0 && errno == ELOOP) refused = true;
+        if (fd >= 0) {
+            // Not waiting on a planted pipe was the only point of it.
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            if (fileState.st_mode & 077) ::fchmod(fd, 0600);
+        }
+        if (fd >= 0 && !file.open(fd, QIODevice::ReadWrite | QIODevice::Append,
+                                  QFileDevice::AutoCloseHandle))
+            ::close(fd);
+    }
+    if (refused)
+        qWarning().noquote() << "log: not a regular file of this user, nothing written to" << path;
 }
 
 CKtLog::~CKtLog() {

@@ -5,10 +5,18 @@
 #include "session/ktvopaths.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUuid>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +27,24 @@ const QString kTeacher = QStringLiteral("TEACHER");
 
 QString userDataFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+// The phone number, the login ids and the encrypted password live in the
+// per-user file: it is made the owner's alone before anything writes it, and
+// an older one open to others is closed. QSettings keeps the mode of a file
+// it rewrites.
+void keepUserFilePrivate(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat state {};
+    if (::lstat(native.constData(), &state) == 0) {
+        if (S_ISREG(state.st_mode) && state.st_uid == ::geteuid() && (state.st_mode & 077))
+            ::chmod(native.constData(), 0600);
+        return;
+    }
+    if (errno != ENOENT) return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) ::close(fd);
 }
 
 }  // namespace
@@ -138,7 +164,9 @@ QString CKtVoCore::getUserConfigDir() {
 }
 
 QString CKtVoCore::getUserInfoFilePath() {
-    return userDataFolder() + QStringLiteral("/KtVoClient/config/userinfo.ini");
+    const QString path = userDataFolder() + QStringLiteral("/KtVoClient/config/userinfo.ini");
+    keepUserFilePrivate(path);
+    return path;
 }
 
 QString CKtVoCore::getUserUuid() {

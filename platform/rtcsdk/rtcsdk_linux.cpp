@@ -6,6 +6,10 @@
 #include <cstring>
 #include <type_traits>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "rtcsdk_canvas.h"
 #include "rtcsdk_demo.h"
 #include "rtcsdk_engine.h"
@@ -126,7 +130,18 @@ void EngineCore::openLog(const std::string& path) {
     if (path == logPath && logFile) return;
     if (logFile) std::fclose(logFile);
     logPath = path;
-    logFile = std::fopen(path.c_str(), "a");
+    // Room and user ids are in it: created for the owner only, and only ever
+    // a regular file of ours, never one reached through a planted link.
+    logFile = nullptr;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                          0600);
+    struct stat state {};
+    if (fd >= 0 && ::fstat(fd, &state) == 0 && S_ISREG(state.st_mode) && state.st_uid == ::geteuid()) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        if (state.st_mode & 077) ::fchmod(fd, 0600);
+        logFile = ::fdopen(fd, "a");
+    }
+    if (!logFile && fd >= 0) ::close(fd);
     if (!logFile) {
         std::fprintf(stderr, "rtc engine: cannot open its log file %s\n", path.c_str());
         pendingLog.clear();

@@ -8,11 +8,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QThread>
 
+#include <functional>
 #include <vector>
 
 #include <sys/stat.h>
@@ -142,6 +144,62 @@ TEST(LogFile, FileIsReadableByItsOwnerOnly) {
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_TRUE(readAll(path).contains("] lesson 42 of user 7\r\n\r\n"));
+}
+
+// What another user may have planted where the log goes: a link (to a file
+// of ours or to nowhere), a pipe, a folder. Nothing is written through it, the
+// client still runs, and an older log of ours is made private again.
+TEST(LogFile, PlantedLinksAndNonFilesAreNotWrittenThrough) {
+    if (KtVoTest::childRole() == "planted") {
+        ::umask(0);
+        prepareRoleSession("TEACHER");
+        KtVoCore::Internal::setLogOutputSink(silentSink);
+        CKtLog::instance()->initLog();
+        qDebug("lesson 42 of user 7");
+        return;
+    }
+    const QString path = logsDir() + "/log_20240315_091502_t.log";
+    const QString target = KtVoTest::tempRoot() + "/victim.txt";
+    const QByteArray cpath = QFile::encodeName(path);
+    struct Row {
+        const char* what;
+        std::function<void()> plant;
+        bool written;
+    } rows[] = {
+        {"link to a file", [&] { QFile::link(target, path); }, false},
+        {"dangling link", [&] { QFile::link(target + ".none", path); }, false},
+        {"pipe", [&] { ::mkfifo(cpath.constData(), 0666); }, false},
+        {"folder", [&] { QDir().mkpath(path); }, false},
+        {"own older log, open to all", [&] {
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+             f.setPermissions(QFileDevice::Permissions(0x6666));
+         }, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        QDir(logsDir()).removeRecursively();
+        QFile::remove(target);
+        QFile::remove(target + ".none");
+        ASSERT_TRUE(QDir().mkpath(logsDir()));
+        ASSERT_TRUE(QFile(logsDir()).setPermissions(QFileDevice::Permissions(0x7777)));
+        {
+            QFile victim(target);
+            ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+            victim.write("untouched");
+        }
+        r.plant();
+        expectChildPassed(KtVoTest::runChild("LogFile.PlantedLinksAndNonFilesAreNotWrittenThrough", "planted"));
+        EXPECT_EQ(readAll(target), "untouched");
+        EXPECT_FALSE(QFileInfo::exists(target + ".none"));
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(logsDir()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << "the folder is the owner's alone";
+        if (!r.written) continue;
+        ASSERT_EQ(::lstat(cpath.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_TRUE(readAll(path).contains("lesson 42 of user 7"));
+    }
 }
 
 TEST(LogFile, UnopenableFileStillReachesTheCopy) {

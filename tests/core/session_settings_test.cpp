@@ -208,6 +208,25 @@ TEST_F(SessionSettings, StudentClientOnATeacherInstallationReadsTheStudentGroup)
     EXPECT_EQ(t.value("selfUserId"), "t-1");
 }
 
+// The per-user file holds the phone number, the login ids and the encrypted
+// password: it is its owner's alone, made so before the first write and
+// closed again when an older one was open to others.
+TEST_F(SessionSettings, UserFileIsTheOwnersAlone) {
+    const mode_t saved = ::umask(0);
+    const QByteArray path = QFile::encodeName(userInfoFile());
+    struct stat st {};
+    QFile::remove(userInfoFile());
+    core()->m_loginInfo.mobile = "13800000000";
+    core()->saveUserLoginData();
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+    core()->getUserUuid();
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ::umask(saved);
+}
+
 TEST_F(SessionSettings, FilesLandBesideTheProgramAndInTheUsersDataFolder) {
     CKtVoCore* c = core();
     const QString program = KtVoTest::programDir();

@@ -1,6 +1,11 @@
 // Channel, roles, mutes, knobs, parameter texts, the journal and the log.
 #include <QFile>
 
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "rtctest.h"
 
 using namespace RtcTest;
@@ -262,6 +267,48 @@ TEST_F(EngineChannel, JournalHoldsCallsAndCallbacksInOrder) {
     EXPECT_EQ(texts[0], "setClientRole(1)");
     EXPECT_EQ(texts[1], "joinChannel(token-secret,1001,,7)");
     EXPECT_EQ(texts[2].rfind("-> onJoinChannelSuccess(1001,7,", 0), 0u) << texts[2];
+}
+
+// The engine's log names rooms and users: it is its owner's alone, and no
+// planted link or pipe at its path is written through.
+TEST_F(EngineChannel, OwnLogIsPrivateAndNeverALink) {
+    const mode_t saved = ::umask(0);
+    const std::string victim = tempPath("victim.txt");
+    struct Row {
+        const char* what;
+        std::string path;
+        std::function<void(const std::string&)> plant;
+        bool written;
+    } rows[] = {
+        {"new file", tempPath("agora_a.log"), [](const std::string&) {}, true},
+        {"link", tempPath("agora_b.log"),
+         [&](const std::string& p) { ASSERT_EQ(::symlink(victim.c_str(), p.c_str()), 0); }, false},
+        {"pipe", tempPath("agora_c.log"),
+         [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); }, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        {
+            QFile f(QString::fromStdString(victim));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("untouched");
+        }
+        r.plant(r.path);
+        if (!engine) engine = createAgoraRtcEngine();
+        initialize(false);
+        ASSERT_EQ(RtcEngineParameters(engine).setLogFile(r.path.c_str()), 0);
+        releaseEngine(true);
+        ASSERT_TRUE(KtRtcTest::waitForEngineThreads(scaled(10000)));
+        QFile v(QString::fromStdString(victim));
+        ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+        EXPECT_EQ(v.readAll(), QByteArray("untouched"));
+        if (!r.written) continue;
+        struct stat st {};
+        ASSERT_EQ(::lstat(r.path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+    ::umask(saved);
 }
 
 TEST_F(EngineChannel, OwnLogAtTheLogFileParameterWithoutTokenOrAppId) {
