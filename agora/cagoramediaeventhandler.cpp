@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QSettings>
+#include <QThread>
 
 #include <cmath>
 
@@ -154,14 +155,22 @@ void CAgoraMediaEventHandler::AudioDevRecoeryAftAgoraJoin() {
     if (!out.isEmpty()) m->setCurDeviceWithId(KtGlobal::MediaType::SPEAKER, out);
 }
 
-// Kept out of line so that the race checker's exception for these two core
-// flags names exactly this function.
-__attribute__((noinline)) void CAgoraMediaEventHandler::setOwnDeviceFlag(bool audio) {
-    DeviceState& flags = CKtVoCore::instance()->m_courseInfo.deviceState;
-    if (audio)
-        flags.audio = true;
+// The core is written on its own (main) thread only: the engine's callback
+// thread hands the write over, as the signalling thread does. Queued before
+// the signals that follow it, so their receivers find the flag set.
+void CAgoraMediaEventHandler::setOwnDeviceFlag(bool audio) {
+    CKtVoCore* core = CKtVoCore::instance();
+    auto write = [audio] {
+        DeviceState& flags = CKtVoCore::instance()->m_courseInfo.deviceState;
+        if (audio)
+            flags.audio = true;
+        else
+            flags.video = true;
+    };
+    if (QThread::currentThread() == core->thread())
+        write();
     else
-        flags.video = true;
+        QMetaObject::invokeMethod(core, write, Qt::QueuedConnection);
 }
 
 void CAgoraMediaEventHandler::onError(int err, const char* msg) {

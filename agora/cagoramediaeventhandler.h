@@ -63,8 +63,8 @@ signals:
 private:
     Q_DISABLE_COPY(CAgoraMediaEventHandler)
 
-    // The core's own device flags are plain bools of the core, written here
-    // from the engine's thread and read on the main thread.
+    // Sets the core's own audio or video device flag on the core's thread
+    // (handed over from the engine's thread).
     static void setOwnDeviceFlag(bool audio);
     CAgoraMediaManager* manager() const { return m_pMediaManager.load(std::memory_order_acquire); }
     void raiseNetworkType(bool online, const QString& track);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # ThreadSanitizer run of the media bridge: KtVoAgora_tests in the shared
-# ThreadSanitizer tree. The engine's callbacks run on the stand-in's threads; the only races
-# allowed are the two core flags named in tests/agora/tsan.supp.
+# ThreadSanitizer tree. The engine's callbacks run on the stand-in's threads; no race of
+# the bridge's own is allowed (tests/agora/tsan.supp skips only Qt's queue).
 #
 #   bash scripts/test.d/agora.sh <repo root>
 # stage: cost 35

@@ -6,6 +6,10 @@
 #include <QMutex>
 #include <QSettings>
 #include <QThread>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
 
 #include "agoratest.h"
 #include "ktvotest.h"
@@ -368,18 +372,39 @@ TEST_F(Events, FirstOwnFramesSetTheCoreFlags) {
     });
 }
 
-// The core's own device flags are plain bools: the engine's thread sets them
-// while the main thread reads them, as the classroom does.
-TEST_F(Events, CoreDeviceFlagsAreSetFromTheEngineThread) {
+// The core is written on its own thread only: the engine's thread hands the
+// two flags over, and the signals raised after them find them set.
+TEST_F(Events, CoreDeviceFlagsAreSetOnTheCoresThread) {
     DeviceState& flags = CKtVoCore::instance()->m_courseInfo.deviceState;
     flags.audio = false;
     flags.video = false;
     ASSERT_TRUE(facade()->initAgoraSDK(QString::fromLatin1(kAppId), true));
-    KtRtcTest::fireEvent([](Handler& h) {
+    // What a receiver of each notice finds: (audio, video).
+    std::vector<std::pair<bool, bool>> seen;
+    QObject receiver;
+    QObject::connect(facade(), &CKtAgoraControl::sigAgoraEventNotify, &receiver,
+                     [&](int, int) { seen.emplace_back(flags.audio, flags.video); });
+    std::mutex mutex;
+    std::condition_variable done;
+    bool called = false;
+    ASSERT_TRUE(KtRtcTest::fireEvent([&](Handler& h) {
         h.onFirstLocalAudioFrame(10);
         h.onFirstLocalVideoFrame(320, 240, 10);
-    });
+        std::lock_guard<std::mutex> lock(mutex);
+        called = true;
+        done.notify_all();
+    }));
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(10), [&] { return called; }));
+    }
+    // The engine's thread is through, and this thread has not yet run its queue.
+    EXPECT_FALSE(flags.audio);
+    EXPECT_FALSE(flags.video);
     EXPECT_TRUE(waitFor([&flags] { return flags.audio && flags.video; }));
+    ASSERT_TRUE(waitFor([&] { return seen.size() >= 2; }));
+    EXPECT_TRUE(seen[0].first) << "the audio notice comes after the audio flag";
+    EXPECT_TRUE(seen[1].second) << "the video notice comes after the video flag";
 }
 
 TEST_F(Events, VolumeReportsAreThinned) {
