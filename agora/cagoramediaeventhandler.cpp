@@ -156,21 +156,22 @@ void CAgoraMediaEventHandler::AudioDevRecoeryAftAgoraJoin() {
 }
 
 // The core is written on its own (main) thread only: the engine's callback
-// thread hands the write over, as the signalling thread does. Queued before
-// the signals that follow it, so their receivers find the flag set.
+// thread hands the write over, as the signalling thread does. The flags go by
+// atomics (the race checker sees them), the call queued by name only wakes the
+// main thread, before the signals that follow, so their receivers find the
+// flag set.
 void CAgoraMediaEventHandler::setOwnDeviceFlag(bool audio) {
-    CKtVoCore* core = CKtVoCore::instance();
-    auto write = [audio] {
-        DeviceState& flags = CKtVoCore::instance()->m_courseInfo.deviceState;
-        if (audio)
-            flags.audio = true;
-        else
-            flags.video = true;
-    };
-    if (QThread::currentThread() == core->thread())
-        write();
+    (audio ? m_ownAudioSeen : m_ownVideoSeen).store(true, std::memory_order_release);
+    if (QThread::currentThread() == CKtVoCore::instance()->thread())
+        applyOwnDeviceFlags();
     else
-        QMetaObject::invokeMethod(core, write, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "applyOwnDeviceFlags", Qt::QueuedConnection);
+}
+
+void CAgoraMediaEventHandler::applyOwnDeviceFlags() {
+    DeviceState& flags = CKtVoCore::instance()->m_courseInfo.deviceState;
+    if (m_ownAudioSeen.exchange(false, std::memory_order_acq_rel)) flags.audio = true;
+    if (m_ownVideoSeen.exchange(false, std::memory_order_acq_rel)) flags.video = true;
 }
 
 void CAgoraMediaEventHandler::onError(int err, const char* msg) {

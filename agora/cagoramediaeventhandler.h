@@ -60,12 +60,16 @@ signals:
     void sigJoinChannelAgain();
     void sigLeaveChannel();
 
+private slots:
+    // The core's thread: writes the own device flags the engine saw.
+    void applyOwnDeviceFlags();
+
 private:
     Q_DISABLE_COPY(CAgoraMediaEventHandler)
 
     // Sets the core's own audio or video device flag on the core's thread
     // (handed over from the engine's thread).
-    static void setOwnDeviceFlag(bool audio);
+    void setOwnDeviceFlag(bool audio);
     CAgoraMediaManager* manager() const { return m_pMediaManager.load(std::memory_order_acquire); }
     void raiseNetworkType(bool online, const QString& track);
 
@@ -75,6 +79,8 @@ private:
     int m_nRemoteVolumeCount = 0;
     int m_nLastmileDelay = 0;
     std::atomic<unsigned int> m_uSelfUid{0};
+    std::atomic<bool> m_ownAudioSeen{false};
+    std::atomic<bool> m_ownVideoSeen{false};
     int m_nHighDelayCount = 0;
     int m_nNoReceiveCount = 0;
     int m_nReceiveCount = 0;
