@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -78,6 +77,8 @@ CAliOSSUploadThread::~CAliOSSUploadThread() {
     if (m_uploadWorker) m_uploadWorker->abortUpload();
     if (m_uploadThread) {
         m_uploadThread->quit();
+        // The worker's end first (deleted as its thread finishes), then the thread's.
+        if (m_workerEnd) m_workerEnd->waitEnded(std::chrono::milliseconds(5000));
         m_uploadThread->wait(5000);
         if (!m_uploadThread->isRunning()) {
             // Deleted at once: when main() ends, no event loop is left to run a
@@ -112,7 +113,7 @@ QString CAliOSSUploadThread::endpointForRegion(const QString& region, const QStr
 void CAliOSSUploadThread::addUploadList(QList<ReportFileItem> list) {
     if (!m_uploadWorker) return;
     {
-        QMutexLocker lock(&m_uploadWorker->m_mutex);
+        std::lock_guard<std::mutex> lock(m_uploadWorker->m_mutex);
         m_uploadWorker->m_uploadList.append(list);
     }
     m_uploadWorker->onManageUpload();
@@ -190,6 +191,8 @@ void CAliOSSUploadThread::createUploadThread() {
     if (!m_uploadThread) m_uploadThread = new QThread;
     if (!m_uploadWorker) {
         m_uploadWorker = new CUploadThread;
+        m_workerEnd = m_uploadWorker->endState();
+        m_uploadWorker->setOwner(this);
         connect(this, &CAliOSSUploadThread::sigStartUpload, m_uploadWorker, &CUploadThread::onStartUpload);
         connect(this, &CAliOSSUploadThread::sigStopUpload, m_uploadWorker, &CUploadThread::onStopUpload);
         connect(m_uploadWorker, &CUploadThread::sigFileUploadFinished, this,

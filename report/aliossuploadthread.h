@@ -8,10 +8,13 @@
 #include <QSslConfiguration>
 #include <QString>
 
+#include <memory>
+
 class CUploadThread;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QThread;
+class UploadWorkerEnd;
 
 // The uploader's credential coordinator: fetches temporary storage credentials
 // with the access token (at most five requests), owns the upload thread and
@@ -63,6 +66,7 @@ private:
     QString m_securityToken;
     QThread* m_uploadThread = nullptr;
     CUploadThread* m_uploadWorker = nullptr;
+    std::shared_ptr<UploadWorkerEnd> m_workerEnd;  // the worker's end, seen from here
     QNetworkAccessManager* m_networkManager = nullptr;
 
     ReportSettings m_settings;

@@ -6,11 +6,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QMutexLocker>
 #include <QThread>
 
 #include <fstream>
 #include <memory>
+
+void UploadWorkerEnd::markEnded() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+    }
+    m_ended.notify_all();
+}
+
+bool UploadWorkerEnd::waitEnded(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_ended.wait_for(lock, timeout, [this] { return m_done; });
+}
 
 CUploadThread::CUploadThread() : QObject(nullptr) {}
 
@@ -22,11 +34,16 @@ CUploadThread::~CUploadThread() {
     // exit hooks have run, so main() may reach the process's exit-time cleanup
     // first; the thread's transport state is freed here, before the wait ends.
     if (QThread::currentThread() == thread()) KtVoOss::ReleaseThreadState();
+    // Nothing of the owner is touched after this: the connections both ways
+    // go first, then it hears of the end.
+    if (QObject* owner = m_owner.data()) QObject::disconnect(owner, nullptr, this, nullptr);
+    disconnect();
+    m_end->markEnded();
 }
 
 void CUploadThread::abortUpload() {
     m_aborted = true;
-    QMutexLocker lock(&m_clientMutex);
+    std::lock_guard<std::mutex> lock(m_clientMutex);
     if (m_ossClient) m_ossClient->DisableRequest();
 }
 
@@ -40,7 +57,7 @@ void CUploadThread::createClient() {
     auto* client = new KtVoOss::OssClient(m_endpoint.toStdString(), m_accessKeyId.toStdString(),
                                           m_accessKeySecret.toStdString(),
                                           m_securityToken.toStdString(), configuration);
-    QMutexLocker lock(&m_clientMutex);
+    std::lock_guard<std::mutex> lock(m_clientMutex);
     m_ossClient = client;
     if (m_aborted) m_ossClient->DisableRequest();
 }
@@ -48,7 +65,7 @@ void CUploadThread::createClient() {
 void CUploadThread::deleteClient() {
     KtVoOss::OssClient* client = nullptr;
     {
-        QMutexLocker lock(&m_clientMutex);
+        std::lock_guard<std::mutex> lock(m_clientMutex);
         client = m_ossClient;
         m_ossClient = nullptr;
     }
@@ -81,12 +98,19 @@ void CUploadThread::onManageUpload() {
     }
     if (m_stopped || !m_ossClient) return;
 
-    QMutexLocker lock(&m_mutex);
-    if (m_uploadList.isEmpty()) {
+    ReportFileItem next;
+    bool any = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        any = !m_uploadList.isEmpty();
+        if (any) next = m_uploadList.takeFirst();
+    }
+    // The upload runs without the lock: new files may queue meanwhile.
+    if (!any) {
         qDebug() << "upload thread: sigAllUploadFinished";
         emit sigAllUploadFinished();
     } else {
-        uploadFile(m_uploadList.takeFirst());
+        uploadFile(next);
     }
 }
 

@@ -11,8 +11,22 @@ namespace {
 bool g_managerAlive = false;
 }  // namespace
 
+QList<OSSUploadInfo> CUploadThread::pendingUploads() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_uploads;
+}
+
 void CUploadThread::onAddUploadFile(OSSUploadInfo info) {
-    m_uploads.append(info);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_uploads.append(info);
+    }
+    QMetaObject::invokeMethod(this, "onManageUpload", Qt::QueuedConnection);
+}
+
+void CUploadThread::onManageUpload() {
+    // The transfer itself joins with the study room's upload work; until then
+    // the jobs wait in the list.
 }
 
 CAliOSSUploadThread::CAliOSSUploadThread(QObject* parent) : QObject(parent) {
@@ -29,7 +43,9 @@ void CAliOSSUploadThread::startWorker() {
     m_thread = new QThread(this);
     m_worker = new CUploadThread;
     m_worker->moveToThread(m_thread);
-    connect(this, &CAliOSSUploadThread::sigAddUploadFile, m_worker, &CUploadThread::onAddUploadFile);
+    // Straight into the worker's locked list, which then wakes its thread.
+    connect(this, &CAliOSSUploadThread::sigAddUploadFile, m_worker, &CUploadThread::onAddUploadFile,
+            Qt::DirectConnection);
     connect(m_worker, &CUploadThread::sigUploadFinished, this, &CAliOSSUploadThread::onUploadFinished);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread->start(QThread::InheritPriority);

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <mutex>
+
 class QThread;
 
 // Works through the waiting uploads one after another on a thread of its own.
@@ -13,18 +15,25 @@ class CUploadThread : public QObject {
     Q_OBJECT
 
 public:
-    // The jobs waiting, oldest first; the worker's thread only.
-    const QList<OSSUploadInfo>& pendingUploads() const { return m_uploads; }
+    // The jobs waiting, oldest first; any thread.
+    QList<OSSUploadInfo> pendingUploads() const;
 
 signals:
     void sigUploadFinished(OSSUploadInfo info);
     void sigUploadFailed();
 
 public slots:
+    // Any thread: the job joins the list under its lock and the worker's
+    // thread is woken to take it.
     void onAddUploadFile(OSSUploadInfo info);
+    // The worker's thread: takes the next job when it can.
+    void onManageUpload();
 
 private:
-    QList<OSSUploadInfo> m_uploads;
+    // A standard mutex, not Qt's queue, carries the jobs between the threads:
+    // the race checker sees it.
+    mutable std::mutex m_mutex;
+    QList<OSSUploadInfo> m_uploads;  // guarded by m_mutex
 };
 
 // The upload manager's object on the GUI thread: owns the worker's thread and

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # ThreadSanitizer run of the object-storage layer: two uploads at once on one
-# client, and disabling requests from the progress callback. About a minute.
-# stage: cost 2
+# client, and disabling requests from the progress callback; then the log
+# uploader's worker and its coordinator (their locks are standard ones, which
+# the checker sees), uploading, failing and ended while stuck. About two minutes.
+# stage: cost 4
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"
 build="$top/build-tsan"
-stage_build "$build" -DKTVO_TSAN=ON -- KtVoObjectStorage_tests
+stage_build "$build" -DKTVO_TSAN=ON -- KtVoObjectStorage_tests KtVoReport_tests
 stage_built
 "$build/bin/KtVoObjectStorage_tests" \
   --gtest_filter='OssResume.TwoUploadsAtOnce:OssResume.DisableFailsAtOncePauseWaits'
+# Qt's queued calls between the two threads are Qt's own business (not built
+# with the sanitizer); every access of the uploader's code stays checked.
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$top/tests/report/tsan.supp" \
+  "$build/bin/KtVoReport_tests" --gtest_brief=1 \
+  --gtest_filter='CoordinatorTest.CompleteCredentialsUploadEveryFileInOrder:CoordinatorTest.FailedPutDoesNotStopTheNextFile:CoordinatorTest.DestructorEndsAStuckUploadWithin5000ms:CoordinatorTest.VanishedFileIsSkippedWithoutResult'
