@@ -87,8 +87,9 @@ void CAulinMainWindow::showSlideMsgWidget(int type) {
             Qt::QueuedConnection);
         connect(m_slideMsgWidget, &CSlideMsgWidget::sigEndORXQuestion, this,
                 &CAulinMainWindow::onEndORXQuestion);
-        // The board tool bar takes the view-answer request once it offers one;
-        // until then the hint's button only hides it.
+        // "Goto view" (sigGotoViewORXAnswer) belongs to the teacher's board tool
+        // bar, which offers no slot for it yet: nothing takes it, and the hint
+        // stays until it is closed or replaced.
     }
     m_slideMsgWidget->showWidget(type);
     if (m_chatWidget && m_chatEmotionPanel) m_chatEmotionPanel->hide();

@@ -84,10 +84,32 @@ QFont& iconFont(int pixelSize) {
     return font;
 }
 
+namespace {
+struct ScreenGeometry {
+    QRect available;
+    QRect full;
+};
+ScreenGeometry& screenGeometryForTests() {
+    static ScreenGeometry geometry;
+    return geometry;
+}
+}  // namespace
+
+void setScreenGeometryForTests(const QRect& available, const QRect& full) {
+    screenGeometryForTests() = {available, full};
+}
+
 void getScreenSize(int& width, int& availableHeight, int& fullHeight) {
     width = 1366;
     availableHeight = 768;
     fullHeight = 768;
+    const ScreenGeometry& seam = screenGeometryForTests();
+    if (!seam.available.isEmpty()) {
+        width = seam.available.width();
+        availableHeight = seam.available.height();
+        fullHeight = seam.full.height();
+        return;
+    }
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty()) return;
     const QScreen* first = screens.first();
@@ -97,6 +119,7 @@ void getScreenSize(int& width, int& availableHeight, int& fullHeight) {
 }
 
 QRect screenAvailableRect() {
+    if (!screenGeometryForTests().available.isEmpty()) return screenGeometryForTests().available;
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty()) return QRect(0, 0, 1920, 1080);
     return screens.first()->availableGeometry();

@@ -39,6 +39,11 @@ void getScreenSize(int& width, int& availableHeight, int& fullHeight);
 // The available geometry of the first screen; (0, 0, 1920, 1080) without one.
 QRect screenAvailableRect();
 
+// Test seam: the first screen's available and full geometry in place of the
+// real ones (for getScreenSize and screenAvailableRect); two empty
+// rectangles give the real screen back.
+void setScreenGeometryForTests(const QRect& available, const QRect& full);
+
 // 1.0 while Qt scales the interface itself; otherwise the primary screen's
 // logical DPI / 96.
 double dpiScale();

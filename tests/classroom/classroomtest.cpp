@@ -16,6 +16,9 @@
 #include "toastmessage.h"
 #include "trackreporter.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -303,6 +306,21 @@ std::vector<std::string> ClassroomFixture::serverEvents(size_t from) const {
     const auto all = syncedRecords();
     for (size_t i = from; i < all.size(); ++i)
         if (all[i].ev() == "event") out.push_back(all[i].str("name"));
+    return out;
+}
+
+std::vector<std::string> ClassroomFixture::boardCommands(size_t from) const {
+    std::vector<std::string> out;
+    const auto all = syncedRecords();
+    for (size_t i = from; i < all.size(); ++i) {
+        if (all[i].ev() != "event" || all[i].str("name") != "whiteboard_data") continue;
+        const rapidjson::Value* args = all[i].get("args");
+        if (!args || !args->IsArray() || args->Empty()) continue;
+        rapidjson::StringBuffer text;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+        (*args)[0].Accept(writer);
+        out.emplace_back(text.GetString());
+    }
     return out;
 }
 

@@ -103,6 +103,9 @@ protected:
     int serverConnections() const;                                 // Socket.IO connections so far
     std::vector<std::string> serverEvents(size_t from = 0) const;  // event names in order
     std::vector<std::string> quitReasons(size_t from = 0) const;
+    // The board commands of the "whiteboard_data" requests, in order, each its
+    // first argument as compact JSON.
+    std::vector<std::string> boardCommands(size_t from = 0) const;
     size_t serverMark() const { return syncedRecords().size(); }
     bool waitServerEvent(const std::string& name, size_t from = 0, int ceilingMs = 5000);
     bool waitConnected(int ceilingMs = 10000);

@@ -177,13 +177,19 @@ TEST_F(ClassControls, StartSendsTheLessonAndForATutorTheBoard) {
     struct Row {
         Role role;
         std::vector<std::string> events;
+        std::vector<std::string> board;
     } rows[] = {
-        {Role::Teacher, {"start_lesson"}},
-        {Role::Tutor, {"start_lesson", "whiteboard_data", "whiteboard_data"}},
+        {Role::Teacher, {"start_lesson"}, {}},
+        {Role::Tutor,
+         {"start_lesson", "whiteboard_data", "whiteboard_data"},
+         {R"([0,0,-1,"!load-slides",["draftboard",1,1,"draftboard"],true])",
+          R"([0,0,-1,"!switch-slide",[2],true])"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.role));
         makeWindow(row.role, Lesson::Small, true, true);
+        CKtVoCore::instance()->m_courseWareInfo.whiteboardType = 2;  // the draft board
+        CKtVoCore::instance()->m_courseWareInfo.pageNo = 3;
         window()->show();
         window()->onShowStartLessonWidget();
         ASSERT_TRUE(window()->startLessonButton());
@@ -194,6 +200,8 @@ TEST_F(ClassControls, StartSendsTheLessonAndForATutorTheBoard) {
         ASSERT_TRUE(KtVoTest::waitFor([&] { return sent(mark).size() >= row.events.size(); }, 5000));
         EXPECT_EQ(sent(mark), row.events);
         EXPECT_EQ(trackedCount(QStringLiteral("swtotea")), 1);
+        // The tutor's board: the slides of the board in use, then its page.
+        EXPECT_EQ(boardCommands(mark), row.board);
     }
 }
 

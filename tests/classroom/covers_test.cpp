@@ -363,6 +363,22 @@ TEST_F(ClassroomCovers, FollowsTheWindowAndHidesWithIt) {
     EXPECT_TRUE(cover->isVisible());
 }
 
+// The title bar stays uncovered only while the window is at least 5 px
+// taller than the cover.
+TEST_F(ClassroomCovers, TitleBarUncoveredFromFivePixelsOn) {
+    cover->showWidget(6, QString());
+    const struct {
+        int taller;
+        int top;
+    } rows[] = {{4, 0}, {5, 40}, {6, 40}, {0, 0}, {-3, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.taller);
+        host->resize(host->width(), cover->height() + r.taller);
+        cover->updatePosition();
+        EXPECT_EQ(cover->pos(), host->mapToGlobal(QPoint(0, r.top)));
+    }
+}
+
 // The window's own rule: covers but the end-of-lesson one wait while a team
 // rank board is open.
 class ClassroomWindowCovers : public ClassroomFixture {};

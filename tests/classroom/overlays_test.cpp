@@ -188,6 +188,18 @@ TEST_F(ClassroomOverlays, SlideHintThroughTheWindow) {
     window()->showSlideMsgWidget(CSlideMsgWidget::SLIDE_DEVICE_ABNORMAL);
     ASSERT_NE(window()->slideMsgWidget(), nullptr);
     EXPECT_EQ(window()->slideMsgWidget()->currentType(), CSlideMsgWidget::SLIDE_DEVICE_ABNORMAL);
+
+    // "Goto view" of the courseware question's hint: nothing takes it yet,
+    // and the hint stays as it is.
+    window()->showSlideMsgWidget(CSlideMsgWidget::SLIDE_ORX_ANSWER_TOO_LONG);
+    hint = window()->slideMsgWidget();
+    ASSERT_NE(hint, nullptr);
+    StandinCalls::clear();
+    emit hint->sigGotoViewORXAnswer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window()->slideMsgWidget(), hint);
+    EXPECT_EQ(hint->currentType(), CSlideMsgWidget::SLIDE_ORX_ANSWER_TOO_LONG);
+    EXPECT_TRUE(window()->slideMsgWidget()->wantVisible());
 }
 
 TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {

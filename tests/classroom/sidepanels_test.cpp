@@ -252,6 +252,7 @@ TEST_F(SidePanels, EndLessonOnConfirmationByRole) {
         SCOPED_TRACE(static_cast<int>(r.role));
         makeWindow(r.role, Lesson::Small, true, true);
         CKtVoCore::instance()->m_courseWareInfo.whiteboardType = 2;  // the draft board
+        CKtVoCore::instance()->m_courseWareInfo.pageNo = 5;
         clearTracked();
         const size_t mark = serverMark();
         window()->onDetermineEndLesson();
@@ -260,6 +261,12 @@ TEST_F(SidePanels, EndLessonOnConfirmationByRole) {
         for (const std::string& e : serverEvents(mark))
             if (e == "end_lesson" || e == "close_room" || e == "whiteboard_data") sent.push_back(e);
         EXPECT_EQ(sent, r.events);
+        // The tutor's board: the slides of the board in use, then its page.
+        if (r.role == Role::Tutor)
+            EXPECT_EQ(boardCommands(mark),
+                      (std::vector<std::string>{
+                          R"([0,0,-1,"!load-slides",["draftboard",1,1,"draftboard"],true])",
+                          R"([0,0,-1,"!switch-slide",[4],true])"}));
         EXPECT_EQ(trackedIds(),
                   r.tracked ? QStringList{QString::fromLatin1(r.tracked)} : QStringList());
     }

@@ -4,10 +4,12 @@
 
 #include "canswermachinemanager.h"
 #include "caudioplayerwidget.h"
+#include "ccompetitiveanswermanager.h"
 #include "ccoursewarewidget.h"
 #include "cmediaplayermanager.h"
 #include "core/csocketcontrol.h"
 #include "cpalettewidget.h"
+#include "crandomselectionmanager.h"
 #include "ctimermanager.h"
 #include "ctoolpanel.h"
 #include "cvideoplayerwidget.h"
@@ -288,11 +290,18 @@ TEST_F(Wiring, ExamStateEndsTheQuizAndMutesTheTable) {
     EXPECT_EQ(answerWindows(), kAllAnswerWindows);
     EXPECT_FALSE(muteAll->isChecked());
 
+    // A video of the lesson plays when the exam starts: it closes.
+    CMediaPlayerManager* players = CMediaPlayerManager::instance();
+    emit window()->paletteWidget()->sigMediaPlay(media("v-exam", 2));
+    ASSERT_TRUE(players->classVideoPlayer());
+
     core->m_classroomExam.status = 1;
     clearCalls();
     emit window()->coursewareWidget()->sigClassroomExamStatusChanged();
     EXPECT_TRUE(answerWindows().isEmpty());
     EXPECT_TRUE(CAnswerMachineManager::instance()->answerResult());  // only hidden
+    WidgetTest::flushEvents();
+    EXPECT_FALSE(players->classVideoPlayer());
     EXPECT_TRUE(called("CPaletteWidget::closeRedPacketsDialog"));
     EXPECT_TRUE(called("CStudentListWidget::onSetAutoOnTableOpen 0"));
     EXPECT_TRUE(muteAll->isChecked());
@@ -342,6 +351,42 @@ TEST_F(Wiring, SelfStudyOpensWithTheQuizEndedClosesWithAReset) {
     EXPECT_EQ(buttons.size(), 2);
     pump(KtVoTest::scaledMs(200));
     for (const std::string& e : serverEvents(mark)) EXPECT_NE(e, "end_question");
+}
+
+// The class holder opening the self-study room closes a random selection
+// and a competitive answer that are shown, at the server too; anyone else
+// (here the teacher before the lesson) leaves them to the holder.
+TEST_F(Wiring, SelfStudyClosesTheSelectionAndTheCompetitionOfTheHolder) {
+    struct Row {
+        const char* progress;
+        bool holder;
+    } rows[] = {{"IN_LESSON", true}, {"PRE_LESSON", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.progress);
+        makeWindow(Role::Teacher, Lesson::Small, true, true);
+        CKtVoCore::instance()->m_courseInfo.progress = QLatin1String(r.progress);
+        ASSERT_EQ(CKtVoCore::instance()->isSelfClassHolder(), r.holder);
+        CRandomSelectionManager::instance()->showRandomSelection(0, RandomSelectionInfo(), QRect(),
+                                                                 window());
+        CCompetitiveAnswerManager::instance()->showCompetitiveAnswer(CompeteStatus::STARTED, nullptr,
+                                                                     QRect(), window());
+        ASSERT_TRUE(CRandomSelectionManager::instance()->isRandomSelectionShown());
+        ASSERT_TRUE(CCompetitiveAnswerManager::instance()->isCompetitiveAnswerOpen());
+        const size_t mark = serverMark();
+        emit window()->coursewareWidget()->sigSelfStudyRoomStatusChanged(true);
+        if (r.holder) {
+            EXPECT_TRUE(waitServerEvent("selector_close", mark));
+            EXPECT_TRUE(waitServerEvent("competitive_answer_closed", mark));
+        } else {
+            pump(KtVoTest::scaledMs(200));
+            for (const std::string& e : serverEvents(mark)) {
+                EXPECT_NE(e, "selector_close");
+                EXPECT_NE(e, "competitive_answer_closed");
+            }
+        }
+        CRandomSelectionManager::instance()->closeRandomSelection();
+        CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
+    }
 }
 
 // An expired token covers the classroom and ends the session with its reason.

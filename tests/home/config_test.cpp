@@ -167,7 +167,8 @@ TEST_F(HomeConfig, RecorderFileByRoleAndRoom) {
 }
 
 TEST_F(HomeConfig, DeviceCheckDecisionByTheLastCheck) {
-    enum Outcome { Enter, Prompt, Check };
+    // Prompt: "直接上课" enters; PromptToCheck: "去检测" opens the check.
+    enum Outcome { Enter, Prompt, PromptToCheck, Check };
     struct Row {
         bool useNew;
         qint64 minutesAgo;  // -1: nothing stored
@@ -175,9 +176,15 @@ TEST_F(HomeConfig, DeviceCheckDecisionByTheLastCheck) {
     } rows[] = {
         {false, 100000, Enter},  {true, 30, Enter}, {true, 2 * 1440, Prompt},
         {true, 8 * 1440, Check}, {true, -1, Check},
+        // The limits themselves (1440 and 10080 minutes) are not yet past.
+        {true, 1440, Enter},     {true, 1441, Prompt}, {true, 10080, PromptToCheck},
+        {true, 10081, Check},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.minutesAgo);
         CKtVoCore* core = CKtVoCore::instance();
+        ASSERT_EQ(core->m_appConfig.serverConfig.getSelectDeviceDetectionLimit(), 1440);
+        ASSERT_EQ(core->m_appConfig.serverConfig.getAutoDeviceDetectionLimit(), 10080);
         core->m_appConfig.serverConfig.setUseNewDeviceDetection(row.useNew);
         {
             QSettings local(core->getLocalSettingsFilePath(), QSettings::IniFormat);
@@ -200,10 +207,25 @@ TEST_F(HomeConfig, DeviceCheckDecisionByTheLastCheck) {
             case Prompt:
                 EXPECT_EQ(enter.count(), 0);
                 ASSERT_EQ(prompts.size(), 1);
+                EXPECT_EQ(CDeviceDetectWidget::alive(), checksBefore);
                 emit prompts[0]->sigBtLeftClicked();
                 EXPECT_EQ(enter.count(), 1);
                 prompts[0]->deleteLater();
                 break;
+            case PromptToCheck: {
+                ASSERT_EQ(prompts.size(), 1);
+                emit prompts[0]->sigBtRightClicked();
+                EXPECT_EQ(enter.count(), 0) << "the check comes first";
+                ASSERT_EQ(CDeviceDetectWidget::alive(), checksBefore + 1);
+                auto checks = window()->findChildren<CDeviceDetectWidget*>();
+                ASSERT_FALSE(checks.isEmpty());
+                checks.last()->close();
+                EXPECT_EQ(enter.count(), 1);
+                prompts[0]->deleteLater();
+                WidgetTest::flushEvents();
+                EXPECT_EQ(CDeviceDetectWidget::alive(), checksBefore);
+                break;
+            }
             case Check: {
                 EXPECT_EQ(enter.count(), 0) << row.minutesAgo;
                 ASSERT_EQ(CDeviceDetectWidget::alive(), checksBefore + 1);

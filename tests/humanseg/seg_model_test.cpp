@@ -171,6 +171,40 @@ TEST_F(SegModelTest, ZeroLogitsGiveHalfEverywhere) {
     }
 }
 
+// The mask's clean-up: the opening removes a speck smaller than its 3x3
+// element, and the blur softens an edge before the mask is enlarged.
+TEST_F(SegModelTest, OpeningRemovesSpecksAndTheBlurSoftensEdges) {
+    const cv::Size model(128, 100);
+    // Certain background (0) everywhere but one certain person pixel.
+    cv::Mat speck(model, CV_32F, cv::Scalar(-20.0));
+    speck.at<float>(50, 64) = 20.0f;
+    double low = 0, high = 0;
+    cv::minMaxLoc(finishPersonMask(speck), &low, &high);
+    EXPECT_EQ(high, 0) << "a one-pixel speck is no person";
+
+    // A 3x3 block survives the opening: only the speck goes.
+    cv::Mat block(model, CV_32F, cv::Scalar(-20.0));
+    block(cv::Rect(63, 49, 3, 3)).setTo(20.0);
+    cv::minMaxLoc(finishPersonMask(block), &low, &high);
+    EXPECT_GT(high, 200);
+
+    // Left half person, right half background: the blur leaves a soft band
+    // several enlarged pixels wide (a hard edge would leave one or two).
+    cv::Mat halves(model, CV_32F, cv::Scalar(-20.0));
+    halves.colRange(0, 64).setTo(20.0);
+    const cv::Mat mask = finishPersonMask(halves);
+    ASSERT_EQ(mask.type(), CV_8U);
+    int soft = 0;
+    for (int x = 0; x < mask.cols; ++x) {
+        const uchar v = mask.at<uchar>(120, x);
+        if (v > 0 && v < 255) ++soft;
+    }
+    EXPECT_GE(soft, 5);
+    EXPECT_LE(soft, 12);
+    EXPECT_EQ(mask.at<uchar>(120, 10), 255);
+    EXPECT_EQ(mask.at<uchar>(120, 310), 0);
+}
+
 TEST_F(SegModelTest, BrightRectangleIsThePerson) {
     const struct {
         const char* file;

@@ -115,10 +115,13 @@ TEST_F(AiBackupPlayer, OnlyTheFirstPlayCreates) {
         [] { return CKtVoPlayerManager::instance()->players().isEmpty(); }, 10000));
     EXPECT_EQ(backEnds.journal->count("destroyed"), 1);
 
-    // A start position queues the seek behind the play.
+    // A start position queues the seek behind the play; none at or below 0.
     CKtVoAiBackupPlayer resumed(nullptr);
     resumed.play("first.mp4", 9000);
     EXPECT_EQ(shape(resumed.player()->getPlayerId()), "Play Seek9000");
+    CKtVoAiBackupPlayer behind(nullptr);
+    behind.play("first.mp4", -5000);
+    EXPECT_EQ(shape(behind.player()->getPlayerId()), "Play");
 }
 
 TEST_F(AiBackupPlayer, PlayerTypeFollowsTheServerSwitch) {
@@ -141,6 +144,9 @@ TEST_F(AiBackupPlayer, TypeTwoGetsTheQtAvBackEnd) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->view()->parentWidget(), &backup);
     EXPECT_EQ(back->view()->geometry(), QRect(0, 0, 320, 180));
+    // The view came later, yet the back button lies above it.
+    const QPoint onButton = backup.backButton()->geometry().center();
+    EXPECT_EQ(backup.childAt(onButton), backup.backButton());
 }
 
 #include "backup_test.moc"

@@ -27,6 +27,7 @@ protected:
     void TearDown() override {
         CKtVoCore::instance()->m_mainWindow = nullptr;
         VoClientGlobal::setUseQtScale(true);
+        VoClientGlobal::setScreenGeometryForTests(QRect(), QRect());
     }
     QWidget* makeMainWindow(const QRect& geometry) {
         m_main = std::make_unique<QWidget>();
@@ -69,6 +70,24 @@ TEST(WindowFunctions, BoundedPixelsOfOutsideNumbers) {
                 {1e308, VoClientGlobal::kMaxPixels}, {-1e308, -VoClientGlobal::kMaxPixels},
                 {inf, 0},     {-inf, 0}, {std::nan(""), 0}};
     for (const auto& r : rows) EXPECT_EQ(VoClientGlobal::boundedPixels(r.value), r.pixels) << r.value;
+}
+
+// A task bar takes 40 px: windows centre in what is left, not on the whole screen.
+TEST_F(MainWindowFixture, CenterPosUsesTheAvailableHeight) {
+    VoClientGlobal::setScreenGeometryForTests(QRect(0, 0, 1366, 728), QRect(0, 0, 1366, 768));
+    int width = 0, available = 0, full = 0;
+    VoClientGlobal::getScreenSize(width, available, full);
+    EXPECT_EQ(width, 1366);
+    EXPECT_EQ(available, 728);
+    EXPECT_EQ(full, 768);
+    EXPECT_EQ(VoClientGlobal::screenAvailableRect(), QRect(0, 0, 1366, 728));
+    struct Row {
+        int w, h;
+        QPoint expected;
+    } rows[] = {{200, 100, {583, 314}}, {201, 101, {582, 313}}, {1366, 728, {0, 0}}, {1400, 800, {-17, -36}}};
+    for (const Row& r : rows) EXPECT_EQ(VoClientGlobal::centerPosInMainWindow(r.w, r.h), r.expected) << r.w;
+    VoClientGlobal::setScreenGeometryForTests(QRect(), QRect());
+    EXPECT_EQ(VoClientGlobal::screenAvailableRect(), QGuiApplication::screens().first()->availableGeometry());
 }
 
 TEST(WindowFunctions, ScreenAvailableRectOfTheFirstScreen) {

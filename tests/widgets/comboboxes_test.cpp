@@ -145,9 +145,32 @@ TEST(CommonComboBox, ViewToolTipsAreConsumed) {
     CCommonComboBox box;
     box.resize(200, 30);
     box.insertElidedItem(0, QStringLiteral("一"));
-    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), QPoint(2, 2));
-    EXPECT_TRUE(QCoreApplication::sendEvent(box.view(), &help));
-    EXPECT_FALSE(QToolTip::isVisible());
+    box.insertElidedItem(1, QStringLiteral("二"));
+    box.model()->setData(box.model()->index(1, 0), QString(), Qt::ToolTipRole);
+    box.showPopup();
+    // The view's own tip shows whenever the event reaches the view itself.
+    box.view()->setToolTip(QStringLiteral("the view's own tip"));
+    const int rowHeight = box.view()->sizeHintForRow(0);
+    const struct {
+        const char* what;
+        QPoint at;
+    } rows[] = {{"an item with a tip", QPoint(2, 2)},
+                {"an item without one", QPoint(2, rowHeight + 2)},
+                {"no item", QPoint(2, 10 * rowHeight)}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, r.at, box.view()->mapToGlobal(r.at));
+        EXPECT_TRUE(QCoreApplication::sendEvent(box.view(), &help));
+        EXPECT_FALSE(QToolTip::isVisible());
+    }
+    box.hidePopup();
+    // Without the box's filter the same event shows the view's tip.
+    box.view()->removeEventFilter(&box);
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), box.view()->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(box.view(), &help);
+    EXPECT_TRUE(QToolTip::isVisible()) << "the test would not see a tip that reached the view";
+    QToolTip::hideText();
 }
 
 namespace {

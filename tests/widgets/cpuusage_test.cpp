@@ -144,6 +144,13 @@ TEST_F(CpuLabel, WritesAfterTheFirstAndEveryNinthWindow) {
     EXPECT_EQ(storedAverage().toInt(), 50);
     feed(60, 25);
     EXPECT_EQ(storedAverage().toInt(), 60);
+    // The count starts again at 1: windows 11..18 rise unwritten, window 19 is.
+    for (int window = 11; window <= 18; ++window) {
+        feed(60 + window, 25);
+        EXPECT_EQ(storedAverage().toInt(), 60) << "window " << window;
+    }
+    feed(80, 25);
+    EXPECT_EQ(storedAverage().toInt(), 80);
 }
 
 TEST_F(CpuLabel, ExternalDataMeansNoSamplerEvenWhenShownAgain) {

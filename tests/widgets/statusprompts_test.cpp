@@ -153,6 +153,8 @@ TEST_F(NoNetworkDrag, BandOf40PixelsStartsADrag) {
     for (const Row& r : rows) {
         moved.clear();
         press(r.y);
+        // The band ends at y 40: a press there is no drag.
+        EXPECT_EQ(panel.isDragging(), r.drags) << r.y;
         const QPoint pressLocal =
             panel.mapFromGlobal(panel.frameGeometry().topLeft() + QPoint(60, r.y));
         moveTo(pressLocal + QPoint(30, 20));
