@@ -156,6 +156,10 @@ TEST_F(HomeServices, FileDownloadSavesThePagesFile) {
     const QString target = KtVoTest::tempRoot() + "/saved.pdf";
     CHttpDownload::setSaveDialogForTests(
         [&](const QString&, const QString&, const QString&) { return target; });
+    // A plain http file is fetched while the service itself is reached over http.
+    QString& api = CKtVoCore::instance()->m_appConfig.urls.apiUrl;
+    const QString savedApi = api;
+    api = service.url("/api");
     plain("fileDownload",
           QString(R"({"url":"%1","type":"pdf","name":"f.pdf"})").arg(service.url("/f.pdf")));
     plain("fileDownload", "[]");
@@ -166,4 +170,5 @@ TEST_F(HomeServices, FileDownloadSavesThePagesFile) {
         },
         10000));
     CHttpDownload::setSaveDialogForTests({});
+    api = savedApi;
 }

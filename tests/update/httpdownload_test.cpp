@@ -3,10 +3,8 @@
 // worker thread that ends with its transfer.
 #include "httpdownload.h"
 #include "logcapture.h"
-#include "net/boundednetworkaccessmanager.h"
 #include "updatetest.h"
 
-#include <QNetworkReply>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -175,11 +173,6 @@ TEST_F(HttpFileDownload, TransferCarriesTheTimeOutAndTheFileLimit) {
     CHttpDownload download({service().url("/held.pdf"), "pdf", "held.pdf"});
     download.chooseSavePath();
     download.start();  // on this thread: the reply can be looked at
-    const QList<QNetworkReply*> replies = download.findChildren<QNetworkReply*>();
-    ASSERT_EQ(replies.size(), 1);
-    EXPECT_EQ(replies.first()->request().transferTimeout(), 20000);
-    auto* manager = download.findChild<KtVoCore::BoundedNetworkAccessManager*>();
-    ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(manager->replyLimit(), KtVoCore::kFileReplyLimit);
+    expectBoundedFileTransfer(download);
     service().release();
 }

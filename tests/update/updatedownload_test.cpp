@@ -1,11 +1,9 @@
 // The download worker on its own thread: copies what is unchanged, downloads
 // the rest one file at a time, checks each MD5 and stops at the first error.
 #include "logcapture.h"
-#include "net/boundednetworkaccessmanager.h"
 #include "packedbody.h"
 #include "updatetest.h"
 
-#include <QNetworkReply>
 #include <QThread>
 
 #include <atomic>
@@ -206,11 +204,6 @@ TEST_F(UpdateDownloadWorker, PackedFilesUnpackAndTransfersTimeOut) {
     CUpdateDownload worker(target, {item(programDir() + "/held.dll", target, "held.dll", md5Of(file),
                                          service().url("/files/held.dll"), file.size())});
     worker.onStartDownload();  // on this thread: the reply can be looked at
-    const QList<QNetworkReply*> replies = worker.findChildren<QNetworkReply*>();
-    ASSERT_EQ(replies.size(), 1);
-    EXPECT_EQ(replies.first()->request().transferTimeout(), 20000);
-    auto* manager = worker.findChild<KtVoCore::BoundedNetworkAccessManager*>();
-    ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(manager->replyLimit(), KtVoCore::kFileReplyLimit);
+    expectBoundedFileTransfer(worker);
     service().release();
 }

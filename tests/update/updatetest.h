@@ -3,6 +3,7 @@
 #include "clientupdate.h"
 #include "httpservice.h"
 #include "ktvotest.h"
+#include "net/boundednetworkaccessmanager.h"
 #include "registry.h"
 #include "session/ktvocore.h"
 #include "updatedesktop.h"
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QNetworkReply>
 #include <QStringList>
 #include <QUrl>
 
@@ -100,6 +102,18 @@ inline QMap<QString, QByteArray> snapshot(const QString& root) {
         }
     }
     return files;
+}
+
+// A file download of `owner` (started on this thread): its one reply ends
+// when the server falls silent (the transfer time-out) and its manager holds
+// no file past the file limit.
+inline void expectBoundedFileTransfer(const QObject& owner) {
+    const QList<QNetworkReply*> replies = owner.findChildren<QNetworkReply*>();
+    ASSERT_EQ(replies.size(), 1);
+    EXPECT_EQ(replies.first()->request().transferTimeout(), 20000);
+    auto* manager = owner.findChild<KtVoCore::BoundedNetworkAccessManager*>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->replyLimit(), KtVoCore::kFileReplyLimit);
 }
 
 inline QJsonObject fullPackage(const QString& name, const QString& url, const QByteArray& bytes) {
