@@ -300,7 +300,7 @@ TEST_F(Wiring, ExamStateEndsTheQuizAndMutesTheTable) {
     emit window()->coursewareWidget()->sigClassroomExamStatusChanged();
     EXPECT_TRUE(answerWindows().isEmpty());
     EXPECT_TRUE(CAnswerMachineManager::instance()->answerResult());  // only hidden
-    WidgetTest::flushEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(players->classVideoPlayer());
     EXPECT_TRUE(called("CPaletteWidget::closeRedPacketsDialog"));
     EXPECT_TRUE(called("CStudentListWidget::onSetAutoOnTableOpen 0"));
