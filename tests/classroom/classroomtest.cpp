@@ -19,6 +19,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <atomic>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -165,12 +167,17 @@ CAulinMainWindow* ClassroomFixture::makeWindow(Role role, Lesson lesson, bool ne
 
 void ClassroomFixture::dropWindow() {
     if (!m_window) return;
-    m_window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The next window of the case joins afresh.
+    // The next window of the case joins afresh. The leave, and every engine callback raised
+    // before it, are out before the window goes: Qt 5.15 loses a slot's reference when its
+    // receiver dies while the engine's thread is queueing a call to it.
     CKtAgoraControl* agora = CKtAgoraControl::instance();
     agora->leaveChannel();
     KtVoTest::waitFor([agora] { return !agora->isInChannel(); }, 5000);
+    auto drained = std::make_shared<std::atomic<bool>>(false);
+    if (KtRtcTest::fireEvent([drained](agora::rtc::IRtcEngineEventHandler&) { *drained = true; }))
+        KtVoTest::waitFor([drained] { return drained->load(); }, 5000);
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void ClassroomFixture::inject(SignalEventType code, const QString& text, int value, void* payload) {
