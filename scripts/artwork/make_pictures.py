@@ -8,13 +8,15 @@ Each table row is a resource path (the file's place below DIR, ending in .png,
 colour "#RRGGBB[AA]", optionally "frames=N" (a .gif turns its drawing by
 360/N degrees a frame), then ":" and a drawing in the shape language of
 shapes.py, scaled from the 1024-unit box onto the picture. No other tools:
-PNG, GIF and ICO are written here.
+PNG, GIF and ICO are written here. A PNG is at most 4096 px a side, a GIF
+at most 1024, an icon 256.
 
 A path listed twice is an error. The list file, when asked for, names every
 picture written, one path a line.
 """
 
 import argparse
+import math
 import os
 import struct
 import sys
@@ -64,28 +66,40 @@ def coverage(polygons, width, height):
             if winding == 0 or i + 1 == len(crossings):
                 continue
             start, end = x, crossings[i + 1][0]
-            for col in range(max(0, int(start * n)), min(width * n, int(end * n + 0.5))):
-                cx = (col + 0.5) / n
-                if start <= cx < end:
-                    line[col // n] += 1
+            # The sub-columns whose centre lies in [start, end), a pixel at a time.
+            lo = max(0, int(start * n), int(math.ceil(start * n - 0.5)))
+            hi = min(width * n, int(end * n + 0.5), int(math.ceil(end * n - 0.5)))
+            while lo < hi:
+                pixel = lo // n
+                step = min(hi, (pixel + 1) * n) - lo
+                line[pixel] += step
+                lo += step
     full = float(n * n)
     return [[min(1.0, c / full) for c in line] for line in grid]
 
 
 def composite(cover, background, ink):
     """RGBA rows: the ink over the background by each pixel's coverage."""
+    # Coverage takes few values (whole samples of a pixel): each is mixed once.
+    mixed = {}
+
+    def pixel(c):
+        a_ink = ink[3] / 255.0 * c
+        a_bg = background[3] / 255.0 * (1.0 - a_ink)
+        a = a_ink + a_bg
+        if a <= 0:
+            return b"\0\0\0\0"
+        rgb = [(ink[k] * a_ink + background[k] * a_bg) / a for k in range(3)]
+        return bytes([int(round(v)) for v in rgb] + [int(round(a * 255))])
+
     rows = []
     for line in cover:
         out = bytearray()
         for c in line:
-            a_ink = ink[3] / 255.0 * c
-            a_bg = background[3] / 255.0 * (1.0 - a_ink)
-            a = a_ink + a_bg
-            if a <= 0:
-                out += b"\0\0\0\0"
-                continue
-            rgb = [(ink[k] * a_ink + background[k] * a_bg) / a for k in range(3)]
-            out += bytes([int(round(v)) for v in rgb] + [int(round(a * 255))])
+            p = mixed.get(c)
+            if p is None:
+                p = mixed[c] = pixel(c)
+            out += p
         rows.append(bytes(out))
     return rows
 
@@ -169,12 +183,14 @@ def draw(row_words, drawing):
         width, height = [int(v) for v in size.lower().split("x")]
     except ValueError:
         raise shapes.ShapeError("bad size %r" % size)
-    if not (0 < width <= 1024 and 0 < height <= 1024):
+    ext = os.path.splitext(path)[1].lower()
+    # Full-window backgrounds come at their design size; animations stay small.
+    limit = 4096 if ext == ".png" else 1024
+    if not (0 < width <= limit and 0 < height <= limit):
         raise shapes.ShapeError("size %r out of range" % size)
     background = (0, 0, 0, 0) if bg_text == "none" else parse_colour(bg_text)
     ink = parse_colour(ink_text)
     polygons = shapes.parse_drawing(drawing)
-    ext = os.path.splitext(path)[1].lower()
     if ext == ".gif":
         count = int(options.get("frames", "1"))
         if not 1 <= count <= 64:

@@ -90,6 +90,8 @@ TEST(Artwork, PictureTablesAreChecked) {
         {"bad colour", "res/a.png 8x8 none red : disc 512 384 300\n", "bad colour"},
         {"bad size", "res/a.png 8by8 none #FF0000 : disc 512 384 300\n", "bad size"},
         {"huge size", "res/a.png 5000x8 none #FF0000 : disc 512 384 300\n", "out of range"},
+        {"large animation", "res/a.gif 2000x8 none #FF0000 frames=2 : disc 512 384 300\n",
+         "out of range"},
         {"unknown kind", "res/a.bmp 8x8 none #FF0000 : disc 512 384 300\n", "unknown picture kind"},
     };
     for (const Row& r : rows) {
