@@ -32,6 +32,16 @@ namespace ClassroomTest {
 
 using KtVoSioTest::Record;
 
+ChineseTexts::ChineseTexts() {
+    KtVoClientResources::init();
+    m_loaded = m_zh.load(QStringLiteral(":/res/language/zh.qm"));
+    if (m_loaded) QCoreApplication::installTranslator(&m_zh);
+}
+
+ChineseTexts::~ChineseTexts() {
+    if (m_loaded) QCoreApplication::removeTranslator(&m_zh);
+}
+
 void ClassroomFixture::SetUp() {
     // The network detection is made by the first case; whenever a window
     // resumes it (leaving the classroom), its probes stay on the loopback.

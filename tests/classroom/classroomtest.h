@@ -22,6 +22,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 
 #include <functional>
 #include <map>
@@ -44,6 +45,21 @@ namespace ClassroomTest {
 
 enum class Role { Teacher, Tutor, Student };
 enum class Lesson { Small, Big, Ai };
+
+// The client's Chinese translation installed while it lives (the areas'
+// suites read the texts a user sees).
+class ChineseTexts {
+public:
+    ChineseTexts();
+    ~ChineseTexts();
+    ChineseTexts(const ChineseTexts&) = delete;
+    ChineseTexts& operator=(const ChineseTexts&) = delete;
+    bool loaded() const { return m_loaded; }
+
+private:
+    QTranslator m_zh;
+    bool m_loaded = false;
+};
 
 struct Tracked {
     QString id;

@@ -32,14 +32,22 @@ public:
         return m_lines;
     }
     QStringList all() const { return lines(); }
+    // The warnings (and worse) only.
+    QStringList warnings() const {
+        std::lock_guard<std::mutex> lock(mutex());
+        return m_warnings;
+    }
     QString text() const { return lines().join('\n'); }
     bool contains(const QString& part) const { return count(part) > 0; }
     int count(const QString& part) const { return lines().filter(part).size(); }
 
 private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& message) {
+    static void handler(QtMsgType type, const QMessageLogContext&, const QString& message) {
         std::lock_guard<std::mutex> lock(mutex());
-        if (LogCapture* self = current()) self->m_lines.append(message);
+        if (LogCapture* self = current()) {
+            self->m_lines.append(message);
+            if (type != QtDebugMsg && type != QtInfoMsg) self->m_warnings.append(message);
+        }
     }
     static LogCapture*& current() {
         static LogCapture* c = nullptr;
@@ -54,6 +62,7 @@ private:
     LogCapture* m_outer = nullptr;
     QtMessageHandler m_previous = nullptr;
     QStringList m_lines;
+    QStringList m_warnings;
 };
 
 }  // namespace KtVoTest

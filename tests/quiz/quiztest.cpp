@@ -1,7 +1,6 @@
 #include "quiztest.h"
 
 #include "canswermachinemanager.h"
-#include "clientresources.h"
 #include "formcompoundquestion.h"
 #include "formquestionsetting.h"
 #include "formsinglequestion.h"
@@ -125,16 +124,6 @@ void drag(QWidget* window, const QPoint& from, const QPoint& to) {
 
 QPoint globalPos(const QWidget* w) {
     return w->mapToGlobal(QPoint(0, 0));
-}
-
-ChineseTexts::ChineseTexts() {
-    KtVoClientResources::init();
-    m_loaded = m_zh.load(QStringLiteral(":/res/language/zh.qm"));
-    if (m_loaded) QCoreApplication::installTranslator(&m_zh);
-}
-
-ChineseTexts::~ChineseTexts() {
-    if (m_loaded) QCoreApplication::removeTranslator(&m_zh);
 }
 
 void QuizFixture::SetUp() {

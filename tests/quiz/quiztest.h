@@ -11,7 +11,6 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
-#include <QTranslator>
 
 #include <memory>
 
@@ -53,19 +52,7 @@ void drag(QWidget* window, const QPoint& from, const QPoint& to);
 // A window's top-left in global coordinates.
 QPoint globalPos(const QWidget* w);
 
-// The client's Chinese translation installed while it lives.
-class ChineseTexts {
-public:
-    ChineseTexts();
-    ~ChineseTexts();
-    ChineseTexts(const ChineseTexts&) = delete;
-    ChineseTexts& operator=(const ChineseTexts&) = delete;
-    bool loaded() const { return m_loaded; }
-
-private:
-    QTranslator m_zh;
-    bool m_loaded = false;
-};
+using ClassroomTest::ChineseTexts;
 
 class QuizFixture : public ClassroomTest::ClassroomFixture {
 protected:
