@@ -204,6 +204,9 @@ public:
     QWidget* notStartedImage() const { return m_notStartedImage; }
     CChatWidget* chatWidget() const { return m_chatWidget; }
     CCoursewareWidget* coursewareWidget() const { return m_coursewareWidget; }
+    // The courseware area for the areas that reach the window by name (the
+    // video PK); null before the window built it.
+    Q_INVOKABLE QWidget* coursewareArea() const;
     // Who may not chat; a teacher's and a tutor's window only, null otherwise.
     CChatMuteState* getChatMuteState() const { return m_chatMuteState.get(); }
 
@@ -662,7 +665,8 @@ private:
     void setPkTimes(const PKBasicInfo& info);
     void clearPkStage();
     void refreshAutoStaging();
-    void setHelpButtonInactive(bool inactive);
+    // Also reached by name (the video PK's full-window view).
+    Q_INVOKABLE void setHelpButtonInactive(bool inactive);
     void showTeamClass(const GroupAllocateStatusInfo& status, bool manual);
     QList<CCameraDisplayWidget*> m_aiVoiceCameras;
     QPointer<CTeamClassWidget> m_teamClassWidget;

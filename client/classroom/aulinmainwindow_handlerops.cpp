@@ -111,6 +111,10 @@ void CAulinMainWindow::showTeamClass(const GroupAllocateStatusInfo& status, bool
     if (QWidget* bar = titleBar()) bar->raise();
 }
 
+QWidget* CAulinMainWindow::coursewareArea() const {
+    return m_coursewareWidget.data();
+}
+
 void CAulinMainWindow::setHelpButtonInactive(bool inactive) {
     if (auto* help = qobject_cast<CSpecifyStyleButton*>(m_btHelp)) help->setInactive(inactive);
 }
