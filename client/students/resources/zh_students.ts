@@ -1,0 +1,65 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- Chinese texts of the student area, one context per class. -->
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CVSDispatcher</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Start PK</source>
+        <translation>开始PK</translation>
+    </message>
+    <message>
+        <source>End PK</source>
+        <translation>结束PK</translation>
+    </message>
+    <message>
+        <source>Waiting for the teacher to start</source>
+        <translation>等待老师开始</translation>
+    </message>
+    <message>
+        <source>Waiting for the teacher to open the battle</source>
+        <translation>等待老师开启对战</translation>
+    </message>
+    <message>
+        <source>PK mode is on, waiting for the teacher to pick the players</source>
+        <translation>开启PK模式，等待老师挑选对战成员</translation>
+    </message>
+</context>
+<context>
+    <name>CVSGroupPanel</name>
+    <message>
+        <source>Group name</source>
+        <translation>组名</translation>
+    </message>
+</context>
+<context>
+    <name>CVSMemberSeat</name>
+    <message>
+        <source>Drag a student here</source>
+        <translation>拖动学生加入</translation>
+    </message>
+    <message>
+        <source>Waiting to join</source>
+        <translation>待加入</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoPkSelectionWidget</name>
+    <message>
+        <source>Video PK</source>
+        <translation>视频PK</translation>
+    </message>
+    <message>
+        <source>Students can PK with the answer tool</source>
+        <translation>可以结合答题器开启学生PK</translation>
+    </message>
+    <message>
+        <source>Start PK mode</source>
+        <translation>开启PK模式</translation>
+    </message>
+</context>
+</TS>
