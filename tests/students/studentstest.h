@@ -1,0 +1,59 @@
+#pragma once
+
+// The seam of the student area's suites: the classroom fixture with the
+// Chinese translation, a classroom window of a role laid out for a screen
+// size, the video PK stage over it, and the records and frames the server
+// and the media bridge would hand over.
+#include "classroomtest.h"
+
+#include "records/configrecords.h"
+#include "records/grouprecords.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class CVSDispatcher;
+class QWidget;
+
+namespace StudentsTest {
+
+using ClassroomTest::Role;
+
+// Deferred deletes and posted events delivered.
+void flush();
+
+// A PK participant of the server's user lists.
+PKUserExtraInfo pkUser(const QString& id, int joinTime = 0, bool online = true);
+// A frame as the media bridge hands it over: one colour with a lighter band.
+QImage frame(const QColor& colour, const QSize& size = QSize(320, 240));
+// `w`'s rectangle in global coordinates.
+QRect globalRect(const QWidget* w);
+
+class StudentsFixture : public ClassroomTest::ClassroomFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The own user's id for the role (the fixture's session).
+    static QString selfId(Role role);
+    // A classroom window of the role laid out for a screen of that size
+    // (the window takes it whole), shown; not connected.
+    CAulinMainWindow* classroom(Role role, const QSize& screen = QSize(1366, 768));
+    // The PK stage of that type over the current window, as the PK manager
+    // makes it; the fixture keeps it until the case ends or dropStage.
+    CVSDispatcher* makeStage(int pkType);
+    CVSDispatcher* stage() const { return m_stage.get(); }
+    void dropStage();
+    static const UIMessage& metrics();
+
+private:
+    std::unique_ptr<ClassroomTest::ChineseTexts> m_texts;
+    std::unique_ptr<CVSDispatcher> m_stage;
+    UIMessage m_savedUi;
+};
+
+}  // namespace StudentsTest
