@@ -54,6 +54,8 @@ bool hasType(const QVariant& v, Value type) {
             return v.userType() == QMetaType::Bool;
         case Value::Number:
             return isNumber(v);
+        case Value::List:
+            return v.userType() == QMetaType::QVariantList;
     }
     return false;
 }
@@ -66,6 +68,8 @@ const char* typeName(Value type) {
             return "true or false";
         case Value::Number:
             return "number";
+        case Value::List:
+            return "list";
     }
     return "value";
 }
@@ -84,6 +88,10 @@ bool loginBearing(const QString& action, const QString& data) {
 
 Data::Data(QVariantMap values, QString raw) : m_values(std::move(values)), m_raw(std::move(raw)) {}
 
+bool Data::has(const char* key) const {
+    return present(m_values, key);
+}
+
 QString Data::text(const char* key) const {
     return present(m_values, key) ? m_values.value(QLatin1String(key)).toString() : QString();
 }
@@ -95,6 +103,10 @@ bool Data::flag(const char* key) const {
 int Data::number(const char* key) const {
     return present(m_values, key) ? static_cast<int>(m_values.value(QLatin1String(key)).toDouble())
                                   : 0;
+}
+
+QVariantList Data::list(const char* key) const {
+    return present(m_values, key) ? m_values.value(QLatin1String(key)).toList() : QVariantList();
 }
 
 void reject(const char* owner, const QString& action, const QString& reason, const QString& data) {

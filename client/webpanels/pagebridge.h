@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <vector>
@@ -24,7 +25,7 @@ extern const QString kToJs;    // "sendMessageToJs": what the client pushes
 constexpr int kMaxDataChars = 1 << 20;
 
 // The type an action expects under a key.
-enum class Value { Text, Flag, Number };
+enum class Value { Text, Flag, Number, List };
 
 // A key of an action's data; a non-empty data object must carry every key
 // that is not optional.
@@ -42,9 +43,12 @@ public:
     Data() = default;
     Data(QVariantMap values, QString raw);
 
+    // The key is there (and not null).
+    bool has(const char* key) const;
     QString text(const char* key) const;
     bool flag(const char* key) const;
     int number(const char* key) const;
+    QVariantList list(const char* key) const;
     // The data text as the page sent it.
     const QString& raw() const { return m_raw; }
 
@@ -63,8 +67,8 @@ enum class Duty {
 
 // One row of a page's "sendMessageToQt" table: the first row whose name
 // matches runs. With keys, the data must be empty or a JSON object with the
-// listed keys in their types; a duty's data must be a JSON object; other rows
-// ignore their data.
+// listed keys in their types; a duty's data, and that of a row marked
+// objectData, must be a JSON object; other rows ignore their data.
 template <class W>
 struct Action {
     const char* name;
@@ -72,6 +76,7 @@ struct Action {
     std::vector<Key> keys;
     Duty duty;
     void (W::*run)(const Data& data);
+    bool objectData = false;
 };
 
 // Checks a message's data for a row. False, after one log line that names
@@ -93,7 +98,8 @@ void runAction(W& widget, const std::vector<Action<W>>& table, const char* owner
                const QString& action, const QString& data) {
     for (const Action<W>& row : table) {
         if (action.compare(QLatin1String(row.name), row.match) != 0) continue;
-        const bool wholeObject = row.duty == Duty::Track || row.duty == Duty::Toast;
+        const bool wholeObject =
+            row.objectData || row.duty == Duty::Track || row.duty == Duty::Toast;
         Data values;
         if (!takeData(owner, action, data, row.keys, wholeObject, values)) return;
         if (row.duty != Duty::None) runDuty(row.duty, sink, data);
