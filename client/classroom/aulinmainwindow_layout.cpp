@@ -71,7 +71,7 @@ void CAulinMainWindow::initUI() {
 
     buildTitleControls();
 
-    m_coursewareWidget = new CCoursewareWidget(ui.boardWidth, ui.boardHeight, false, central);
+    m_coursewareWidget = new CCoursewareWidget(ui.boardWidth, ui.boardHeight, true, central);
     m_coursewareWidget->move(ui.boardLeft, ui.boardTop);
     if (lecturer) {
         m_paletteWidget = new CPaletteWidget(this);

@@ -30,6 +30,10 @@ void CGroupRoomManager::setDrillRoomOpened(bool opened) {
     StandinCalls::stub(kGroupRoomManagerClass, "setDrillRoomOpened", opened);
     m_drillRoomOpened = opened;
 }
+void CGroupRoomManager::setDoorExaming(bool examing) {
+    StandinCalls::stub(kGroupRoomManagerClass, "setDoorExaming", examing);
+    m_doorExaming = examing;
+}
 void CGroupRoomManager::startProgressTimer(qint64 elapsedMs) {
     StandinCalls::stub(kGroupRoomManagerClass, "startProgressTimer", elapsedMs);
 }

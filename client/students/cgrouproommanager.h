@@ -29,6 +29,9 @@ public:
     bool isInDrillRoom() const { return m_inDrillRoom; }
     void setDrillRoomOpened(bool opened);
     bool isDrillRoomOpened() const { return m_drillRoomOpened; }
+    // While a door exam runs nobody may apply to join a room.
+    void setDoorExaming(bool examing);
+    bool isDoorExaming() const { return m_doorExaming; }
     void startProgressTimer(qint64 elapsedMs);
     void setApplyStatus(bool applied);
     bool applyStatus() const { return m_applyStatus; }
@@ -79,6 +82,7 @@ private:
     QString m_drillRoomId;
     bool m_inDrillRoom = false;
     bool m_drillRoomOpened = false;
+    bool m_doorExaming = false;
     bool m_applyStatus = false;
     int m_seatCount = 0;
     QList<StudentNameItemInfo> m_applyUsers;

@@ -37,3 +37,6 @@ void CBlackBoardManager::openBlackBoard(bool force) {
 void CBlackBoardManager::openLocalBlackBoard(bool open) {
     StandinCalls::stub(kBlackBoardManagerClass, "openLocalBlackBoard", open);
 }
+void CBlackBoardManager::switchBlackBoardTool(const QString& eventType, const QString& msg) {
+    StandinCalls::stub(kBlackBoardManagerClass, "switchBlackBoardTool", eventType, msg);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 // Stand-in of the little-blackboard manager until the web panels area
@@ -16,4 +18,6 @@ public:
     void deleteBlackBoard();
     void openBlackBoard(bool force);
     void openLocalBlackBoard(bool open);
+    // A board tool-bar message for the little blackboard's page.
+    void switchBlackBoardTool(const QString& eventType, const QString& msg);
 };

@@ -296,6 +296,18 @@ WebPanelsTest::PageSinkRecorder* ClassroomFixture::chatPage() const {
     return m_window ? WebPanelsTest::PageSinkRecorder::of(m_window->chatWidget()) : nullptr;
 }
 
+WebPanelsTest::PageSinkRecorder* ClassroomFixture::coursewarePage() const {
+    return m_window ? WebPanelsTest::PageSinkRecorder::of(m_window->coursewareWidget()) : nullptr;
+}
+
+QStringList ClassroomFixture::coursewarePushes() const {
+    QStringList out;
+    if (WebPanelsTest::PageSinkRecorder* page = coursewarePage())
+        for (const WebPanelsTest::SinkCall& c : page->callsOf(QStringLiteral("sendMessageToJs")))
+            if (c.method == QLatin1String("sendMessageToJs")) out << c.action + ' ' + c.data;
+    return out;
+}
+
 CCoveredMsgWidget* ClassroomFixture::cover() const {
     return m_window ? m_window->coveredMsgWidget() : nullptr;
 }

@@ -109,8 +109,11 @@ protected:
     static QList<CKtMessageBox*> boxes(const QString& objectName = QString());
     static QString boxContent(CKtMessageBox* box);
     CCoveredMsgWidget* cover() const;
-    // What the window's chat page was sent.
+    // What the window's chat and courseware pages were sent.
     WebPanelsTest::PageSinkRecorder* chatPage() const;
+    WebPanelsTest::PageSinkRecorder* coursewarePage() const;
+    // The courseware page's pushes ("sendMessageToJs") as "action data".
+    QStringList coursewarePushes() const;
     // The kind on show, or -1 without a visible cover.
     int coverKind() const;
 

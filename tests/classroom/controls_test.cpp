@@ -425,8 +425,7 @@ TEST_F(ClassControls, RefreshAndQuestionEndTakeTheSlideHint) {
     EXPECT_EQ(window()->slideMsgWidget(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(hint, nullptr);
-    EXPECT_EQ(stubs(QStringLiteral("CCoursewareWidget::sendCloseExamToJs")).size(),
-              window()->coursewareWidget() ? 1 : 0);
+    EXPECT_EQ(coursewarePushes().count(QStringLiteral("closeORXExam ")), 1);
     window()->showSlideMsgWidget(CSlideMsgWidget::SLIDE_NETWORK_POOR);
     hint = window()->slideMsgWidget();
     ASSERT_NE(hint, nullptr);

@@ -48,18 +48,6 @@ protected:
             if (!e.callback && e.name == "joinChannel") text = e.text();
         return text;
     }
-    // The page addresses the window asked a page widget to load, from its calls
-    // in the log.
-    static QStringList loadedUrls(const KtVoTest::LogCapture& log, const QString& call) {
-        QStringList urls;
-        const QRegularExpression address(QStringLiteral("(https?://[^\\s\\)]+)"));
-        for (const QString& line : log.lines()) {
-            if (!line.contains(call)) continue;
-            const QRegularExpressionMatch m = address.match(line);
-            if (m.hasMatch()) urls.append(m.captured(1));
-        }
-        return urls;
-    }
     // Events the client sent from `from` on, without the group request the
     // connection makes on its own and a student's device-state reports,
     // which follow the media engine's own timing.
@@ -204,7 +192,7 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
         ASSERT_EQ(chat.size(), 1);
         EXPECT_TRUE(chat.first().startsWith(QStringLiteral("http://127.0.0.1:9/chat?t=")));
         EXPECT_TRUE(chat.first().endsWith(QStringLiteral("&os=win")));
-        const QStringList room = loadedUrls(log, QStringLiteral("CCoursewareWidget::loadUrl"));
+        const QStringList room = coursewarePage()->loadedUrls();
         ASSERT_EQ(room.size(), 1);
         EXPECT_TRUE(room.first().startsWith(QStringLiteral("http://127.0.0.1:9/room?t=")));
         EXPECT_FALSE(log.contains(QStringLiteral("tok-rtc-Secret")));
@@ -245,6 +233,7 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
         const size_t again = serverMark();
         inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("ZuvevozgRequest"), 0);
         EXPECT_EQ(chatPage()->loadedUrls().size(), 1);
+        EXPECT_EQ(coursewarePage()->loadedUrls().size(), 1);
         ASSERT_TRUE(waitServerEvent("off_chat_list", again));
         // Only the lesson state and the stage users ask again, for an AI
         // lesson in its period.

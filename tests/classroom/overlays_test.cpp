@@ -176,13 +176,13 @@ TEST_F(ClassroomOverlays, SlideHintThroughTheWindow) {
     hint = window()->slideMsgWidget();
     ASSERT_NE(hint, nullptr);
     StandinCalls::clear();
+    coursewarePage()->clear();
     QPointer<CSlideMsgWidget> guard(hint);
     emit hint->sigEndORXQuestion();
     EXPECT_EQ(window()->slideMsgWidget(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
-    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CCoursewareWidget::sendCloseExamToJs")).size(),
-              1);
+    EXPECT_EQ(coursewarePushes().count(QStringLiteral("closeORXExam ")), 1);
 
     // The next hint is a new window.
     window()->showSlideMsgWidget(CSlideMsgWidget::SLIDE_DEVICE_ABNORMAL);

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -30,6 +32,19 @@ protected:
         auto* help = qobject_cast<CSpecifyStyleButton*>(window()->helpButton());
         EXPECT_NE(help, nullptr);
         return help;
+    }
+    // The self-study starts the courseware page was told, "room micro exam".
+    QStringList startsTold() const {
+        QStringList out;
+        for (const WebPanelsTest::SinkCall& c : coursewarePage()->withAction("startSelfStudyRoom")) {
+            const QJsonObject ids =
+                QJsonDocument::fromJson(c.data.toUtf8()).object().value("data").toObject();
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(ids.value("studyRoomId").toInt(-9))
+                       .arg(ids.value("microLessonId").toInt(-9))
+                       .arg(ids.value("studyExamId").toInt(-9));
+        }
+        return out;
     }
     // A window of the role with PK 9 standing in the phase.
     CVideoPKManager* windowWithPk(Role role, CVideoPKManager::Phase phase) {
@@ -122,8 +137,7 @@ TEST_F(PkGroupHandlers, StudyRoomStartAcknowledgements) {
         EXPECT_EQ(CKtVoCore::instance()->isInSelfStudyRoom(), r.started);
         EXPECT_EQ(CKtVoCore::instance()->isSelfStudyRoomUIOpen(), r.started);
         EXPECT_EQ(study->m_checkInfo.needMicroLesson, !r.started);
-        EXPECT_EQ(called(QStringLiteral("CCoursewareWidget::sendStartSelfStudyRoomToJs 3 -1 5")),
-                  r.started);
+        EXPECT_EQ(startsTold(), r.started ? QStringList{"3 -1 5"} : QStringList());
         EXPECT_EQ(called(QStringLiteral("CStudyRoomManager::closeStudyTaskSetting")), r.started);
         EXPECT_EQ(studying.count(), r.started ? 1 : 0);
         EXPECT_EQ(study->studyExamId(), r.started ? 5 : 0);
@@ -132,7 +146,7 @@ TEST_F(PkGroupHandlers, StudyRoomStartAcknowledgements) {
     // A student's courseware page is not told the start.
     offlineWindow(Role::Student);
     inject(SignalEventType::STUDYROOM_START_ACK, QString(), 0, startAck(3, 4, 5));
-    EXPECT_TRUE(calls(QStringLiteral("CCoursewareWidget::sendStartSelfStudyRoomToJs")).isEmpty());
+    EXPECT_TRUE(startsTold().isEmpty());
     EXPECT_EQ(study->currentMicroLessonId(), 4);
 }
 
@@ -197,7 +211,8 @@ TEST_F(PkGroupHandlers, MicroLessonReadyAndReopen) {
     inject(SignalEventType::STUDYROOM_REOPEN_ACK, QString(), 0, startAck(6, 1, -1));
     EXPECT_TRUE(study->isStudyRoomUIOpen());
     EXPECT_TRUE(CKtVoCore::instance()->isSelfStudyRoomUIOpen());
-    EXPECT_TRUE(called(QStringLiteral("CCoursewareWidget::sendStartSelfStudyRoomToJs 6 1 -1")));
+    // The page is told either answer; only this room's screen opens.
+    EXPECT_EQ(startsTold(), (QStringList{"7 1 -1", "6 1 -1"}));
     EXPECT_EQ(buttons.count(), 2);
 }
 

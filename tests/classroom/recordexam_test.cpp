@@ -197,7 +197,8 @@ TEST_F(RecordExamHandlers, IssuedPaperStartsTheExamOrTheSelfStudyExam) {
     EXPECT_EQ(exam.examId, 55);
     EXPECT_EQ(exam.examTypeName, QStringLiteral("单元测"));
     EXPECT_TRUE(exam.selectedTypeName.isEmpty());
-    EXPECT_TRUE(called(QStringLiteral("CCoursewareWidget::sendIssueExamPaperToJs 55")));
+    EXPECT_EQ(coursewarePushes().filter(QStringLiteral("lssueExamPaper")),
+              QStringList{QStringLiteral("lssueExamPaper 55")});
     EXPECT_TRUE(called(QStringLiteral("CClassroomExamManager::closeClassroomExam")));
     EXPECT_EQ(changed.count(), 1);
 
@@ -213,6 +214,7 @@ TEST_F(RecordExamHandlers, IssuedPaperStartsTheExamOrTheSelfStudyExam) {
     // In the self-study exam the paper is the study room's; the pending
     // template stays for it. The micro lectures chosen as well wait first.
     clearCalls();
+    coursewarePage()->clear();
     CStudyRoomManager* study = CStudyRoomManager::instance();
     study->setInSelfStudyRoomExam(true);
     StudyRoomTest::choose(true, true);
@@ -228,7 +230,7 @@ TEST_F(RecordExamHandlers, IssuedPaperStartsTheExamOrTheSelfStudyExam) {
     EXPECT_EQ(CStudyRoomManagerTestAccess::startInfo().doorExamId, 77);
     EXPECT_TRUE(CStudyRoomManagerTestAccess::startInfo().isDoorExamReady);
     EXPECT_EQ(lectures.count(), 1);
-    EXPECT_TRUE(calls(QStringLiteral("CCoursewareWidget::sendIssueExamPaperToJs")).isEmpty());
+    EXPECT_TRUE(coursewarePushes().filter(QStringLiteral("lssueExamPaper")).isEmpty());
     EXPECT_EQ(freedCount(SignalEventType::DOOREXAM_READY_ACK), 3);
 
     // A failed issue clears what was prepared, not what was chosen.

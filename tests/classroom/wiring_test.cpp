@@ -88,38 +88,43 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
     struct Row {
         const char* what;
         std::function<void()> emitIt;
-        QString line;
+        QString line;  // a stand-in's
+        QString page;  // a push to the courseware page, "action data"
     };
     const Row rows[] = {
         {"page count", [&] { emit courseware->sigOrxPageNoGet(3); },
-         "CPaletteWidget::onOrxPageNumUpdate 3"},
+         "CPaletteWidget::onOrxPageNumUpdate 3", {}},
         {"ppt page", [&] { emit courseware->sigPptSwitchPage(2); },
-         "CPaletteWidget::onCoursePageChanged 2"},
+         "CPaletteWidget::onCoursePageChanged 2", {}},
         {"palette state", [&] { emit courseware->sigGetCurrentPalettMsg(); },
-         "CPaletteWidget::onGetCurrentPaletteMsg"},
+         "CPaletteWidget::onGetCurrentPaletteMsg", {}},
+        // The page, then the little blackboard's hand-over.
         {"palette message", [&] { emit palette->sendPaletteMessage("pen", "red"); },
-         "CCoursewareWidget::onSendPaletteMessage pen red"},
-        {"js message", [&] { emit window()->sigSendJsMessageToWebView("play", "x"); },
-         "CCoursewareWidget::onSendJsMessageToWebView play x"},
+         "CBlackBoardManager::switchBlackBoardTool pen red", "pen red"},
+        {"js message", [&] { emit window()->sigSendJsMessageToWebView("play", "x"); }, {},
+         "play x"},
         {"answer rank", [&] { emit courseware->sigCloseAnswerRank(); },
-         "CAnswerRankManager::closeAnswerRank"},
+         "CAnswerRankManager::closeAnswerRank", {}},
         {"page key right", [&] { emit window()->studentListWidget()->sigkeyPress(true); },
-         QStringLiteral("CPaletteWidget::handlePageKey %1").arg(int(Qt::Key_Right))},
+         QStringLiteral("CPaletteWidget::handlePageKey %1").arg(int(Qt::Key_Right)), {}},
         {"page key left", [&] { emit window()->studentListWidget()->sigkeyPress(false); },
-         QStringLiteral("CPaletteWidget::handlePageKey %1").arg(int(Qt::Key_Left))},
-        {"exam paper", [&] { emit Uifeatures::instance()->sigViewExamInfo("e7"); },
-         "CCoursewareWidget::sendIssueExamPaperToJs e7"},
+         QStringLiteral("CPaletteWidget::handlePageKey %1").arg(int(Qt::Key_Left)), {}},
+        {"exam paper", [&] { emit Uifeatures::instance()->sigViewExamInfo("e7"); }, {},
+         "lssueExamPaper e7"},
         {"answer state",
          [&] { emit Uifeatures::instance()->sigUpdateAnswerState(static_cast<AnswerState>(2)); },
-         "CPaletteWidget::onFormAnswerStatusChanged 2"},
+         "CPaletteWidget::onFormAnswerStatusChanged 2", {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         clearCalls();
+        coursewarePage()->clear();
         row.emitIt();
         deliver();
-        EXPECT_EQ(StandinCalls::all().count(row.line), 1)
-            << StandinCalls::all().join('\n').toStdString();
+        if (!row.line.isEmpty())
+            EXPECT_EQ(StandinCalls::all().count(row.line), 1)
+                << StandinCalls::all().join('\n').toStdString();
+        EXPECT_EQ(coursewarePushes(), row.page.isEmpty() ? QStringList() : QStringList{row.page});
     }
 
     // The hub's close request puts the palette's tool panel away.
@@ -172,15 +177,15 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
 // later; the teacher's tie of the palette is not made for a student.
 TEST_F(Wiring, MicroLessonMessagesReachAStudentsPage) {
     offlineWindow(Role::Student);
-    clearCalls();
+    coursewarePage()->clear();
     emit window()->sigSendMicroVideoJsMessageToWebView(QStringLiteral("micro"), QStringLiteral("1"));
-    EXPECT_TRUE(calls("CCoursewareWidget::onSendJsMessageToWebView").isEmpty());
+    EXPECT_TRUE(coursewarePushes().isEmpty());
     deliver();
-    EXPECT_EQ(calls("CCoursewareWidget::onSendJsMessageToWebView micro 1").size(), 1);
-    clearCalls();
+    EXPECT_EQ(coursewarePushes(), QStringList{"micro 1"});
+    coursewarePage()->clear();
     emit window()->sigSendJsMessageToWebView(QStringLiteral("play"), QStringLiteral("x"));
     deliver();
-    EXPECT_TRUE(calls("CCoursewareWidget::onSendJsMessageToWebView play").isEmpty());
+    EXPECT_TRUE(coursewarePushes().isEmpty());
 }
 
 // Courseware messages of the palette and of the signalling close the
@@ -192,13 +197,16 @@ TEST_F(Wiring, CoursewareMessagesReachThePageForEveryRole) {
         SCOPED_TRACE(teacher ? "teacher" : "student");
         emit CSocketControl::instance()->sigSendOrxMessage("page", "2");
         deliver();
-        EXPECT_TRUE(called("CCoursewareWidget::onSendPaletteMessage page 2"));
+        EXPECT_TRUE(coursewarePushes().contains("page 2"));
+        EXPECT_TRUE(called("CBlackBoardManager::switchBlackBoardTool page 2"));
         EXPECT_EQ(window()->paletteWidget() != nullptr, teacher);
         if (teacher) {
             clearCalls();
+            coursewarePage()->clear();
             emit window()->paletteWidget()->sendOrxMessage("orx", "3");
             deliver();
-            EXPECT_TRUE(called("CCoursewareWidget::onSendPaletteMessage orx 3"));
+            EXPECT_EQ(coursewarePushes(), QStringList{"orx 3"});
+            EXPECT_TRUE(called("CBlackBoardManager::switchBlackBoardTool orx 3"));
         } else {
             // No palette: the page's count goes nowhere.
             clearCalls();

@@ -24,6 +24,7 @@
 #include "standincalls.h"
 #include "tablemiccontroller.h"
 #include "widgettest.h"
+#include "../webpanels/pagesinkrecorder.h"
 
 #include <QLabel>
 #include <QMutex>
@@ -365,6 +366,7 @@ TEST_F(StandinBehaviour, GroupRoomKeepsRoomApplyAndSeats) {
     g->setDrillRoomId("r1");
     g->setInDrillRoom(true);
     g->setDrillRoomOpened(true);
+    g->setDoorExaming(true);
     g->setApplyStatus(true);
     g->setSeatCount(4);
     DrillRoomSeatInfo a;
@@ -381,6 +383,7 @@ TEST_F(StandinBehaviour, GroupRoomKeepsRoomApplyAndSeats) {
     EXPECT_EQ(g->getDrillRoomId(), "r1");
     EXPECT_TRUE(g->isInDrillRoom());
     EXPECT_TRUE(g->isDrillRoomOpened());
+    EXPECT_TRUE(g->isDoorExaming());
     EXPECT_TRUE(g->applyStatus());
     EXPECT_EQ(g->seatCount(), 4);
     const QList<DrillRoomSeatInfo> seats = g->seats();
@@ -406,13 +409,19 @@ TEST_F(StandinBehaviour, GroupRoomMirrorsTheInRoomFlagIntoTheSession) {
 }
 
 TEST_F(StandinBehaviour, LogLinesCarryNoTokenAndEnumsAreRegistered) {
-    CCoursewareWidget courseware(100, 100, 0, &m_parent);
-    KtVoTest::LogCapture log;
-    courseware.loadUrl("http://h/orx?access_token=secret-77&page=2");
-    EXPECT_EQ(courseware.url(), "http://h/orx?access_token=secret-77&page=2");
-    EXPECT_EQ(log.count("stub CCoursewareWidget::loadUrl("), 1);
-    EXPECT_FALSE(log.contains("secret-77")) << log.text().toStdString();
-    EXPECT_EQ(StandinCalls::matching("CCoursewareWidget::loadUrl").size() > 0, true);
+    // The courseware page is real now (its page a recorder here): the address
+    // with its token reaches the page, no log line and no stand-in line.
+    WebPanelsTest::PageSinkRecorder::install();
+    {
+        CCoursewareWidget courseware(100, 100, 0, &m_parent);
+        KtVoTest::LogCapture log;
+        courseware.loadUrl("http://h/orx?access_token=secret-77&page=2");
+        EXPECT_EQ(WebPanelsTest::PageSinkRecorder::of(&courseware)->loadedUrls(),
+                  QStringList{"http://h/orx?access_token=secret-77&page=2"});
+        EXPECT_FALSE(log.contains("secret-77")) << log.text().toStdString();
+        EXPECT_TRUE(StandinCalls::matching("CCoursewareWidget::").isEmpty());
+    }
+    WebPanelsTest::PageSinkRecorder::uninstall();
 
     CAnswerMachineManager::instance();
     for (const char* name : {"AnswerState", "QuestionCategory", "CompeteStatus", "PanelType"})

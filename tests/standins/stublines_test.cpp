@@ -281,6 +281,7 @@ TEST_F(StubLines, GroupRooms) {
     r.add(line(k, "setDrillRoomId", "r9"), [&] { g->setDrillRoomId("r9"); });
     r.add(line(k, "setInDrillRoom", "1"), [&] { g->setInDrillRoom(true); });
     r.add(line(k, "setDrillRoomOpened", "1"), [&] { g->setDrillRoomOpened(true); });
+    r.add(line(k, "setDoorExaming", "1"), [&] { g->setDoorExaming(true); });
     r.add(line(k, "startProgressTimer", "1200"), [&] { g->startProgressTimer(1200); });
     r.add(line(k, "setApplyStatus", "1"), [&] { g->setApplyStatus(true); });
     r.add(line(k, "showManagerStudentWidget", "1,2 3x4, QWidget"),
@@ -521,8 +522,9 @@ TEST_F(StubLines, BoardAndScreenshot) {
 }
 
 TEST_F(StubLines, WebPanels) {
-    // The chat page is no stand-in any more: its calls write no line and reach
-    // its page (a recorder here).
+    // The chat and courseware pages are no stand-ins any more: their calls
+    // write no line (but the blackboard hand-over's) and reach their pages
+    // (recorders here).
     struct Recording {
         Recording() { WebPanelsTest::PageSinkRecorder::install(); }
         ~Recording() { WebPanelsTest::PageSinkRecorder::uninstall(); }
@@ -532,29 +534,66 @@ TEST_F(StubLines, WebPanels) {
     CCoursewareWidget courseware(640, 360, 0, &m_parent);
     CChatWidget chat(300, 500, 0, &m_parent);
     WebPanelsTest::PageSinkRecorder* page = WebPanelsTest::PageSinkRecorder::of(&chat);
+    WebPanelsTest::PageSinkRecorder* coursewarePage = WebPanelsTest::PageSinkRecorder::of(&courseware);
     ASSERT_NE(page, nullptr);
-    const auto sent = [page](const QString& text) {
-        const QStringList all = page->texts();
+    ASSERT_NE(coursewarePage, nullptr);
+    const auto sentTo = [](WebPanelsTest::PageSinkRecorder* to, const QString& text) {
+        const QStringList all = to->texts();
         EXPECT_EQ(all.isEmpty() ? QString() : all.last(), text);
     };
+    const auto sent = [&](const QString& text) { sentTo(page, text); };
+    const auto shown = [&](const QString& text) { sentTo(coursewarePage, text); };
     CBlackBoardManager* board = CBlackBoardManager::instance();
     CChatEmotionPanel emotions(&m_parent);
     Rows r;
-    const char* c = "CCoursewareWidget";
-    r.add(line(c, "loadUrl", "http://h/orx"), [&] { courseware.loadUrl("http://h/orx"); });
-    r.add(line(c, "releaseWebView"), [&] { courseware.releaseWebView(); });
-    r.add(line(c, "setWebViewVisible", "0"), [&] { courseware.setWebViewVisible(false); });
-    r.add(line(c, "sendLessonStateToJs"), [&] { courseware.sendLessonStateToJs(); });
-    r.add(line(c, "onSendPaletteMessage", "draw, {}"),
-          [&] { courseware.onSendPaletteMessage("draw", "{}"); });
-    r.add(line(c, "onSendJsMessageToWebView", "media, {\"a\":1}"),
-          [&] { courseware.onSendJsMessageToWebView("media", "{\"a\":1}"); });
-    r.add(line(c, "sendIssueExamPaperToJs", "e5"),
-          [&] { courseware.sendIssueExamPaperToJs("e5"); });
-    r.add(line(c, "sendCloseExamToJs"), [&] { courseware.sendCloseExamToJs(); });
-    r.add(line(c, "sendStartSelfStudyRoomToJs", "1, 2, 3"),
-          [&] { courseware.sendStartSelfStudyRoomToJs(1, 2, 3); });
-    r.add(line(c, "updateTheme"), [&] { courseware.updateTheme(); });
+    r.add("", [&] {
+        courseware.loadUrl("http://h/orx");
+        shown("loadUrl|http://h/orx");
+    });
+    r.add("", [&] {
+        courseware.releaseWebView();
+        shown("releaseWebView");
+    });
+    r.add("", [&] {
+        courseware.setWebViewVisible(false);
+        EXPECT_TRUE(coursewarePage->view()->parentWidget()->isHidden());
+        courseware.setWebViewVisible(true);
+        EXPECT_FALSE(coursewarePage->view()->parentWidget()->isHidden());
+    });
+    r.add("", [&] {
+        courseware.sendLessonStateToJs();
+        shown("sendMessageToJs|sendMessageToJs|lessonStateChange|{\n"
+              "    \"lesson_progress\": \"PRE_LESSON\",\n"
+              "    \"lesson_real_stage\": \"LESSON_NOT_START\"\n}\n");
+    });
+    // The palette message goes to the page, then to the little blackboard.
+    r.add(line("CBlackBoardManager", "switchBlackBoardTool", "draw, {}"), [&] {
+        courseware.onSendPaletteMessage("draw", "{}");
+        shown("sendMessageToJs|sendMessageToJs|draw|{}");
+    });
+    r.add("", [&] {
+        courseware.onSendJsMessageToWebView("media", "{\"a\":1}");
+        shown("sendMessageToJs|sendMessageToJs|media|{\"a\":1}");
+    });
+    r.add("", [&] {
+        courseware.sendIssueExamPaperToJs("e5");
+        shown("sendMessageToJs|sendMessageToJs|lssueExamPaper|e5");
+    });
+    r.add("", [&] {
+        courseware.sendCloseExamToJs();
+        shown("sendMessageToJs|sendMessageToJs|closeORXExam|");
+    });
+    r.add("", [&] {
+        courseware.sendStartSelfStudyRoomToJs(1, 2, 3);
+        shown("sendMessageToJs|sendMessageToJs|startSelfStudyRoom|{\n    \"data\": {\n"
+              "        \"microLessonId\": 2,\n        \"studyExamId\": 3,\n"
+              "        \"studyRoomId\": 1\n    }\n}\n");
+    });
+    r.add("", [&] {
+        const int before = coursewarePage->calls().size();
+        courseware.updateTheme();
+        EXPECT_EQ(coursewarePage->calls().size(), before);
+    });
     r.add("", [&] {
         chat.loadUrl("http://h/chat");
         sent("loadUrl|http://h/chat");
@@ -608,7 +647,7 @@ TEST_F(StubLines, WebPanels) {
     r.run();
     EXPECT_EQ(courseware.size(), QSize(640, 360));
     EXPECT_EQ(chat.size(), QSize(300, 500));
-    EXPECT_EQ(courseware.url(), "http://h/orx");
+    EXPECT_EQ(coursewarePage->loadedUrls(), QStringList{"http://h/orx"});
 }
 
 TEST_F(StubLines, StudyRoomAndUploads) {

@@ -55,11 +55,10 @@ public:
         });
     }
     static void uninstall() { setPageSinkFactory(PageSinkFactory()); }
-    // The recorder of a page widget, or null.
+    // The recorder of a page widget (its view may sit in a container), or null.
     static PageSinkRecorder* of(const QWidget* pageWidget) {
         if (!pageWidget) return nullptr;
-        for (IPageSink* sink :
-             pageWidget->findChildren<IPageSink*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (IPageSink* sink : pageWidget->findChildren<IPageSink*>()) {
             if (auto* recorder = dynamic_cast<PageSinkRecorder*>(sink)) return recorder;
         }
         return nullptr;

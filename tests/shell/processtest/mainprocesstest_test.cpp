@@ -202,7 +202,7 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
         {14, [&] { return called("CHandsupToolWidget::setHandsUpCount 2 10"); }},
         {16,
          [&] {
-             return called("CCoursewareWidget::loadUrl " + page) &&
+             return coursewarePage()->loadedUrls().contains(page) &&
                     courseware->width() == coursewareWidth - 100 && courseware->isVisible();
          }},
         // The score bar over the window, its clock not yet started.
