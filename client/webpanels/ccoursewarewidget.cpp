@@ -8,10 +8,10 @@
 #include "core/signaleventtype.h"
 #include "crandomselectionmanager.h"
 #include "cstudyroommanager.h"
-#include "uifeatures.h"
 #include "net/logredaction.h"
 #include "ossuploadinfo.h"
 #include "session/ktvocore.h"
+#include "uifeatures.h"
 #include "voclientshell.h"
 #include "webviewrectobservermanager.h"
 
@@ -41,6 +41,11 @@ QString logged(const QString& text) {
     return shown;
 }
 
+QString compactJson(const QVariantList& list) {
+    const QJsonDocument doc(QJsonArray::fromVariantList(list));
+    return QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
+}
+
 QString indentedJson(const QJsonObject& object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
@@ -63,8 +68,7 @@ QString questionSlotFault(const QVariantList& answer) {
 
 }  // namespace
 
-CCoursewareWidget::CCoursewareWidget(int width, int height, bool whiteboardChannel,
-                                     QWidget* parent)
+CCoursewareWidget::CCoursewareWidget(int width, int height, bool whiteboardChannel, QWidget* parent)
     : QWidget(parent), m_whiteboardChannel(whiteboardChannel) {
     resize(width, height);
     m_container = new QWidget(this);
@@ -108,7 +112,8 @@ CCoursewareWidget::~CCoursewareWidget() {
     releaseWebView();
     disconnect();
     if (m_webView) QObject::disconnect(m_webView, nullptr, this, nullptr);
-    if (m_whiteboardChannel) QObject::disconnect(CSocketControl::instance(), nullptr, this, nullptr);
+    if (m_whiteboardChannel)
+        QObject::disconnect(CSocketControl::instance(), nullptr, this, nullptr);
 }
 
 const std::vector<PageBridge::Action<CCoursewareWidget>>& CCoursewareWidget::pageActions() {
@@ -253,11 +258,13 @@ void CCoursewareWidget::onReceivedWebViewMessage(const QString& method, const QS
         PageBridge::runAction(*this, pageActions(), kCoursewareOwner, m_webView, action, data);
     } else if (method == PageBridge::kSocket) {
         // A recorded-lesson room's page has no signalling to reach.
-        if (!m_whiteboardChannel || !PageBridge::acceptRelay(kCoursewareOwner, action, data)) return;
+        if (!m_whiteboardChannel || !PageBridge::acceptRelay(kCoursewareOwner, action, data))
+            return;
         CSocketControl::instance()->whiteboardDataWhithCallback(action, data, QString());
     } else {
         PageBridge::reject(kCoursewareOwner, action,
-                           QStringLiteral("no such method: ") + method.left(kCoursewareLoggedChars), data);
+                           QStringLiteral("no such method: ") + method.left(kCoursewareLoggedChars),
+                           data);
     }
 }
 
@@ -267,13 +274,14 @@ void CCoursewareWidget::onReceivedWebViewMessageWithCallback(const QString& meth
                                                              const QString& msgUuid,
                                                              const int& withoutCallback) {
     if (method != PageBridge::kSocket) {
-        PageBridge::reject(
-            kCoursewareOwner, action,
-            QStringLiteral("no such method with a callback: ") + method.left(kCoursewareLoggedChars), data);
+        PageBridge::reject(kCoursewareOwner, action,
+                           QStringLiteral("no such method with a callback: ") +
+                               method.left(kCoursewareLoggedChars),
+                           data);
         return;
     }
-    const bool noAck = withoutCallback != 0 &&
-                       CKtVoCore::instance()->m_appConfig.serverConfig.getWhiteboardNoCb();
+    const bool noAck =
+        withoutCallback != 0 && CKtVoCore::instance()->m_appConfig.serverConfig.getWhiteboardNoCb();
     if (m_whiteboardChannel) {
         if (!PageBridge::acceptRelay(kCoursewareOwner, action, data)) return;
         CSocketControl* socket = CSocketControl::instance();
@@ -296,8 +304,8 @@ void CCoursewareWidget::onReceivedWhiteboardDataAck(QString eventName, QString s
                                                     QString msgId) {
     const bool listed = m_callbackActions.contains(eventName);
     PageBridge::deliverAck(m_webView, m_callbackActions, eventName, strJson, msgId);
-    if (listed && eventName.compare(QLatin1String("studyroom_get_basic_info"),
-                                    Qt::CaseInsensitive) == 0)
+    if (listed &&
+        eventName.compare(QLatin1String("studyroom_get_basic_info"), Qt::CaseInsensitive) == 0)
         applyStudyRoomBasicInfo(strJson);
 }
 
@@ -333,8 +341,10 @@ void CCoursewareWidget::applyStudyRoomBasicInfo(const QString& json) {
                              << logged(json);
         return;
     }
-    const QJsonValue mode = doc.object().value(QStringLiteral("data")).toObject().value(
-        QStringLiteral("stuCurrentMode"));
+    const QJsonValue mode = doc.object()
+                                .value(QStringLiteral("data"))
+                                .toObject()
+                                .value(QStringLiteral("stuCurrentMode"));
     if (!mode.isString()) return;
     CStudyRoomManager* rooms = CStudyRoomManager::instance();
     const QString text = mode.toString();
@@ -401,7 +411,7 @@ void CCoursewareWidget::onOrxCoursePageTotal(const Data& data) {
 }
 
 void CCoursewareWidget::onGetDefaultCourse(const Data&) {
-    qInfo() << "getDefaultCourse:" << "getDefaultCourse";
+    qInfo() << "getDefaultCourse: getDefaultCourse";
     CKtVoCore::instance()->m_courseWareInfo.resourceQueryPending = true;
     if (m_whiteboardChannel)
         CSocketControl::instance()->currWhiteboardData();
@@ -501,15 +511,13 @@ void CCoursewareWidget::onOrxIsDoAnswer(const Data& data) {
     if (state && hasAnswer) {
         const QString fault = questionSlotFault(answer);
         if (!fault.isEmpty()) {
-            PageBridge::reject(kCoursewareOwner, QStringLiteral("orxIsDoAnswer"), fault, data.raw());
+            PageBridge::reject(kCoursewareOwner, QStringLiteral("orxIsDoAnswer"), fault,
+                               data.raw());
             return;
         }
     }
     storeOrxQuestion(data);
-    const QString answerText =
-        hasAnswer ? QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(answer))
-                                          .toJson(QJsonDocument::Compact))
-                  : QString();
+    const QString answerText = hasAnswer ? compactJson(answer) : QString();
     CourseWareInfo& ware = CKtVoCore::instance()->m_courseWareInfo;
     if (!state) {
         ware.answerReady = false;

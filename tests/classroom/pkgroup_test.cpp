@@ -36,7 +36,8 @@ protected:
     // The self-study starts the courseware page was told, "room micro exam".
     QStringList startsTold() const {
         QStringList out;
-        for (const WebPanelsTest::SinkCall& c : coursewarePage()->withAction("startSelfStudyRoom")) {
+        for (const WebPanelsTest::SinkCall& c :
+             coursewarePage()->withAction("startSelfStudyRoom")) {
             const QJsonObject ids =
                 QJsonDocument::fromJson(c.data.toUtf8()).object().value("data").toObject();
             out << QStringLiteral("%1 %2 %3")

@@ -380,6 +380,15 @@ TEST_F(QuizHandsHandlers, ExamResultsAndAnswerDone) {
     inject(SignalEventType::ORX_DO_ANSWER_DONE, QString(), 7);
     EXPECT_EQ(calls("showBriefCoveredMsgWidget"),
               (QStringList{brief(12, 4), brief(13, 2), brief(6, 0)}));
+
+    // The courseware page's own end of a fill-in answer: once, no payload.
+    coursewarePage()->pageToQt(QStringLiteral("studentOrxQuestionDone"),
+                               QStringLiteral(R"({"questionId":"q1","questionTypeId":3})"));
+    coursewarePage()->pageToQt(QStringLiteral("studentOrxQuestionDone"),
+                               QStringLiteral(R"({"questionId":"q1","questionTypeId":2})"));
+    EXPECT_EQ(calls("showBriefCoveredMsgWidget"),
+              (QStringList{brief(12, 4), brief(13, 2), brief(6, 0), brief(6, 0)}));
+    CKtVoCore::instance()->m_answerStatistics = StudentAnswerStaticInfo();
 }
 
 TEST_F(QuizHandsHandlers, TwoObsoleteNoticesStartOneUpdateCheck) {

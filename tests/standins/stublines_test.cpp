@@ -534,7 +534,8 @@ TEST_F(StubLines, WebPanels) {
     CCoursewareWidget courseware(640, 360, 0, &m_parent);
     CChatWidget chat(300, 500, 0, &m_parent);
     WebPanelsTest::PageSinkRecorder* page = WebPanelsTest::PageSinkRecorder::of(&chat);
-    WebPanelsTest::PageSinkRecorder* coursewarePage = WebPanelsTest::PageSinkRecorder::of(&courseware);
+    WebPanelsTest::PageSinkRecorder* coursewarePage =
+        WebPanelsTest::PageSinkRecorder::of(&courseware);
     ASSERT_NE(page, nullptr);
     ASSERT_NE(coursewarePage, nullptr);
     const auto sentTo = [](WebPanelsTest::PageSinkRecorder* to, const QString& text) {
@@ -562,9 +563,10 @@ TEST_F(StubLines, WebPanels) {
     });
     r.add("", [&] {
         courseware.sendLessonStateToJs();
-        shown("sendMessageToJs|sendMessageToJs|lessonStateChange|{\n"
-              "    \"lesson_progress\": \"PRE_LESSON\",\n"
-              "    \"lesson_real_stage\": \"LESSON_NOT_START\"\n}\n");
+        shown(
+            "sendMessageToJs|sendMessageToJs|lessonStateChange|{\n"
+            "    \"lesson_progress\": \"PRE_LESSON\",\n"
+            "    \"lesson_real_stage\": \"LESSON_NOT_START\"\n}\n");
     });
     // The palette message goes to the page, then to the little blackboard.
     r.add(line("CBlackBoardManager", "switchBlackBoardTool", "draw, {}"), [&] {
@@ -585,9 +587,10 @@ TEST_F(StubLines, WebPanels) {
     });
     r.add("", [&] {
         courseware.sendStartSelfStudyRoomToJs(1, 2, 3);
-        shown("sendMessageToJs|sendMessageToJs|startSelfStudyRoom|{\n    \"data\": {\n"
-              "        \"microLessonId\": 2,\n        \"studyExamId\": 3,\n"
-              "        \"studyRoomId\": 1\n    }\n}\n");
+        shown(
+            "sendMessageToJs|sendMessageToJs|startSelfStudyRoom|{\n    \"data\": {\n"
+            "        \"microLessonId\": 2,\n        \"studyExamId\": 3,\n"
+            "        \"studyRoomId\": 1\n    }\n}\n");
     });
     r.add("", [&] {
         const int before = coursewarePage->calls().size();

@@ -1,7 +1,13 @@
 #include "webpanelstest.h"
 
+#include "aliossuploadmanager.h"
+#include "ccompetitiveanswermanager.h"
+#include "cgrouproommanager.h"
+#include "cmediaplayermanager.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
+#include "crandomselectionmanager.h"
+#include "cstudyroommanager.h"
 #include "internal/webviewlibrary.h"
 #include "session/ktvocore.h"
 #include "sessionserver.h"
@@ -35,22 +41,35 @@ void useWebView() {
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
 }
 
-bool serveChatPage(KtVoTest::HttpService& http, std::string& error) {
-    QFile page(KtVoTest::sourceDir() + "/tests/webpanels/pages/chat.html");
+namespace {
+
+bool servePage(KtVoTest::HttpService& http, const char* file, const char* path,
+               std::string& error) {
+    QFile page(KtVoTest::sourceDir() + "/tests/webpanels/pages/" + file);
     if (!page.open(QIODevice::ReadOnly)) {
         error = "no test page at " + page.fileName().toStdString();
         return false;
     }
-    if (!http.start()) {
+    if (!http.isRunning() && !http.start()) {
         error = http.errorString().toStdString();
         return false;
     }
     return http.addRule(
-        KtVoTest::HttpMatch().path("/room/chat"),
+        KtVoTest::HttpMatch().path(path),
         KtVoTest::HttpReply(200).contentType("text/html; charset=utf-8").body(page.readAll()));
 }
 
-void ChatFixture::SetUp() {
+}  // namespace
+
+bool serveChatPage(KtVoTest::HttpService& http, std::string& error) {
+    return servePage(http, "chat.html", "/room/chat", error);
+}
+
+bool serveCoursewarePage(KtVoTest::HttpService& http, std::string& error) {
+    return servePage(http, "room.html", "/room", error);
+}
+
+void PageFixture::SetUp() {
     PageSinkRecorder::install();
     CKtVoCore* core = CKtVoCore::instance();
     core->m_loginInfo = LoginInfo();
@@ -66,9 +85,8 @@ void ChatFixture::SetUp() {
     StandinCalls::clear();
 }
 
-void ChatFixture::TearDown() {
+void PageFixture::TearDown() {
     m_window.reset();
-    m_chat = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CKtVoCore::instance()->m_mainWindow = nullptr;
     CKtVoCore::instance()->m_screenshotImages.clear();
@@ -76,14 +94,43 @@ void ChatFixture::TearDown() {
     PageSinkRecorder::uninstall();
 }
 
-CChatWidget* ChatFixture::makeChat(bool socketEnabled, const QString& url) {
+QWidget* PageFixture::freshWindow() {
     m_window.reset();
     m_window = std::make_unique<QWidget>();
     m_window->resize(800, 700);
     m_window->move(40, 30);
-    m_chat = new CChatWidget(300, 600, socketEnabled, url, m_window.get());
-    m_chat->move(480, 60);
     raised.clear();
+    return m_window.get();
+}
+
+QStringList PageFixture::standins(const QString& prefix) {
+    return StandinCalls::matching(prefix);
+}
+
+QStringList PageFixture::trace() const {
+    QStringList out;
+    if (PageSinkRecorder* s = sink()) out << s->texts();
+    out << raised;
+    out << StandinCalls::all();
+    return out;
+}
+
+void PageFixture::clearTrace() {
+    if (PageSinkRecorder* s = sink()) s->clear();
+    raised.clear();
+    StandinCalls::clear();
+}
+
+void ChatFixture::TearDown() {
+    m_chat = nullptr;
+    PageFixture::TearDown();
+}
+
+CChatWidget* ChatFixture::makeChat(bool socketEnabled, const QString& url) {
+    m_chat = nullptr;
+    QWidget* window = freshWindow();
+    m_chat = new CChatWidget(300, 600, socketEnabled, url, window);
+    m_chat->move(480, 60);
     QObject::connect(m_chat, &CChatWidget::sigReceivedChatMessage,
                      [this] { raised << QStringLiteral("sigReceivedChatMessage"); });
     QObject::connect(m_chat, &CChatWidget::sigReceivedCheckUpdateMessage,
@@ -110,44 +157,132 @@ CChatWidget* ChatFixture::makeChat(bool socketEnabled, const QString& url) {
     return m_chat;
 }
 
-QStringList ChatFixture::standins(const QString& prefix) {
-    return StandinCalls::matching(prefix);
-}
-
-QStringList ChatFixture::trace() const {
-    QStringList out;
-    if (PageSinkRecorder* s = sink()) out << s->texts();
-    out << raised;
-    out << StandinCalls::all();
-    return out;
-}
-
-void ChatFixture::clearTrace() {
-    if (PageSinkRecorder* s = sink()) s->clear();
-    raised.clear();
+void CoursewareFixture::resetSession() {
+    CKtVoCore* core = CKtVoCore::instance();
+    core->m_courseWareInfo = CourseWareInfo();
+    core->m_answerStatistics = StudentAnswerStaticInfo();
+    core->m_classroomExam = ClassroomExamInfo();
+    core->m_courseInfo.courseMark = CourseInfo().courseMark;
+    core->m_appConfig.serverConfig.setWhiteboardNoCb(true);
+    setSelf(QStringLiteral("TEACHER"));
+    CStudyRoomManager::instance()->reset();
+    CGroupRoomManager::instance()->resetStandin();
+    CRandomSelectionManager::instance()->closeRandomSelection();
+    CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
     StandinCalls::clear();
 }
 
-void ChatSessionFixture::SetUp() {
-    ChatFixture::SetUp();
-    // What the session raises on its own is freed: nothing in these suites
-    // takes it.
-    QObject::connect(CSocketControl::instance(), &CSocketControl::sigSignalResponse,
-                     [](SignalEventType code, const QString&, int, void* payload) {
-                         deleteSignalPayload(code, payload);
+QStringList CoursewareFixture::changed() {
+    CKtVoCore* core = CKtVoCore::instance();
+    const CourseWareInfo& ware = core->m_courseWareInfo;
+    const StudentAnswerStaticInfo& stats = core->m_answerStatistics;
+    const ClassroomExamInfo& exam = core->m_classroomExam;
+    const CStudyRoomManager* rooms = CStudyRoomManager::instance();
+    QStringList out;
+    auto text = [&out](const char* name, const QString& value) {
+        if (!value.isEmpty()) out << QLatin1String(name) + '=' + value;
+    };
+    auto flag = [&out](const char* name, bool on) {
+        if (on) out << QLatin1String(name) + QStringLiteral("=1");
+    };
+    if (ware.orxInfo.pageNo != 1) out << QStringLiteral("pageTotal=%1").arg(ware.orxInfo.pageNo);
+    flag("courseInfoRequested", ware.resourceQueryPending);
+    flag("answerReady", ware.answerReady);
+    text("answer", ware.orxAnswerData);
+    text("orxQuestionId", ware.pendingQuestionType);
+    flag("orxQuestionShot", ware.questionTypePending);
+    flag("answered", stats.orxQuestion);
+    flag("closedAfterAnswer", stats.orxQuestionClosed);
+    if (stats.answerStage != 1) out << QStringLiteral("questionTypeId=%1").arg(stats.answerStage);
+    text("questionId", stats.questionId);
+    text("rightAnswer", stats.rightAnswerText);
+    text("ownAnswer", stats.ownAnswerText);
+    if (exam.status != -1) out << QStringLiteral("examStatus=%1").arg(exam.status);
+    flag("examViewing", exam.onReOpen);
+    flag("doorExaming", CGroupRoomManager::instance()->isDoorExaming());
+    flag("microLesson", rooms->isStudentInMicroLesson());
+    flag("inExam", rooms->isStudentInExam());
+    if (rooms->currentStudyRoomId() != -1) {
+        const CurrentStudyRoomInfo room = rooms->currentStudyRoomInfo();
+        out << QStringLiteral("room=%1 %2 %3")
+                   .arg(room.studyRoomId)
+                   .arg(room.status, room.uiStatus);
+    }
+    if (core->isSelfStudent()) out << QStringLiteral("student");
+    if (core->isSmallLesson()) out << QStringLiteral("smallClass");
+    return out;
+}
+
+QList<OSSUploadInfo> pendingUploads() {
+    CUploadThread* worker = CAliOSSUploadManager::instance()->uploadThread()->worker();
+    QList<OSSUploadInfo> pending;
+    QMetaObject::invokeMethod(
+        worker, [&pending, worker] { pending = worker->pendingUploads(); },
+        Qt::BlockingQueuedConnection);
+    return pending;
+}
+
+void CoursewareFixture::SetUp() {
+    PageFixture::SetUp();
+    resetSession();
+    // The page raises the learning-platform answer's end on the facade; the
+    // session's own codes are not the page's.
+    m_answerDone = QObject::connect(
+        CSocketControl::instance(), &CSocketControl::sigSignalResponse,
+        [this](SignalEventType code, const QString& text, int value, void* payload) {
+            if (code != SignalEventType::ORX_DO_ANSWER_DONE) return;
+            raised << QStringLiteral("sigSignalResponse|%1|%2|%3|%4")
+                          .arg(static_cast<int>(code))
+                          .arg(text)
+                          .arg(value)
+                          .arg(payload ? "payload" : "null");
+        });
+}
+
+void CoursewareFixture::TearDown() {
+    m_courseware = nullptr;
+    // The players a page opened go with its case.
+    CMediaPlayerManager::instance()->closeClassPlayers();
+    CMediaPlayerManager::instance()->closeMicroVideo();
+    PageFixture::TearDown();
+    QObject::disconnect(m_answerDone);
+    resetSession();
+}
+
+CCoursewareWidget* CoursewareFixture::makeCourseware(bool whiteboardChannel) {
+    m_courseware = nullptr;
+    QWidget* window = freshWindow();
+    m_courseware = new CCoursewareWidget(640, 360, whiteboardChannel, window);
+    m_courseware->move(20, 50);
+    CCoursewareWidget* w = m_courseware;
+    auto note = [this](const QString& text) { raised << text; };
+    QObject::connect(w, &CCoursewareWidget::sigOrxPageNoGet,
+                     [note](int n) { note(QStringLiteral("sigOrxPageNoGet|%1").arg(n)); });
+    QObject::connect(w, &CCoursewareWidget::sigPptSwitchPage,
+                     [note](int n) { note(QStringLiteral("sigPptSwitchPage|%1").arg(n)); });
+    QObject::connect(w, &CCoursewareWidget::sigGetCurrentPalettMsg,
+                     [note] { note(QStringLiteral("sigGetCurrentPalettMsg")); });
+    QObject::connect(w, &CCoursewareWidget::sigLoadEnd,
+                     [note](bool ok) { note(QStringLiteral("sigLoadEnd|%1").arg(ok)); });
+    QObject::connect(w, &CCoursewareWidget::sigClassroomExamStatusChanged,
+                     [note] { note(QStringLiteral("sigClassroomExamStatusChanged")); });
+    QObject::connect(w, &CCoursewareWidget::sigClassroomExamAction,
+                     [note](const QString& action, const QString& id) {
+                         note(QStringLiteral("sigClassroomExamAction|%1|%2").arg(action, id));
                      });
-    std::string error;
-    ASSERT_TRUE(KtVoTest::openSession(server, KtVoSioTest::ServerOptions(), 4242, error)) << error;
+    QObject::connect(w, &CCoursewareWidget::sigLoadDefaultCourse,
+                     [note] { note(QStringLiteral("sigLoadDefaultCourse")); });
+    QObject::connect(w, &CCoursewareWidget::sigSelfStudyRoomStatusChanged, [note](bool in) {
+        note(QStringLiteral("sigSelfStudyRoomStatusChanged|%1").arg(in));
+    });
+    QObject::connect(w, &CCoursewareWidget::sigCloseAnswerRank,
+                     [note] { note(QStringLiteral("sigCloseAnswerRank")); });
+    QObject::connect(w, &CCoursewareWidget::sigTokenExpired,
+                     [note] { note(QStringLiteral("sigTokenExpired")); });
+    return m_courseware;
 }
 
-void ChatSessionFixture::TearDown() {
-    ChatFixture::TearDown();
-    KtVoTest::closeSession(server);
-    QObject::disconnect(CSocketControl::instance(), &CSocketControl::sigSignalResponse, nullptr,
-                        nullptr);
-}
-
-std::vector<std::string> ChatSessionFixture::received(size_t from) const {
+std::vector<std::string> receivedEvents(const KtVoSioTest::NodeServer& server, size_t from) {
     std::vector<std::string> out;
     const auto records = server.records();
     for (size_t i = from; i < records.size(); ++i) {
@@ -163,7 +298,8 @@ std::vector<std::string> ChatSessionFixture::received(size_t from) const {
     return out;
 }
 
-bool ChatSessionFixture::waitReceived(const std::string& name, size_t from, int ms) const {
+bool waitReceivedEvent(const KtVoSioTest::NodeServer& server, const std::string& name, size_t from,
+                       int ms) {
     return KtVoTest::waitFor(
         [&] {
             const auto records = server.records();
@@ -174,8 +310,21 @@ bool ChatSessionFixture::waitReceived(const std::string& name, size_t from, int 
         ms);
 }
 
-bool ChatSessionFixture::serverEmit(const std::string& event, const std::string& argsJson) {
-    return server.command(R"({"cmd":"emit","event":")" + event + R"(","args":)" + argsJson + "}");
+void openPageSession(KtVoSioTest::NodeServer& server) {
+    // What the session raises on its own is freed: nothing in these suites
+    // takes it.
+    QObject::connect(CSocketControl::instance(), &CSocketControl::sigSignalResponse,
+                     [](SignalEventType code, const QString&, int, void* payload) {
+                         deleteSignalPayload(code, payload);
+                     });
+    std::string error;
+    ASSERT_TRUE(KtVoTest::openSession(server, KtVoSioTest::ServerOptions(), 4242, error)) << error;
+}
+
+void closePageSession(KtVoSioTest::NodeServer& server) {
+    KtVoTest::closeSession(server);
+    QObject::disconnect(CSocketControl::instance(), &CSocketControl::sigSignalResponse, nullptr,
+                        nullptr);
 }
 
 }  // namespace WebPanelsTest

@@ -1,14 +1,16 @@
 #pragma once
 
-// The seam of the web-panel suites: a page widget over the sink recorder,
-// the session left as a fresh process has it, what the widget raised as
-// texts, and a session with the real signalling facade against the npm
-// Socket.IO server (scripted per case).
+// The seam of the web-panel suites: a page widget (the chat, the courseware
+// page) over the sink recorder, the session left as a fresh process has it,
+// what the widget raised as texts, and a session with the real signalling
+// facade against the npm Socket.IO server (scripted per case).
 #include "cchatwidget.h"
+#include "ccoursewarewidget.h"
 #include "cscreenshotmanager.h"
 #include "httpservice.h"
 #include "ktvotest.h"
 #include "logcapture.h"
+#include "ossuploadinfo.h"
 #include "pagesinkrecorder.h"
 #include "sio_harness.h"
 #include "voclientglobal.h"
@@ -40,18 +42,24 @@ void setSelf(const QString& role);
 // fresh process has it and a browser profile kept in memory.
 void useWebView();
 // Starts the loopback HTTP service with the lesson chat test page at
-// "/room/chat"; false, with `error`, when it cannot.
+// "/room/chat" and the courseware test page at "/room"; false, with `error`,
+// when it cannot.
 bool serveChatPage(KtVoTest::HttpService& http, std::string& error);
+bool serveCoursewarePage(KtVoTest::HttpService& http, std::string& error);
 
-class ChatFixture : public ::testing::Test {
+// What every page suite compares: the page widget's recorder, what the
+// widget raised as texts and the stand-ins' calls; the session as a fresh
+// process has it.
+class PageFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A chat widget inside a window of its own, replacing the last one.
-    CChatWidget* makeChat(bool socketEnabled = true, const QString& url = QString());
-    CChatWidget* chat() const { return m_chat; }
-    PageSinkRecorder* sink() const { return PageSinkRecorder::of(m_chat); }
+    // The page widget of the case.
+    virtual QWidget* pageWidget() const = 0;
+    PageSinkRecorder* sink() const { return PageSinkRecorder::of(pageWidget()); }
+    // A window of its own for the next page widget, replacing the last one.
+    QWidget* freshWindow();
     // What the widget raised, as "signal|arguments" in order.
     QStringList raised;
     // The stand-ins' calls of one class ("CScreenShotManager::").
@@ -61,25 +69,88 @@ protected:
     void clearTrace();
 
     std::unique_ptr<QWidget> m_window;
+};
+
+class ChatFixture : public PageFixture {
+protected:
+    void TearDown() override;
+    QWidget* pageWidget() const override { return m_chat; }
+
+    // A chat widget inside a window of its own, replacing the last one.
+    CChatWidget* makeChat(bool socketEnabled = true, const QString& url = QString());
+    CChatWidget* chat() const { return m_chat; }
+
     CChatWidget* m_chat = nullptr;
 };
 
-// The chat tied to a live session: the real facade against the npm server.
-class ChatSessionFixture : public ChatFixture {
+class CoursewareFixture : public PageFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    QWidget* pageWidget() const override { return m_courseware; }
+
+    // A courseware page of 640 x 360 at (20, 50) inside a window of its own,
+    // replacing the last one; what it raises, and the facade's
+    // ORX_DO_ANSWER_DONE, go to `raised`.
+    CCoursewareWidget* makeCourseware(bool whiteboardChannel = false);
+    CCoursewareWidget* courseware() const { return m_courseware; }
+    // The page's state in the session as a fresh process has it: question,
+    // door exam, page total, study room, group rooms, own role and lesson.
+    static void resetSession();
+    // What of that state differs from a fresh session, as "name=value" in a
+    // fixed order.
+    static QStringList changed();
+
+    CCoursewareWidget* m_courseware = nullptr;
+    QMetaObject::Connection m_answerDone;
+};
+
+// The image jobs waiting on the upload thread, read on that thread.
+QList<OSSUploadInfo> pendingUploads();
+
+// The events (name, "(ack)" when it asked for one, arguments as compact JSON
+// with keys in order) the server received from record `from` on.
+std::vector<std::string> receivedEvents(const KtVoSioTest::NodeServer& server, size_t from);
+bool waitReceivedEvent(const KtVoSioTest::NodeServer& server, const std::string& name, size_t from,
+                       int ms);
+// A session of lesson 4242 on the server, whose own answer payloads are
+// freed; and its end.
+void openPageSession(KtVoSioTest::NodeServer& server);
+void closePageSession(KtVoSioTest::NodeServer& server);
+
+// A page fixture tied to a live session: the real facade against the npm
+// server, scripted per case.
+template <class Page>
+class SessionFixture : public Page {
+protected:
+    void SetUp() override {
+        Page::SetUp();
+        openPageSession(server);
+    }
+    void TearDown() override {
+        Page::TearDown();
+        closePageSession(server);
+    }
 
     bool command(const std::string& json) { return server.command(json); }
-    // The event packets (name and arguments as a JSON array text) the server
-    // received from record `from` on.
-    std::vector<std::string> received(size_t from = 0) const;
+    std::vector<std::string> received(size_t from = 0) const {
+        return receivedEvents(server, from);
+    }
     size_t mark() const { return server.recordCount(); }
     // Waits until the server received an event of that name from `from` on.
-    bool waitReceived(const std::string& name, size_t from = 0, int ms = 5000) const;
-    bool serverEmit(const std::string& event, const std::string& argsJson);
+    bool waitReceived(const std::string& name, size_t from = 0, int ms = 5000) const {
+        return waitReceivedEvent(server, name, from, ms);
+    }
+    bool serverEmit(const std::string& event, const std::string& argsJson) {
+        return server.command(R"({"cmd":"emit","event":")" + event + R"(","args":)" + argsJson +
+                              "}");
+    }
 
     KtVoSioTest::NodeServer server;
 };
+
+// The chat, and the courseware page, tied to a live session.
+using ChatSessionFixture = SessionFixture<ChatFixture>;
+using CoursewareSessionFixture = SessionFixture<CoursewareFixture>;
 
 }  // namespace WebPanelsTest
