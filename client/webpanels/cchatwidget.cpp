@@ -61,11 +61,7 @@ void CChatWidget::initWebView(int width, int height, const QString& url) {
     m_webView = createPageSink(url, this, config);
     m_webView->view()->setGeometry(0, 0, width, height);
 
-    connect(m_webView, &IPageSink::sigReceivedWebViewMessage, this,
-            &CChatWidget::onReceivedWebViewMessage);
-    connect(m_webView, &IPageSink::sigReceivedWebViewMessageWithCallback, this,
-            &CChatWidget::onReceivedWebViewMessageWithCallback);
-    connect(m_webView, &IPageSink::sigLoadEnd, this, &CChatWidget::onLoadEnd);
+    PageBridge::connectPage(m_webView.data(), this);
 
     if (m_socketEnabled) {
         // Direct: the facade raises these on this thread, in the order the

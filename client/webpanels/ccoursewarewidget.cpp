@@ -81,11 +81,7 @@ CCoursewareWidget::CCoursewareWidget(int width, int height, bool whiteboardChann
     m_webView = createPageSink(QString(), m_container, config);
     m_webView->view()->setGeometry(0, 0, width, height);
 
-    connect(m_webView, &IPageSink::sigReceivedWebViewMessage, this,
-            &CCoursewareWidget::onReceivedWebViewMessage);
-    connect(m_webView, &IPageSink::sigReceivedWebViewMessageWithCallback, this,
-            &CCoursewareWidget::onReceivedWebViewMessageWithCallback);
-    connect(m_webView, &IPageSink::sigLoadEnd, this, &CCoursewareWidget::onLoadEnd);
+    PageBridge::connectPage(m_webView.data(), this);
 
     if (m_whiteboardChannel) {
         // Automatic, so direct: the facade raises these on this thread, in

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ipagesink.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <vector>
-
-class IPageSink;
 
 // The bridge that every classroom page widget (chat, courseware, little
 // blackboard, work-order chat) follows: its page's own requests arrive as
@@ -91,6 +91,17 @@ void runDuty(Duty duty, IPageSink* sink, const QString& data);
 // out for the log-in handshake and anything that names a login or token.
 void reject(const char* owner, const QString& action, const QString& reason,
             const QString& data = QString());
+
+// Ties a page widget to its page's three signals: its slots
+// onReceivedWebViewMessage, onReceivedWebViewMessageWithCallback and onLoadEnd.
+template <class W>
+void connectPage(IPageSink* sink, W* widget) {
+    QObject::connect(sink, &IPageSink::sigReceivedWebViewMessage, widget,
+                     &W::onReceivedWebViewMessage);
+    QObject::connect(sink, &IPageSink::sigReceivedWebViewMessageWithCallback, widget,
+                     &W::onReceivedWebViewMessageWithCallback);
+    QObject::connect(sink, &IPageSink::sigLoadEnd, widget, &W::onLoadEnd);
+}
 
 // Runs a "sendMessageToQt" action through the widget's table.
 template <class W>

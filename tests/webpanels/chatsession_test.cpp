@@ -10,7 +10,6 @@
 #include "session/ktvocore.h"
 #include "standincalls.h"
 
-#include <QJsonDocument>
 #include <QPointer>
 #include <QUuid>
 
@@ -18,40 +17,7 @@ using namespace WebPanelsTest;
 
 namespace {
 
-// JSON text with its keys in order, for comparing what two writers wrote.
-QString norm(const QString& json) {
-    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
-    return doc.isNull() ? json : QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
-}
-
-// A sink call with its data in key order.
-QString normalized(const SinkCall& c) {
-    SinkCall copy = c;
-    copy.data = norm(c.data);
-    return copy.text();
-}
-
-QStringList normalized(const QVector<SinkCall>& calls) {
-    QStringList out;
-    for (const SinkCall& c : calls) out << normalized(c);
-    return out;
-}
-
-class ChatSession : public ChatSessionFixture {
-protected:
-    // A relay the test makes itself: once it is at the server, every call
-    // the chat made before it is there too.
-    void sentinel() {
-        const size_t from = mark();
-        CSocketControl::instance()->chatMessageWhithCallback("sentinel", "[]", QString());
-        ASSERT_TRUE(waitReceived("sentinel", from));
-    }
-    std::vector<std::string> receivedBeforeSentinel(size_t from) const {
-        std::vector<std::string> out = received(from);
-        if (!out.empty() && out.back().rfind("sentinel", 0) == 0) out.pop_back();
-        return out;
-    }
-};
+class ChatSession : public ChatSessionFixture {};
 
 TEST_F(ChatSession, RelaysReachTheServerAsThePageSentThem) {
     struct Row {
@@ -142,7 +108,7 @@ TEST_F(ChatSession, AcknowledgementsComeBackAsThePageWaitsForThem) {
                      "m-2");
     ASSERT_TRUE(waitAnswers(4));
     EXPECT_EQ(
-        normalized(sink()->calls()),
+        orderedTexts(sink()->calls()),
         (QStringList{
             "sendMessageToJs|aulin_socket|chat_message|" + ack,
             "sendMessageToJsWithCallback|aulin_socket|chat_message|" + ack + "|m-1",
@@ -177,7 +143,8 @@ TEST_F(ChatSession, ChatAndUserEventsReachThePage) {
     QStringList wantRaised;
     for (const Row& r : rows) {
         ASSERT_TRUE(serverEmit(r.event, std::string("[") + r.json + "]"));
-        want << QStringLiteral("sendMessageToJs|sendMessageToJs|%1|%2").arg(r.event, norm(r.json));
+        want << QStringLiteral("sendMessageToJs|sendMessageToJs|%1|%2")
+                    .arg(r.event, orderedJson(r.json));
         if (r.message) wantRaised << "sigReceivedChatMessage";
     }
     const QString user = R"({"userId":"s2","username":"小明","role":"STUDENT"})";
@@ -185,7 +152,7 @@ TEST_F(ChatSession, ChatAndUserEventsReachThePage) {
     ASSERT_TRUE(serverEmit("user_disconnect", "[" + user.toStdString() + "]"));
     const int total = want.size() + 2;
     ASSERT_TRUE(KtVoTest::waitFor([&] { return sink()->calls().size() >= total; }, 5000));
-    QStringList got = normalized(sink()->calls());
+    QStringList got = orderedTexts(sink()->calls());
     ASSERT_EQ(got.size(), total) << got.join('\n').toStdString();
     for (const char* e : {"user_connect", "user_disconnect"}) {
         const QString call = got.takeAt(want.size());
@@ -259,15 +226,15 @@ TEST_F(ChatSession, ScreenshotsGoThroughTheChat) {
         const size_t from = mark();
         emit shots->sigScreenshotFinished(message, id);
         ASSERT_TRUE(waitReceived("chat_message", from));
-        EXPECT_EQ(received(from),
-                  std::vector<std::string>{"chat_message (ack) " + norm(message).toStdString()});
+        EXPECT_EQ(received(from), std::vector<std::string>{"chat_message (ack) " +
+                                                           orderedJson(message).toStdString()});
         ASSERT_TRUE(KtVoTest::waitFor(
             [&] { return !sink()->withAction("chatScreenShot_done").isEmpty(); }, 5000));
         const QString done =
             QStringLiteral(
                 R"({"data":{"height":360,"id":"%1","imageUrl":"http://127.0.0.1:9/shots/a.png","msgId":"srv-2","success":%2,"width":640},"name":"chatScreenShot_done"})")
                 .arg(id, r.success ? "true" : "false");
-        EXPECT_EQ(normalized(sink()->calls()),
+        EXPECT_EQ(orderedTexts(sink()->calls()),
                   QStringList{"sendMessageToJs|sendMessageToJs|chatScreenShot_done|" + done});
         EXPECT_EQ(images.size(), r.kept ? 1 : 0);
     }

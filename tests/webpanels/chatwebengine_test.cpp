@@ -5,7 +5,6 @@
 // listener.
 #include "webpanelstest.h"
 
-#include "browser.h"
 #include "cktvowebview.h"
 #include "core/csocketcontrol.h"
 #include "ktvotest.h"
@@ -19,33 +18,7 @@ using namespace WebPanelsTest;
 
 namespace {
 
-// What the page reported: "heard|<event>|<data>" and "answered|<event>|<data>".
-struct PageReports {
-    QStringList lines;
-    QStringList with(const QString& prefix) const {
-        QStringList out;
-        for (const QString& l : lines)
-            if (l.startsWith(prefix)) out << l.mid(prefix.size());
-        return out;
-    }
-};
-
-class ChatWebEngine : public ChatSessionFixture {
-protected:
-    void SetUp() override {
-        ChatSessionFixture::SetUp();
-        useWebView();
-        std::string error;
-        ASSERT_TRUE(serveChatPage(http, error)) << error;
-    }
-    void TearDown() override {
-        ChatSessionFixture::TearDown();
-        EXPECT_TRUE(KtVoTest::waitFor([] { return cef::uninitializeCef(); }, 30000))
-            << "a browser outlived its test";
-    }
-
-    KtVoTest::HttpService http;
-};
+class ChatWebEngine : public WebEngineFixture<ChatFixture> {};
 
 TEST_F(ChatWebEngine, ThePageSpeaksTheBridgeThroughTheChat) {
     ASSERT_TRUE(command(
@@ -60,18 +33,18 @@ TEST_F(ChatWebEngine, ThePageSpeaksTheBridgeThroughTheChat) {
     makeChat(true, http.url("/room/chat?t=1&os=win"));
     auto* view = chat()->findChild<CKtVoWebView*>();
     ASSERT_NE(view, nullptr);
-    PageReports reports;
+    QStringList reports;
     QObject::connect(view, &CKtVoWebView::sigReceivedWebViewMessage,
                      [&reports](const QString&, const QString& action, const QString& data) {
                          if (action == "heard" || action == "answered")
-                             reports.lines << action + '|' + data;
+                             reports << action + '|' + data;
                      });
     m_window->show();
 
     // The login, without the password.
-    ASSERT_TRUE(
-        KtVoTest::waitFor([&] { return !reports.with("heard|loginInfo|").isEmpty(); }, 60000));
-    const QString login = reports.with("heard|loginInfo|").first();
+    ASSERT_TRUE(KtVoTest::waitFor(
+        [&] { return !reportsWith(reports, "heard|loginInfo|").isEmpty(); }, 60000));
+    const QString login = reportsWith(reports, "heard|loginInfo|").first();
     EXPECT_FALSE(login.contains("pw-Secret-1")) << login.toStdString();
     const QJsonObject loginObject = QJsonDocument::fromJson(login.toUtf8()).object();
     EXPECT_EQ(loginObject.value("loginPassword").toString(), QString());
@@ -87,23 +60,25 @@ TEST_F(ChatWebEngine, ThePageSpeaksTheBridgeThroughTheChat) {
     EXPECT_NE(sent[0].find("chat_message (ack) [{"), std::string::npos) << sent[0];
     EXPECT_NE(sent[0].find(R"("content":"老师好")"), std::string::npos) << sent[0];
     EXPECT_NE(sent[0].find(R"("name":"小明")"), std::string::npos) << sent[0];
-    ASSERT_TRUE(KtVoTest::waitFor([&] { return !reports.with("answered|").isEmpty(); }, 10000));
-    EXPECT_EQ(QJsonDocument::fromJson(reports.with("answered|chat_message|").value(0).toUtf8())
-                  .object()
-                  .value("data")
-                  .toObject()
-                  .value("msgId")
-                  .toString(),
-              "srv-7");
+    ASSERT_TRUE(
+        KtVoTest::waitFor([&] { return !reportsWith(reports, "answered|").isEmpty(); }, 10000));
+    EXPECT_EQ(
+        QJsonDocument::fromJson(reportsWith(reports, "answered|chat_message|").value(0).toUtf8())
+            .object()
+            .value("data")
+            .toObject()
+            .value("msgId")
+            .toString(),
+        "srv-7");
     EXPECT_EQ(chat()->callbackActions(), QStringList{"chat_message"});
 
     // A chat event from the server reaches the page's listener.
     ASSERT_TRUE(serverEmit(
         "chat_message",
         R"([{"type":"TEXT","content":"请打开课本","sender":{"name":"王老师"},"time":1}])"));
-    ASSERT_TRUE(
-        KtVoTest::waitFor([&] { return !reports.with("heard|chat_message|").isEmpty(); }, 10000));
-    EXPECT_TRUE(reports.with("heard|chat_message|").first().contains("请打开课本"));
+    ASSERT_TRUE(KtVoTest::waitFor(
+        [&] { return !reportsWith(reports, "heard|chat_message|").isEmpty(); }, 10000));
+    EXPECT_TRUE(reportsWith(reports, "heard|chat_message|").first().contains("请打开课本"));
     chat()->releaseWebView();
 }
 

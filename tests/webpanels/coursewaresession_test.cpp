@@ -15,41 +15,12 @@
 #include "records/rankrecords.h"
 #include "session/ktvocore.h"
 
-#include <QJsonDocument>
-
 using namespace WebPanelsTest;
 
 namespace {
 
-// JSON text with its keys in order, for comparing what two writers wrote.
-QString ordered(const QString& json) {
-    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
-    return doc.isNull() ? json : QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
-}
-
-QStringList orderedTexts(const QVector<SinkCall>& calls) {
-    QStringList out;
-    for (SinkCall c : calls) {
-        c.data = ordered(c.data);
-        out << c.text();
-    }
-    return out;
-}
-
 class CoursewareSession : public CoursewareSessionFixture {
 protected:
-    // A call the test makes itself: once it is at the server, every call
-    // the page made before it is there too.
-    void sentinel() {
-        const size_t from = mark();
-        CSocketControl::instance()->whiteboardDataWhithCallback("sentinel", "[]", QString());
-        ASSERT_TRUE(waitReceived("sentinel", from));
-    }
-    std::vector<std::string> receivedBeforeSentinel(size_t from) const {
-        std::vector<std::string> out = received(from);
-        if (!out.empty() && out.back().rfind("sentinel", 0) == 0) out.pop_back();
-        return out;
-    }
     bool waitCalls(int n) const {
         return KtVoTest::waitFor([this, n] { return sink()->calls().size() >= n; }, 5000);
     }
@@ -323,7 +294,7 @@ TEST_F(CoursewareSession, ServerEventsReachThePage) {
     for (const Row& r : rows) {
         ASSERT_TRUE(serverEmit(r.event, std::string("[") + r.json + "]"));
         want << QStringLiteral("sendMessageToJs|sendMessageToJs|%1|%2")
-                    .arg(r.event, ordered(r.json));
+                    .arg(r.event, orderedJson(r.json));
     }
     ASSERT_TRUE(waitCalls(want.size()));
     EXPECT_EQ(orderedTexts(sink()->callsOf("sendMessageToJs")), want);

@@ -5,7 +5,6 @@
 // callback, and a door-exam event from the server reaches its listener.
 #include "webpanelstest.h"
 
-#include "browser.h"
 #include "cktvowebview.h"
 #include "core/csocketcontrol.h"
 #include "ktvotest.h"
@@ -18,30 +17,7 @@ using namespace WebPanelsTest;
 
 namespace {
 
-// What the page reported: "heard|<event>|<data>" and "answered|<event>|<data>".
-QStringList reportsWith(const QStringList& lines, const QString& prefix) {
-    QStringList out;
-    for (const QString& l : lines)
-        if (l.startsWith(prefix)) out << l.mid(prefix.size());
-    return out;
-}
-
-class CoursewareWebEngine : public CoursewareSessionFixture {
-protected:
-    void SetUp() override {
-        CoursewareSessionFixture::SetUp();
-        useWebView();
-        std::string error;
-        ASSERT_TRUE(serveCoursewarePage(http, error)) << error;
-    }
-    void TearDown() override {
-        CoursewareSessionFixture::TearDown();
-        EXPECT_TRUE(KtVoTest::waitFor([] { return cef::uninitializeCef(); }, 30000))
-            << "a browser outlived its test";
-    }
-
-    KtVoTest::HttpService http;
-};
+class CoursewareWebEngine : public WebEngineFixture<CoursewareFixture> {};
 
 TEST_F(CoursewareWebEngine, ThePageSpeaksTheBridgeThroughTheCourseware) {
     ASSERT_TRUE(command(

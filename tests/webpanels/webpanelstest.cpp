@@ -1,6 +1,7 @@
 #include "webpanelstest.h"
 
 #include "aliossuploadmanager.h"
+#include "browser.h"
 #include "ccompetitiveanswermanager.h"
 #include "cgrouproommanager.h"
 #include "cmediaplayermanager.h"
@@ -18,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QPoint>
 #include <QWebEngineProfile>
@@ -41,32 +44,60 @@ void useWebView() {
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
 }
 
-namespace {
-
-bool servePage(KtVoTest::HttpService& http, const char* file, const char* path,
-               std::string& error) {
-    QFile page(KtVoTest::sourceDir() + "/tests/webpanels/pages/" + file);
-    if (!page.open(QIODevice::ReadOnly)) {
-        error = "no test page at " + page.fileName().toStdString();
-        return false;
-    }
-    if (!http.isRunning() && !http.start()) {
+bool servePages(KtVoTest::HttpService& http, std::string& error) {
+    if (!http.start()) {
         error = http.errorString().toStdString();
         return false;
     }
-    return http.addRule(
-        KtVoTest::HttpMatch().path(path),
-        KtVoTest::HttpReply(200).contentType("text/html; charset=utf-8").body(page.readAll()));
+    const struct {
+        const char* file;
+        const char* path;
+    } pages[] = {{"chat.html", "/room/chat"}, {"room.html", "/room"}};
+    for (const auto& p : pages) {
+        QFile page(KtVoTest::sourceDir() + "/tests/webpanels/pages/" + p.file);
+        if (!page.open(QIODevice::ReadOnly)) {
+            error = "no test page at " + page.fileName().toStdString();
+            return false;
+        }
+        if (!http.addRule(KtVoTest::HttpMatch().path(p.path),
+                          KtVoTest::HttpReply(200)
+                              .contentType("text/html; charset=utf-8")
+                              .body(page.readAll()))) {
+            error = std::string("no rule for ") + p.path;
+            return false;
+        }
+    }
+    return true;
 }
 
-}  // namespace
-
-bool serveChatPage(KtVoTest::HttpService& http, std::string& error) {
-    return servePage(http, "chat.html", "/room/chat", error);
+QString orderedJson(const QString& json) {
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+    return doc.isNull() ? json : QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
 }
 
-bool serveCoursewarePage(KtVoTest::HttpService& http, std::string& error) {
-    return servePage(http, "room.html", "/room", error);
+QStringList orderedTexts(const QVector<SinkCall>& calls) {
+    QStringList out;
+    for (SinkCall c : calls) {
+        c.data = orderedJson(c.data);
+        out << c.text();
+    }
+    return out;
+}
+
+QStringList reportsWith(const QStringList& reports, const QString& prefix) {
+    QStringList out;
+    for (const QString& r : reports)
+        if (r.startsWith(prefix)) out << r.mid(prefix.size());
+    return out;
+}
+
+QString xDisplayMissing() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return QStringLiteral("no DISPLAY: no X server");
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return QStringLiteral("runs on xcb only");
+    if (!QFontDatabase().families().contains(QStringLiteral("Noto Sans CJK SC")))
+        return QStringLiteral("the CJK font (fonts-noto-cjk) is missing");
+    return QString();
 }
 
 void PageFixture::SetUp() {
@@ -319,6 +350,14 @@ void openPageSession(KtVoSioTest::NodeServer& server) {
                      });
     std::string error;
     ASSERT_TRUE(KtVoTest::openSession(server, KtVoSioTest::ServerOptions(), 4242, error)) << error;
+}
+
+void sendSentinel() {
+    CSocketControl::instance()->whiteboardDataWhithCallback("sentinel", "[]", QString());
+}
+
+bool browserGone() {
+    return KtVoTest::waitFor([] { return cef::uninitializeCef(); }, 30000);
 }
 
 void closePageSession(KtVoSioTest::NodeServer& server) {

@@ -44,8 +44,7 @@ void useWebView();
 // Starts the loopback HTTP service with the lesson chat test page at
 // "/room/chat" and the courseware test page at "/room"; false, with `error`,
 // when it cannot.
-bool serveChatPage(KtVoTest::HttpService& http, std::string& error);
-bool serveCoursewarePage(KtVoTest::HttpService& http, std::string& error);
+bool servePages(KtVoTest::HttpService& http, std::string& error);
 
 // What every page suite compares: the page widget's recorder, what the
 // widget raised as texts and the stand-ins' calls; the session as a fresh
@@ -105,6 +104,20 @@ protected:
     QMetaObject::Connection m_answerDone;
 };
 
+// JSON text with its keys in order, for comparing what two writers wrote;
+// anything else as it is.
+QString orderedJson(const QString& json);
+// Sink call texts with their data so ordered.
+QStringList orderedTexts(const QVector<SinkCall>& calls);
+
+// What a page reported of what reached it ("heard|<event>|<data>",
+// "answered|<event>|<data>"), the rest after the prefix.
+QStringList reportsWith(const QStringList& reports, const QString& prefix);
+
+// Why the X display suites cannot run here (no X server, not on xcb, no CJK
+// font), or empty.
+QString xDisplayMissing();
+
 // The image jobs waiting on the upload thread, read on that thread.
 QList<OSSUploadInfo> pendingUploads();
 
@@ -117,6 +130,10 @@ bool waitReceivedEvent(const KtVoSioTest::NodeServer& server, const std::string&
 // freed; and its end.
 void openPageSession(KtVoSioTest::NodeServer& server);
 void closePageSession(KtVoSioTest::NodeServer& server);
+// A relayed event "sentinel" without arguments.
+void sendSentinel();
+// Waits until the browser library has let every browser go.
+bool browserGone();
 
 // A page fixture tied to a live session: the real facade against the npm
 // server, scripted per case.
@@ -145,8 +162,39 @@ protected:
         return server.command(R"({"cmd":"emit","event":")" + event + R"(","args":)" + argsJson +
                               "}");
     }
+    // A call the test makes itself: once it is at the server, every call the
+    // page made before it is there too.
+    void sentinel() {
+        const size_t from = mark();
+        sendSentinel();
+        ASSERT_TRUE(waitReceived("sentinel", from));
+    }
+    std::vector<std::string> receivedBeforeSentinel(size_t from) const {
+        std::vector<std::string> out = received(from);
+        if (!out.empty() && out.back().rfind("sentinel", 0) == 0) out.pop_back();
+        return out;
+    }
 
     KtVoSioTest::NodeServer server;
+};
+
+// A page fixture with the real web view and QtWebEngine (offscreen), the
+// test pages on the loopback HTTP service (servePages) and a live session.
+template <class Page>
+class WebEngineFixture : public SessionFixture<Page> {
+protected:
+    void SetUp() override {
+        SessionFixture<Page>::SetUp();
+        useWebView();
+        std::string error;
+        ASSERT_TRUE(servePages(http, error)) << error;
+    }
+    void TearDown() override {
+        SessionFixture<Page>::TearDown();
+        EXPECT_TRUE(browserGone()) << "a browser outlived its test";
+    }
+
+    KtVoTest::HttpService http;
 };
 
 // The chat, and the courseware page, tied to a live session.

@@ -3,14 +3,11 @@
 // the page laid them out. Skipped without DISPLAY.
 #include "webpanelstest.h"
 
-#include "browser.h"
 #include "cktvowebview.h"
 #include "ktvotest.h"
 #include "session/ktvocore.h"
 #include "widgettest.h"
 
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,17 +25,15 @@ class ChatPageXvfb : public ChatFixture {
 protected:
     void SetUp() override {
         ChatFixture::SetUp();
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no DISPLAY: no X server";
-        if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "runs on xcb only";
-        ASSERT_TRUE(QFontDatabase().families().contains("Noto Sans CJK SC"))
-            << "the CJK font (fonts-noto-cjk) is missing";
+        const QString missing = xDisplayMissing();
+        if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
         useWebView();
         std::string error;
-        ASSERT_TRUE(serveChatPage(m_http, error)) << error;
+        ASSERT_TRUE(servePages(m_http, error)) << error;
     }
     void TearDown() override {
         ChatFixture::TearDown();
-        EXPECT_TRUE(WidgetTest::waitUntil([] { return cef::uninitializeCef(); }, 30000));
+        EXPECT_TRUE(browserGone());
     }
 
     KtVoTest::HttpService m_http;

@@ -3,13 +3,10 @@
 // slide on the board, filling the page area. Skipped without DISPLAY.
 #include "webpanelstest.h"
 
-#include "browser.h"
 #include "cktvowebview.h"
 #include "ktvotest.h"
 #include "widgettest.h"
 
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QScreen>
 
 using namespace WebPanelsTest;
@@ -25,17 +22,15 @@ class CoursewarePageXvfb : public CoursewareFixture {
 protected:
     void SetUp() override {
         CoursewareFixture::SetUp();
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no DISPLAY: no X server";
-        if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "runs on xcb only";
-        ASSERT_TRUE(QFontDatabase().families().contains("Noto Sans CJK SC"))
-            << "the CJK font (fonts-noto-cjk) is missing";
+        const QString missing = xDisplayMissing();
+        if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
         useWebView();
         std::string error;
-        ASSERT_TRUE(serveCoursewarePage(m_http, error)) << error;
+        ASSERT_TRUE(servePages(m_http, error)) << error;
     }
     void TearDown() override {
         CoursewareFixture::TearDown();
-        EXPECT_TRUE(WidgetTest::waitUntil([] { return cef::uninitializeCef(); }, 30000));
+        EXPECT_TRUE(browserGone());
     }
 
     QImage grab() const { return m_window->screen()->grabWindow(m_window->winId()).toImage(); }
