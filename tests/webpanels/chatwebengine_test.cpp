@@ -33,12 +33,7 @@ TEST_F(ChatWebEngine, ThePageSpeaksTheBridgeThroughTheChat) {
     makeChat(true, http.url("/room/chat?t=1&os=win"));
     auto* view = chat()->findChild<CKtVoWebView*>();
     ASSERT_NE(view, nullptr);
-    QStringList reports;
-    QObject::connect(view, &CKtVoWebView::sigReceivedWebViewMessage,
-                     [&reports](const QString&, const QString& action, const QString& data) {
-                         if (action == "heard" || action == "answered")
-                             reports << action + '|' + data;
-                     });
+    ASSERT_TRUE(listenToPage());
     m_window->show();
 
     // The login, without the password.

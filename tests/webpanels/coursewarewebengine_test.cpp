@@ -31,12 +31,7 @@ TEST_F(CoursewareWebEngine, ThePageSpeaksTheBridgeThroughTheCourseware) {
     makeCourseware(true);
     auto* view = courseware()->findChild<CKtVoWebView*>();
     ASSERT_NE(view, nullptr);
-    QStringList reports;
-    QObject::connect(view, &CKtVoWebView::sigReceivedWebViewMessage,
-                     [&reports](const QString&, const QString& action, const QString& data) {
-                         if (action == "heard" || action == "answered")
-                             reports << action + '|' + data;
-                     });
+    ASSERT_TRUE(listenToPage());
     m_window->show();
     KtVoTest::LogCapture log;
     courseware()->loadUrl(http.url("/room?t=1"));

@@ -4,6 +4,7 @@
 #include "browser.h"
 #include "ccompetitiveanswermanager.h"
 #include "cgrouproommanager.h"
+#include "cktvowebview.h"
 #include "cmediaplayermanager.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
@@ -127,6 +128,7 @@ void PageFixture::TearDown() {
 
 QWidget* PageFixture::freshWindow() {
     m_window.reset();
+    reports.clear();
     m_window = std::make_unique<QWidget>();
     m_window->resize(800, 700);
     m_window->move(40, 30);
@@ -144,6 +146,17 @@ QStringList PageFixture::trace() const {
     out << raised;
     out << StandinCalls::all();
     return out;
+}
+
+bool PageFixture::listenToPage() {
+    auto* view = pageWidget() ? pageWidget()->findChild<CKtVoWebView*>() : nullptr;
+    if (!view) return false;
+    QObject::connect(view, &CKtVoWebView::sigReceivedWebViewMessage,
+                     [this](const QString&, const QString& action, const QString& data) {
+                         if (action == "heard" || action == "answered")
+                             reports << action + '|' + data;
+                     });
+    return true;
 }
 
 void PageFixture::clearTrace() {

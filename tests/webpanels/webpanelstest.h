@@ -66,6 +66,10 @@ protected:
     // Sink calls, signals and stand-in calls since the last clearTrace().
     QStringList trace() const;
     void clearTrace();
+    // With the real web view: what its test page reports of what reached it
+    // goes to `reports` ("heard|…", "answered|…"); false without a view.
+    bool listenToPage();
+    QStringList reports;
 
     std::unique_ptr<QWidget> m_window;
 };
@@ -191,6 +195,27 @@ protected:
     }
     void TearDown() override {
         SessionFixture<Page>::TearDown();
+        EXPECT_TRUE(browserGone()) << "a browser outlived its test";
+    }
+
+    KtVoTest::HttpService http;
+};
+
+// The same on the shared X display, without a session; skipped where the
+// display cannot serve (xDisplayMissing).
+template <class Page>
+class XDisplayFixture : public Page {
+protected:
+    void SetUp() override {
+        Page::SetUp();
+        const QString missing = xDisplayMissing();
+        if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+        useWebView();
+        std::string error;
+        ASSERT_TRUE(servePages(http, error)) << error;
+    }
+    void TearDown() override {
+        Page::TearDown();
         EXPECT_TRUE(browserGone()) << "a browser outlived its test";
     }
 

@@ -3,7 +3,6 @@
 // the page laid them out. Skipped without DISPLAY.
 #include "webpanelstest.h"
 
-#include "cktvowebview.h"
 #include "ktvotest.h"
 #include "session/ktvocore.h"
 #include "widgettest.h"
@@ -21,40 +20,17 @@ const QColor kBubble("#ffffff");
 const QColor kPageBackground("#f4f6fa");
 const QColor kHeader("#2f6fd6");
 
-class ChatPageXvfb : public ChatFixture {
-protected:
-    void SetUp() override {
-        ChatFixture::SetUp();
-        const QString missing = xDisplayMissing();
-        if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
-        useWebView();
-        std::string error;
-        ASSERT_TRUE(servePages(m_http, error)) << error;
-    }
-    void TearDown() override {
-        ChatFixture::TearDown();
-        EXPECT_TRUE(browserGone());
-    }
-
-    KtVoTest::HttpService m_http;
-};
+class ChatPageXvfb : public XDisplayFixture<ChatFixture> {};
 
 TEST_F(ChatPageXvfb, TwoMessagesFromTheServerShowAsBubbles) {
     CKtVoCore::instance()->m_loginInfo.selfUser.clientRoleText = R"({"data":{"nickname":"小明"}})";
-    makeChat(false, m_http.url("/room/chat"));
-    auto* view = chat()->findChild<CKtVoWebView*>();
-    ASSERT_NE(view, nullptr);
-    QStringList layouts;
-    bool loggedIn = false;
-    QObject::connect(view, &CKtVoWebView::sigReceivedWebViewMessage,
-                     [&](const QString&, const QString& action, const QString& data) {
-                         if (action != "heard") return;
-                         if (data.startsWith("loginInfo|")) loggedIn = true;
-                         if (data.startsWith("layout|")) layouts << data.mid(7);
-                     });
+    makeChat(false, http.url("/room/chat"));
+    ASSERT_TRUE(listenToPage());
+    const auto layouts = [this] { return reportsWith(reports, "heard|layout|"); };
     m_window->setStyleSheet("background:#808080;");
     m_window->show();
-    ASSERT_TRUE(WidgetTest::waitUntil([&] { return loggedIn; }, 60000));
+    ASSERT_TRUE(WidgetTest::waitUntil(
+        [&] { return !reportsWith(reports, "heard|loginInfo|").isEmpty(); }, 60000));
 
     chat()->onReceivedChatMessageEvent(
         "chat_message",
@@ -64,11 +40,11 @@ TEST_F(ChatPageXvfb, TwoMessagesFromTheServerShowAsBubbles) {
         R"({"type":"TEXT","content":"今天讲分数","sender":{"name":"王老师"},"time":1734400860000})");
     ASSERT_TRUE(WidgetTest::waitUntil(
         [&] {
-            return !layouts.isEmpty() &&
-                   QJsonDocument::fromJson(layouts.last().toUtf8()).array().size() == 2;
+            return !layouts().isEmpty() &&
+                   QJsonDocument::fromJson(layouts().last().toUtf8()).array().size() == 2;
         },
         20000));
-    const QJsonArray bubbles = QJsonDocument::fromJson(layouts.last().toUtf8()).array();
+    const QJsonArray bubbles = QJsonDocument::fromJson(layouts().last().toUtf8()).array();
 
     // The chat's pixels on the X server, once the bubbles are painted.
     const QPoint origin = chat()->mapTo(m_window.get(), QPoint(0, 0));

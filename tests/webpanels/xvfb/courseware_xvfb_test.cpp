@@ -3,7 +3,6 @@
 // slide on the board, filling the page area. Skipped without DISPLAY.
 #include "webpanelstest.h"
 
-#include "cktvowebview.h"
 #include "ktvotest.h"
 #include "widgettest.h"
 
@@ -18,35 +17,14 @@ const QColor kBoard("#2b3a55");
 const QColor kSlide("#ffffff");
 const QColor kTitle("#e8a33c");
 
-class CoursewarePageXvfb : public CoursewareFixture {
+class CoursewarePageXvfb : public XDisplayFixture<CoursewareFixture> {
 protected:
-    void SetUp() override {
-        CoursewareFixture::SetUp();
-        const QString missing = xDisplayMissing();
-        if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
-        useWebView();
-        std::string error;
-        ASSERT_TRUE(servePages(m_http, error)) << error;
-    }
-    void TearDown() override {
-        CoursewareFixture::TearDown();
-        EXPECT_TRUE(browserGone());
-    }
-
     QImage grab() const { return m_window->screen()->grabWindow(m_window->winId()).toImage(); }
-
-    KtVoTest::HttpService m_http;
 };
 
 TEST_F(CoursewarePageXvfb, TheLogoCoverThenTheSlide) {
     makeCourseware(false);
-    auto* view = courseware()->findChild<CKtVoWebView*>();
-    ASSERT_NE(view, nullptr);
-    bool painted = false;
-    QObject::connect(view, &CKtVoWebView::sigReceivedWebViewMessage,
-                     [&painted](const QString&, const QString& action, const QString& data) {
-                         if (action == "heard" && data.startsWith("painted|")) painted = true;
-                     });
+    ASSERT_TRUE(listenToPage());
     m_window->setStyleSheet("background:#808080;");
     m_window->show();
     const QPoint origin = courseware()->mapTo(m_window.get(), QPoint(0, 0));
@@ -71,7 +49,7 @@ TEST_F(CoursewarePageXvfb, TheLogoCoverThenTheSlide) {
         << "the logo is drawn";
 
     // The page: the board fills the area, the slide with its title on it.
-    courseware()->loadUrl(m_http.url("/room"));
+    courseware()->loadUrl(http.url("/room"));
     const QRect board(origin + QPoint(4, 4), QSize(20, 20));
     const QRect slide(origin + QPoint(page.width() / 2 - 10, page.height() * 6 / 10),
                       QSize(20, 20));
@@ -79,7 +57,7 @@ TEST_F(CoursewarePageXvfb, TheLogoCoverThenTheSlide) {
                       QSize(60, 6));
     const bool shown = WidgetTest::waitUntil(
         [&] {
-            if (!painted) return false;
+            if (reportsWith(reports, "heard|painted|").isEmpty()) return false;
             shot = grab();
             return !shot.isNull() && WidgetTest::pixelsNear(shot, board, kBoard, 6) == 400 &&
                    WidgetTest::pixelsNear(shot, slide, kSlide, 6) == 400 &&
