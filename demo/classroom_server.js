@@ -1,22 +1,31 @@
 'use strict';
-// The demo's scripted classroom server: one lesson, one role, no persistence.
-// It is not a classroom server; it plays a lesson script against one client.
+// The demo's classroom server: one lesson, one client at a time, no
+// persistence. It is not a classroom server; it keeps the demo lesson's
+// state (classroom/lesson.js), answers every request from it through the
+// answer builders (classroom/answers.js) and runs the server's own actions
+// (classroom/actions.js) when the demo's driver asks.
 //
-//   node classroom_server.js --script lesson-student.json --record FILE [--port N]
-//                            [--stdin-lifeline]
+//   node classroom_server.js --lesson FILE --role STUDENT|TEACHER --self ID
+//                            --record FILE [--port N]
 //
 // Environment: KTVO_DEMO_TOKEN, the access token the client must connect
 // with (per run; never on a command line, never written to the record).
 //
 // Listens on 127.0.0.1 only, WebSocket transport only. Prints
-// {"ev":"listening","port":N} on stdout when ready. Writes every Socket.IO
-// packet both ways, the connections and the script's progress as JSON lines
-// to the record file. Ends on SIGTERM/SIGINT, when its parent goes away
-// or, with --stdin-lifeline, when its stdin closes.
+// {"ev":"listening","port":N} on stdout when ready. Reads commands as JSON
+// lines on stdin ({"id": N, "do": action, ...params}) and answers each with
+// {"id": N, "ok": bool, "error": text} on stdout; ends when stdin closes,
+// on SIGTERM/SIGINT or when its parent goes away. Writes every Socket.IO
+// packet both ways, the connections, the actions and every request that met
+// no answer builder ({"ev": "unknown"}) as JSON lines to the record file.
 const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const readline = require('readline');
+const { Lesson } = require('./classroom/lesson');
+const { builders } = require('./classroom/answers');
+const { actions } = require('./classroom/actions');
 
 function loadSocketIo() {
   // The test peers' package, installed by scripts/setup.sh.
@@ -31,39 +40,29 @@ const { Server } = loadSocketIo();
 
 function parseArgs(argv) {
   const opts = { port: 0 };
-  for (let i = 0; i < argv.length; i++) {
-    const key = argv[i];
-    const value = argv[i + 1];
-    if (key === '--script') opts.script = value;
-    else if (key === '--record') opts.record = value;
-    else if (key === '--port') opts.port = Number(value);
-    else if (key === '--stdin-lifeline') {
-      opts.lifeline = true;
-      continue;
-    }
-    else {
-      process.stderr.write('classroom_server: unknown option ' + key + '\n');
+  const keys = { '--lesson': 'lesson', '--role': 'role', '--self': 'self', '--record': 'record',
+                 '--port': 'port' };
+  for (let i = 0; i < argv.length; i += 2) {
+    const key = keys[argv[i]];
+    if (!key || argv[i + 1] === undefined) {
+      process.stderr.write('classroom_server: unknown option ' + argv[i] + '\n');
       process.exit(2);
     }
-    i++;
+    opts[key] = key === 'port' ? Number(argv[i + 1]) : argv[i + 1];
   }
-  if (!opts.script || !opts.record) {
-    process.stderr.write('classroom_server: --script and --record are required\n');
+  if (!opts.lesson || !opts.record || !opts.role || !opts.self) {
+    process.stderr.write('classroom_server: --lesson, --role, --self and --record are required\n');
     process.exit(2);
   }
   return opts;
 }
 
 const opts = parseArgs(process.argv.slice(2));
-let script;
+let lesson;
 try {
-  script = JSON.parse(fs.readFileSync(opts.script, 'utf8'));
+  lesson = new Lesson(JSON.parse(fs.readFileSync(opts.lesson, 'utf8')), opts.role, opts.self);
 } catch (e) {
-  process.stderr.write('classroom_server: cannot read the script ' + opts.script + ': ' + e.message + '\n');
-  process.exit(2);
-}
-if (!Array.isArray(script.steps) || !script.role || script.lessonId === undefined) {
-  process.stderr.write('classroom_server: the script needs "role", "lessonId" and "steps"\n');
+  process.stderr.write('classroom_server: cannot read the lesson ' + opts.lesson + ': ' + e.message + '\n');
   process.exit(2);
 }
 
@@ -76,30 +75,6 @@ function record(entry) {
   fs.writeSync(recordFd, JSON.stringify(entry) + '\n');
 }
 
-// Per-run values the script refers to: "$name" stands for the value itself
-// (keeping its type), "{name}" inside a text for its text.
-const vars = {
-  lessonId: script.lessonId,
-  rtcToken: crypto.randomBytes(12).toString('hex'),
-};
-
-function fill(value) {
-  if (typeof value === 'string') {
-    if (value === '$now') return Date.now();
-    if (value.length > 1 && value[0] === '$' && Object.prototype.hasOwnProperty.call(vars, value.slice(1)))
-      return vars[value.slice(1)];
-    return value.replace(/\{([A-Za-z]+)\}/g, (all, name) =>
-      Object.prototype.hasOwnProperty.call(vars, name) ? String(vars[name]) : all);
-  }
-  if (Array.isArray(value)) return value.map(fill);
-  if (value && typeof value === 'object') {
-    const o = {};
-    for (const k of Object.keys(value)) o[k] = fill(value[k]);
-    return o;
-  }
-  return value;
-}
-
 function sameText(a, b) {
   const x = Buffer.from(String(a));
   const y = Buffer.from(String(b));
@@ -109,8 +84,8 @@ function sameText(a, b) {
 // The connection query the client sends; the first key that does not hold
 // names the refusal, null when the query is good.
 function queryFault(q) {
-  if (q.get('lessonUID') !== String(script.lessonId)) return 'lessonUID';
-  if (q.get('role') !== script.role) return 'role';
+  if (q.get('lessonUID') !== String(lesson.lessonId)) return 'lessonUID';
+  if (q.get('role') !== opts.role) return 'role';
   if (!expectedToken || !sameText(q.get('token') || '', expectedToken)) return 'token';
   if (!q.get('version')) return 'version';
   if (q.get('ua') !== 'QT_PC') return 'ua';
@@ -145,46 +120,8 @@ io.use((socket, next) => {
   next();
 });
 
-// ---- The script ----------------------------------------------------------------
-// Steps run in order: {"ack": name, "data"|"reply"} waits for that request
-// and answers it; {"answer": name, ...} answers it now or when it comes and
-// goes on, with "always": true every time it comes from then on;
-// {"wait": name} waits until that request has come; {"sleep": ms};
-// {"emit": name, "args": [...]}. A request no step is left to answer gets
-// {"success": true, "data": {}}.
-
-let current = null;      // the connected socket
-const pending = [];      // requests held for an "ack" step: {name, args, ack, socket}
-let stepIndex = 0;
-let stepTimer = null;
-let waitingFor = null;   // the request name the script waits for
-const answers = new Map(); // name -> replies of "answer" steps, for requests still to come
-const standing = new Map(); // name -> the "always" answer step, for every later request
-
-function heldNames() {
-  const names = new Set();
-  for (let i = stepIndex; i < script.steps.length; i++) {
-    const step = script.steps[i];
-    if (step.ack) names.add(step.ack);
-    if (step.answer) names.add(step.answer);
-  }
-  return names;
-}
-
-function replyOf(step) {
-  return step.reply !== undefined ? fill(step.reply) : { success: true, data: fill(step.data === undefined ? {} : step.data) };
-}
-
-function answer(req, reply) {
-  const args = Array.isArray(reply) ? reply : [reply];
-  record({ ev: 'packet', dir: 'out', kind: 'ack', name: req.name, args });
-  req.ack(...args);
-}
-
-function takePending(name) {
-  const i = pending.findIndex((r) => r.name === name);
-  return i < 0 ? null : pending.splice(i, 1)[0];
-}
+let current = null;  // the connected socket
+const rtcToken = crypto.randomBytes(12).toString('hex');
 
 function emitEvent(name, args) {
   if (!current) {
@@ -195,67 +132,42 @@ function emitEvent(name, args) {
   current.emit(name, ...args);
 }
 
-function runSteps() {
-  stepTimer = null;
-  while (stepIndex < script.steps.length) {
-    const step = script.steps[stepIndex];
-    if (step.sleep !== undefined) {
-      stepIndex++;
-      stepTimer = setTimeout(runSteps, Math.max(0, Number(step.sleep) || 0));
-      return;
-    }
-    if (step.answer) {
-      // Answers the request now or when it comes, without holding the script.
-      const req = takePending(step.answer);
-      if (step.always) {
-        // A state the client asks for again and again (after each
-        // init-connect): the same answer each time.
-        standing.set(step.answer, step);
-        if (req) answer(req, replyOf(step));
-      } else if (req) answer(req, replyOf(step));
-      else {
-        if (!answers.has(step.answer)) answers.set(step.answer, []);
-        answers.get(step.answer).push(step);
-      }
-      stepIndex++;
-      continue;
-    }
-    const wanted = step.wait || step.ack;
-    if (wanted) {
-      const seen = step.wait ? arrived.get(wanted) || 0 : 0;
-      if (step.wait && seen > 0) {
-        arrived.set(wanted, seen - 1);
-      } else if (step.ack) {
-        const req = takePending(step.ack);
-        if (!req) {
-          waitingFor = wanted;
-          return;
-        }
-        answer(req, replyOf(step));
-        if (arrived.get(wanted) > 0) arrived.set(wanted, arrived.get(wanted) - 1);
-      } else {
-        waitingFor = wanted;
-        return;
-      }
-      waitingFor = null;
-      record({ ev: 'step', index: stepIndex, done: wanted });
-      stepIndex++;
-      continue;
-    }
-    if (step.emit) {
-      emitEvent(step.emit, fill(step.args || []));
-      record({ ev: 'step', index: stepIndex, done: step.emit });
-      stepIndex++;
-      continue;
-    }
-    record({ ev: 'error', message: 'step ' + stepIndex + ' has no action' });
-    stepIndex++;
-  }
-  record({ ev: 'script_done' });
+// What builders and actions may use; their events go out after the
+// acknowledgement, in order.
+function context(queue) {
+  return {
+    now: () => Date.now(),
+    rtcToken,
+    emit: (name, ...args) => queue.push([name, args]),
+  };
 }
 
-// Requests that arrived and that a "wait" step has not taken yet, by name.
-const arrived = new Map();
+function flush(queue) {
+  for (const [name, args] of queue) emitEvent(name, args);
+}
+
+function answerRequest(name, args, ack) {
+  const builder = Object.prototype.hasOwnProperty.call(builders, name) ? builders[name] : null;
+  const queue = [];
+  let reply;
+  if (!builder) {
+    record({ ev: 'unknown', name, ack: !!ack });
+    reply = { success: false, desc: 'the demo server has no answer for ' + name };
+  } else {
+    try {
+      reply = builder(lesson, args[0], context(queue));
+    } catch (e) {
+      record({ ev: 'error', name, message: e.message });
+      reply = { success: false, desc: 'the demo server failed on ' + name + ': ' + e.message };
+    }
+  }
+  if (ack) {
+    record({ ev: 'packet', dir: 'out', kind: 'ack', name, args: [reply] });
+    ack(reply);
+  }
+  flush(queue);
+  record({ ev: 'state', stage: lesson.stage });
+}
 
 io.on('connection', (socket) => {
   const q = new URL(socket.request.url, 'http://127.0.0.1').searchParams;
@@ -264,30 +176,38 @@ io.on('connection', (socket) => {
   socket.onAny((name, ...args) => {
     const ack = typeof args[args.length - 1] === 'function' ? args.pop() : null;
     record({ ev: 'packet', dir: 'in', kind: 'event', name, args, ack: !!ack });
-    arrived.set(name, (arrived.get(name) || 0) + 1);
-    if (ack) {
-      const req = { name, args, ack, socket };
-      const queued = answers.get(name);
-      if (queued && queued.length) answer(req, replyOf(queued.shift()));
-      else if (heldNames().has(name)) pending.push(req);
-      else if (standing.has(name)) answer(req, replyOf(standing.get(name)));
-      else answer(req, { success: true, data: {} });
-    }
-    if (waitingFor === name && !stepTimer) runSteps();
+    answerRequest(name, args, ack);
   });
   socket.on('disconnect', (reason) => {
     record({ ev: 'disconnect', id: socket.id, reason });
-    for (let i = pending.length - 1; i >= 0; i--) {
-      if (pending[i].socket === socket) pending.splice(i, 1);
-    }
     if (current === socket) current = null;
   });
 });
 
-// "wait" steps count requests from the start of the run, so one that came
-// before its step is not missed; "ack" steps take held requests.
+function runCommand(line) {
+  let cmd;
+  try {
+    cmd = JSON.parse(line);
+  } catch (e) {
+    process.stdout.write(JSON.stringify({ ok: false, error: 'bad command: ' + e.message }) + '\n');
+    return;
+  }
+  const action = Object.prototype.hasOwnProperty.call(actions, cmd.do) ? actions[cmd.do] : null;
+  let error = action ? undefined : 'no such action: ' + cmd.do;
+  const queue = [];
+  if (action) {
+    try {
+      error = action(lesson, cmd, context(queue));
+    } catch (e) {
+      error = e.message;
+    }
+  }
+  record({ ev: 'action', name: cmd.do, ok: !error, error, stage: lesson.stage });
+  if (!error) flush(queue);
+  process.stdout.write(JSON.stringify({ id: cmd.id, ok: !error, error }) + '\n');
+}
+
 function stop(code) {
-  if (stepTimer) clearTimeout(stepTimer);
   record({ ev: 'stop' });
   io.close();
   server.close();
@@ -298,13 +218,11 @@ process.on('SIGTERM', () => stop(0));
 process.on('SIGINT', () => stop(0));
 process.stdout.on('error', () => {});
 
-// Nobody to serve once the starter is gone: its end of stdin closes, or
-// the server is handed to another parent.
-if (opts.lifeline) {
-  process.stdin.on('end', () => stop(0));
-  process.stdin.on('error', () => stop(0));
-  process.stdin.resume();
-}
+// Nobody to serve once the starter is gone: its end of stdin closes, or the
+// server is handed to another parent.
+const commands = readline.createInterface({ input: process.stdin });
+commands.on('line', (line) => { if (line.trim()) runCommand(line); });
+commands.on('close', () => stop(0));
 const parent = process.ppid;
 if (parent > 1) {
   setInterval(() => {
@@ -314,7 +232,6 @@ if (parent > 1) {
 
 server.listen(opts.port, '127.0.0.1', () => {
   const port = server.address().port;
-  record({ ev: 'listening', port, role: script.role, lessonId: script.lessonId });
+  record({ ev: 'listening', port, role: opts.role, lessonId: lesson.lessonId });
   process.stdout.write(JSON.stringify({ ev: 'listening', port }) + '\n');
-  runSteps();
 });

@@ -1,0 +1,73 @@
+'use strict';
+// What the server does by itself, on a scene's "server" step (the driver
+// sends {"do": name, ...params} on the server's stdin): each action changes
+// the lesson and sends the events a real room would. An action gets
+// (lesson, params, ctx) and returns nothing, or a text naming why it could
+// not run (the step then fails).
+//
+// To add one: `name(lesson, params, ctx) { ... }` below, then use it in a
+// scene as {"server": "name", ...params}.
+
+const { praiseEvent } = require('./answers');
+
+const actions = {
+  // The lesson's start by the server (the teacher's own start is the
+  // "start_lesson" request): the students' clients ask again.
+  start_lesson(lesson, params, ctx) {
+    if (!lesson.start(ctx.now())) return lesson.ended ? 'the lesson has ended' : undefined;
+    ctx.emit('start_lesson');
+  },
+
+  end_lesson(lesson, params, ctx) {
+    lesson.end();
+    ctx.emit('lesson_completed');
+  },
+
+  // A quiz of one single-choice question ({"seconds": N} before it ends is
+  // the scene's to wait; "end_question" ends it).
+  start_question(lesson, params, ctx) {
+    lesson.seq += 1;
+    lesson.question = lesson.seq;
+    ctx.emit('start_question', {
+      seq: lesson.question, category: 'SINGLE',
+      questionInfos: [{ index: 0, type: 'SINGLE', options: ['A', 'B', 'C', 'D'],
+                        normOptions: [params.answer || 'B'] }],
+    });
+  },
+
+  end_question(lesson, params, ctx) {
+    if (!lesson.question) return 'no question runs';
+    ctx.emit('end_question', lesson.question);
+    lesson.question = 0;
+  },
+
+  // The teacher praises students ({"users": [ids]}, the own user when none).
+  praise(lesson, params, ctx) {
+    const who = params.users && params.users.length ? params.users : [lesson.selfId];
+    const praised = lesson.praise(who.map(String));
+    if (!praised.length) return 'no such student';
+    ctx.emit('praise', praiseEvent(lesson, praised, { praiseType: params.praiseType }, ctx));
+    ctx.emit('update_praise_count', praised.map((s) => ({ userId: s.userId, count: s.thumbUp })));
+  },
+
+  // A red packet on offer ({"coins": N} for each grab).
+  red_packet(lesson, params, ctx) {
+    lesson.seq += 1;
+    lesson.redPacket = { id: lesson.seq, type: params.type || 'RANDOM', coins: params.coins || 5 };
+    lesson.grabbed.clear();
+    const teacher = lesson.teacher;
+    ctx.emit('give_red_packet', {
+      supplyRole: teacher.role, supplyRoleName: teacher.roleName, supplyName: teacher.name,
+      redPacketType: lesson.redPacket.type,
+    }, {}, lesson.redPacket.id);
+  },
+
+  // The server takes students off the stage ({"users": [ids]}).
+  step_down(lesson, params, ctx) {
+    const off = lesson.stepDown((params.users || []).map(String));
+    if (!off.length) return 'nobody of them is on stage';
+    ctx.emit('off_table', { offUsers: off, groupSeq: -1 });
+  },
+};
+
+module.exports = { actions };

@@ -1,0 +1,266 @@
+'use strict';
+// The answer builders: one for each request the client sends, named as the
+// request's event. A builder gets (lesson, body, ctx) and returns the
+// acknowledgement's argument (the usual {"success", "data"} object, see ok()
+// and fail()); it may change the lesson and send events with ctx.emit(name,
+// ...args), which go out after the acknowledgement. A request that needs no
+// answer (a relay) returns ok(). A request with no builder here is recorded
+// as unknown and refused (classroom_server.js); tests/e2e fails on it.
+//
+// To answer a new request: add `name(lesson, body, ctx) { ... }` below,
+// building the reply from the lesson's state (lesson.js) in the shape the
+// client's acknowledgement handler reads.
+
+function ok(data) {
+  return data === undefined ? { success: true } : { success: true, data };
+}
+
+function fail(desc) {
+  return { success: false, desc };
+}
+
+function ids(value) {
+  return Array.isArray(value) ? value.map(String) : [];
+}
+
+// Whom a stage request names: its user, or every student on stage of its group.
+function named(lesson, body) {
+  if (body && body.userId) return [String(body.userId)];
+  if (body && body.groupSeq !== undefined && body.groupSeq !== null)
+    return lesson.onStage().filter((s) => s.groupSeq === body.groupSeq).map((s) => s.userId);
+  return [];
+}
+
+function studentGroups(lesson) {
+  return lesson.groups.map((g) => ({
+    seq: g.seq, name: g.name, aliasName: '', onMic: true, onVideo: true, onChat: true,
+    students: g.students.map((s) => lesson.userRecord(s)),
+  }));
+}
+
+const builders = {
+  group_allocate_status(lesson, body, ctx) {
+    return ok({
+      showGroupPanel: false, openManualChooseGroup: false,
+      groupStudentCapacity: lesson.data.groupStudentCapacity || 6,
+      standardStartTime: ctx.now(), time: ctx.now(),
+    });
+  },
+
+  // The room, the lesson's state, the buttons of the own role and who is on
+  // stage; an ended lesson answers with its closed state only.
+  init_connect(lesson, body, ctx) {
+    const room = {
+      roomId: lesson.data.rtcRoom.roomId, uid: Number(lesson.selfId),
+      appId: lesson.data.rtcRoom.appId, token: ctx.rtcToken,
+    };
+    if (lesson.ended) return ok({ rtcRoom: room, progress: 'CLOSE_LESSON', realmStage: 'LESSON_STARTED' });
+    const teacher = lesson.role === 'TEACHER';
+    return ok({
+      rtcRoom: room,
+      progress: 'IN_LESSON',
+      realmStage: lesson.started ? 'LESSON_STARTED' : 'LESSON_NOT_START',
+      holderName: lesson.teacher.name,
+      enterTime: ctx.now(),
+      showStartBtn: teacher && !lesson.started,
+      showFinishBtn: teacher && lesson.started,
+      showSwitchTutorBtn: false,
+      flexibleRoom: false,
+      onWallStudents: lesson.onStage().map((s) => lesson.userRecord(s)),
+    });
+  },
+
+  lecturer_status(lesson, body, ctx) {
+    if (lesson.ended) return { success: false, msg: 'lesson_destroyed' };
+    return ok({
+      time: ctx.now(), teacherOnline: lesson.teacher.online,
+      tutorOnline: lesson.tutors.some((t) => t.online),
+      lecturerStartTime: lesson.startedAt, groupStudentCapacity: lesson.data.groupStudentCapacity || 6,
+      tutors: lesson.tutors.map((t) => lesson.userRecord(t)),
+    });
+  },
+
+  // What runs now: the sign-in, while it is open for a student who has not
+  // signed in.
+  current_activity(lesson) {
+    const data = {};
+    if (lesson.signInOpen && lesson.role === 'STUDENT' && !lesson.signedOn.has(lesson.selfId))
+      data.currSignOn = { signOnCount: lesson.signedOn.size };
+    return ok(data);
+  },
+
+  current_user_connect(lesson) {
+    return ok({
+      teacher: lesson.userRecord(lesson.teacher),
+      tutors: lesson.tutors.map((t) => lesson.userRecord(t)),
+      totalPage: 1, currPageNum: 1,
+      studentGroups: studentGroups(lesson),
+      stuCount: lesson.students().length,
+    });
+  },
+
+  off_chat_list(lesson) {
+    return ok(lesson.students().map((s) => ({ userId: s.userId, onChat: s.onChat })));
+  },
+
+  current_whiteboard_data() {
+    return ok({});
+  },
+
+  get_reputations(lesson) {
+    return ok(lesson.students().map((s) => ({ userId: s.userId, reputations: [] })));
+  },
+
+  virtual_commodity_list() {
+    return ok({ userVirtualCommodities: [] });
+  },
+
+  // Relays to the other clients of the room: there are none.
+  emit_to_role() {
+    return ok();
+  },
+  emit_to_room_without_self() {
+    return ok();
+  },
+
+  push_addr(lesson) {
+    return ok({ liveSupplier: 'demo', livepushUrl: 'rtmp://127.0.0.1/demo/' + lesson.lessonId,
+                resolveIPS: ['127.0.0.1'] });
+  },
+
+  start_lesson(lesson, body, ctx) {
+    if (lesson.role !== 'TEACHER') return fail('只有老师可以开始上课');
+    if (lesson.ended) return fail('课程已结束');
+    lesson.start(ctx.now());
+    return ok({});
+  },
+
+  end_lesson(lesson) {
+    lesson.end();
+    return ok({});
+  },
+  close_room(lesson) {
+    lesson.end();
+    return ok({});
+  },
+
+  normal_disconnect() {
+    return ok();
+  },
+
+  sign_on(lesson) {
+    if (!lesson.signInOpen) return fail('签到未开始');
+    const first = !lesson.signedOn.has(lesson.selfId);
+    lesson.signedOn.add(lesson.selfId);
+    const coins = first ? lesson.data.signInCoins || 0 : 0;
+    const self = lesson.student(lesson.selfId);
+    if (self) self.coinCount += coins;
+    return ok({ awardCoin: coins, late: false, onTimeCoin: lesson.data.signInCoins || 0 });
+  },
+
+  grab_red_packet(lesson) {
+    const packet = lesson.redPacket;
+    if (!packet) return fail('红包已结束');
+    if (lesson.grabbed.has(lesson.selfId)) return ok(0);
+    lesson.grabbed.add(lesson.selfId);
+    const self = lesson.student(lesson.selfId);
+    if (self) self.coinCount += packet.coins;
+    return ok(packet.coins);
+  },
+
+  // Stage: the answer names who went where, the same event follows for the room.
+  on_table(lesson, body, ctx) {
+    const who = named(lesson, body);
+    const row = lesson.onStage().filter((s) => s.position.position === 'table').length;
+    for (const id of who) lesson.place(id, { position: 'table', x: row, y: 0 });
+    ctx.emit('on_table', { groupSeq: body && body.groupSeq !== undefined ? body.groupSeq : -1 });
+    return ok({ groupSeq: body && body.groupSeq !== undefined ? body.groupSeq : -1 });
+  },
+
+  off_table(lesson, body, ctx) {
+    const off = lesson.stepDown(named(lesson, body));
+    const groupSeq = body && body.groupSeq !== undefined ? body.groupSeq : -1;
+    if (off.length) ctx.emit('off_table', { offUsers: off, groupSeq });
+    return ok({ offUsers: off, groupSeq });
+  },
+
+  on_wall(lesson, body, ctx) {
+    if (!body || !lesson.place(body.userId, body.position)) return fail('没有这个学生');
+    const placed = { onWallUser: String(body.userId), offUser: '', position: body.position };
+    ctx.emit('on_wall', placed);
+    return ok(placed);
+  },
+
+  off_wall(lesson, body, ctx) {
+    const off = lesson.stepDown(named(lesson, body));
+    if (off.length) ctx.emit('off_wall', { offUsers: off });
+    return ok({ offUsers: off });
+  },
+
+  move_position(lesson, body, ctx) {
+    if (!body || !lesson.place(body.userId, body.position)) return fail('没有这个学生');
+    const moved = { userId: String(body.userId), position: body.position };
+    ctx.emit('move_position', moved);
+    return ok(moved);
+  },
+
+  'wall_users#1.15.0'(lesson, body) {
+    const group = body && Number.isInteger(body.groupSeq) ? body.groupSeq : null;
+    const users = lesson.onStage().filter((s) => group === null || s.groupSeq === group);
+    const data = { wallUsers: users.map((s) => lesson.userRecord(s)) };
+    if (group !== null) data.groupSeq = group;
+    return ok(data);
+  },
+
+  // Praise: the praise shows on every client (the sender's too) and the
+  // tiles' counts follow.
+  praise(lesson, body, ctx) {
+    let who = ids(body && body.praiseUserIds);
+    if (!who.length && body && body.groupSeq !== undefined)
+      who = lesson.students().filter((s) => s.groupSeq === body.groupSeq).map((s) => s.userId);
+    const praised = lesson.praise(who);
+    if (!praised.length) return fail('没有可表扬的学生');
+    ctx.emit('praise', praiseEvent(lesson, praised, body, ctx));
+    ctx.emit('update_praise_count', praised.map((s) => ({ userId: s.userId, count: s.thumbUp })));
+    return ok({});
+  },
+
+  off_user_mic(lesson, body, ctx) {
+    return studentMic(lesson, body, ctx, false);
+  },
+  on_user_mic(lesson, body, ctx) {
+    return studentMic(lesson, body, ctx, true);
+  },
+
+  // The class holder's own devices: the events that follow say it all.
+  off_teacher_mic() { return ok(); },
+  on_teacher_mic() { return ok(); },
+  off_teacher_video() { return ok(); },
+  on_teacher_video() { return ok(); },
+};
+
+function studentMic(lesson, body, ctx, on) {
+  const changed = lesson.setMic(ids(body && body.userIds), on);
+  const key = on ? 'onUsers' : 'offUsers';
+  const data = { groupSeq: -1 };
+  data[key] = changed;
+  ctx.emit(on ? 'on_user_mic' : 'off_user_mic', data);
+  return ok(data);
+}
+
+function praiseEvent(lesson, praised, body, ctx) {
+  lesson.seq += 1;
+  const teacher = lesson.teacher;
+  return {
+    type: 'PRAISE', praiseType: (body && body.praiseType) || 'THUMB_UP',
+    supplyRole: teacher.role, supplyRoleName: teacher.roleName,
+    ts: ctx.now(), seq: lesson.seq,
+    posX: (body && body.posX) || 0, posY: (body && body.posY) || 0,
+    groupPraise: false, moveType: (body && body.moveType) || '1',
+    praiseInfos: praised.map((s) => ({
+      userId: s.userId, name: s.name, avatar: '', clazz: '', groupSeq: s.groupSeq, groupPraise: false,
+    })),
+  };
+}
+
+module.exports = { builders, ok, fail, praiseEvent };

@@ -1,0 +1,287 @@
+"""Scenes of the local demo: short lesson scripts in demo/scenes/NAME.json,
+played by the driver (clientdemo.py) headless in auto mode or with a person.
+
+A scene is a JSON object:
+
+    {"title": "one line for --list-scenes",
+     "role": "student" | "teacher",
+     "lesson": {...},           changes to demo/lesson.json for this scene
+     "say": ["..."],            what the terminal tells a person at the start
+     "steps": [STEP, ...]}
+
+Each step is an object whose first key names its kind:
+
+    {"do": NAME}               what a person does (DOES below): auto mode
+                               clicks it, with a person the driver waits
+    {"server": NAME, ...}      the classroom server's own action
+                               (demo/classroom/actions.js), with its params
+    {"wait": NAME}             until a state shows (WAITS below)
+    {"shot": NAME}             a screenshot, build/demo/SCENE/NAME.png
+    {"pause": S, "auto": A}    S seconds with a person, A (default 0.5) in
+                               auto mode: time to look around
+    {"say": TEXT}              one line for a person (auto mode: none)
+
+To add what a feature shows: write demo/scenes/FEATURE.json from these
+steps; a click the tables below lack goes into DOES (how auto mode does it,
+how it is known done, what a person is told), a server event into
+demo/classroom/actions.js and any request the client then sends gets an
+answer builder in demo/classroom/answers.js. tests/e2e plays every scene
+headless and checks that each step was reached and each shot written.
+"""
+
+import json
+import os
+import re
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCENES = os.path.join(HERE, "scenes")
+STEP_KINDS = ("do", "server", "wait", "shot", "pause", "say")
+
+
+class SceneError(ValueError):
+    pass
+
+
+def scene_names():
+    return sorted(n[:-5] for n in os.listdir(SCENES) if n.endswith(".json"))
+
+
+def load_scene(name):
+    """The scene of that name, checked; a SceneError names what is wrong."""
+    if not re.fullmatch(r"[a-z0-9][a-z0-9-]*", name or ""):
+        raise SceneError("no scene named %r" % name)
+    path = os.path.join(SCENES, name + ".json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            scene = json.load(f)
+    except OSError:
+        raise SceneError("no scene named %r (see --list-scenes)" % name)
+    except ValueError as e:
+        raise SceneError("%s: %s" % (path, e))
+    if scene.get("role") not in ("student", "teacher"):
+        raise SceneError("%s: \"role\" is student or teacher" % path)
+    steps = scene.get("steps")
+    if not isinstance(steps, list) or not steps:
+        raise SceneError("%s: no steps" % path)
+    for i, step in enumerate(steps):
+        kind = next((k for k in STEP_KINDS if isinstance(step, dict) and k in step), None)
+        if kind is None:
+            raise SceneError("%s: step %d has no kind of %s" % (path, i + 1, "/".join(STEP_KINDS)))
+        if kind == "do" and step["do"] not in DOES:
+            raise SceneError("%s: step %d: nothing to do named %r" % (path, i + 1, step["do"]))
+        if kind == "wait" and step["wait"] not in WAITS:
+            raise SceneError("%s: step %d: nothing to wait for named %r" % (path, i + 1, step["wait"]))
+    scene["name"] = name
+    return scene
+
+
+def step_label(step):
+    for kind in STEP_KINDS:
+        if kind in step:
+            return "%s:%s" % (kind, step[kind]) if kind in ("do", "server", "wait", "shot") else kind
+    return "?"
+
+
+# ---- Places of the client's buttons, from the window's size ----------------
+
+# The sign-in brief's 520 x 398 view in the middle, its "签到" (110 x 44)
+# centred 298 px below the view's top.
+def sign_in_button(width, height):
+    return width // 2, (height - 398) // 2 + 298
+
+
+# The red packet (260 x 300) in the middle of its brief, below the title bar.
+def red_packet(width, height):
+    return width // 2, height // 2 + 20
+
+
+# The "该课程已结束" cover's 266 x 334 panel in the middle, its "退出课堂"
+# (110 x 44) centred 307 px below the panel's top.
+def leave_button(width, height):
+    return width // 2, (height - 334) // 2 + 307
+
+
+# The teacher's stage bar: the client logs where it shows it ("stage bar
+# shown at x,y wxh", screen pixels). Its buttons, 22 x 22, sit centred in it
+# at q, 2q + 20 and 3q + 40 from its top, q = (height - 66) / 4.
+STAGE_BAR_LINE = re.compile(r"stage bar shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
+STAGE_BUTTONS = {"mute_all": lambda q: q, "step_down_all": lambda q: 2 * q + 20,
+                 "praise_all": lambda q: 3 * q + 40}
+
+
+def click_stage_button(run, button):
+    bar = run.last_log_match(STAGE_BAR_LINE)
+    if not bar:
+        return False
+    x, y, width, height = (int(v) for v in bar.groups())
+    q = (height - 66) // 4
+    run.screen.click(x + width // 2, y + STAGE_BUTTONS[button](q) + 11)
+    return True
+
+
+# The title bar: the back arrow (20 x 20) 15 px from the left, centred in
+# the bar's height; the start-lesson button is the red one in its middle.
+def click_back(run):
+    found = run.screen.main_window()
+    if not found:
+        return False
+    run.screen.click(found[1] + 25, found[2] + run.title_bar_height() // 2)
+    return True
+
+
+def click_start_lesson(run):
+    found = run.screen.main_window()
+    if not found:
+        return False
+    width = found[3]
+    x = run.screen.red_in_row(run.title_bar_height() // 2, width // 4, 3 * width // 4)
+    if x is None:
+        return False
+    run.screen.click(x + 40, found[2] + run.title_bar_height() // 2)
+    return True
+
+
+# The demo home page's "退出" button: 80 x 34, 12 px from the top and 24 px
+# from the right edge of the page; the client asks to confirm.
+def click_quit_home(run):
+    if run.screen.confirm_box():
+        return True
+    found = run.screen.main_window()
+    if not found:
+        return False
+    _, x, y, width, _ = found
+    run.screen.click(x + width - 24 - 40, y + 12 + 17)
+    return False  # done once the box is confirmed, on a later round
+
+
+class Do:
+    """A person's action: `act(run)` tries it in auto mode (True once it
+    acted), `count(run)` counts what shows it was done (done when it grows),
+    `hint` tells a person what to click."""
+
+    def __init__(self, hint, act, count, repeat=4.0):
+        self.hint = hint
+        self.act = act
+        self.count = count
+        self.repeat = repeat  # seconds before auto mode acts again
+
+
+def _stage_do(button, request, hint):
+    return Do(hint, lambda run: click_stage_button(run, button),
+              lambda run: run.classroom.count("packet", "in", "event", request), repeat=15.0)
+
+
+DOES = {
+    "enter": Do("在首页点击「进入课堂」", lambda run: run.enter_from_home(),
+                lambda run: run.classroom.count("connect")),
+    "sign_in": Do("点击签到卡片上的「签到」",
+                  lambda run: run.screen.click_red(sign_in_button),
+                  lambda run: run.classroom.count("packet", "in", "event", "sign_on")),
+    "grab_red_packet": Do("点击红包抢金币",
+                          lambda run: run.screen.click_red(red_packet),
+                          lambda run: run.classroom.count("packet", "in", "event", "grab_red_packet")),
+    "start_lesson": Do("点击标题栏中的「开始上课」", click_start_lesson,
+                       lambda run: run.classroom.count("packet", "in", "event", "start_lesson")),
+    "mute_all": _stage_do("mute_all", "off_user_mic", "点击左侧上台栏的「全体静音」"),
+    "praise_all": _stage_do("praise_all", "praise", "点击左侧上台栏的「全体表扬」"),
+    "step_down_all": _stage_do("step_down_all", "off_table", "点击左侧上台栏的「全部下台」"),
+    "leave_by_cover": Do("点击结束页上的「退出课堂」",
+                         lambda run: run.screen.click_red(leave_button),
+                         lambda run: run.home_shows()),
+    "leave": Do("点击标题栏左边的返回箭头", click_back, lambda run: run.home_shows()),
+    "confirm": Do("点击提示框上的按钮", lambda run: run.screen.confirm_box(),
+                  lambda run: run.home_shows()),
+    "quit": Do("在首页点击「退出」并确认", click_quit_home,
+               lambda run: 1 if run.client_gone() else 0, repeat=2.0),
+}
+
+
+def _entered(run):
+    """The last connection of the client got its init-connect answer."""
+    entries = run.classroom.record()
+    last = max((i for i, r in enumerate(entries) if r.get("ev") == "connect"), default=-1)
+    return last >= 0 and any(r.get("ev") == "packet" and r.get("dir") == "out" and
+                             r.get("name") == "init_connect" for r in entries[last:])
+
+
+def _started(run):
+    """The lesson has started and the client has asked for its state since."""
+    entries = run.classroom.record()
+    began = next((i for i, r in enumerate(entries)
+                  if r.get("ev") in ("state", "action") and r.get("stage") == "started"), -1)
+    return began >= 0 and any(
+        r.get("ev") == "packet" and r.get("dir") == "out" and r.get("name") == "init_connect" and
+        r["args"][0].get("data", {}).get("realmStage") == "LESSON_STARTED" for r in entries[began:])
+
+
+WAITS = {
+    "home": lambda run: run.home_shows() > run.shows_at_enter,
+    "entered": _entered,
+    "started": _started,
+    "completed": lambda run: run.classroom.seen("packet", "out", "event", "lesson_completed"),
+    "uncovered": lambda run: not run.screen.covered(),
+    "stage_bar": lambda run: run.last_log_match(STAGE_BAR_LINE) is not None,
+    "refused": lambda run: run.screen.message_box() is not None and any(
+        r.get("ev") == "packet" and r.get("dir") == "out" and r.get("name") == "init_connect" and
+        r["args"][0].get("data", {}).get("progress") == "CLOSE_LESSON"
+        for r in run.classroom.record()),
+    "red_packet": lambda run: run.classroom.seen("packet", "out", "event", "give_red_packet"),
+}
+
+
+def play(run, scene, log, auto, timeout):
+    """Plays the scene's steps in order; the labels of the steps reached go
+    to run.reached. Returns True when every step was reached."""
+    for i, step in enumerate(scene["steps"]):
+        label = step_label(step)
+        if run.client_gone() and not ("do" in step and step["do"] == "quit"):
+            log("not reached: %s (the client ended)" % label)
+            return False
+        if not play_step(run, step, log, auto, timeout):
+            log("not reached: " + label)
+            return False
+        run.reached.append(label)
+        if "shot" not in step and "pause" not in step and "say" not in step:
+            log("reached: " + label)
+    return True
+
+
+def play_step(run, step, log, auto, timeout):
+    if "say" in step:
+        if not auto:
+            log(step["say"])
+        return True
+    if "pause" in step:
+        seconds = step.get("auto", 0.5) if auto else step["pause"]
+        run.wait_until(run.client_gone, seconds)
+        return True
+    if "shot" in step:
+        return run.shoot(step["shot"])
+    if "server" in step:
+        params = {k: v for k, v in step.items() if k != "server"}
+        error = run.server_action(step["server"], params)
+        if error:
+            log("the server's %s failed: %s" % (step["server"], error))
+        return not error
+    if "wait" in step:
+        check = WAITS[step["wait"]]
+        return run.wait_until(lambda: check(run), timeout if auto else None)
+    do = DOES[step["do"]]
+    if step["do"] == "enter":
+        run.shows_at_enter = run.home_shows()
+    before = do.count(run)
+    done = lambda: do.count(run) > before
+    if not auto:
+        log("now: " + do.hint)
+        return run.wait_until(lambda: done() or run.client_gone(), None) and done()
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if do.act(run) and run.wait_until(lambda: done() or run.client_gone(), do.repeat):
+            return done()
+        if done():
+            return True
+        if run.client_gone():
+            return done()
+        time.sleep(0.3)
+    return done()

@@ -1,0 +1,176 @@
+"""The X side of the demo's driver: its own Xvfb with a compositor, the
+client's windows, screenshots, pixels and clicks (xdotool, ImageMagick).
+Places of buttons are the client's own layout, measured from a window's
+geometry or from what the client logs."""
+
+import os
+import shutil
+import select
+import subprocess
+import time
+
+SCREEN = (1920, 1080)
+
+
+def start_xvfb(folder):
+    """An X server of our own with a compositor, so that translucent covers
+    dim the classroom beneath as on a desktop; returns (processes, display)."""
+    read_end, write_end = os.pipe()
+    log = open(os.path.join(folder, "xvfb.log"), "w")
+    proc = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+         "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+    os.close(write_end)
+    # The number ends with a newline; it may come in pieces.
+    text = b""
+    end = time.monotonic() + 30
+    while not text.endswith(b"\n") and time.monotonic() < end:
+        ready, _, _ = select.select([read_end], [], [], max(0.0, end - time.monotonic()))
+        if not ready:
+            break
+        piece = os.read(read_end, 32)
+        if not piece:
+            break
+        text += piece
+    os.close(read_end)
+    number = text.decode().strip() if text.endswith(b"\n") else ""
+    if not number:
+        proc.kill()
+        raise RuntimeError("Xvfb did not report a display")
+    display = ":" + number
+    procs = [proc]
+    if shutil.which("xcompmgr"):
+        procs.append(subprocess.Popen(["xcompmgr", "-d", display], stdout=log,
+                                      stderr=subprocess.STDOUT, start_new_session=True))
+    return procs, display
+
+
+class Screen:
+    """One display: the client's windows on it, what shows and clicks."""
+
+    def __init__(self, display):
+        self.display = display
+        self.env = dict(os.environ, DISPLAY=display)
+
+    def run(self, args):
+        return subprocess.run(args, env=self.env, capture_output=True, text=True).stdout
+
+    def screenshot(self, path):
+        if shutil.which("import"):
+            ok = subprocess.run(["import", "-window", "root", path], env=self.env,
+                                capture_output=True).returncode == 0
+        else:
+            ok = subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab",
+                                 "-video_size", "%dx%d" % SCREEN, "-i", self.display,
+                                 "-frames:v", "1", path], capture_output=True).returncode == 0
+        return ok and os.path.exists(path)
+
+    def pixel(self, x, y):
+        """The colour (r, g, b) on the screen at a point, None when unread."""
+        out = self.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y), "-depth",
+                        "8", "txt:-"])
+        for line in out.splitlines():
+            if line.startswith("0,0:") and "(" in line:
+                values = line.split("(", 1)[1].split(")", 1)[0].split(",")
+                try:
+                    return tuple(int(float(v)) for v in values[:3])
+                except ValueError:
+                    return None
+        return None
+
+    def click(self, x, y):
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=self.env)
+
+    def hover(self, x, y):
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.env)
+
+    def windows(self):
+        """The client's visible windows as (id, x, y, width, height)."""
+        found = []
+        for window in self.run(["xdotool", "search", "--onlyvisible", "--class",
+                                "^KtVoClient$"]).split():
+            values = dict(line.split("=", 1) for line in
+                          self.run(["xdotool", "getwindowgeometry", "--shell", window]).split()
+                          if "=" in line)
+            found.append((window,) + tuple(int(values.get(k, 0))
+                                           for k in ("X", "Y", "WIDTH", "HEIGHT")))
+        return found
+
+    def main_window(self):
+        """The classroom or home window (the client's widest), or None."""
+        best = None
+        for w in self.windows():
+            if w[3] >= 1000 and (best is None or w[3] > best[3]):
+                best = w
+        return best
+
+    def red_at(self, x, y):
+        """Whether one of the classroom's red buttons (#EF4C4F) shows there."""
+        colour = self.pixel(x, y)
+        return bool(colour) and colour[0] > 200 and colour[1] < 120 and colour[2] < 120
+
+    def click_red(self, place):
+        """Clicks a red button of the main window once it shows: place gives
+        its centre from the window's size. False while none is there."""
+        found = self.main_window()
+        if not found:
+            return False
+        _, x, y, width, height = found
+        cx, cy = place(width, height)
+        if not self.red_at(x + cx, y + cy):
+            return False
+        self.click(x + cx, y + cy)
+        return True
+
+    def red_in_row(self, y_offset, x_from, x_to):
+        """The first red pixel's x (screen) along a row of the main window,
+        or None: the title bar's red buttons move with the course name."""
+        found = self.main_window()
+        if not found:
+            return None
+        _, x, y, width, _ = found
+        out = self.run(["import", "-window", "root", "-crop",
+                        "%dx1+%d+%d" % (x_to - x_from, x + x_from, y + y_offset),
+                        "-depth", "8", "txt:-"])
+        for line in out.splitlines():
+            if ":" not in line or "(" not in line:
+                continue
+            try:
+                col = int(line.split(",", 1)[0])
+                r, g, b = (int(float(v)) for v in
+                           line.split("(", 1)[1].split(")", 1)[0].split(",")[:3])
+            except ValueError:
+                continue
+            if r > 200 and g < 120 and b < 120:
+                return x + x_from + col
+        return None
+
+    # The message box (310 x 202 inside a 10 px shadow margin, so 330 x 222)
+    # with its right button ("确认"), 110 x 45 at (165, 127).
+    BOX_SIZE = (330, 222)
+    BOX_RIGHT_BUTTON = (10 + 165 + 55, 10 + 127 + 22)
+
+    def message_box(self):
+        for w in self.windows():
+            if (w[3], w[4]) == self.BOX_SIZE:
+                return w
+        return None
+
+    def confirm_box(self):
+        """Clicks the message box's right button; False while none shows."""
+        box = self.message_box()
+        if not box:
+            return False
+        self.click(box[1] + self.BOX_RIGHT_BUTTON[0], box[2] + self.BOX_RIGHT_BUTTON[1])
+        return True
+
+    def covered(self):
+        """Whether a cover lies over the classroom's title bar: its veil
+        darkens the bar (#282828 bare) well below its own colour."""
+        found = self.main_window()
+        if not found:
+            return False
+        _, x, y, width, _ = found
+        colour = self.pixel(x + width // 4, y + 4)
+        return colour is not None and max(colour) < 24
