@@ -151,9 +151,10 @@ class Service:
             if answer.get("id") == self.next_id:
                 return answer
 
-    def count(self, path):
+    def count(self, path, query=None):
         answer = self.command({"cmd": "requests", "since": 0})
-        return sum(r.get("path") == path for r in answer.get("requests", []))
+        return sum(r.get("path") == path and (query is None or r.get("query") == query)
+                   for r in answer.get("requests", []))
 
     def stop(self):
         try:
@@ -268,7 +269,9 @@ class Run:
             time.sleep(0.2)
 
     def home_shows(self):
-        return self.service.count("/demo/shown")
+        """How often the home page came on show: loaded, or shown again."""
+        return (self.service.count("/demo/shown") +
+                self.service.count("/demo/visible", "state=visible"))
 
     def enter_from_home(self):
         self.service.command({"cmd": "script", "rules": [
@@ -470,6 +473,9 @@ def main():
         args.strace = os.path.join(demo_dir, "connect.trace")
     headless = args.headless or not os.environ.get("DISPLAY")
     auto = headless
+    for name in ("requests.log", "classroom.jsonl", "client.log"):
+        if os.path.exists(os.path.join(demo_dir, name)):
+            os.remove(os.path.join(demo_dir, name))
     service = Service(os.path.join(demo_dir, "requests.log"))
     classroom = None
     x_procs = []

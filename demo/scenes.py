@@ -120,8 +120,8 @@ def click_stage_button(run, button):
     return True
 
 
-# The title bar: the back arrow (20 x 20) 15 px from the left, centred in
-# the bar's height; the start-lesson button is the red one in its middle.
+# The title bar's back arrow (20 x 20) 15 px from the left, centred in the
+# bar's height.
 def click_back(run):
     found = run.screen.main_window()
     if not found:
@@ -130,16 +130,29 @@ def click_back(run):
     return True
 
 
+# The teacher's "开始上课" (180 x 44, red) centred under the courseware area,
+# its top 130 px above the window's bottom: found along that row.
 def click_start_lesson(run):
     found = run.screen.main_window()
     if not found:
         return False
-    width = found[3]
-    x = run.screen.red_in_row(run.title_bar_height() // 2, width // 4, 3 * width // 4)
+    _, _, y, width, height = found
+    x = run.screen.red_in_row(height - 108, 0, width)
     if x is None:
         return False
-    run.screen.click(x + 40, found[2] + run.title_bar_height() // 2)
+    run.screen.click(x + 60, y + height - 108)
     return True
+
+
+# The title bar's close button (20 x 20), 15 + 95 - 75 px from the right
+# edge; the client asks to confirm.
+def click_close(run):
+    if run.screen.confirm_box():
+        return True
+    found = run.screen.main_window()
+    if found:
+        run.screen.click(found[1] + found[3] - 25, found[2] + run.title_bar_height() // 2)
+    return False
 
 
 # The demo home page's "退出" button: 80 x 34, 12 px from the top and 24 px
@@ -181,7 +194,7 @@ DOES = {
     "grab_red_packet": Do("点击红包抢金币",
                           lambda run: run.screen.click_red(red_packet),
                           lambda run: run.classroom.count("packet", "in", "event", "grab_red_packet")),
-    "start_lesson": Do("点击标题栏中的「开始上课」", click_start_lesson,
+    "start_lesson": Do("点击课件区下方的「开始上课」", click_start_lesson,
                        lambda run: run.classroom.count("packet", "in", "event", "start_lesson")),
     "mute_all": _stage_do("mute_all", "off_user_mic", "点击左侧上台栏的「全体静音」"),
     "praise_all": _stage_do("praise_all", "praise", "点击左侧上台栏的「全体表扬」"),
@@ -194,6 +207,8 @@ DOES = {
                   lambda run: run.home_shows()),
     "quit": Do("在首页点击「退出」并确认", click_quit_home,
                lambda run: 1 if run.client_gone() else 0, repeat=2.0),
+    "close": Do("点击标题栏右边的关闭并确认", click_close,
+                lambda run: 1 if run.client_gone() else 0, repeat=2.0),
 }
 
 
@@ -235,7 +250,7 @@ def play(run, scene, log, auto, timeout):
     to run.reached. Returns True when every step was reached."""
     for i, step in enumerate(scene["steps"]):
         label = step_label(step)
-        if run.client_gone() and not ("do" in step and step["do"] == "quit"):
+        if run.client_gone() and step.get("do") not in ("quit", "close"):
             log("not reached: %s (the client ended)" % label)
             return False
         if not play_step(run, step, log, auto, timeout):

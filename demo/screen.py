@@ -146,10 +146,11 @@ class Screen:
                 return x + x_from + col
         return None
 
-    # The message box (310 x 202 inside a 10 px shadow margin, so 330 x 222)
-    # with its right button ("确认"), 110 x 45 at (165, 127).
+    # The message box (310 x 202 inside a 10 px shadow margin, so 330 x 222):
+    # its right button ("确认"), 110 x 45 at (165, 127), or its only one,
+    # centred at (100, 127); the point clicked is on either.
     BOX_SIZE = (330, 222)
-    BOX_RIGHT_BUTTON = (10 + 165 + 55, 10 + 127 + 22)
+    BOX_RIGHT_BUTTON = (10 + 188, 10 + 127 + 22)
 
     def message_box(self):
         for w in self.windows():

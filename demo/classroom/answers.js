@@ -122,6 +122,10 @@ const builders = {
   emit_to_room_without_self() {
     return ok();
   },
+  // Board commands go to the room's other clients.
+  whiteboard_data() {
+    return ok();
+  },
 
   push_addr(lesson) {
     return ok({ liveSupplier: 'demo', livepushUrl: 'rtmp://127.0.0.1/demo/' + lesson.lessonId,
