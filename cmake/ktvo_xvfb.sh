@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # One X server for every test that needs a display (CTest fixture ktvo_xvfb).
-#   ktvo_xvfb.sh start <display file>   starts Xvfb, writes ":N" to the file
+#   ktvo_xvfb.sh start <display file>   starts Xvfb (and xcompmgr on it), writes ":N"
+#                                       to the file
 #   ktvo_xvfb.sh stop <display file>    stops it
 set -euo pipefail
 action=$1
 file=$2
 pidfile="$file.pid"
+comppid="$file.comp.pid"
 case "$action" in
   start)
-    if [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then
-      kill "$(cat "$pidfile")" 2>/dev/null || true
-    fi
-    rm -f "$file" "$pidfile"
+    for p in "$comppid" "$pidfile"; do
+      if [ -f "$p" ] && kill -0 "$(cat "$p")" 2>/dev/null; then
+        kill "$(cat "$p")" 2>/dev/null || true
+      fi
+    done
+    rm -f "$file" "$pidfile" "$comppid"
     command -v Xvfb >/dev/null || { echo "ktvo_xvfb: no Xvfb installed" >&2; exit 1; }
     mkdir -p "$(dirname "$file")"
     fifo=$(mktemp -u)
@@ -28,14 +32,22 @@ case "$action" in
       exit 1
     fi
     rm -f "$fifo"
+    # A compositor, so translucent covers dim what lies beneath as on a
+    # desktop (not black); without one the tests still run.
+    if command -v xcompmgr >/dev/null; then
+      setsid xcompmgr -d ":$number" >>"$file.log" 2>&1 </dev/null &
+      echo $! >"$comppid"
+    fi
     echo ":$number" >"$file"
     echo "ktvo_xvfb: Xvfb on :$number"
     ;;
   stop)
-    if [ -f "$pidfile" ]; then
-      kill "$(cat "$pidfile")" 2>/dev/null || true
-    fi
-    rm -f "$file" "$pidfile"
+    for p in "$comppid" "$pidfile"; do
+      if [ -f "$p" ]; then
+        kill "$(cat "$p")" 2>/dev/null || true
+      fi
+    done
+    rm -f "$file" "$pidfile" "$comppid"
     ;;
   *) echo "usage: ktvo_xvfb.sh start|stop <display file>" >&2; exit 2 ;;
 esac

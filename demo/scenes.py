@@ -235,6 +235,7 @@ WAITS = {
     "entered": _entered,
     "started": _started,
     "completed": lambda run: run.classroom.seen("packet", "out", "event", "lesson_completed"),
+    "covered": lambda run: run.screen.covered(),
     "uncovered": lambda run: not run.screen.covered(),
     "stage_bar": lambda run: run.last_log_match(STAGE_BAR_LINE) is not None,
     "refused": lambda run: run.screen.message_box() is not None and any(

@@ -1,5 +1,6 @@
 #include "ktmessagebox.h"
 
+#include <QDebug>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -62,7 +63,10 @@ void CKtMessageBox::buildContent() {
 
 void CKtMessageBox::setTitle(const QString& text) { showText(m_titleLabel, text); }
 
-void CKtMessageBox::setContent(const QString& text) { showText(m_contentLabel, text); }
+void CKtMessageBox::setContent(const QString& text) {
+    qInfo().noquote() << "message box says:" << text;
+    showText(m_contentLabel, text);
+}
 
 void CKtMessageBox::setTip(const QString& text) { showText(m_tipLabel, text); }
 

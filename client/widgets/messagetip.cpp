@@ -3,6 +3,7 @@
 #include "kitgeometry.h"
 #include "voclientglobal.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -75,6 +76,7 @@ void CMessageTip::showTip(const QString& text, QWidget* anchor, bool autoHide, i
     m_hideTimer.stop();
     setTipType(tipType);
     m_textLabel->setText(KitGeometry::tipText(text, detail));
+    qInfo().noquote() << "message tip shown:" << m_textLabel->text();
     // Shown and sized first, so the tip has the width of the new text when it
     // is placed; a tip already up would otherwise keep its old width for now.
     show();

@@ -4,6 +4,7 @@
 #include "voclientglobal.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -113,6 +114,8 @@ void CToastMessage::showToast(const QString& text, int type, QWidget* window, in
                               const QString& objectName) {
     if (!window) window = QApplication::activeWindow();
     if (!window) return;
+    // What a person was told shows in the log too: the demo's checks read it.
+    qInfo().noquote() << "toast shown:" << text;
     auto* toast = new CToastMessage(text, window);
     toast->setMaximumWidth(640);
     if (!objectName.isEmpty()) toast->setObjectName(objectName);

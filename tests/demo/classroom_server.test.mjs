@@ -1,9 +1,9 @@
-// The demo's classroom server (demo/classroom_server.js) against a small
+// The demo's classroom server (demo/classroom_server.js) on the demo lesson against a small
 // Socket.IO client from the test peers' packages. Run with node's test runner.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
-import {mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, readFileSync, readdirSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
@@ -18,31 +18,54 @@ const scale = Number(process.env.KTVO_TEST_TIME_SCALE || 1) || 1;
 const ceiling = (ms) => ms * scale;
 const TOKEN = 'tok-' + Math.random().toString(16).slice(2);
 
-// Starts the server on a script; resolves with {port, proc, record()}.
-function startServer(script, env = {}) {
+const lessonFile = path.join(top, 'demo', 'lesson.json');
+const lessonData = JSON.parse(readFileSync(lessonFile, 'utf8'));
+
+// Starts the server on the demo lesson (with `changes`) for a role and user;
+// resolves with {port, proc, record(), action()}.
+function startServer({role = 'STUDENT', self = '10002', changes = {}, env = {}} = {}) {
     const dir = mkdtempSync(path.join(tmpdir(), 'ktvo-demo-server-'));
-    let scriptFile = script;
-    if (typeof script !== 'string') {
-        scriptFile = path.join(dir, 'lesson.json');
-        writeFileSync(scriptFile, JSON.stringify(script));
-    }
+    const file = path.join(dir, 'lesson.json');
+    writeFileSync(file, JSON.stringify({...lessonData, ...changes}));
     const recordFile = path.join(dir, 'record.jsonl');
     const proc = spawn(process.execPath,
-                       [path.join(top, 'demo', 'classroom_server.js'), '--script', scriptFile,
-                        '--record', recordFile],
+                       [path.join(top, 'demo', 'classroom_server.js'), '--lesson', file,
+                        '--role', role, '--self', self, '--record', recordFile],
                        {env: {...process.env, KTVO_DEMO_TOKEN: TOKEN, ...env},
-                        stdio: ['ignore', 'pipe', 'inherit']});
+                        stdio: ['pipe', 'pipe', 'inherit']});
     const record = () => readFileSync(recordFile, 'utf8').split('\n').filter(Boolean)
                              .map((l) => JSON.parse(l));
+    const replies = [];
+    let waiting = null;
+    let nextId = 0;
+    // A server action through stdin; resolves with the server's reply.
+    const action = (name, params = {}) => new Promise((resolve) => {
+        nextId += 1;
+        waiting = resolve;
+        proc.stdin.write(JSON.stringify({...params, id: nextId, do: name}) + '\n');
+    });
     return new Promise((resolve, reject) => {
         const timer = setTimeout(() => reject(new Error('the server did not listen')), ceiling(10000));
         let text = '';
+        let listening = false;
         proc.stdout.on('data', (d) => {
             text += d;
-            const line = text.split('\n')[0];
-            if (!text.includes('\n')) return;
-            clearTimeout(timer);
-            resolve({port: JSON.parse(line).port, proc, record, recordFile});
+            let at;
+            while ((at = text.indexOf('\n')) >= 0) {
+                const line = JSON.parse(text.slice(0, at));
+                text = text.slice(at + 1);
+                if (!listening) {
+                    listening = true;
+                    clearTimeout(timer);
+                    resolve({port: line.port, proc, record, recordFile, action, role});
+                } else if (waiting) {
+                    const w = waiting;
+                    waiting = null;
+                    w(line);
+                } else {
+                    replies.push(line);
+                }
+            }
         });
         proc.on('exit', (code) => reject(new Error('the server ended with ' + code)));
     });
@@ -66,8 +89,8 @@ async function recorded(server, pick) {
     }
 }
 
-const goodQuery = (script) => ({lessonUID: String(script.lessonId), role: script.role, token: TOKEN,
-                                version: '2.4', ua: 'QT_PC', bu: 'VO'});
+const goodQuery = (server) => ({lessonUID: String(lessonData.lessonId), role: server.role,
+                                token: TOKEN, version: '2.4', ua: 'QT_PC', bu: 'VO'});
 
 function connect(port, query) {
     return io('http://127.0.0.1:' + port, {transports: ['websocket'], query, reconnection: false,
@@ -94,23 +117,19 @@ function nextEvent(socket, name) {
 const request = (socket, name, ...args) =>
     socket.timeout(ceiling(10000)).emitWithAck(name, ...args);
 
-const tiny = {
-    role: 'STUDENT', lessonId: 42,
-    steps: [
-        {answer: 'lecturer_status', data: {time: '$now', lecturer: '{lessonId}-x'}},
-        {ack: 'init_connect', data: {rtcRoom: {roomId: 1, uid: 7, token: '{rtcToken}'},
-                                     lessonUID: '$lessonId'}},
-        {sleep: 50},
-        {emit: 'start_lesson', args: []},
-        {wait: 'sign_on'},
-        {emit: 'praise', args: [{praiseInfos: [{userId: '7'}]}]},
-        {ack: 'init_connect', data: {realmStage: 'LESSON_STARTED'}},
-        {emit: 'lesson_completed', args: []},
-    ],
-};
+// A started server with one connected client.
+async function session(options) {
+    const server = await startServer(options);
+    const socket = connect(server.port, goodQuery(server));
+    await connected(socket);
+    return {server, socket, async close() {
+        socket.close();
+        return stopServer(server);
+    }};
+}
 
 test('the connection query is checked key by key', async () => {
-    const server = await startServer(tiny);
+    const server = await startServer();
     try {
         const cases = [
             ['lessonUID', {lessonUID: '43'}],
@@ -122,13 +141,13 @@ test('the connection query is checked key by key', async () => {
             ['bu', {bu: 'XX'}],
         ];
         for (const [key, change] of cases) {
-            const socket = connect(server.port, {...goodQuery(tiny), ...change});
+            const socket = connect(server.port, {...goodQuery(server), ...change});
             await assert.rejects(connected(socket), /refused/, key);
             socket.close();
         }
         const refused = server.record().filter((r) => r.ev === 'refused').map((r) => r.key);
         assert.deepEqual(refused, cases.map((c) => c[0]));
-        const socket = connect(server.port, goodQuery(tiny));
+        const socket = connect(server.port, goodQuery(server));
         await connected(socket);
         socket.close();
         const connect1 = await recorded(server, (r) => r.ev === 'connect');
@@ -142,9 +161,9 @@ test('the connection query is checked key by key', async () => {
 });
 
 test('no token in the environment refuses every client', async () => {
-    const server = await startServer(tiny, {KTVO_DEMO_TOKEN: ''});
+    const server = await startServer({env: {KTVO_DEMO_TOKEN: ''}});
     try {
-        const socket = connect(server.port, {...goodQuery(tiny), token: ''});
+        const socket = connect(server.port, {...goodQuery(server), token: ''});
         await assert.rejects(connected(socket), /refused/);
         socket.close();
     } finally {
@@ -152,116 +171,169 @@ test('no token in the environment refuses every client', async () => {
     }
 });
 
-test('the script answers, holds, emits and records in order', async () => {
-    const server = await startServer(tiny);
-    const socket = connect(server.port, goodQuery(tiny));
+test('a request with no answer builder is refused by name and recorded as unknown', async () => {
+    const s = await session();
     try {
-        await connected(socket);
-        // A request no step answers gets the default answer.
-        assert.deepEqual(await request(socket, 'whiteboard_page', {}), {success: true, data: {}});
-        // An "answer" step answers whenever the request comes; values are filled in.
-        const status = await request(socket, 'lecturer_status', {});
-        assert.equal(status.success, true);
-        assert.equal(typeof status.data.time, 'number');
-        assert.equal(status.data.lecturer, '42-x');
-        // A second one has no step left: the default answer.
-        assert.deepEqual(await request(socket, 'lecturer_status', {}), {success: true, data: {}});
-
-        const started = nextEvent(socket, 'start_lesson');
-        const init = await request(socket, 'init_connect', {});
-        assert.equal(init.data.lessonUID, 42);
-        assert.match(init.data.rtcRoom.token, /^[0-9a-f]{24}$/);
-        await started;
-
-        // The second init_connect is held until its step: after "sign_on".
-        let secondAnswered = false;
-        const second = request(socket, 'init_connect', {}).then((a) => { secondAnswered = true; return a; });
-        await new Promise((r) => setTimeout(r, 200));
-        assert.equal(secondAnswered, false);
-        const praised = nextEvent(socket, 'praise');
-        const completed = nextEvent(socket, 'lesson_completed');
-        await request(socket, 'sign_on');
-        assert.deepEqual((await praised)[0], {praiseInfos: [{userId: '7'}]});
-        assert.equal((await second).data.realmStage, 'LESSON_STARTED');
-        await completed;
-        await request(socket, 'normal_disconnect', {reason: 'LESSON_COMPLETED'});
-        await recorded(server, (r) => r.ev === 'packet' && r.dir === 'out' && r.name === 'normal_disconnect');
-
-        const packets = server.record().filter((r) => r.ev === 'packet')
-                              .map((r) => r.dir + ' ' + r.kind + ' ' + r.name);
-        assert.deepEqual(packets, [
-            'in event whiteboard_page', 'out ack whiteboard_page',
-            'in event lecturer_status', 'out ack lecturer_status',
-            'in event lecturer_status', 'out ack lecturer_status',
-            'in event init_connect', 'out ack init_connect', 'out event start_lesson',
-            'in event init_connect', 'in event sign_on', 'out ack sign_on', 'out event praise',
-            'out ack init_connect', 'out event lesson_completed',
-            'in event normal_disconnect', 'out ack normal_disconnect',
-        ]);
-        const disconnect = server.record().find((r) => r.name === 'normal_disconnect');
-        assert.deepEqual(disconnect.args, [{reason: 'LESSON_COMPLETED'}]);
-        assert.ok(server.record().some((r) => r.ev === 'script_done'));
+        const reply = await request(s.socket, 'no_such_request', {});
+        assert.equal(reply.success, false);
+        assert.match(reply.desc, /no_such_request/);
+        // One without an acknowledgement is recorded too.
+        s.socket.emit('another_unknown', {});
+        await recorded(s.server, (r) => r.ev === 'unknown' && r.name === 'another_unknown');
+        const unknown = s.server.record().filter((r) => r.ev === 'unknown').map((r) => [r.name, r.ack]);
+        assert.deepEqual(unknown, [['no_such_request', true], ['another_unknown', false]]);
     } finally {
-        socket.close();
-        assert.equal(await stopServer(server), 0);
+        await s.close();
     }
 });
 
-test('the shipped lessons answer the entering requests with the keys the client reads', async () => {
-    for (const role of ['student', 'teacher']) {
-        const file = path.join(top, 'demo', 'lesson-' + role + '.json');
-        const script = JSON.parse(readFileSync(file, 'utf8'));
-        const server = await startServer(file);
-        const socket = connect(server.port, goodQuery(script));
-        try {
-            await connected(socket);
-            const group = await request(socket, 'group_allocate_status');
-            assert.equal(group.data.showGroupPanel, false, role);
-            const init = await request(socket, 'init_connect', {});
-            assert.equal(init.data.progress, 'IN_LESSON');
-            assert.equal(init.data.realmStage, 'LESSON_NOT_START');
-            const room = init.data.rtcRoom;
-            assert.ok(room.roomId > 0 && room.uid > 0 && room.appId && room.token, role);
-            const stage = init.data.onWallStudents.map((u) => u.position.position);
-            assert.deepEqual(stage, ['table', 'table', 'wall']);
-            // Stage users that are not the own user are stand-in users, by uid.
-            const remote = new Set(script.remoteUsers.map((u) => String(u.uid)));
-            for (const user of init.data.onWallStudents) {
-                if (user.userId !== String(room.uid)) assert.ok(remote.has(user.userId), user.userId);
-            }
-            assert.equal(script.account.uid, String(room.uid));
-            const lecturer = await request(socket, 'lecturer_status', {});
-            assert.equal(typeof lecturer.data.lecturerStartTime, 'number');
-            assert.equal(lecturer.data.groupStudentCapacity, 6);
-            const activity = await request(socket, 'current_activity');
-            assert.deepEqual(activity.data.currSignOn, {signOnCount: 0});
-            const started = nextEvent(socket, 'start_lesson');
-            const users = await request(socket, 'current_user_connect', {realm: ''});
-            assert.equal(users.data.teacher.userId, '10001');
-            assert.equal(users.data.tutors.length, 1);
-            assert.equal(users.data.studentGroups[0].students.length, 3);
-            await started;
-            const again = await request(socket, 'init_connect', {});
-            assert.equal(again.data.realmStage, 'LESSON_STARTED');
-        } finally {
-            socket.close();
-            await stopServer(server);
-        }
+test('entering gets the whole class, the same before and after the start', async () => {
+    const s = await session();
+    try {
+        const group = await request(s.socket, 'group_allocate_status');
+        assert.equal(group.data.showGroupPanel, false);
+        const init = await request(s.socket, 'init_connect', {});
+        assert.equal(init.success, true);
+        assert.equal(init.data.progress, 'IN_LESSON');
+        assert.equal(init.data.realmStage, 'LESSON_NOT_START');
+        assert.equal(init.data.showStartBtn, false, 'a student has no start button');
+        const room = init.data.rtcRoom;
+        assert.ok(room.roomId > 0 && room.appId && /^[0-9a-f]{24}$/.test(room.token));
+        assert.equal(room.uid, 10002);
+        const stage = init.data.onWallStudents.map((u) => [u.userId, u.name, u.position.position]);
+        assert.deepEqual(stage, [['10002', '演示学生', 'table'], ['10003', '小明', 'table'],
+                                 ['10004', '小红', 'wall']]);
+        const users = await request(s.socket, 'current_user_connect', {realm: ''});
+        assert.equal(users.data.teacher.userId, '10001');
+        assert.equal(users.data.tutors.length, 1);
+        assert.equal(users.data.studentGroups[0].students.length, 3);
+        const activity = await request(s.socket, 'current_activity');
+        assert.deepEqual(activity.data.currSignOn, {signOnCount: 0});
+
+        const started = nextEvent(s.socket, 'start_lesson');
+        assert.equal((await s.server.action('start_lesson')).ok, true);
+        await started;
+        const again = await request(s.socket, 'init_connect', {});
+        assert.equal(again.data.realmStage, 'LESSON_STARTED');
+        assert.deepEqual(again.data.onWallStudents, init.data.onWallStudents);
+        const lecturer = await request(s.socket, 'lecturer_status', {});
+        assert.ok(lecturer.data.lecturerStartTime > 0);
+        // Signed in once, the card is not offered again.
+        assert.equal((await request(s.socket, 'sign_on')).data.awardCoin, 2);
+        assert.equal((await request(s.socket, 'sign_on')).data.awardCoin, 0);
+        assert.deepEqual((await request(s.socket, 'current_activity')).data, {});
+    } finally {
+        await s.close();
     }
 });
 
-test('with a stdin lifeline the server ends when its starter goes away', async () => {
-    const dir = mkdtempSync(path.join(tmpdir(), 'ktvo-demo-orphan-'));
-    const scriptFile = path.join(dir, 'lesson.json');
-    writeFileSync(scriptFile, JSON.stringify(tiny));
-    const proc = spawn(process.execPath,
-                       [path.join(top, 'demo', 'classroom_server.js'), '--script', scriptFile,
-                        '--record', path.join(dir, 'record.jsonl'), '--stdin-lifeline'],
-                       {stdio: ['pipe', 'pipe', 'inherit']});
-    await new Promise((resolve) => proc.stdout.once('data', resolve));
-    const ended = new Promise((resolve) => proc.on('exit', (code) => resolve(code)));
-    proc.stdin.end();  // what the starter's exit does to the pipe
-    const timer = setTimeout(() => proc.kill('SIGKILL'), ceiling(10000));
+test('a teacher starts the lesson at any time and each answer follows', async () => {
+    const s = await session({role: 'TEACHER', self: '10001'});
+    try {
+        const before = await request(s.socket, 'init_connect', {});
+        assert.equal(before.data.showStartBtn, true);
+        assert.equal(before.data.showFinishBtn, false);
+        assert.deepEqual(await request(s.socket, 'start_lesson', {}), {success: true, data: {}});
+        const after = await request(s.socket, 'init_connect', {});
+        assert.equal(after.data.realmStage, 'LESSON_STARTED');
+        assert.equal(after.data.showStartBtn, false);
+        assert.equal(after.data.showFinishBtn, true);
+        assert.equal(after.data.onWallStudents.length, 3);
+        // Pressed again after the start: still a success, still the class.
+        assert.equal((await request(s.socket, 'start_lesson', {})).success, true);
+        assert.equal((await request(s.socket, 'init_connect', {})).data.onWallStudents.length, 3);
+        const push = await request(s.socket, 'push_addr');
+        assert.ok(push.data.livepushUrl.startsWith('rtmp://127.0.0.1/'));
+        assert.deepEqual(push.data.resolveIPS, ['127.0.0.1']);
+    } finally {
+        await s.close();
+    }
+});
+
+test('praise, moves and steps down change the stage and name who they concern', async () => {
+    const s = await session({role: 'TEACHER', self: '10001'});
+    try {
+        const praised = nextEvent(s.socket, 'praise');
+        const counted = nextEvent(s.socket, 'update_praise_count');
+        const ack = await request(s.socket, 'praise', {praiseUserIds: ['10002', '10003'], posX: 0,
+                                                       posY: 0, moveType: '2', praiseType: 'THUMB_UP'});
+        assert.equal(ack.success, true);
+        assert.deepEqual((await praised)[0].praiseInfos.map((p) => p.name), ['演示学生', '小明']);
+        assert.deepEqual((await counted)[0], [{userId: '10002', count: 1}, {userId: '10003', count: 1}]);
+        const record = (await request(s.socket, 'current_user_connect', {})).data.studentGroups[0].students[0];
+        assert.equal(record.praiseCountMap.thumbUp, 1);
+        assert.equal((await request(s.socket, 'praise', {praiseUserIds: ['99']})).success, false);
+
+        const to = {position: 'wall', x: 10, y: 20, scaleLeft: 0.1, scaleTop: 0.2, scaleWidth: 0.3,
+                    scaleHeight: 0.4};
+        const moved = await request(s.socket, 'move_position', {userId: '10003', position: to});
+        assert.deepEqual(moved.data, {userId: '10003', position: to});
+        assert.equal((await request(s.socket, 'move_position', {userId: '99', position: to})).success,
+                     false);
+
+        const off = await request(s.socket, 'off_table', {userId: '10002'});
+        assert.deepEqual(off.data, {offUsers: ['10002'], groupSeq: -1});
+        const wall = await request(s.socket, 'wall_users#1.15.0', {groupSeq: null});
+        assert.deepEqual(wall.data.wallUsers.map((u) => u.userId), ['10003', '10004']);
+        const muted = await request(s.socket, 'off_user_mic', {userIds: ['10003'], groupSeq: -1});
+        assert.deepEqual(muted.data, {groupSeq: -1, offUsers: ['10003']});
+    } finally {
+        await s.close();
+    }
+});
+
+test('the server\'s actions send their events and an ended lesson refuses to run again', async () => {
+    const s = await session({changes: {signIn: false}});
+    try {
+        assert.deepEqual((await request(s.socket, 'current_activity')).data, {});
+        assert.equal((await request(s.socket, 'grab_red_packet', {})).success, false, 'no packet yet');
+        const offered = nextEvent(s.socket, 'give_red_packet');
+        assert.equal((await s.server.action('red_packet', {coins: 7})).ok, true);
+        assert.equal((await offered)[0].supplyName, '演示老师');
+        assert.equal((await request(s.socket, 'grab_red_packet', {})).data, 7);
+        assert.equal((await request(s.socket, 'grab_red_packet', {})).data, 0, 'one grab each');
+        const tip = nextEvent(s.socket, 'praise');
+        assert.equal((await s.server.action('praise')).ok, true);
+        assert.equal((await tip)[0].praiseInfos[0].userId, '10002');
+        assert.equal((await s.server.action('no_such_action')).ok, false);
+        assert.equal((await s.server.action('end_question')).ok, false, 'no question runs');
+
+        const completed = nextEvent(s.socket, 'lesson_completed');
+        assert.equal((await s.server.action('end_lesson')).ok, true);
+        await completed;
+        const init = await request(s.socket, 'init_connect', {});
+        assert.equal(init.data.progress, 'CLOSE_LESSON');
+        assert.deepEqual(await request(s.socket, 'lecturer_status', {}),
+                         {success: false, msg: 'lesson_destroyed'});
+        assert.equal((await s.server.action('start_lesson')).ok, false);
+        const actions = s.server.record().filter((r) => r.ev === 'action').map((r) => [r.name, r.ok]);
+        assert.deepEqual(actions, [['red_packet', true], ['praise', true], ['no_such_action', false],
+                                   ['end_question', false], ['end_lesson', true],
+                                   ['start_lesson', false]]);
+    } finally {
+        await s.close();
+    }
+});
+
+test('the server ends when its starter closes its stdin', async () => {
+    const server = await startServer();
+    const ended = new Promise((resolve) => server.proc.on('exit', (code) => resolve(code)));
+    server.proc.stdin.end();  // what the starter's exit does to the pipe
+    const timer = setTimeout(() => server.proc.kill('SIGKILL'), ceiling(10000));
     assert.equal(await ended, 0);
     clearTimeout(timer);
+    assert.ok(server.record().some((r) => r.ev === 'stop'));
+});
+
+test('every server step of the scenes names an action the server has', () => {
+    const {actions} = require(path.join(top, 'demo', 'classroom', 'actions.js'));
+    const dir = path.join(top, 'demo', 'scenes');
+    const scenes = readdirSync(dir).filter((n) => n.endsWith('.json'));
+    assert.ok(scenes.length > 0);
+    for (const name of scenes) {
+        const scene = JSON.parse(readFileSync(path.join(dir, name), 'utf8'));
+        for (const step of scene.steps) {
+            if ('server' in step) assert.ok(step.server in actions, name + ': ' + step.server);
+        }
+    }
 });

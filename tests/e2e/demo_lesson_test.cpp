@@ -1,12 +1,14 @@
-// The local demo end to end, once per role: demo/run-demo.sh in auto mode
-// (its own Xvfb, the demo service, the scripted classroom server, the RTC
-// stand-in's demo users), then what the servers recorded and what the
-// driver reached.
+// The local demo end to end: demo/run-demo.sh plays each scene of
+// demo/scenes/ headless (its own Xvfb with a compositor, the demo service,
+// the demo classroom server, the RTC stand-in's demo users), then what the
+// servers recorded, what the driver reached, the screenshots and what the
+// client told the person.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,7 +28,9 @@ namespace {
 
 struct DemoRun {
     KtVoTest::ChildResult process;
-    QString outDir;
+    QString outDir;                      // the demo folder: records and logs
+    QString shotsDir;                    // the scene's screenshots and result
+    QJsonObject scene;                   // demo/scenes/NAME.json
     QJsonObject result;                  // the driver's result.json
     QList<QJsonObject> record;           // the classroom server's record
     QList<QJsonObject> requests;         // the demo service's request log
@@ -44,16 +48,36 @@ QList<QJsonObject> readJsonLines(const QString& path) {
     return lines;
 }
 
-// One run per role and test process: the suites read it. The student's run
+QJsonObject readJson(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QString scenesDir() {
+    return KtVoTest::sourceDir() + QStringLiteral("/demo/scenes");
+}
+
+QStringList sceneNames() {
+    QStringList names;
+    for (const QString& file : QDir(scenesDir()).entryList({QStringLiteral("*.json")}, QDir::Files,
+                                                          QDir::Name))
+        names << file.chopped(5);
+    return names;
+}
+
+// One run per scene and test process: the suites read it. The student's run
 // is leak-checked, the teacher's watched by strace for the loopback check:
 // LeakSanitizer does not work under strace.
-const DemoRun& demoRun(const QString& role) {
+const DemoRun& demoRun(const QString& scene) {
     static std::map<QString, DemoRun> runs;
-    auto found = runs.find(role);
+    auto found = runs.find(scene);
     if (found != runs.end()) return found->second;
-    DemoRun& run = runs[role];
-    const bool leakCheck = role == QLatin1String("student");
-    run.outDir = KtVoTest::binaryDir() + QStringLiteral("/e2e/") + role;
+    DemoRun& run = runs[scene];
+    const bool leakCheck = scene == QLatin1String("student");
+    run.outDir = KtVoTest::binaryDir() + QStringLiteral("/e2e/") + scene;
+    run.shotsDir = run.outDir + QLatin1Char('/') + scene;
+    run.scene = readJson(scenesDir() + QLatin1Char('/') + scene + QStringLiteral(".json"));
     QDir(run.outDir).removeRecursively();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // As the start-up demo: Mesa's software GL deadlocks under slow malloc stacks.
@@ -71,15 +95,14 @@ const DemoRun& demoRun(const QString& role) {
     }
     const int stepSeconds = KtVoTest::scaledMs(40000) / 1000;
     QStringList args = {QStringLiteral("--build-dir"), KtVoTest::binaryDir(),
-                        QStringLiteral("--role"), role, QStringLiteral("--headless"),
+                        QStringLiteral("--scene"), scene, QStringLiteral("--headless"),
                         QStringLiteral("--out-dir"), run.outDir, QStringLiteral("--timeout"),
                         QString::number(stepSeconds)};
-    // One role is enough to watch every connect of the client.
-    if (!leakCheck) args << QStringLiteral("--check-loopback");
+    // One run is enough to watch every connect of the client.
+    if (scene == QLatin1String("teacher")) args << QStringLiteral("--check-loopback");
     run.process = KtVoTest::runProgram(KtVoTest::sourceDir() + QStringLiteral("/demo/run-demo.sh"),
                                        args, env, 8 * 60000);
-    QFile result(run.outDir + QStringLiteral("/result.json"));
-    if (result.open(QIODevice::ReadOnly)) run.result = QJsonDocument::fromJson(result.readAll()).object();
+    run.result = readJson(run.shotsDir + QStringLiteral("/result.json"));
     run.record = readJsonLines(run.outDir + QStringLiteral("/classroom.jsonl"));
     run.requests = readJsonLines(run.outDir + QStringLiteral("/requests.log"));
     return run;
@@ -87,6 +110,16 @@ const DemoRun& demoRun(const QString& role) {
 
 bool reached(const DemoRun& run, const QString& step) {
     return run.result.value(QStringLiteral("reached")).toArray().contains(step);
+}
+
+// The label the driver gives a step when it is reached ("do:enter", "pause").
+QString stepLabel(const QJsonObject& step) {
+    for (const char* kind : {"do", "server", "wait", "shot"})
+        if (step.contains(QLatin1String(kind)))
+            return QStringLiteral("%1:%2").arg(QLatin1String(kind), step.value(QLatin1String(kind)).toString());
+    for (const char* kind : {"pause", "say"})
+        if (step.contains(QLatin1String(kind))) return QLatin1String(kind);
+    return QStringLiteral("?");
 }
 
 // Names of the record's packets of one direction and kind, in order.
@@ -105,16 +138,51 @@ QJsonObject firstPacket(const DemoRun& run, const QString& dir, const QString& n
     return {};
 }
 
-// Whether one of the client's own logs of the run holds the text.
-bool clientLogHas(const DemoRun& run, const QString& text) {
-    QDirIterator it(run.outDir, {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+// The first arguments of every acknowledgement the server sent for a request.
+QList<QJsonObject> acks(const DemoRun& run, const QString& name) {
+    QList<QJsonObject> found;
+    for (const QJsonObject& r : run.record)
+        if (r.value("ev") == "packet" && r.value("dir") == "out" && r.value("kind") == "ack" &&
+            r.value("name") == name)
+            found << r.value("args").toArray().at(0).toObject();
+    return found;
+}
+
+// The client's own logs of the run, whole.
+QString clientLogs(const DemoRun& run) {
+    QString text;
+    QDirIterator it(run.outDir + QStringLiteral("/program/logs"), {QStringLiteral("log_*.log")},
+                    QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.endsWith(QLatin1String("/requests.log"))) continue;
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text.toUtf8())) return true;
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly)) text += QString::fromUtf8(file.readAll());
     }
-    return false;
+    return text;
+}
+
+bool clientLogHas(const DemoRun& run, const QString& text) {
+    return clientLogs(run).contains(text);
+}
+
+// What the client told the person: its toasts, message tips and boxes.
+QStringList shownTexts(const DemoRun& run) {
+    static const QRegularExpression shown(
+        QStringLiteral("\\] (toast shown|message tip shown|message box says): (.*)$"),
+        QRegularExpression::MultilineOption);
+    QStringList texts;
+    auto it = shown.globalMatch(clientLogs(run));
+    while (it.hasNext()) texts << it.next().captured(2).trimmed();
+    return texts;
+}
+
+// A false error: anything shown that says something failed or went wrong.
+QStringList failuresShown(const DemoRun& run) {
+    QStringList failures;
+    for (const QString& text : shownTexts(run))
+        if (text.contains(QStringLiteral("失败")) || text.contains(QStringLiteral("错误")) ||
+            text.contains(QStringLiteral("异常")))
+            failures << text;
+    return failures;
 }
 
 bool requested(const DemoRun& run, const QString& path) {
@@ -161,21 +229,50 @@ QStringList packetsAfter(const DemoRun& run, const QString& after, const QString
     return names;
 }
 
+// The scene played to its end: exit 0, every step reached in order, every
+// screenshot written, every request answered by a builder, no false error.
+void expectScenePlayed(const DemoRun& r) {
+    const std::string name = r.scene.value("name").toString().toStdString();
+    ASSERT_TRUE(r.process.started) << "demo/run-demo.sh did not start";
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    ASSERT_FALSE(r.scene.isEmpty()) << "no scene file";
+    EXPECT_EQ(r.process.exitCode, 0) << r.output().toStdString();
+    EXPECT_EQ(r.result.value("client_exit").toInt(-1), 0) << r.output().toStdString();
+    QStringList wanted;
+    for (const QJsonValue& step : r.scene.value("steps").toArray()) wanted << stepLabel(step.toObject());
+    QStringList got;
+    for (const QJsonValue& v : r.result.value("reached").toArray()) got << v.toString();
+    EXPECT_EQ(got, wanted) << r.output().toStdString();
+    for (const QJsonValue& step : r.scene.value("steps").toArray()) {
+        const QString shot = step.toObject().value("shot").toString();
+        if (shot.isEmpty()) continue;
+        QImage image(r.shotsDir + QLatin1Char('/') + shot + QStringLiteral(".png"));
+        EXPECT_EQ(image.size(), QSize(1920, 1080)) << shot.toStdString();
+    }
+    QStringList unknown;
+    for (const QJsonObject& e : r.record)
+        if (e.value("ev") == "unknown" || e.value("ev") == "error")
+            unknown << e.value("name").toString();
+    EXPECT_TRUE(unknown.isEmpty()) << "requests with no answer builder: "
+                                   << unknown.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(failuresShown(r).isEmpty()) << failuresShown(r).join(QLatin1Char('\n')).toStdString();
+}
+
 class DemoLesson : public ::testing::Test {
 protected:
     virtual QString role() const = 0;
     const DemoRun& run() { return demoRun(role()); }
 
     // The home page showed, the login page took the per-run account, listed
-    // the demo lesson and entered it by itself.
+    // the demo lesson and entered it on the driver's word.
     void checkEnters() {
         const DemoRun& r = run();
         ASSERT_TRUE(r.process.started) << "demo/run-demo.sh did not start";
         ASSERT_TRUE(r.process.finished) << r.output().toStdString();
-        ASSERT_TRUE(reached(r, "home")) << r.output().toStdString();
+        ASSERT_TRUE(reached(r, "wait:home")) << r.output().toStdString();
         EXPECT_TRUE(requested(r, "/demo/account"));
         EXPECT_TRUE(requested(r, "/demo/lessons"));
-        EXPECT_TRUE(QFile::exists(r.outDir + "/home.png"));
+        EXPECT_TRUE(QFile::exists(r.shotsDir + "/home.png"));
         EXPECT_TRUE(clientLogHas(r, "enterAulin")) << "the home page did not enter the lesson";
     }
 
@@ -183,7 +280,7 @@ protected:
     // for the group allocation first.
     void checkConnects(const QString& roleText) {
         const DemoRun& r = run();
-        ASSERT_TRUE(reached(r, "connected")) << r.output().toStdString();
+        ASSERT_TRUE(reached(r, "wait:entered")) << r.output().toStdString();
         QJsonObject query;
         for (const QJsonObject& e : r.record)
             if (e.value("ev") == "connect") query = e.value("query").toObject();
@@ -248,23 +345,28 @@ TEST_F(DemoLessonStudentXvfb, EnteringAsksInOrder) {
     }
 }
 
-TEST_F(DemoLessonStudentXvfb, TheLessonPlaysToItsEndAndTheClientQuitsCleanly) {
+TEST_F(DemoLessonStudentXvfb, TheTourPlaysToItsEnd) {
+    expectScenePlayed(run());
+}
+
+// What the person did reached the server: the sign-in click, the lesson's
+// second init-connect, the red packet's grab and the leave with the
+// lesson's end.
+TEST_F(DemoLessonStudentXvfb, ThePersonsActionsReachTheServer) {
     const DemoRun& r = run();
-    EXPECT_EQ(r.process.exitCode, 0) << r.output().toStdString();
-    EXPECT_EQ(r.result.value("client_exit").toInt(-1), 0);
-    // The driver left by the end cover and quit from the home page.
-    for (const char* step : {"entered", "lesson_completed", "left", "home_again", "closed"})
-        EXPECT_TRUE(reached(r, step)) << step;
-    for (const char* shot : {"classroom.png", "completed.png"})
-        EXPECT_TRUE(QFile::exists(r.outDir + "/" + shot)) << shot;
-    // The sign-in click, the lesson's second init-connect, the red packet's
-    // grab and the leave with the lesson's end reached the server.
     const QStringList in = packets(r, "in", "event");
     EXPECT_TRUE(in.contains("sign_on"));
     EXPECT_GE(in.count("init_connect"), 2);
     EXPECT_TRUE(in.contains("grab_red_packet"));
     const QJsonObject leave = firstPacket(r, "in", "normal_disconnect");
     EXPECT_TRUE(QJsonDocument(leave.value("args").toArray()).toJson().contains("LESSON_COMPLETED"));
+    // Each answer was one the client takes: the sign-in's coins and the grab's.
+    const QList<QJsonObject> signOn = acks(r, "sign_on");
+    ASSERT_EQ(signOn.size(), 1);
+    EXPECT_EQ(signOn.first().value("data").toObject().value("awardCoin").toInt(), 2);
+    const QList<QJsonObject> grab = acks(r, "grab_red_packet");
+    ASSERT_EQ(grab.size(), 1);
+    EXPECT_EQ(grab.first().value("data").toInt(), 5);
 }
 
 // The stand-in joined the room, the lecturer's video came and every stage
@@ -282,15 +384,13 @@ TEST_F(DemoLessonStudentXvfb, TheStandInJoinsAndEveryTileShowsFrames) {
         lecturerVideo = lecturerVideo || (e.first == "video_pull_success" &&
                                           e.second.value("uid").toString() == "10001");
     EXPECT_TRUE(lecturerVideo) << "no frame of the lecturer's video";
-    EXPECT_TRUE(QFile::exists(r.outDir + "/classroom.png"));
 }
 
-// Each step of the script reached the classroom as a person sees it.
+// Each step of the lesson reached the classroom as a person sees it.
 TEST_F(DemoLessonStudentXvfb, TheLessonsStepsReachTheClassroom) {
     const DemoRun& r = run();
     // Sign-in: the brief showed, its click sent "sign_on".
-    EXPECT_TRUE(reached(r, "sign_in_shown"));
-    EXPECT_TRUE(packets(r, "in", "event").contains("sign_on"));
+    EXPECT_TRUE(reached(r, "do:sign_in"));
     EXPECT_TRUE(tracked(r, "rsgon"));
     // The lesson's start: a zuvevozg init-connect, then the board's data.
     EXPECT_TRUE(clientLogHas(r, "socket request: init_connect bZuvevozgRequest: true"));
@@ -303,8 +403,24 @@ TEST_F(DemoLessonStudentXvfb, TheLessonsStepsReachTheClassroom) {
     EXPECT_TRUE(tracked(r, "pptastart"));
     // The red packet was queued, grabbed, and its coins shown.
     EXPECT_TRUE(tracked(r, "rrrdp"));
-    EXPECT_TRUE(reached(r, "grabbed"));
     EXPECT_TRUE(tracked(r, "rprp"));
+}
+
+// The sign-in brief's veil dims the classroom beneath it: under the
+// compositor a pixel of the title bar is neither black (no compositor) nor
+// the bare bar of the classroom shot.
+TEST_F(DemoLessonStudentXvfb, TheSignInVeilDimsTheClassroom) {
+    const DemoRun& r = run();
+    const QImage veiled(r.shotsDir + "/sign_in.png");
+    const QImage bare(r.shotsDir + "/classroom.png");
+    ASSERT_FALSE(veiled.isNull());
+    ASSERT_FALSE(bare.isNull());
+    const QPoint at(veiled.width() / 4, 4);
+    const QColor under = veiled.pixelColor(at);
+    const QColor plain = bare.pixelColor(at);
+    EXPECT_GT(std::max({under.red(), under.green(), under.blue()}), 4) << "black: no compositor";
+    EXPECT_NE(under, plain) << "no veil over the classroom";
+    EXPECT_LT(under.lightness(), plain.lightness()) << "the veil does not dim";
 }
 
 // The end of a shared object's loaded image (its last loadable segment); 0
@@ -350,7 +466,7 @@ TEST_F(DemoLessonStudentXvfb, EveryPayloadIsFreed) {
     const DemoRun& r = run();
     ASSERT_TRUE(r.process.finished) << r.output().toStdString();
     // The lesson played to its end, so every step's payloads went through.
-    ASSERT_TRUE(reached(r, "lesson_completed")) << r.output().toStdString();
+    ASSERT_TRUE(reached(r, "wait:completed")) << r.output().toStdString();
     EXPECT_EQ(r.result.value("client_exit").toInt(-1), 0) << r.output().toStdString();
     QStringList leaks;
     QStringList errors;
@@ -413,14 +529,44 @@ TEST_F(DemoLessonTeacherXvfb, TheServersStopAndTheTokenStaysOutOfTheLogs) {
     checkCleanEnd();
 }
 
+TEST_F(DemoLessonTeacherXvfb, TheTourPlaysToItsEnd) {
+    expectScenePlayed(run());
+}
+
+// The teacher pressed "开始上课" before the server started the lesson: the
+// answer of the init-connect that follows holds the whole class, and the
+// stage row with the wall stays.
+TEST_F(DemoLessonTeacherXvfb, AnEarlyStartKeepsTheClass) {
+    const DemoRun& r = run();
+    const QList<QJsonObject> start = acks(r, "start_lesson");
+    ASSERT_EQ(start.size(), 1);
+    EXPECT_TRUE(start.first().value("success").toBool());
+    const QList<QJsonObject> inits = acks(r, "init_connect");
+    ASSERT_GE(inits.size(), 2);
+    const QJsonObject again = inits.last().value("data").toObject();
+    EXPECT_EQ(again.value("realmStage").toString(), "LESSON_STARTED");
+    EXPECT_EQ(again.value("onWallStudents").toArray().size(), 3);
+    EXPECT_TRUE(again.value("showFinishBtn").toBool());
+    // The tiles stayed: from the start to the praise, no update left fewer
+    // than the three on stage.
+    const QString logs = clientLogs(r);
+    const int started = logs.indexOf("socket request: startLesson");
+    const int praised = logs.indexOf("socket request: praise-");
+    ASSERT_GE(started, 0);
+    ASSERT_GT(praised, started);
+    static const QRegularExpression update(QStringLiteral("updateStudentCameras: (\\d+)"));
+    for (auto it = update.globalMatch(logs.mid(started, praised - started)); it.hasNext();)
+        EXPECT_EQ(it.next().captured(1).toInt(), 3) << "tiles changed after the start";
+}
+
 // The stage bar showed with the table tiles; the driver's clicks on its mute
 // all and praise all sent one request each for the two table students (the
-// third is on the wall): the praise is a thumb up of the "table_batch" scene.
+// third is on the wall): the praise is a thumb up of the "table_batch" scene,
+// and the server's count update followed.
 TEST_F(DemoLessonTeacherXvfb, MuteAllAndPraiseAllSendOneRequestEach) {
     const DemoRun& r = run();
-    for (const char* step : {"lesson_started", "stage_bar", "mute_all", "praise_all"})
+    for (const char* step : {"wait:started", "wait:stage_bar", "do:mute_all", "do:praise_all"})
         EXPECT_TRUE(reached(r, step)) << step << "\n" << r.output().toStdString();
-    EXPECT_TRUE(clientLogHas(r, "stage bar shown at"));
     const QStringList in = packets(r, "in", "event");
     EXPECT_EQ(in.count("off_user_mic"), 1);
     EXPECT_EQ(in.count("praise"), 1);
@@ -431,23 +577,93 @@ TEST_F(DemoLessonTeacherXvfb, MuteAllAndPraiseAllSendOneRequestEach) {
     EXPECT_EQ(praise.value("praiseUserIds").toArray(), (QJsonArray{"10002", "10003"}));
     EXPECT_EQ(praise.value("scene").toString(), "table_batch");
     EXPECT_EQ(praise.value("praiseType").toString(), "THUMB_UP");
-}
-
-TEST_F(DemoLessonTeacherXvfb, TheLessonPlaysToItsEndAndTheClientQuitsCleanly) {
-    // The lesson's end covers the whole window, its title bar too: the
-    // driver leaves by the cover's own button, as in the student run.
-    const DemoRun& r = run();
-    EXPECT_EQ(r.process.exitCode, 0) << r.output().toStdString();
-    for (const char* step : {"entered", "lesson_completed", "closed"})
-        EXPECT_TRUE(reached(r, step)) << step;
-    for (const char* shot : {"classroom.png", "completed.png"})
-        EXPECT_TRUE(QFile::exists(r.outDir + "/" + shot)) << shot;
+    const QJsonArray counts =
+        firstPacket(r, "out", "update_praise_count").value("args").toArray().at(0).toArray();
+    EXPECT_EQ(counts.size(), 2);
+    // The push address came with the entering: no error box about it.
+    ASSERT_EQ(acks(r, "push_addr").size(), 1);
+    EXPECT_FALSE(acks(r, "push_addr").first().value("data").toObject().value("livepushUrl")
+                     .toString().isEmpty());
 }
 
 TEST_F(DemoLessonTeacherXvfb, EveryConnectOfTheClientGoesToTheLoopback) {
     const DemoRun& r = run();
     ASSERT_TRUE(r.result.contains("outside_connects")) << r.output().toStdString();
     EXPECT_EQ(r.result.value("outside_connects").toInt(-1), 0) << r.output().toStdString();
+}
+
+// Every other scene of demo/scenes/, the ones added later too: each plays
+// headless to its end with the same checks as the tours.
+class DemoScenesXvfb : public ::testing::Test {
+protected:
+    static bool hasOwnSuite(const QString& scene) {
+        return scene == QLatin1String("student") || scene == QLatin1String("teacher");
+    }
+};
+
+TEST_F(DemoScenesXvfb, EverySceneNotToldAboveCompletes) {
+    const QStringList names = sceneNames();
+    ASSERT_FALSE(names.isEmpty()) << "no scene in " << scenesDir().toStdString();
+    for (const QString& name : names) {
+        if (hasOwnSuite(name)) continue;
+        SCOPED_TRACE(name.toStdString());
+        expectScenePlayed(demoRun(name));
+    }
+}
+
+// Praise all counts a thumb more on each row tile; step down all takes the
+// row off the stage with answers that name who went, so no error shows.
+TEST_F(DemoScenesXvfb, StageAndPraiseChangeTheTiles) {
+    const DemoRun& r = demoRun(QStringLiteral("stage-and-praise"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QJsonArray counts =
+        firstPacket(r, "out", "update_praise_count").value("args").toArray().at(0).toArray();
+    ASSERT_EQ(counts.size(), 2);
+    for (const QJsonValue& c : counts) EXPECT_EQ(c.toObject().value("count").toInt(), 1);
+    QStringList off;
+    for (const QJsonObject& ack : acks(r, "off_table")) {
+        EXPECT_TRUE(ack.value("success").toBool());
+        for (const QJsonValue& id : ack.value("data").toObject().value("offUsers").toArray())
+            off << id.toString();
+    }
+    off.sort();
+    EXPECT_EQ(off, (QStringList{"10002", "10003"}));
+    // The wall tile alone is left.
+    EXPECT_TRUE(clientLogs(r).contains("updateStudentCameras: 1")) << r.output().toStdString();
+}
+
+// The red packet's coins came with the grab and the coins' brief showed.
+TEST_F(DemoScenesXvfb, TheRedPacketGivesItsCoins) {
+    const DemoRun& r = demoRun(QStringLiteral("red-packet"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QList<QJsonObject> grab = acks(r, "grab_red_packet");
+    ASSERT_EQ(grab.size(), 1);
+    EXPECT_EQ(grab.first().value("data").toInt(), 8);
+    EXPECT_TRUE(tracked(r, "rprp"));
+}
+
+// Leaving while the lesson runs and entering again gets the whole class
+// again; after the lesson's end the home page lists it as ended and the
+// client refuses to enter with its own words.
+TEST_F(DemoScenesXvfb, EnteringAgainWorksUntilTheLessonEnds) {
+    const DemoRun& r = demoRun(QStringLiteral("enter-again"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    int connects = 0;
+    for (const QJsonObject& e : r.record) connects += e.value("ev") == "connect" ? 1 : 0;
+    EXPECT_EQ(connects, 3);
+    QStringList progress;
+    for (const QJsonObject& ack : acks(r, "init_connect"))
+        progress << ack.value("data").toObject().value("progress").toString();
+    ASSERT_GE(progress.size(), 3);
+    EXPECT_EQ(progress.last(), "CLOSE_LESSON");
+    EXPECT_EQ(progress.count("CLOSE_LESSON"), 1);
+    EXPECT_TRUE(shownTexts(r).contains(QStringLiteral("该课程已结束！")))
+        << shownTexts(r).join(QLatin1Char('\n')).toStdString();
+    // The home page loaded its list again after the end (the driver listed
+    // the lesson as ended by then: see ended.png).
+    int lists = 0;
+    for (const QJsonObject& q : r.requests) lists += q.value("path") == "/demo/lessons" ? 1 : 0;
+    EXPECT_GE(lists, 2);
 }
 
 }  // namespace
