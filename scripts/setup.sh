@@ -3,9 +3,12 @@
 # and builds. Safe to run again: it skips what is already there.
 #
 #   scripts/setup.sh [--sanitize|--tsan] [--build-dir DIR] [--no-build] [--no-install]
-#                    [--target T]...
+#                    [--target T]... [--quiet]
 #
-# --target builds only that target and what it needs (repeatable). The
+# --target builds only that target and what it needs (repeatable). --quiet
+# keeps the compiler's output in DIR/build.log and prints the progress in
+# tenths (all of the log's end when the build fails). KTVO_JOBS=N holds the
+# build to N jobs (default: one per core). The
 # AddressSanitizer tree (--sanitize) compiles with clang: its test code, at
 # -O0 under both checkers, builds in less than half of gcc's time there.
 set -euo pipefail
@@ -16,6 +19,8 @@ flavour=plain
 do_build=1
 do_install=1
 targets=()
+quiet=0
+jobs=${KTVO_JOBS:-$(nproc)}
 while [ $# -gt 0 ]; do
   case "$1" in
     --sanitize) flavour=asan ;;
@@ -24,6 +29,7 @@ while [ $# -gt 0 ]; do
     --no-build) do_build=0 ;;
     --no-install) do_install=0 ;;
     --target) targets+=("$2"); shift ;;
+    --quiet) quiet=1 ;;
     *) echo "setup.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -87,7 +93,23 @@ t1=$(date +%s)
 stage_took configure $(( t1 - t0 ))
 target_args=()
 for t in "${targets[@]}"; do target_args+=(--target "$t"); done
-cmake --build "$build_dir" -j"$(nproc)" "${target_args[@]}"
+if [ "$quiet" -eq 1 ]; then
+  # Ninja's "[done/total]" lines give the progress; the rest stays in the log.
+  log="$build_dir/build.log"
+  set +e
+  cmake --build "$build_dir" -j"$jobs" "${target_args[@]}" 2>&1 | tee "$log" |
+    awk -F'[][/]' '/^\[[0-9]+\/[0-9]+\]/ { t = int(10 * $2 / $3);
+      if (t > shown) { shown = t; printf "setup.sh: built %d%% (%d of %d steps)\n", 10 * t, $2, $3; fflush() } }'
+  rc=${PIPESTATUS[0]}
+  set -e
+  if [ "$rc" -ne 0 ]; then
+    echo "setup.sh: the build failed; the end of $log:" >&2
+    tail -n 80 "$log" >&2
+    exit "$rc"
+  fi
+else
+  cmake --build "$build_dir" -j"$jobs" "${target_args[@]}"
+fi
 t2=$(date +%s)
 stage_took build $(( t2 - t1 ))
 echo "setup.sh: built in $build_dir"

@@ -95,7 +95,8 @@ unset KTVO_STAGE_LOG
 
 # CTest runs one process per suite; twice the cores keeps them busy while
 # suites wait on peers and child processes.
-jobs=$(( $(nproc) * 2 ))
+cores=${KTVO_JOBS:-$(nproc)}  # KTVO_JOBS=N holds the run to N cores
+jobs=$(( cores * 2 ))
 # A failing stage is noted and the others still run, so one log shows every
 # failure and every stage's time; the run fails at the end.
 failed=()
@@ -108,7 +109,7 @@ stage_done ctest "$t"
 # KTVO_STAGE_JOBS); the builds still going keep their low priority. A stage's
 # output is printed whole when it ends. stage-runs is the wall time from the
 # end of CTest to the last run's end.
-stage_jobs=${KTVO_STAGE_JOBS:-$(( $(nproc) > 4 ? $(nproc) / 2 : 2 ))}
+stage_jobs=${KTVO_STAGE_JOBS:-$(( cores > 4 ? cores / 2 : 2 ))}
 t=$(date +%s)
 declare -A run_name=() run_began=()
 run_dir=$(mktemp -d)

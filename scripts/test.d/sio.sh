@@ -10,7 +10,7 @@ set -euo pipefail
 
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"
-jobs=$(nproc)
+jobs=${KTVO_JOBS:-$(nproc)}
 fuzz_seconds=${KTVO_SIO_FUZZ_SECONDS:-60}
 
 # 1. ThreadSanitizer. The tests start their own loopback Node server.

@@ -17,7 +17,7 @@ stage_build() {
   local out
   out=$(mktemp)
   if ! cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${opts[@]}" >"$out" 2>&1 ||
-     ! cmake --build "$dir" --target "$@" -j"${jobs:-$(nproc)}" >"$out" 2>&1; then
+     ! cmake --build "$dir" --target "$@" -j"${jobs:-${KTVO_JOBS:-$(nproc)}}" >"$out" 2>&1; then
     tail -n 60 "$out" >&2
     rm -f "$out"
     return 1
