@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QSysInfo>
 
 using namespace KtVoCore::Api;
@@ -93,6 +94,12 @@ void CKtNetworkRequest::onRequestPushDeviceInfoFinished(const KtVoCore::Request&
         return;
     }
     const QString raw = logExcerpt(response.raw());
+    // A success with no data at all says nothing but that it went in.
+    const QJsonValue& data = response.data();
+    if (data.isUndefined() || data.isNull()) {
+        qDebug().noquote().nospace() << "push device info success. " << raw;
+        return;
+    }
     if (!response.data().isBool()) {
         qDebug().noquote().nospace() << "push device info failed. " << raw;
         return;

@@ -294,6 +294,24 @@ TEST_F(Tile, FaultMarksExistOnlyForTeacherAndTutorAtOnceAndShowTips) {
     EXPECT_TRUE(tile->videoAlarm()->isHidden());
 }
 
+// A tile made at the size of its place has no size change to come, and
+// names its user all the same; so does the lecturer tile.
+TEST_F(Tile, ATileMadeAtItsFinalSizeShowsItsUsersName) {
+    setSelf(QStringLiteral("TEACHER"));
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        auto tile = studentTile(kind);
+        tile->applyPositionSize();
+        ASSERT_NE(tile->nameLabel(), nullptr);
+        EXPECT_EQ(tile->nameLabel()->elidedText(), QStringLiteral("Student s1"));
+        EXPECT_EQ(tile->nameLabel()->font().pixelSize(), 11);
+    }
+    CKtVoCore::instance()->m_courseInfo.teacher = user(QStringLiteral("t1"), QStringLiteral("Teacher"));
+    CCameraDisplayWidget lecturer(0, 0, user(QStringLiteral("t1"), QStringLiteral("Teacher")), nullptr);
+    EXPECT_EQ(lecturer.nameLabel()->elidedText(), QStringLiteral("Teacher"));
+    EXPECT_EQ(lecturer.nameLabel()->font().pixelSize(), 14);
+}
+
 TEST_F(Tile, SizeChangeLaysTheChildrenOutAgain) {
     setSelf(QStringLiteral("TEACHER"));
     auto tile = studentTile();

@@ -261,6 +261,11 @@ TEST_F(ApiDeviceInfo, AnswerLogging) {
          "push device info success. ", "\"data\":true"},
         {"data false", HttpReply(200).json(QJsonObject{{"code", "0"}, {"data", false}}), nullptr,
          nullptr},
+        // A success without data is no failure.
+        {"no data", HttpReply(200).json(QJsonObject{{"code", "0"}, {"message", "ok"}}),
+         "push device info success. ", "\"message\":\"ok\""},
+        {"data null", HttpReply(200).json(QJsonObject{{"code", "0"}, {"data", QJsonValue()}}),
+         "push device info success. ", "\"data\":null"},
         {"data a string", HttpReply(200).json(QJsonObject{{"code", "0"}, {"data", "true"}}),
          "push device info failed. ", "\"data\":\"true\""},
         {"data an object",

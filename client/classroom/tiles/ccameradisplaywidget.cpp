@@ -248,6 +248,8 @@ void CCameraDisplayWidget::createChildren() {
         setMouseTracking(true);
         m_frameView->setMouseTracking(true);
     }
+    // A tile made at its final size gets no size change to name its user.
+    updateNameLabel();
 }
 
 // The square of a student tile's placeholder; a robot's avatar sits in a
