@@ -4,22 +4,27 @@
 
 #include <QList>
 
+class CPraiseItem;
 class QPushButton;
 
-// Stand-in of the praise popup over a camera tile until the teacher tools
-// area replaces it: a 202 x 63 arrow bubble with one button per gift, each
-// reporting its gift type ("FLOWER", "CANDY", "CROWN", "THUMB_UP").
+// The praise menu under a student tile's praise button: a dark 202 x 63
+// arrow bubble, its arrow up towards the button, with the four gifts
+// (thumb, flower, crown, candy) as pictures with their names. A click on a
+// gift reports its key ("THUMB_UP", "FLOWER", "CROWN", "CANDY"); the tile
+// keeps the menu and shows it again.
 class CCameraHoverPraiseArrowWidget : public CArrowWidget {
     Q_OBJECT
 
 public:
     explicit CCameraHoverPraiseArrowWidget(QWidget* parent = nullptr);
 
-    QList<QPushButton*> giftButtons() const { return m_buttons; }
+    QList<CPraiseItem*> items() const { return m_items; }
+    // The gifts' picture buttons, left to right.
+    QList<QPushButton*> giftButtons() const;
 
 signals:
     void sigPraise(QString giftType);
 
 private:
-    QList<QPushButton*> m_buttons;
+    QList<CPraiseItem*> m_items;
 };

@@ -4,6 +4,7 @@
 #include "ccameradisplaywidget.h"
 #include "ccamerahoverpraisearrowwidget.h"
 #include "ccamerahovertoolarrowwidget.h"
+#include "cpraiseitem.h"
 #include "cprisebtn.h"
 #include "ktvotest.h"
 #include "session/ktvocore.h"
@@ -157,8 +158,8 @@ TEST_F(TileActions, PraiseMenuGiftsAreTrackedByThePositionText) {
         EXPECT_EQ(menu->pos(),
                   t->praiseButton()->mapToGlobal(QPoint(39 - menu->width() / 2, 24)));
         QPushButton* button = nullptr;
-        for (QPushButton* b : menu->giftButtons())
-            if (b->text() == QLatin1String(row.gift)) button = b;
+        for (CPraiseItem* item : menu->items())
+            if (item->giftKey() == QLatin1String(row.gift)) button = item->giftButton();
         ASSERT_TRUE(button);
         button->click();
         EXPECT_FALSE(menu->isVisible());

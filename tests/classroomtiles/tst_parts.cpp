@@ -1,16 +1,22 @@
 // The tile's small widgets: the frame view's scaling, the praise counter's
-// text and icon, and the hover tool's buttons by own role.
+// text and icon, the hover tool's buttons by own role and the praise menu.
+#include "ccamerahoverpraisearrowwidget.h"
 #include "ccamerahovertoolarrowwidget.h"
 #include "cimagewidget.h"
 #include "clientresources.h"
+#include "cpraiseitem.h"
 #include "cprisebtn.h"
 #include "session/ktvocore.h"
 #include "tilestest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRawFont>
@@ -134,5 +140,68 @@ TEST_F(TileParts, TileGlyphsAndPicturesAreInTheClientBundle) {
           ":res/images/kelmarlogo.png"}) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(QImage(QString::fromLatin1(path)).isNull());
+    }
+}
+
+namespace {
+
+// Pixels of a widget's rendering inside a rectangle that differ clearly from
+// a colour.
+int pixelsUnlike(const QImage& image, const QRect& area, const QColor& colour) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) > 90)
+                ++n;
+        }
+    return n;
+}
+
+QImage rendered(QWidget& widget) {
+    widget.show();
+    QApplication::processEvents();
+    return widget.grab().toImage();
+}
+
+}  // namespace
+
+// Each gift shows its picture and its name in white on the menu's dark fill.
+TEST_F(TileParts, PraiseMenuShowsEachGiftsPictureAndNameReadably) {
+    KtVoClientResources::init();
+    setSelf(QStringLiteral("TEACHER"));
+    QWidget tile;
+    CCameraHoverPraiseArrowWidget menu(&tile);
+    const QImage image = rendered(menu);
+    ASSERT_EQ(image.size(), QSize(202, 63) * image.devicePixelRatio());
+    const QColor fill(69, 69, 69);
+    for (CPraiseItem* item : menu.items()) {
+        SCOPED_TRACE(item->giftKey().toStdString());
+        const QRect picture(item->giftButton()->mapTo(&menu, QPoint(0, 0)), item->giftButton()->size());
+        EXPECT_GT(pixelsUnlike(image, picture, fill), 100) << "no picture";
+        const QRect caption(item->caption()->mapTo(&menu, QPoint(0, 0)), item->caption()->size());
+        int white = 0;
+        for (int y = caption.top(); y <= caption.bottom(); ++y)
+            for (int x = caption.left(); x <= caption.right(); ++x)
+                white += image.pixelColor(x, y).lightness() > 200 ? 1 : 0;
+        EXPECT_GT(white, 15) << "no readable caption";
+        EXPECT_TRUE(QRect(QPoint(0, 0), menu.size()).contains(caption));
+    }
+}
+
+// The hover tool's red-packet button draws its glyph, as its other buttons do.
+TEST_F(TileParts, HoverToolButtonsDrawTheirGlyphs) {
+    KtVoClientResources::init();
+    setSelf(QStringLiteral("TEACHER"));
+    QWidget tile;
+    CCameraHoverToolArrowWidget tool(&tile);
+    const QImage image = rendered(tool);
+    const QColor fill = tool.fillColor();
+    for (QPushButton* button : {tool.praiseButton(), tool.stepDownButton(), tool.redPacketButton()}) {
+        ASSERT_NE(button, nullptr);
+        SCOPED_TRACE(QString::number(button->text().at(0).unicode(), 16).toStdString());
+        const QRect area(button->mapTo(&tool, QPoint(0, 0)), button->size());
+        EXPECT_GT(pixelsUnlike(image, area, fill), 10) << "the glyph does not show";
     }
 }

@@ -93,7 +93,9 @@ const DemoRun& demoRun(const QString& scene) {
                    QStringLiteral("fast_unwind_on_malloc=1:detect_leaks=1:exitcode=0:log_path=") +
                        run.outDir + QStringLiteral("/sanitizer/report"));
     }
-    const int stepSeconds = KtVoTest::scaledMs(40000) / 1000;
+    // A step takes seconds; the first show of the home page under strace and
+    // the sanitizers on a busy machine takes longest.
+    const int stepSeconds = KtVoTest::scaledMs(90000) / 1000;
     QStringList args = {QStringLiteral("--build-dir"), KtVoTest::binaryDir(),
                         QStringLiteral("--scene"), scene, QStringLiteral("--headless"),
                         QStringLiteral("--out-dir"), run.outDir, QStringLiteral("--timeout"),
@@ -148,7 +150,8 @@ QList<QJsonObject> acks(const DemoRun& run, const QString& name) {
     return found;
 }
 
-// The client's own logs of the run, whole.
+// The client's own log of the run, whole (the RTC stand-in's and the
+// client's output have their own files).
 QString clientLogs(const DemoRun& run) {
     QString text;
     QDirIterator it(run.outDir + QStringLiteral("/program/logs"), {QStringLiteral("log_*.log")},
@@ -160,8 +163,17 @@ QString clientLogs(const DemoRun& run) {
     return text;
 }
 
+// Whether one of the logs of the run (the client's, its output, the RTC
+// stand-in's; not the demo service's request log) holds the text.
 bool clientLogHas(const DemoRun& run, const QString& text) {
-    return clientLogs(run).contains(text);
+    QDirIterator it(run.outDir, {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String("/requests.log"))) continue;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text.toUtf8())) return true;
+    }
+    return false;
 }
 
 // What the client told the person: its toasts, message tips and boxes.

@@ -13,6 +13,7 @@
 #include "cfeedbackwidget.h"
 #include "cgrouproommanager.h"
 #include "chandsuptoolwidget.h"
+#include "cpraiseitem.h"
 #include "crealtimevoicewidget.h"
 #include "credpacketsdialog.h"
 #include "cstudentlistwidget.h"
@@ -256,19 +257,35 @@ TEST_F(StandinBehaviour, WindowsReportTheirEnd) {
     EXPECT_EQ(feedbackClosed.size(), 1);
 }
 
-TEST_F(StandinBehaviour, EachGiftButtonPraisesWithItsText) {
+// The praise menu: thumb, flower, crown and candy left to right, each a
+// picture with its Chinese name, each click its gift's key.
+TEST_F(StandinBehaviour, EachGiftButtonPraisesWithItsKey) {
     CCameraHoverPraiseArrowWidget arrow(&m_parent);
     EXPECT_EQ(arrow.size(), QSize(202, 63));
+    EXPECT_EQ(arrow.arrowPosition(), CArrowWidget::TOP_CENTER);
+    EXPECT_EQ(arrow.fillColor(), QColor(69, 69, 69));
     QSignalSpy praise(&arrow, &CCameraHoverPraiseArrowWidget::sigPraise);
-    const QStringList gifts{"FLOWER", "CANDY", "CROWN", "THUMB_UP"};
+    const QStringList gifts{"THUMB_UP", "FLOWER", "CROWN", "CANDY"};
+    const QStringList names{"大拇指", "小红花", "小皇冠", "棒棒糖"};
+    const QStringList pictures{"imageThumb", "imageFlower", "imageCrown", "imageCandy"};
+    ASSERT_EQ(arrow.items().size(), gifts.size());
     ASSERT_EQ(arrow.giftButtons().size(), gifts.size());
     for (int i = 0; i < gifts.size(); ++i) {
-        QPushButton* button = arrow.giftButtons()[i];
-        EXPECT_EQ(button->text(), gifts[i]);
-        button->click();
+        SCOPED_TRACE(gifts[i].toStdString());
+        CPraiseItem* item = arrow.items()[i];
+        EXPECT_EQ(item->giftKey(), gifts[i]);
+        EXPECT_EQ(item->caption()->text(), names[i]);
+        EXPECT_TRUE(item->giftButton()->text().isEmpty());
+        const QString sheet = item->giftButton()->styleSheet();
+        EXPECT_TRUE(sheet.contains(":res1/images1/praise/" + pictures[i] + ".png")) << sheet.toStdString();
+        arrow.giftButtons()[i]->click();
         ASSERT_EQ(praise.size(), i + 1);
         EXPECT_EQ(praise.last().at(0).toString(), gifts[i]);
     }
+    // A kind out of the table has no picture, name or key.
+    CPraiseItem none(&m_parent, 4);
+    EXPECT_TRUE(none.giftKey().isEmpty());
+    EXPECT_TRUE(none.caption()->text().isEmpty());
 }
 
 TEST_F(StandinBehaviour, AnswerFormDotOnlyWhileActive) {
