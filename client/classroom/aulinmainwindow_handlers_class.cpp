@@ -357,11 +357,13 @@ bool CAulinMainWindow::handleHandsUpResponse(SignalEventType code, const QString
             auto* sender = payloadAs<KtUserInfo>(code, data);
             if (!student || !sender) break;
             track(QStringLiteral("redreceived"));
+            // The role word follows the name, once: "王老师" stays as it is.
             QString label = sender->name;
-            if (sender->role == QLatin1String("TEACHER"))
-                label += QStringLiteral("老师");
-            else if (sender->role == QLatin1String("TUTOR"))
-                label += QStringLiteral("班主任");
+            const QString word = sender->role == QLatin1String("TEACHER")
+                                     ? QStringLiteral("老师")
+                                 : sender->role == QLatin1String("TUTOR") ? QStringLiteral("班主任")
+                                                                          : QString();
+            if (!word.isEmpty() && !label.endsWith(word)) label += word;
             // The library keeps the packet's id in groupSeq and its type in
             // groupName.
             showBriefCoveredMsgWidget(8, sender->groupSeq, label, sender->groupName);

@@ -6,11 +6,14 @@
 Each table row is a file path below DIR (ending in .gif or .apng), a size
 "WxH", "frames=N", an ink colour "#RRGGBB" and a background ("none" for a
 transparent APNG, else "#RRGGBB"), and optionally, in any order, "plays=N" for
-an APNG (how often it plays; 0, the default, for ever) and "shape=disc" or
-"shape=ring". The drawing is ours, made by ffmpeg's lavfi sources: a disc of
-the ink colour that grows and shrinks once over the frames, or a ring that
-bursts outwards and leaves the middle free, on the background. Nothing is
-downloaded.
+an APNG (how often it plays; 0, the default, for ever), "shape=disc" or
+"shape=ring", and for the disc "centre=X,Y" (its centre as fractions of the
+width and height; 0.5,0.5 by default) and "radius=A,B" (its smallest and
+largest radius as fractions of the shorter side; 0.18,0.40 by default), so
+that a text the client lays over the picture stays inside the disc. The
+drawing is ours, made by ffmpeg's lavfi sources: a disc of the ink colour that
+grows and shrinks once over the frames, or a ring that bursts outwards and
+leaves the middle free, on the background. Nothing is downloaded.
 """
 
 import argparse
@@ -22,18 +25,33 @@ import sys
 RATE = 10
 
 
+DISC = {"centre": (0.5, 0.5), "radius": (0.18, 0.40)}
+
+
+def fractions(text, where):
+    values = tuple(float(v) for v in text.split(","))
+    if len(values) != 2 or not all(0 <= v <= 1 for v in values):
+        raise ValueError("%s: expected two fractions, got %r" % (where, text))
+    return values
+
+
 def parse_row(line, where):
     fields = line.split()
     plays = 0
     shape = "disc"
+    disc = dict(DISC)
     while len(fields) > 5 and "=" in fields[-1]:
         key, _, value = fields.pop().partition("=")
         if key == "plays":
             plays = int(value)
         elif key == "shape" and value in ("disc", "ring"):
             shape = value
+        elif key in disc:
+            disc[key] = fractions(value, where)
         else:
             raise ValueError("%s: unknown option %s=%s" % (where, key, value))
+    if disc["radius"][0] > disc["radius"][1]:
+        raise ValueError("%s: the smallest radius is above the largest" % where)
     if len(fields) != 5:
         raise ValueError("%s: expected 5 fields, got %r" % (where, line))
     path, size, frames, ink, background = fields
@@ -50,14 +68,15 @@ def parse_row(line, where):
             raise ValueError("%s: bad colour %r" % (where, colour))
     if background == "none" and path.endswith(".gif"):
         raise ValueError("%s: a GIF needs a background colour" % where)
-    return path, width, height, count, ink, background, plays, shape
+    return path, width, height, count, ink, background, plays, shape, disc
 
 
 def channel(colour, i):
     return int(colour[1 + 2 * i:3 + 2 * i], 16)
 
 
-def graph(width, height, count, ink, background, shape="disc"):
+def graph(width, height, count, ink, background, shape="disc", disc=None):
+    disc = disc or DISC
     period = float(count) / RATE
     if shape == "ring":
         # A ring a tenth of the size thick, from a fifth to just inside the edge.
@@ -65,8 +84,9 @@ def graph(width, height, count, ink, background, shape="disc"):
         inside = "between(hypot(X-W/2,Y-H/2),%s-min(W,H)*0.1,%s)" % (outer, outer)
     else:
         # The disc's radius follows half a sine over the run: small, big, small.
-        radius = "min(W,H)*(0.18+0.22*sin(PI*T/%f))" % period
-        inside = "lte(hypot(X-W/2,Y-H/2),%s)" % radius
+        small, big = disc["radius"]
+        radius = "min(W,H)*(%f+%f*sin(PI*T/%f))" % (small, big - small, period)
+        inside = "lte(hypot(X-W*%f,Y-H*%f),%s)" % (disc["centre"][0], disc["centre"][1], radius)
     if background == "none":
         bg = (0, 0, 0)
     else:
@@ -87,9 +107,10 @@ def graph(width, height, count, ink, background, shape="disc"):
     return chain
 
 
-def draw(ffmpeg, out, width, height, count, ink, background, plays=0, shape="disc"):
+def draw(ffmpeg, out, width, height, count, ink, background, plays=0, shape="disc", disc=None):
     args = [ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
-            "-i", graph(width, height, count, ink, background, shape), "-frames:v", str(count)]
+            "-i", graph(width, height, count, ink, background, shape, disc),
+            "-frames:v", str(count)]
     if out.endswith(".apng"):
         args += ["-pix_fmt", "rgba" if background == "none" else "rgb24", "-plays", str(plays),
                  "-f", "apng"]

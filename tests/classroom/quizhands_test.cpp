@@ -264,14 +264,18 @@ TEST_F(QuizHandsHandlers, StudentsQuizNoticesAndPrompts) {
 
 TEST_F(QuizHandsHandlers, RedPacketsAndGrabs) {
     makeWindow(Role::Student, Lesson::Small, false);
+    // A name that already ends in its role word gets no second one.
     struct Row {
         const char* role;
+        const char* name;
         const char* label;
-    } rows[] = {{"TEACHER", "王老师"}, {"TUTOR", "王班主任"}, {"STUDENT", "王"}};
+    } rows[] = {{"TEACHER", "王", "王老师"},       {"TUTOR", "王", "王班主任"},
+                {"STUDENT", "王", "王"},           {"TEACHER", "王老师", "王老师"},
+                {"TUTOR", "王班主任", "王班主任"}, {"STUDENT", "王老师", "王老师"}};
     for (const Row& row : rows) {
         clearCalls();
         auto* sender = new KtUserInfo;
-        sender->name = QStringLiteral("王");
+        sender->name = QString::fromUtf8(row.name);
         sender->role = QString::fromLatin1(row.role);
         sender->groupSeq = 77;
         sender->groupName = QStringLiteral("normal");
@@ -279,7 +283,7 @@ TEST_F(QuizHandsHandlers, RedPacketsAndGrabs) {
         EXPECT_EQ(calls("showBriefCoveredMsgWidget"),
                   QStringList{brief(8, 77, row.label, "normal")});
     }
-    EXPECT_EQ(trackedCount(QStringLiteral("redreceived")), 3);
+    EXPECT_EQ(trackedCount(QStringLiteral("redreceived")), 6);
     struct Grab {
         int amount;
         int kind;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QMovie>
 #include <QPointer>
@@ -165,6 +166,23 @@ TEST_F(RedPacket, ResultViews) {
     ASSERT_TRUE(movie);
     EXPECT_TRUE(movie->fileName().endsWith(QStringLiteral("/gif/get_red_pkg.gif")));
     EXPECT_TRUE(movie->isValid());
+    // The coins line lies inside the animation's disc in every frame: the
+    // points just past both ends of the text are of the disc's colour.
+    {
+        QMovie frames(movie->fileName());
+        text->ensurePolished();
+        const int half = text->fontMetrics().horizontalAdvance(text->text()) / 2 + 4;
+        const QPoint centre = text->geometry().center();
+        ASSERT_GT(frames.frameCount(), 0);
+        for (int i = 0; i < frames.frameCount(); ++i) {
+            ASSERT_TRUE(frames.jumpToFrame(i));
+            const QImage frame = frames.currentImage();
+            ASSERT_EQ(frame.size(), QSize(700, 394));
+            const QColor disc = frame.pixelColor(frame.width() / 2, centre.y());
+            for (int x : {centre.x() - half, centre.x() + half})
+                EXPECT_EQ(frame.pixelColor(x, centre.y()), disc) << "frame " << i << " x " << x;
+        }
+    }
     EXPECT_EQ(takeTracked(), QStringList({"redacceptsuccess", "rprp"}));
     EXPECT_EQ(trackedParams("redacceptsuccess"), QStringList({"count=json_int|5"}));
 
