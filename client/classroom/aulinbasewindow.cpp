@@ -42,7 +42,12 @@ QPoint CAulinBaseWindow::centredPosition(const QRect& area, int width, int heigh
 void CAulinBaseWindow::initUI() {
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
     m_dragHeight = ui.titleBarHeight;
-    setFixedSize(ui.windowWidth, ui.windowHeight);
+    const QRect area = VoClientGlobal::screenAvailableRect();
+    // Never taller than the screen's free area (the metrics may add a row, and
+    // a student's take the whole screen): the title bar stays on the screen.
+    int windowHeight = ui.windowHeight;
+    if (area.height() > 0 && windowHeight > area.height()) windowHeight = area.height();
+    setFixedSize(ui.windowWidth, windowHeight);
     setWindowTitle(QStringLiteral("启明学堂"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint);
@@ -52,7 +57,6 @@ void CAulinBaseWindow::initUI() {
     m_innerBgWidget = new QWidget(m_bgWidget);
     m_innerBgWidget->setGeometry(0, 0, width(), height());
 
-    const QRect area = VoClientGlobal::screenAvailableRect();
     const QPoint pos = centredPosition(area, width(), height());
     move(pos);
     qInfo() << "main window available rect:" << area << pos.x() << pos.y();

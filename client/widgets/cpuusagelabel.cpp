@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QMargins>
 #include <QSettings>
 
 #include <cmath>
@@ -142,5 +143,10 @@ void CPUUsageLabel::setText(double cpuUsagePercentage) {
     }
 
     QLabel::setText(QStringLiteral("CPU: %1%").arg(static_cast<int>(std::ceil(v))));
-    setFixedWidth(v <= 9 ? 64 : (v > 99 ? 79 : 71));
+    // The widths suit the designed font; a wider one widens the pill rather
+    // than cutting off the "C" of the right-aligned text.
+    ensurePolished();
+    const QMargins margins = contentsMargins();
+    const int needed = fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right();
+    setFixedWidth(qMax(v <= 9 ? 64 : (v > 99 ? 79 : 71), needed));
 }

@@ -6,10 +6,11 @@
 Each table row is a resource path (the file's place below DIR, ending in .png,
 .gif or .ico), a size "WxH", a background ("none" or "#RRGGBB[AA]"), the ink
 colour "#RRGGBB[AA]", optionally "frames=N" (a .gif turns its drawing by
-360/N degrees a frame), then ":" and a drawing in the shape language of
-shapes.py, scaled from the 1024-unit box onto the picture. No other tools:
-PNG, GIF and ICO are written here. A PNG is at most 4096 px a side, a GIF
-at most 1024, an icon 256.
+360/N degrees a frame) and "fit=square" (the box is scaled by the same factor
+both ways and centred, so a circle stays round in a picture that is not
+square), then ":" and a drawing in the shape language of shapes.py, scaled
+from the 1024-unit box onto the picture. No other tools: PNG, GIF and ICO are
+written here. A PNG is at most 4096 px a side, a GIF at most 1024, an icon 256.
 
 A path listed twice is an error. The list file, when asked for, names every
 picture written, one path a line.
@@ -39,12 +40,17 @@ def parse_colour(text):
     return tuple(values + [255] * (4 - len(values)))
 
 
-def coverage(polygons, width, height):
+def coverage(polygons, width, height, square=False):
     """Share of each pixel inside the polygons (non-zero rule), row by row."""
     sx, sy = width / float(shapes.BOX), height / float(shapes.ASCENT - shapes.DESCENT)
+    dx = dy = 0.0
+    if square:
+        sx = sy = min(sx, sy)
+        dx = (width - shapes.BOX * sx) / 2.0
+        dy = (height - (shapes.ASCENT - shapes.DESCENT) * sy) / 2.0
     edges = []
     for poly in polygons:
-        pts = [(x * sx, (shapes.ASCENT - y) * sy) for x, y in poly]
+        pts = [(dx + x * sx, dy + (shapes.ASCENT - y) * sy) for x, y in poly]
         for i, (x1, y1) in enumerate(pts):
             x2, y2 = pts[(i + 1) % len(pts)]
             if y1 != y2:
@@ -191,14 +197,17 @@ def draw(row_words, drawing):
     background = (0, 0, 0, 0) if bg_text == "none" else parse_colour(bg_text)
     ink = parse_colour(ink_text)
     polygons = shapes.parse_drawing(drawing)
+    if options.get("fit", "box") not in ("box", "square"):
+        raise shapes.ShapeError("fit is box or square")
+    square = options.get("fit") == "square"
     if ext == ".gif":
         count = int(options.get("frames", "1"))
         if not 1 <= count <= 64:
             raise shapes.ShapeError("frames must lie between 1 and 64")
-        frames = [composite(coverage(shapes.rotated(polygons, 360.0 * i / count), width, height),
-                            background, ink) for i in range(count)]
+        frames = [composite(coverage(shapes.rotated(polygons, 360.0 * i / count), width, height,
+                                     square), background, ink) for i in range(count)]
         return gif_bytes(frames, width, height, background, ink)
-    rows = composite(coverage(polygons, width, height), background, ink)
+    rows = composite(coverage(polygons, width, height, square), background, ink)
     if ext == ".png":
         return png_bytes(rows, width, height)
     if ext == ".ico":

@@ -3,6 +3,7 @@
 #include "aulinbasewindow.h"
 #include "ktmessagebox.h"
 #include "session/ktvocore.h"
+#include "voclientglobal.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +62,13 @@ TEST_F(ClassroomBase, CentredPositionNeverNegative) {
 TEST_F(ClassroomBase, FrameTakesTheLayoutMetricsAndTheTheme) {
     UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
     const UIMessage saved = ui;
+    // Within the offscreen screen's free area (see the next case for more).
     ui.windowWidth = 1200;
-    ui.windowHeight = 700;
+    ui.windowHeight = 500;
     ui.titleBarHeight = 36;
     {
         PlainBaseWindow window;
-        EXPECT_EQ(window.size(), QSize(1200, 700));
+        EXPECT_EQ(window.size(), QSize(1200, 500));
         EXPECT_EQ(window.dragHeight(), 36);
         EXPECT_EQ(window.titleBar()->geometry(), QRect(0, 0, 1200, 36));
         EXPECT_EQ(window.windowTitle(), QStringLiteral("启明学堂"));
@@ -87,6 +89,25 @@ TEST_F(ClassroomBase, FrameTakesTheLayoutMetricsAndTheTheme) {
         EXPECT_TRUE(window.closeButton()->styleSheet().contains(QLatin1String("#abcdef")));
         EXPECT_TRUE(window.separator()->styleSheet().contains(QLatin1String("#abcdef")));
         EXPECT_EQ(window.themeUpdates, 1);
+    }
+    ui = saved;
+}
+
+// Metrics taller than the screen's free area (a student's take the whole
+// screen, and one row more) still give a window inside that area.
+TEST_F(ClassroomBase, TheWindowIsNoTallerThanTheAvailableArea) {
+    UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
+    const UIMessage saved = ui;
+    const QRect area = VoClientGlobal::screenAvailableRect();
+    ASSERT_GT(area.height(), 0);
+    for (int extra : {1, 200}) {
+        SCOPED_TRACE(extra);
+        ui.windowWidth = qMin(1200, area.width());
+        ui.windowHeight = area.height() + extra;
+        PlainBaseWindow window;
+        EXPECT_EQ(window.height(), area.height());
+        EXPECT_GE(window.y(), area.top());
+        EXPECT_LE(window.geometry().bottom(), area.bottom());
     }
     ui = saved;
 }

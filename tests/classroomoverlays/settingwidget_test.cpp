@@ -3,6 +3,7 @@
 // and its failure, the loopback on the media bridge over the RTC stand-in,
 // and a reply that arrives after the panel closed.
 #include "api/ktnetworkrequest.h"
+#include "clientresources.h"
 #include "cktagoracontrol.h"
 #include "csettingwidget.h"
 #include "httpservice.h"
@@ -15,11 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTranslator>
 
 using namespace OverlayTest;
 using KtVoTest::HttpMatch;
@@ -114,6 +117,32 @@ TEST_F(SettingWidget, SwitchesByRole) {
     EXPECT_EQ(shown, 3);
     EXPECT_FALSE(m_panel->findChild<QLabel*>(QStringLiteral("orx_auto_forbid_chat_label"))
                      ->isVisibleTo(m_panel));
+}
+
+// The loopback note shows whole in Chinese: its three lines fit the label,
+// and the label fits the panel.
+TEST_F(SettingWidget, TheLoopbackNoteShowsWhole) {
+    KtVoClientResources::init();
+    QTranslator zh;
+    ASSERT_TRUE(zh.load(QStringLiteral(":/res/language/zh.qm")));
+    QCoreApplication::installTranslator(&zh);
+    for (const char* role : {"TEACHER", "TUTOR"}) {
+        SCOPED_TRACE(role);
+        delete m_panel.data();
+        CKtVoCore::instance()->m_loginInfo.selfUser.role = QString::fromLatin1(role);
+        CSettingWidget* p = panel();
+        p->ensurePolished();
+        p->adjustSize();
+        p->layout()->activate();
+        auto* note = p->findChild<QLabel*>(QStringLiteral("loopback_explain_label"));
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(note->text().endsWith(QStringLiteral("使用完后请及时关闭"))) << note->text().toStdString();
+        EXPECT_GE(note->height(), note->heightForWidth(note->width()))
+            << note->width() << " wide, " << note->height() << " high";
+        EXPECT_TRUE(p->rect().contains(note->geometry()));
+        EXPECT_GE(p->height(), p->layout()->minimumSize().height());
+    }
+    QCoreApplication::removeTranslator(&zh);
 }
 
 TEST_F(SettingWidget, ChatBanMovesOnlyOnTheServicesYes) {

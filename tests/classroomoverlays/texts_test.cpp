@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
@@ -76,5 +78,22 @@ TEST(OverlayArt, EveryDrawnPictureAndAnimationLoads) {
         EXPECT_EQ(movie.frameCount(), 10) << m.file;
         ASSERT_TRUE(movie.jumpToFrame(0));
         EXPECT_EQ(movie.currentImage().size(), m.size) << m.file;
+    }
+}
+
+// The clock of the end cover ("该课程已结束") is round in its 240 x 190
+// picture: its ink spans as wide as it is tall.
+TEST(OverlayArt, TheEndCoversClockIsRound) {
+    KtVoClientResources::init();
+    for (const char* path : {":res/images/message/time_dark.png", ":res/images/message/time_light.png"}) {
+        SCOPED_TRACE(path);
+        const QImage image = QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(240, 190));
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_LE(std::abs(ink.width() - ink.height()), 2) << ink.width() << "x" << ink.height();
     }
 }

@@ -205,3 +205,21 @@ TEST_F(TileParts, HoverToolButtonsDrawTheirGlyphs) {
         EXPECT_GT(pixelsUnlike(image, area, fill), 10) << "the glyph does not show";
     }
 }
+
+// The microphone glyphs are drawn at 14 px in the tile's button: each fills
+// most of that height and is wide enough to read as a microphone.
+TEST_F(TileParts, MicrophoneGlyphsFillTheirFourteenPixels) {
+    KtVoClientResources::init();
+    QFile file(QStringLiteral(":res/font/iconfont.ttf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QRawFont font(file.readAll(), 14);
+    ASSERT_TRUE(font.isValid());
+    for (ushort code : {0xE651, 0xE657}) {
+        SCOPED_TRACE(QString::number(code, 16).toStdString());
+        const QVector<quint32> glyphs = font.glyphIndexesForString(QString(QChar(code)));
+        ASSERT_EQ(glyphs.size(), 1);
+        const QRectF box = font.pathForGlyph(glyphs.first()).boundingRect();
+        EXPECT_GE(box.height(), 10.0) << box.width() << "x" << box.height();
+        EXPECT_GE(box.width(), 7.0) << box.width() << "x" << box.height();
+    }
+}

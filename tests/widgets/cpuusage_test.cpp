@@ -89,7 +89,25 @@ TEST_F(CpuLabel, FigureTextColourAndWidth) {
         label->setText(r.figure);
         EXPECT_EQ(label->text(), QString::fromLatin1(r.text)) << r.figure;
         EXPECT_EQ(label->palette().color(QPalette::WindowText), r.colour) << r.figure;
-        EXPECT_EQ(label->width(), r.width) << r.figure;
+        // The designed width, or the text's where this font draws it wider.
+        const QMargins m = label->contentsMargins();
+        const int text = label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right();
+        EXPECT_EQ(label->width(), qMax(r.width, text)) << r.figure;
+    }
+}
+
+// A font wider than the designed one widens the pill: the whole text fits
+// inside its margins, never cut at the left.
+TEST_F(CpuLabel, AWiderFontWidensThePillToItsText) {
+    label->setStyleSheet(QStringLiteral(
+        "QLabel{background-color:rgba(255,255,255,0.1);border-radius:12px;font-size:20px;}"));
+    for (double figure : {5.0, 55.0, 100.0}) {
+        label->setText(figure);
+        const QMargins m = label->contentsMargins();
+        EXPECT_GE(label->width(),
+                  label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right())
+            << figure;
+        EXPECT_GE(label->width(), figure <= 9 ? 64 : 71) << figure;
     }
 }
 

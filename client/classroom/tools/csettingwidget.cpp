@@ -45,6 +45,13 @@ CSettingWidget::CSettingWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     initUI();
     initStyle();
+    // The loopback note wraps to three lines in the fonts here: it takes the
+    // height of its lines (at most the style's 60 px), so none is cut off.
+    if (auto* note = findChild<QLabel*>(QStringLiteral("loopback_explain_label"))) {
+        note->ensurePolished();
+        const QMargins m = layout()->contentsMargins();
+        note->setMinimumHeight(qMin(60, note->heightForWidth(224 - m.left() - m.right())));
+    }
 }
 
 CSettingWidget::~CSettingWidget() = default;
@@ -127,7 +134,7 @@ void CSettingWidget::initUI() {
 
 void CSettingWidget::initStyle() {
     setStyleSheet(QStringLiteral(
-        "CSettingWidget{min-width:224px;max-width:224px;min-height:151px;max-height:227px;"
+        "CSettingWidget{min-width:224px;max-width:224px;min-height:151px;max-height:250px;"
         "background:rgba(69, 69, 69, 1);border-radius:4px;}"
         "QLabel#function_setting_label,QLabel#answer_setting_label{min-height:20px;"
         "max-height:20px;font-family:\"Microsoft YaHei\";font-size:14px;font-weight:400;"
@@ -136,7 +143,7 @@ void CSettingWidget::initStyle() {
         "QLabel#auto_forbid_chat_label,QLabel#orx_auto_forbid_chat_label{min-height:20px;"
         "max-height:20px;font-family:\"Microsoft YaHei\";font-size:14px;font-weight:400;"
         "color:rgba(255, 255, 255, 0.7);line-height:20px;}"
-        "QLabel#loopback_explain_label{min-height:20px;max-height:50px;"
+        "QLabel#loopback_explain_label{min-height:20px;max-height:60px;"
         "font-family:\"Microsoft YaHei\";font-size:12px;font-weight:400;"
         "color:rgba(255, 255, 255, 0.5);line-height:18px;}"
         "QLabel#separator_line{min-width:204px;max-width:204px;min-height:1px;max-height:1px;"
