@@ -12,3 +12,7 @@ void CFeedbackWidget::closeEvent(QCloseEvent* event) {
     emit sigCloseFeedBack();
     event->accept();
 }
+
+void CFeedbackWidget::setVisible(bool visible) {
+    if (!StandinCalls::keepHidden("CFeedbackWidget", visible)) QWidget::setVisible(visible);
+}

@@ -82,3 +82,19 @@ void CTabletManager::closeTablets() {
 void CTabletManager::updateSettings() {
     StandinCalls::stub("CTabletManager", "updateSettings");
 }
+
+void CDeviceDetectWidget::setVisible(bool visible) {
+    if (!StandinCalls::keepHidden("CDeviceDetectWidget", visible)) QWidget::setVisible(visible);
+}
+
+void FormDeviceDetect::setVisible(bool visible) {
+    if (!StandinCalls::keepHidden("FormDeviceDetect", visible)) QWidget::setVisible(visible);
+}
+
+void FormAbout::setVisible(bool visible) {
+    if (!StandinCalls::keepHidden("FormAbout", visible)) QWidget::setVisible(visible);
+}
+
+void FormFeedbackResult::setVisible(bool visible) {
+    if (!StandinCalls::keepHidden("FormFeedbackResult", visible)) QWidget::setVisible(visible);
+}

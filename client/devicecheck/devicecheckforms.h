@@ -3,14 +3,16 @@
 #include <QWidget>
 
 // Stand-ins of the device-check, about and feedback windows and the pen-tablet
-// manager until the device check and help area replaces them: plain windows
-// that log how they were made and used.
+// manager until the device check and help area replaces them: windows that
+// log how they were made and used and never show (a shown one would be blank).
 
 // The newer device check; a test closes it with close().
 class CDeviceDetectWidget : public QWidget {
     Q_OBJECT
 
 public:
+    // Opens nothing until its area lands: see StandinCalls::keepHidden.
+    void setVisible(bool visible) override;
     CDeviceDetectWidget(int mode, bool inClassroom, QWidget* parent = nullptr);
     ~CDeviceDetectWidget() override;
     static int alive();
@@ -27,6 +29,8 @@ class FormDeviceDetect : public QWidget {
     Q_OBJECT
 
 public:
+    // Opens nothing until its area lands: see StandinCalls::keepHidden.
+    void setVisible(bool visible) override;
     FormDeviceDetect(bool inClassroom, QWidget* parent = nullptr);
     ~FormDeviceDetect() override;
     void startDetect();
@@ -43,6 +47,8 @@ class FormAbout : public QWidget {
     Q_OBJECT
 
 public:
+    // Opens nothing until its area lands: see StandinCalls::keepHidden.
+    void setVisible(bool visible) override;
     explicit FormAbout(QWidget* parent = nullptr);
     void setUpdateState(bool updateExists);
 
@@ -55,6 +61,8 @@ class FormFeedbackResult : public QWidget {
     Q_OBJECT
 
 public:
+    // Opens nothing until its area lands: see StandinCalls::keepHidden.
+    void setVisible(bool visible) override;
     FormFeedbackResult(int chatGroupId, QWidget* parent = nullptr);
     int chatGroupId() const { return m_chatGroupId; }
 

@@ -12,3 +12,7 @@ void FormHelpCenter::closeEvent(QCloseEvent* event) {
     emit sigClose();
     event->accept();
 }
+
+void FormHelpCenter::setVisible(bool visible) {
+    if (!StandinCalls::keepHidden("FormHelpCenter", visible)) QWidget::setVisible(visible);
+}

@@ -50,6 +50,9 @@
 
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QSignalSpy>
+
+#include <memory>
 
 using StandinTest::CallRow;
 using StandinTest::expectLines;
@@ -715,6 +718,38 @@ TEST_F(StubLines, StudyRoomAndUploads) {
     r.add(line("CWonderfulMoment", "onStudentFirstImageDisplay", "1, u1"),
           [&] { moment.onStudentFirstImageDisplay(1, "u1"); });
     r.run();
+}
+
+// The windows a person can open stay hidden when shown, each show one line;
+// closing them still reports as before.
+TEST_F(StubLines, WindowsAPersonCanOpenStayHiddenAndLogTheirShow) {
+    struct Row {
+        const char* cls;
+        std::function<QWidget*()> make;
+    } rows[] = {
+        {"CDeviceDetectWidget", [] { return new CDeviceDetectWidget(0, true); }},
+        {"FormDeviceDetect", [] { return new FormDeviceDetect(true); }},
+        {"FormAbout", [] { return new FormAbout(); }},
+        {"FormFeedbackResult", [] { return new FormFeedbackResult(3); }},
+        {"FormHelpCenter", [this] { return new FormHelpCenter(&m_parent); }},
+        {"CFeedbackWidget", [] { return new CFeedbackWidget(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.cls);
+        std::unique_ptr<QWidget> window(row.make());
+        StandinCalls::clear();
+        window->show();
+        window->show();
+        EXPECT_FALSE(window->isVisible());
+        window->hide();
+        const QString shown = QString::fromLatin1(row.cls) + QStringLiteral("::show");
+        EXPECT_EQ(StandinCalls::all(), (QStringList{shown, shown}));
+    }
+    FormHelpCenter help(&m_parent);
+    QSignalSpy closed(&help, &FormHelpCenter::sigClose);
+    help.show();
+    help.close();
+    EXPECT_EQ(closed.size(), 1);
 }
 
 TEST_F(StubLines, DeviceCheckHelpAndFeedback) {

@@ -48,4 +48,10 @@ void call(const QString& cls, const QString& member, const QStringList& args) {
     record(args.isEmpty() ? name : name + " " + args.join(' '));
 }
 
+bool keepHidden(const char* cls, bool visible) {
+    if (!visible) return false;
+    call(QLatin1String(cls), QStringLiteral("show"), {});
+    return true;
+}
+
 }  // namespace StandinCalls

@@ -78,4 +78,9 @@ void stub(const char* cls, const char* member, const A&... args) {
     call(QLatin1String(cls), QLatin1String(member), QStringList{text(args)...});
 }
 
+// A stand-in window a person can open (device check, help centre, ...): it
+// stays hidden, so no blank window covers the classroom, and a show logs
+// one "stub <Class>::show()" line. True when the call is taken care of.
+bool keepHidden(const char* cls, bool visible);
+
 }  // namespace StandinCalls
