@@ -14,6 +14,7 @@
 #include "cstudenttoolswidget.h"
 #include "ctutorinlessontoolpanel.h"
 #include "session/ktvocore.h"
+#include "voclientglobal.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -42,7 +43,9 @@ TEST_F(Layout, PlacesEveryPartByRoleLessonKindAndScreen) {
         const bool lecturer = !student;
         const int H = w->height();
 
-        EXPECT_EQ(w->size(), QSize(ui.windowWidth, ui.windowHeight));
+        // The metrics' height, or the screen's free height when that is less.
+        const int freeHeight = VoClientGlobal::screenAvailableRect().height();
+        EXPECT_EQ(w->size(), QSize(ui.windowWidth, qMin<int>(ui.windowHeight, freeHeight)));
         EXPECT_EQ(w->coursewareWidget()->geometry(),
                   QRect(ui.boardLeft, ui.boardTop, ui.boardWidth, ui.boardHeight));
         EXPECT_EQ(w->courseClock()->size(), QSize(87, 18));

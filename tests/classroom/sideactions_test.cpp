@@ -510,7 +510,9 @@ TEST_F(SideActions, FeedbackEndsInTheEndOfLessonCover) {
     window()->onNeedSubmitFeedback(true);
     auto* feedback = window()->findChild<CFeedbackWidget*>(QStringLiteral("feedbackWidget"));
     ASSERT_NE(feedback, nullptr);
-    EXPECT_TRUE(feedback->isVisible());
+    // Shown, the stand-in stays hidden (no blank window) and says so.
+    EXPECT_FALSE(feedback->isVisible());
+    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CFeedbackWidget::show")).size(), 1);
     EXPECT_NE(coverKind(), CCoveredMsgWidget::COVERED_END_LESSON) << "the cover waits";
     const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
     EXPECT_LE((feedback->geometry().center() - area.center()).manhattanLength(), 2);
