@@ -241,7 +241,8 @@ class ClassroomServer:
 class Run:
     """One client run of a scene: what the steps read and do."""
 
-    def __init__(self, service, classroom, client, display, shots_dir, demo_dir, on_tick):
+    def __init__(self, service, classroom, client, display, shots_dir, demo_dir, on_tick, lesson):
+        self.lesson = lesson
         self.service = service
         self.classroom = classroom
         self.client = client
@@ -310,6 +311,11 @@ class Run:
         for found in pattern.finditer(self.client_log_text()):
             pass
         return found
+
+    def row_student_ids(self):
+        """The lesson's students on the stage row at its start, in order."""
+        return [s["userId"] for g in self.lesson["groups"] for s in g["students"]
+                if (s.get("position") or {}).get("position") == "table"]
 
     def title_bar_height(self):
         # The core's layout metrics for the 1080-pixel screen.
@@ -520,7 +526,8 @@ def main():
                 service.command({"cmd": "script", "replace": True,
                                  "rules": lesson_rules(lesson, account, token, True) + rules})
 
-        run = Run(service, classroom, client_proc, env["DISPLAY"], shots_dir, demo_dir, tick)
+        run = Run(service, classroom, client_proc, env["DISPLAY"], shots_dir, demo_dir, tick,
+                  lesson)
         if args.stop_at_home:
             played = run.wait_until(lambda: run.home_shows() > 0 or run.client_gone(),
                                     args.timeout) and not run.client_gone()

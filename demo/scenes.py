@@ -168,6 +168,52 @@ def click_quit_home(run):
     return False  # done once the box is confirmed, on a later round
 
 
+# A student tile, where the client logged it with its first frame ("tile
+# shows the first frame of "ID" QSize(w, h) at QRect(x,y wxh)", screen
+# pixels). Its praise count (49 x 15) sits at its bottom right corner, 23 px
+# above the bottom; the praise menu (202 x 63) opens under it, its arrow 7 px
+# high at the top, the thumb first: a 36 px picture 6 px from the left.
+TILE_LINE = re.compile(r'tile shows the first frame of "(\d+)" QSize\(\d+, \d+\) at '
+                       r'QRect\((-?\d+),(-?\d+) (\d+)x(\d+)\)')
+
+
+def student_tile(run):
+    """Where the first student of the stage row shows (x, y, w, h), or None."""
+    places = {}
+    for m in TILE_LINE.finditer(run.client_log_text()):
+        places[m.group(1)] = tuple(int(v) for v in m.groups()[1:])
+    for uid in run.row_student_ids():
+        if uid in places:
+            return places[uid]
+    return None
+
+
+def click_tile(run):
+    tile = student_tile(run)
+    if not tile:
+        return False
+    x, y, w, h = tile
+    run.screen.click(x + w // 2, y + h // 3)
+    return True
+
+
+def click_praise_count(run):
+    tile = student_tile(run)
+    if not tile:
+        return False
+    x, y, w, h = tile
+    run.screen.click(x + w - 20, y + h - 16)
+    return True
+
+
+def click_thumb(run):
+    menu = run.screen.window_of_size(202, 63)
+    if not menu:
+        return False
+    run.screen.click(menu[1] + 6 + 18, menu[2] + 7 + 20)
+    return True
+
+
 class Do:
     """A person's action: `act(run)` tries it in auto mode (True once it
     acted), `count(run)` counts what shows it was done (done when it grows),
@@ -199,6 +245,12 @@ DOES = {
     "mute_all": _stage_do("mute_all", "off_user_mic", "点击左侧上台栏的「全体静音」"),
     "praise_all": _stage_do("praise_all", "praise", "点击左侧上台栏的「全体表扬」"),
     "step_down_all": _stage_do("step_down_all", "off_table", "点击左侧上台栏的「全部下台」"),
+    "open_hover_tool": Do("点击一个学生的视频", click_tile,
+                          lambda run: 1 if run.screen.window_of_size(80, 40) else 0),
+    "open_gift_menu": Do("点击学生视频右下角的点赞数", click_praise_count,
+                         lambda run: 1 if run.screen.window_of_size(202, 63) else 0),
+    "give_thumb": Do("在点赞菜单中点击「大拇指」", click_thumb,
+                     lambda run: run.classroom.count("packet", "in", "event", "praise")),
     "leave_by_cover": Do("点击结束页上的「退出课堂」",
                          lambda run: run.screen.click_red(leave_button),
                          lambda run: run.home_shows()),

@@ -97,6 +97,13 @@ class Screen:
                                            for k in ("X", "Y", "WIDTH", "HEIGHT")))
         return found
 
+    def window_of_size(self, width, height):
+        """A visible client window of exactly that size, or None."""
+        for w in self.windows():
+            if (w[3], w[4]) == (width, height):
+                return w
+        return None
+
     def main_window(self):
         """The classroom or home window (the client's widest), or None."""
         best = None
@@ -153,10 +160,7 @@ class Screen:
     BOX_RIGHT_BUTTON = (10 + 188, 10 + 127 + 22)
 
     def message_box(self):
-        for w in self.windows():
-            if (w[3], w[4]) == self.BOX_SIZE:
-                return w
-        return None
+        return self.window_of_size(*self.BOX_SIZE)
 
     def confirm_box(self):
         """Clicks the message box's right button; False while none shows."""

@@ -623,8 +623,9 @@ TEST_F(DemoScenesXvfb, EverySceneNotToldAboveCompletes) {
     }
 }
 
-// Praise all counts a thumb more on each row tile; step down all takes the
-// row off the stage with answers that name who went, so no error shows.
+// Praise all counts a thumb more on each row tile, the gift menu's thumb one
+// more on the clicked tile; step down all takes the row off the stage with
+// answers that name who went, so no error shows.
 TEST_F(DemoScenesXvfb, StageAndPraiseChangeTheTiles) {
     const DemoRun& r = demoRun(QStringLiteral("stage-and-praise"));
     ASSERT_TRUE(r.process.finished) << r.output().toStdString();
@@ -640,6 +641,20 @@ TEST_F(DemoScenesXvfb, StageAndPraiseChangeTheTiles) {
     }
     off.sort();
     EXPECT_EQ(off, (QStringList{"10002", "10003"}));
+    // The gift menu's thumb praised the clicked tile's student once more.
+    QList<QJsonObject> praises;
+    for (const QJsonObject& e : r.record)
+        if (e.value("ev") == "packet" && e.value("dir") == "in" && e.value("name") == "praise")
+            praises << e.value("args").toArray().at(0).toObject();
+    ASSERT_EQ(praises.size(), 2);
+    EXPECT_EQ(praises.last().value("praiseUserIds").toArray(), (QJsonArray{"10002"}));
+    EXPECT_EQ(praises.last().value("praiseType").toString(), "THUMB_UP");
+    bool countedTwo = false;
+    for (const QJsonObject& e : r.record)
+        if (e.value("ev") == "packet" && e.value("dir") == "out" && e.value("name") == "update_praise_count")
+            countedTwo = countedTwo || e.value("args").toArray().at(0).toArray().contains(
+                                           QJsonObject{{"userId", "10002"}, {"count", 2}});
+    EXPECT_TRUE(countedTwo);
     // The wall tile alone is left.
     EXPECT_TRUE(clientLogs(r).contains("updateStudentCameras: 1")) << r.output().toStdString();
 }

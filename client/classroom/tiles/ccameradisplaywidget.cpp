@@ -453,8 +453,10 @@ void CCameraDisplayWidget::renderVideoFrame(const QString& userId, const QImage&
     if (m_frameView) m_frameView->setImage(frame);
     if (m_waitingFirstFrame && !frame.isNull()) {
         m_waitingFirstFrame = false;
-        // Once per tile: the sign that its user's video reached it.
-        qInfo() << "tile shows the first frame of" << m_userInfo.userId << frame.size();
+        // Once per tile: the sign that its user's video reached it, and where
+        // on the screen (the demo's driver clicks the tile there).
+        qInfo() << "tile shows the first frame of" << m_userInfo.userId << frame.size() << "at"
+                << QRect(mapToGlobal(QPoint(0, 0)), size());
         if (m_frameView) m_frameView->show();
         if (!m_firstImageNoticeOff) scheduleFirstImageNotice();
     }
