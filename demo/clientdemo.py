@@ -25,10 +25,10 @@ import argparse
 import copy
 import json
 import os
-import re
 import secrets
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -485,6 +485,9 @@ def main():
     service = Service(os.path.join(demo_dir, "requests.log"))
     classroom = None
     x_procs = []
+    client_proc = None
+    # A terminated driver still ends what it started (the finally below).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     code = 1
     client_log = os.path.join(demo_dir, "client.log")
     try:
@@ -584,6 +587,8 @@ def main():
         log(str(e))
         return 1
     finally:
+        if client_proc is not None and client_proc.poll() is None:
+            stop_client(client_proc, 0.1)
         if classroom:
             classroom.stop()
         service.stop()
