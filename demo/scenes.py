@@ -188,22 +188,23 @@ def student_tile(run):
     return None
 
 
-def click_tile(run):
+def click_in_tile(run, place):
+    """Clicks a point of the first row student's tile, place(w, h) within it."""
     tile = student_tile(run)
     if not tile:
         return False
     x, y, w, h = tile
-    run.screen.click(x + w // 2, y + h // 3)
+    dx, dy = place(w, h)
+    run.screen.click(x + dx, y + dy)
     return True
+
+
+def click_tile(run):
+    return click_in_tile(run, lambda w, h: (w // 2, h // 3))
 
 
 def click_praise_count(run):
-    tile = student_tile(run)
-    if not tile:
-        return False
-    x, y, w, h = tile
-    run.screen.click(x + w - 20, y + h - 16)
-    return True
+    return click_in_tile(run, lambda w, h: (w - 20, h - 16))
 
 
 def click_thumb(run):

@@ -165,12 +165,17 @@ QImage rendered(QWidget& widget) {
     return widget.grab().toImage();
 }
 
+// The own user a teacher, the client's pictures and font in.
+void teacherWithResources() {
+    KtVoClientResources::init();
+    setSelf(QStringLiteral("TEACHER"));
+}
+
 }  // namespace
 
 // Each gift shows its picture and its name in white on the menu's dark fill.
 TEST_F(TileParts, PraiseMenuShowsEachGiftsPictureAndNameReadably) {
-    KtVoClientResources::init();
-    setSelf(QStringLiteral("TEACHER"));
+    teacherWithResources();
     QWidget tile;
     CCameraHoverPraiseArrowWidget menu(&tile);
     const QImage image = rendered(menu);
@@ -192,8 +197,7 @@ TEST_F(TileParts, PraiseMenuShowsEachGiftsPictureAndNameReadably) {
 
 // The hover tool's red-packet button draws its glyph, as its other buttons do.
 TEST_F(TileParts, HoverToolButtonsDrawTheirGlyphs) {
-    KtVoClientResources::init();
-    setSelf(QStringLiteral("TEACHER"));
+    teacherWithResources();
     QWidget tile;
     CCameraHoverToolArrowWidget tool(&tile);
     const QImage image = rendered(tool);
