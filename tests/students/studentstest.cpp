@@ -3,6 +3,7 @@
 #include "canswermachinemanager.h"
 #include "cvsdispatcher.h"
 #include "session/ktvocore.h"
+#include "voclientglobal.h"
 #include "widgettest.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,7 @@ void StudentsFixture::TearDown() {
     CAnswerMachineManager::instance()->closeAnswerPanel();
     flush();
     ClassroomFixture::TearDown();
+    VoClientGlobal::setScreenGeometryForTests(QRect(), QRect());
     beforeWindow = nullptr;
     m_texts.reset();
     CKtVoCore::instance()->m_uiMessage = m_savedUi;
@@ -70,7 +72,10 @@ QString StudentsFixture::selfId(Role role) {
 
 CAulinMainWindow* StudentsFixture::classroom(Role role, const QSize& screen) {
     dropStage();
-    // The metrics give the window one pixel more than the height they are told.
+    // The metrics give the window one pixel more than the height they are told;
+    // the window keeps to the screen's free area, which is the whole screen here.
+    VoClientGlobal::setScreenGeometryForTests(QRect(QPoint(0, 0), screen),
+                                              QRect(QPoint(0, 0), screen));
     beforeWindow = [screen] {
         CKtVoCore::instance()->initUIMess(QRect(QPoint(0, 0), screen - QSize(0, 1)),
                                           screen.height() - 1, 1.0);
