@@ -87,14 +87,14 @@ void afterLinkThreadsEnded() {
 qint32 lengthWord(const QSharedMemory& memory) {
     if (memory.size() < kLengthWordSize || !memory.constData()) return 0;
     qint32 length = 0;
-    const BlockAccess access;
+    [[maybe_unused]] const BlockAccess access;
     std::memcpy(&length, memory.constData(), sizeof length);
     return length;
 }
 
 void setLengthWord(QSharedMemory& memory, qint32 length) {
     if (memory.size() < kLengthWordSize || !memory.data()) return;
-    const BlockAccess access;
+    [[maybe_unused]] const BlockAccess access;
     std::memcpy(memory.data(), &length, sizeof length);
 }
 
@@ -102,7 +102,7 @@ QByteArray readBytes(const QSharedMemory& memory, int offset, int length) {
     if (offset < 0 || length < 0 || !memory.constData() || qint64(offset) + length > memory.size())
         return QByteArray();
     QByteArray bytes(length, Qt::Uninitialized);
-    const BlockAccess access;
+    [[maybe_unused]] const BlockAccess access;
     std::memcpy(bytes.data(), static_cast<const char*>(memory.constData()) + offset,
                 size_t(length));
     return bytes;
@@ -114,13 +114,13 @@ bool fits(const QSharedMemory& memory, int bytes) {
 
 void writeMessage(QSharedMemory& memory, const QByteArray& bytes) {
     setLengthWord(memory, bytes.size());
-    const BlockAccess access;
+    [[maybe_unused]] const BlockAccess access;
     std::memcpy(static_cast<char*>(memory.data()) + kLengthWordSize, bytes.constData(),
                 size_t(bytes.size()));
 }
 
 void fillAll(QSharedMemory& memory, char byte) {
-    const BlockAccess access;
+    [[maybe_unused]] const BlockAccess access;
     if (memory.data()) std::memset(memory.data(), byte, size_t(memory.size()));
 }
 
