@@ -1,8 +1,11 @@
 // KtVoRecord: our stand-in for the outside recorder program that the client
 // starts from its program folder and drives over two shared-memory blocks.
 // It keeps the link's keys, block layout, serialised form and type numbers,
-// answers the client's requests and records nothing. Its log goes to
+// answers the client's requests, records the window the client names (H.264
+// and AAC into MP4) and pushes the same stream as FLV. Its settings are what
+// the client's init carries; it reads no settings file. Its log goes to
 // "<program folder>/log/obs_logs", which the client's clean-up sweeps.
+#include "mediawriter.h"
 #include "recorder.h"
 #include "recorderscript.h"
 
@@ -13,10 +16,13 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
 QFile* g_log = nullptr;
+// The capture thread logs too.
+std::mutex g_logMutex;
 
 void writeLine(QtMsgType type, const QMessageLogContext&, const QString& message) {
     static const char* const tags[] = {"[Debug]", "[Warning]", "[Critical]", "[Fatal]", "[Info]"};
@@ -26,6 +32,7 @@ void writeLine(QtMsgType type, const QMessageLogContext&, const QString& message
                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
                  message)
             .toUtf8();
+    std::lock_guard<std::mutex> lock(g_logMutex);
     if (g_log && g_log->isOpen()) {
         g_log->write(line);
         g_log->flush();  // a scripted end leaves no buffer behind
@@ -67,6 +74,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(&writeLine);
     openLog();
+    KtVoRecorder::MediaWriter::routeLibraryLog();
     qInfo() << "recorder started, pid" << QCoreApplication::applicationPid();
     KtVoRecorder::Recorder recorder(loadScript());
     if (!recorder.start()) return 1;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 
 #include <unistd.h>
 #include <cstring>
@@ -20,6 +21,8 @@ constexpr int kTurnMs = 200;
 constexpr int kVolumeMs = 500;
 // More than this waiting for the client means it stopped reading; the oldest go.
 constexpr int kMaxQueued = 256;
+// A push address that takes longer than this to answer counts as failed.
+constexpr int kPushTimeoutMs = 5000;
 
 qint32 lengthOf(const QSharedMemory& block) {
     qint32 length = 0;
@@ -62,9 +65,14 @@ Recorder::Recorder(const Script& script)
     QObject::connect(&m_tick, &QTimer::timeout, &m_context, [this] { tick(); });
     m_volume.setInterval(kVolumeMs);
     QObject::connect(&m_volume, &QTimer::timeout, &m_context, [this] { queueVolume(); });
+    m_capture = std::make_unique<Capture>([this](qint32 type, const QString& why) {
+        QMetaObject::invokeMethod(
+            &m_context, [this, type, why] { onCaptureFailure(type, why); }, Qt::QueuedConnection);
+    });
 }
 
 Recorder::~Recorder() {
+    m_capture.reset();
     if (m_recorderBlock.isAttached()) m_recorderBlock.detach();
     if (m_clientBlock.isAttached()) m_clientBlock.detach();
 }
@@ -171,49 +179,150 @@ void Recorder::handle(const Message& m) {
     if (m_script.exitOnType.contains(m.type))
         abort(m_script.exitOnType.value(m.type),
               QStringLiteral("script: end on type %1").arg(m.type));
+    if (m.type == Heartbeat) return;
+    if (m.type == Quit) {
+        qInfo() << "quit asked; leaving";
+        finish(0);
+        return;
+    }
+    if (!isRequest(m.type)) {
+        qInfo() << "message type" << m.type << "not handled";
+        return;
+    }
+    if (m_script.failing.contains(m.type)) {
+        qInfo() << "script: type" << m.type << "refused";
+        answer(m, false, QString());
+        return;
+    }
+    bool ok = true;
+    QString why;
     switch (m.type) {
-        case Heartbeat:
-            return;
-        case Quit:
-            qInfo() << "quit asked; leaving";
-            finish(0);
-            return;
         case Init:
-            qInfo().noquote() << QStringLiteral(
-                                     "init: window %1 compatibility %2 denoise %3 options %4")
-                                     .arg(m.value1)
-                                     .arg(m.value2)
-                                     .arg(m.value3)
-                                     .arg(textOrNull(m.text2));
+            applyInit(m);
             break;
         case SetPreview:
             qInfo() << "preview: window" << m.value1 << "size" << m.value2 << "x" << m.value3;
+            if (m.value1 != 0 && (m.value2 < 1 || m.value3 < 1 || m.value2 > 4096 || m.value3 > 4096)) {
+                ok = false;
+                why = QStringLiteral("preview size %1 x %2").arg(m.value2).arg(m.value3);
+                break;
+            }
+            m_capture->setPreview(m.value1, m.value2, m.value3);
             break;
         case StartRecord:
             qInfo() << "start record:" << m.text1;
+            ok = startRecording(m.text1, QString(), &why);
             break;
         case StartPush:
-            // A push address can carry its key: only its length is logged.
-            qInfo() << "start push to an address of" << m.text1.size() << "characters, file"
-                    << m.text2;
+            // The query of a push address carries its signature: never logged.
+            qInfo().noquote() << "start push to" << MediaWriter::loggable(m.text1) << "file"
+                              << m.text2;
+            ok = startRecording(m.text2, m.text1, &why);
+            break;
+        case StopRecord:
+            ok = stopRecording(&why);
+            break;
+        case PauseRecord:
+            qInfo() << "pause record";
+            m_capture->pause();
+            break;
+        case ResumeRecord:
+            qInfo() << "resume record";
+            m_capture->resume();
             break;
         case OpenMic:
             m_volume.start();
             break;
+        case SetMicDevice:
+            qInfo().noquote() << "mic device:" << textOrNull(m.text1);
+            break;
         default:
             break;
     }
-    if (isRequest(m.type))
-        answer(m);
-    else
-        qInfo() << "message type" << m.type << "not handled";
+    if (!ok) qWarning().noquote() << "type" << m.type << "failed:" << why;
+    answer(m, ok, why);
 }
 
-void Recorder::answer(const Message& request) {
+void Recorder::applyInit(const Message& m) {
+    qInfo().noquote() << QStringLiteral("init: window %1 compatibility %2 denoise %3 options %4")
+                             .arg(m.value1)
+                             .arg(m.value2)
+                             .arg(m.value3)
+                             .arg(textOrNull(m.text2));
+    int fps = Capture::kDefaultFps;
+    if (m.text2.startsWith(QLatin1String("fps="))) {
+        bool number = false;
+        const int asked = m.text2.mid(4).toInt(&number);
+        if (number && asked >= 1 && asked <= 60)
+            fps = asked;
+        else
+            qWarning().noquote() << "init: frame rate" << m.text2 << "unusable; recording at" << fps;
+    }
+    m_capture->setSource(m.value1, fps);
+}
+
+// The recording starts even when its push does not: the push failure is a
+// message of its own.
+bool Recorder::startRecording(const QString& path, const QString& pushUrl, QString* why) {
+    if (m_capture->recording()) {
+        *why = QStringLiteral("a recording into %1 runs already").arg(m_recordPath);
+        return false;
+    }
+    // Only a whole path: a relative one would land beside this program.
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) ||
+        QDir::fromNativeSeparators(path).split(QLatin1Char('/')).contains(QLatin1String(".."))) {
+        *why = QStringLiteral("record path \"%1\" is not a plain absolute path").arg(path);
+        queue(failure(RecordFailed, *why));
+        return false;
+    }
+    auto writer = std::make_unique<MediaWriter>();
+    if (!writer->openFile(path, why)) {
+        queue(failure(RecordFailed, *why));
+        return false;
+    }
+    if (!pushUrl.isNull()) {
+        QString pushWhy;
+        if (!writer->openPush(pushUrl, kPushTimeoutMs, &pushWhy)) {
+            qWarning().noquote() << "push failed:" << pushWhy;
+            queue(failure(PushFailed, pushWhy));
+        }
+    }
+    m_recordPath = path;
+    m_capture->attach(std::move(writer));
+    qInfo() << "recording into" << path;
+    return true;
+}
+
+bool Recorder::stopRecording(QString* why) {
+    std::unique_ptr<MediaWriter> writer = m_capture->detach();
+    if (!writer) {
+        qInfo() << "stop record: nothing records";
+        return true;
+    }
+    const bool whole = writer->finish(why);
+    if (whole)
+        qInfo() << "recording finished:" << m_recordPath;
+    else
+        queue(failure(RecordFailed, *why));
+    QString pushWhy;
+    if (writer->takePushFailure(&pushWhy)) queue(failure(PushFailed, pushWhy));
+    m_recordPath.clear();
+    return whole;
+}
+
+// From the capture thread, through the event loop.
+void Recorder::onCaptureFailure(qint32 type, const QString& why) {
+    if (m_finished) return;
+    qWarning().noquote() << (type == PushFailed ? "push failed:" : "record failed:") << why;
+    queue(failure(type, why));
+}
+
+void Recorder::answer(const Message& request, bool ok, const QString& why) {
     Message response = make(Response);
     response.requestType = request.type;
-    response.success = !m_script.failing.contains(request.type);
-    response.text1 = response.success ? QStringLiteral("ok") : QStringLiteral("request failed");
+    response.success = ok;
+    response.text1 = ok ? QStringLiteral("ok")
+                        : (why.isEmpty() ? QStringLiteral("request failed") : why);
     const int delay = m_script.delaysMs.value(request.type, 0);
     if (delay <= 0) {
         queue(response);
@@ -243,6 +352,12 @@ void Recorder::queueVolume() {
     queue(volume);
 }
 
+Message Recorder::failure(qint32 type, const QString& why) {
+    Message m = make(type);
+    m.text1 = why;
+    return m;
+}
+
 Message Recorder::make(qint32 type) {
     Message m;
     m.type = type;
@@ -252,6 +367,10 @@ Message Recorder::make(qint32 type) {
 }
 
 void Recorder::finish(int code) {
+    // A recording under way is finished first: its file stays whole.
+    QString why;
+    if (m_capture->recording() && !stopRecording(&why))
+        qWarning().noquote() << "recording at the end:" << why;
     m_finished = true;
     m_tick.stop();
     m_volume.stop();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture.h"
 #include "recordermessage.h"
 #include "recorderscript.h"
 
@@ -13,7 +14,8 @@ namespace KtVoRecorder {
 
 // The stand-in recorder's work: it makes its block, takes one client message
 // a turn and writes one of its own whenever the client has taken the last.
-// Records and pushes nothing: it answers as a recorder would.
+// It records the window of the last init (see Capture) into the file a
+// start names and pushes the same stream where a push start asks.
 class Recorder {
 public:
     explicit Recorder(const Script& script);
@@ -27,10 +29,15 @@ private:
     void takeClientMessage();
     void writeNext();
     void handle(const Message& message);
-    void answer(const Message& request);
+    void answer(const Message& request, bool ok, const QString& failure);
+    bool startRecording(const QString& path, const QString& pushUrl, QString* failure);
+    bool stopRecording(QString* failure);
+    void onCaptureFailure(qint32 type, const QString& why);
+    void applyInit(const Message& init);
     void queue(const Message& message);
     void queueVolume();
     Message make(qint32 type);
+    Message failure(qint32 type, const QString& why);
     // Leaves the blocks and ends the event loop with `code`.
     void finish(int code);
     // Ends at once, blocks left as they are, as a crash would.
@@ -48,6 +55,9 @@ private:
     int m_level = 0;
     qint32 m_loggedLength = 0;
     bool m_finished = false;
+    QString m_recordPath;
+    // Last: its thread ends before the rest goes.
+    std::unique_ptr<Capture> m_capture;
 };
 
 }  // namespace KtVoRecorder
