@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # ThreadSanitizer run of the recorder link (client/studyroom): the reading
-# thread and the sending worker against an in-process peer, and start/stop
-# rounds with the stand-in recorder program (platform/recorder). Only these
+# thread and the sending worker against an in-process peer, start/stop
+# rounds with the stand-in recorder program (platform/recorder), and one of
+# its recordings with a push (its capture thread, built in the same tree,
+# exits with the checker's code on a race). Only these
 # targets, in the shared ThreadSanitizer tree. About a minute. The link's
 # queued signals go through Qt's and GLib's own event machinery, whose locks
 # the checker cannot see: tests/studyroom/tsan_qt.supp skips that hand-over.
@@ -25,7 +27,7 @@ echo "recorder.sh: the recorder link under ThreadSanitizer"
 start=$(date +%s)
 if ! TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=7:suppressions=$suppressions" \
      timeout 900 "$build/bin/KtVoStudyRoom_tests" --gtest_brief=1 \
-       --gtest_filter='RecordReadLink.*:RecordSendLink.*:RecorderProcess.ReadyThen*:RecorderProcess.StartAndStopAgain*' \
+       --gtest_filter='RecordReadLink.*:RecordSendLink.*:RecorderProcess.ReadyThen*:RecorderProcess.StartAndStopAgain*:RecorderRecording.APushToAFile*' \
        >"$log" 2>&1; then
   grep -vE '^(received|stub) ' "$log" | tail -n 200 >&2
   echo "recorder.sh: the recorder link failed under ThreadSanitizer" >&2

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTimer>
@@ -21,78 +23,8 @@ using RecorderTest::Peer;
 
 namespace {
 
-const QString kRecorderExe = QStringLiteral("KtVoRecord.exe");
-
-class ProcessFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_tmp = std::make_unique<RecorderTest::ScopedTempDir>();
-        m_threads = RecorderTest::baselineThreadCount();
-        // The stand-in takes one message a turn (200 ms); the client side looks
-        // and writes faster so the tests stay short. The quit delay stays: the
-        // quit must be written and taken before the link ends.
-        RecordLink::Timings t;
-        t.pollMs = 50;
-        t.paceMs = 50;
-        RecordLink::setTimingsForTests(t);
-    }
-    void TearDown() override {
-        control()->manager()->finishThreads();
-        qunsetenv("KTVO_RECORD_TEST_SCRIPT");
-        // Nothing of ours outlives the case.
-        CKtVoOBSControl::instance()->manager()->killRecordProcess();
-        KtVoTest::waitFor([] { return !control()->isProcessRunning(kRecorderExe); }, 5000);
-        // A block whose last holder was ended goes with the next one to let it go.
-        for (const char* key : {RecordLink::kRecorderBlockKey, RecordLink::kClientBlockKey}) {
-            Peer sweep(key);
-            if (sweep.attach()) sweep.detach();
-        }
-        RecordLink::setTimingsForTests(RecordLink::Timings());
-        m_tmp.reset();
-    }
-    static CKtVoOBSControl* control() { return CKtVoOBSControl::instance(); }
-    static void setTimings(void (*change)(RecordLink::Timings*)) {
-        RecordLink::Timings t = RecordLink::timings();
-        change(&t);
-        RecordLink::setTimingsForTests(t);
-    }
-    static void useScript(const QString& text) {
-        qputenv("KTVO_RECORD_TEST_SCRIPT", RecorderTest::writeScript(text).toUtf8());
-    }
-    // Starts the recorder through the client and waits for its ready.
-    bool startAndWaitReady() {
-        control()->startRecorder();
-        return m_messages.waitFor(KtVoOBSMessage::Type_Ready);
-    }
-    // Quits through the client: the link ends after the quit delay and the
-    // stand-in leaves (or is ended, when it was told never to read).
-    bool quitAndWaitGone(bool endIt = false) {
-        control()->quitRecorder();
-        if (!KtVoTest::waitFor([] { return !control()->manager()->isStarted(); }, 5000))
-            return false;
-        if (endIt) control()->manager()->killRecordProcess();
-        return KtVoTest::waitFor(
-            [this] {
-                return !control()->isProcessRunning(kRecorderExe) &&
-                       RecorderTest::threadCount() <= m_threads;
-            },
-            10000);
-    }
-    static bool ended(QProcess* process) {
-        return process->state() == QProcess::NotRunning ||
-               process->waitForFinished(KtVoTest::scaledMs(5000));
-    }
-    QVector<int> responseTypes() const {
-        QVector<int> types;
-        for (const KtVoOBSMessage& m : m_messages.ofType(KtVoOBSMessage::Type_Response))
-            types.append(m.requestType);
-        return types;
-    }
-
-    std::unique_ptr<RecorderTest::ScopedTempDir> m_tmp;
-    int m_threads = 0;
-    Collector m_messages;
-};
+using RecorderTest::kRecorderExe;
+using ProcessFixture = RecorderTest::ProcessFixture;
 
 using RecorderProcess = ProcessFixture;
 using RecorderScripted = ProcessFixture;
@@ -130,6 +62,8 @@ TEST_F(RecorderProcess, ReadyThenAnAnswerToEachRequestOnTheGuiThread) {
     control()->initRecorder(78);
     control()->setPreviewWindow(320, 240, 79);
     const QString file = KtVoTest::tempRoot() + QStringLiteral("/2024-01-01/lesson.mp4");
+    // The recordings really are made: their folder is there.
+    QDir().mkpath(QFileInfo(file).absolutePath());
     control()->startRecord(file);
     control()->stopRecord();
     control()->pauseRecord();
