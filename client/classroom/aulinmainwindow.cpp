@@ -86,6 +86,8 @@ CAulinMainWindow::CAulinMainWindow(QWidget* parent) : CAulinBaseWindow(parent) {
     if (core->isSelfTeacher()) {
         connect(CKtVoOBSControl::instance(), &CKtVoOBSControl::sigMessage, this,
                 &CAulinMainWindow::onReceivedOBSMessage);
+        connect(CObsPushControl::instance(), &CObsPushControl::sigObsPushResult, this,
+                &CAulinMainWindow::onObsPushResult);
         if (!core->isAiLesson() && !m_wonderfulMoment)
             m_wonderfulMoment = new CWonderfulMoment(this);
     }

@@ -1,5 +1,6 @@
 #include "classroomtest.h"
 
+#include "../studyroom/livepushtest.h"
 #include "api/ktnetworkrequest.h"
 #include "cktagoracontrol.h"
 #include "cktvoplayermanager.h"
@@ -58,6 +59,9 @@ void ClassroomFixture::SetUp() {
     // The class tools' managers outlive every window: each case meets new ones.
     CTimerManager::instance()->reset();
     CMusterRosterManager::instance()->closeMusterRoster();
+    // Recordings go under the case's own folder; each case meets a fresh push.
+    LivePushTest::useRecordDir();
+    CObsPushControlTestAccess::fresh();
 
     // The previous case's server serves this one once reset; one that does
     // not answer is started afresh.
@@ -76,6 +80,7 @@ void ClassroomFixture::SetUp() {
 
 void ClassroomFixture::TearDown() {
     dropWindow();
+    CObsPushControlTestAccess::fresh();
     // The AI tiles' players are top-level widgets that the loop below would
     // delete in any order: they go with their manager first.
     CKtVoPlayerManager::instance()->clearPlayers();

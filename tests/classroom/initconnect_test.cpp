@@ -3,6 +3,7 @@
 // calls), the watchdog's two time-outs, code 15's toasts, and the kicked user.
 #include "classroomtest.h"
 
+#include "../studyroom/livepushtest.h"
 #include "cktagoracontrol.h"
 #include "core/csocketcontrol.h"
 #include "ktmessagebox.h"
@@ -441,9 +442,10 @@ TEST_F(ClassroomInitConnect, PushAddressWithoutHostsStartsTheHoldersPush) {
         course.progress = QString::fromLatin1(r.progress);
         course.realmStage = QString::fromLatin1(r.stage);
         course.livePush.resolveIps.clear();
+        CObsPushControlTestAccess::fresh();
         KtVoTest::LogCapture log;
         inject(SignalEventType::PUSH_ADDR_ACK, QString(), 0);
-        EXPECT_EQ(log.count(QStringLiteral("CObsPushControl::startObsPush")), r.starts ? 1 : 0);
+        EXPECT_EQ(log.count(QStringLiteral("==onStartObsPush :")), r.starts ? 1 : 0);
         EXPECT_FALSE(window()->messageTip()->isVisible());  // success: no tip
     }
 }

@@ -7,6 +7,7 @@
 #include "canswermachinemanager.h"
 #include "cbriefcoveredmsgwidget.h"
 #include "cmusterrostermanager.h"
+#include "cobspushcontrol.h"
 #include "cslidemsgwidget.h"
 #include "formanswerresult.h"
 #include "formquestionsetting.h"
@@ -280,9 +281,12 @@ TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {
     CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
     course.progress = QStringLiteral("IN_LESSON");
     course.realmStage = QStringLiteral("LESSON_STARTED");
-    StandinCalls::clear();
-    emit hub->sigCurMicDeviceIdChanged();
-    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CObsPushControl::updateMicDevice")).size(), 1);
+    CObsPushControl::instance()->startObsPush();
+    {
+        KtVoTest::LogCapture pushLog;
+        emit hub->sigCurMicDeviceIdChanged();
+        EXPECT_EQ(pushLog.count(QStringLiteral("== curMicDeviceIdChanged:")), 1);
+    }
 
     // Without a window the hub's requests reach nobody.
     dropWindow();

@@ -7,6 +7,7 @@
 #include "canswerpanel.h"
 #include "cktagoracontrol.h"
 #include "cmusterrostermanager.h"
+#include "../studyroom/livepushtest.h"
 #include "core/csocketcontrol.h"
 #include "cstudyroommanager.h"
 #include "cwonderfulmoment.h"
@@ -85,8 +86,8 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         const char* absent;
         bool loreend;
     } rows[] = {
-        {Role::Student, "CAnswerPanel::saveDraft", "CObsPushControl::stopObsPush", false},
-        {Role::Teacher, "CObsPushControl::stopObsPush", "CAnswerPanel::saveDraft", true},
+        {Role::Student, "CAnswerPanel::saveDraft", "==begin ktStopPush", false},
+        {Role::Teacher, "==begin ktStopPush", "CAnswerPanel::saveDraft", true},
         {Role::Tutor, "CStudyRoomManager::reset", "CAnswerPanel::saveDraft", false},
     };
     CAnswerMachineManager* answers = CAnswerMachineManager::instance();
@@ -94,6 +95,9 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.expected);
         makeWindow(r.role, Lesson::Small, /*network=*/false);
+        // A push under way: the teacher's quit stops it.
+        CObsPushControlTestAccess::fresh();
+        CObsPushControl::instance()->startObsPush();
         const bool student = r.role == Role::Student;
         // An open roster shows whether the quit closes it, and so does every
         // answer window, whoever would have it.

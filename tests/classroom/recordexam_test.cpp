@@ -3,11 +3,15 @@
 #include "cbriefcoveredmsgwidget.h"
 #include "cclasssortlistwidget.h"
 #include "cktvoaibackupplayer.h"
+#include "cobspushcontrol.h"
 #include "handlertest.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 
 using namespace ClassroomTest;
@@ -27,24 +31,41 @@ BlankAnswerInfo* blank(const char* id, const char* title) {
 
 TEST_F(RecordExamHandlers, LiveRecordTextsBecomeOffsets) {
     offlineWindow(Role::Teacher);
+    CObsPushControl* push = CObsPushControl::instance();
+    push->startAiLessonRecord();
+    const QString ini = push->aiRecordDir() + QStringLiteral("/record.ini");
+    auto offset = [&](const char* key) {
+        QSettings s(ini, QSettings::IniFormat);
+        s.beginGroup(push->aiRecordFileName());
+        return s.value(QLatin1String(key)).toLongLong();
+    };
     struct Row {
         const char* text;
-        const char* offset;
-    } rows[] = {{"1700000000123", "1700000000123"}, {"12ab", "0"}, {"", "0"}};
+        qint64 serverMs;  // what the handler reads from it
+    } rows[] = {{"1700000000123", 1700000000123}, {"12ab", 0}, {"", 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
-        clearCalls();
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
         inject(SignalEventType::RESUME_LIVE_RECORD_ACK, QString::fromLatin1(r.text));
+        const qint64 between = QDateTime::currentMSecsSinceEpoch();
         inject(SignalEventType::SUSPEND_LIVE_RECORD_ACK, QString::fromLatin1(r.text));
-        EXPECT_EQ(calls(QStringLiteral("CObsPushControl::")),
-                  (QStringList{QStringLiteral("CObsPushControl::writeRecordStartOffset ") + r.offset,
-                               QStringLiteral("CObsPushControl::writeRecordEndOffset ") + r.offset}));
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        // The server's time minus the local time of the write.
+        EXPECT_LE(offset("offset_start_time"), r.serverMs - before);
+        EXPECT_GE(offset("offset_start_time"), r.serverMs - between);
+        EXPECT_LE(offset("offset_end_time"), r.serverMs - between);
+        EXPECT_GE(offset("offset_end_time"), r.serverMs - after);
     }
     // 141 is taken and changes nothing.
-    clearCalls();
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
     inject(SignalEventType::IMITATION_REFRESH_LIVE_PROGRESS, QStringLiteral("5"));
-    EXPECT_TRUE(calls(QStringLiteral("CObsPushControl::")).isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), written);
     EXPECT_EQ(freedTotal(), 0);
+    push->stopAiLessonRecord();
 }
 
 TEST_F(RecordExamHandlers, RawRecordPlaysTheBackupPlayerOnlyInARunningLesson) {

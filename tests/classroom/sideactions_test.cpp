@@ -6,6 +6,7 @@
 #include "ccoursewarewidget.h"
 #include "cfeedbackwidget.h"
 #include "cktvoobscontrol.h"
+#include "../studyroom/livepushtest.h"
 #include "clientupdate.h"
 #include "commontipdialog.h"
 #include "core/csocketcontrol.h"
@@ -23,6 +24,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -119,20 +121,26 @@ TEST_F(SideActions, RecorderMessagesByType) {
         int requestType;
         const char* box;  // null: none
         const char* tracked;
-        const char* standin;
+        bool pushes;  // a push that is starting goes on to the recorder's requests
     };
     const Row rows[] = {
-        {1, false, 6, "录制初始化失败,会导致回放异常，请重新进入课堂！", nullptr, nullptr},
-        {1, true, 6, nullptr, nullptr, nullptr},
-        {2, false, 0, "初始化录制失败,会导致回放异常，请重新进入课堂！", "obsStFai", nullptr},
-        {3, false, 0, "初始化录制失败,会导致回放异常，请重新进入课堂！", "obsStFai", nullptr},
-        {4, false, 0, nullptr, nullptr, "CObsPushControl::startPushRecording"},
-        {17, false, 0, nullptr, nullptr, nullptr},
-        {5, false, 0, nullptr, nullptr, nullptr},
+        {1, false, 6, "录制初始化失败,会导致回放异常，请重新进入课堂！", nullptr, false},
+        {1, true, 6, nullptr, nullptr, false},
+        {2, false, 0, "初始化录制失败,会导致回放异常，请重新进入课堂！", "obsStFai", false},
+        {3, false, 0, "初始化录制失败,会导致回放异常，请重新进入课堂！", "obsStFai", false},
+        // The lesson has no push address: only the disk is reported.
+        {4, false, 0, nullptr, "aiRecrodCommonInfo", true},
+        {17, false, 0, nullptr, nullptr, false},
+        {5, false, 0, nullptr, nullptr, false},
     };
     offlineWindow(Role::Teacher);
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.type << " " << r.success << " " << r.requestType);
+        if (r.pushes) {
+            // No recorder beside the test: its start failure shows first.
+            CObsPushControl::instance()->startObsPush();
+            closeRecordBoxes();
+        }
         clearTracked();
         clearCalls();
         KtVoTest::LogCapture log;
@@ -146,7 +154,10 @@ TEST_F(SideActions, RecorderMessagesByType) {
         }
         EXPECT_EQ(trackedIds(),
                   r.tracked ? QStringList{QString::fromLatin1(r.tracked)} : QStringList());
-        if (r.standin) EXPECT_TRUE(called(QString::fromLatin1(r.standin)));
+        if (r.pushes) {
+            EXPECT_EQ(CObsPushControl::instance()->worker()->state(), CObsPushThread::Pushing);
+            EXPECT_EQ(log.count(QStringLiteral("obsStartSuccess winId:")), 1);
+        }
         EXPECT_EQ(log.count(QStringLiteral("received obs message:")), r.type == 17 ? 0 : 1);
         closeRecordBoxes();
     }
@@ -212,19 +223,23 @@ TEST_F(SideActions, BestPushHostIsAppliedAndFailuresTracked) {
     };
     for (const Row& r : {Row{"127.0.0.1", false}, Row{"127.0.0.2", true}}) {
         SCOPED_TRACE(r.host);
+        CObsPushControlTestAccess::fresh();
         offlineWindow(Role::Teacher);
         holdStartedClass();
+        LivePushInfo& push = CKtVoCore::instance()->m_courseInfo.livePush;
+        push.liveSupplier = QStringLiteral("TENCENT");
+        push.livepushUrl = QStringLiteral("rtmp://push.example/live/s?k=v");
         clearTracked();
         auto* ping = new CPingManage(window());
         QPointer<CPingManage> alive(ping);
         QObject::connect(ping, &CPingManage::sigAllPingFinished, window(),
                          &CAulinMainWindow::onAllPingPushIpFinished);
         ping->startPing({QString::fromLatin1(r.host)});
-        ASSERT_TRUE(KtVoTest::waitFor(
-            [] {
-                return called(QStringLiteral("CObsPushControl::applyBestPushHost PingResultData"));
-            },
-            10000));
+        // The probe's end applies its best host, then starts the push.
+        ASSERT_TRUE(KtVoTest::waitFor([] { return CObsPushControl::instance()->worker(); }, 10000));
+        EXPECT_EQ(push.pushUrlOverride,
+                  r.failed ? QString()
+                           : QStringLiteral("rtmp://127.0.0.1/live/s?k=v&txHost=push.example"));
         const QList<Tracked> events = tracked();
         int failures = 0;
         for (const Tracked& t : events)
@@ -234,15 +249,18 @@ TEST_F(SideActions, BestPushHostIsAppliedAndFailuresTracked) {
                 EXPECT_EQ(t.kind, QStringLiteral("0090"));
             }
         EXPECT_EQ(failures, r.failed ? 1 : 0);
-        EXPECT_TRUE(called(QStringLiteral("CObsPushControl::startObsPush")));
+        EXPECT_EQ(CObsPushControl::instance()->worker()->state(), CObsPushThread::Starting);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(alive.isNull()) << "the probe goes once it has reported";
     }
     // Without a probe as sender nothing is applied; a class not held starts no push.
+    CObsPushControlTestAccess::fresh();
     offlineWindow(Role::Teacher);
     CKtVoCore::instance()->m_courseInfo.realmStage = QStringLiteral("LESSON_NOT_START");
+    CKtVoCore::instance()->m_courseInfo.livePush.pushUrlOverride.clear();
     window()->onAllPingPushIpFinished({});
-    EXPECT_TRUE(calls(QStringLiteral("CObsPushControl::")).isEmpty());
+    EXPECT_EQ(CObsPushControl::instance()->worker(), nullptr);
+    EXPECT_TRUE(CKtVoCore::instance()->m_courseInfo.livePush.pushUrlOverride.isEmpty());
 }
 
 TEST_F(SideActions, HolderConditionGuardsRecordingAndMicrophone) {
@@ -265,17 +283,18 @@ TEST_F(SideActions, HolderConditionGuardsRecordingAndMicrophone) {
         course.progress = QStringLiteral("IN_LESSON");
         course.realmStage = QString::fromLatin1(r.stage);
         course.aiLessonNeedUpload = r.upload;
-        clearCalls();
+        // A push under way, so a new microphone has a recorder to reach.
+        CObsPushControlTestAccess::fresh();
+        CObsPushControl::instance()->startObsPush();
+        KtVoTest::LogCapture log;
         window()->onStartOrStopAiRecord(true);
         window()->onStartOrStopAiRecord(false);
         window()->onCurMicDeviceIdChanged();
-        QStringList expected;
-        if (r.acts)
-            expected = QStringList{"CObsPushControl::startAiLessonRecord",
-                                   "CObsPushControl::stopAiLessonRecord"};
+        EXPECT_EQ(log.count(QStringLiteral("==startAiLessonRecord file path")), r.acts ? 1 : 0);
+        EXPECT_EQ(log.count(QStringLiteral("==stopAiLessonRecord")), r.acts ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(CObsPushControl::instance()->aiRecordPath()), r.acts);
         const bool holder = r.role == Role::Teacher && qstrcmp(r.stage, "LESSON_STARTED") == 0;
-        if (holder) expected << QStringLiteral("CObsPushControl::updateMicDevice");
-        EXPECT_EQ(calls(QStringLiteral("CObsPushControl::")), expected);
+        EXPECT_EQ(log.count(QStringLiteral("== curMicDeviceIdChanged:")), holder ? 1 : 0);
     }
 }
 

@@ -18,7 +18,6 @@
 #include "cfeedbackwidget.h"
 #include "cgrouproommanager.h"
 #include "chandsuptoolwidget.h"
-#include "cobspushcontrol.h"
 #include "cpalettewidget.h"
 #include "cpanelbar.h"
 #include "cpublishpanel.h"
@@ -657,7 +656,6 @@ TEST_F(StubLines, WebPanels) {
 }
 
 TEST_F(StubLines, StudyRoomAndUploads) {
-    CObsPushControl* push = CObsPushControl::instance();
     CStudyRoomManager* room = CStudyRoomManager::instance();
     CUploaderManager* uploads = CUploaderManager::instance();
     ProgressBoard progress;
@@ -667,23 +665,6 @@ TEST_F(StubLines, StudyRoomAndUploads) {
     praise.praiseInfos.append(PraiseUserInfo{"u1", {}, {}, {}, 0, false});
     praise.praiseInfos.append(PraiseUserInfo{"u2", {}, {}, {}, 0, false});
     Rows r;
-    for (auto [name, fn] : std::vector<std::pair<const char*, void (CObsPushControl::*)()>>{
-             {"startObsPush", &CObsPushControl::startObsPush},
-             {"stopObsPush", &CObsPushControl::stopObsPush},
-             {"startPushRecording", &CObsPushControl::startPushRecording},
-             {"startAiLessonRecord", &CObsPushControl::startAiLessonRecord},
-             {"stopAiLessonRecord", &CObsPushControl::stopAiLessonRecord},
-             {"updateMicDevice", &CObsPushControl::updateMicDevice}}) {
-        auto member = fn;
-        r.add(line("CObsPushControl", name), [push, member] { (push->*member)(); });
-    }
-    r.add(line("CObsPushControl", "applyBestPushHost", "PingResultData"),
-          [&] { push->applyBestPushHost(PingResultData()); });
-    r.add(line("CObsPushControl", "writeRecordStartOffset", "1700000000000"),
-          [&] { push->writeRecordStartOffset(1700000000000); });
-    r.add(line("CObsPushControl", "writeRecordEndOffset", "1700000000001"),
-          [&] { push->writeRecordEndOffset(1700000000001); });
-
     // The manager is real; only its task-mode windows still stand in.
     const char* k = "CStudyRoomManager";
     r.add(line(k, "showStudySettingMenu", "1,2 3x4"), [&] { room->showStudySettingMenu(kRect); });

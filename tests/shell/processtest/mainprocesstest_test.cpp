@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -55,8 +57,11 @@ protected:
         s.setValue(QStringLiteral("login/test_video_url"), http->url(QStringLiteral("/lesson.mp4")));
         s.setValue(QStringLiteral("login/test_courseware_url"),
                    http->url(QStringLiteral("/courseware.html")));
-        s.setValue(QStringLiteral("login/test_record_file"),
-                   QFileInfo(path).absolutePath() + QStringLiteral("/record/ai.mp4"));
+        const QString record = QFileInfo(path).absolutePath() + QStringLiteral("/record/ai.mp4");
+        s.setValue(QStringLiteral("login/test_record_file"), record);
+        QDir().mkpath(QFileInfo(record).absolutePath());
+        QFile file(record);
+        if (file.open(QIODevice::WriteOnly)) file.write("recorded");
     }
 
     // A teacher's window in the test mode, its hook made by the device button.
@@ -183,8 +188,8 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
                     (log.contains(QStringLiteral("==use agora player")) ||
                      log.contains(QStringLiteral("==use qtav player")));
          }},
-        {7, [&] { return called("studyroom::getAiRecordFileTime"); }},
-        {8, [&] { return called("CObsPushControl::startAiLessonRecord"); }},
+        {7, [&] { return log.contains(QStringLiteral("CMainProcessTest: record file time true")); }},
+        {8, [&] { return log.contains(QStringLiteral("==startAiLessonRecord file path")); }},
         // The tip and, on its first run, the page's error toast sample.
         {9,
          [&] {
@@ -229,7 +234,7 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
     StandinCalls::clear();
     hook->runCase(8);
     hook->runCase(11);
-    EXPECT_TRUE(called("CObsPushControl::stopAiLessonRecord"));
+    EXPECT_TRUE(log.contains(QStringLiteral("==stopAiLessonRecord")));
     EXPECT_TRUE(called("CStudentListWidget::updateStarInfo [SIGN_ON_STAR|PRAISE_STAR]"));
     // The device check's close lets it go.
     for (QWidget* w : QApplication::topLevelWidgets())
