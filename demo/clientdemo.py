@@ -374,6 +374,12 @@ def prepare_folders(build, demo_dir):
     os.makedirs(program_dir, exist_ok=True)
     client = os.path.join(program_dir, "KtVoClient")
     shutil.copy2(os.path.join(build, "bin", "KtVoClient"), client)
+    # The recorder the teacher's client starts lives beside it.
+    recorder = os.path.join(build, "bin", "KtVoRecord")
+    if os.access(recorder, os.X_OK):
+        shutil.copy2(recorder, os.path.join(program_dir, "KtVoRecord"))
+    else:
+        log("no recorder at " + recorder + ": the teacher's lesson is not recorded")
     # The program's data folder (animations, sounds) sits beside it.
     resources = os.path.join(build, "bin", "Resources")
     if os.path.isdir(resources):
