@@ -147,4 +147,130 @@
         <translation>暂无答题记录</translation>
     </message>
 </context>
+<context>
+    <name>FormExamSetting</name>
+    <message>
+        <source>Choose a test paper and send it to students for self-test</source>
+        <translation>选择一份试卷发给学生自测</translation>
+    </message>
+    <message>
+        <source>Select Paper</source>
+        <translation>选择试卷</translation>
+    </message>
+    <message>
+        <source>No test papers have been added, please add them to the &quot;Paper Library&quot; outside the class</source>
+        <translation>暂未添加试卷，请在课外的“试卷库”中添加</translation>
+    </message>
+    <message>
+        <source>Exam Time</source>
+        <translation>考试时长</translation>
+    </message>
+    <message>
+        <source>(Range from 5 to 120 minutes)</source>
+        <translation>（范围5~120分钟）</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Lssue Paper</source>
+        <translation>下发试卷</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Please input the right duration</source>
+        <translation>请输入正确的考试时长</translation>
+    </message>
+    <message>
+        <source>failed to lssue exam paper, please check again.</source>
+        <translation>下发试卷失败，请重新检查。</translation>
+    </message>
+    <message>
+        <source>failed to save exam paper snapshot.</source>
+        <translation>保存试卷快照失败。</translation>
+    </message>
+</context>
+<context>
+    <name>CExamPaperListItem</name>
+    <message>
+        <source>Current paper cannot be select for it has been delete</source>
+        <translation>当前试卷已被删除，无法选择</translation>
+    </message>
+    <message>
+        <source>Current paper cannot be select for it has been under carrage</source>
+        <translation>当前试卷已下架，无法选择</translation>
+    </message>
+    <message>
+        <source>%1 questions</source>
+        <translation>%1题</translation>
+    </message>
+    <message>
+        <source>%1 points total</source>
+        <translation>共%1分</translation>
+    </message>
+</context>
+<context>
+    <name>CExamProgressTip</name>
+    <message>
+        <source>An exam in progress, and new exam papers cannot be set temporarily</source>
+        <translation>考试进行中，暂时无法设置新的试卷</translation>
+    </message>
+</context>
+<context>
+    <name>FormExamRecord</name>
+    <message>
+        <source>No exam records for this class</source>
+        <translation>本班暂无考试记录</translation>
+    </message>
+</context>
+<context>
+    <name>CExamRecordListView</name>
+    <message>
+        <source>Paper Name</source>
+        <translation>试卷名称</translation>
+    </message>
+    <message>
+        <source>Paper Type</source>
+        <translation>试卷类型</translation>
+    </message>
+    <message>
+        <source>Exam Progress</source>
+        <translation>考试进度</translation>
+    </message>
+    <message>
+        <source>Exam Duration</source>
+        <translation>考试时长</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>CExamRecordListItem</name>
+    <message>
+        <source>ExamOn</source>
+        <translation>进行中</translation>
+    </message>
+    <message>
+        <source>ExamEnd</source>
+        <translation>已结束</translation>
+    </message>
+    <message>
+        <source>%1min</source>
+        <translation>%1分钟</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>invalid exam id.[%1]</source>
+        <translation>无效的考试id.[%1]</translation>
+    </message>
+</context>
 </TS>
