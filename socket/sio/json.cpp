@@ -231,8 +231,10 @@ constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 
 //
 // Lenient (the public text conversion): a too deep value, an integer beyond
 // 64 bits and a placeholder without its buffer become empty pointers. Strict
-// (received packets): any of them stops the parse with a reason, since a
-// packet that cannot be represented exactly is not delivered at all.
+// (received packets): a too deep value or a placeholder without its buffer
+// stops the parse with a reason, since a packet that cannot be represented
+// exactly is not delivered at all; an integer beyond 64 bits is read as the
+// nearest double, as the JavaScript peer read the number it wrote.
 class tree_builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, tree_builder> {
 public:
     tree_builder(const std::vector<message::binary_ptr>& buffers, bool strict, bool placeholders,
@@ -274,7 +276,12 @@ public:
             int64_t v = 0;
             auto r = std::from_chars(s, end, v);
             if (r.ec == std::errc() && r.ptr == end) return add(make<int_message>(v));
-            return fail("integer beyond 64 bits");
+            if (!m_strict) return fail("integer beyond 64 bits");
+            // A received one is what JavaScript made of its number: the nearest double.
+            double d = 0;
+            auto rd = std::from_chars(s, end, d);
+            if (rd.ec != std::errc() || rd.ptr != end) return fail("number out of range");
+            return add(make<double_message>(d));
         }
         if (*p == '.') {
             const char* first = ++p;

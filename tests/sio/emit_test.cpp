@@ -4,7 +4,11 @@
 #include "sio_testutil.h"
 
 #include <atomic>
+#include <cmath>
+#include <cstring>
 #include <future>
+#include <map>
+#include <random>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -258,4 +262,70 @@ TEST_F(SioEmit, EmitOverTheServersLimitIsRefusedAndTheConnectionStays) {
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find("\"big\" refused"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("10000"), std::string::npos) << errors[0];
+}
+
+// What a Node server really sends: JSON.stringify writes the numbers from
+// 2^63 up to 1e21 as plain integers. Every event arrives, each number as
+// its exact double.
+TEST_F(SioEmit, ServerNumbersArriveAsTheirExactDoubles) {
+    std::vector<std::vector<double>> events = {{1e19}, {1e20}, {9223372036854775808.0}, {18446744073709551616.0},
+                                               {-9223372036854775809.0}};
+    std::mt19937_64 rng(20261220);
+    std::vector<double> random;
+    while (random.size() < 1000) {
+        const uint64_t bits = rng();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d) && d != 0) random.push_back(d);
+    }
+    // The range JavaScript writes as integers beyond 64 bits.
+    std::uniform_real_distribution<double> big(9223372036854775808.0, 1e21);
+    while (random.size() < 2000) random.push_back(rng() % 2 ? big(rng) : -big(rng));
+    for (size_t i = 0; i < random.size(); i += 100)
+        events.emplace_back(random.begin() + static_cast<std::ptrdiff_t>(i),
+                            random.begin() + static_cast<std::ptrdiff_t>(i + 100));
+
+    LogCapture log;
+    std::mutex m;
+    std::condition_variable cv;
+    std::map<int64_t, message::list> got;
+    client.socket()->on("nums", sio::socket::event_listener([&](sio::event& e) {
+        std::lock_guard<std::mutex> l(m);
+        got[e.get_message()->get_int()] = e.get_messages();
+        cv.notify_all();
+    }));
+    connect();
+    for (size_t i = 0; i < events.size(); ++i) {
+        rapidjson::StringBuffer sb;
+        rapidjson::Writer<rapidjson::StringBuffer> w(sb);
+        w.StartObject();
+        w.Key("cmd");
+        w.String("emit");
+        w.Key("event");
+        w.String("nums");
+        w.Key("args");
+        w.StartArray();
+        w.Int64(static_cast<int64_t>(i));
+        for (double d : events[i]) w.Double(d);
+        w.EndArray();
+        w.EndObject();
+        ASSERT_TRUE(server.command(sb.GetString()));
+    }
+    std::unique_lock<std::mutex> l(m);
+    ASSERT_TRUE(cv.wait_for(l, 10s, [&] { return got.size() == events.size(); }))
+        << got.size() << " of " << events.size() << " events; " << ::testing::PrintToString(log.errors());
+    for (size_t i = 0; i < events.size(); ++i) {
+        const message::list& args = got[static_cast<int64_t>(i)];
+        ASSERT_EQ(args.size(), events[i].size() + 1) << i;
+        for (size_t k = 0; k < events[i].size(); ++k) {
+            const message::ptr& v = args[k + 1];
+            ASSERT_TRUE(v->get_flag() == message::flag_double || v->get_flag() == message::flag_integer);
+            uint64_t a, b;
+            const double want = events[i][k], read = v->get_double();
+            std::memcpy(&a, &want, sizeof a);
+            std::memcpy(&b, &read, sizeof b);
+            EXPECT_EQ(a, b) << std::hexfloat << want << " arrived as " << read;
+        }
+    }
+    EXPECT_TRUE(log.errors().empty()) << ::testing::PrintToString(log.errors());
 }

@@ -178,9 +178,7 @@ TEST(SioExact, UnrepresentablePacketsAreRefusedWithAReason) {
         const char* reason;
     } rows[] = {
         {"42[\"ev\"," + deep + "]", {}, "nesting deeper"},
-        {"42[\"ev\",18446744073709551616]", {}, "integer beyond 64 bits"},
-        {"42[\"ev\",{\"n\":9223372036854775808}]", {}, "integer beyond 64 bits"},
-        {"42[\"ev\",-9223372036854775809]", {}, "integer beyond 64 bits"},
+        {"42[\"ev\",{\"a\":" + deep + "}]", {}, "nesting deeper"},
         {"451-[\"ev\",{\"_placeholder\":true,\"num\":1}]", {"A"}, "placeholder"},
         {"451-[\"ev\",{\"_placeholder\":true,\"num\":-1}]", {"A"}, "placeholder"},
         {"451-[\"ev\",{\"_placeholder\":true,\"num\":0.5}]", {"A"}, "placeholder"},
@@ -198,7 +196,7 @@ TEST(SioExact, UnrepresentablePacketsAreRefusedWithAReason) {
     }
 
     // The name in the reason is raw text from the peer: no line breaks from it.
-    Decoded named = decode("42[\"fake\nerror\",18446744073709551616]");
+    Decoded named = decode("42[\"fake\nerror\"," + deep + "]");
     EXPECT_NE(named.error.find("event \"fake?error\""), std::string::npos) << named.error;
 
     // At the limit itself a packet still goes through.
@@ -209,6 +207,38 @@ TEST(SioExact, UnrepresentablePacketsAreRefusedWithAReason) {
     Decoded plain = decode("42[\"ev\",{\"_placeholder\":true,\"num\":0}]");
     ASSERT_EQ(plain.status, packet_decoder::status::complete) << plain.error;
     EXPECT_EQ(write(plain.p.data), "[\"ev\",{\"_placeholder\":true,\"num\":0}]");
+}
+
+// JSON.stringify writes every number from 2^63 up to 1e21 as an integer: a
+// received one reads as the double the C library's strtod gives (what the
+// JavaScript side held), in arrays and objects alike. The text conversion
+// keeps its own rule: such a number has no message form there.
+TEST(SioExact, IntegersBeyond64BitsReadAsTheNearestDouble) {
+    std::vector<std::string> texts = {
+        "9223372036854775808", "-9223372036854775809", "18446744073709551615", "18446744073709551616",
+        "10000000000000000000", "100000000000000000000", "18446744073709552000", "-9223372036854776000",
+        "99999999999999999999", "9007199254740993000000", "123456789012345678901234567890"};
+    std::mt19937_64 rng(20261219);
+    for (int i = 0; i < 2000; ++i) {
+        std::string t = rng() % 2 ? "-" : "";
+        t += static_cast<char>('1' + rng() % 9);
+        const int digits = 19 + static_cast<int>(rng() % 6);
+        for (int k = 0; k < digits; ++k) t += static_cast<char>('0' + rng() % 10);
+        texts.push_back(t);
+    }
+    for (const auto& t : texts) {
+        const double want = std::strtod(t.c_str(), nullptr);
+        Decoded d = decode("42[\"n\"," + t + ",{\"k\":" + t + "}]");
+        ASSERT_EQ(d.status, packet_decoder::status::complete) << t << ": " << d.error;
+        const auto& v = d.p.data->get_vector();
+        for (const message::ptr& m : {v[1], v[2]->get_map().at("k")}) {
+            ASSERT_EQ(m->get_flag(), message::flag_double) << t;
+            EXPECT_EQ(bitsOf(m->get_double()), bitsOf(want)) << t << std::hexfloat << " read as " << m->get_double();
+        }
+        message::ptr text = sio::null_message::create();
+        ASSERT_TRUE(sio::from_json_text(t.data(), t.size(), text)) << t;
+        EXPECT_FALSE(text) << t;
+    }
 }
 
 TEST(SioExact, LoneSurrogatesReadAsReplacementCharacters) {

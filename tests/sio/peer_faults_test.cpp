@@ -96,7 +96,7 @@ TEST_F(SioRawPeer, EachBadPacketIsDroppedWithOneErrorAndTheNextEventArrives) {
         const char* reason;  // in the error line
     } rows[] = {
         {"nesting beyond the limit", "42[\"ev\"," + deep + "]", "nesting deeper"},
-        {"integer beyond 64 bits", "42[\"ev\",{\"big\":123456789012345678901234567890}]", "integer beyond 64 bits"},
+        {"number beyond a double", "42[\"ev\",{\"big\":1e400}]", "not JSON"},
         {"dangling placeholder", "451-[\"ev\",{\"_placeholder\":true,\"num\":4}]", "placeholder"},
         {"event name not a string", "42[7,\"x\"]", "does not fit"},
         {"event payload an object", "42{\"a\":1}", "does not fit"},

@@ -17,8 +17,9 @@ using json_writer = rapidjson::Writer<rapidjson::StringBuffer>;
 // Parses the JSON text of a received packet in place (the text, NUL-terminated
 // after `size` bytes, is destroyed). Placeholders take their buffers only in a
 // binary packet. Anything the message tree cannot hold exactly (nesting
-// beyond the limit, an integer beyond 64 bits, a placeholder without its
-// buffer) fails the whole text, with the reason in `error`.
+// beyond the limit, a placeholder without its buffer) fails the whole text,
+// with the reason in `error`. An integer beyond 64 bits reads as the nearest
+// double (JSON.stringify writes numbers from 2^63 up to 1e21 as integers).
 bool decode_json_insitu(char* text, std::size_t size, message::ptr& out,
                         const std::vector<message::binary_ptr>& buffers, bool binary_packet,
                         std::string& error);
