@@ -8,6 +8,7 @@
 #include "internal/client_impl.h"
 #include "internal/log.h"
 #include "internal/url.h"
+#include "sio_json.h"
 
 namespace sio {
 
@@ -1011,7 +1012,11 @@ void client_impl::handle_event(const socket::ptr& s, detail::packet&& p) {
     if (p.id < 0 || m_detached.load()) return;
     socket::outgoing ack;
     std::string body;
-    detail::encode_ack_body(ev.get_ack_message(), body, ack.attachments);
+    if (!detail::encode_ack_body(ev.get_ack_message(), body, ack.attachments)) {
+        log(log_level::error, "acknowledgement of \"" + name + "\" refused: a value nests deeper than the limit of " +
+                                  std::to_string(json_max_depth));
+        return;
+    }
     detail::encode_header(detail::packet_type::ack, p.nsp, ack.attachments.size(), p.id, ack.text);
     ack.text += body;
     s->enqueue(std::move(ack));

@@ -562,12 +562,17 @@ bool decode_json_insitu(char* text, std::size_t size, message::ptr& out,
     return true;
 }
 
-void write_json(json_writer& w, const message::ptr& m, std::vector<message::binary_ptr>& buffers,
+bool write_json(json_writer& w, const message::ptr& m, std::vector<message::binary_ptr>& buffers,
                 int depth) {
-    if (!m || depth > json_max_depth) {
+    if (!m) {
         w.Null();
-        return;
+        return true;
     }
+    if (depth > json_max_depth) {
+        w.Null();
+        return false;
+    }
+    bool whole = true;
     switch (m->get_flag()) {
     case message::flag_integer:
         w.Int64(m->get_int());
@@ -597,7 +602,7 @@ void write_json(json_writer& w, const message::ptr& m, std::vector<message::bina
     case message::flag_array: {
         w.StartArray();
         for (const auto& e : static_cast<const message&>(*m).get_vector())
-            write_json(w, e, buffers, depth + 1);
+            whole = write_json(w, e, buffers, depth + 1) && whole;
         w.EndArray();
         break;
     }
@@ -605,7 +610,7 @@ void write_json(json_writer& w, const message::ptr& m, std::vector<message::bina
         w.StartObject();
         for (const auto& kv : static_cast<const message&>(*m).get_map()) {
             w.Key(kv.first.data(), static_cast<rapidjson::SizeType>(kv.first.size()));
-            write_json(w, kv.second, buffers, depth + 1);
+            whole = write_json(w, kv.second, buffers, depth + 1) && whole;
         }
         w.EndObject();
         break;
@@ -617,6 +622,7 @@ void write_json(json_writer& w, const message::ptr& m, std::vector<message::bina
         w.Null();
         break;
     }
+    return whole;
 }
 
 }  // namespace detail

@@ -227,25 +227,33 @@ packet_decoder::status packet_decoder::finish(packet& out, std::string& error) {
     return status::complete;
 }
 
-void encode_event_body(const std::string& name, const message::list& args, std::string& json,
-                       std::vector<message::binary_ptr>& attachments) {
+namespace {
+
+// The JSON array of an optional name and the arguments; false when a value
+// nests deeper than the limit.
+bool encodeArray(const std::string* name, const message::list& args, std::string& json,
+                 std::vector<message::binary_ptr>& attachments) {
     rapidjson::StringBuffer sb;
     json_writer w(sb);
     w.StartArray();
-    w.String(name.data(), static_cast<rapidjson::SizeType>(name.size()));
-    for (const auto& m : args.messages()) write_json(w, m, attachments, 1);
+    if (name) w.String(name->data(), static_cast<rapidjson::SizeType>(name->size()));
+    bool whole = true;
+    for (const auto& m : args.messages()) whole = write_json(w, m, attachments, 1) && whole;
     w.EndArray();
     json.assign(sb.GetString(), sb.GetSize());
+    return whole;
 }
 
-void encode_ack_body(const message::list& args, std::string& json,
+}  // namespace
+
+bool encode_event_body(const std::string& name, const message::list& args, std::string& json,
+                       std::vector<message::binary_ptr>& attachments) {
+    return encodeArray(&name, args, json, attachments);
+}
+
+bool encode_ack_body(const message::list& args, std::string& json,
                      std::vector<message::binary_ptr>& attachments) {
-    rapidjson::StringBuffer sb;
-    json_writer w(sb);
-    w.StartArray();
-    for (const auto& m : args.messages()) write_json(w, m, attachments, 1);
-    w.EndArray();
-    json.assign(sb.GetString(), sb.GetSize());
+    return encodeArray(nullptr, args, json, attachments);
 }
 
 void encode_header(packet_type type, const std::string& nsp, std::size_t attachments, int64_t id,

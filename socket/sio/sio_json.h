@@ -10,8 +10,9 @@
 // Conversion between RapidJSON values, JSON text and the message tree.
 namespace sio {
 
-// Nesting deeper than this is cut: the too deep value becomes an empty pointer
-// (decoding) or null (encoding).
+// Nesting deeper than this is cut by the conversions below: the too deep
+// value becomes an empty pointer (decoding) or null (encoding). A packet that
+// nests deeper is not cut: received, it is dropped; to be sent, refused.
 constexpr int json_max_depth = 256;
 
 // The message tree of a parsed JSON value. Tests in this order: a 64-bit

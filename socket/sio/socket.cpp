@@ -3,6 +3,7 @@
 #include "internal/client_impl.h"
 #include "internal/log.h"
 #include "internal/packet.h"
+#include "sio_json.h"
 
 namespace sio {
 
@@ -76,7 +77,7 @@ void socket::emit(const std::string& name, const message::list& args, const ack_
     outgoing item;
     item.name = name;
     std::string body;
-    detail::encode_event_body(name, args, body, item.attachments);
+    const bool whole = detail::encode_event_body(name, args, body, item.attachments);
     // A refused emit is never acknowledged: its callback is let go here.
     if (!client || client->force_cleared()) {
         const std::string line = "emit of \"" + name + "\" dropped: " +
@@ -87,6 +88,13 @@ void socket::emit(const std::string& name, const message::list& args, const ack_
             client->log(log_level::error, line);
         else
             detail::log_line(log_level::error, line);
+        return;
+    }
+    if (!whole) {
+        // Sent cut, the receiver would see nulls where the caller's data was.
+        client->log(log_level::error, "emit of \"" + name + "\" refused: a value nests deeper than the limit of " +
+                                          std::to_string(json_max_depth) +
+                                          (ack ? "; its acknowledgement will not come" : ""));
         return;
     }
     bool post = false;

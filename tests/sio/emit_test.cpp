@@ -264,6 +264,69 @@ TEST_F(SioEmit, EmitOverTheServersLimitIsRefusedAndTheConnectionStays) {
     EXPECT_NE(errors[0].find("10000"), std::string::npos) << errors[0];
 }
 
+namespace {
+
+// Arrays in arrays, `levels` of them; the innermost is empty.
+message::ptr nested(int levels) {
+    message::ptr m = sio::array_message::create();
+    for (int i = 1; i < levels; ++i) {
+        auto a = sio::array_message::create();
+        a->get_vector().push_back(m);
+        m = a;
+    }
+    return m;
+}
+
+}  // namespace
+
+// A value nested deeper than a receiver takes (the limit our own decoder
+// keeps) is refused whole, as an oversize one is: one error line naming the
+// event, the acknowledgement callback let go, the link kept. At the limit
+// itself it goes out, and its echo comes back.
+TEST_F(SioEmit, EmitsAndAcknowledgementsNestedBeyondTheLimitAreRefused) {
+    LogCapture log;
+    client.socket()->on("ask", sio::socket::event_listener([](sio::event& e) {
+        e.put_ack_message(message::list(nested(static_cast<int>(e.get_message()->get_int()))));
+    }));
+    connect();
+    ASSERT_TRUE(server.command(R"({"cmd":"ack","event":"deep","echo":true})"));
+    const int limit = sio::json_max_depth;  // the arguments sit inside the event's array
+
+    auto held = std::make_shared<int>(0);
+    std::atomic<int> tooDeepAcked{0};
+    client.socket()->emit("deep", message::list(nested(limit + 1)), [held, &tooDeepAcked](const message::list&) {
+        ++tooDeepAcked;
+    });
+    EXPECT_EQ(held.use_count(), 1) << "the refused emit's callback is still held";
+    std::promise<message::list> echo;
+    client.socket()->emit("deep", message::list(nested(limit)), [&](const message::list& a) { echo.set_value(a); });
+    auto f = echo.get_future();
+    ASSERT_EQ(f.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(json(f.get()), json(message::list(nested(limit))));
+    EXPECT_EQ(server.countIf([](const Record& r) { return r.ev() == "event" && r.str("name") == "deep"; }), 1u);
+    EXPECT_EQ(tooDeepAcked, 0);
+    auto errors = log.errors();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("emit of \"deep\" refused"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("deeper than the limit"), std::string::npos) << errors[0];
+
+    // The acknowledgement the server asked for, likewise: the first is never
+    // sent (acknowledgements go out in order, so once the second's reply is
+    // in, the first would be too).
+    ASSERT_TRUE(server.command("{\"cmd\":\"emit\",\"event\":\"ask\",\"args\":[" + std::to_string(limit + 1) +
+                               "],\"ack\":true}"));
+    ASSERT_TRUE(server.command(R"({"cmd":"emit","event":"ask","args":[3],"ack":true})"));
+    Record reply;
+    ASSERT_TRUE(server.waitFor([](const Record& r) { return r.ev() == "ack_reply"; }, 5000ms, 0, &reply));
+    EXPECT_EQ(memberText(reply, "args"), "[[[[]]]]");
+    EXPECT_EQ(server.countIf([](const Record& r) { return r.ev() == "ack_reply"; }), 1u);
+    errors = log.errors();
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[1].find("acknowledgement of \"ask\" refused"), std::string::npos) << errors[1];
+    EXPECT_EQ(ev.count("nsp_close"), 0u);
+    EXPECT_EQ(ev.count("reconnect"), 0u);
+}
+
 // What a Node server really sends: JSON.stringify writes the numbers from
 // 2^63 up to 1e21 as plain integers. Every event arrives, each number as
 // its exact double.

@@ -35,7 +35,8 @@ void reencode(const sio::detail::packet& p) {
     if (p.type == packet_type::event || p.type == packet_type::binary_event) {
         const auto& v = static_cast<const sio::message&>(*p.data).get_vector();
         sio::message::list args(std::vector<sio::message::ptr>(v.begin() + 1, v.end()));
-        sio::detail::encode_event_body(v[0]->get_string(), args, json, attachments);
+        // What was taken in can be sent on whole.
+        if (!sio::detail::encode_event_body(v[0]->get_string(), args, json, attachments)) __builtin_trap();
     } else if (p.data) {
         sio::to_json(p.data, json, attachments);
     }

@@ -25,7 +25,8 @@ bool decode_json_insitu(char* text, std::size_t size, message::ptr& out,
                         std::string& error);
 
 // Writes one message as a JSON value; binary messages become placeholders.
-void write_json(json_writer& w, const message::ptr& m, std::vector<message::binary_ptr>& buffers,
+// False when some value nests deeper than the limit (it is written as null).
+bool write_json(json_writer& w, const message::ptr& m, std::vector<message::binary_ptr>& buffers,
                 int depth = 0);
 
 }  // namespace detail

@@ -80,11 +80,13 @@ private:
     std::vector<message::binary_ptr> m_buffers;
 };
 
-// The JSON array of an event: the name followed by the arguments.
-void encode_event_body(const std::string& name, const message::list& args, std::string& json,
+// The JSON array of an event: the name followed by the arguments. False
+// when a value nests deeper than a receiver takes (json_max_depth, counted
+// from the array): such a packet is not to be sent.
+bool encode_event_body(const std::string& name, const message::list& args, std::string& json,
                        std::vector<message::binary_ptr>& attachments);
-// The JSON array of an acknowledgement's arguments.
-void encode_ack_body(const message::list& args, std::string& json,
+// The JSON array of an acknowledgement's arguments; false as above.
+bool encode_ack_body(const message::list& args, std::string& json,
                      std::vector<message::binary_ptr>& attachments);
 // Appends the text-frame header: Engine.IO type, packet type (binary when there
 // are attachments), attachment count, namespace and acknowledgement id.
