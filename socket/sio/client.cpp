@@ -1049,11 +1049,17 @@ void client_impl::flush(const socket::ptr& s) {
         };
         const std::string size = std::to_string(it.text.size()) + " bytes";
         if (maxPayload > 0) {
-            bool tooBig = static_cast<int64_t>(it.text.size()) > maxPayload;
-            for (const auto& a : it.attachments)
-                if (a && static_cast<int64_t>(a->size()) > maxPayload) tooBig = true;
-            if (tooBig) {
-                log(log_level::error, what() + " refused: " + size + " exceed the server's limit of " +
+            // The frame over the limit is named with its own size.
+            std::string over;
+            if (static_cast<int64_t>(it.text.size()) > maxPayload) over = size + " exceed";
+            for (std::size_t i = 0; over.empty() && i < it.attachments.size(); ++i) {
+                const auto& a = it.attachments[i];
+                if (a && static_cast<int64_t>(a->size()) > maxPayload)
+                    over = "attachment " + std::to_string(i + 1) + " of " + std::to_string(it.attachments.size()) +
+                           " (" + std::to_string(a->size()) + " bytes) exceeds";
+            }
+            if (!over.empty()) {
+                log(log_level::error, what() + " refused: " + over + " the server's limit of " +
                                           std::to_string(maxPayload) + "; its acknowledgement will not come");
                 if (it.ack_id >= 0) s->drop_ack(it.ack_id);
                 items.pop_front();

@@ -250,18 +250,33 @@ TEST_F(SioEmit, EmitOverTheServersLimitIsRefusedAndTheConnectionStays) {
     startServer(o);
     LogCapture log;
     connect();
+    struct Row {
+        const char* what;
+        message::list args;
+        const char* size;  // in the error line
+    } rows[] = {
+        {"text", message::list(std::string(20000, 'x')), " bytes exceed the server's limit of 10000"},
+        // The attachment is over the limit, not the small text frame before it.
+        {"attachment", message::list(std::make_shared<const std::string>(20000, 'b')), "(20000 bytes)"},
+    };
     std::atomic<int> ackCalls{0};
-    client.socket()->emit("big", message::list(std::string(20000, 'x')), [&](const message::list&) { ++ackCalls; });
-    client.socket()->emit("small", message::list("ok"));
-    EXPECT_EQ(serverArgs("small"), R"(["ok"])");
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].what);
+        client.socket()->emit("big", rows[i].args, [&](const message::list&) { ++ackCalls; });
+        client.socket()->emit("small", message::list("ok" + std::to_string(i)));
+        ASSERT_TRUE(server.waitFor([&](const Record& r) {
+            return r.ev() == "event" && r.str("name") == "small" && memberText(r, "args") == "[\"ok" + std::to_string(i) + "\"]";
+        }, 5000ms));
+        auto errors = log.errors();
+        ASSERT_EQ(errors.size(), i + 1) << ::testing::PrintToString(errors);
+        EXPECT_NE(errors[i].find("\"big\" refused"), std::string::npos) << errors[i];
+        EXPECT_NE(errors[i].find(rows[i].size), std::string::npos) << errors[i];
+        EXPECT_NE(errors[i].find("10000"), std::string::npos) << errors[i];
+    }
     EXPECT_EQ(server.countIf([](const Record& r) { return r.ev() == "event" && r.str("name") == "big"; }), 0u);
     EXPECT_EQ(ev.count("nsp_close"), 0u);
     EXPECT_EQ(ev.count("reconnect"), 0u);
     EXPECT_EQ(ackCalls, 0);
-    auto errors = log.errors();
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors[0].find("\"big\" refused"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("10000"), std::string::npos) << errors[0];
 }
 
 namespace {
