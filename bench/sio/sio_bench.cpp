@@ -404,13 +404,14 @@ void BM_RoundTrip_Paired(benchmark::State& state) {
     }
 }
 
-// Our decoder and RapidJSON's own DOM parse of the same JSON (at full
-// precision as ours), in slices of about 20 ms taken in turn (ABBA).
+// Our decoder against RapidJSON's own DOM parse of the same JSON, from a
+// separate buffer and in place (both at full precision, as ours), in slices
+// of about 20 ms taken in turn, the order turning each slice.
 void BM_Decode_Paired(benchmark::State& state) {
     const std::string& f = frameOf(static_cast<int>(state.range(0)));
     sio::detail::packet_decoder d;
     // The client parses the received frame in place; each time refills one
-    // buffer with it (a copy, but no allocation).
+    // buffer with it (a copy, but no allocation). The in-place peer does the same.
     std::string buffer;
     buffer.reserve(f.size());
     std::string error;
@@ -431,6 +432,17 @@ void BM_Decode_Paired(benchmark::State& state) {
         benchmark::DoNotOptimize(doc.Size());
         return true;
     };
+    auto insitu = [&] {
+        buffer.assign(f);
+        rapidjson::Document doc;
+        doc.ParseInsitu<rapidjson::kParseFullPrecisionFlag>(&buffer[2]);
+        if (doc.HasParseError()) {
+            error = "rapidjson in-place parse failed";
+            return false;
+        }
+        benchmark::DoNotOptimize(doc.Size());
+        return true;
+    };
     using clock = std::chrono::steady_clock;
     auto timed = [](int count, const auto& one, double& seconds) {
         const auto start = clock::now();
@@ -445,13 +457,18 @@ void BM_Decode_Paired(benchmark::State& state) {
         return;
     }
     const int perSlice = std::max(1, static_cast<int>(0.02 / (probe / 50)));
-    const int slices = 40;
-    double ourSeconds = 0, domSeconds = 0;
+    const int slices = 42;
+    double ourSeconds = 0, domSeconds = 0, insituSeconds = 0;
     for (auto _ : state) {
         for (int s = 0; s < slices; ++s) {
-            const bool ok = s % 2 == 0
-                                ? timed(perSlice, ours, ourSeconds) && timed(perSlice, dom, domSeconds)
-                                : timed(perSlice, dom, domSeconds) && timed(perSlice, ours, ourSeconds);
+            bool ok = true;
+            for (int k = 0; k < 3 && ok; ++k) {
+                switch ((s + k) % 3) {
+                case 0: ok = timed(perSlice, ours, ourSeconds); break;
+                case 1: ok = timed(perSlice, dom, domSeconds); break;
+                default: ok = timed(perSlice, insitu, insituSeconds); break;
+                }
+            }
             if (!ok) {
                 state.SkipWithError(("decode failed: " + error).c_str());
                 return;
@@ -461,6 +478,7 @@ void BM_Decode_Paired(benchmark::State& state) {
     const double bytes = static_cast<double>(slices) * perSlice * static_cast<double>(f.size());
     state.counters["ours_bytes_per_second"] = bytes / ourSeconds;
     state.counters["dom_bytes_per_second"] = bytes / domSeconds;
+    state.counters["insitu_bytes_per_second"] = bytes / insituSeconds;
     state.counters["frame_bytes"] = static_cast<double>(f.size());
 }
 
@@ -533,6 +551,8 @@ public:
             const std::string k = std::to_string(kind);
             line(std::string("decode ") + kindName(kind) + " MB/s", "BM_Decode_Paired/" + k, "ours_bytes_per_second",
                  "rapidjson dom", "BM_Decode_Paired/" + k, "dom_bytes_per_second", false, 1e-6);
+            line(std::string("decode ") + kindName(kind) + " MB/s", "BM_Decode_Paired/" + k, "ours_bytes_per_second",
+                 "rapidjson in place", "BM_Decode_Paired/" + k, "insitu_bytes_per_second", false, 1e-6);
         }
         for (const char* size : {"1024", "65536"}) {
             const std::string kb = std::string(size) == "1024" ? "1 KB" : "64 KB";

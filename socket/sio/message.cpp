@@ -3,6 +3,7 @@
 #include "internal/key_order.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
@@ -112,46 +113,45 @@ uint64_t keyPrefix(std::string_view key) {
     return p;
 }
 
-// Keys are mostly a few bytes long: compared inline rather than by a call.
-bool sameKey(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    if (n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 }  // namespace
 
 namespace detail {
 
-void key_order(const std::string_view* keys, std::size_t n, std::vector<std::size_t>& order) {
+const std::vector<std::size_t>& key_order(const std::string_view* keys, std::size_t n,
+                                          std::vector<std::size_t>& order) {
     order.clear();
     // Keys we wrote ourselves come in order: one pass finds that.
     std::size_t sorted = n == 0 ? 0 : 1;
     while (sorted < n && keys[sorted - 1] < keys[sorted]) ++sorted;
     if (sorted == n) {
         for (std::size_t i = 0; i < n; ++i) order.push_back(i);
-        return;
+        return order;
     }
 
     // A server sends its records with one key order (a JavaScript object's
-    // insertion order): the order found for the last unsorted key sequence
-    // of this thread is taken again when the same sequence comes.
+    // insertion order): the order found for an unsorted key sequence is
+    // taken again when the same sequence comes. A few sequences are kept per
+    // thread, so records with nested objects of their own order do not
+    // push each other out.
     struct order_cache {
-        std::vector<std::string> keys;   // the input sequence
-        std::vector<std::size_t> order;  // input indexes kept, in output order
+        std::string text;                 // the input sequence, key after key
+        std::vector<std::uint32_t> ends;  // where each key ends in text
+        std::vector<std::size_t> order;   // input indexes kept, in output order
     };
     constexpr std::size_t kCachedMax = 64;
-    thread_local order_cache cache;
-    if (n <= kCachedMax && cache.keys.size() == n) {
+    constexpr std::size_t kCaches = 4;
+    thread_local order_cache caches[kCaches];
+    order_cache& cache = caches[(n + keys[0].size()) % kCaches];
+    if (n <= kCachedMax && cache.ends.size() == n) {
+        const char* text = cache.text.data();
+        std::uint32_t at = 0;
         std::size_t i = 0;
-        while (i < n && sameKey(cache.keys[i], keys[i])) ++i;
-        if (i == n) {
-            order = cache.order;
-            return;
+        for (; i < n; ++i) {
+            const std::uint32_t end = cache.ends[i];
+            if (end - at != keys[i].size() || std::memcmp(text + at, keys[i].data(), end - at) != 0) break;
+            at = end;
         }
+        if (i == n) return cache.order;
     }
 
     // Sort places, not keys: equal keys keep their input order, so the last
@@ -187,11 +187,18 @@ void key_order(const std::string_view* keys, std::size_t n, std::vector<std::siz
         if (i + 1 < n && compare(slots[i], slots[i + 1]) == 0) continue;
         order.push_back(slots[i].index);
     }
-    if (n <= kCachedMax) {
-        cache.keys.resize(n);
-        for (std::size_t i = 0; i < n; ++i) cache.keys[i].assign(keys[i].data(), keys[i].size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < n; ++i) total += keys[i].size();
+    if (n <= kCachedMax && total <= 4096) {
+        cache.text.clear();
+        cache.ends.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            cache.text.append(keys[i].data(), keys[i].size());
+            cache.ends.push_back(static_cast<std::uint32_t>(cache.text.size()));
+        }
         cache.order = order;
     }
+    return order;
 }
 
 }  // namespace detail
@@ -207,8 +214,8 @@ void object_map::take_unordered(iterator first, iterator last) {
         keys = onHeap.get();
     }
     for (std::size_t i = 0; i < n; ++i) keys[i] = first[static_cast<std::ptrdiff_t>(i)].first;
-    thread_local std::vector<std::size_t> order;
-    detail::key_order(keys, n, order);
+    thread_local std::vector<std::size_t> scratch;
+    const std::vector<std::size_t>& order = detail::key_order(keys, n, scratch);
     m_items.clear();
     m_items.reserve(order.size());
     for (std::size_t k : order) m_items.push_back(std::move(first[static_cast<std::ptrdiff_t>(k)]));

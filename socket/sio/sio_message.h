@@ -145,6 +145,7 @@ public:
     static message::ptr create(std::string v);
     const std::string& get_string() const override { return m_value; }
     explicit string_message(std::string v) : message(flag_string), m_value(std::move(v)) {}
+    string_message(const char* text, std::size_t size) : message(flag_string), m_value(text, size) {}
 
 private:
     const std::string m_value;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -372,6 +374,120 @@ TEST(SioPacket, RefusesMalformedPackets) {
         EXPECT_EQ(out.status, packet_decoder::status::invalid) << f;
         EXPECT_FALSE(out.error.empty()) << f;
         EXPECT_FALSE(d.waiting()) << f;
+    }
+}
+
+namespace {
+
+// The payload of "42["ev",<text>]" as our packet decoder reads it, written
+// back, or "" when the packet is refused.
+std::string packetArgument(const std::string& text) {
+    packet_decoder d;
+    Decoded out = decodeText(d, "42[\"ev\"," + text + "]");
+    if (out.status != packet_decoder::status::complete) return std::string();
+    return write(out.p.data);
+}
+
+// The same payload through RapidJSON's own DOM parse, or "" when it refuses it.
+std::string rapidJsonValue(const std::string& text) {
+    const std::string payload = "[\"ev\"," + text + "]";
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseFullPrecisionFlag>(payload.data(), payload.size());
+    if (doc.HasParseError()) return std::string();
+    return write(sio::from_json(doc));
+}
+
+}  // namespace
+
+// Received packets are parsed by our own in-place reader: it takes exactly
+// the JSON that RapidJSON takes, and reads the same values.
+TEST(SioPacket, PayloadJsonReadsAsRapidJsonReadsIt) {
+    const char* texts[] = {
+        // literals, numbers and their grammar
+        "true", "false", "null", "tru", "nul", "falsey", "True", "0", "-0", "01", "-", "1.", ".5", "1.5e",
+        "1e+", "+1", "1E+5", "1e-5", "-0.0", "0e0", "00", "1.0e+22", "2.5E-3", "-12345678901234567", "0x10",
+        "1e400", "-1e400", "1e-400", "123456789012345678901234567890", "4.9406564584124654e-324",
+        // strings and escapes
+        "\"\"", "\"a\\\"b\"", "\"\\\\\"", "\"\\/\"", "\"\\b\\f\\n\\r\\t\"", "\"\\u00e9\\u4e2d\"",
+        "\"\\ud83d\\ude00!\"", "\"\\u0000x\"", "\"\\x\"", "\"\\u12\"", "\"\\u12G4\"", "\"a\tb\"", "\"a\nb\"",
+        "\"no end", "\"\\", "\"\xe4\xb8\xad\xff\"",
+        // containers, white space and separators
+        "[]", "[ ]", "[1,2]", "[1,]", "[,1]", "[1 2]", "[[[]]]", "[", "]", "{}", "{ }", "{\"a\":1}",
+        "{\"a\" : [ 1 , {\"b\":null} ]\n}", "{\"a\":1,}", "{\"a\"}", "{\"a\":}", "{a:1}", "{\"a\" 1}",
+        "{\"a\":1 \"b\":2}", "{1:2}", "{\"k\\\"ey\":\"v\\u0041\",\"k\\\"ey\":2}", " \t\r\n7 \t\r\n", "",
+        "   ", "1 2", "[1]]", "{\"a\":1}}",
+    };
+    for (const char* t : texts) {
+        const std::string want = rapidJsonValue(t);
+        EXPECT_EQ(packetArgument(t), want) << "[" << t << "]";
+    }
+
+    // Random values written with every escape and random white space read
+    // back exactly; a random character replaced is refused exactly when
+    // RapidJSON refuses it.
+    std::mt19937_64 rng(20261221);
+    auto pick = [&rng](const std::string& from) { return from[rng() % from.size()]; };
+    std::function<void(std::string&, int)> value = [&](std::string& out, int depth) {
+        const auto space = [&] {
+            for (int n = static_cast<int>(rng() % 3); n > 0; --n) out += pick(" \t\r\n");
+        };
+        space();
+        const int kind = static_cast<int>(rng() % (depth > 3 ? 5 : 7));
+        if (kind == 0) {
+            out += std::to_string(static_cast<int64_t>(rng()) >> (rng() % 64));
+        } else if (kind == 1) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", static_cast<double>(rng() % 2000000) / 1000 - 1000);
+            out += buf;
+        } else if (kind == 2) {
+            out += pick("tfn") == 't' ? "true" : (rng() % 2 ? "false" : "null");
+        } else if (kind <= 4) {
+            out += '"';
+            for (int n = static_cast<int>(rng() % 12); n > 0; --n) {
+                switch (rng() % 6) {
+                case 0: out += std::string("\\") + pick("\"\\/bfnrt"); break;
+                case 1: {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(1 + rng() % 0xD7FF));
+                    out += buf;
+                    break;
+                }
+                case 2: out += "\xc3\xa9"; break;
+                default: out += pick("abcXYZ019 _:,[]{}"); break;
+                }
+            }
+            out += '"';
+        } else if (kind == 5) {
+            out += '[';
+            for (int n = static_cast<int>(rng() % 4); n > 0; --n) {
+                value(out, depth + 1);
+                if (n > 1) out += ',';
+            }
+            space();
+            out += ']';
+        } else {
+            out += '{';
+            for (int n = static_cast<int>(rng() % 4); n > 0; --n) {
+                space();
+                out += "\"k" + std::to_string(rng() % 5) + "\"";
+                space();
+                out += ':';
+                value(out, depth + 1);
+                if (n > 1) out += ',';
+            }
+            space();
+            out += '}';
+        }
+        space();
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string t;
+        value(t, 0);
+        const std::string want = rapidJsonValue(t);
+        ASSERT_FALSE(want.empty()) << t;
+        ASSERT_EQ(packetArgument(t), want) << t;
+        t[rng() % t.size()] = pick("{}[]:,\"\\ 0123456789eE.-+tfnulx");
+        EXPECT_EQ(packetArgument(t).empty(), rapidJsonValue(t).empty()) << t;
     }
 }
 
