@@ -5,7 +5,8 @@
 //    short slices taken in turn;
 //  - decoding of received frames (classroom user records of 1 KB and 64 KB,
 //    and a 64 KB whiteboard stroke of 1,000 points as doubles) against
-//    RapidJSON's own DOM parse of the same bytes, both at full precision;
+//    RapidJSON's own DOM parse of the same bytes, from a separate buffer and
+//    in place, all at full precision;
 //  - encoding, and socket.io-parser on the same frames, for context.
 // The whole set runs several rounds (--rounds=N, default 3), so the two sides
 // of a pair interleave; the summary gives per pair the min and median of
@@ -343,11 +344,12 @@ private:
 
 // Emit -> ack round trips of ours and of the JavaScript client on the same
 // server, in short slices taken in turn (ABBA), so that a slow spell of the
-// machine falls on both sides alike.
+// machine falls on both sides alike: 40 slices of about 80 ms, since a busy
+// spell of a few hundred milliseconds is what moves the 99th percentile.
 void BM_RoundTrip_Paired(benchmark::State& state) {
     const size_t bytes = static_cast<size_t>(state.range(0));
-    const int slices = 10;
-    const int perSlice = bytes <= 1024 ? 2000 : 200;
+    const int slices = 40;
+    const int perSlice = bytes <= 1024 ? 500 : 50;
     OurRoundTrips ours;
     if (!ours.open(bytes)) {
         state.SkipWithError("no connection");
