@@ -238,11 +238,9 @@ void CAulinMainWindow::onCoursewareInfoUpdate() {
             button->setActiveFlag(false);
         } else {
             button = new CCoursewareBtn(parent);
-            button->m_strDocName = entry.name;
-            button->m_strId = entry.lesHash;
-            button->setText(entry.name);
+            button->setDocName(entry.name);
+            button->setId(entry.lesHash);
             button->setActiveFlag(false);
-            button->adjustSize();
             const QString id = entry.lesHash;
             connect(button, &CCoursewareBtn::sigClose, this,
                     [this, id](const QString&) { onCoursewareClose(id); });

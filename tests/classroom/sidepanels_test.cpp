@@ -4,6 +4,7 @@
 #include "cbriefcoveredmsgwidget.h"
 #include "cchatwidget.h"
 #include "cclasssortlistwidget.h"
+#include "ccoursenamelabel.h"
 #include "ccoursewarebtn.h"
 #include "ccoursewarewidget.h"
 #include "chatmutestate.h"
@@ -412,7 +413,8 @@ TEST_F(SidePanels, CoursewareButtonsFollowOpenAndClose) {
     int index = 0;
     for (CCoursewareBtn* b : buttons) {
         EXPECT_TRUE(b->isVisibleTo(window()));
-        EXPECT_EQ(b->m_strDocName, QStringLiteral("doc ") + b->m_strId);
+        EXPECT_EQ(b->docName(), QStringLiteral("doc ") + b->id());
+        EXPECT_EQ(b->nameLabel()->m_text, b->docName());
         EXPECT_EQ(b->x(), area.left() - b->width());
         EXPECT_EQ(b->y(), area.top() + (b->height() + 3) * index + 10) << index;
         ++index;

@@ -15,6 +15,7 @@
 #include "ccompetitiveanswermanager.h"
 #include "ccoursewarebtn.h"
 #include "ccoursewarewidget.h"
+#include "croundbutton.h"
 #include "cfeedbackwidget.h"
 #include "cgrouproommanager.h"
 #include "chandsuptoolwidget.h"
@@ -500,8 +501,18 @@ TEST_F(StubLines, BoardAndScreenshot) {
         auto member = fn;
         r.add(line(k, name), [&palette, member] { (palette.*member)(); });
     }
-    r.add(line("CCoursewareBtn", "setActiveFlag", "1"), [&] { courseware.setActiveFlag(true); });
-    r.add(line("AnswerFormBtn", "setActive", "1"), [&] { answer.setActive(true); });
+    // The courseware tab and the answer button are no stand-ins any more:
+    // no line, and the state they show.
+    r.add("", [&] {
+        courseware.setActiveFlag(true);
+        EXPECT_TRUE(courseware.activeFlag());
+        EXPECT_EQ(courseware.styleSheet(), CCoursewareBtn::activeSheet());
+    });
+    r.add("", [&] {
+        answer.setActive(true);
+        EXPECT_TRUE(answer.isActive());
+        EXPECT_FALSE(answer.dot()->isHidden());
+    });
     r.add(line("CScreenShotManager", "onwindowMinToImageToolHide"),
           [&] { shots->onwindowMinToImageToolHide(); });
     r.add(line("CScreenShotManager", "onWindowMaxToImageToolShow"),
