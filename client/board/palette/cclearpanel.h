@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class CClearButton;
+
+// The option panel of the clear tool: delete by a selection box, delete the
+// selected drawings, clear the page. Each click sends its action at once.
+class CClearPanel : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int m_dwClearType READ clearType WRITE setClearType)
+
+public:
+    explicit CClearPanel(QWidget* parent = nullptr);
+
+    // The action chosen last (1 to 3).
+    int clearType() const { return m_dwClearType; }
+    void setClearType(int type) { m_dwClearType = type; }
+
+    void showPanel(QWidget* anchor, QWidget* owner, bool show);
+    void GenPaletteMessage(bool byUser);
+
+    CClearButton* row(int clearType) const { return m_rows.value(clearType - 1); }
+
+signals:
+    void PaletteEventChanged(QString message, bool byUser);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void onRowClicked(int clearType);
+
+    int m_dwClearType = 1;
+    QList<CClearButton*> m_rows;
+};
