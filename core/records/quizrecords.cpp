@@ -1,5 +1,7 @@
 #include "records/quizrecords.h"
 
+#include <QDebug>
+
 // ---- KtQuestion
 KtQuestion::KtQuestion() = default;
 KtQuestion::~KtQuestion() = default;
@@ -127,6 +129,16 @@ void CurrentQuestionInfo::updateProofResult(ProofResult proof) {
     // result for the same question overrides an earlier one.
     for (const AnswerProofResult& received : qAsConst(proof.questionProofResults)) {
         const int n = received.question.index;
+        // The set's questions are numbered by index, or by place where the
+        // server's indexes are off; a result for no question of it is noted.
+        bool asked = n >= 1 && n <= questions.size();
+        for (const KtQuestion& q : qAsConst(questions)) asked = asked || q.index == n;
+        if (!asked)
+            qWarning().noquote() << QStringLiteral(
+                                        "judged answers of question %1: a result for \"index\" "
+                                        "%2, which the question set lacks, left aside")
+                                        .arg(questionSeq)
+                                        .arg(n);
         if (n <= 0) continue;
         for (AnswerProofResult& kept : proofResults) {
             if (kept.question.index == n) {

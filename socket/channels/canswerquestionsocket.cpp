@@ -258,7 +258,7 @@ void CAnswerQuestionSocket::on_submit_question_ack(const sio::message::list& ack
             AnswerProofResult result;
             result.question.index = readInt32(element, "index", 0);
             result.correct = readBool(element, "correct", false);
-            result.awardCoin = readInt32(element, "awardCoin", 0);
+            result.awardCoin = parseAwardCoin(element);
             proof.questionProofResults.append(result);
         }
     });

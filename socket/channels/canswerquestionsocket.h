@@ -47,6 +47,10 @@ public:
     static void parseProofResults(const sio::message::ptr& object,
                                   QList<AnswerProofResult>& results);
     static void parseProofResult(const sio::message::ptr& object, AnswerProofResult& result);
+    // "awardCoin" of a judged answer, 0 without it; a count below 0 reads as
+    // 0 and one above kMaxAwardCoin as that, each with a warning.
+    static int parseAwardCoin(const sio::message::ptr& object);
+    static constexpr int kMaxAwardCoin = 9999;
     static void parseQuestionStatistics(const sio::message::ptr& object,
                                         QuestionStatistics& statistics);
     // Appends one result per object element of the array under key.

@@ -154,7 +154,19 @@ void CAnswerQuestionSocket::parseProofResult(const sio::message::ptr& object,
     appendStrings(object, "savedOptions", result.savedOptions);
     appendStrings(object, "submittedOptions", result.submittedOptions);
     takeBool(object, "correct", result.correct);
-    takeInt(object, "awardCoin", result.awardCoin);
+    result.awardCoin = parseAwardCoin(object);
+}
+
+int CAnswerQuestionSocket::parseAwardCoin(const sio::message::ptr& object) {
+    const qint64 coins = readInt(object, "awardCoin", 0);
+    if (coins >= 0 && coins <= kMaxAwardCoin) return static_cast<int>(coins);
+    const int shown = coins < 0 ? 0 : kMaxAwardCoin;
+    qWarning().noquote() << QStringLiteral(
+                                "judged answer: \"awardCoin\" %1 of question %2, read as %3")
+                                .arg(coins)
+                                .arg(readInt(object, "index", 0))
+                                .arg(shown);
+    return shown;
 }
 
 // ---- Query acknowledgements

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "logcapture.h"
 #include "records/quizrecords.h"
 #include "records_domain_util.h"
 
@@ -393,28 +394,34 @@ TEST(QuizRecords, UpdateProofResultCopiesCorrectAndCoinsByQuestionNumber) {
         QList<AnswerProofResult> kept;
         QList<AnswerProofResult> received;
         std::vector<Kept> expected;
+        bool noted;  // a warning names the result the set has no question for
     } rows[] = {
         {"matching question",
          {proof(1, false, 0), proof(2, false, 0)},
          {proof(2, true, 5)},
-         {{false, 0}, {true, 5}}},
+         {{false, 0}, {true, 5}},
+         false},
         // Question numbers count from 1: 0 and below match nothing, even an
         // entry kept under that number.
         {"question 0 is ignored",
          {proof(0, false, 0), proof(1, false, 0)},
          {proof(0, true, 9)},
-         {{false, 0}, {false, 0}}},
-        {"negative question is ignored", {proof(-1, false, 0)}, {proof(-1, true, 9)}, {{false, 0}}},
+         {{false, 0}, {false, 0}},
+         true},
+        {"negative question is ignored", {proof(-1, false, 0)}, {proof(-1, true, 9)}, {{false, 0}}, true},
         {"later duplicate wins",
          {proof(1, false, 0)},
          {proof(1, true, 3), proof(1, false, 7)},
-         {{false, 7}}},
-        {"unknown question is dropped", {proof(1, false, 0)}, {proof(4, true, 2)}, {{false, 0}}},
+         {{false, 7}},
+         false},
+        {"unknown question is dropped", {proof(1, false, 0)}, {proof(4, true, 2)}, {{false, 0}},
+         true},
         {"every kept entry of the number",
          {proof(2, false, 0), proof(2, false, 1)},
          {proof(2, true, 6)},
-         {{true, 6}, {true, 6}}},
-        {"nothing received", {proof(1, true, 4)}, {}, {{true, 4}}},
+         {{true, 6}, {true, 6}},
+         false},
+        {"nothing received", {proof(1, true, 4)}, {}, {{true, 4}}, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -423,7 +430,10 @@ TEST(QuizRecords, UpdateProofResultCopiesCorrectAndCoinsByQuestionNumber) {
         c.proofResults = row.kept;
         ProofResult p;
         p.questionProofResults = row.received;
+        KtVoTest::LogCapture log;
         c.updateProofResult(p);
+        EXPECT_EQ(log.count(QStringLiteral("which the question set lacks")), row.noted ? 1 : 0)
+            << log.text().toStdString();
 
         EXPECT_TRUE(c.questionSubmitted);
         ASSERT_EQ(c.proofResults.size(), int(row.expected.size()));

@@ -521,6 +521,36 @@ TEST(QuizReaders, QuestionAndJudgedAnswerLists) {
     EXPECT_EQ(CKtVoCore::instance()->m_wrongAnswerInfo.normOptions, (QList<QString>{"keep"}));
 }
 
+// Coins of a judged answer from outside: kept within 0 to the most one
+// question can give, a warning naming the field for each one that is not.
+TEST(QuizReaders, AwardedCoinsStayWithinTheirBounds) {
+    struct Case {
+        const char* object;
+        int coins;
+        bool warned;
+    } cases[] = {
+        {R"({"index":1,"awardCoin":2})", 2, false},
+        {R"({"index":1,"awardCoin":0})", 0, false},
+        {R"({"index":1,"awardCoin":9999})", 9999, false},
+        {R"({"index":1})", 0, false},
+        {R"({"index":1,"awardCoin":"5"})", 0, false},
+        {R"({"index":1,"awardCoin":-3})", 0, true},
+        {R"({"index":2,"awardCoin":10000})", 9999, true},
+        {R"({"index":2,"awardCoin":2147483647})", 9999, true},
+        {R"({"index":2,"awardCoin":4294967298})", 9999, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        LogCapture log;
+        AnswerProofResult proof;
+        CAnswerQuestionSocket::parseProofResult(json(c.object), proof);
+        EXPECT_EQ(proof.awardCoin, c.coins);
+        EXPECT_EQ(CAnswerQuestionSocket::parseAwardCoin(json(c.object)), c.coins);
+        EXPECT_EQ(log.count(QStringLiteral("\"awardCoin\"")), c.warned ? 2 : 0)
+            << log.lines().join('\n').toStdString();
+    }
+}
+
 TEST(QuizReaders, StatisticsResultsInKeyOrder) {
     struct Case {
         const char* what;
