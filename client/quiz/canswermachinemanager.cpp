@@ -189,6 +189,7 @@ void CAnswerMachineManager::showAnswerPanel(const QRect& area, int questionIndex
     // The panel may change its width for the question: placed afterwards.
     m_answerPanel->showQuestion(questionIndex < 1 ? 1 : questionIndex);
     showInBand(m_answerPanel.data(), area);
+    qInfo().noquote() << QStringLiteral("answer panel shown at %1").arg(placeText(m_answerPanel));
 }
 
 void CAnswerMachineManager::recenterAnswerPanel() {

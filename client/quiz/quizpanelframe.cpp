@@ -1,7 +1,10 @@
 #include "quizpanelframe.h"
 
 #include "session/ktvocore.h"
+#include "voclientglobal.h"
 
+#include <QFontMetrics>
+#include <QPainter>
 #include <QWidget>
 
 namespace QuizPanelFrame {
@@ -11,6 +14,16 @@ void apply(QWidget* panel, const QSize& size) {
         panel->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     panel->setAttribute(Qt::WA_TranslucentBackground);
     panel->setFixedSize(size);
+}
+
+void drawTitle(QPainter& painter, int width, const QString& title, int shift, int lift) {
+    VoClientGlobal::loadIconFont();
+    const QFont font = VoClientGlobal::iconFont(13);
+    painter.setFont(font);
+    painter.setPen(QColor(180, 180, 180));
+    const QSize text = QFontMetrics(font).size(Qt::TextSingleLine, title);
+    painter.drawText(QPoint((width - text.width()) / 2 + shift, (30 - text.height()) / 2 + lift),
+                     title);
 }
 
 }  // namespace QuizPanelFrame
