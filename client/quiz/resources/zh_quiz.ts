@@ -273,4 +273,62 @@
         <translation>无效的考试id.[%1]</translation>
     </message>
 </context>
+<context>
+    <name>CAnswerPanel</name>
+    <message>
+        <source>Prev Question</source>
+        <translation>上一题</translation>
+    </message>
+    <message>
+        <source>Next Question</source>
+        <translation>下一题</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>Are you sure to Submit Answer?</source>
+        <translation>确认提交答案吗？</translation>
+    </message>
+    <message>
+        <source>You still have %1 unanswered questions, are you sure to submit</source>
+        <translation>你还有%1道题未作答，确认提交吗？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>SOps</source>
+        <translation>单选</translation>
+    </message>
+    <message>
+        <source>MOps</source>
+        <translation>多选</translation>
+    </message>
+</context>
+<context>
+    <name>CPublishPanel</name>
+    <message>
+        <source>Yours:</source>
+        <translation>你的答案：</translation>
+    </message>
+    <message>
+        <source>Corrects:</source>
+        <translation>正确答案：</translation>
+    </message>
+    <message>
+        <source>Not Answer</source>
+        <translation>未作答</translation>
+    </message>
+    <message>
+        <source>SOps</source>
+        <translation>单选</translation>
+    </message>
+    <message>
+        <source>MOps</source>
+        <translation>多选</translation>
+    </message>
+</context>
 </TS>
