@@ -133,7 +133,8 @@ void CAulinMainWindow::restoreCurrentQuestion(CurrentQuestionInfo* info) {
         current.questions.append(proof.question);
         AnswerResult answer;
         answer.index = proof.question.index;
-        answer.resultOptions = proof.submittedOptions;
+        // The draft: an open question was saved, not submitted.
+        answer.resultOptions = proof.savedOptions;
         answer.correct = false;
         current.answers.append(answer);
     }
