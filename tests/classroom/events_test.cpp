@@ -184,11 +184,12 @@ TEST_F(Events, PlacementRectanglesReachThePanels) {
                          column.bottom() + 1 - band->height() - 30));
     EXPECT_EQ(globalRect(minimised).topLeft(),
               QPoint(bar.x() + (bar.width() - minimised->width()) / 2, bar.y()));
+    // Each at the question asked for, the bar for its panel with its text.
+    EXPECT_EQ(static_cast<CAnswerPanel*>(panel)->currentIndex(), 3);
+    EXPECT_EQ(static_cast<CPublishPanel*>(published)->currentIndex(), 4);
+    EXPECT_EQ(static_cast<CPanelBar*>(minimised)->panelState(), PanelType::ANSWER_PANEL);
+    EXPECT_EQ(static_cast<CPanelBar*>(minimised)->title(), QStringLiteral("t"));
     const QStringList expected = {
-        QStringLiteral("CAnswerPanel::showQuestion 3"),
-        QStringLiteral("CPublishPanel::showQuestion 4"),
-        QStringLiteral("CPanelBar::setPanelState 0"),
-        QStringLiteral("CPanelBar::setTitle t"),
         QStringLiteral("CRandomSelectionManager::showRandomSelection 1"),
         QStringLiteral("CCompetitiveAnswerManager::showCompetitiveAnswer 0"),
     };

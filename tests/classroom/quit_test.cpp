@@ -80,15 +80,17 @@ TEST_F(ClassroomQuit, ConfirmingTheCloseBoxQuitsTheApp) {
 }
 
 TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
+    // The answer panel's draft of question 5, one answer, as the quiz channel logs it.
+    static const char kDraftSaved[] = "CAnswerQuestionSocket::saveQuestion 5 1";
     struct Row {
         Role role;
         const char* expected;
         const char* absent;
         bool loreend;
     } rows[] = {
-        {Role::Student, "CAnswerPanel::saveDraft", "==begin ktStopPush", false},
-        {Role::Teacher, "==begin ktStopPush", "CAnswerPanel::saveDraft", true},
-        {Role::Tutor, "CStudyRoomManager::reset", "CAnswerPanel::saveDraft", false},
+        {Role::Student, kDraftSaved, "==begin ktStopPush", false},
+        {Role::Teacher, "==begin ktStopPush", kDraftSaved, true},
+        {Role::Tutor, "CStudyRoomManager::reset", kDraftSaved, false},
     };
     CAnswerMachineManager* answers = CAnswerMachineManager::instance();
     using ResultWindow = CAnswerMachineManager::Window<FormAnswerResult>;
@@ -106,6 +108,19 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         const QRect area = window()->globalWindowRect();
         answers->showQuestionSetting(area, QuestionCategory::SINGLE, window());
         answers->showAnswerResult(area, AnswerState::ANSWERING, window());
+        CurrentQuestionInfo& running = CKtVoCore::instance()->m_currentQuestion;
+        running.clear();
+        running.questionSeq = 5;
+        running.category = QStringLiteral("SINGLE");
+        KtQuestion question;
+        question.index = 1;
+        question.type = QStringLiteral("SINGLE_CHOICE_QUESTION");
+        question.options = {"A", "B"};
+        running.questions = {question};
+        AnswerResult chosen;
+        chosen.index = 1;
+        chosen.resultOptions = {"B"};
+        running.answers = {chosen};
         answers->showAnswerPanel(area, 1, window());
         // A lecturer's self-study room goes with the classroom.
         CStudyRoomManager* study = CStudyRoomManager::instance();
@@ -141,6 +156,8 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         roster->closeMusterRoster();
         EXPECT_EQ(study->hasCurrentStudyRoom(), student);
         study->reset();
+        answers->closeAnswerPanel();
+        CKtVoCore::instance()->m_currentQuestion.clear();
     }
 }
 

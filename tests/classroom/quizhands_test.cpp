@@ -3,11 +3,14 @@
 // obsolete-version notice.
 #include "handlerstest.h"
 
+#include "canswermachinemanager.h"
+#include "canswerpanel.h"
 #include "ccameradisplaywidget.h"
 #include "cchatemotionpanel.h"
 #include "chandsuptoolwidget.h"
 #include "clientupdate.h"
 #include "core/signalpayloads.h"
+#include "cpublishpanel.h"
 #include "cstudentlistwidget.h"
 #include "cstudenttoolswidget.h"
 #include "session/ktvocore.h"
@@ -77,12 +80,13 @@ TEST_F(QuizHandsHandlers, CurrentQuestionRestoresAStudentByItsStates) {
         // The panel shown, at question 1.
         const QString panel = QString::fromLatin1(row.panel);
         EXPECT_EQ(answerWindows(), panel.isEmpty() ? QStringList() : QStringList{panel});
-        EXPECT_EQ(stubs(QStringLiteral("CAnswerPanel::showQuestion")),
-                  panel == QLatin1String("panel") ? QStringList{"CAnswerPanel::showQuestion 1"}
-                                                  : QStringList());
-        EXPECT_EQ(stubs(QStringLiteral("CPublishPanel::showQuestion")),
-                  panel == QLatin1String("published") ? QStringList{"CPublishPanel::showQuestion 1"}
-                                                      : QStringList());
+        CAnswerMachineManager* answers = CAnswerMachineManager::instance();
+        if (answers->answerPanel()) {
+            EXPECT_EQ(answers->answerPanel()->currentIndex(), 1);
+        }
+        if (answers->publishPanel()) {
+            EXPECT_EQ(answers->publishPanel()->currentIndex(), 1);
+        }
         EXPECT_EQ(trackedCount(QStringLiteral("pptastart")), 1);
         core()->m_wrongAnswerInfo.clear();
         core()->m_currentQuestion.clear();
@@ -218,8 +222,8 @@ TEST_F(QuizHandsHandlers, StudentsQuizNoticesAndPrompts) {
     inject(SignalEventType::PUBLISH_QUESTION_ANSWER, QString(), 0, new QuestionInfo);
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("老师已公布答案")});
     EXPECT_EQ(answerWindows(), QStringList{"published"});
-    EXPECT_EQ(stubs(QStringLiteral("CPublishPanel::")),
-              QStringList{"CPublishPanel::showQuestion 1"});
+    ASSERT_TRUE(CAnswerMachineManager::instance()->publishPanel());
+    EXPECT_EQ(CAnswerMachineManager::instance()->publishPanel()->currentIndex(), 1);
     dropToasts();
     window()->showAnswerPanel(true, 1);
     window()->showPanelBar(true, PanelType::PUBLISH_PANEL, QStringLiteral("t"));
@@ -258,7 +262,8 @@ TEST_F(QuizHandsHandlers, StudentsQuizNoticesAndPrompts) {
     inject(SignalEventType::START_QUESTION, QString(), 0, quiz);
     EXPECT_EQ(core()->m_currentQuestion.questionSeq, 12);
     EXPECT_EQ(answerWindows(), QStringList{"panel"});
-    EXPECT_EQ(stubs(QStringLiteral("CAnswerPanel::")), QStringList{"CAnswerPanel::showQuestion 1"});
+    ASSERT_TRUE(CAnswerMachineManager::instance()->answerPanel());
+    EXPECT_EQ(CAnswerMachineManager::instance()->answerPanel()->currentIndex(), 1);
     core()->m_currentQuestion.clear();
 }
 

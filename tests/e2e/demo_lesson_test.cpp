@@ -410,8 +410,8 @@ TEST_F(DemoLessonStudentXvfb, TheLessonsStepsReachTheClassroom) {
     const int init = afterStart.indexOf("init_connect");
     EXPECT_GE(init, 0);
     EXPECT_GT(afterStart.indexOf("current_whiteboard_data", init), init);
-    // The quiz reached the answer panel (a shell until it lands) and was tracked.
-    EXPECT_TRUE(clientLogHas(r, "stub CAnswerPanel::showQuestion(1)"));
+    // The quiz reached the answer panel, which logs where it shows, and was tracked.
+    EXPECT_TRUE(clientLogHas(r, "answer panel shown at "));
     EXPECT_TRUE(tracked(r, "pptastart"));
     // The red packet was queued, grabbed, and its coins shown.
     EXPECT_TRUE(tracked(r, "rrrdp"));

@@ -98,17 +98,17 @@ TEST_F(QuizPlacement, AnAiLessonTutorCannotDragTheSetting) {
 
 TEST_F(QuizPlacement, StudentWindowsSitInTheirBand) {
     CAulinMainWindow* owner = teacherWindow(false);
-    StandinCalls::clear();
     manager()->showAnswerPanel(kArea, 0, owner);
     manager()->showPublishPanel(kArea, 3, owner);
     manager()->showPanelBar(kArea, PanelType::PUBLISH_PANEL, QStringLiteral("答题"), owner);
-    EXPECT_EQ(StandinCalls::all(),
-              (QStringList{"CAnswerPanel::showQuestion 1", "CPublishPanel::showQuestion 3",
-                           "CPanelBar::setPanelState 1", "CPanelBar::setTitle 答题"}));
     CAnswerPanel* panel = manager()->answerPanel();
     CPublishPanel* published = manager()->publishPanel();
     CPanelBar* bar = manager()->panelBar();
     ASSERT_TRUE(panel && published && bar);
+    EXPECT_EQ(panel->currentIndex(), 1);
+    EXPECT_EQ(published->currentIndex(), 3);
+    EXPECT_EQ(bar->panelState(), PanelType::PUBLISH_PANEL);
+    EXPECT_EQ(bar->title(), QStringLiteral("答题"));
     EXPECT_EQ(panel->size(), QSize(420, 140));
     EXPECT_EQ(globalPos(panel), QPoint(100 + (1280 - 420) / 2, 50 + 720 - 140 - 30));
     EXPECT_EQ(globalPos(published), QPoint(100 + (1280 - 400) / 2, 50 + 720 - 150 - 30));

@@ -130,8 +130,15 @@ void QuizFixture::SetUp() {
     ClassroomFixture::SetUp();
     m_texts = std::make_unique<ChineseTexts>();
     ASSERT_TRUE(m_texts->loaded());
-    CKtVoCore::instance()->m_currentQuestion.clear();
+    resetStudentState();
     StandinCalls::clear();
+}
+
+void QuizFixture::resetStudentState() {
+    CKtVoCore* core = CKtVoCore::instance();
+    core->m_currentQuestion.clear();
+    core->m_answerStatistics = StudentAnswerStaticInfo();
+    core->m_questionAnswered = false;
 }
 
 void QuizFixture::TearDown() {
@@ -143,7 +150,7 @@ void QuizFixture::TearDown() {
     flush();
     ClassroomFixture::TearDown();
     m_texts.reset();
-    CKtVoCore::instance()->m_currentQuestion.clear();
+    resetStudentState();
     StandinCalls::clear();
 }
 
@@ -162,18 +169,35 @@ CAulinMainWindow* QuizFixture::teacherWindow(bool connect) {
     return w;
 }
 
+CAulinMainWindow* QuizFixture::studentWindow(ClassroomTest::Lesson lesson, bool connect) {
+    CAulinMainWindow* w = makeWindow(ClassroomTest::Role::Student, lesson, connect, connect);
+    w->show();
+    return w;
+}
+
 bool QuizFixture::ackStart(const std::string& argsJson) {
-    return server.command(R"({"cmd":"ack","event":"start_question","args":)" + argsJson + "}");
+    return ackEvent("start_question", argsJson);
+}
+
+bool QuizFixture::ackEvent(const std::string& event, const std::string& argsJson) {
+    return server.command(R"({"cmd":"ack","event":")" + event + R"(","args":)" + argsJson + "}");
 }
 
 QList<QJsonObject> QuizFixture::startRequests(size_t from) const {
     QList<QJsonObject> out;
+    for (const QJsonArray& args : requestArgs("start_question", from))
+        out.append(args.at(0).toObject());
+    return out;
+}
+
+QList<QJsonArray> QuizFixture::requestArgs(const std::string& event, size_t from) const {
+    QList<QJsonArray> out;
     const auto all = syncedRecords();
     for (size_t i = from; i < all.size(); ++i) {
-        if (all[i].ev() != "event" || all[i].str("name") != "start_question") continue;
+        if (all[i].ev() != "event" || all[i].str("name") != event) continue;
         const QJsonObject line =
             QJsonDocument::fromJson(QByteArray::fromStdString(all[i].line)).object();
-        out.append(line.value(QStringLiteral("args")).toArray().at(0).toObject());
+        out.append(line.value(QStringLiteral("args")).toArray());
     }
     return out;
 }

@@ -7,6 +7,7 @@
 
 #include "records/quizrecords.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPoint>
@@ -59,16 +60,28 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The running question, the answer flags and the automatic-end flag as
+    // a session starts them.
+    static void resetStudentState();
+
     static CAnswerMachineManager* manager();
     static FormQuestionSetting* setting();
 
     // The teacher's window, shown, connected to the suite's server.
     CAulinMainWindow* teacherWindow(bool connect = true);
+    // A student's window in a lesson of that kind, shown; with connect, on
+    // the suite's server.
+    CAulinMainWindow* studentWindow(ClassroomTest::Lesson lesson = ClassroomTest::Lesson::Small,
+                                    bool connect = true);
     // The server answers "start_question" with these arguments (JSON array).
     bool ackStart(const std::string& argsJson);
+    // The server answers `event` with these arguments (JSON array).
+    bool ackEvent(const std::string& event, const std::string& argsJson);
     // The first argument of each "start_question" the server received since
     // `from` (a record mark).
     QList<QJsonObject> startRequests(size_t from = 0) const;
+    // The arguments of each `event` the server received since `from`.
+    QList<QJsonArray> requestArgs(const std::string& event, size_t from = 0) const;
 
 private:
     std::unique_ptr<ChineseTexts> m_texts;

@@ -4,7 +4,6 @@
 
 #include "answerformbtn.h"
 #include "aulinstudyroomwindow.h"
-#include "canswerpanel.h"
 #include "canswerrankmanager.h"
 #include "cblackboardmanager.h"
 #include "ccamerahoverpraisearrowwidget.h"
@@ -20,8 +19,6 @@
 #include "cgrouproommanager.h"
 #include "chandsuptoolwidget.h"
 #include "cpalettewidget.h"
-#include "cpanelbar.h"
-#include "cpublishpanel.h"
 #include "crandomselectionmanager.h"
 #include "crealtimevoicewidget.h"
 #include "credpacketsdialog.h"
@@ -107,11 +104,8 @@ TEST_F(StubLines, RecordedLessonRoomWindow) {
 }
 
 TEST_F(StubLines, Quizzes) {
-    // The answer tool's windows the manager makes, until their areas fill them.
+    // The answer tool's result window the manager makes, until its area fills it.
     FormAnswerResult result(&m_parent);
-    CAnswerPanel panel(&m_parent);
-    CPublishPanel published(&m_parent);
-    CPanelBar bar(&m_parent);
     Rows r;
     r.add(line("FormAnswerResult", "prepareQuestion"), [&] { result.prepareQuestion(); });
     r.add(line("FormAnswerResult", "setAnswerState", "5, 1"),
@@ -120,12 +114,6 @@ TEST_F(StubLines, Quizzes) {
     r.add(line("FormAnswerResult", "setTimingPaused", "1"), [&] { result.setTimingPaused(true); });
     r.add(line("FormAnswerResult", "setAnotherQuestionEnabled", "0"),
           [&] { result.setAnotherQuestionEnabled(false); });
-    r.add(line("CAnswerPanel", "showQuestion", "3"), [&] { panel.showQuestion(3); });
-    r.add(line("CAnswerPanel", "saveDraft"), [&] { panel.saveDraft(); });
-    r.add(line("CPublishPanel", "showQuestion", "2"), [&] { published.showQuestion(2); });
-    r.add(line("CPanelBar", "setPanelState", "-1"),
-          [&] { bar.setPanelState(PanelType::NO_PANEL); });
-    r.add(line("CPanelBar", "setTitle", "Title"), [&] { bar.setTitle("Title"); });
 
     CCompetitiveAnswerManager* c = CCompetitiveAnswerManager::instance();
     r.add(line("CCompetitiveAnswerManager", "showCompetitiveAnswer", "1, null, 1,2 3x4, QWidget"),
