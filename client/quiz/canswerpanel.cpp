@@ -68,8 +68,9 @@ void CAnswerPanel::initUI() {
 
 void CAnswerPanel::initStyle() {
     setStyleSheet(QStringLiteral(
-        "QPushButton#choice_button{min-width:34px;max-width:34px;min-height:34px;"
-        "max-height:34px;padding:0px;border-radius:17px;border:1px solid rgba(204, 204, 204, 1);"
+        // 34 px with the border.
+        "QPushButton#choice_button{min-width:32px;max-width:32px;min-height:32px;"
+        "max-height:32px;padding:0px;border-radius:17px;border:1px solid rgba(204, 204, 204, 1);"
         "background:#FFFFFF;font-family:\"Microsoft YaHei\";font-size:14px;font-weight:600;"
         "color:rgba(153, 153, 153, 1);}"
         "QPushButton#choice_button:checked{color:rgba(239, 76, 79, 1);"

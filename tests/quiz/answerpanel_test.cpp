@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QLayout>
 #include <QJsonDocument>
 #include <QPushButton>
 
@@ -49,6 +50,14 @@ TEST_F(QuizAnswerPanel, ASingleQuestionFromStartToItsResults) {
     EXPECT_FALSE(submit->isEnabled());
     EXPECT_EQ(choicesText(p), QStringLiteral("ABCD"));
     EXPECT_EQ(trackedCount(QStringLiteral("pptastart")), 1);
+    // Where the demo's driver clicks (demo/scenes.py, ANSWER_BUTTONS).
+    p->layout()->activate();
+    const QList<QPushButton*> shown = choices(p);
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown.at(0)->geometry(), QRect(75, 63, 34, 34));
+    EXPECT_EQ(shown.at(1)->geometry(), QRect(134, 63, 34, 34));
+    EXPECT_EQ(shown.at(3)->geometry(), QRect(252, 63, 34, 34));
+    EXPECT_EQ(submit->geometry(), QRect(346, 63, 34, 34));
 
     // One choice at a time; the session keeps it.
     choose(p, QStringLiteral("A"));
