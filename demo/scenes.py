@@ -215,6 +215,37 @@ def click_thumb(run):
     return True
 
 
+# The student's answer panel: the client logs where it shows it ("answer
+# panel shown at x,y wxh", screen pixels). With four options (420 x 140) its
+# 34 px round buttons sit 63 px below its top: A at 75, B at 134, C at 193,
+# D at 252 px from its left, submit at 346 px.
+ANSWER_PANEL_LINE = re.compile(r"answer panel shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
+ANSWER_BUTTONS = {"A": 75, "B": 134, "C": 193, "D": 252, "submit": 346}
+
+
+def answer_button(run, name):
+    """The centre of the panel's button on the screen, or None."""
+    panel = run.last_log_match(ANSWER_PANEL_LINE)
+    if not panel:
+        return None
+    x, y = int(panel.group(1)), int(panel.group(2))
+    return x + ANSWER_BUTTONS[name] + 17, y + 63 + 17
+
+
+def click_answer_button(run, name):
+    place = answer_button(run, name)
+    if place:
+        run.screen.click(*place)
+    return place is not None
+
+
+def option_chosen(run, name):
+    """1 once the option shows chosen: tinted or lettered in red."""
+    place = answer_button(run, name)
+    colour = run.screen.pixel(*place) if place else None
+    return 1 if colour and colour[0] > 200 and colour[0] - colour[1] > 12 else 0
+
+
 class Do:
     """A person's action: `act(run)` tries it in auto mode (True once it
     acted), `count(run)` counts what shows it was done (done when it grows),
@@ -252,6 +283,11 @@ DOES = {
                          lambda run: 1 if run.screen.window_of_size(202, 63) else 0),
     "give_thumb": Do("在点赞菜单中点击「大拇指」", click_thumb,
                      lambda run: run.classroom.count("packet", "in", "event", "praise")),
+    "choose_b": Do("在答题卡上点击「B」", lambda run: click_answer_button(run, "B"),
+                   lambda run: option_chosen(run, "B")),
+    "submit_answer": Do("点击答题卡右侧的红色提交按钮",
+                        lambda run: click_answer_button(run, "submit"),
+                        lambda run: run.classroom.count("packet", "in", "event", "submit_question")),
     "leave_by_cover": Do("点击结束页上的「退出课堂」",
                          lambda run: run.screen.click_red(leave_button),
                          lambda run: run.home_shows()),
@@ -296,6 +332,11 @@ WAITS = {
         r["args"][0].get("data", {}).get("progress") == "CLOSE_LESSON"
         for r in run.classroom.record()),
     "red_packet": lambda run: run.classroom.seen("packet", "out", "event", "give_red_packet"),
+    "answer_panel": lambda run: run.last_log_match(ANSWER_PANEL_LINE) is not None,
+    "judged": lambda run: any(r.get("ev") == "packet" and r.get("dir") == "out" and
+                              r.get("kind") == "ack" and r.get("name") == "submit_question"
+                              for r in run.classroom.record()),
+    "published": lambda run: "toast shown: 老师已公布答案" in run.client_log_text(),
 }
 
 

@@ -23,22 +23,29 @@ const actions = {
     ctx.emit('lesson_completed');
   },
 
-  // A quiz of one single-choice question ({"seconds": N} before it ends is
-  // the scene's to wait; "end_question" ends it).
+  // A quiz of one single-choice question ({"answer": "C"}, B when none);
+  // "end_question" ends it, "publish_question_answer" then shows the answers.
   start_question(lesson, params, ctx) {
     lesson.seq += 1;
     lesson.question = lesson.seq;
-    ctx.emit('start_question', {
+    lesson.quiz = {
       seq: lesson.question, category: 'SINGLE',
-      questionInfos: [{ index: 0, type: 'SINGLE', options: ['A', 'B', 'C', 'D'],
+      questionInfos: [{ index: 1, type: 'SINGLE_CHOICE_QUESTION', options: ['A', 'B', 'C', 'D'],
                         normOptions: [params.answer || 'B'] }],
-    });
+    };
+    ctx.emit('start_question', lesson.quiz);
   },
 
   end_question(lesson, params, ctx) {
     if (!lesson.question) return 'no question runs';
     ctx.emit('end_question', lesson.question);
     lesson.question = 0;
+  },
+
+  // The teacher publishes the last quiz's answers, once it has ended.
+  publish_question_answer(lesson, params, ctx) {
+    if (!lesson.quiz || lesson.question) return 'no ended question';
+    ctx.emit('publish_question_answer', lesson.quiz);
   },
 
   // The teacher praises students ({"users": [ids]}, the own user when none).

@@ -218,6 +218,26 @@ const builders = {
 
   // Praise: the praise shows on every client (the sender's too) and the
   // tiles' counts follow.
+  // A student's answers to the last quiz (the automatic submission comes
+  // with its end), each judged against its correct options: 2 coins for a
+  // right one.
+  submit_question(lesson, body) {
+    if (!lesson.quiz) return fail('no question was asked');
+    const results = (body && Array.isArray(body.submitResults)) ? body.submitResults : [];
+    const judged = results.map((r) => {
+      const asked = lesson.quiz.questionInfos.find((q) => q.index === r.index);
+      const chosen = (Array.isArray(r.resultOptions) ? r.resultOptions : []).map(String).sort();
+      const correct = !!asked && chosen.join() === asked.normOptions.slice().sort().join();
+      return { index: r.index, correct, awardCoin: correct ? 2 : 0 };
+    });
+    return ok({ questionProofResults: judged });
+  },
+
+  // A draft of the answers, kept by a real room for the next entry.
+  save_question(lesson) {
+    return lesson.quiz ? ok() : fail('no question was asked');
+  },
+
   praise(lesson, body, ctx) {
     let who = ids(body && body.praiseUserIds);
     if (!who.length && body && body.groupSeq !== undefined)

@@ -22,6 +22,8 @@ class Lesson {
     this.redPacket = null;          // {id, type, coins} while one is on offer
     this.grabbed = new Set();
     this.seq = 0;                   // praise and packet sequence numbers
+    this.question = 0;              // the running quiz's number, 0 for none
+    this.quiz = null;               // the last quiz: {seq, category, questionInfos}
     this.teacher = this.person(data.teacher, 'TEACHER');
     this.tutors = (data.tutors || []).map((t) => this.person(t, 'TUTOR'));
     this.groups = (data.groups || []).map((g) => ({

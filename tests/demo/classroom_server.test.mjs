@@ -315,6 +315,45 @@ test('the server\'s actions send their events and an ended lesson refuses to run
     }
 });
 
+test('a quiz: its start, the judged answers, the draft and the published answers', async () => {
+    const s = await session({changes: {signIn: false}});
+    try {
+        assert.equal((await request(s.socket, 'save_question', {saveResults: []}, 1)).success, false,
+                     'no question yet');
+        assert.equal((await s.server.action('publish_question_answer')).ok, false, 'nothing to publish');
+        const started = nextEvent(s.socket, 'start_question');
+        assert.equal((await s.server.action('start_question', {answer: 'C'})).ok, true);
+        const [quiz] = await started;
+        assert.equal(quiz.category, 'SINGLE');
+        assert.deepEqual(quiz.questionInfos, [{index: 1, type: 'SINGLE_CHOICE_QUESTION',
+                                               options: ['A', 'B', 'C', 'D'], normOptions: ['C']}]);
+        assert.equal((await s.server.action('publish_question_answer')).ok, false, 'still running');
+        assert.deepEqual(await request(s.socket, 'save_question',
+                                       {saveResults: [{index: 1, resultOptions: ['B']}]}, quiz.seq),
+                         {success: true});
+        const judged = async (results) =>
+            (await request(s.socket, 'submit_question', {submitResults: results}, quiz.seq)).data;
+        assert.deepEqual(await judged([{index: 1, resultOptions: ['C']}]),
+                         {questionProofResults: [{index: 1, correct: true, awardCoin: 2}]});
+        assert.deepEqual(await judged([{index: 1, resultOptions: ['B', 'C']}, {index: 4, resultOptions: ['C']}]),
+                         {questionProofResults: [{index: 1, correct: false, awardCoin: 0},
+                                                 {index: 4, correct: false, awardCoin: 0}]});
+        assert.deepEqual(await judged([]), {questionProofResults: []});
+        // The automatic submission comes with the end, and is judged too.
+        const ended = nextEvent(s.socket, 'end_question');
+        assert.equal((await s.server.action('end_question')).ok, true);
+        assert.deepEqual(await ended, [quiz.seq]);
+        assert.deepEqual(await judged([{index: 1, resultOptions: ['C']}]),
+                         {questionProofResults: [{index: 1, correct: true, awardCoin: 2}]});
+        const published = nextEvent(s.socket, 'publish_question_answer');
+        assert.equal((await s.server.action('publish_question_answer')).ok, true);
+        assert.deepEqual((await published)[0], quiz);
+        assert.ok(!s.server.record().some((r) => r.ev === 'unknown'));
+    } finally {
+        await s.close();
+    }
+});
+
 test('the server ends when its starter closes its stdin', async () => {
     const server = await startServer();
     const ended = new Promise((resolve) => server.proc.on('exit', (code) => resolve(code)));

@@ -659,6 +659,29 @@ TEST_F(DemoScenesXvfb, StageAndPraiseChangeTheTiles) {
     EXPECT_TRUE(clientLogs(r).contains("updateStudentCameras: 1")) << r.output().toStdString();
 }
 
+// The student chose B on the answer panel where it showed and submitted it;
+// the server judged it right with 2 coins, and the published answer came.
+TEST_F(DemoScenesXvfb, AStudentAnswersTheQuiz) {
+    const DemoRun& r = demoRun(QStringLiteral("answer-question"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    EXPECT_TRUE(clientLogHas(r, "answer panel shown at "));
+    const QJsonArray submitted = firstPacket(r, "in", "submit_question").value("args").toArray();
+    ASSERT_EQ(submitted.size(), 2) << r.output().toStdString();
+    EXPECT_EQ(submitted.at(0).toObject().value("submitResults").toArray(),
+              (QJsonArray{QJsonObject{{"index", 1}, {"resultOptions", QJsonArray{"B"}}}}));
+    const QList<QJsonObject> judged = acks(r, "submit_question");
+    ASSERT_FALSE(judged.isEmpty());
+    EXPECT_EQ(judged.first().value("data").toObject().value("questionProofResults").toArray(),
+              (QJsonArray{QJsonObject{{"index", 1}, {"correct", true}, {"awardCoin", 2}}}));
+    EXPECT_TRUE(tracked(r, "pptastar"));
+    EXPECT_FALSE(firstPacket(r, "out", "publish_question_answer").isEmpty());
+    EXPECT_TRUE(shownTexts(r).contains(QStringLiteral("老师已公布答案")))
+        << shownTexts(r).join(QLatin1Char('\n')).toStdString();
+    for (const char* shot : {"answer-panel", "published"})
+        EXPECT_TRUE(QFile::exists(r.shotsDir + QLatin1Char('/') + shot + QStringLiteral(".png")))
+            << shot;
+}
+
 // The red packet's coins came with the grab and the coins' brief showed.
 TEST_F(DemoScenesXvfb, TheRedPacketGivesItsCoins) {
     const DemoRun& r = demoRun(QStringLiteral("red-packet"));
