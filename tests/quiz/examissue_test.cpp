@@ -3,6 +3,7 @@
 // and the self-study room's variant, which only stores the choice.
 #include "examtest.h"
 
+#include "cemptyexaminfotip.h"
 #include "cexampaperlistitem.h"
 #include "climitdclickpushbutton.h"
 #include "cstudyroommanager.h"
