@@ -61,10 +61,13 @@ namespace {
 std::atomic<EpochMsecsClock> g_epochMsecsClock{nullptr};
 }  // namespace
 
-qint64 halfElapsedMsecs(uint epochSeconds) {
+qint64 currentEpochMsecs() {
     const EpochMsecsClock clock = g_epochMsecsClock.load();
-    const qint64 now = clock ? clock() : QDateTime::currentMSecsSinceEpoch();
-    return (now - static_cast<qint64>(epochSeconds) * 1000) / 2;
+    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+qint64 halfElapsedMsecs(uint epochSeconds) {
+    return (currentEpochMsecs() - static_cast<qint64>(epochSeconds) * 1000) / 2;
 }
 
 void setEpochMsecsClockForTests(EpochMsecsClock clock) {

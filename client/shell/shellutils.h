@@ -23,8 +23,11 @@ QString pixmapToBase64Png(const QPixmap& pixmap);
 qint64 timestampFromQuery(const QString& query);
 // Half the milliseconds from `epochSeconds` to now.
 qint64 halfElapsedMsecs(uint epochSeconds);
-// Test seam: the clock halfElapsedMsecs reads, in milliseconds since the
-// epoch; null puts the system clock back. Nothing sets it in the client.
+// Now, in milliseconds since the epoch, by the clock below.
+qint64 currentEpochMsecs();
+// Test seam: the clock halfElapsedMsecs and currentEpochMsecs read, in
+// milliseconds since the epoch; null puts the system clock back. Nothing sets
+// it in the client.
 using EpochMsecsClock = qint64 (*)();
 void setEpochMsecsClockForTests(EpochMsecsClock clock);
 // `text` shortened at the right with an ellipsis to fit `width` pixels.
