@@ -44,7 +44,8 @@ set(KTVO_TEST_OPT -O0)
 # of application.
 add_library(ktvo_test_common STATIC
   ${KTVO_TEST_COMMON_DIR}/ktvotest.cpp ${KTVO_TEST_COMMON_DIR}/httpservice.cpp
-  ${KTVO_TEST_COMMON_DIR}/sioevents.cpp ${KTVO_TEST_COMMON_DIR}/packedbody.cpp)
+  ${KTVO_TEST_COMMON_DIR}/sioevents.cpp ${KTVO_TEST_COMMON_DIR}/packedbody.cpp
+  ${KTVO_TEST_COMMON_DIR}/unprivileged.cpp)
 target_include_directories(ktvo_test_common PUBLIC ${KTVO_TEST_COMMON_DIR})
 target_compile_options(ktvo_test_common PRIVATE ${KTVO_TEST_OPT})
 find_package(ZLIB REQUIRED)

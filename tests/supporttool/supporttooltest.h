@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "ktvosupporttool.h"
+#include "unprivileged.h"
 
 namespace SupportToolTest {
 
@@ -75,16 +76,9 @@ T* controlAt(QWidget* parent, int x, int y) {
     return nullptr;
 }
 
-enum class Unprivileged {
-    RunHere,     // not root, or already the unprivileged child: run the test's body
-    Done,        // the body ran in an unprivileged child, whose result is reported
-    Unavailable  // root, but no unprivileged uid can run this binary (see `why`)
-};
-
-// For tests of permission bits, which stop nothing for root: as root, runs the
-// current test again as a child under an unprivileged uid (setpriv), in this
-// test's folders.
-Unprivileged runUnprivileged(QString* why);
+// For tests of permission bits (tests/common/unprivileged.h).
+using KtVoTest::runUnprivileged;
+using KtVoTest::Unprivileged;
 
 class Fixture : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImage>
@@ -52,6 +53,15 @@ int pixelsNear(const QImage& image, const QRect& area, const QColor& colour, int
 
 // The colour at `p` as "#RRGGBB".
 std::string colourAt(const QImage& image, const QPoint& p);
+
+// Widgets of class T alive now (a deferred deletion not yet run counts).
+template <typename T>
+int liveWidgets() {
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<T*>(w)) ++n;
+    return n;
+}
 
 // Images one below the other, 4 px apart on light grey, for one screenshot.
 QImage stacked(const QList<QImage>& images);
