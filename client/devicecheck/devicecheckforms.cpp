@@ -7,29 +7,8 @@
 #include <atomic>
 
 namespace {
-std::atomic<int> g_detectWidgets{0};
 std::atomic<int> g_detectForms{0};
 }  // namespace
-
-CDeviceDetectWidget::CDeviceDetectWidget(int mode, bool inClassroom, QWidget* parent)
-    : QWidget(parent, Qt::Window) {
-    ++g_detectWidgets;
-    resize(640, 480);
-    StandinCalls::stub("CDeviceDetectWidget", "CDeviceDetectWidget", mode, inClassroom);
-}
-
-CDeviceDetectWidget::~CDeviceDetectWidget() {
-    --g_detectWidgets;
-}
-
-int CDeviceDetectWidget::alive() {
-    return g_detectWidgets.load();
-}
-
-void CDeviceDetectWidget::closeEvent(QCloseEvent* event) {
-    emit sigCloseDeviceDetect();
-    event->accept();
-}
 
 FormDeviceDetect::FormDeviceDetect(bool inClassroom, QWidget* parent)
     : QWidget(parent, Qt::Window) {
@@ -81,10 +60,6 @@ void CTabletManager::closeTablets() {
 }
 void CTabletManager::updateSettings() {
     StandinCalls::stub("CTabletManager", "updateSettings");
-}
-
-void CDeviceDetectWidget::setVisible(bool visible) {
-    if (!StandinCalls::keepHidden("CDeviceDetectWidget", visible)) QWidget::setVisible(visible);
 }
 
 void FormDeviceDetect::setVisible(bool visible) {

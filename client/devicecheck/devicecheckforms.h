@@ -1,28 +1,14 @@
 #pragma once
 
+#include "cdevicedetectwidget.h"
+
 #include <QWidget>
 
-// Stand-ins of the device-check, about and feedback windows and the pen-tablet
-// manager until the device check and help area replaces them: windows that
-// log how they were made and used and never show (a shown one would be blank).
-
-// The newer device check; a test closes it with close().
-class CDeviceDetectWidget : public QWidget {
-    Q_OBJECT
-
-public:
-    // Opens nothing until its area lands: see StandinCalls::keepHidden.
-    void setVisible(bool visible) override;
-    CDeviceDetectWidget(int mode, bool inClassroom, QWidget* parent = nullptr);
-    ~CDeviceDetectWidget() override;
-    static int alive();
-
-signals:
-    void sigCloseDeviceDetect();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-};
+// The device-check windows the shell opens: the pre-class device check
+// (CDeviceDetectWidget) and, until the device check and help area replaces
+// them, stand-ins of the older device check, the about and feedback windows
+// and the pen-tablet manager: windows that log how they were made and used
+// and never show (a shown one would be blank).
 
 // The older device check.
 class FormDeviceDetect : public QWidget {

@@ -195,19 +195,19 @@ TEST_F(HomeConfig, DeviceCheckDecisionByTheLastCheck) {
                                m_now / 60 - row.minutesAgo);
         }
         QSignalSpy enter(window(), &CVoWindow::sigEnterAulin);
-        const int checksBefore = CDeviceDetectWidget::alive();
+        const int checksBefore = WidgetTest::liveWidgets<CDeviceDetectWidget>();
         window()->checkDeviceBeforeEnter();
         const auto prompts = boxes("deviceCheckPrompt");
         switch (row.outcome) {
             case Enter:
                 EXPECT_EQ(enter.count(), 1) << row.minutesAgo;
                 EXPECT_TRUE(prompts.isEmpty());
-                EXPECT_EQ(CDeviceDetectWidget::alive(), checksBefore);
+                EXPECT_EQ(WidgetTest::liveWidgets<CDeviceDetectWidget>(), checksBefore);
                 break;
             case Prompt:
                 EXPECT_EQ(enter.count(), 0);
                 ASSERT_EQ(prompts.size(), 1);
-                EXPECT_EQ(CDeviceDetectWidget::alive(), checksBefore);
+                EXPECT_EQ(WidgetTest::liveWidgets<CDeviceDetectWidget>(), checksBefore);
                 emit prompts[0]->sigBtLeftClicked();
                 EXPECT_EQ(enter.count(), 1);
                 prompts[0]->deleteLater();
@@ -216,25 +216,25 @@ TEST_F(HomeConfig, DeviceCheckDecisionByTheLastCheck) {
                 ASSERT_EQ(prompts.size(), 1);
                 emit prompts[0]->sigBtRightClicked();
                 EXPECT_EQ(enter.count(), 0) << "the check comes first";
-                ASSERT_EQ(CDeviceDetectWidget::alive(), checksBefore + 1);
+                ASSERT_EQ(WidgetTest::liveWidgets<CDeviceDetectWidget>(), checksBefore + 1);
                 auto checks = window()->findChildren<CDeviceDetectWidget*>();
                 ASSERT_FALSE(checks.isEmpty());
                 checks.last()->close();
                 EXPECT_EQ(enter.count(), 1);
                 prompts[0]->deleteLater();
                 WidgetTest::flushEvents();
-                EXPECT_EQ(CDeviceDetectWidget::alive(), checksBefore);
+                EXPECT_EQ(WidgetTest::liveWidgets<CDeviceDetectWidget>(), checksBefore);
                 break;
             }
             case Check: {
                 EXPECT_EQ(enter.count(), 0) << row.minutesAgo;
-                ASSERT_EQ(CDeviceDetectWidget::alive(), checksBefore + 1);
+                ASSERT_EQ(WidgetTest::liveWidgets<CDeviceDetectWidget>(), checksBefore + 1);
                 auto checks = window()->findChildren<CDeviceDetectWidget*>();
                 ASSERT_FALSE(checks.isEmpty());
                 checks.last()->close();
                 EXPECT_EQ(enter.count(), 1);
                 WidgetTest::flushEvents();
-                EXPECT_EQ(CDeviceDetectWidget::alive(), checksBefore);
+                EXPECT_EQ(WidgetTest::liveWidgets<CDeviceDetectWidget>(), checksBefore);
                 break;
             }
         }

@@ -82,7 +82,7 @@ TEST_F(HubTest, ClosingAfterAMicrophoneChangeSignalsTheChangeFirst) {
         EXPECT_EQ(CKtVoCore::instance()->m_videoFrameProcessing, 1);
         EXPECT_EQ(StandinCalls::matching("CTabletManager::updateSettings").size(), 1);
         WidgetTest::flushEvents();
-        EXPECT_EQ(FormDeviceDetect::alive() + CDeviceDetectWidget::alive(), 0);
+        EXPECT_EQ(FormDeviceDetect::alive() + WidgetTest::liveWidgets<CDeviceDetectWidget>(), 0);
         QObject::disconnect(c1);
         QObject::disconnect(c2);
     }

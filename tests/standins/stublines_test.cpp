@@ -707,7 +707,6 @@ TEST_F(StubLines, WindowsAPersonCanOpenStayHiddenAndLogTheirShow) {
         const char* cls;
         std::function<QWidget*()> make;
     } rows[] = {
-        {"CDeviceDetectWidget", [] { return new CDeviceDetectWidget(0, true); }},
         {"FormDeviceDetect", [] { return new FormDeviceDetect(true); }},
         {"FormAbout", [] { return new FormAbout(); }},
         {"FormFeedbackResult", [] { return new FormFeedbackResult(3); }},
@@ -741,8 +740,6 @@ TEST_F(StubLines, DeviceCheckHelpAndFeedback) {
     std::unique_ptr<FormDeviceDetect> detect;
     std::unique_ptr<FormAbout> about;
     Rows r;
-    r.add(line("CDeviceDetectWidget", "CDeviceDetectWidget", "1, 1"),
-          [&] { keep = std::make_unique<CDeviceDetectWidget>(1, true); });
     r.add(line("FormDeviceDetect", "FormDeviceDetect", "0"),
           [&] { detect = std::make_unique<FormDeviceDetect>(false); });
     r.add(line("FormDeviceDetect", "startDetect"), [&] { detect->startDetect(); });

@@ -17,6 +17,7 @@
 #include "messagetip.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
+#include "widgettest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -219,7 +220,7 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
                     bars.first()->timeLabel()->text() == QLatin1String("00:00") &&
                     !bars.first()->timer().isActive();
          }},
-        {18, [&] { return CDeviceDetectWidget::alive() == 1; }},
+        {18, [&] { return WidgetTest::liveWidgets<CDeviceDetectWidget>() == 1; }},
         {19, [&] { return CKtVoPlayerManager::instance()->players().size() == playersBefore + 6; }},
     };
     for (const Row& row : rows) {
@@ -241,7 +242,7 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
         if (auto* check = qobject_cast<CDeviceDetectWidget*>(w)) check->close();
     for (CDeviceDetectWidget* check : window()->findChildren<CDeviceDetectWidget*>()) check->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(CDeviceDetectWidget::alive(), 0);
+    EXPECT_EQ(WidgetTest::liveWidgets<CDeviceDetectWidget>(), 0);
     // Out of range: nothing.
     StandinCalls::clear();
     hook->runCase(-1);
