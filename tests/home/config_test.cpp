@@ -2,14 +2,18 @@
 // settings and the device-check decision.
 #include "hometest.h"
 
+#include "logcapture.h"
 #include "net/request.h"
 #include "net/response.h"
+#include "shellutils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QSettings>
 #include <QSignalSpy>
+
+#include <limits>
 
 using namespace HomeTest;
 
@@ -169,15 +173,16 @@ TEST_F(HomeConfig, RecorderFileByRoleAndRoom) {
 TEST_F(HomeConfig, DeviceCheckDecisionByTheLastCheck) {
     // Prompt: "直接上课" enters; PromptToCheck: "去检测" opens the check.
     enum Outcome { Enter, Prompt, PromptToCheck, Check };
+    constexpr qint64 kNothing = std::numeric_limits<qint64>::min();
     struct Row {
         bool useNew;
-        qint64 minutesAgo;  // -1: nothing stored
+        qint64 minutesAgo;  // kNothing: nothing stored; below 0: still to come
         Outcome outcome;
     } rows[] = {
-        {false, 100000, Enter},  {true, 30, Enter}, {true, 2 * 1440, Prompt},
-        {true, 8 * 1440, Check}, {true, -1, Check},
+        {false, 100000, Enter},  {true, 30, Enter},       {true, 2 * 1440, Prompt},
+        {true, 8 * 1440, Check}, {true, kNothing, Check}, {true, -600, Check},
         // The limits themselves (1440 and 10080 minutes) are not yet past.
-        {true, 1440, Enter},     {true, 1441, Prompt}, {true, 10080, PromptToCheck},
+        {true, 1440, Enter},     {true, 1441, Prompt},    {true, 10080, PromptToCheck},
         {true, 10081, Check},
     };
     for (const Row& row : rows) {
@@ -188,7 +193,7 @@ TEST_F(HomeConfig, DeviceCheckDecisionByTheLastCheck) {
         core->m_appConfig.serverConfig.setUseNewDeviceDetection(row.useNew);
         {
             QSettings local(core->getLocalSettingsFilePath(), QSettings::IniFormat);
-            if (row.minutesAgo < 0)
+            if (row.minutesAgo == kNothing)
                 local.remove("user_data/lastAutoDeviceDetectionTime");
             else
                 local.setValue("user_data/lastAutoDeviceDetectionTime",
@@ -196,11 +201,15 @@ TEST_F(HomeConfig, DeviceCheckDecisionByTheLastCheck) {
         }
         QSignalSpy enter(window(), &CVoWindow::sigEnterAulin);
         const int checksBefore = WidgetTest::liveWidgets<CDeviceDetectWidget>();
+        KtVoTest::LogCapture log;
         window()->checkDeviceBeforeEnter();
         const auto prompts = boxes("deviceCheckPrompt");
+        // A time still to come is no check at all.
+        EXPECT_EQ(log.contains("counted as none"),
+                  row.minutesAgo < 0 && row.minutesAgo != kNothing);
         switch (row.outcome) {
             case Enter:
-                EXPECT_EQ(enter.count(), 1) << row.minutesAgo;
+                EXPECT_EQ(enter.count(), 1);
                 EXPECT_TRUE(prompts.isEmpty());
                 EXPECT_EQ(WidgetTest::liveWidgets<CDeviceDetectWidget>(), checksBefore);
                 break;
@@ -227,8 +236,12 @@ TEST_F(HomeConfig, DeviceCheckDecisionByTheLastCheck) {
                 break;
             }
             case Check: {
-                EXPECT_EQ(enter.count(), 0) << row.minutesAgo;
+                EXPECT_EQ(enter.count(), 0);
                 ASSERT_EQ(WidgetTest::liveWidgets<CDeviceDetectWidget>(), checksBefore + 1);
+                // The automatic check, over the echo test, before a lesson.
+                EXPECT_TRUE(
+                    log.contains("ProClassDetection: start proclass datection:bEchoTest "
+                                 "true bZuvevozg:false"));
                 auto checks = window()->findChildren<CDeviceDetectWidget*>();
                 ASSERT_FALSE(checks.isEmpty());
                 checks.last()->close();
@@ -251,4 +264,47 @@ TEST_F(HomeConfig, SkinCheckFailureLogsNoToken) {
     EXPECT_TRUE(log.contains("onCheckSkinPermission"));
     EXPECT_FALSE(log.text().contains("s3cret"));
     EXPECT_LT(log.text().size(), 4000);
+}
+
+namespace {
+qint64 g_homeNowMs = 0;
+}  // namespace
+
+TEST_F(HomeConfig, AFinishedDeviceCheckPutsTheNextOneOff) {
+    CKtVoCore* core = CKtVoCore::instance();
+    core->m_appConfig.serverConfig.setUseNewDeviceDetection(true);
+    const QString path = core->getLocalSettingsFilePath();
+    {
+        QSettings local(path, QSettings::IniFormat);
+        local.remove("user_data/lastAutoDeviceDetectionTime");
+        local.setValue("user_data/kept", 1);  // the file exists
+    }
+    // The check's clock is the window's.
+    g_homeNowMs = m_now * 1000;
+    setEpochMsecsClockForTests([] { return g_homeNowMs; });
+    QSignalSpy enter(window(), &CVoWindow::sigEnterAulin);
+    window()->checkDeviceBeforeEnter();
+    const auto checks = window()->findChildren<CDeviceDetectWidget*>();
+    ASSERT_EQ(checks.size(), 1);
+    CDeviceDetectWidget* check = checks.first();
+    // Straight through to the summary: the measured checks pass over, every
+    // device the user judges works.
+    check->onDetectionFinished(DetectionType::PERFORMANCE, DetectionResult::DEFAULT);
+    for (int i = 0; i < 4; ++i) check->onBtSelectWellClicked();
+    check->onDetectionFinished(DetectionType::NETWORK, DetectionResult::DEFAULT);
+    {
+        QSettings local(path, QSettings::IniFormat);
+        EXPECT_EQ(local.value("user_data/lastAutoDeviceDetectionTime").toLongLong(), m_now / 60);
+    }
+    EXPECT_EQ(enter.count(), 0);
+    check->close();
+    EXPECT_EQ(enter.count(), 1);
+    WidgetTest::flushEvents();
+    // A minute later the next check is not due: the lesson opens at once.
+    m_now += 60;
+    window()->checkDeviceBeforeEnter();
+    EXPECT_EQ(enter.count(), 2);
+    EXPECT_TRUE(boxes("deviceCheckPrompt").isEmpty());
+    EXPECT_TRUE(window()->findChildren<CDeviceDetectWidget*>().isEmpty());
+    setEpochMsecsClockForTests(nullptr);
 }

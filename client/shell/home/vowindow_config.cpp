@@ -186,8 +186,16 @@ void CVoWindow::checkDeviceBeforeEnter() {
         return;
     }
     QSettings local(CKtVoCore::instance()->getLocalSettingsFilePath(), QSettings::IniFormat);
-    const qint64 last = local.value("user_data/lastAutoDeviceDetectionTime", 0).toLongLong();
-    const qint64 elapsed = m_services.nowSeconds() / 60 - last;
+    qint64 last = local.value("user_data/lastAutoDeviceDetectionTime", 0).toLongLong();
+    const qint64 nowMinutes = m_services.nowSeconds() / 60;
+    // A time still to come (a clock set back, a damaged value) would put the
+    // check off until then: it counts as no check at all.
+    if (last > nowMinutes) {
+        qWarning() << "CVoWindow: last device check at minute" << last << "is after now ("
+                   << nowMinutes << "), counted as none";
+        last = 0;
+    }
+    const qint64 elapsed = nowMinutes - last;
     if (elapsed > server.getAutoDeviceDetectionLimit()) {
         openDeviceCheck();
         return;
