@@ -6,7 +6,7 @@
 # what Qt and GLib do between their own threads.
 #
 #   bash scripts/test.d/devicecheck.sh <repo root>
-# stage: cost 25
+# stage: cost 35
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"
