@@ -32,7 +32,11 @@ int EngineCore::ownLevel() const {
     const bool capturing =
         recordingTest || echoTest || (connected() && role == CLIENT_ROLE_BROADCASTER);
     if (!capturing) return 0;
-    const int level = std::min(255, std::max(0, knobs().localAudioLevel));
+    int level = knobs().localAudioLevel;
+    // The demo's own microphone, unless a test has set a level.
+    int demoLevel = 0;
+    if (level <= 0 && demoOwnLevel(Clock::now(), demoLevel)) level = demoLevel;
+    level = std::min(255, std::max(0, level));
     Machine& machine = Machine::instance();
     std::lock_guard<std::mutex> lock(machine.mutex);
     const DeviceList& microphone = machine.list(KtRtcTest::DeviceKind::Recording);

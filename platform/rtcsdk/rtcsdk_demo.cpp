@@ -21,6 +21,16 @@ struct DemoRecords {
     std::mutex mutex;
     bool loaded = false;  // the environment's file has been read
     std::vector<DemoUser> users;
+    // The own microphone's level ("self"), a user of no uid; unset: none.
+    bool hasSelf = false;
+    KtRtcTest::RemoteUser self;
+};
+
+// What one demo file holds.
+struct DemoFile {
+    std::vector<DemoUser> users;
+    bool hasSelf = false;
+    KtRtcTest::RemoteUser self;
 };
 
 DemoRecords& demo() {
@@ -48,7 +58,7 @@ bool readBool(const QJsonObject& o, const char* key, bool& value) {
     return true;
 }
 
-bool parse(const QByteArray& text, std::vector<DemoUser>& users, std::string& error) {
+bool parse(const QByteArray& text, DemoFile& file, std::string& error) {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -85,11 +95,24 @@ bool parse(const QByteArray& text, std::vector<DemoUser>& users, std::string& er
         read.push_back(d);
         ++index;
     }
-    users = std::move(read);
+    // The own microphone: optionally {"level", "levelPeriodMs"}.
+    DemoFile parsed;
+    const QJsonValue self = doc.object().value(QLatin1String("self"));
+    if (!self.isUndefined()) {
+        const QJsonObject o = self.toObject();
+        parsed.hasSelf = self.isObject() && readInt(o, "level", 0, 255, parsed.self.audioLevel) &&
+                         readInt(o, "levelPeriodMs", 0, 600000, parsed.self.levelPeriodMs);
+        if (!parsed.hasSelf) {
+            error = "\"self\" is no level of the own microphone";
+            return false;
+        }
+    }
+    parsed.users = std::move(read);
+    file = std::move(parsed);
     return true;
 }
 
-bool load(const std::string& path, std::vector<DemoUser>& users, std::string& error) {
+bool load(const std::string& path, DemoFile& demoFile, std::string& error) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {
         error = "cannot be read";
@@ -100,16 +123,25 @@ bool load(const std::string& path, std::vector<DemoUser>& users, std::string& er
         error = "too large";
         return false;
     }
-    return parse(file.readAll(), users, error);
+    return parse(file.readAll(), demoFile, error);
+}
+
+void keep(DemoRecords& d, DemoFile file) {  // under d.mutex
+    d.users = std::move(file.users);
+    d.hasSelf = file.hasSelf;
+    d.self = file.self;
 }
 
 void loadEnvironmentFile(DemoRecords& d) {  // under d.mutex
     d.loaded = true;
-    d.users.clear();
+    keep(d, DemoFile());
     const char* env = std::getenv("KTVO_RTC_DEMO_FILE");
     if (!env || !*env) return;
     std::string error;
-    if (!load(env, d.users, error))
+    DemoFile file;
+    if (load(env, file, error))
+        keep(d, std::move(file));
+    else
         std::fprintf(stderr, "rtc engine: demo file %s: %s; no demo users\n", env, error.c_str());
 }
 
@@ -123,16 +155,16 @@ std::vector<DemoUser> demoUsers() {
 }
 
 bool loadDemoFile(const std::string& path, std::string* error) {
-    std::vector<DemoUser> users;
+    DemoFile file;
     std::string why;
-    const bool ok = load(path, users, why);
+    const bool ok = load(path, file, why);
     if (!ok) std::fprintf(stderr, "rtc engine: demo file %s: %s; no demo users\n", path.c_str(),
                           why.c_str());
     if (error) *error = why;
     DemoRecords& d = demo();
     std::lock_guard<std::mutex> lock(d.mutex);
     d.loaded = true;
-    d.users = ok ? users : std::vector<DemoUser>();
+    keep(d, ok ? std::move(file) : DemoFile());
     return ok;
 }
 
@@ -153,6 +185,15 @@ void removeDemoUsers() {
                                        }),
                         users.end());
     });
+}
+
+bool demoOwnLevel(Clock::time_point now, int& level) {
+    DemoRecords& d = demo();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    if (!d.loaded) loadEnvironmentFile(d);
+    if (!d.hasSelf) return false;
+    level = remoteLevel(d.self, now);
+    return true;
 }
 
 int remoteLevel(const KtRtcTest::RemoteUser& user, Clock::time_point now) {

@@ -2,7 +2,8 @@
 
 // The demo's remote users: read from the JSON file named by
 // $KTVO_RTC_DEMO_FILE (or given by a test), they join the channel a while
-// after the own join, publishing the test pattern and a swaying level.
+// after the own join, publishing the test pattern and a swaying level. The
+// file may also give the own microphone's level.
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ void resetDemoUsers();
 // Takes the demo users out of the remote users (they are in the channel only
 // from their join time on).
 void removeDemoUsers();
+
+// The own microphone's level at a moment when the demo file gives one.
+bool demoOwnLevel(Clock::time_point now, int& level);
 
 // The audio level of a remote user at a moment: its level, or with a period
 // a sine between 0 and its level.

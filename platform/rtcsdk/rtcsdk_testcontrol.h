@@ -93,10 +93,11 @@ KTVO_RTCSDK_API std::vector<RemoteUser> remoteUsers();
 
 // The demo file (what $KTVO_RTC_DEMO_FILE names): {"users": [{"uid", and
 // optionally "joinAfterMs", "audio", "video", "width", "height", "fps",
-// "level", "levelPeriodMs"}]}. Each user joins that long after every own
-// join and leaves with the own leave. False, and no demo users, when the
-// file cannot be read or holds a bad user. reset() goes back to the
-// environment's file.
+// "level", "levelPeriodMs"}]}, and optionally "self": {"level",
+// "levelPeriodMs"}, the own microphone's level while no knob sets one. Each
+// user joins that long after every own join and leaves with the own leave.
+// False, and no demo users, when the file cannot be read or holds a bad
+// user or self. reset() goes back to the environment's file.
 KTVO_RTCSDK_API bool loadDemoUsers(const std::string& path, std::string* error = nullptr);
 
 // ---- Devices ----------------------------------------------------------------------

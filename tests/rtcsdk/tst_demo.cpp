@@ -95,6 +95,25 @@ TEST_F(EngineDemo, TheEnvironmentNamesTheFile) {
     EXPECT_TRUE(waitFor([&] { return video.frames(false, 31).size() >= 2; }));
 }
 
+TEST_F(EngineDemo, TheOwnMicrophoneSwaysAsTheFileSaysUnlessAKnobIsSet) {
+    KtRtcTest::setDeviceVolume(KtRtcTest::DeviceKind::Recording, 255);
+    ASSERT_TRUE(KtRtcTest::loadDemoUsers(
+        writeFile("self.json", R"({"users": [], "self": {"level": 220, "levelPeriodMs": 400}})")));
+    initialize(false);
+    AAudioDeviceManager devices(engine);
+    ASSERT_TRUE(devices);
+    ASSERT_EQ(devices->startRecordingDeviceTest(40), 0);
+    ASSERT_TRUE(waitFor([&] { return levelsOf(0).size() >= 20; }));
+    const std::vector<unsigned> levels = levelsOf(0);
+    EXPECT_LE(*std::min_element(levels.begin(), levels.end()), 60u);
+    EXPECT_GE(*std::max_element(levels.begin(), levels.end()), 150u);
+    EXPECT_LE(*std::max_element(levels.begin(), levels.end()), 220u);
+    // A test's knob wins.
+    KtRtcTest::changeKnobs([](KtRtcTest::Knobs& k) { k.localAudioLevel = 90; });
+    ASSERT_TRUE(waitFor([&] { return levelsOf(0).back() == 90u; }));
+    ASSERT_EQ(devices->stopRecordingDeviceTest(), 0);
+}
+
 TEST_F(EngineDemo, BadFilesGiveNoUsers) {
     const struct {
         const char* name;
@@ -113,6 +132,8 @@ TEST_F(EngineDemo, BadFilesGiveNoUsers) {
         {"negative delay", R"({"users": [{"uid": 5, "joinAfterMs": -1}]})"},
         {"video as number", R"({"users": [{"uid": 5, "video": 1}]})"},
         {"entry not an object", R"({"users": [5]})"},
+        {"self not an object", R"({"users": [], "self": 200})"},
+        {"self's level above 255", R"({"users": [], "self": {"level": 256}})"},
     };
     const std::string good =
         writeFile("good.json", R"({"users": [{"uid": 5, "joinAfterMs": 0}]})");
