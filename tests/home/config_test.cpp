@@ -308,3 +308,29 @@ TEST_F(HomeConfig, AFinishedDeviceCheckPutsTheNextOneOff) {
     EXPECT_TRUE(window()->findChildren<CDeviceDetectWidget*>().isEmpty());
     setEpochMsecsClockForTests(nullptr);
 }
+
+// A second ask to enter while the check runs opens no second check, and the
+// lesson opens once.
+TEST_F(HomeConfig, OneDeviceCheckAtATime) {
+    CKtVoCore* core = CKtVoCore::instance();
+    core->m_appConfig.serverConfig.setUseNewDeviceDetection(true);
+    {
+        QSettings local(core->getLocalSettingsFilePath(), QSettings::IniFormat);
+        local.remove("user_data/lastAutoDeviceDetectionTime");
+    }
+    QSignalSpy enter(window(), &CVoWindow::sigEnterAulin);
+    window()->checkDeviceBeforeEnter();
+    KtVoTest::LogCapture log;
+    window()->checkDeviceBeforeEnter();
+    window()->openDeviceCheck();
+    EXPECT_EQ(log.count("a device check is open already"), 2);
+    const auto checks = window()->findChildren<CDeviceDetectWidget*>();
+    ASSERT_EQ(checks.size(), 1);
+    checks.first()->close();
+    EXPECT_EQ(enter.count(), 1);
+    WidgetTest::flushEvents();
+    // Closed, the next ask opens a check again.
+    window()->checkDeviceBeforeEnter();
+    EXPECT_EQ(window()->findChildren<CDeviceDetectWidget*>().size(), 1);
+    EXPECT_EQ(enter.count(), 1);
+}

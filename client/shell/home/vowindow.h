@@ -17,6 +17,7 @@
 
 class CReplayWidget;
 class HomeNoNetworkPanel;
+class CDeviceDetectWidget;
 class NetworkInfo;
 class ProgressBoard;
 class QHBoxLayout;
@@ -180,5 +181,7 @@ private:
     QThread* m_pingThread = nullptr;
     QPointer<NetworkInfo> m_pingWorker;
     quint64 m_pingNumber = 0;
+    // The device check before a lesson, while it is open.
+    QPointer<CDeviceDetectWidget> m_deviceCheck;
     VoWindowServices m_services;
 };

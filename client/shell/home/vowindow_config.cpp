@@ -215,7 +215,16 @@ void CVoWindow::checkDeviceBeforeEnter() {
 }
 
 void CVoWindow::openDeviceCheck() {
+    // One at a time: a second ask to enter while it runs would open another
+    // check, and each would enter the lesson when it closes.
+    if (m_deviceCheck) {
+        qWarning() << "CVoWindow: a device check is open already";
+        m_deviceCheck->raise();
+        m_deviceCheck->activateWindow();
+        return;
+    }
     auto* check = new CDeviceDetectWidget(true, false, this);
+    m_deviceCheck = check;
     connect(check, &CDeviceDetectWidget::sigCloseDeviceDetect, this, [this, check] {
         check->deleteLater();
         emit sigEnterAulin();
