@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QLabel>
+#include <QLayout>
 #include <QMovie>
 #include <QPixmap>
 #include <QPushButton>
@@ -223,6 +224,14 @@ void CDeviceDetectWidget::selectCheck(DetectionType dType) {
     m_subTitleLabel->setText(page.subtitle);
     m_btSelectWell->setText(page.well);
     m_btSelectProblem->setText(page.problem);
+    if (!measured) {
+        // Where its answers show on the screen.
+        m_detectingWidget->layout()->activate();
+        const QPoint at = m_btSelectWell->mapToGlobal(QPoint(0, 0));
+        qDebug().nospace() << "device check " << static_cast<int>(dType) << " answers at "
+                           << at.x() << ',' << at.y() << ' ' << m_btSelectWell->width() << 'x'
+                           << m_btSelectWell->height();
+    }
     m_detection->startDetection(dType);
 }
 

@@ -143,6 +143,8 @@ void CDeviceDetectWidget::showAllResult() {
     layout->addWidget(again);
     layout->addStretch();
 
+    qDebug().nospace() << "CDeviceDetectWidget: summary, all well:" << allWell
+                       << " failed device checks:" << m_detectQueue.size();
     // No device the user judged has failed: the next automatic check can wait.
     if (allWell || m_detectQueue.isEmpty()) writeLastCheckTime();
 

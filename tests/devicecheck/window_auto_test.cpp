@@ -67,6 +67,16 @@ TEST_F(DeviceCheckAutomatic, TheRolesChecksRunInOrderToTheSummary) {
             EXPECT_EQ(runningTexts(), runningPageTexts(t)) << static_cast<int>(t);
             const bool measured = t == T::PERFORMANCE || t == T::NETWORK;
             EXPECT_EQ(WindowAccess::stack(*window)->isVisible(), !measured);
+            if (!measured) {
+                // Where the page's well answer shows, in screen pixels.
+                QPushButton* well = WindowAccess::well(*window);
+                const QPoint at = well->mapToGlobal(QPoint(0, 0));
+                EXPECT_TRUE(log.contains(QStringLiteral("device check %1 answers at %2,%3 84x32")
+                                             .arg(static_cast<int>(t))
+                                             .arg(at.x())
+                                             .arg(at.y())))
+                    << static_cast<int>(t);
+            }
             const R result = row.results.value(t, R::WELL);
             if (measured)
                 finishMeasured(result);
@@ -83,6 +93,9 @@ TEST_F(DeviceCheckAutomatic, TheRolesChecksRunInOrderToTheSummary) {
         ASSERT_TRUE(WindowAccess::allResult(*window));
         EXPECT_TRUE(WindowAccess::allResult(*window)->isVisible());
         EXPECT_TRUE(WindowAccess::resultMask(*window)->isVisible());
+        EXPECT_TRUE(
+            log.contains("CDeviceDetectWidget: summary, all well:false failed device "
+                         "checks:1"));
 
         // The first start comes before the engine is ready, which ignores it.
         QStringList started;
