@@ -41,17 +41,39 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
 SERVICE = os.path.join(TOP, "tests", "support", "httpservice", "httpservice.py")
 CLASSROOM_SERVER = os.path.join(HERE, "classroom_server.js")
+SERVER_CONFIG_PATH = "/vo-api/vo-config/config/whole/sync"
+
+# The demo machine's devices, as the RTC stand-in reads them
+# ($KTVO_RTC_DEVICE_FILE): two of each kind.
+DEMO_DEVICES = """[recording]
+demo-mic-1 = 演示麦克风
+demo-mic-2 = USB 麦克风
+[playback]
+demo-speaker-1 = 演示扬声器
+demo-speaker-2 = 耳机
+[video]
+demo-camera-1 = 演示摄像头
+demo-camera-2 = USB 摄像头
+[current]
+recording = demo-mic-1
+playback = demo-speaker-1
+video = demo-camera-1
+"""
 
 
 def log(text):
     print("demo: " + text, flush=True)
 
 
-def demo_rules(base):
-    """The demo routes as service rules, {base} filled in and pages read."""
+def demo_rules(base, server_config=None):
+    """The demo routes as service rules, {base} and a per-run echo-test token
+    filled in, the scene's server configuration items added, pages read."""
     with open(os.path.join(HERE, "routes.json"), encoding="utf-8") as f:
-        text = f.read().replace("{base}", base)
+        text = f.read().replace("{base}", base).replace("{echo_token}", secrets.token_hex(16))
     rules = json.loads(text)["rules"]
+    for rule in rules:
+        if rule["match"].get("path") == SERVER_CONFIG_PATH and server_config:
+            rule["reply"]["body_json"]["data"]["config"]["items"].update(server_config)
     for rule in rules:
         reply = rule["reply"]
         if "body_file" in reply:
@@ -395,7 +417,7 @@ def prepare_folders(build, demo_dir):
     return program_dir, client, user_dir
 
 
-def client_environment(user_dir, rtc_file):
+def client_environment(user_dir, rtc_file, device_file):
     env = dict(os.environ)
     env.update({
         "XDG_DATA_HOME": os.path.join(user_dir, "data"),
@@ -404,6 +426,7 @@ def client_environment(user_dir, rtc_file):
         "XDG_RUNTIME_DIR": os.path.join(user_dir, "runtime"),
         "QT_QPA_PLATFORM": "xcb",
         "KTVO_RTC_DEMO_FILE": rtc_file,
+        "KTVO_RTC_DEVICE_FILE": device_file,
         "no_proxy": "127.0.0.1,localhost",
     })
     for name in ("http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy"):
@@ -478,8 +501,14 @@ def main():
     # login page's "loginSuccess".
     token = secrets.token_hex(16)
     rtc_file = os.path.join(demo_dir, "rtc-demo-users.json")
+    demo_users = {"users": remote_users(lesson, account["userId"])}
+    if scene.get("microphone"):
+        demo_users["self"] = scene["microphone"]  # what the own microphone hears
     with open(rtc_file, "w", encoding="utf-8") as f:
-        json.dump({"users": remote_users(lesson, account["userId"])}, f, indent=1)
+        json.dump(demo_users, f, indent=1)
+    device_file = os.path.join(demo_dir, "rtc-devices.ini")
+    with open(device_file, "w", encoding="utf-8") as f:
+        f.write(DEMO_DEVICES)
 
     if args.check_loopback and not args.strace:
         args.strace = os.path.join(demo_dir, "connect.trace")
@@ -501,10 +530,10 @@ def main():
                                     os.path.join(demo_dir, "classroom.jsonl"), token,
                                     os.path.join(demo_dir, "classroom_server.log"))
         base = "http://127.0.0.1:%d" % service.port
-        rules = demo_rules(base)
+        rules = demo_rules(base, scene.get("server_config"))
         service.command({"cmd": "script", "rules": lesson_rules(lesson, account, token, False) + rules})
         write_settings(program_dir, service.port, classroom.port, role.upper())
-        env = client_environment(user_dir, rtc_file)
+        env = client_environment(user_dir, rtc_file, device_file)
         if headless:
             x_procs, display = screen.start_xvfb(demo_dir)
             env["DISPLAY"] = display

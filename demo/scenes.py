@@ -6,6 +6,9 @@ A scene is a JSON object:
     {"title": "one line for --list-scenes",
      "role": "student" | "teacher",
      "lesson": {...},           changes to demo/lesson.json for this scene
+     "server_config": {...},    items added to the server configuration
+     "microphone": {...},       what the own microphone hears: "level"
+                                (0-255), "levelPeriodMs" (a sway)
      "say": ["..."],            what the terminal tells a person at the start
      "steps": [STEP, ...]}
 
@@ -246,6 +249,27 @@ def option_chosen(run, name):
     return 1 if colour and colour[0] > 200 and colour[0] - colour[1] > 12 else 0
 
 
+# The pre-class device check logs where the well-working answer of a judged
+# page shows ("device check N answers at x,y wxh", screen pixels), and each
+# result ("...onDetectionFinished type:N result:R"; 2 is well).
+ANSWERS_LINE = re.compile(r"device check [1-4] answers at (-?\d+),(-?\d+) (\d+)x(\d+)")
+JUDGED_WELL = re.compile(r"CDeviceDetectWidget::onDetectionFinished type:[1-4] result:2")
+DEVICE_CHECK_OPEN = "CDeviceDetectWidget: open, automatic:true"
+
+
+def click_works(run):
+    place = run.last_log_match(ANSWERS_LINE)
+    if not place:
+        return False
+    x, y, width, height = (int(v) for v in place.groups())
+    run.screen.click(x + width // 2, y + height // 2)
+    return True
+
+
+def log_count(run, pattern):
+    return len(pattern.findall(run.client_log_text()))
+
+
 class Do:
     """A person's action: `act(run)` tries it in auto mode (True once it
     acted), `count(run)` counts what shows it was done (done when it grows),
@@ -288,6 +312,11 @@ DOES = {
     "submit_answer": Do("点击答题卡右侧的红色提交按钮",
                         lambda run: click_answer_button(run, "submit"),
                         lambda run: run.classroom.count("packet", "in", "event", "submit_question")),
+    # Entering when a device check is due: the check opens before the lesson.
+    "enter_to_check": Do("在首页点击「进入课堂」", lambda run: run.enter_from_home(),
+                         lambda run: run.client_log_text().count(DEVICE_CHECK_OPEN), repeat=10.0),
+    "answer_works": Do("在设备检测中点击「能看到」「听得到」或「看得到」", click_works,
+                       lambda run: log_count(run, JUDGED_WELL), repeat=3.0),
     "leave_by_cover": Do("点击结束页上的「退出课堂」",
                          lambda run: run.screen.click_red(leave_button),
                          lambda run: run.home_shows()),
@@ -337,6 +366,9 @@ WAITS = {
                               r.get("kind") == "ack" and r.get("name") == "submit_question"
                               for r in run.classroom.record()),
     "published": lambda run: "toast shown: 老师已公布答案" in run.client_log_text(),
+    "device_check": lambda run: DEVICE_CHECK_OPEN in run.client_log_text(),
+    "mic_check": lambda run: run.last_log_match(re.compile(r"device check 1 answers at ")) is not None,
+    "device_summary": lambda run: "CDeviceDetectWidget: summary, all well:" in run.client_log_text(),
 }
 
 
@@ -378,7 +410,7 @@ def play_step(run, step, log, auto, timeout):
         check = WAITS[step["wait"]]
         return run.wait_until(lambda: check(run), timeout if auto else None)
     do = DOES[step["do"]]
-    if step["do"] == "enter":
+    if step["do"] in ("enter", "enter_to_check"):
         run.shows_at_enter = run.home_shows()
     before = do.count(run)
     done = lambda: do.count(run) > before

@@ -15,6 +15,7 @@
 #include <QPair>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSettings>
 
 #include <algorithm>
 #include <cstring>
@@ -714,6 +715,31 @@ TEST_F(DemoScenesXvfb, EnteringAgainWorksUntilTheLessonEnds) {
     int lists = 0;
     for (const QJsonObject& q : r.requests) lists += q.value("path") == "/demo/lessons" ? 1 : 0;
     EXPECT_GE(lists, 2);
+}
+
+// Before the student's lesson the automatic check ran over the echo test on
+// the demo machine's devices; all was well, the summary wrote the time of the
+// check and entered the lesson by itself, reporting the start and the end.
+TEST_F(DemoScenesXvfb, TheDeviceCheckComesBeforeTheLesson) {
+    const DemoRun& r = demoRun(QStringLiteral("device-check"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QString log = clientLogs(r);
+    EXPECT_TRUE(log.contains("ProClassDetection: initDetection bUseAgoraEchoTest:true"));
+    EXPECT_TRUE(log.contains(QStringLiteral("CDeviceDetectWidget: summary, all well:true")));
+    EXPECT_TRUE(log.contains(QStringLiteral("device check 1 answers at")));
+    int connects = 0;
+    for (const QJsonObject& e : r.record) connects += e.value("ev") == "connect" ? 1 : 0;
+    EXPECT_EQ(connects, 1);
+    QSettings settings(r.outDir + QStringLiteral("/program/config/setting_core.ini"),
+                       QSettings::IniFormat);
+    EXPECT_GT(settings.value("user_data/lastAutoDeviceDetectionTime").toLongLong(), 0);
+    EXPECT_TRUE(tracked(r, "stu_pre_class_detect_enter"));
+    bool completed = false;
+    for (const auto& e : trackedEvents(r))
+        if (e.first == "stu_pre_class_detect_complete")
+            completed = e.second.value("result").toString() == "success" &&
+                        e.second.value("detection_type").toString() == "echo";
+    EXPECT_TRUE(completed);
 }
 
 }  // namespace
