@@ -21,8 +21,8 @@
 #include "cpalettewidget.h"
 #include "crandomselectionmanager.h"
 #include "crealtimevoicewidget.h"
-#include "credpacketsdialog.h"
 #include "cscreenshotmanager.h"
+#include "credpacketsdialog.h"
 #include "cspecificredpackets.h"
 #include "cspumanager.h"
 #include "cstudentgrouproomwidget.h"
@@ -430,10 +430,8 @@ TEST_F(StubLines, TeacherTools) {
     }
     r.add(line("CSpecificRedPackets", "showPopup", "QWidget, u1, Title, 5,6, 1,2 3x4"),
           [&] { CSpecificRedPackets::showPopup(&m_parent, "u1", "Title", QPoint(5, 6), kRect); });
-    CRedPacketsDialog* dialog = nullptr;
-    r.add(line("CRedPacketsDialog", "CRedPacketsDialog", "QWidget"),
-          [&] { dialog = new CRedPacketsDialog(&m_parent); });
-    r.add(line("CRedPacketsDialog", "closeWindow"), [&] { dialog->closeWindow(); });
+    // The red packets dialog is the real one: it writes no line.
+    r.add("", [&] { (new CRedPacketsDialog(&m_parent))->closeWindow(); });
     r.add("", [&] { CCameraHoverPraiseArrowWidget praise(&m_parent); });
     CStudentToolsWidget tools(&m_parent);
     r.add(line("CStudentToolsWidget", "startTimer", "60"), [&] { tools.startTimer(60); });
