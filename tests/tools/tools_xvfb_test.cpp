@@ -1,10 +1,11 @@
-// Looks on the shared X display (CJK font): the timer in each of its states
-// and the roster with a page of rows and an open filter menu; sampled
-// colours, screenshots in test-output.
-#include "toolstest.h"
+// Looks on the shared X display (CJK font): the timer in each of its states,
+// the roster with a page of rows and an open filter menu, and the red packets
+// dialog's pages; sampled colours, screenshots in test-output.
+#include "redpacketstest.h"
 
 #include "cmusterrostermanager.h"
 #include "combolabel.h"
+#include "cpopupselectwidget.h"
 #include "ctimermanager.h"
 #include "widgettest.h"
 
@@ -38,7 +39,17 @@ StudentStatise xvfbStudent(int i) {
     return s;
 }
 
-class ToolsXvfb : public ToolsFixture {};
+class ToolsXvfb : public RedPacketsFixture {};
+
+// The widget with `over` (a window of its own, shown) painted on it where it
+// shows; the area it took, in the sheet.
+QImage withWindowOver(QWidget* base, QWidget* over, QRect* area) {
+    QImage sheet = WidgetTest::painted(base).convertToFormat(QImage::Format_RGB32);
+    *area = QRect(base->mapFromGlobal(over->mapToGlobal(QPoint(0, 0))), over->size());
+    QPainter painter(&sheet);
+    painter.drawImage(area->topLeft(), WidgetTest::painted(over));
+    return sheet;
+}
 
 }  // namespace
 
@@ -158,4 +169,88 @@ TEST_F(ToolsXvfb, RosterWithRowsAndAnOpenMenu) {
     EXPECT_GT(WidgetTest::pixelsNear(sheet, sheet.rect(), QColor(104, 104, 104), 12), 20);
     EXPECT_GT(WidgetTest::pixelsNear(sheet, menuArea, QColor(49, 49, 49), 6), 1000);
     WidgetTest::keepScreenshot(sheet, QStringLiteral("tools_roster_menu"));
+}
+
+// The send page as a lucky and as an ordinary packet, its subject list open
+// and its amount tip, then the history page with rows and its pager.
+TEST_F(ToolsXvfb, RedPacketsPages) {
+    KTVO_ON_X_DISPLAY();
+    CAulinMainWindow* w = makeWindow(Role::Teacher, Lesson::Small, false);
+    w->show();
+    ASSERT_TRUE(WidgetTest::waitUntil([&] { return w->isVisible(); }));
+    CRedPacketsDialog* d = openDialog();
+    ASSERT_TRUE(WidgetTest::waitUntil([&] { return d->isVisible(); }));
+    raiseOpening(3, 5,
+                 {{"WHOLE", 30}, {"EXAM_RECENT_CORRECT", 12}, {"EXAM_CORRECT_RATE_100", 8},
+                  {"EXAM_CORRECT_RATE_80", 10}});
+    const QRect body(10, 10, 480, 400);  // inside the shadow margin
+    const QRect send(child<QWidget>(d, "send_button")->mapTo(d, QPoint(0, 0)),
+                     QSize(146, 40));
+    QList<QImage> shots;
+
+    WidgetTest::flushEvents();
+    shots << WidgetTest::painted(d).convertToFormat(QImage::Format_RGB32);
+    // The dark body, the red send button, the luck mark's orange.
+    EXPECT_GT(WidgetTest::pixelsNear(shots.last(), body, QColor(0x45, 0x45, 0x45), 4), 100000);
+    EXPECT_GT(WidgetTest::pixelsNear(shots.last(), send, QColor(0xEF, 0x4F, 0x4C), 6), 3000);
+
+    d->onRedpacketTypeChanged();
+    d->moneyEdit()->setText(QStringLiteral("3"));
+    WidgetTest::flushEvents();
+    shots << WidgetTest::painted(d).convertToFormat(QImage::Format_RGB32);
+    const QRect total(child<QWidget>(d, "total_label")->mapTo(d, QPoint(0, 0)), QSize(280, 25));
+    EXPECT_GT(WidgetTest::pixelsNear(shots.last(), total, QColor(0xFF, 0x9B, 0x1A), 40), 10);
+
+    d->onBtSelectTypeClicked();
+    ASSERT_TRUE(WidgetTest::waitUntil([&] { return d->popup()->isVisible(); }));
+    WidgetTest::flushEvents();
+    QRect popupArea;
+    shots << withWindowOver(d, d->popup(), &popupArea);
+    EXPECT_EQ(popupArea.size(), QSize(270, 120));
+    EXPECT_GT(WidgetTest::pixelsNear(shots.last(), popupArea, QColor(0x31, 0x31, 0x31), 4), 20000);
+    d->popup()->hide();
+
+    d->moneyEdit()->setText(QStringLiteral("9"));
+    d->onBtSendClicked();
+    ASSERT_TRUE(d->amountTip() && d->amountTip()->isVisible());
+    WidgetTest::flushEvents();
+    QRect tipArea;
+    shots << withWindowOver(d, d->amountTip(), &tipArea);
+    EXPECT_GT(WidgetTest::pixelsNear(shots.last(), tipArea, Qt::black, 4), 300);
+
+    child<QPushButton>(d, "history_tab")->click();
+    auto* packets = new QList<RedPacketsInfo>();
+    for (int i = 0; i < 4; ++i) {
+        RedPacketsInfo p;
+        p.seq = 40 + i;
+        p.ts = 1700000000000 + i * 420000;
+        p.redPacketType = i == 1 ? QStringLiteral("EQUALITY") : QStringLiteral("RANDOM");
+        packets->append(p);
+    }
+    raise(SignalEventType::RED_PACKET_LIST_ACK, QString(), 0, packets);
+    auto* page = new RedPacketResultsPage();
+    page->grabStuCount = 12;
+    page->awardStuCount = 30;
+    page->grabCoinAmount = 61;
+    page->awardCoinAmount = 150;
+    page->pageNum = 2;
+    page->totalPage = 3;
+    const char* names[] = {"王小明", "李华", "张伟同学的名字很长很长", "赵敏", "陈晨", "刘洋"};
+    for (int i = 0; i < 6; ++i) {
+        RedPacketResults r;
+        r.username = QString::fromUtf8(names[i]);
+        r.grabTS = 1700000000000 + i * 7000;
+        r.grabCoin = 3 + i;
+        r.bestLuck = i == 1;
+        page->results.append(r);
+    }
+    raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, page);
+    WidgetTest::flushEvents();
+    shots << WidgetTest::painted(d).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(child<QWidget>(d, "pager_bar")->isVisibleTo(d));
+    EXPECT_EQ(labelText(d, "page_label"), QStringLiteral("2/3页"));
+    // The green counts, the checked time button's grey.
+    EXPECT_GT(WidgetTest::pixelsNear(shots.last(), body, QColor(0x44, 0xD2, 0x7D), 40), 20);
+    EXPECT_GT(WidgetTest::pixelsNear(shots.last(), body, QColor(0x6A, 0x6A, 0x6A), 4), 600);
+    WidgetTest::keepScreenshot(WidgetTest::stacked(shots), QStringLiteral("tools_red_packets"));
 }
