@@ -257,8 +257,17 @@ JUDGED_WELL = re.compile(r"CDeviceDetectWidget::onDetectionFinished type:[1-4] r
 DEVICE_CHECK_OPEN = "CDeviceDetectWidget: open, automatic:true"
 
 
-def click_works(run):
-    place = run.last_log_match(ANSWERS_LINE)
+# The board tool bar's "工具栏" button and the tool panel's buttons: the
+# client logs where it shows them ("tool bar button shown at x,y wxh", "tool
+# panel button TYPE at x,y wxh"; the red packets' type is 5).
+TOOL_BAR_LINE = re.compile(r"tool bar button shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
+TOOL_PANEL_LINE = "tool panel shown at "
+RED_PACKETS_BUTTON_LINE = re.compile(r"tool panel button 5 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+
+
+def click_logged(run, pattern):
+    """Clicks the middle of the last place the client logged by `pattern`."""
+    place = run.last_log_match(pattern)
     if not place:
         return False
     x, y, width, height = (int(v) for v in place.groups())
@@ -268,6 +277,26 @@ def click_works(run):
 
 def log_count(run, pattern):
     return len(pattern.findall(run.client_log_text()))
+
+
+def click_works(run):
+    return click_logged(run, ANSWERS_LINE)
+
+
+# The red packets dialog: its 480 x 400 body in a 10 px shadow margin; the
+# history tab (90 x 32) at (240, 70) of the body, the send button (146 x 40)
+# at (167, 105 + 235).
+RED_PACKETS_SIZE = (500, 420)
+RED_PACKETS_HISTORY_TAB = (10 + 240 + 45, 10 + 70 + 16)
+RED_PACKETS_SEND_BUTTON = (10 + 167 + 73, 10 + 105 + 235 + 20)
+
+
+def click_in_red_packets(run, point):
+    dialog = run.screen.window_of_size(*RED_PACKETS_SIZE)
+    if not dialog:
+        return False
+    run.screen.click(dialog[1] + point[0], dialog[2] + point[1])
+    return True
 
 
 class Do:
@@ -317,6 +346,19 @@ DOES = {
                          lambda run: run.client_log_text().count(DEVICE_CHECK_OPEN), repeat=10.0),
     "answer_works": Do("在设备检测中点击「能看到」「听得到」或「看得到」", click_works,
                        lambda run: log_count(run, JUDGED_WELL), repeat=3.0),
+    "open_tool_bar": Do("点击课件区下方的「工具栏」", lambda run: click_logged(run, TOOL_BAR_LINE),
+                        lambda run: run.client_log_text().count(TOOL_PANEL_LINE)),
+    "open_red_packets": Do("在工具栏中点击「发红包」",
+                           lambda run: click_logged(run, RED_PACKETS_BUTTON_LINE),
+                           lambda run: 1 if run.screen.window_of_size(*RED_PACKETS_SIZE) else 0),
+    "send_red_packet": Do("在发红包窗口中点击「发红包」",
+                          lambda run: click_in_red_packets(run, RED_PACKETS_SEND_BUTTON),
+                          lambda run: run.classroom.count("packet", "in", "event",
+                                                          "award_red_packet#1.9.0")),
+    "open_red_packet_history": Do("点击发红包窗口的「红包记录」",
+                                  lambda run: click_in_red_packets(run, RED_PACKETS_HISTORY_TAB),
+                                  lambda run: run.classroom.count("packet", "in", "event",
+                                                                  "red_packet_list")),
     "leave_by_cover": Do("点击结束页上的「退出课堂」",
                          lambda run: run.screen.click_red(leave_button),
                          lambda run: run.home_shows()),
@@ -369,6 +411,13 @@ WAITS = {
     "device_check": lambda run: DEVICE_CHECK_OPEN in run.client_log_text(),
     "mic_check": lambda run: run.last_log_match(re.compile(r"device check 1 answers at ")) is not None,
     "device_summary": lambda run: "CDeviceDetectWidget: summary, all well:" in run.client_log_text(),
+    # The dialog has its state and subjects, and a packet's receivers came.
+    "red_packets_ready": lambda run: run.classroom.seen(
+        "packet", "out", "ack", "whole_interact_subject_target_user") and run.classroom.seen(
+        "packet", "out", "ack", "red_packet_state"),
+    "red_packet_sent": lambda run: run.classroom.seen("packet", "out", "ack", "award_red_packet#1.9.0"),
+    "red_packet_receivers": lambda run: run.classroom.seen("packet", "out", "ack",
+                                                           "red_packet_result_page"),
 }
 
 

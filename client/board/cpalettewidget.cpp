@@ -1,5 +1,6 @@
 #include "cpalettewidget.h"
 
+#include "ctipsbutton.h"
 #include "ctoolpanel.h"
 #include "records/examrecords.h"
 #include "standincalls.h"
@@ -64,6 +65,12 @@ void CPaletteWidget::showToolPanel() {
     m_toolPanel->move(mapToGlobal(QPoint(0, 0)) - QPoint(0, m_toolPanel->height()));
     m_toolPanel->show();
     qInfo().noquote() << QStringLiteral("tool panel shown at %1").arg(globalPlace(m_toolPanel));
+    // Its buttons by type, for the demo's driver (red packets: 5).
+    for (int type = CToolPanel::Roster; type <= CToolPanel::VideoPK; ++type) {
+        QWidget* button = m_toolPanel->button(type);
+        if (button && m_toolPanel->isButtonShown(type))
+            qInfo().noquote() << QStringLiteral("tool panel button %1 at %2").arg(type).arg(globalPlace(button));
+    }
 }
 
 void CPaletteWidget::updateAnswerToolState(bool enabled) {

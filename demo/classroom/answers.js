@@ -172,6 +172,49 @@ const builders = {
     return ok(packet.coins);
   },
 
+  // The class holder's red packets: sends left and the most coins a student
+  // may get, the students each subject names, the award (the students grab
+  // it at once), the lesson's packets and one page of a packet's receivers.
+  red_packet_state(lesson) {
+    const left = Math.max(0, lesson.redPacketSends - lesson.sentPackets.length);
+    return ok([left, lesson.data.redPacketMaxCoins || 10]);
+  },
+
+  whole_interact_subject_target_user(lesson) {
+    const data = {};
+    for (const subject of ['WHOLE', 'EXAM_RECENT_CORRECT', 'EXAM_CORRECT_RATE_100', 'EXAM_CORRECT_RATE_80']) {
+      const students = lesson.subjectStudents(subject);
+      if (students) data[subject] = students.map((s) => s.userId);
+    }
+    return ok(data);
+  },
+
+  'award_red_packet#1.9.0'(lesson, body, ctx) {
+    const b = body || {};
+    const packet = lesson.awardRedPacket(String(b.redPacketSubject), String(b.redPacketType),
+                                         b.coinAmount, ctx.now());
+    if (typeof packet === 'string') return fail(packet);
+    return ok([packet.ts, packet.seq]);
+  },
+
+  red_packet_list(lesson) {
+    return ok(lesson.sentPackets.map((p) => ({ seq: p.seq, ts: p.ts, redPacketType: p.redPacketType })));
+  },
+
+  red_packet_result_page(lesson, body) {
+    const packet = lesson.sentPackets.find((p) => body && p.seq === body.seq);
+    if (!packet) return fail('red_packet_not_found');
+    const size = 5;
+    const totalPage = Math.max(1, Math.ceil(packet.results.length / size));
+    const pageNum = Math.min(Math.max(1, Number(body.pageNum) || 1), totalPage);
+    const coins = packet.results.reduce((sum, r) => sum + r.grabCoin, 0);
+    return ok({
+      grabStuCount: packet.results.length, awardStuCount: packet.results.length,
+      grabCoinAmount: coins, awardCoinAmount: coins, pageNum, totalPage,
+      redPacketResults: packet.results.slice((pageNum - 1) * size, pageNum * size),
+    });
+  },
+
   // Stage: the answer names who went where, the same event follows for the room.
   on_table(lesson, body, ctx) {
     const who = named(lesson, body);

@@ -21,6 +21,9 @@ class Lesson {
     this.signedOn = new Set();
     this.redPacket = null;          // {id, type, coins} while one is on offer
     this.grabbed = new Set();
+    // The class holder's packets of this lesson, each with who grabbed what.
+    this.sentPackets = [];
+    this.redPacketSends = data.redPacketSends === undefined ? 5 : data.redPacketSends;
     this.seq = 0;                   // praise and packet sequence numbers
     this.question = 0;              // the running quiz's number, 0 for none
     this.quiz = null;               // the last quiz: {seq, category, questionInfos}
@@ -134,6 +137,53 @@ class Lesson {
       praised.push(s);
     }
     return praised;
+  }
+
+  // The students a red-packet subject names: the whole class, or those the
+  // lesson's data lists for an answer subject.
+  subjectStudents(subject) {
+    if (subject === 'WHOLE') return this.students();
+    const ids = (this.data.redPacketSubjects || {})[subject];
+    return Array.isArray(ids) ? ids.map((id) => this.student(id)).filter(Boolean) : null;
+  }
+
+  // The teacher's packet to a subject, grabbed at once by its students
+  // (lucky: a total split at random, each at least one coin; ordinary: the
+  // amount each); the packet, or the server's refusal text.
+  awardRedPacket(subject, type, coins, now) {
+    const max = this.data.redPacketMaxCoins || 10;
+    const receivers = this.subjectStudents(subject);
+    if (!receivers || !receivers.length) return 'red_packet_subject_empty';
+    if (this.sentPackets.length >= this.redPacketSends) return 'red_packet_remain_quantity_deficiency';
+    const last = this.sentPackets[this.sentPackets.length - 1];
+    if (last && now - last.ts < 60000) return 'red_packet_too_frequent';
+    const n = receivers.length;
+    const lucky = type === 'RANDOM';
+    if (!Number.isInteger(coins) || (lucky ? coins < n || coins > n * max : coins < 1 || coins > max))
+      return 'red_packet_amount_excess';
+    const shares = receivers.map(() => (lucky ? 1 : coins));
+    let seed = coins * 7919 + n;
+    for (let rest = lucky ? coins - n : 0; rest > 0;) {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      const k = seed % n;
+      if (shares[k] < max) {
+        shares[k] += 1;
+        rest -= 1;
+      }
+    }
+    // The best luck is the one who got most, when not all got the same.
+    const most = Math.max(...shares);
+    const best = lucky && most > Math.min(...shares) ? shares.indexOf(most) : -1;
+    this.seq += 1;
+    const packet = {
+      seq: this.seq, ts: now, redPacketType: type, subject, coins,
+      results: receivers.map((s, i) => ({
+        username: s.name, grabTS: now + 1500 * (i + 1), grabCoin: shares[i], bestLuck: i === best,
+      })),
+    };
+    receivers.forEach((s, i) => { s.coinCount += shares[i]; });
+    this.sentPackets.push(packet);
+    return packet;
   }
 
   setMic(ids, on) {

@@ -354,6 +354,46 @@ test('a quiz: its start, the judged answers, the draft and the published answers
     }
 });
 
+test('the class holder\'s red packets: state, subjects, award, list and receiver pages', async () => {
+    const s = await session({role: 'TEACHER', self: '10001',
+                             changes: {redPacketSends: 2, redPacketMaxCoins: 4}});
+    try {
+        assert.deepEqual((await request(s.socket, 'red_packet_state')).data, [2, 4]);
+        const subjects = (await request(s.socket, 'whole_interact_subject_target_user')).data;
+        assert.deepEqual(subjects.WHOLE, ['10002', '10003', '10004']);
+        assert.deepEqual(subjects.EXAM_CORRECT_RATE_100, ['10003']);
+        assert.deepEqual((await request(s.socket, 'red_packet_list')).data, []);
+        const award = (body) => request(s.socket, 'award_red_packet#1.9.0', body);
+        // Lucky: at least one coin each, at most the maximum each.
+        for (const [coins, desc] of [[2, 'red_packet_amount_excess'], [13, 'red_packet_amount_excess']]) {
+            const refused = await award({redPacketSubject: 'WHOLE', coinAmount: coins, redPacketType: 'RANDOM'});
+            assert.deepEqual(refused, {success: false, desc}, String(coins));
+        }
+        const sent = await award({redPacketSubject: 'WHOLE', coinAmount: 10, redPacketType: 'RANDOM'});
+        assert.equal(sent.success, true);
+        const [ts, seq] = sent.data;
+        assert.ok(ts > 0 && seq > 0);
+        assert.equal((await award({redPacketSubject: 'WHOLE', coinAmount: 3, redPacketType: 'EQUALITY'})).desc,
+                     'red_packet_too_frequent');
+        assert.deepEqual((await request(s.socket, 'red_packet_list')).data,
+                         [{seq, ts, redPacketType: 'RANDOM'}]);
+        const page = (await request(s.socket, 'red_packet_result_page', {seq, pageNum: 1})).data;
+        assert.equal(page.totalPage, 1);
+        assert.equal(page.grabCoinAmount, 10);
+        assert.deepEqual(page.redPacketResults.map((r) => r.username), ['演示学生', '小明', '小红']);
+        assert.ok(page.redPacketResults.every((r) => r.grabCoin >= 1 && r.grabCoin <= 4 && r.grabTS > ts));
+        assert.equal(page.redPacketResults.filter((r) => r.bestLuck).length, 1);
+        assert.equal((await request(s.socket, 'red_packet_result_page', {seq: seq + 99, pageNum: 1})).success,
+                     false);
+        assert.deepEqual((await request(s.socket, 'red_packet_state')).data, [1, 4]);
+        // The coins reached the students' records.
+        const users = (await request(s.socket, 'current_user_connect', {})).data.studentGroups[0].students;
+        assert.equal(users.reduce((sum, u) => sum + u.coinCount, 0), 10);
+    } finally {
+        await s.close();
+    }
+});
+
 test('the server ends when its starter closes its stdin', async () => {
     const server = await startServer();
     const ended = new Promise((resolve) => server.proc.on('exit', (code) => resolve(code)));

@@ -693,6 +693,31 @@ TEST_F(DemoScenesXvfb, TheRedPacketGivesItsCoins) {
     EXPECT_TRUE(tracked(r, "rprp"));
 }
 
+// The teacher's lucky packet for the whole class went out with the dialog's
+// amount, was announced and tracked, and its history page asked for the
+// receivers of the packet the server made.
+TEST_F(DemoScenesXvfb, TheTeachersRedPacketShowsInItsHistory) {
+    const DemoRun& r = demoRun(QStringLiteral("red-packet-send"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QJsonObject award = firstPacket(r, "in", "award_red_packet#1.9.0");
+    ASSERT_FALSE(award.isEmpty()) << r.output().toStdString();
+    EXPECT_EQ(award.value("args").toArray().at(0).toObject(),
+              (QJsonObject{{"redPacketSubject", "WHOLE"}, {"coinAmount", 3}, {"redPacketType", "RANDOM"}}));
+    const QList<QJsonObject> sent = acks(r, "award_red_packet#1.9.0");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent.first().value("success").toBool());
+    const int seq = sent.first().value("data").toArray().at(1).toInt();
+    EXPECT_TRUE(shownTexts(r).contains(QStringLiteral("红包发送成功")))
+        << shownTexts(r).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(tracked(r, "rsrpack"));
+    const QJsonObject page = firstPacket(r, "in", "red_packet_result_page");
+    EXPECT_EQ(page.value("args").toArray().at(0).toObject(), (QJsonObject{{"seq", seq}, {"pageNum", 1}}));
+    const QList<QJsonObject> pages = acks(r, "red_packet_result_page");
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(pages.first().value("data").toObject().value("redPacketResults").toArray().size(), 3);
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/redpackets.png")));
+}
+
 // Leaving while the lesson runs and entering again gets the whole class
 // again; after the lesson's end the home page lists it as ended and the
 // client refuses to enter with its own words.
