@@ -389,25 +389,24 @@ void CRedPacketsDialog::onRedPacketsResponse(SignalEventType code, QString text,
     }
 }
 
+bool CRedPacketsDialog::readable(SignalEventType code, const QString& text, int value,
+                                 const RedPacketsPayload& payload, const QString& failure) {
+    // -1 is the only failure: the low word of a seq past 2^31 can be negative.
+    if (value == -1) {
+        showToast(failure, CToastMessage::FAILURE, text);
+        return false;
+    }
+    if (payload || signalEventPayload(static_cast<int>(code)) == SignalPayload::None) return true;
+    RedPacketRules::logBadField(code, "data", QStringLiteral("is missing; nothing changes"));
+    return false;
+}
+
 void CRedPacketsDialog::onSubjectsAnswer(SignalEventType code, const QString& text, int value,
                                          const RedPacketsPayload& payload) {
-    if (value == -1) {
-        showToast(QStringLiteral("请求失败，请重新打开"), CToastMessage::FAILURE, text);
-        return;
-    }
     const auto* received = CRedPacketsResponseHub::payloadAs<QList<RedPacketsSubject>>(code, payload);
-    if (!received) {
-        RedPacketRules::logBadField(code, "data", QStringLiteral("is missing; nothing changes"));
+    if (!readable(code, text, value, payload, QStringLiteral("请求失败，请重新打开")) || !received)
         return;
-    }
-    QList<RedPacketsSubject> subjects = *received;
-    if (subjects.size() > RedPacketRules::kMaxRows) {
-        RedPacketRules::logBadField(code, "data",
-                                    QStringLiteral("has %1 subjects; the first %2 are shown")
-                                        .arg(subjects.size())
-                                        .arg(RedPacketRules::kMaxRows));
-        subjects = subjects.mid(0, RedPacketRules::kMaxRows);
-    }
+    QList<RedPacketsSubject> subjects = RedPacketRules::capped(code, "data", *received, "subjects");
     for (RedPacketsSubject& subject : subjects) {
         if (!RedPacketRules::isKnownSubject(subject.subjectType))
             RedPacketRules::logBadField(
@@ -425,10 +424,7 @@ void CRedPacketsDialog::onSubjectsAnswer(SignalEventType code, const QString& te
 }
 
 void CRedPacketsDialog::onStateAnswer(SignalEventType code, const QString& text, int value) {
-    if (value == -1) {
-        showToast(QStringLiteral("请求失败，请重新打开"), CToastMessage::FAILURE, text);
-        return;
-    }
+    if (!readable(code, text, value, nullptr, QStringLiteral("请求失败，请重新打开"))) return;
     bool ok = false;
     const qint64 maximum = text.toLongLong(&ok);
     if (!ok) {
@@ -458,7 +454,7 @@ void CRedPacketsDialog::onSendAnswer(const QString& text, int value) {
     // Another window's send: its answer is not ours to announce.
     if (!m_sendInFlight) return;
     m_sendInFlight = false;
-    // -1 is the only failure: the low word of a seq past 2^31 can be negative.
+    // The refusal's own words stand without its description.
     if (value == -1) {
         showToast(RedPacketRules::sendRefusalText(text), CToastMessage::FAILURE);
         updateSendButton();

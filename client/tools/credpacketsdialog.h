@@ -104,6 +104,11 @@ private:
     // Type 2 success, 0 failure; a failure's description follows in parentheses.
     void showToast(const QString& text, int type, const QString& description = QString());
 
+    // Whether an answer can be read: a failure shows the toast `failure` with
+    // the server's description; an answer whose code carries a payload but
+    // came without one is logged. Neither changes anything else.
+    bool readable(SignalEventType code, const QString& text, int value,
+                  const RedPacketsPayload& payload, const QString& failure);
     void onSubjectsAnswer(SignalEventType code, const QString& text, int value,
                           const RedPacketsPayload& payload);
     void onStateAnswer(SignalEventType code, const QString& text, int value);

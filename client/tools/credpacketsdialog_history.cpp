@@ -200,25 +200,11 @@ void CRedPacketsDialog::hideLoadingCover() {
 void CRedPacketsDialog::onPacketListAnswer(SignalEventType code, const QString& text, int value,
                                            const RedPacketsPayload& payload) {
     hideLoadingCover();
-    if (value == -1) {
-        showToast(QStringLiteral("请求失败，请重新打开"), CToastMessage::FAILURE, text);
-        return;
-    }
     const auto* packets = CRedPacketsResponseHub::payloadAs<QList<RedPacketsInfo>>(code, payload);
-    if (!packets) {
-        RedPacketRules::logBadField(code, "data", QStringLiteral("is missing; nothing changes"));
+    if (!readable(code, text, value, payload, QStringLiteral("请求失败，请重新打开")) || !packets ||
+        !m_historyPage)
         return;
-    }
-    if (!m_historyPage) return;
-    if (packets->size() <= RedPacketRules::kMaxRows) {
-        setRedPacketList(*packets);
-        return;
-    }
-    RedPacketRules::logBadField(code, "data",
-                                QStringLiteral("has %1 packets; the first %2 are shown")
-                                    .arg(packets->size())
-                                    .arg(RedPacketRules::kMaxRows));
-    setRedPacketList(packets->mid(0, RedPacketRules::kMaxRows));
+    setRedPacketList(RedPacketRules::capped(code, "data", *packets, "packets"));
 }
 
 void CRedPacketsDialog::setRedPacketList(const QList<RedPacketsInfo>& packets) {
@@ -291,16 +277,10 @@ void CRedPacketsDialog::onBtPrePageClicked() {
 void CRedPacketsDialog::onResultPageAnswer(SignalEventType code, const QString& text, int value,
                                            const RedPacketsPayload& payload) {
     hideLoadingCover();
-    if (value == -1) {
-        showToast(QStringLiteral("请求失败"), CToastMessage::FAILURE, text);
-        return;
-    }
     const auto* received = CRedPacketsResponseHub::payloadAs<RedPacketResultsPage>(code, payload);
-    if (!received) {
-        RedPacketRules::logBadField(code, "data", QStringLiteral("is missing; nothing changes"));
+    if (!readable(code, text, value, payload, QStringLiteral("请求失败")) || !received ||
+        !m_historyPage)
         return;
-    }
-    if (!m_historyPage) return;
     RedPacketResultsPage page = *received;
     page.grabStuCount = countOrZero(code, "grabStuCount", page.grabStuCount);
     page.awardStuCount = countOrZero(code, "awardStuCount", page.awardStuCount);
@@ -313,13 +293,7 @@ void CRedPacketsDialog::onResultPageAnswer(SignalEventType code, const QString& 
     };
     atLeastOne("pageNum", page.pageNum);
     atLeastOne("totalPage", page.totalPage);
-    if (page.results.size() > RedPacketRules::kMaxRows) {
-        RedPacketRules::logBadField(code, "redPacketResults",
-                                    QStringLiteral("has %1 rows; the first %2 are shown")
-                                        .arg(page.results.size())
-                                        .arg(RedPacketRules::kMaxRows));
-        page.results = page.results.mid(0, RedPacketRules::kMaxRows);
-    }
+    page.results = RedPacketRules::capped(code, "redPacketResults", page.results, "rows");
     for (RedPacketResults& row : page.results) {
         if (row.username.isEmpty())
             RedPacketRules::logBadField(code, "username",

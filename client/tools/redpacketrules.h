@@ -2,6 +2,7 @@
 
 #include "core/signaleventtype.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -50,5 +51,18 @@ QString timeText(qint64 msSinceEpoch);
 // One warning line about a field of an answer: code, its name, the field and
 // what was wrong and done.
 void logBadField(SignalEventType code, const char* field, const QString& what);
+
+// The first kMaxRows of a list an answer brought in `field`; a longer one is
+// cut with a line that counts its `rows` ("packets", "rows").
+template <class T>
+QList<T> capped(SignalEventType code, const char* field, const QList<T>& list, const char* rows) {
+    if (list.size() <= kMaxRows) return list;
+    logBadField(code, field,
+                QStringLiteral("has %1 %2; the first %3 are shown")
+                    .arg(list.size())
+                    .arg(QLatin1String(rows))
+                    .arg(kMaxRows));
+    return list.mid(0, kMaxRows);
+}
 
 }  // namespace RedPacketRules

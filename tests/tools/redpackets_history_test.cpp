@@ -39,34 +39,6 @@ QJsonObject pageData(int pageNum, int totalPage, const QJsonArray& rows, int gra
             {"redPacketResults", rows}};
 }
 
-RedPacketResultsPage* newPage(int pageNum, int totalPage, int rows) {
-    auto* page = new RedPacketResultsPage();
-    page->pageNum = pageNum;
-    page->totalPage = totalPage;
-    page->grabStuCount = 2;
-    page->awardStuCount = 4;
-    for (int i = 0; i < rows; ++i) {
-        RedPacketResults r;
-        r.username = QStringLiteral("学生%1").arg(i + 1);
-        r.grabTS = kAt + i * 60000;
-        r.grabCoin = i + 1;
-        page->results.append(r);
-    }
-    return page;
-}
-
-QList<RedPacketsInfo>* newPackets(int n) {
-    auto* list = new QList<RedPacketsInfo>();
-    for (int i = 0; i < n; ++i) {
-        RedPacketsInfo p;
-        p.seq = 100 + i;
-        p.ts = kAt + i * 60000;
-        p.redPacketType = QStringLiteral("RANDOM");
-        list->append(p);
-    }
-    return list;
-}
-
 class RedPacketsHistory : public RedPacketsFixture {
 protected:
     // The history page open, its list asked.
@@ -170,7 +142,7 @@ TEST_F(RedPacketsHistory, PacketsAndTheirFirstPage) {
 // for the next or previous page of the open packet.
 TEST_F(RedPacketsHistory, PagesAndThePager) {
     CRedPacketsDialog* d = historyDialog(true);
-    raise(SignalEventType::RED_PACKET_LIST_ACK, QString(), 0, newPackets(1));
+    raise(SignalEventType::RED_PACKET_LIST_ACK, QString(), 0, newPackets(1, kAt));
     struct Row {
         int page, total;
         bool pager, prev, next;
@@ -181,7 +153,7 @@ TEST_F(RedPacketsHistory, PagesAndThePager) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
-        raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, newPage(r.page, r.total, 4));
+        raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, newPage(r.page, r.total, 4, kAt));
         EXPECT_EQ(shown(d, "pager_bar"), r.pager);
         EXPECT_EQ(labelText(d, "page_label"), QString::fromUtf8(r.label));
         if (!r.pager) continue;
@@ -191,7 +163,7 @@ TEST_F(RedPacketsHistory, PagesAndThePager) {
     EXPECT_TRUE(labelText(d, "receivers_label").contains(">2</span>/4人"));
     EXPECT_TRUE(labelText(d, "coins_label").contains("领取金额"));
 
-    raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, newPage(2, 3, 4));
+    raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, newPage(2, 3, 4, kAt));
     const size_t mark = serverMark();
     child<QPushButton>(d, "next_page")->click();
     EXPECT_TRUE(shown(d, "loading_cover"));
@@ -206,8 +178,8 @@ TEST_F(RedPacketsHistory, PagesAndThePager) {
 // "手气最佳" over it on hover; a shorter page hides the rest, kept.
 TEST_F(RedPacketsHistory, ReceiverRows) {
     CRedPacketsDialog* d = historyDialog(false);
-    raise(SignalEventType::RED_PACKET_LIST_ACK, QString(), 0, newPackets(1));
-    RedPacketResultsPage* page = newPage(1, 1, 6);
+    raise(SignalEventType::RED_PACKET_LIST_ACK, QString(), 0, newPackets(1, kAt));
+    RedPacketResultsPage* page = newPage(1, 1, 6, kAt);
     page->results[0].username = QStringLiteral("一个名字非常非常长的学生同学");
     page->results[0].bestLuck = true;
     raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, page);
@@ -237,7 +209,7 @@ TEST_F(RedPacketsHistory, ReceiverRows) {
 
     QList<QPointer<CRedPacketsResultItem>> kept;
     for (CRedPacketsResultItem* item : d->resultItems()) kept << item;
-    raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, newPage(1, 1, 2));
+    raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, newPage(1, 1, 2, kAt));
     EXPECT_EQ(visibleRows(d), (QStringList{"学生1|" + RedPacketRules::timeText(kAt) + "|1",
                                            "学生2|" + RedPacketRules::timeText(kAt + 60000) + "|2"}));
     for (const auto& item : kept) EXPECT_FALSE(item.isNull());
@@ -250,8 +222,8 @@ TEST_F(RedPacketsHistory, ReceiverRows) {
 TEST_F(RedPacketsHistory, EmptyAndFailedAnswers) {
     makeWindow(Role::Teacher, Lesson::Small, false);
     CRedPacketsDialog* d = openDialog();
-    raise(SignalEventType::RED_PACKET_LIST_ACK, QString(), 0, newPackets(2));
-    raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, newPage(1, 1, 2));
+    raise(SignalEventType::RED_PACKET_LIST_ACK, QString(), 0, newPackets(2, kAt));
+    raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, newPage(1, 1, 2, kAt));
     EXPECT_EQ(part(d, "history_page"), nullptr);
     EXPECT_TRUE(d->leftButtons().isEmpty());
 
@@ -261,8 +233,8 @@ TEST_F(RedPacketsHistory, EmptyAndFailedAnswers) {
     EXPECT_FALSE(shown(d, "history_content"));
     EXPECT_EQ(labelText(part(d, "no_record"), "nodata_text"), "暂无红包记录");
 
-    raise(SignalEventType::RED_PACKET_LIST_ACK, QString(), 0, newPackets(1));
-    raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, newPage(1, 1, 0));
+    raise(SignalEventType::RED_PACKET_LIST_ACK, QString(), 0, newPackets(1, kAt));
+    raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, newPage(1, 1, 0, kAt));
     EXPECT_TRUE(shown(d, "no_receiver"));
     EXPECT_FALSE(shown(d, "right_content"));
     EXPECT_EQ(labelText(part(d, "no_receiver"), "nodata_text"), "暂无领取记录");

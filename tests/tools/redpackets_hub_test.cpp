@@ -94,37 +94,12 @@ TEST_F(RedPacketsHub, EveryPayloadIsFreedOnceAfterItsLastReader) {
 // payload freed once.
 TEST_F(RedPacketsHub, BadAnswers) {
     using D = CRedPacketsDialog;
-    const auto subjects = [](std::initializer_list<std::pair<const char*, int>> list) {
-        auto* out = new QList<RedPacketsSubject>();
-        for (const auto& [name, count] : list) {
-            RedPacketsSubject s;
-            s.subjectType = QLatin1String(name);
-            s.spareNumber = count;
-            out->append(s);
-        }
-        return out;
-    };
-    const auto packets = [](int n, qint64 ts) {
-        auto* out = new QList<RedPacketsInfo>();
-        for (int i = 0; i < n; ++i) {
-            RedPacketsInfo p;
-            p.seq = 500 + i;
-            p.ts = ts;
-            p.redPacketType = QStringLiteral("RANDOM");
-            out->append(p);
-        }
-        return out;
-    };
     const auto page = [](int rows, const QString& name, qint64 ts) {
-        auto* out = new RedPacketResultsPage();
-        out->pageNum = 1;
-        out->totalPage = 1;
-        for (int i = 0; i < rows; ++i) {
-            RedPacketResults r;
+        RedPacketResultsPage* out = newPage(1, 1, rows, ts);
+        out->grabStuCount = out->awardStuCount = 0;
+        for (RedPacketResults& r : out->results) {
             r.username = name;
-            r.grabTS = ts;
             r.grabCoin = 1;
-            out->results.append(r);
         }
         return out;
     };
@@ -140,7 +115,7 @@ TEST_F(RedPacketsHub, BadAnswers) {
         int pagesAsked;  // the first packet of a list is opened, as always
     } rows[] = {
         {"an unknown subject", false, SignalEventType::WHOLE_INTERACT_SUBJECT_TARGET_USER_ACK, "", 0,
-         [&] { return subjects({{"WHOLE", 3}, {"TOP_GROUP", 4}}); },
+         [&] { return newSubjects({{"WHOLE", 3}, {"TOP_GROUP", 4}}); },
          {"red packets answer 79 (WHOLE_INTERACT_SUBJECT_TARGET_USER_ACK): field data has the "
           "unknown subject \"TOP_GROUP\""},
          [](D* d) {
@@ -151,7 +126,7 @@ TEST_F(RedPacketsHub, BadAnswers) {
          },
          0},
         {"a count below 0", false, SignalEventType::WHOLE_INTERACT_SUBJECT_TARGET_USER_ACK, "", 0,
-         [&] { return subjects({{"WHOLE", -3}}); },
+         [&] { return newSubjects({{"WHOLE", -3}}); },
          {"field data counts -3 students for \"WHOLE\"; read as 0"},
          [](D* d) {
              EXPECT_EQ(d->subject().spareNumber, 0);
@@ -189,7 +164,7 @@ TEST_F(RedPacketsHub, BadAnswers) {
          },
          0},
         {"10,000 packets", true, SignalEventType::RED_PACKET_LIST_ACK, "", 0,
-         [&] { return packets(10000, 1700000000000); },
+         [&] { return newPackets(10000, 1700000000000, 500); },
          {"field data has 10000 packets; the first 200 are shown"},
          [](D* d) {
              EXPECT_EQ(d->leftButtons().size(), 200);
@@ -197,7 +172,7 @@ TEST_F(RedPacketsHub, BadAnswers) {
          },
          1},
         {"a packet without its time", true, SignalEventType::RED_PACKET_LIST_ACK, "", 0,
-         [&] { return packets(1, 0); }, {"field ts of packet 500 is 0; shown as --:--"},
+         [&] { return newPackets(1, 0, 500); }, {"field ts of packet 500 is 0; shown as --:--"},
          [](D* d) { EXPECT_EQ(d->leftButtons().first()->text(), "--:--"); }, 1},
         {"no page", true, SignalEventType::RED_PACKET_INFO_ACK, "", 0, [] { return nullptr; },
          {"red packets answer 81 (RED_PACKET_INFO_ACK): field data is missing"},
@@ -238,7 +213,7 @@ TEST_F(RedPacketsHub, BadAnswers) {
         CRedPacketsDialog* d = openDialog();
         if (r.history) {
             d->onBtSwitchHistoryClicked();
-            raise(SignalEventType::RED_PACKET_LIST_ACK, QString(), 0, packets(1, 1700000000000));
+            raise(SignalEventType::RED_PACKET_LIST_ACK, QString(), 0, newPackets(1, 1700000000000, 500));
             raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, page(1, "z", 1700000000000));
             child<QWidget>(d, "loading_cover")->show();
         }

@@ -84,6 +84,11 @@ int RedPacketsFixture::hubFreed(SignalEventType code) const {
 void RedPacketsFixture::raiseOpening(int sendsLeft, int maximum,
                                      const QList<std::pair<const char*, int>>& subjects) {
     raise(SignalEventType::RED_PACKET_STATE_ACK, QString::number(maximum), sendsLeft);
+    raise(SignalEventType::WHOLE_INTERACT_SUBJECT_TARGET_USER_ACK, QString(), 0, newSubjects(subjects));
+}
+
+QList<RedPacketsSubject>* RedPacketsFixture::newSubjects(
+    const QList<std::pair<const char*, int>>& subjects) {
     auto* list = new QList<RedPacketsSubject>();
     for (const auto& [name, count] : subjects) {
         RedPacketsSubject s;
@@ -91,7 +96,35 @@ void RedPacketsFixture::raiseOpening(int sendsLeft, int maximum,
         s.spareNumber = count;
         list->append(s);
     }
-    raise(SignalEventType::WHOLE_INTERACT_SUBJECT_TARGET_USER_ACK, QString(), 0, list);
+    return list;
+}
+
+QList<RedPacketsInfo>* RedPacketsFixture::newPackets(int n, qint64 ts, qint64 firstSeq) {
+    auto* list = new QList<RedPacketsInfo>();
+    for (int i = 0; i < n; ++i) {
+        RedPacketsInfo p;
+        p.seq = firstSeq + i;
+        p.ts = ts > 0 ? ts + i * 60000 : ts;
+        p.redPacketType = QStringLiteral("RANDOM");
+        list->append(p);
+    }
+    return list;
+}
+
+RedPacketResultsPage* RedPacketsFixture::newPage(int pageNum, int totalPage, int rows, qint64 ts) {
+    auto* page = new RedPacketResultsPage();
+    page->pageNum = pageNum;
+    page->totalPage = totalPage;
+    page->grabStuCount = 2;
+    page->awardStuCount = 4;
+    for (int i = 0; i < rows; ++i) {
+        RedPacketResults r;
+        r.username = QStringLiteral("学生%1").arg(i + 1);
+        r.grabTS = ts > 0 ? ts + i * 60000 : ts;
+        r.grabCoin = i + 1;
+        page->results.append(r);
+    }
+    return page;
 }
 
 QString RedPacketsFixture::labelText(QObject* root, const char* name) {

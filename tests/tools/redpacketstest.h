@@ -48,6 +48,13 @@ protected:
     // Payloads the hub freed, by code.
     int hubFreed(SignalEventType code) const;
 
+    // Payloads as the signalling library makes them: subjects with their
+    // counts; `n` lucky packets from seq `firstSeq`, a minute apart from
+    // `ts`; a page of `rows` receivers ("学生1", ...) grabbed a minute apart.
+    static QList<RedPacketsSubject>* newSubjects(const QList<std::pair<const char*, int>>& subjects);
+    static QList<RedPacketsInfo>* newPackets(int n, qint64 ts, qint64 firstSeq = 100);
+    static RedPacketResultsPage* newPage(int pageNum, int totalPage, int rows, qint64 ts);
+
     // The subject list and the state, raised.
     static void raiseOpening(int sendsLeft, int maximum,
                              const QList<std::pair<const char*, int>>& subjects);
