@@ -1,17 +1,15 @@
 #include "canswerresultlist.h"
 
 #include "cemptyrecordtip.h"
-#include "quizbuttons.h"
+#include "cstudentpagebar.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QStyleOption>
 #include <QVBoxLayout>
@@ -37,21 +35,7 @@ const char* const kListStyle =
     "height:0px;}"
     "QListWidget#%4 QScrollBar::add-page:vertical,QListWidget#%4 QScrollBar::sub-page:vertical{"
     "background:transparent;}"
-    "QWidget#goto_page{min-width:340px;max-width:340px;background:transparent;}"
-    "QLabel#answer_page{min-width:50px;max-width:100px;min-height:14px;max-height:14px;"
-    "background:transparent;font-family:\"Microsoft YaHei\";font-size:11px;"
-    "color:rgba(255, 255, 255, 0.5);}"
-    "QPushButton#prev_page,QPushButton#next_page{min-width:18px;max-width:18px;min-height:16px;"
-    "max-height:16px;padding:0px;border:none;background:rgba(255, 255, 255, 0.2);"
-    "color:rgba(255, 255, 255, 0.5);}"
-    "QPushButton#prev_page:hover,QPushButton#next_page:hover{"
-    "background:rgba(255, 255, 255, 0.4);color:rgba(255, 255, 255, 0.7);}"
-    "QPushButton#prev_page:pressed,QPushButton#next_page:pressed{"
-    "background:rgba(255, 255, 255, 0.5);color:rgba(255, 255, 255, 0.7);}"
-    "QPushButton#prev_page:disabled,QPushButton#next_page:disabled{"
-    "background:rgba(255, 255, 255, 0.1);color:rgba(255, 255, 255, 0.4);}"
-    "QPushButton#prev_page{border-top-left-radius:4px;border-bottom-left-radius:4px;}"
-    "QPushButton#next_page{border-top-right-radius:4px;border-bottom-right-radius:4px;}";
+    "QWidget#goto_page{min-width:340px;max-width:340px;background:transparent;}";
 
 void warnPage(const char* field, int value, int shown) {
     qWarning().noquote() << QStringLiteral(
@@ -119,31 +103,15 @@ void CAnswerResultList::build(QWidget* header, const Parts& parts) {
                                                                    : Qt::ScrollBarAlwaysOff);
     pageLayout->addWidget(m_listView, 0, Qt::AlignHCenter);
 
-    auto* bar = new QWidget(m_listPage);
-    bar->setObjectName(QStringLiteral("goto_page"));
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 4, 0, 4);
-    barLayout->setSpacing(2);
-    m_pageLabel = new QLabel(translated("1/1Page"), bar);
-    m_pageLabel->setObjectName(QStringLiteral("answer_page"));
-    m_pageLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pageLabel->hide();
-    m_prevButton = QuizButtons::glyph(QStringLiteral("prev_page"), QChar(0xE615), 12, bar);
-    m_nextButton = QuizButtons::glyph(QStringLiteral("next_page"), QChar(0xE61E), 12, bar);
-    for (QPushButton* b : {m_prevButton, m_nextButton}) {
-        b->setEnabled(false);
-        b->hide();
-    }
-    barLayout->addStretch();
-    barLayout->addWidget(m_pageLabel);
-    barLayout->addSpacing(4);
-    barLayout->addWidget(m_prevButton);
-    barLayout->addWidget(m_nextButton);
-    pageLayout->addWidget(bar, 0, Qt::AlignHCenter);
+    m_pageBar =
+        new CStudentPageBar(metaObject()->className(), QStringLiteral("answer_page"), m_listPage);
+    pageLayout->addWidget(m_pageBar, 0, Qt::AlignHCenter);
     pageLayout->addStretch();
 
-    connect(m_prevButton, &QPushButton::clicked, this, &CAnswerResultList::onPrevPageClicked);
-    connect(m_nextButton, &QPushButton::clicked, this, &CAnswerResultList::onNextPageClicked);
+    connect(m_pageBar->prevButton(), &QPushButton::clicked, this,
+            &CAnswerResultList::onPrevPageClicked);
+    connect(m_pageBar->nextButton(), &QPushButton::clicked, this,
+            &CAnswerResultList::onNextPageClicked);
 }
 
 void CAnswerResultList::setResultPage(const QuestionResultPage& page) {
@@ -189,35 +157,45 @@ void CAnswerResultList::clearList() {
 }
 
 void CAnswerResultList::setPageInfo(int current, int count) {
-    {
-        const QSignalBlocker blocker(m_pageLabel);
-        m_pageLabel->setText(translated("%1/%2Page").arg(current).arg(count));
-    }
-    m_pageLabel->setVisible(count >= 2);
-    m_currentPage = current;
-    m_totalPage = count;
-    m_prevButton->setVisible(count >= 2);
-    m_prevButton->setEnabled(hasPrevPage());
-    m_nextButton->setVisible(count >= 2);
-    m_nextButton->setEnabled(hasNextPage());
+    m_pageBar->setPageInfo(current, count);
 }
 
 bool CAnswerResultList::hasPrevPage() const {
-    return m_totalPage >= 2 && m_currentPage >= 2;
+    return m_pageBar->hasPrevPage();
 }
 
 bool CAnswerResultList::hasNextPage() const {
-    return m_totalPage >= 2 && m_currentPage < m_totalPage;
+    return m_pageBar->hasNextPage();
+}
+
+int CAnswerResultList::currentPage() const {
+    return m_pageBar->currentPage();
+}
+
+int CAnswerResultList::totalPage() const {
+    return m_pageBar->pageCount();
+}
+
+QLabel* CAnswerResultList::pageLabel() const {
+    return m_pageBar->pageLabel();
+}
+
+QPushButton* CAnswerResultList::prevButton() const {
+    return m_pageBar->prevButton();
+}
+
+QPushButton* CAnswerResultList::nextButton() const {
+    return m_pageBar->nextButton();
 }
 
 void CAnswerResultList::onPrevPageClicked() {
-    if (hasPrevPage()) --m_currentPage;
-    emit sigGotoPage(m_currentPage);
+    m_pageBar->stepBack();
+    emit sigGotoPage(m_pageBar->currentPage());
 }
 
 void CAnswerResultList::onNextPageClicked() {
-    if (hasNextPage()) ++m_currentPage;
-    emit sigGotoPage(m_currentPage);
+    m_pageBar->stepOn();
+    emit sigGotoPage(m_pageBar->currentPage());
 }
 
 void CAnswerResultList::appendRowWidget(QWidget* row) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class CEmptyRecordTip;
+class CStudentPageBar;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -28,16 +29,16 @@ public:
     void clearList();
     bool hasPrevPage() const;
     bool hasNextPage() const;
-    int currentPage() const { return m_currentPage; }
-    int totalPage() const { return m_totalPage; }
+    int currentPage() const;
+    int totalPage() const;
 
     QStackedLayout* stack() const { return m_stack; }
     QWidget* listPage() const { return m_listPage; }
     CEmptyRecordTip* emptyTip() const { return m_emptyTip; }
     QListWidget* listView() const { return m_listView; }
-    QLabel* pageLabel() const { return m_pageLabel; }
-    QPushButton* prevButton() const { return m_prevButton; }
-    QPushButton* nextButton() const { return m_nextButton; }
+    QLabel* pageLabel() const;
+    QPushButton* prevButton() const;
+    QPushButton* nextButton() const;
     // The row widgets in list order.
     QList<QWidget*> rowWidgets() const;
 
@@ -78,9 +79,5 @@ private:
     QWidget* m_listPage = nullptr;
     CEmptyRecordTip* m_emptyTip = nullptr;
     QListWidget* m_listView = nullptr;
-    QLabel* m_pageLabel = nullptr;
-    QPushButton* m_prevButton = nullptr;
-    QPushButton* m_nextButton = nullptr;
-    int m_currentPage = 0;
-    int m_totalPage = 0;
+    CStudentPageBar* m_pageBar = nullptr;
 };
