@@ -42,8 +42,7 @@ CExamRecordListView::CExamRecordListView(QWidget* parent) : QWidget(parent) {
                        "QListWidget#record_list::item{border:none;"
                        "border-bottom:1px solid rgba(255, 255, 255, 0.1);background:transparent;}"
                        "QListWidget#record_list::item:selected,QListWidget#record_list::item:hover{"
-                       "background:transparent;}") +
-        ExamWidgets::thinScrollBarStyle(QStringLiteral("QListWidget#record_list")));
+                       "background:transparent;}"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

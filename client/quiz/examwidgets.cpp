@@ -2,8 +2,11 @@
 
 #include "session/ktvocore.h"
 #include "toastmessage.h"
+#include "voclientglobal.h"
 
 #include <QDebug>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -11,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QVBoxLayout>
 
 namespace ExamWidgets {
 
@@ -27,6 +31,62 @@ QPushButton* flatButton(const QString& objectName, const QString& text, QWidget*
     b->setFocusPolicy(Qt::NoFocus);
     b->setCursor(Qt::PointingHandCursor);
     return b;
+}
+
+QLabel* glyphLabel(const QString& objectName, QChar glyph, int pixelSize, QWidget* parent) {
+    QLabel* l = label(objectName, QString(glyph), parent);
+    VoClientGlobal::loadIconFont();
+    l->setFont(VoClientGlobal::iconFont(pixelSize));
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+QWidget* line(const QString& objectName, QWidget* parent, int height) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(objectName);
+    w->setAttribute(Qt::WA_StyledBackground);
+    w->setFixedHeight(height);
+    return w;
+}
+
+CorrectCounts addCorrectCounts(QHBoxLayout* row, QWidget* parent, int right, int wrong,
+                               int partRight, int pairGap) {
+    const auto pair = [&](const char* icon, QChar glyph, const char* number, int value) {
+        row->addWidget(glyphLabel(QLatin1String(icon), glyph, 12, parent));
+        if (pairGap > 0) row->addSpacing(pairGap);
+        QLabel* l = label(QLatin1String(number), QString::number(value), parent);
+        l->setAlignment(Qt::AlignCenter);
+        row->addWidget(l);
+        return l;
+    };
+    CorrectCounts out{};
+    out.right = pair("right_icon", QChar(0xE710), "right_num", right);
+    row->addSpacing(5);
+    out.wrong = pair("wrong_icon", QChar(0xE70F), "wrong_num", wrong);
+    row->addSpacing(5);
+    out.partRight = pair("part_right_icon", QChar(0xE711), "part_right_num", partRight);
+    return out;
+}
+
+QWidget* correctingFrame(QWidget* window) {
+    window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setFixedSize(488, 428);
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->setSpacing(0);
+    auto* main = new QWidget(window);
+    main->setObjectName(QStringLiteral("main_widget"));
+    main->setAttribute(Qt::WA_StyledBackground);
+    main->setFixedSize(480, 420);
+    auto* shadow = new QGraphicsDropShadowEffect(main);
+    shadow->setOffset(0, 0);
+    shadow->setColor(QColor(0, 0, 0, 50));
+    shadow->setBlurRadius(8);
+    main->setGraphicsEffect(shadow);
+    outer->addWidget(main);
+    return main;
 }
 
 void paintStyledBackground(QWidget* widget) {
@@ -71,17 +131,16 @@ void setUpList(QListWidget* list) {
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    thinScrollBar(list->verticalScrollBar());
 }
 
-QString thinScrollBarStyle(const QString& selector) {
-    return QStringLiteral(
-               "%1 QScrollBar:vertical{width:4px;background:transparent;margin:0px;border:none;}"
-               "%1 QScrollBar::handle:vertical{background:rgba(255, 255, 255, 0.2);"
-               "border-radius:2px;min-height:20px;}"
-               "%1 QScrollBar::add-line:vertical,%1 QScrollBar::sub-line:vertical{height:0px;}"
-               "%1 QScrollBar::add-page:vertical,%1 QScrollBar::sub-page:vertical{"
-               "background:transparent;}")
-        .arg(selector);
+void thinScrollBar(QScrollBar* bar) {
+    bar->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical{width:4px;background:transparent;margin:0px;border:none;}"
+        "QScrollBar::handle:vertical{background:rgba(255, 255, 255, 0.2);border-radius:2px;"
+        "min-height:20px;}"
+        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
+        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
 }
 
 }  // namespace ExamWidgets

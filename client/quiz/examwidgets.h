@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
 #include <QVariant>
 
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QScrollBar;
 class QWidget;
 
 // What the exam pages share: their labels and buttons, the repaint of a
@@ -17,6 +20,26 @@ namespace ExamWidgets {
 QLabel* label(const QString& objectName, const QString& text, QWidget* parent);
 // A flat push button named `objectName`: no focus, pointing-hand cursor.
 QPushButton* flatButton(const QString& objectName, const QString& text, QWidget* parent);
+// A label showing one glyph of the icon font at `pixelSize`, centred.
+QLabel* glyphLabel(const QString& objectName, QChar glyph, int pixelSize, QWidget* parent);
+// A line of `height` px named `objectName` (its colour comes from the style sheet).
+QWidget* line(const QString& objectName, QWidget* parent, int height = 1);
+
+// A student's right, wrong and part-right counts as three glyph-and-number
+// pairs (U+E710, U+E70F, U+E711 at 12 px; labels "right_icon", "right_num"
+// and so on) appended to `row`, 5 px between pairs and `pairGap` px inside one.
+struct CorrectCounts {
+    QLabel* right;
+    QLabel* wrong;
+    QLabel* partRight;
+};
+CorrectCounts addCorrectCounts(QHBoxLayout* row, QWidget* parent, int right, int wrong,
+                               int partRight, int pairGap);
+
+// The frame of a correcting window: a frameless translucent tool window of
+// 488 x 428, deleted on close, around its dark "main_widget" (480 x 420,
+// drop shadow), which it returns.
+QWidget* correctingFrame(QWidget* window);
 
 // Paints the style sheet's background of a plain widget (its paintEvent).
 void paintStyledBackground(QWidget* widget);
@@ -33,10 +56,12 @@ void warn(const char* where, const QString& text);
 // Takes every row out of a list, its row widget disconnected and deleted.
 void clearRows(QListWidget* list);
 
-// What both lists share: no auto-scroll, a vertical scroll bar as needed and
-// without a context menu, no horizontal one, no frame.
+// What the exam lists share: no auto-scroll, a thin vertical scroll bar as
+// needed and without a context menu, no horizontal one, no frame.
 void setUpList(QListWidget* list);
-// The style of a list's thin vertical scroll bar, under `selector`.
-QString thinScrollBarStyle(const QString& selector);
+// A list's or scroll area's vertical scroll bar, 4 px wide with a round
+// handle. Set on the bar itself: a rule for it in an ancestor's sheet does
+// not narrow it.
+void thinScrollBar(QScrollBar* bar);
 
 }  // namespace ExamWidgets

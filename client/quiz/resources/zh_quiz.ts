@@ -331,4 +331,103 @@
         <translation>多选</translation>
     </message>
 </context>
+<context>
+    <name>CExamDataInfo</name>
+    <message>
+        <source>Name</source>
+        <translation>学生姓名</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>答题用时</translation>
+    </message>
+    <message>
+        <source>Correcting</source>
+        <translation>批改情况</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>1/1Page</source>
+        <translation>1/1页</translation>
+    </message>
+    <message>
+        <source>%1/%2Page</source>
+        <translation>%1/%2页</translation>
+    </message>
+</context>
+<context>
+    <name>CExamDataListItem</name>
+    <message>
+        <source>View</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>Go to Correct</source>
+        <translation>去批改</translation>
+    </message>
+</context>
+<context>
+    <name>FormExamCorrecting</name>
+    <message>
+        <source>Submitted:</source>
+        <translation>已提交：</translation>
+    </message>
+    <message>
+        <source>Corrected:</source>
+        <translation>已批改：</translation>
+    </message>
+    <message>
+        <source>Class Total:</source>
+        <translation>班级总人数：</translation>
+    </message>
+    <message>
+        <source>Ren</source>
+        <translation>人</translation>
+    </message>
+    <message>
+        <source>No exam data</source>
+        <translation>暂无答题数据</translation>
+    </message>
+    <message>
+        <source>You can not correct for answer published</source>
+        <translation>答案已公布，无法批改</translation>
+    </message>
+    <message>
+        <source>Students can view after pushlished with correct result</source>
+        <translation>公布答案后，学生可查看批改结果</translation>
+    </message>
+</context>
+<context>
+    <name>FormCorrectingPanel</name>
+    <message>
+        <source>Correct Info:</source>
+        <translation>批改情况：</translation>
+    </message>
+    <message>
+        <source>Corrected</source>
+        <translation>完成批改</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>There is still %1 problem not corrected</source>
+        <translation>还有%1道题未批改</translation>
+    </message>
+</context>
+<context>
+    <name>CCorrectingDataListItem</name>
+    <message>
+        <source>Keys:</source>
+        <translation>答案：</translation>
+    </message>
+    <message>
+        <source>Not Correct</source>
+        <translation>未批改</translation>
+    </message>
+</context>
 </TS>
