@@ -1,19 +1,28 @@
-// What the servers may send that the exam pages cannot show as it is: each
-// fault is one warning naming its field, the valid rows still show, and a
-// snapshot reply that holds no code issues nothing.
+// What the servers may send that the exam pages and the correcting windows
+// cannot show as it is: each fault is one warning naming its field, the valid
+// rows still show, and a snapshot reply that holds no code issues nothing.
 #include "examtest.h"
 
+#include "ccorrectingdatalistitem.h"
+#include "cexamdatainfo.h"
+#include "cexamdatalistitem.h"
 #include "cexampaperlistitem.h"
 #include "cexamrecordlistitem.h"
 #include "cexamrecordlistview.h"
+#include "elidedlabel.h"
+#include "formcorrectingpanel.h"
+#include "formexamcorrecting.h"
 #include "formexamrecord.h"
 #include "formexamsetting.h"
 #include "session/ktvocore.h"
+#include "shellutils.h"
 
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
+#include <climits>
 #include <functional>
 
 using namespace ExamTest;
@@ -172,5 +181,125 @@ TEST_F(ExamBadInput, ASnapshotReplyWithoutACodeIssuesNothing) {
         dropToasts();
         CKtVoCore::instance()->m_classroomExam.clear();
         http.reset();
+    }
+}
+
+TEST_F(ExamBadInput, CorrectingDataFaultsAreOneWarningEach) {
+    teacherWindow(false);
+    // The rows of the list as "name|time|right/wrong/part", and the bar's label.
+    const auto listed = [this](const ExamCorrectInfo& page) {
+        FormExamCorrecting* window = makeCorrecting(blankInfo("q-7", "填空题", false, 3, 1, 30));
+        window->updateCorrectInfo(page);
+        QStringList out;
+        CExamDataInfo* list = window->dataInfo();
+        out << (list->pageLabel()->isVisibleTo(list) ? list->pageLabel()->text()
+                                                     : QStringLiteral("no bar"));
+        for (CExamDataListItem* row : list->rows())
+            out << QStringLiteral("%1|%2|%3/%4/%5")
+                       .arg(row->nameLabel()->text(), row->timeLabel()->text(),
+                            row->rightNumLabel()->text(), row->wrongNumLabel()->text(),
+                            row->partRightNumLabel()->text());
+        return out;
+    };
+    const QList<ExamCorrectingData> good = {correctingRow("s1", "甲", 60, 1, 2, 3),
+                                            correctingRow("s2", "乙", 120)};
+    const QStringList goodShown = {"甲|00:01:00|1/2/3", "乙|00:02:00|0/0/0"};
+    QStringList twelve;
+    for (int i = 1; i <= 12; ++i)
+        twelve << QStringLiteral("学生%1|%2|0/0/0").arg(i).arg(formatSeconds(60 * i));
+    const struct {
+        const char* what;
+        std::function<QStringList()> show;
+        QStringList warned;  // empty: no warning at all
+        QStringList shown;
+    } rows[] = {
+        {"a total of -8",
+         [&] { return listed(correctPage(-8, good)); },
+         {"CExamDataInfo", "\"total\" is -8"},
+         QStringList{"no bar"} + goodShown},
+        {"a total of 2147483647",
+         [&] { return listed(correctPage(2147483647, good)); },
+         {},
+         QStringList{"1/268435456页"} + goodShown},
+        {"a page of 12 rows",
+         [&] { return listed(correctPage(12, correctingRows(12))); },
+         {"CExamDataInfo", "\"pageData\" has 12 rows"},
+         QStringList{"1/2页"} + twelve},
+        {"a time of -1 s",
+         [&] {
+             return listed(
+                 correctPage(3, QList<ExamCorrectingData>{correctingRow("s0", "丙", -1)} + good));
+         },
+         {"CExamDataInfo", "s0", "\"timeCost\" is -1"},
+         QStringList{"no bar", "丙|00:00:00|0/0/0"} + goodShown},
+        {"a time of 10^9 s",
+         [&] {
+             return listed(correctPage(
+                 3, QList<ExamCorrectingData>{correctingRow("s0", "丙", 1000000000)} + good));
+         },
+         {"CExamDataInfo", "s0", "\"timeCost\" is 1000000000"},
+         QStringList{"no bar", "丙|99:59:59|0/0/0"} + goodShown},
+        {"a negative right count",
+         [&] {
+             return listed(correctPage(
+                 3, QList<ExamCorrectingData>{correctingRow("s0", "丙", 5, -1, 2, 0)} + good));
+         },
+         {"CExamDataInfo", "\"rightCount\" is -1"},
+         QStringList{"no bar", "丙|00:00:05|0/2/0"} + goodShown},
+        {"a negative wrong count",
+         [&] {
+             return listed(correctPage(
+                 3, QList<ExamCorrectingData>{correctingRow("s0", "丙", 5, 1, -2, 0)} + good));
+         },
+         {"CExamDataInfo", "\"wrongCount\" is -2"},
+         QStringList{"no bar", "丙|00:00:05|1/0/0"} + goodShown},
+        {"a negative part-right count",
+         [&] {
+             return listed(correctPage(
+                 3, QList<ExamCorrectingData>{correctingRow("s0", "丙", 5, 1, 0, INT_MIN)} + good));
+         },
+         {"CExamDataInfo", "\"partRightCount\" is -2147483648"},
+         QStringList{"no bar", "丙|00:00:05|1/0/0"} + goodShown},
+        {"a negative submitted count",
+         [&] {
+             FormExamCorrecting* w = makeCorrecting(blankInfo("q-7", "题", false, -3, 2, 30));
+             return QStringList{w->submittedNum()->text(), w->correctedNum()->text(),
+                                w->totalNum()->text()};
+         },
+         {"FormExamCorrecting", "\"submitCount\" is -3"},
+         {"0", "2", "30"}},
+        {"an unknown correction result",
+         [&] {
+             FormCorrectingPanel* panel =
+                 makePanel({blankAnswer("a", "a", "right"), blankAnswer("b", "b", "almost"),
+                            blankAnswer("c", "c", "")},
+                           true, false);
+             QStringList out;
+             for (CCorrectingDataListItem* item : panel->rows()) {
+                 QString m;
+                 if (item->rightMark()->isVisibleTo(panel)) m += 'R';
+                 if (item->wrongMark()->isVisibleTo(panel)) m += 'W';
+                 if (item->partRightMark()->isVisibleTo(panel)) m += 'P';
+                 if (item->notCorrectLabel()->isVisibleTo(panel)) m += '?';
+                 out << (m.isEmpty() ? QStringLiteral("-") : m);
+             }
+             return out;
+         },
+         {"CCorrectingDataListItem", "blank 2", "\"correctionResult\" \"almost\""},
+         {"R", "-", "?"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        KtVoTest::LogCapture log;
+        const QStringList shown = row.show();
+        QuizTest::flush();
+        EXPECT_EQ(shown, row.shown);
+        // The offscreen platform's own notes aside.
+        const QStringList warnings = log.warnings().filter(QRegularExpression(QStringLiteral(
+            "^(CExamDataInfo|CExamDataListItem|FormExamCorrecting|FormCorrectingPanel|"
+            "CCorrectingDataListItem|QWidget|QLayout|Could not parse)")));
+        EXPECT_EQ(warnings.size(), row.warned.isEmpty() ? 0 : 1) << log.text().toStdString();
+        if (!row.warned.isEmpty())
+            EXPECT_EQ(linesWith(warnings, row.warned), 1) << log.text().toStdString();
     }
 }

@@ -3,6 +3,8 @@
 #include "cexampaperlistitem.h"
 #include "core/csocketcontrol.h"
 #include "cstudyroommanager.h"
+#include "formcorrectingpanel.h"
+#include "formexamcorrecting.h"
 #include "formexamrecord.h"
 #include "formexamsetting.h"
 #include "session/ktvocore.h"
@@ -65,6 +67,56 @@ ExamSettingInfo settingInfo(const QList<ExamType>& types, const QList<ExamConten
     return info;
 }
 
+ExamCorrectingData correctingRow(const QString& userId, const QString& name, int timeCost,
+                                 int right, int wrong, int partRight, bool reviewed) {
+    ExamCorrectingData d;
+    d.userId = userId;
+    d.userName = name;
+    d.timeCost = timeCost;
+    d.rightCount = right;
+    d.wrongCount = wrong;
+    d.partRightCount = partRight;
+    d.reviewed = reviewed;
+    return d;
+}
+
+QList<ExamCorrectingData> correctingRows(int count) {
+    QList<ExamCorrectingData> out;
+    for (int i = 1; i <= count; ++i)
+        out << correctingRow(QStringLiteral("s%1").arg(i), QStringLiteral("学生%1").arg(i), 60 * i);
+    return out;
+}
+
+ExamCorrectInfo correctPage(int total, const QList<ExamCorrectingData>& rows,
+                            const QString& questionId) {
+    ExamCorrectInfo info;
+    info.questionId = questionId;
+    info.total = total;
+    info.curPageSize = rows.size();
+    info.rows = rows;
+    return info;
+}
+
+BlankAnswerInfo blankInfo(const QString& questionId, const QString& title, bool questionEnd,
+                          int submitted, int reviewed, int all) {
+    BlankAnswerInfo info;
+    info.questionId = questionId;
+    info.title = title;
+    info.questionEnd = questionEnd;
+    info.submitCount = submitted;
+    info.reviewedCount = reviewed;
+    info.allUserCount = all;
+    return info;
+}
+
+ExamAnswerInfo blankAnswer(const QString& answer, const QString& keys, const QString& result) {
+    ExamAnswerInfo a;
+    a.answer = answer;
+    a.rightAnswer = keys;
+    a.correctionResult = result;
+    return a;
+}
+
 QStringList typedToasts() {
     QStringList out;
     for (QWidget* w : QApplication::allWidgets())
@@ -110,6 +162,9 @@ void ExamFixture::SetUp() {
 
 void ExamFixture::TearDown() {
     delete m_host.data();
+    delete m_correcting.data();
+    delete m_panel.data();
+    CKtVoCore::instance()->m_blankCorrect.clear();
     dropToasts();
     QuizTest::flush();
     CStudyRoomManager* rooms = CStudyRoomManager::instance();
@@ -162,6 +217,30 @@ FormExamSetting* ExamFixture::settingWith(const ExamSettingInfo& info, bool self
     return page;
 }
 
+FormExamCorrecting* ExamFixture::makeCorrecting(const BlankAnswerInfo& info) {
+    delete m_correcting.data();
+    m_correcting = new FormExamCorrecting;
+    m_correcting->setBasicInfo(info);
+    CKtVoCore::instance()->m_blankCorrect.updateQuestionBasic(info.questionId, info.questionEnd);
+    m_correcting->show();
+    QuizTest::flush();
+    return m_correcting;
+}
+
+FormCorrectingPanel* ExamFixture::makePanel(const QList<ExamAnswerInfo>& answers, bool reviewed,
+                                            bool published, int right, int wrong, int partRight) {
+    CurrentBlankCorrectInfo& correct = CKtVoCore::instance()->m_blankCorrect;
+    correct.updateQuestionBasic(QStringLiteral("q-7"), published);
+    correct.setCurrentUser(QStringLiteral("s-1"), QStringLiteral("小明"), reviewed, right, wrong,
+                           partRight);
+    delete m_panel.data();
+    m_panel = new FormCorrectingPanel;
+    m_panel->setAnswerList(&answers);
+    m_panel->show();
+    QuizTest::flush();
+    return m_panel;
+}
+
 void ExamFixture::choose(FormExamSetting* page, int seq, int row) {
     if (QAbstractButton* type = page->typeGroup()->button(seq)) type->click();
     const QList<CExamPaperListItem*> rows = page->paperRows();
@@ -205,6 +284,18 @@ QJsonArray ExamFixture::snapshotRequests() const {
                 .toString()
                 .endsWith(QLatin1String("/saveExamPaperSnapshot")))
             out.append(r);
+    return out;
+}
+
+QList<QJsonObject> ExamFixture::orxMessages(const QString& name, size_t from) const {
+    QList<QJsonObject> out;
+    for (const std::string& command : boardCommands(from)) {
+        // [0, 0, -1, "orxMessage", [name, body]]
+        const QJsonArray c = QJsonDocument::fromJson(QByteArray::fromStdString(command)).array();
+        const QJsonArray message = c.at(4).toArray();
+        if (c.at(3).toString() == QLatin1String("orxMessage") && message.at(0).toString() == name)
+            out.append(message.at(1).toObject());
+    }
     return out;
 }
 

@@ -14,6 +14,8 @@
 #include <QStringList>
 
 class CExamPaperListItem;
+class FormCorrectingPanel;
+class FormExamCorrecting;
 class FormExamRecord;
 class FormExamSetting;
 class QWidget;
@@ -28,6 +30,19 @@ ExamContent examPaper(const QString& title, int id, int questions = 20, double s
 ExamRecord examRecord(const QString& title, int id, const QString& status, int seconds,
                       const QString& typeName = QStringLiteral("期中"));
 ExamSettingInfo settingInfo(const QList<ExamType>& types, const QList<ExamContent>& papers);
+
+// Correcting: a student's row, rows "s1".."sN" named "学生1"…, one page reply,
+// a question's basic info and one blank of a student's answers.
+ExamCorrectingData correctingRow(const QString& userId, const QString& name, int timeCost = 60,
+                                 int right = 0, int wrong = 0, int partRight = 0,
+                                 bool reviewed = false);
+QList<ExamCorrectingData> correctingRows(int count);
+ExamCorrectInfo correctPage(int total, const QList<ExamCorrectingData>& rows,
+                            const QString& questionId = QStringLiteral("q-7"));
+BlankAnswerInfo blankInfo(const QString& questionId, const QString& title, bool questionEnd,
+                          int submitted = 0, int reviewed = 0, int all = 0);
+ExamAnswerInfo blankAnswer(const QString& answer, const QString& keys,
+                           const QString& result = QString());
 
 // The toasts on show as "type:text" ("0:…" an error, "1:…" information).
 QStringList typedToasts();
@@ -49,6 +64,14 @@ protected:
     FormExamRecord* makeRecords();
     // makeSetting, then the info handed over as the exam window does.
     FormExamSetting* settingWith(const ExamSettingInfo& info, bool selfStudy = false);
+    // The correcting window shown with the basic info, the session's question
+    // stored as the classroom does.
+    FormExamCorrecting* makeCorrecting(const BlankAnswerInfo& info);
+    // The session's student stored as the row button does, then the panel
+    // shown with the answers, as the exam manager does.
+    FormCorrectingPanel* makePanel(const QList<ExamAnswerInfo>& answers, bool reviewed = false,
+                                   bool published = false, int right = 0, int wrong = 0,
+                                   int partRight = 0);
 
     // Checks the type button of that seq, then clicks the row at `row`.
     static void choose(FormExamSetting* page, int seq, int row);
@@ -63,8 +86,12 @@ protected:
     // The snapshot answers the loopback service returns (one rule).
     void snapshotReply(const KtVoTest::HttpReply& reply);
     QJsonArray snapshotRequests() const;
+    // The bodies of the board's "orxMessage" commands of that name since `from`.
+    QList<QJsonObject> orxMessages(const QString& name, size_t from) const;
 
     QPointer<QWidget> m_host;
+    QPointer<FormExamCorrecting> m_correcting;
+    QPointer<FormCorrectingPanel> m_panel;
 };
 
 }  // namespace ExamTest
