@@ -92,6 +92,24 @@ public:
                     .arg(host, timeField);
         write(host, code);
     }
+    // A reply line with the given time field once release() has been called.
+    void replyOnRelease(const QString& host, const QString& timeField) {
+        write(host, QStringLiteral("while [ ! -f \"$dir/released\" ]; do sleep 0.02; done\n"
+                                   "echo '64 bytes from 192.0.2.1: icmp_seq=1 ttl=64 %1'\n"
+                                   "exit 0\n")
+                        .arg(timeField));
+    }
+    void release() {
+        QFile marker(m_dir + QStringLiteral("/released"));
+        if (marker.open(QIODevice::WriteOnly)) marker.close();
+    }
+    // Every host's answer, the calls and the release marker gone.
+    void clear() {
+        QDir(m_dir + QStringLiteral("/hosts")).removeRecursively();
+        QDir().mkpath(m_dir + QStringLiteral("/hosts"));
+        QFile::remove(m_dir + QStringLiteral("/calls.log"));
+        QFile::remove(m_dir + QStringLiteral("/released"));
+    }
     // No answer: the loss statistics and exit code 1.
     void lost(const QString& host) {
         write(host, QStringLiteral("echo 'PING %1 (192.0.2.1) 56(84) bytes of data.'\n"
