@@ -1,7 +1,121 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <!-- Chinese texts of the device check, help and feedback, one context per
-     class. The pre-class device check shows fixed Chinese texts; the area's
-     later windows add their contexts here. -->
+     class. The pre-class device check shows fixed Chinese texts; the help
+     centre's pages and the area's later windows have their contexts here. -->
 <TS version="2.1" language="zh_CN">
+<context>
+    <name>FormCommonQuestion</name>
+    <message>
+        <source>Common Question</source>
+        <translation>常见问题</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>在线帮助</translation>
+    </message>
+    <message>
+        <source>Device Info</source>
+        <translation>设备信息</translation>
+    </message>
+</context>
+<context>
+    <name>FormDeviceInfo</name>
+    <message>
+        <source>Device Info</source>
+        <translation>设备信息</translation>
+    </message>
+    <message>
+        <source>CPU Utilization</source>
+        <translation>CPU占用率</translation>
+    </message>
+    <message>
+        <source>Memory Avaliable</source>
+        <translation>可用内存</translation>
+    </message>
+    <message>
+        <source>Network Delay</source>
+        <translation>网络延迟</translation>
+    </message>
+    <message>
+        <source>Service Delay</source>
+        <translation>服务延迟</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>麦克风</translation>
+    </message>
+    <message>
+        <source>System Version</source>
+        <translation>系统版本</translation>
+    </message>
+    <message>
+        <source>Exe Version</source>
+        <translation>应用版本号</translation>
+    </message>
+    <message>
+        <source>You can also try to re-enter the classroom</source>
+        <translation>若有问题，还可尝试重入教室</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>在线帮助</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>良好</translation>
+    </message>
+    <message>
+        <source>Bad</source>
+        <translation>不佳</translation>
+    </message>
+    <message>
+        <source>Please close other applications or change to a better device.</source>
+        <translation>请您关闭其他后台应用程序，或更换配置更好的设备</translation>
+    </message>
+    <message>
+        <source>Please close other applications, or reopen the application.</source>
+        <translation>请您关闭其他后台应用程序，或退出后台后再次打开启明学堂</translation>
+    </message>
+    <message>
+        <source>Please turn off other devices.</source>
+        <translation>请您关闭正在使用相同网络的手机、电脑、电视等设备</translation>
+    </message>
+    <message>
+        <source>Please check the network.</source>
+        <translation>请检查网络，或使用其他网络连接</translation>
+    </message>
+    <message>
+        <source>Your current client version is lower, please update.</source>
+        <translation>您当前的客户端版本较低，为了更好的课堂体验请更新启明学堂</translation>
+    </message>
+    <message>
+        <source>your CPU is ok, goto lesson</source>
+        <translation>您的CPU状态良好，请专心上课吧</translation>
+    </message>
+    <message>
+        <source>your memory is good, goto lesson</source>
+        <translation>您的内存状态很好，请专心上课吧</translation>
+    </message>
+    <message>
+        <source>your nerwork is good, goto lesson</source>
+        <translation>您的网络状态很好，请专心上课吧</translation>
+    </message>
+    <message>
+        <source>your microphone connection is not good. Please try again.</source>
+        <translation>你的麦克风状态不佳，请检查设备状态。</translation>
+    </message>
+    <message>
+        <source>your microphone is good, goto lesson</source>
+        <translation>您的麦克风状态很好，请专心上课吧</translation>
+    </message>
+    <message>
+        <source>your system version normal.</source>
+        <translation>您当前的系统版本正常</translation>
+    </message>
+    <message>
+        <source>your exe version normal.</source>
+        <translation>您当前的客户端版本正常</translation>
+    </message>
+</context>
 </TS>
