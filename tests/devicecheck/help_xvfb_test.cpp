@@ -1,0 +1,120 @@
+// The help centre's pages on a real X display, in Chinese: the device info
+// page after its seven verdicts and the common questions with one answer
+// open. Sampled colours; screenshots in test-output.
+#include "helptest.h"
+
+#include "clientresources.h"
+#include "expandcontractwidget.h"
+#include "ktvotest.h"
+#include "widgettest.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTranslator>
+
+namespace {
+
+using namespace DeviceCheckTest;
+using WidgetTest::keepScreenshot;
+using WidgetTest::pixelsNear;
+
+const QColor kGoodGreen(34, 216, 161);
+const QColor kBadRed(239, 76, 79);
+const QColor kHelpBlue(51, 146, 255);
+const QColor kMarkRed(0xF3, 0x27, 0x35);
+
+class HelpPagesXvfb : public HelpFixture {
+protected:
+    void SetUp() override {
+        if (KtVoTest::childRole() != QLatin1String("xcb")) return;
+        HelpFixture::SetUp();
+        KtVoClientResources::init();
+        ASSERT_TRUE(m_chinese.load(QStringLiteral(":/res/language/zh.qm")));
+        QApplication::installTranslator(&m_chinese);
+    }
+    void TearDown() override {
+        if (KtVoTest::childRole() != QLatin1String("xcb")) return;
+        QApplication::removeTranslator(&m_chinese);
+        HelpFixture::TearDown();
+    }
+    static QImage shot(QWidget* page) {
+        drainEvents();
+        QTest::qWait(80);
+        return page->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    static QRect areaOf(QWidget* page, QWidget* w) {
+        return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
+    }
+
+private:
+    QTranslator m_chinese;
+};
+
+TEST_F(HelpPagesXvfb, DeviceInfoAfterItsVerdictsAndAnOpenQuestion) {
+    KTVO_ON_X_DISPLAY();
+    setRequirement({{"cpuUtility", {"80", ""}}});
+    FormDeviceInfo* info = openDeviceInfo();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    info->startCheck();
+    ASSERT_TRUE(waitRunStarted(*info));
+    HelpAccess::holdStill(*info);
+    info->onUpdateCPUInfo(QStringLiteral("35.20"));
+    info->onUpdateMemInfo(QStringLiteral("6.25"));
+    info->getNetworkDelay(23);
+    info->getServiceDelay(512);
+    info->onCheckUpdateResult(false, true);
+    const QImage page = shot(info);
+    keepScreenshot(page, QStringLiteral("help_device_info"));
+    EXPECT_EQ(info->findChild<QLabel*>(QStringLiteral("title_label"))->text(), "设备信息");
+    const QList<CHelpListItem*> rows = HelpAccess::rows(*info);
+    EXPECT_EQ(HelpAccess::tip(*rows.at(ServiceRow))->text(), "请检查网络，或使用其他网络连接");
+    // Good figures green, the slow service red, icons and the unlocked button blue.
+    EXPECT_GT(pixelsNear(page, areaOf(info, HelpAccess::value(*rows.at(CpuRow))), kGoodGreen, 40), 20);
+    EXPECT_EQ(pixelsNear(page, areaOf(info, HelpAccess::value(*rows.at(CpuRow))), kBadRed, 40), 0);
+    EXPECT_GT(pixelsNear(page, areaOf(info, HelpAccess::value(*rows.at(ServiceRow))), kBadRed, 40),
+              20);
+    EXPECT_GT(pixelsNear(page, areaOf(info, HelpAccess::result(*rows.at(ServiceRow))), kBadRed, 40),
+              20);
+    EXPECT_GT(pixelsNear(page, areaOf(info, HelpAccess::icon(*rows.at(MicRow))), kHelpBlue, 40), 40);
+    EXPECT_GT(pixelsNear(page, areaOf(info, HelpAccess::onlineHelp(*info)), kHelpBlue, 40), 20);
+    // Every row lies inside the page.
+    EXPECT_LE(areaOf(info, rows.at(VersionRow)).bottom(), info->height());
+
+    CKtVoCore::instance()->m_commonQuestions = {};
+    CommonQuestion first;
+    first.id = 3;
+    first.title = QStringLiteral("上课听不到声音怎么办？");
+    first.content = QStringLiteral("请检查扬声器是否打开，音量是否调到合适的大小。");
+    CommonQuestion second;
+    second.id = 4;
+    second.title = QStringLiteral("摄像头打不开怎么办？");
+    second.content = QStringLiteral("请关闭其他使用摄像头的程序。");
+    CKtVoCore::instance()->m_commonQuestions = {first, second};
+    FormCommonQuestion* questions = openCommonQuestion();
+    const QList<CExpandContractWidget*> items =
+        questions->findChildren<CExpandContractWidget*>(QStringLiteral("question_item"));
+    ASSERT_EQ(items.size(), 2);
+    QTest::mousePress(items.at(0)->headWidget(), Qt::LeftButton);
+    questions->setDeviceErrorVisible(true);
+    // The arrow turns for 180 ms.
+    QTest::qWait(300);
+    const QImage list = shot(questions);
+    keepScreenshot(list, QStringLiteral("help_common_questions"));
+    EXPECT_TRUE(items.at(0)->isExpanded());
+    EXPECT_FALSE(items.at(1)->isExpanded());
+    EXPECT_EQ(questions->findChild<QLabel*>(QStringLiteral("title_label"))->text(), "常见问题");
+    EXPECT_GT(pixelsNear(list, areaOf(questions, HelpAccess::deviceError(*questions)), kMarkRed, 40),
+              10);
+    // The open answer's rating buttons show, under the first question.
+    QWidget* useful = items.at(0)->usefulButton();
+    EXPECT_TRUE(useful->isVisible());
+    EXPECT_GT(areaOf(questions, useful).top(), areaOf(questions, items.at(0)->headWidget()).bottom());
+    EXPECT_GT(areaOf(questions, items.at(1)).top(), areaOf(questions, useful).bottom());
+    // The close glyph sits at the header's right end, the title in the middle.
+    QWidget* close = questions->findChild<QWidget*>(QStringLiteral("close_button"));
+    EXPECT_GT(areaOf(questions, close).left(), 600);
+    QWidget* title = questions->findChild<QWidget*>(QStringLiteral("title_label"));
+    EXPECT_NEAR(areaOf(questions, title).center().x(), 325, 30);
+}
+
+}  // namespace
