@@ -1,9 +1,12 @@
 #include "devicechecktest.h"
 
+#include "cpuinfo.h"
 #include "ktvotest.h"
 #include "networkprobes.h"
 #include "session/ktvocore.h"
 #include "shellutils.h"
+#include "sysinfo.h"
+#include "sysinfo_probes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,7 +94,27 @@ void DeviceCheckFixture::TearDown() {
     core->m_loginInfo.selfUser = KtUserInfo();
     AgoraManagerTestAccess::setUid(0);
     AgoraManagerTestAccess::setBroadcaster(false);
+    KtVoPlatform::SysInfo::setProcStatFile(QString());
+    KtVoPlatform::SysInfo::setMemInfoFile(QString());
     BridgeTest::TearDown();
+}
+
+void DeviceCheckFixture::useSamplerFiles() {
+    namespace SysInfo = KtVoPlatform::SysInfo;
+    const QString stat = KtVoTest::tempRoot() + QStringLiteral("/stat");
+    const QString meminfo = KtVoTest::tempRoot() + QStringLiteral("/meminfo");
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    write(meminfo, "MemTotal: 8388608 kB\nMemFree: 10 kB\nMemAvailable: 1572864 kB\n");
+    SysInfo::setMemInfoFile(meminfo);
+    SysInfo::setProcStatFile(stat);
+    // The samplers share their previous reading: this one is it.
+    write(stat, "cpu 1000 0 0 1000 0 0 0 0\n");
+    CPUInfo().getCPUInfo();
+    write(stat, "cpu 1040 0 0 1060 0 0 0 0\n");
 }
 
 void DeviceCheckFixture::setRole(Role role) {

@@ -78,6 +78,9 @@ public:
     void setLimits(const QString& text);
     // No service object: the engine's requests go nowhere (logged).
     void dropService();
+    // The system samplers read the platform's fixture files: a 40 % load and
+    // 1.50 GiB available (undone at the case's end).
+    static void useSamplerFiles();
 
     // The clock that probe delays are measured with, in ms since the epoch.
     static void setNowMs(qint64 ms);

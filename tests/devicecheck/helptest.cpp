@@ -1,17 +1,13 @@
 #include "helptest.h"
 
 #include "cktagoracontrol.h"
-#include "cpuinfo.h"
 #include "iconbutton.h"
 #include "net.h"
 #include "session/ktvocore.h"
-#include "sysinfo.h"
-#include "sysinfo_probes.h"
 #include "trackreporter.h"
 #include "widgettest.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QSettings>
@@ -83,8 +79,6 @@ void HelpFixture::TearDown() {
     host.reset();
     WidgetTest::flushEvents();
     for (const QString& key : m_settingsSet) setProgramSetting(key, QString());
-    KtVoPlatform::SysInfo::setProcStatFile(QString());
-    KtVoPlatform::SysInfo::setMemInfoFile(QString());
     CKtVoCore* core = CKtVoCore::instance();
     core->m_appConfig.urls.checkUpdateUrl.clear();
     core->m_deviceRequire = DeviceRequire();
@@ -158,24 +152,6 @@ void HelpFixture::answerUpdate(Update answer) {
             ASSERT_TRUE(service.addRule(check, KtVoTest::HttpReply(200).hold()));
             break;
     }
-}
-
-void HelpFixture::useSamplerFiles() {
-    namespace SysInfo = KtVoPlatform::SysInfo;
-    const QString stat = KtVoTest::tempRoot() + QStringLiteral("/help-stat");
-    const QString meminfo = KtVoTest::tempRoot() + QStringLiteral("/help-meminfo");
-    const auto write = [](const QString& path, const QByteArray& text) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
-    };
-    write(meminfo, "MemTotal: 8388608 kB\nMemFree: 10 kB\nMemAvailable: 1572864 kB\n");
-    SysInfo::setMemInfoFile(meminfo);
-    SysInfo::setProcStatFile(stat);
-    // The samplers share their previous reading: this one is it.
-    write(stat, "cpu 1000 0 0 1000 0 0 0 0\n");
-    CPUInfo().getCPUInfo();
-    write(stat, "cpu 1040 0 0 1060 0 0 0 0\n");
 }
 
 bool HelpFixture::dropMicrophones() {

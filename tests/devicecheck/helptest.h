@@ -105,9 +105,6 @@ public:
     // or held until the case ends.
     enum class Update { Found, None, Error, Held };
     void answerUpdate(Update answer);
-    // The samplers read the platform's fixture files: a 40 % load and
-    // 1.50 GiB available (undone at the case's end).
-    void useSamplerFiles();
     // The own microphones gone from the synthetic machine.
     static bool dropMicrophones();
 

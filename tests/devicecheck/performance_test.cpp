@@ -5,10 +5,6 @@
 
 #include "cpuinfo.h"
 #include "memoryinfo.h"
-#include "sysinfo.h"
-#include "sysinfo_probes.h"
-
-#include <QFile>
 
 #include <cmath>
 #include <limits>
@@ -216,21 +212,7 @@ TEST_F(DetectionPerformance, SamplersLiveOnlyDuringTheCheck) {
 // The system samplers themselves, over the platform's fixture files: a 40 %
 // load and 1.5 GiB free.
 TEST_F(DetectionPerformance, TheSystemSamplersFeedTheCheck) {
-    namespace SysInfo = KtVoPlatform::SysInfo;
-    const QString stat = KtVoTest::tempRoot() + QStringLiteral("/stat");
-    const QString meminfo = KtVoTest::tempRoot() + QStringLiteral("/meminfo");
-    const auto write = [](const QString& path, const QByteArray& text) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
-    };
-    write(meminfo, "MemTotal: 8388608 kB\nMemFree: 10 kB\nMemAvailable: 1572864 kB\n");
-    SysInfo::setMemInfoFile(meminfo);
-    SysInfo::setProcStatFile(stat);
-    // The samplers share their previous reading: this one is it.
-    write(stat, "cpu 1000 0 0 1000 0 0 0 0\n");
-    CPUInfo().getCPUInfo();
-    write(stat, "cpu 1040 0 0 1060 0 0 0 0\n");
+    useSamplerFiles();
 
     dropService();
     makeEngine(false, false);
@@ -244,8 +226,6 @@ TEST_F(DetectionPerformance, TheSystemSamplersFeedTheCheck) {
     engine->fillReportParams(params);
     EXPECT_EQ(params.value("free_ram"), "1500");
     EXPECT_EQ(params.value("max_cpu_ratio"), "40");
-    SysInfo::setProcStatFile(QString());
-    SysInfo::setMemInfoFile(QString());
 }
 
 }  // namespace
