@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <atomic>
 #include <cmath>
 
 namespace HelpChecks {
@@ -44,6 +45,13 @@ bool delayPasses(const char* key, double delayMs) {
     }
     return delayMs <= threshold(QString::fromLatin1(key), kDelayDefault);
 }
+
+// The hand-over of a ping worker to the end of its own thread: the main
+// thread's last touch of a worker comes before it counts a release here, the
+// worker's deletion after its ending thread has read the count. Qt's own way
+// from quit() to finished is hidden from the race checker; this makes the
+// order plain to it. Never freed, so either side may be last.
+std::atomic<unsigned> g_pingsReleased{0};
 
 QString programSetting(const char* key) {
     const QString file = CKtVoCore::instance()->getLocalSettingsFilePath();
@@ -127,6 +135,10 @@ void startPing(QThread*& thread, QPointer<NetworkInfo>& worker, const QString& h
         thread = new QThread;
         // Once told to quit, the thread takes itself and its worker away.
         QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        // On the ending thread, before its worker's deferred deletion.
+        QObject::connect(
+            thread, &QThread::finished, thread,
+            [] { (void)g_pingsReleased.load(std::memory_order_acquire); }, Qt::DirectConnection);
     }
     if (!worker) {
         auto* info = new NetworkInfo(host, kPingWaitMs);
@@ -143,6 +155,7 @@ void releasePing(QThread*& thread, QPointer<NetworkInfo>& worker) {
     // The worker may be busy on its own thread: only its connections go here.
     if (worker) QObject::disconnect(worker.data(), nullptr, nullptr, nullptr);
     worker = nullptr;
+    g_pingsReleased.fetch_add(1, std::memory_order_release);
     if (thread) thread->quit();
     thread = nullptr;
 }
