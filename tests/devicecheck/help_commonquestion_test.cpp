@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 using namespace DeviceCheckTest;
@@ -120,7 +122,10 @@ TEST_F(HelpCommonQuestion, ARatingReachesTheServiceWithTheQuestionsId) {
     pressHead(list.at(2));
     list.at(2)->uselessButton()->click();
     ASSERT_TRUE(waitFor([&] { return ratings().size() == 2; })) << ratings().size();
-    EXPECT_EQ(ratings(), (QList<QPair<int, bool>>{{7, true}, {19, false}}));
+    // Both requests are out at once: the service may see them either way round.
+    QList<QPair<int, bool>> seen = ratings();
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (QList<QPair<int, bool>>{{7, true}, {19, false}}));
 }
 
 TEST_F(HelpCommonQuestion, AnswerPicturesFromTheServiceOnly) {
