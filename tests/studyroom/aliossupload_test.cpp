@@ -3,6 +3,7 @@
 #include "ktvotest.h"
 #include "logcapture.h"
 #include "session/ktvocore.h"
+#include "uploadqueue.h"
 #include "voclientshell.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +16,10 @@
 
 #include <memory>
 
-namespace {
-
-// The jobs waiting on the upload thread, read on that thread.
-QList<OSSUploadInfo> pendingUploads() {
-    CUploadThread* worker = CAliOSSUploadManager::instance()->uploadThread()->worker();
-    QList<OSSUploadInfo> pending;
-    QMetaObject::invokeMethod(
-        worker, [&pending, worker] { pending = worker->pendingUploads(); }, Qt::BlockingQueuedConnection);
-    return pending;
-}
-
-}  // namespace
+using UploadQueueTest::pendingUploads;
 
 TEST(ImageUpload, JobsWaitOnTheUploadThreadInOrder) {
-    CAliOSSUploadManager* manager = CAliOSSUploadManager::instance();
+    CAliOSSUploadManager* manager = UploadQueueTest::manager();
     ASSERT_NE(manager->uploadThread(), nullptr);
     EXPECT_TRUE(manager->uploadThread()->deleteAfterUpload());
     QThread* worker = manager->uploadThread()->workerThread();
@@ -85,7 +75,7 @@ TEST(ImageUpload, ReleaseEndsTheUploadThread) {
         EXPECT_TRUE(r.out.contains("[  PASSED  ] 1 test"));
         return;
     }
-    CAliOSSUploadManager* manager = CAliOSSUploadManager::instance();
+    CAliOSSUploadManager* manager = UploadQueueTest::manager();
     QPointer<QThread> worker = manager->uploadThread()->workerThread();
     manager->release();
     EXPECT_EQ(manager->uploadThread(), nullptr);
