@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
+class CCameraDisplayWidget;
 class QLabel;
 class QPushButton;
 
@@ -28,6 +30,9 @@ public:
     virtual void updateSelfRoleInfo() {}
     // Called at the end of every theme change.
     virtual void updateThemeStyle() {}
+    // The students' video tiles of the stage row and the wall (the automatic
+    // screenshots read them); none in a window without them.
+    virtual QList<CCameraDisplayWidget*> cameraTiles() const { return {}; }
 
     int dragHeight() const { return m_dragHeight; }
     QWidget* titleBar() const { return m_titleBar; }

@@ -291,6 +291,7 @@ public:
                                   const TilePosition& place);
     CCameraDisplayWidget* findStudentCamera(const QString& userId) const;
     const QList<CCameraDisplayWidget*>& studentCameras() const { return m_studentCameras; }
+    QList<CCameraDisplayWidget*> cameraTiles() const override { return m_studentCameras; }
     void applyNetworkOnline(bool online);
     // Under the grey policy an "offline" report is not believed while the
     // media channel is up and the liveness check passes (asked last).

@@ -53,6 +53,9 @@ void ClassroomFixture::SetUp() {
     KtRtcTest::changeKnobs([](KtRtcTest::Knobs& k) { k.statsIntervalMs = 0; });
     CKtVoCore* core = CKtVoCore::instance();
     core->init(false);
+    // A case without the loopback service still asks nothing of a real host
+    // (the image uploads' credentials, asked for once a teacher's window is made).
+    core->m_appConfig.urls.apiUrl = QStringLiteral("http://127.0.0.1:9/vo-api");
     CTrackReporter::instance()->init(QStringLiteral("vo-test"), QString());
     CTrackReporter::instance()->stop();  // queued only, never sent
     clearTracked();

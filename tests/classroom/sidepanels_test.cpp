@@ -312,7 +312,7 @@ TEST_F(SidePanels, PraiseCountsRaiseOnlyLowerTileCounts) {
     window()->onUpdateUserPraise(true);
     EXPECT_EQ(lowTile->userInfo().thumbUp, 1);
     EXPECT_TRUE(calls(QStringLiteral("CVideoPKManager::")).isEmpty());
-    EXPECT_TRUE(calls(QStringLiteral("CWonderfulMoment::")).isEmpty())
+    EXPECT_EQ(trackedCount(QStringLiteral("thumbs_up_auto_screen")), 0)
         << "without an overlay as sender no moment is taken";
 }
 
@@ -477,13 +477,10 @@ TEST_F(SidePanels, PraiseOverlayWithMomentIsCapturedAndGoes) {
     QObject::connect(overlay.data(),
                      QOverload<bool>::of(&CBriefCoveredMsgWidget::sigEndPraiseAnimation), window(),
                      &CAulinMainWindow::onUpdateUserPraise);
-    clearCalls();
+    clearTracked();
     emit overlay->sigEndPraiseAnimation(true);
-    const QStringList moments = calls(QStringLiteral("CWonderfulMoment::captureMoment"));
-    ASSERT_EQ(moments.size(), 1);
-    EXPECT_TRUE(
-        moments.first().startsWith(QStringLiteral("CWonderfulMoment::captureMoment PRAISE")));
-    EXPECT_TRUE(moments.first().contains(QStringLiteral("s-4")));
+    // The praised user's moment is reported (the offline window takes no picture).
+    EXPECT_EQ(trackedCount(QStringLiteral("thumbs_up_auto_screen")), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(overlay.isNull());
 }

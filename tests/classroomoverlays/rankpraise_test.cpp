@@ -8,7 +8,6 @@
 #include "overlaytest.h"
 #include "praiseflights.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +183,10 @@ TEST_F(PraiseFlight, EndsOnlyAfterTheLastFlight) {
 }
 
 TEST_F(PraiseFlight, MomentFlagKeepsTheWidgetForTheReceiver) {
-    StandinCalls::clear();
+    startTracking();
+    // The moment makes the image uploads, whose credential request stays on
+    // the loopback.
+    CKtVoCore::instance()->m_appConfig.urls.apiUrl = QStringLiteral("http://127.0.0.1:9/vo-api");
     Target t;
     QPointer<CBriefCoveredMsgWidget> w(PraiseFlights::start(
         m_window.get(), QPoint(400, 300), QStringLiteral("CROWN"),
@@ -199,8 +201,10 @@ TEST_F(PraiseFlight, MomentFlagKeepsTheWidgetForTheReceiver) {
     w->onPraiseAnimationFinished();
     EXPECT_TRUE(flag);
     EXPECT_EQ(t.ends, 1);
-    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CWonderfulMoment::captureMoment")),
-              QStringList({"CWonderfulMoment::captureMoment PRAISE [s9]"}));
+    // The receiver's moment of the praised user: its report, no picture
+    // without a classroom window.
+    EXPECT_EQ(takeTracked(), QStringList({"thumbs_up_auto_screen"}));
+    EXPECT_TRUE(moment.pendingPictures().isEmpty());
     drain();
     EXPECT_TRUE(w.isNull());
 }

@@ -34,7 +34,6 @@
 #include "ctipsbutton.h"
 #include "cuploadermanager.h"
 #include "cvideopkmanager.h"
-#include "cwonderfulmoment.h"
 #include "devicecheckforms.h"
 #include "formanswerresult.h"
 #include "formhelpcenter.h"
@@ -656,11 +655,6 @@ TEST_F(StubLines, StudyRoomAndUploads) {
     CStudyRoomManager* room = CStudyRoomManager::instance();
     CUploaderManager* uploads = CUploaderManager::instance();
     ProgressBoard progress;
-    CWonderfulMoment moment(&m_parent);
-    PraiseInfo praise;
-    praise.type = "PRAISE";
-    praise.praiseInfos.append(PraiseUserInfo{"u1", {}, {}, {}, 0, false});
-    praise.praiseInfos.append(PraiseUserInfo{"u2", {}, {}, {}, 0, false});
     Rows r;
     // The manager is real; only its task-mode windows still stand in.
     const char* k = "CStudyRoomManager";
@@ -691,10 +685,6 @@ TEST_F(StubLines, StudyRoomAndUploads) {
           [&] { progress.addUploadItem("7", "rec", "Lesson"); });
     r.add(line("ProgressBoard", "reportIsUploading", "id2"),
           [&] { progress.reportIsUploading("id2"); });
-    r.add(line("CWonderfulMoment", "captureMoment", "PRAISE, [u1|u2]"),
-          [&] { moment.captureMoment(praise); });
-    r.add(line("CWonderfulMoment", "onStudentFirstImageDisplay", "1, u1"),
-          [&] { moment.onStudentFirstImageDisplay(1, "u1"); });
     r.run();
 }
 

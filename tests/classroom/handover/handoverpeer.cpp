@@ -64,6 +64,8 @@ void setSession(bool teacher, const QString& url) {
     core->m_appConfig.urls.socketIoUrl = url;
     core->m_appConfig.urls.roomUrl = QStringLiteral("http://127.0.0.1:9/room");
     core->m_appConfig.urls.chatUrl = QStringLiteral("http://127.0.0.1:9/chat");
+    // The teacher's image uploads ask for credentials: on the loopback too.
+    core->m_appConfig.urls.apiUrl = QStringLiteral("http://127.0.0.1:9/vo-api");
 }
 
 QJsonObject state(CAulinMainWindow* window, const QStringList& toasts) {
