@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """The local demo of the client.
 
-Starts the loopback service of the service-API tests with the demo routes and
-the demo classroom server with the demo lesson (demo/lesson.json), writes the
-program settings with every address on 127.0.0.1 and the RTC stand-in's file
+Starts the loopback service of the service-API tests with the demo routes,
+the demo classroom server with the demo lesson (demo/lesson.json) and the
+storage layer's loopback server (per-run CA and credentials, which the
+service hands out for the image uploads), writes the program settings with
+every address on 127.0.0.1 and the RTC stand-in's file
 of demo users, starts the built client with its user folders under the demo
 folder and plays a scene (demo/scenes/NAME.json, see scenes.py): by default
 the tour of the role's lesson. With a display a person plays it: the terminal
@@ -59,6 +61,11 @@ recording = demo-mic-1
 playback = demo-speaker-1
 video = demo-camera-1
 """
+STORAGE_SERVER = os.path.join(TOP, "tests", "objectstorage", "oss_server.js")
+STORAGE_REGION = "r1"
+STORAGE_BUCKET = "demo-bucket"
+CREDENTIAL_PATH = "/vo-api/vo-vantis/ossSts/getToken"
+REPORT_SHOT_PATH = "/vo-api/vo-bc/courseReport/newReport/saveReportScreenShot"
 
 
 def log(text):
@@ -130,11 +137,24 @@ def lesson_rules(lesson, account, token, ended):
     ]
 
 
-def write_settings(program_dir, port, sio_port, role):
+def credential_rules(credential):
+    """The image uploads' temporary credentials, for the demo's storage server."""
+    data = {"accessKeyId": credential["id"], "accessKeySecret": credential["secret"],
+            "securityToken": credential["token"], "bucket": STORAGE_BUCKET,
+            "region": STORAGE_REGION, "expiration": "2099-01-01T00:00:00Z"}
+    return [{"match": {"method": "GET", "path": CREDENTIAL_PATH},
+             "reply": {"status": 200, "body_json": {"code": "0", "message": "ok", "data": data},
+                       "headers": {"Cache-Control": "no-store"}}}]
+
+
+def write_settings(program_dir, port, sio_port, role, storage):
     base = "http://127.0.0.1:%d" % port
     with open(os.path.join(HERE, "setting_core.ini.in"), encoding="utf-8") as f:
         text = (f.read().replace("{base}", base).replace("{sio_port}", str(sio_port))
-                .replace("{role}", role).replace("{home_query}", ""))
+                .replace("{role}", role).replace("{home_query}", "")
+                .replace("{storage_domain}", "localhost:%d" % storage.port)
+                .replace("{storage_accelerate}", "%s.localhost:%d" % (STORAGE_REGION, storage.port))
+                .replace("{storage_ca}", storage.ca_bundle))
     config = os.path.join(program_dir, "config")
     os.makedirs(config, exist_ok=True)
     path = os.path.join(config, "setting_core.ini")
@@ -154,13 +174,17 @@ def read_line(stream, timeout, what):
 
 
 class Service:
-    """The loopback service, driven by JSON lines."""
+    """The loopback service, driven by JSON lines. Its port also takes TLS:
+    the image uploads ask for their credentials over https whatever the
+    service address says (its per-run CA is in self.ca)."""
 
-    def __init__(self, log_file):
+    def __init__(self, log_file, cert_dir):
         self.proc = subprocess.Popen(
-            ["/usr/bin/python3", SERVICE, "--log", log_file],
+            ["/usr/bin/python3", SERVICE, "--log", log_file, "--also-tls", "--cert-dir", cert_dir],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        self.port = json.loads(read_line(self.proc.stdout, 20, "the demo service"))["port"]
+        ready = json.loads(read_line(self.proc.stdout, 30, "the demo service"))
+        self.port = ready["port"]
+        self.ca = ready.get("ca", "")
         self.next_id = 0
 
     def command(self, cmd):
@@ -185,6 +209,94 @@ class Service:
         except Exception:
             self.proc.kill()
             self.proc.wait()
+
+
+def read_json_lines(path):
+    """The JSON lines of a server's record, a line still being written left out."""
+    entries = []
+    try:
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                try:
+                    entries.append(json.loads(line))
+                except ValueError:
+                    pass
+    except OSError:
+        pass
+    return entries
+
+
+def end_by_stdin(proc):
+    """Ends a server whose stdin is its lifeline (killed when it lingers)."""
+    if proc.poll() is None:
+        try:
+            proc.stdin.close()
+            proc.wait(10)
+        except (OSError, subprocess.TimeoutExpired):
+            proc.kill()
+            proc.wait()
+
+
+def make_storage_certificates(folder, region):
+    """A per-run CA and the storage server's certificate for *.REGION.localhost."""
+    os.makedirs(folder, exist_ok=True)
+    path = lambda name: os.path.join(folder, name)
+    ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+    run = lambda args: subprocess.run(["openssl"] + args, check=True, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.PIPE, timeout=30)
+    host = "*.%s.localhost" % region
+    with open(path("server.ext"), "w") as f:
+        f.write("subjectAltName=DNS:%s\nbasicConstraints=CA:FALSE\n"
+                "keyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth\n" % host)
+    run(["req", "-x509"] + ec + ["-keyout", path("ca.key"), "-out", path("ca.pem"), "-days", "2",
+         "-subj", "/CN=KtVo demo storage CA",
+         "-addext", "basicConstraints=critical,CA:TRUE",
+         "-addext", "keyUsage=critical,keyCertSign,cRLSign"])
+    run(["req"] + ec + ["-keyout", path("server.key"), "-out", path("server.csr"),
+                        "-subj", "/CN=" + host])
+    run(["x509", "-req", "-in", path("server.csr"), "-CA", path("ca.pem"), "-CAkey", path("ca.key"),
+         "-set_serial", "2", "-days", "2", "-out", path("server.pem"), "-extfile", path("server.ext")])
+    return path("ca.pem"), path("server.pem"), path("server.key")
+
+
+class StorageServer:
+    """The storage layer's loopback server (tests/objectstorage): per-run
+    certificates and credentials; its stdin is its lifeline. The CA bundle
+    the client trusts holds its CA and the demo service's."""
+
+    def __init__(self, folder, service_ca, log_file):
+        self.folder = folder
+        shutil.rmtree(folder, ignore_errors=True)
+        ca, cert, key = make_storage_certificates(os.path.join(folder, "certs"), STORAGE_REGION)
+        self.credential = {"id": "DEMO" + secrets.token_hex(8).upper(),
+                           "secret": secrets.token_urlsafe(24), "token": secrets.token_urlsafe(32)}
+        creds = os.path.join(folder, "creds.json")
+        with open(creds, "w", encoding="utf-8") as f:
+            json.dump([self.credential], f)
+        os.chmod(creds, 0o600)
+        self.ca_bundle = os.path.join(folder, "trusted.pem")
+        with open(self.ca_bundle, "w", encoding="utf-8") as out:
+            for pem in (ca, service_ca):
+                with open(pem, encoding="utf-8") as f:
+                    out.write(f.read() + "\n")
+        self.log_file = os.path.join(folder, "storage.jsonl")
+        self.proc = subprocess.Popen(
+            ["node", STORAGE_SERVER, "--root", os.path.join(folder, "store"), "--cert", cert,
+             "--key", key, "--region", STORAGE_REGION, "--creds", creds, "--log", self.log_file],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(log_file, "w"), text=True)
+        line = read_line(self.proc.stdout, 20, "the storage server").split()
+        if len(line) != 2 or line[0] != "READY":
+            self.stop()
+            raise RuntimeError("the storage server did not start (see %s)" % log_file)
+        self.port = int(line[1])
+
+    def stored(self):
+        """The keys the server stored, in order."""
+        return [r.get("key") for r in read_json_lines(self.log_file)
+                if r.get("op") == "put" and r.get("status") == 200]
+
+    def stop(self):
+        end_by_stdin(self.proc)
 
 
 class ClassroomServer:
@@ -217,17 +329,7 @@ class ClassroomServer:
                 return None if answer.get("ok") else answer.get("error") or "failed"
 
     def record(self):
-        entries = []
-        try:
-            with open(self.record_file, encoding="utf-8") as f:
-                for line in f:
-                    try:
-                        entries.append(json.loads(line))
-                    except ValueError:
-                        pass  # a line still being written
-        except OSError:
-            pass
-        return entries
+        return read_json_lines(self.record_file)
 
     def count(self, ev, direction=None, kind=None, name=None):
         n = 0
@@ -251,20 +353,16 @@ class ClassroomServer:
                    for r in self.record())
 
     def stop(self):
-        if self.proc.poll() is None:
-            try:
-                self.proc.stdin.close()
-                self.proc.wait(10)
-            except (OSError, subprocess.TimeoutExpired):
-                self.proc.kill()
-                self.proc.wait()
+        end_by_stdin(self.proc)
 
 
 class Run:
     """One client run of a scene: what the steps read and do."""
 
-    def __init__(self, service, classroom, client, display, shots_dir, demo_dir, on_tick, lesson):
+    def __init__(self, service, classroom, client, display, shots_dir, demo_dir, on_tick, lesson,
+                 storage):
         self.lesson = lesson
+        self.storage = storage
         self.service = service
         self.classroom = classroom
         self.client = client
@@ -517,8 +615,9 @@ def main():
     for name in ("requests.log", "classroom.jsonl", "client.log"):
         if os.path.exists(os.path.join(demo_dir, name)):
             os.remove(os.path.join(demo_dir, name))
-    service = Service(os.path.join(demo_dir, "requests.log"))
+    service = Service(os.path.join(demo_dir, "requests.log"), os.path.join(demo_dir, "service-certs"))
     classroom = None
+    storage = None
     x_procs = []
     client_proc = None
     # A terminated driver still ends what it started (the finally below).
@@ -529,10 +628,12 @@ def main():
         classroom = ClassroomServer(lesson_file, role.upper(), account["userId"],
                                     os.path.join(demo_dir, "classroom.jsonl"), token,
                                     os.path.join(demo_dir, "classroom_server.log"))
+        storage = StorageServer(os.path.join(demo_dir, "storage"), service.ca,
+                                os.path.join(demo_dir, "storage_server.log"))
         base = "http://127.0.0.1:%d" % service.port
-        rules = demo_rules(base, scene.get("server_config"))
+        rules = demo_rules(base, scene.get("server_config")) + credential_rules(storage.credential)
         service.command({"cmd": "script", "rules": lesson_rules(lesson, account, token, False) + rules})
-        write_settings(program_dir, service.port, classroom.port, role.upper())
+        write_settings(program_dir, service.port, classroom.port, role.upper(), storage)
         env = client_environment(user_dir, rtc_file, device_file)
         if headless:
             x_procs, display = screen.start_xvfb(demo_dir)
@@ -565,7 +666,7 @@ def main():
                                  "rules": lesson_rules(lesson, account, token, True) + rules})
 
         run = Run(service, classroom, client_proc, env["DISPLAY"], shots_dir, demo_dir, tick,
-                  lesson)
+                  lesson, storage)
         if args.stop_at_home:
             played = run.wait_until(lambda: run.home_shows() > 0 or run.client_gone(),
                                     args.timeout) and not run.client_gone()
@@ -613,6 +714,7 @@ def main():
             result["outside_connects"] = len(outside)
             if outside:
                 code = 1
+        result["stored_pictures"] = storage.stored()
         unknown = sorted({r.get("name") for r in classroom.record() if r.get("ev") == "unknown"})
         result["unknown_requests"] = unknown
         if unknown:
@@ -626,6 +728,8 @@ def main():
             stop_client(client_proc, 0.1)
         if classroom:
             classroom.stop()
+        if storage:
+            storage.stop()
         service.stop()
         for proc in reversed(x_procs):
             proc.terminate()

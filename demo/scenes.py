@@ -418,6 +418,9 @@ WAITS = {
     "red_packet_sent": lambda run: run.classroom.seen("packet", "out", "ack", "award_red_packet#1.9.0"),
     "red_packet_receivers": lambda run: run.classroom.seen("packet", "out", "ack",
                                                            "red_packet_result_page"),
+    # The teacher's automatic screenshot is stored and the report service has it.
+    "moment_stored": lambda run: len(run.storage.stored()) > 0 and run.service.count(
+        "/vo-api/vo-bc/courseReport/newReport/saveReportScreenShot") > 0,
 }
 
 

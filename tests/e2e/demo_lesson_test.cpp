@@ -599,6 +599,39 @@ TEST_F(DemoLessonTeacherXvfb, MuteAllAndPraiseAllSendOneRequestEach) {
                      .toString().isEmpty());
 }
 
+// The praise all asked for a wonderful moment: the classroom's picture went
+// to the demo's storage server with credentials the demo service handed out
+// over https, and the report service has it with the praised students.
+TEST_F(DemoLessonTeacherXvfb, TheAutomaticScreenshotIsStoredAndReported) {
+    const DemoRun& r = run();
+    ASSERT_TRUE(reached(r, "wait:moment_stored")) << r.output().toStdString();
+    const QJsonArray stored = r.result.value("stored_pictures").toArray();
+    ASSERT_EQ(stored.size(), 1) << QJsonDocument(r.result).toJson().toStdString();
+    const QString key = stored.first().toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^660001/[0-9a-f-]{36}\\.png$")).match(key).hasMatch())
+        << key.toStdString();
+    QJsonObject credential;
+    QList<QJsonObject> reports;
+    for (const QJsonObject& q : r.requests) {
+        if (q.value("event") != "request") continue;
+        if (q.value("path") == "/vo-api/vo-vantis/ossSts/getToken") credential = q;
+        if (q.value("path") == "/vo-api/vo-bc/courseReport/newReport/saveReportScreenShot")
+            reports << QJsonDocument::fromJson(q.value("body").toString().toUtf8()).object();
+    }
+    ASSERT_FALSE(credential.isEmpty());
+    EXPECT_TRUE(credential.value("tls").toBool());
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.first().value("shotType").toString(), "PRAISE");
+    EXPECT_EQ(reports.first().value("stuIds").toArray(), (QJsonArray{"10002", "10003"}));
+    const QString url = reports.first().value("shotUrl").toString();
+    EXPECT_TRUE(url.startsWith(QStringLiteral("https://demo-bucket.r1.localhost:")) && url.endsWith(key))
+        << url.toStdString();
+    EXPECT_TRUE(QDir(r.outDir + QStringLiteral("/program/userdata/grabwindow"))
+                    .entryList(QDir::Files)
+                    .isEmpty())
+        << "the stored picture is gone from the disk";
+}
+
 TEST_F(DemoLessonTeacherXvfb, EveryConnectOfTheClientGoesToTheLoopback) {
     const DemoRun& r = run();
     ASSERT_TRUE(r.result.contains("outside_connects")) << r.output().toStdString();

@@ -5,7 +5,11 @@ Listens on 127.0.0.1 on a free port, logs every request, plays scripted
 replies and counts the requests in flight. It is driven by JSON lines on
 stdin; each command gets one JSON line on stdout that echoes its "id".
 
-    httpservice.py [--tls --cert-dir DIR] [--log FILE]
+    httpservice.py [--tls | --also-tls] [--cert-dir DIR] [--log FILE]
+
+With --also-tls one port takes both: a connection that opens with a TLS
+handshake is served over TLS, any other one in plain HTTP (the local demo's
+service, whose clients ask one request over https on the port of the rest).
 
 The first stdout line is {"ready": true, "port": P, "scheme": ..., "ca": ...}.
 
@@ -102,6 +106,19 @@ class Handler(BaseHTTPRequestHandler):
         pass
 
     def setup(self):
+        if self.server.sniff_tls and not isinstance(self.request, ssl.SSLSocket):
+            # The first byte tells: 0x16 opens a TLS handshake.
+            try:
+                self.request.settimeout(10)
+                first = self.request.recv(1, socket.MSG_PEEK)
+                self.request.settimeout(None)
+            except OSError:
+                first = b""
+            if first == b"\x16":
+                # The server closes the plain socket it handed over; this one is ours.
+                self.request = self.server.tls_context.wrap_socket(
+                    self.request, server_side=True, do_handshake_on_connect=False)
+                self.sniffed_tls = True
         if isinstance(self.request, ssl.SSLSocket):
             try:
                 self.request.do_handshake()
@@ -116,6 +133,16 @@ class Handler(BaseHTTPRequestHandler):
             super().handle()
         except (ConnectionError, ssl.SSLError, OSError):
             pass
+
+    def finish(self):
+        try:
+            super().finish()
+        finally:
+            if getattr(self, "sniffed_tls", False):
+                try:
+                    self.request.close()
+                except OSError:
+                    pass
 
     def quick_ack(self):
         # Clients that write headers and body apart (Qt does) would otherwise wait
@@ -303,13 +330,14 @@ class Server(ThreadingHTTPServer):
     allow_reuse_address = False
     request_queue_size = 64
 
-    def __init__(self, tls_context):
+    def __init__(self, tls_context, sniff_tls=False):
         self.tls_context = tls_context
+        self.sniff_tls = sniff_tls
         super().__init__(("127.0.0.1", 0), Handler)
 
     def get_request(self):
         sock, addr = super().get_request()
-        if self.tls_context is not None:
+        if self.tls_context is not None and not self.sniff_tls:
             sock = self.tls_context.wrap_socket(sock, server_side=True, do_handshake_on_connect=False)
         return sock, addr
 
@@ -388,14 +416,15 @@ def command(cmd):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tls", action="store_true")
+    parser.add_argument("--also-tls", action="store_true")
     parser.add_argument("--cert-dir")
     parser.add_argument("--log")
     args = parser.parse_args()
 
     context, ca = None, ""
-    if args.tls:
+    if args.tls or args.also_tls:
         if not args.cert_dir:
-            parser.error("--tls needs --cert-dir")
+            parser.error("--tls and --also-tls need --cert-dir")
         ca, pem, key = make_certificates(args.cert_dir)
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.minimum_version = ssl.TLSVersion.TLSv1_2
@@ -403,7 +432,7 @@ def main():
     if args.log:
         STATE.log_file = open(args.log, "a", encoding="utf-8")
 
-    server = Server(context)
+    server = Server(context, sniff_tls=args.also_tls)
     thread = threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True)
     thread.start()
     say({"ready": True, "port": server.server_address[1], "scheme": "https" if args.tls else "http",
