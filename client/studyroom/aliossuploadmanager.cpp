@@ -10,6 +10,7 @@
 #include "session/ktvocore.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QFile>
 #include <QJsonDocument>
@@ -531,8 +532,10 @@ void CAliOSSUploadThread::stop() {
     if (m_worker) m_worker->abortUpload();
     m_thread->quit();
     // Not from the worker's own thread: this object lives on the GUI thread.
-    const bool ended = m_workerEnd && m_workerEnd->wait(ImageUpload::kStopWaitMs);
-    if (!ended || !m_thread->wait(ImageUpload::kStopWaitMs)) {
+    // One budget for both waits, so a stop never takes longer than it.
+    const QDeadlineTimer deadline(ImageUpload::kStopWaitMs);
+    const bool ended = m_workerEnd && m_workerEnd->wait(int(deadline.remainingTime()));
+    if (!ended || !m_thread->wait(deadline)) {
         qWarning() << "CAliOSSUploadThread still running,not delete";
         // A running thread must not be destroyed: it is left to the process.
         m_thread->setParent(nullptr);
