@@ -16,6 +16,8 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+
 using namespace MomentTest;
 
 namespace {
@@ -154,8 +156,12 @@ TEST_F(WonderfulMoment, APictureIsReportedPerMomentAndConfirmedOnesCount) {
         moment()->onOSSImageUploadFinished(result);
         ASSERT_TRUE(KtVoTest::waitFor([&] { return reports(*http).size() >= 2; }, 10000))
             << "both moments are reported";
-        const QList<QJsonObject> sent = reports(*http);
+        // The two requests go out together: the service may take either first.
+        QList<QJsonObject> sent = reports(*http);
         ASSERT_EQ(sent.size(), 2);
+        std::sort(sent.begin(), sent.end(), [](const QJsonObject& a, const QJsonObject& b) {
+            return a.value("shotType").toString() < b.value("shotType").toString();
+        });
         EXPECT_EQ(sent[0].value("shotType").toString(), QStringLiteral("ON_TABLE"));
         EXPECT_EQ(sent[0].value("stuIds").toArray(), QJsonArray{"A"});
         EXPECT_EQ(sent[0].value("stuName").toArray(), QJsonArray{"A"});
