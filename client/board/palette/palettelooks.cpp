@@ -93,6 +93,12 @@ void placeAbove(QWidget* panel, const QWidget* anchor, bool show) {
     panel->show();
 }
 
+QString oneLine(QString text) {
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+    return text;
+}
+
 bool usableColour(const QString& colour, const char* who) {
     if (QColor::isValidColor(colour)) return true;
     qWarning().noquote() << who << "ignores a colour that is no colour:"

@@ -41,6 +41,9 @@ QBitmap roundedMask(const QSize& size, int radius);
 // anchor's top-left corner (screen coordinates) and shows it; else hides it.
 void placeAbove(QWidget* panel, const QWidget* anchor, bool show);
 
+// A document name from the service on one line: control characters (a line
+// feed, a tab, U+009C, the separator of Qt's elided variants) as spaces.
+QString oneLine(QString text);
 // Whether `colour` is a colour text Qt reads; otherwise logs `who` with the
 // bad value, and the caller keeps what it had.
 bool usableColour(const QString& colour, const char* who);
