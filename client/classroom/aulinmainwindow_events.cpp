@@ -238,7 +238,7 @@ void CAulinMainWindow::closeLessonTools() {
         answers->closeQuestionSetting();
         answers->closeAnswerResult();
         core->m_currentQuestion.clear();
-        if (m_paletteWidget) m_paletteWidget->onFormAnswerStatusChanged(QStringLiteral("1"));
+        if (m_paletteWidget) m_paletteWidget->onFormAnswerStatusChanged(AnswerState::IDLE);
     }
     CBlackBoardManager::instance()->closeBlackBoard();
     clearVoiceUsers();

@@ -74,7 +74,7 @@ void CAulinMainWindow::initUI() {
     m_coursewareWidget = new CCoursewareWidget(ui.boardWidth, ui.boardHeight, true, central);
     m_coursewareWidget->move(ui.boardLeft, ui.boardTop);
     if (lecturer) {
-        m_paletteWidget = new CPaletteWidget(this);
+        m_paletteWidget = new CPaletteWidget(true, this);
         m_paletteWidget->setGeometry(0, height() - ui.toolBarHeight, ui.boardRight,
                                      ui.toolBarHeight);
         m_paletteWidget->hide();

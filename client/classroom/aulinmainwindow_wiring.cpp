@@ -26,7 +26,6 @@
 #include "session/ktvocore.h"
 #include "toastmessage.h"
 #include "uifeatures.h"
-#include "ctoolpanel.h"
 #include "trackreporter.h"
 
 #include <QDebug>
@@ -80,12 +79,9 @@ void CAulinMainWindow::tieCoursewareAndPalette() {
         Uifeatures* hub = Uifeatures::instance();
         connect(hub, &Uifeatures::sigViewExamInfo, courseware,
                 &CCoursewareWidget::sendIssueExamPaperToJs);
-        connect(hub, &Uifeatures::sigUpdateAnswerState, palette, [palette](AnswerState state) {
-            palette->onFormAnswerStatusChanged(QString::number(static_cast<int>(state)));
-        });
-        connect(hub, &Uifeatures::sigCloseToolPanel, palette, [palette] {
-            if (CToolPanel* panel = palette->toolPanel()) panel->hide();
-        });
+        connect(hub, &Uifeatures::sigUpdateAnswerState, palette,
+                &CPaletteWidget::onFormAnswerStatusChanged);
+        connect(hub, &Uifeatures::sigCloseToolPanel, palette, &CPaletteWidget::closeToolPanel);
     }
     connect(CSocketControl::instance(), &CSocketControl::sigSendOrxMessage, this,
             &CAulinMainWindow::onOrxMessage, Qt::QueuedConnection);
@@ -217,7 +213,8 @@ void CAulinMainWindow::onSelfStudyRoomStatusChanged(bool opened) {
     }
     if (m_paletteWidget) {
         m_paletteWidget->setSelfStudying(opened);
-        m_paletteWidget->setResourceLibraryEnabled(!opened);
+        // Locked while the self-study room is open.
+        m_paletteWidget->setResourceLibraryEnabled(opened);
         emit m_paletteWidget->sigUpdateBtStatus();
     }
 }

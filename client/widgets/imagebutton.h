@@ -1,9 +1,10 @@
 #pragma once
 
+#include "loadinglabel.h"
+
 #include <QPointer>
 #include <QPushButton>
 
-class CLoadingLabel;
 class QHBoxLayout;
 class QLabel;
 

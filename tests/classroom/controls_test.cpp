@@ -306,7 +306,7 @@ TEST_F(ClassControls, SettingsHelpAndDeviceCheck) {
     ASSERT_TRUE(window()->paletteWidget());
     for (int mode : {0, 2}) {
         SCOPED_TRACE(mode);
-        window()->paletteWidget()->setAnswerMode(mode);
+        window()->paletteWidget()->setFormAnswerStatus(static_cast<AnswerState>(mode));
         window()->onBtSettingClicked();
         const QList<CSettingWidget*> panels = visible<CSettingWidget>();
         ASSERT_EQ(panels.size(), 1);

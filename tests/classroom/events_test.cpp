@@ -10,6 +10,7 @@
 #include "cpanelbar.h"
 #include "cpublishpanel.h"
 #include "ctimermanager.h"
+#include "ctoolpanel.h"
 #include "dragdropwidget.h"
 #include "formanswerresult.h"
 #include "formquestionsetting.h"
@@ -19,6 +20,7 @@
 #include "standincalls.h"
 
 #include <QApplication>
+#include <functional>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QtTest/QTest>
@@ -42,19 +44,25 @@ QRect globalRect(const QWidget* w) {
 }
 
 // Records `line` among the stand-ins' calls when the window gets its close:
-// the real managers (timer, answer tool) write no line of their own.
+// the real managers (timer, answer tool) write no line of their own. With
+// `also`, its line too when it has one then.
 class CloseProbe : public QObject {
 public:
-    CloseProbe(QWidget* window, const QString& line) : m_line(line) {
+    CloseProbe(QWidget* window, const QString& line, std::function<QString()> also = {})
+        : m_line(line), m_also(std::move(also)) {
         if (window) window->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close) StandinCalls::record(m_line);
+        if (event->type() == QEvent::Close) {
+            StandinCalls::record(m_line);
+            if (m_also && !m_also().isEmpty()) StandinCalls::record(m_also());
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QString m_line;
+    std::function<QString()> m_also;
 };
 
 }  // namespace
@@ -137,18 +145,25 @@ TEST_F(Events, HideAndShowTellTheScreenshotTool) {
 TEST_F(Events, ArrowKeysTurnPagesOnlyWhileThePaletteIsVisible) {
     CAulinMainWindow* w = makeWindow(Role::Teacher, Lesson::Small, false);
     w->show();
-    ASSERT_TRUE(w->paletteWidget()->isVisible());
-    StandinCalls::clear();
+    CPaletteWidget* palette = w->paletteWidget();
+    ASSERT_TRUE(palette->isVisible());
+    // The draft board on show: each key the bar takes turns its page (the
+    // throttle let go between keys).
+    palette->setOrxCourseType(CPaletteWidget::DraftCourse, false);
+    struct Row {
+        Qt::Key key;
+        int page;
+    } rows[] = {{Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Left, 2}, {Qt::Key_Up, 2}};
+    for (const Row& row : rows) {
+        palette->keyTimer()->stop();
+        QTest::keyClick(w, row.key);
+        EXPECT_EQ(palette->draftPage(), row.page) << row.key;
+    }
+    EXPECT_FALSE(palette->keyTimer()->isActive());  // Up is no page key
+    palette->hide();
     QTest::keyClick(w, Qt::Key_Left);
-    QTest::keyClick(w, Qt::Key_Right);
-    QTest::keyClick(w, Qt::Key_Up);
-    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CPaletteWidget::handlePageKey")),
-              (QStringList{QStringLiteral("CPaletteWidget::handlePageKey %1").arg(Qt::Key_Left),
-                           QStringLiteral("CPaletteWidget::handlePageKey %1").arg(Qt::Key_Right)}));
-    w->paletteWidget()->hide();
-    StandinCalls::clear();
-    QTest::keyClick(w, Qt::Key_Left);
-    EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CPaletteWidget::handlePageKey")).isEmpty());
+    EXPECT_EQ(palette->draftPage(), 2);
+    EXPECT_FALSE(palette->keyTimer()->isActive());
 }
 
 TEST_F(Events, PlacementRectanglesReachThePanels) {
@@ -232,8 +247,8 @@ TEST_F(Events, CloseLessonToolsInOrder) {
          {"CTimerManager::closeTimer", "CSpuManager::closeShopWindow", "CSpuManager::closeGoodsBox",
           "CRandomSelectionManager::closeRandomSelection",
           "CCompetitiveAnswerManager::closeCompetitiveAnswer",
-          "question setting closed", "answer result closed",
-          "CPaletteWidget::onFormAnswerStatusChanged 1", "CBlackBoardManager::closeBlackBoard",
+          "question setting closed", "answer result closed", "palette still answering",
+          "CBlackBoardManager::closeBlackBoard",
           "CGroupRoomManager::closeGroupRoomCreator", "CStudentListWidget::closeHandsUpList"}},
         {Role::Student,
          {"CStudentToolsWidget::closeTimer", "CTimerManager::closeTimer",
@@ -263,9 +278,18 @@ TEST_F(Events, CloseLessonToolsInOrder) {
             w->showPublishPanel(true, 1);
             w->showPanelBar(true, PanelType::ANSWER_PANEL, QStringLiteral("t"));
         }
+        // The bar still shows the question running as the result closes,
+        // and is back to idle once the tools are closed.
+        CPaletteWidget* palette = w->paletteWidget();
+        if (palette) palette->onFormAnswerStatusChanged(AnswerState::ANSWERING);
+        const auto answering = [palette] {
+            return palette && palette->formAnswerStatus() == AnswerState::ANSWERING
+                       ? QStringLiteral("palette still answering")
+                       : QString();
+        };
         CloseProbe closes[] = {
             {answers->questionSetting(), "question setting closed"},
-            {answers->answerResult(), "answer result closed"},
+            {answers->answerResult(), "answer result closed", answering},
             {answers->answerPanel(), "answer panel closed"},
             {answers->publishPanel(), "published panel closed"},
             {answers->panelBar(), "panel bar closed"}};
@@ -279,6 +303,8 @@ TEST_F(Events, CloseLessonToolsInOrder) {
                 if (call == name || call.startsWith(name + ' ')) seen.append(name);
         EXPECT_EQ(seen, row.order);
         if (row.role == Role::Teacher) {
+            EXPECT_EQ(palette->formAnswerStatus(), AnswerState::IDLE);
+            EXPECT_EQ(palette->toolPanel()->answerState(), 1);
             EXPECT_EQ(CKtVoCore::instance()->m_currentQuestion.questionSeq, -1);
             // The setting is gone, the result only hidden.
             EXPECT_EQ(answers->questionSetting(), nullptr);

@@ -3,6 +3,7 @@
 #include "cmediaplayermanager.h"
 #include "cmicrovideoplayerwidget.h"
 #include "cpalettewidget.h"
+#include "imagebutton.h"
 #include "cteamclasswidget.h"
 #include "ctoolpanel.h"
 #include "handlertest.h"
@@ -403,13 +404,15 @@ TEST_F(PkGroupHandlers, ReadyStartAndEndOfAPk) {
               (QStringList{QStringLiteral("CVideoPKManager::setPKState 0"),
                            QStringLiteral("CVideoPKManager::resetPK")}));
     clearCalls();
+    // A width the bar never gives its Tool Bar button: it is told of the PK.
+    palette->toolBarButton()->setMaximumWidth(99);
     inject(SignalEventType::PK_READY, QString(), 0, pkBasic(9));
     EXPECT_EQ(pk->getPKId(), 9);
     EXPECT_EQ(pk->getPKState(), 2);
     EXPECT_EQ(pk->getPKType(), 2);
     EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::createDispatcher")));
     EXPECT_EQ(window()->coursewareWidget()->pos(), QPoint(ui.boardLeft, ui.tilesTop));
-    EXPECT_EQ(calls(QStringLiteral("CPaletteWidget::setVideoPKRunning")).size(), 1);
+    EXPECT_EQ(palette->toolBarButton()->maximumWidth(), pk->isPKMode() ? 74 : 54);
 
     // The start hands over both sides; the nested record goes with the payload.
     pk->setStandinPhase(CVideoPKManager::Phase::Begun);

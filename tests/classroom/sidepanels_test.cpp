@@ -5,6 +5,7 @@
 #include "cchatwidget.h"
 #include "cclasssortlistwidget.h"
 #include "ccoursenamelabel.h"
+#include "ccoursepanel.h"
 #include "ccoursewarebtn.h"
 #include "ccoursewarewidget.h"
 #include "chatmutestate.h"
@@ -427,15 +428,18 @@ TEST_F(SidePanels, CoursewareButtonsFollowOpenAndClose) {
     EXPECT_EQ(buttonStates(), (QStringList{"a*", "b", "c"}));
     EXPECT_EQ(trackedParams(QStringLiteral("oflimare")).value(QStringLiteral("id")),
               QStringLiteral("a"));
-    EXPECT_TRUE(called(QStringLiteral("CPaletteWidget::updateCurrentCourseware 0 a")));
+    // The bar shows the clicked document.
+    CPaletteWidget* palette = window()->paletteWidget();
+    EXPECT_EQ(palette->orxCourseType(), CPaletteWidget::DocumentCourse);
+    EXPECT_EQ(palette->coursePanel()->currentCourseWare().lesHash, QStringLiteral("a"));
     EXPECT_GT(ware.documents[1].currentTime, 900) << "the click's time is the open time";
 
     // Another board hides the column, the documents bring it back.
-    emit window()->paletteWidget()->OrxCourseTypeChanged(0);
+    emit window()->paletteWidget()->OrxCourseTypeChanged(0, false);
     ware.whiteboardType = 0;
     window()->onCoursewareLayoutChange();
     for (CCoursewareBtn* b : window()->coursewareButtons()) EXPECT_FALSE(b->isVisibleTo(window()));
-    emit window()->paletteWidget()->OrxCourseTypeChanged(1);
+    emit window()->paletteWidget()->OrxCourseTypeChanged(1, false);
     for (CCoursewareBtn* b : window()->coursewareButtons()) EXPECT_TRUE(b->isVisibleTo(window()));
     EXPECT_EQ(buttonStates(), (QStringList{"a*", "b", "c"}));
 
@@ -446,12 +450,13 @@ TEST_F(SidePanels, CoursewareButtonsFollowOpenAndClose) {
     EXPECT_FALSE(ware.documents[1].current);
     EXPECT_EQ(ware.documents[1].currentTime, 0);
     EXPECT_EQ(window()->coursewareButtons().value(QStringLiteral("b"))->y(), area.top() + 10);
-    EXPECT_TRUE(called(QStringLiteral("CPaletteWidget::updateCurrentCourseware 1 a")));
+    // The bar turns to the latest opened of those left.
+    EXPECT_EQ(palette->coursePanel()->currentCourseWare().lesHash, QStringLiteral("c"));
 
     // Two open, one closed: the column goes.
     window()->onCoursewareClose(QStringLiteral("c"));
     EXPECT_TRUE(window()->coursewareButtons().isEmpty());
-    emit window()->paletteWidget()->OrxCourseTypeChanged(1);  // no longer heard
+    emit window()->paletteWidget()->OrxCourseTypeChanged(1, false);  // no longer heard
     EXPECT_TRUE(window()->coursewareButtons().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window()->centralWidget()->findChildren<CCoursewareBtn*>().isEmpty());

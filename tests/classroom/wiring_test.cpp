@@ -11,11 +11,14 @@
 #include "cpalettewidget.h"
 #include "crandomselectionmanager.h"
 #include "ctimermanager.h"
+#include "credpacketsdialog.h"
+#include "ctipsbutton.h"
 #include "ctoolpanel.h"
 #include "cvideoplayerwidget.h"
 #include "quizenums.h"
 #include "uifeatures.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -85,47 +88,68 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
     CPaletteWidget* palette = window()->paletteWidget();
     ASSERT_NE(courseware, nullptr);
     ASSERT_NE(palette, nullptr);
+    // The bar shows the learning-platform course, three pages long once the
+    // page counts them.
+    CourseWareInfo& board = CKtVoCore::instance()->m_courseWareInfo;
+    board.orxInfo.page = 1;
+    board.orxInfo.pageNo = 3;  // as the page's count is kept by the courseware widget
+    palette->setOrxCourseType(CPaletteWidget::OrxCourse, false);
+    deliver();
+    const auto pushed = [this](const char* action, const char* containing) {
+        const QStringList pushes = coursewarePushes();
+        return pushes.size() == 1 && pushes.first().startsWith(QLatin1String(action)) &&
+               pushes.first().contains(QLatin1String(containing));
+    };
     struct Row {
         const char* what;
         std::function<void()> emitIt;
         QString line;  // a stand-in's
         QString page;  // a push to the courseware page, "action data"
+        std::function<bool()> reached;  // what the bar shows of it
     };
     const Row rows[] = {
-        {"page count", [&] { emit courseware->sigOrxPageNoGet(3); },
-         "CPaletteWidget::onOrxPageNumUpdate 3", {}},
-        {"ppt page", [&] { emit courseware->sigPptSwitchPage(2); },
-         "CPaletteWidget::onCoursePageChanged 2", {}},
-        {"palette state", [&] { emit courseware->sigGetCurrentPalettMsg(); },
-         "CPaletteWidget::onGetCurrentPaletteMsg", {}},
+        // The total goes to the bar, which tells the page the course again.
+        {"page count", [&] { emit courseware->sigOrxPageNoGet(3); }, {}, {},
+         [&] { return palette->orxPageTotal() == 3 && pushed("COURSE_EVENT", "\"orx\""); }},
+        {"ppt page", [&] { emit courseware->sigPptSwitchPage(2); }, {}, {},
+         [&] { return board.orxInfo.page == 2 && pushed("COURSE_EVENT", "\"page\": 2"); }},
+        {"palette state", [&] { emit courseware->sigGetCurrentPalettMsg(); }, {}, {},
+         [&] { return pushed("PALETTE_EVENT", "\"brush\""); }},
         // The page, then the little blackboard's hand-over.
         {"palette message", [&] { emit palette->sendPaletteMessage("pen", "red"); },
-         "CBlackBoardManager::switchBlackBoardTool pen red", "pen red"},
+         "CBlackBoardManager::switchBlackBoardTool pen red", "pen red", {}},
         {"js message", [&] { emit window()->sigSendJsMessageToWebView("play", "x"); }, {},
-         "play x"},
+         "play x", {}},
         {"answer rank", [&] { emit courseware->sigCloseAnswerRank(); },
-         "CAnswerRankManager::closeAnswerRank", {}},
-        {"page key right", [&] { emit window()->studentListWidget()->sigkeyPress(true); },
-         QStringLiteral("CPaletteWidget::handlePageKey %1").arg(int(Qt::Key_Right)), {}},
-        {"page key left", [&] { emit window()->studentListWidget()->sigkeyPress(false); },
-         QStringLiteral("CPaletteWidget::handlePageKey %1").arg(int(Qt::Key_Left)), {}},
+         "CAnswerRankManager::closeAnswerRank", {}, {}},
+        // A page key starts the bar's throttle.
+        {"page key right", [&] { emit window()->studentListWidget()->sigkeyPress(true); }, {}, {},
+         [&] { return palette->keyTimer()->isActive(); }},
+        {"page key left", [&] { emit window()->studentListWidget()->sigkeyPress(false); }, {},
+         {}, [&] { return palette->keyTimer()->isActive(); }},
         {"exam paper", [&] { emit Uifeatures::instance()->sigViewExamInfo("e7"); }, {},
-         "lssueExamPaper e7"},
+         "lssueExamPaper e7", {}},
         {"answer state",
          [&] { emit Uifeatures::instance()->sigUpdateAnswerState(static_cast<AnswerState>(2)); },
-         "CPaletteWidget::onFormAnswerStatusChanged 2", {}},
+         {}, {}, [&] { return palette->formAnswerStatus() == AnswerState::ANSWERING; }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         clearCalls();
         coursewarePage()->clear();
+        palette->keyTimer()->stop();
         row.emitIt();
         deliver();
         if (!row.line.isEmpty())
             EXPECT_EQ(StandinCalls::all().count(row.line), 1)
                 << StandinCalls::all().join('\n').toStdString();
-        EXPECT_EQ(coursewarePushes(), row.page.isEmpty() ? QStringList() : QStringList{row.page});
+        if (row.reached)
+            EXPECT_TRUE(row.reached()) << coursewarePushes().join('\n').toStdString();
+        else
+            EXPECT_EQ(coursewarePushes(),
+                      row.page.isEmpty() ? QStringList() : QStringList{row.page});
     }
+    board = CourseWareInfo();
 
     // The hub's close request puts the palette's tool panel away.
     ASSERT_NE(palette->toolPanel(), nullptr);
@@ -212,7 +236,8 @@ TEST_F(Wiring, CoursewareMessagesReachThePageForEveryRole) {
             clearCalls();
             emit window()->coursewareWidget()->sigOrxPageNoGet(3);
             deliver();
-            EXPECT_TRUE(calls("CPaletteWidget::").isEmpty());
+            EXPECT_TRUE(window()->findChildren<CPaletteWidget*>().isEmpty());
+            EXPECT_TRUE(coursewarePushes().contains("page 2"));
         }
     }
 }
@@ -230,7 +255,7 @@ TEST_F(Wiring, QuizAndCompetitiveAnswerButtons) {
     for (const Row& row : {Row{1, "setting"}, Row{4, "result"}}) {
         clearCalls();
         clearTracked();
-        palette->setAnswerMode(row.mode);
+        palette->setFormAnswerStatus(static_cast<AnswerState>(row.mode));
         emit palette->sigShowFromAnswer();
         EXPECT_EQ(answerWindows(), QStringList{row.opened}) << row.mode;
         EXPECT_EQ(trackedCount("xw_ls_dtqtj"), 1);
@@ -280,8 +305,13 @@ TEST_F(Wiring, ExamStateEndsTheQuizAndMutesTheTable) {
     CKtVoCore* core = CKtVoCore::instance();
     QPushButton* muteAll = window()->muteAllMicButton();
     ASSERT_NE(muteAll, nullptr);
-    QSignalSpy paletteExam(window()->paletteWidget(),
-                           &CPaletteWidget::sigClassroomExamStatusChanged);
+    CPaletteWidget* palette = window()->paletteWidget();
+    QSignalSpy paletteExam(palette, &CPaletteWidget::sigClassroomExamStatusChanged);
+    CToolPanel* tools = palette->toolPanel();
+    ASSERT_NE(tools, nullptr);
+    // The popup told another answer state than the bar's: the exam's change
+    // gives it the bar's again.
+    tools->setAnswerState(3, true);
 
     // No exam running: only the state reaches the palette and the group room.
     window()->show();
@@ -291,7 +321,7 @@ TEST_F(Wiring, ExamStateEndsTheQuizAndMutesTheTable) {
     const size_t mark = serverMark();
     core->m_currentQuestion.questionSeq = 7;
     emit window()->coursewareWidget()->sigClassroomExamStatusChanged();
-    EXPECT_TRUE(called("CPaletteWidget::onUpdateAnswerBtnStatus"));
+    EXPECT_EQ(tools->answerState(), 1);
     EXPECT_TRUE(called("CGroupRoomManager::requestExamCommittedList"));
     EXPECT_TRUE(called("CBlackBoardManager::closeBlackBoardForExam"));
     EXPECT_EQ(paletteExam.size(), 1);
@@ -305,12 +335,15 @@ TEST_F(Wiring, ExamStateEndsTheQuizAndMutesTheTable) {
 
     core->m_classroomExam.status = 1;
     clearCalls();
+    tools->onBtRedPacketsClicked();
+    const QPointer<QWidget> redPackets = tools->redPacketsDialog();
+    ASSERT_TRUE(redPackets);
     emit window()->coursewareWidget()->sigClassroomExamStatusChanged();
     EXPECT_TRUE(answerWindows().isEmpty());
     EXPECT_TRUE(CAnswerMachineManager::instance()->answerResult());  // only hidden
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(players->classVideoPlayer());
-    EXPECT_TRUE(called("CPaletteWidget::closeRedPacketsDialog"));
+    EXPECT_FALSE(redPackets);
     EXPECT_TRUE(called("CStudentListWidget::onSetAutoOnTableOpen 0"));
     EXPECT_TRUE(muteAll->isChecked());
     EXPECT_TRUE(waitServerEvent("end_question", mark));
@@ -329,6 +362,16 @@ TEST_F(Wiring, SelfStudyOpensWithTheQuizEndedClosesWithAReset) {
     CTimerManager::instance()->showTimer(window()->geometry(), window());
     window()->show();
     openAnswerWindows(window());
+    // A document to list: the library opens unless the room locks it.
+    CourseWareForTeacher document;
+    document.lesHash = QStringLiteral("d-1");
+    CKtVoCore::instance()->m_courseWareInfo.documents = {document};
+    palette->setResourceLibraryEnabled(false);
+    ASSERT_TRUE(palette->resourceButton()->isEnabled());
+    CToolPanel* tools = palette->toolPanel();
+    tools->onBtRedPacketsClicked();
+    const QPointer<QWidget> redPackets = tools->redPacketsDialog();
+    ASSERT_TRUE(redPackets);
     clearCalls();
     size_t mark = serverMark();
     emit window()->coursewareWidget()->sigSelfStudyRoomStatusChanged(true);
@@ -337,10 +380,12 @@ TEST_F(Wiring, SelfStudyOpensWithTheQuizEndedClosesWithAReset) {
     for (const char* line :
          {"CClassroomExamManager::closeClassroomExam", "CClassroomExamManager::closeExamCorrecting",
           "CClassroomExamManager::closeCorrectingPanel", "CBlackBoardManager::closeBlackBoard",
-          "CPaletteWidget::closeRedPacketsDialog",
-          "CStudentListWidget::onSetAutoOnTableOpen 0", "CPaletteWidget::setSelfStudying 1",
-          "CPaletteWidget::setResourceLibraryEnabled 0"})
+          "CStudentListWidget::onSetAutoOnTableOpen 0"})
         EXPECT_TRUE(called(line)) << line;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(redPackets);
+    // The bar is told the room is open: its library locked.
+    EXPECT_FALSE(palette->resourceButton()->isEnabled());
     EXPECT_TRUE(muteAll->isChecked());
     EXPECT_EQ(buttons.size(), 1);
     EXPECT_TRUE(waitServerEvent("end_question", mark));
@@ -351,14 +396,14 @@ TEST_F(Wiring, SelfStudyOpensWithTheQuizEndedClosesWithAReset) {
     mark = serverMark();
     emit window()->coursewareWidget()->sigSelfStudyRoomStatusChanged(false);
     EXPECT_TRUE(called("CGroupRoomManager::clearStudyModuleStatus"));
-    EXPECT_TRUE(called("CPaletteWidget::setSelfStudying 0"));
-    EXPECT_TRUE(called("CPaletteWidget::setResourceLibraryEnabled 1"));
+    EXPECT_TRUE(palette->resourceButton()->isEnabled());
     EXPECT_EQ(answerWindows(), kAllAnswerWindows);
     EXPECT_TRUE(calls("CClassroomExamManager::").isEmpty());
     EXPECT_FALSE(muteAll->isChecked());
     EXPECT_EQ(buttons.size(), 2);
     pump(KtVoTest::scaledMs(200));
     for (const std::string& e : serverEvents(mark)) EXPECT_NE(e, "end_question");
+    CKtVoCore::instance()->m_courseWareInfo.documents.clear();
 }
 
 // The class holder opening the self-study room closes a random selection

@@ -6,6 +6,7 @@
 #include "cgrouproommanager.h"
 #include "clientresources.h"
 #include "cpalettewidget.h"
+#include "imagebutton.h"
 #include "credpacketsdialog.h"
 #include "ctipsbutton.h"
 #include "ctoolpanel.h"
@@ -442,7 +443,7 @@ TEST_F(ToolPanelService, ExamSettingReplies) {
 
 TEST_F(ToolPanel, BoardToolBarMakesAndRelaysThePanel) {
     started();
-    CPaletteWidget palette(m_window.get());
+    CPaletteWidget palette(true, m_window.get());
     CToolPanel* p = palette.toolPanel();
     ASSERT_TRUE(p);
     EXPECT_EQ(p->parent(), &palette);
@@ -477,12 +478,14 @@ TEST_F(ToolPanel, BoardToolBarMakesAndRelaysThePanel) {
         << log.text().toStdString();
     p->hide();
     // No question yet: the answer tool opens the setting; then it follows the
-    // answer state, a text that is no number left aside.
+    // answer state (results with no question run before are not taken).
     EXPECT_EQ(palette.answerMode(), 1);
-    palette.onFormAnswerStatusChanged(QStringLiteral("3"));
+    palette.onFormAnswerStatusChanged(AnswerState::ENDED);
+    EXPECT_EQ(palette.answerMode(), 1);
+    palette.onFormAnswerStatusChanged(AnswerState::ANSWERING);
+    palette.onFormAnswerStatusChanged(AnswerState::ENDED);
     EXPECT_EQ(palette.answerMode(), 3);
-    palette.onFormAnswerStatusChanged(QStringLiteral("x"));
-    EXPECT_EQ(palette.answerMode(), 3);
+    EXPECT_EQ(p->answerState(), 3);
 }
 
 TEST(ToolPanelTexts, ChineseTranslation) {

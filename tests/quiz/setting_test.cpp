@@ -5,6 +5,7 @@
 
 #include "canswermachinemanager.h"
 #include "cpalettewidget.h"
+#include "imagebutton.h"
 #include "ctipsbutton.h"
 #include "ctoolpanel.h"
 #include "formanswerresult.h"

@@ -16,6 +16,7 @@
 #include "ccoursewarewidget.h"
 #include "croundbutton.h"
 #include "cfeedbackwidget.h"
+#include "cguidepagewidget.h"
 #include "cgrouproommanager.h"
 #include "chandsuptoolwidget.h"
 #include "cpalettewidget.h"
@@ -32,6 +33,8 @@
 #include "cteamclasswidget.h"
 #include "cteamrankmanager.h"
 #include "ctipsbutton.h"
+#include "ctoolpanel.h"
+#include "imagebutton.h"
 #include "cuploadermanager.h"
 #include "cvideopkmanager.h"
 #include "devicecheckforms.h"
@@ -449,43 +452,73 @@ TEST_F(StubLines, TeacherTools) {
 }
 
 TEST_F(StubLines, BoardAndScreenshot) {
-    CPaletteWidget palette(&m_parent);
+    CPaletteWidget palette(true, &m_parent);
     CCoursewareBtn courseware(&m_parent);
     AnswerFormBtn answer(&m_parent);
     CScreenShotManager* shots = CScreenShotManager::instance();
     QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-    const char* k = "CPaletteWidget";
-    Rows r;
-    r.add(line(k, "handlePageKey", QString::number(Qt::Key_PageDown)),
-          [&] { palette.handlePageKey(&pageDown); });
-    r.add(line(k, "setSelfStudying", "1"), [&] { palette.setSelfStudying(true); });
-    r.add(line(k, "setResourceLibraryEnabled", "0"),
-          [&] { palette.setResourceLibraryEnabled(false); });
-    r.add(line(k, "setVideoPKRunning", "1"), [&] { palette.setVideoPKRunning(true); });
-    r.add(line(k, "setGroupRoomConnecting", "1"), [&] { palette.setGroupRoomConnecting(true); });
-    r.add(line(k, "updateCurrentCourseware", "1, c7"),
-          [&] { palette.updateCurrentCourseware(1, "c7"); });
+    QSignalSpy paletteMessages(&palette, &CPaletteWidget::sendPaletteMessage);
+    QSignalSpy courseMessages(&palette, &CPaletteWidget::sendOrxMessage);
+    CToolPanel* tools = palette.toolPanel();
+    // The board tool bar is no stand-in any more: the state it shows (its
+    // popup's buttons still write their lines). A key that turns no page
+    // starts no throttle.
+    palette.handlePageKey(&pageDown);
+    EXPECT_FALSE(palette.keyTimer()->isActive());
+
+    // Neither a study room nor a PK makes the Tool Bar button busy here.
+    palette.setSelfStudying(true);
+    EXPECT_EQ(palette.toolBarButton()->maximumWidth(), 54);
+
+    palette.setResourceLibraryEnabled(false);
+    EXPECT_FALSE(palette.resourceButton()->isEnabled());  // nothing to list
+
+    palette.setVideoPKRunning(true);
+    EXPECT_EQ(palette.toolBarButton()->maximumWidth(), 54);
+
+    palette.setGroupRoomConnecting(true);
+    EXPECT_EQ(tools->button(CToolPanel::GroupRoom)->textLabel()->text(),
+              QStringLiteral("Connecting"));
+
+    palette.updateCurrentCourseware(1, "c7");
+    EXPECT_EQ(palette.orxCourseType(), CPaletteWidget::DocumentCourse);
+    EXPECT_EQ(courseMessages.size(), 0);  // nothing was open
+
     // No question yet: the answer mode opens the setting; then it follows
     // the answer state.
-    r.add("", [&] { EXPECT_EQ(palette.answerMode(), 1); });
-    r.add(line(k, "setAnswerMode", "4"), [&] { palette.setAnswerMode(4); });
-    r.add("", [&] { EXPECT_EQ(palette.answerMode(), 4); });
-    r.add(line(k, "onFormAnswerStatusChanged", "2"),
-          [&] { palette.onFormAnswerStatusChanged("2"); });
-    r.add("", [&] { EXPECT_EQ(palette.answerMode(), 2); });
-    r.add(line(k, "onOrxPageNumUpdate", "12"), [&] { palette.onOrxPageNumUpdate(12); });
-    r.add(line(k, "onCoursePageChanged", "3"), [&] { palette.onCoursePageChanged(3); });
-    for (auto [name, fn] : std::vector<std::pair<const char*, void (CPaletteWidget::*)()>>{
-             {"showToolBarGuide", &CPaletteWidget::showToolBarGuide},
-             {"closeToolBarGuide", &CPaletteWidget::closeToolBarGuide},
-             {"closeRedPacketsDialog", &CPaletteWidget::closeRedPacketsDialog},
-             {"clearAnswerToolTip", &CPaletteWidget::clearAnswerToolTip},
-             {"updateRandomSelectionTip", &CPaletteWidget::updateRandomSelectionTip},
-             {"onUpdateAnswerBtnStatus", &CPaletteWidget::onUpdateAnswerBtnStatus},
-             {"onGetCurrentPaletteMsg", &CPaletteWidget::onGetCurrentPaletteMsg}}) {
-        auto member = fn;
-        r.add(line(k, name), [&palette, member] { (palette.*member)(); });
-    }
+    EXPECT_EQ(palette.answerMode(), 1);
+    palette.setFormAnswerStatus(static_cast<AnswerState>(4));
+    EXPECT_EQ(palette.answerMode(), 4);
+    palette.onFormAnswerStatusChanged(AnswerState::ANSWERING);
+    EXPECT_EQ(palette.answerMode(), 2);
+    // A learning-platform page total is not the document's; no page 3 of 1.
+    palette.onOrxPageNumUpdate(12);
+    EXPECT_EQ(palette.orxPageTotal(), 1);
+
+    palette.onCoursePageChanged(3);
+    EXPECT_EQ(courseMessages.size(), 0);
+
+    // Without a classroom window there is no guide to show.
+    palette.showToolBarGuide();
+    EXPECT_EQ(palette.guidePage(), nullptr);
+
+    palette.closeToolBarGuide();
+    palette.closeRedPacketsDialog();
+    EXPECT_EQ(tools->redPacketsDialog(), nullptr);
+
+    palette.clearAnswerToolTip();
+    EXPECT_TRUE(tools->button(CToolPanel::AnswerTool)->toolTip().isEmpty());
+
+    palette.updateRandomSelectionTip();
+    palette.updateAnswerToolState(false);
+    palette.onUpdateAnswerBtnStatus();
+    EXPECT_TRUE(tools->button(CToolPanel::AnswerTool)->isEnabled());
+
+    palette.onGetCurrentPaletteMsg();
+    ASSERT_EQ(paletteMessages.size(), 1);
+    EXPECT_EQ(paletteMessages.first().first().toString(), QStringLiteral("PALETTE_EVENT"));
+
+    Rows r;
     // The courseware tab and the answer button are no stand-ins any more:
     // no line, and the state they show.
     r.add("", [&] {
@@ -700,6 +733,8 @@ TEST_F(StubLines, WindowsAPersonCanOpenStayHiddenAndLogTheirShow) {
         {"FormFeedbackResult", [] { return new FormFeedbackResult(3); }},
         {"FormHelpCenter", [this] { return new FormHelpCenter(&m_parent); }},
         {"CFeedbackWidget", [] { return new CFeedbackWidget(); }},
+        {"CGuidePageWidget",
+         [this] { return new CGuidePageWidget({QPoint(1, 2), QPoint(3, 4)}, &m_parent); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.cls);
@@ -747,5 +782,16 @@ TEST_F(StubLines, DeviceCheckHelpAndFeedback) {
           [&] { keep = std::make_unique<FormWorkOrderChat>(ticket, QSize(300, 200), &m_parent); });
     r.add(line("CFeedbackWidget", "CFeedbackWidget", "null"),
           [&] { keep = std::make_unique<CFeedbackWidget>(); });
+    std::unique_ptr<CGuidePageWidget> guide;
+    r.add(line("CGuidePageWidget", "CGuidePageWidget", "[10,20|5,20], QWidget"), [&] {
+        guide = std::make_unique<CGuidePageWidget>(QVector<QPoint>{{10, 20}, {5, 20}}, &m_parent);
+    });
+    // Starting it records that the guide is not to be shown again.
+    r.add(line("CGuidePageWidget", "finishGuide"), [&] {
+        CKtVoCore::instance()->m_appConfig.showGuidePage = true;
+        guide->finishGuide();
+        EXPECT_FALSE(CKtVoCore::instance()->m_appConfig.showGuidePage);
+        EXPECT_EQ(guide->points(), (QVector<QPoint>{{10, 20}, {5, 20}}));
+    });
     r.run();
 }
