@@ -5,7 +5,6 @@
 #include "cpalettewidget.h"
 
 #include "canswermachinemanager.h"
-#include "ctipsbutton.h"
 #include "ccirclepanel.h"
 #include "cclearpanel.h"
 #include "ccoordinatepanel.h"
@@ -21,6 +20,7 @@
 #include "cstudyroommanager.h"
 #include "croundbutton.h"
 #include "ctextpanel.h"
+#include "ctipsbutton.h"
 #include "ctoolpanel.h"
 #include "cvideopkmanager.h"
 #include "imagebutton.h"
@@ -344,15 +344,33 @@ void CPaletteWidget::paintEvent(QPaintEvent*) {
 void CPaletteWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     logToolBarButtonPlace();
+    logToolPlaces();
 }
 
-// The demo's driver clicks the button where this line says it is: one line
-// a place.
+// The window lays the bar out after it shows: its tools move with it.
+void CPaletteWidget::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (isVisible()) logToolPlaces();
+}
+
+// The demo's driver clicks the buttons where these lines say they are: one
+// line a place.
 void CPaletteWidget::logToolBarButtonPlace() {
     const QString place = placeText(m_toolBarButton);
     if (place == m_loggedButtonPlace) return;
     m_loggedButtonPlace = place;
     qInfo().noquote() << QStringLiteral("tool bar button shown at %1").arg(place);
+}
+
+void CPaletteWidget::logToolPlaces() {
+    QStringList tools;
+    for (const ToolRow& tool : kTools)
+        tools << QStringLiteral("palette tool %1 at %2")
+                     .arg(tool.type)
+                     .arg(placeText(m_toolButtons.value(tool.type)));
+    if (tools == m_loggedToolPlaces) return;
+    m_loggedToolPlaces = tools;
+    for (const QString& line : qAsConst(tools)) qInfo().noquote() << line;
 }
 
 // ---- Tools -------------------------------------------------------------
@@ -605,6 +623,11 @@ bool CPaletteWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_toolBarButton) {
         if ((kind == QEvent::Move || kind == QEvent::Resize) && isVisible())
             logToolBarButtonPlace();
+        return QWidget::eventFilter(watched, event);
+    }
+    if ((kind == QEvent::Move || kind == QEvent::Resize) && isVisible() &&
+        typeOfButton(watched) >= 0) {
+        logToolPlaces();
         return QWidget::eventFilter(watched, event);
     }
     if (kind == QEvent::Enter || kind == QEvent::Leave) {

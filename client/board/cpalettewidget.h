@@ -187,6 +187,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void initUI();
@@ -215,6 +216,7 @@ private:
     void onPanelHideTimeout();
     void placeToolPanel();
     void logToolBarButtonPlace();
+    void logToolPlaces();
     void onClassroomExamStatusChanged();
     void onPopupAskedForAnswerTool();
     void setResourceLook(bool enabled);
@@ -236,6 +238,9 @@ private:
     // Adds "courseProgress" and emits the course message; its text.
     QString sendCourse(QVariantMap body);
     void switchPageAtServer(int type);
+    QVariantMap orxTurned();
+    bool documentTurned(CourseWareForTeacher& document, bool namedByKind, QVariantMap& body);
+    QVariantMap draftTurned();
     void track(const char* eventId);
     void trackPageInput(const QMap<QString, QString>& params);
     int orxPages() const;
@@ -255,6 +260,7 @@ private:
     QPointer<CGuidePageWidget> m_guidePage;
     CImageButton* m_toolBarButton = nullptr;
     QString m_loggedButtonPlace;
+    QStringList m_loggedToolPlaces;
     QString m_loggedPanelPlace;
 
     QPointer<CPenPanel> m_penPanel;

@@ -328,6 +328,37 @@ void CPaletteWidget::switchPageAtServer(int type) {
     if (m_classroom) CSocketControl::instance()->whiteboardPageSwith(type);
 }
 
+// The end of a turn of each course type: the session, the page controls
+// and the body for the courseware page.
+QVariantMap CPaletteWidget::orxTurned() {
+    onSendOrxDoAnswer();
+    CourseWareInfo& info = ware();
+    info.whiteboardType = OrxCourse;
+    const QVariantMap body = PaletteRules::orxBody(info.orxInfo, m_orxPageTotal);
+    ChangePageNum();
+    return body;
+}
+
+bool CPaletteWidget::documentTurned(CourseWareForTeacher& document, bool namedByKind,
+                                    QVariantMap& body) {
+    const std::optional<QVariantMap> shown = PaletteRules::documentBody(
+        document, namedByKind ? DocumentName::ByKind : DocumentName::Ppt);
+    if (!shown) return false;
+    body = *shown;
+    m_coursePanel->updateCourseWarePage(document);
+    ChangePageNum();
+    return true;
+}
+
+QVariantMap CPaletteWidget::draftTurned() {
+    CourseWareInfo& info = ware();
+    info.whiteboardType = DraftCourse;
+    info.pageNo = m_draftPage;
+    const QVariantMap body = PaletteRules::draftBody(m_draftPage);
+    ChangePageNum();
+    return body;
+}
+
 void CPaletteWidget::OnLastPageClicked() {
     CourseWareInfo& info = ware();
     QVariantMap body;
@@ -341,10 +372,7 @@ void CPaletteWidget::OnLastPageClicked() {
             setArrowLooks(true, true);
             --orx.page;
             if (orx.page <= 1) setPreviousLook(false);
-            onSendOrxDoAnswer();
-            info.whiteboardType = OrxCourse;
-            body = PaletteRules::orxBody(orx, m_orxPageTotal);
-            ChangePageNum();
+            body = orxTurned();
             break;
         }
         case DocumentCourse: {
@@ -358,12 +386,7 @@ void CPaletteWidget::OnLastPageClicked() {
             --d->page;
             info.whiteboardType = DocumentCourse;
             if (d->page <= 1) setPreviousLook(false);
-            const std::optional<QVariantMap> document =
-                PaletteRules::documentBody(*d, DocumentName::Ppt);
-            if (!document) return;
-            body = *document;
-            m_coursePanel->updateCourseWarePage(*d);
-            ChangePageNum();
+            if (!documentTurned(*d, false, body)) return;
             break;
         }
         case DraftCourse:
@@ -373,11 +396,8 @@ void CPaletteWidget::OnLastPageClicked() {
             }
             setArrowLooks(true, true);
             --m_draftPage;
-            info.whiteboardType = DraftCourse;
-            info.pageNo = m_draftPage;
             if (m_draftPage <= 1) setPreviousLook(false);
-            body = PaletteRules::draftBody(m_draftPage);
-            ChangePageNum();
+            body = draftTurned();
             break;
         default: return;
     }
@@ -399,10 +419,7 @@ void CPaletteWidget::OnNextPageClicked() {
             setArrowLooks(true, true);
             ++orx.page;
             if (orx.page >= orxPages()) setNextLook(false);
-            onSendOrxDoAnswer();
-            info.whiteboardType = OrxCourse;
-            body = PaletteRules::orxBody(orx, m_orxPageTotal);
-            ChangePageNum();
+            body = orxTurned();
             break;
         }
         case DocumentCourse: {
@@ -416,12 +433,7 @@ void CPaletteWidget::OnNextPageClicked() {
             setArrowLooks(true, true);
             ++d->page;
             if (d->page >= d->pageTotal) setNextLook(false);
-            const std::optional<QVariantMap> document =
-                PaletteRules::documentBody(*d, DocumentName::ByKind);
-            if (!document) return;
-            body = *document;
-            m_coursePanel->updateCourseWarePage(*d);
-            ChangePageNum();
+            if (!documentTurned(*d, true, body)) return;
             break;
         }
         case DraftCourse:
@@ -431,11 +443,8 @@ void CPaletteWidget::OnNextPageClicked() {
             }
             setArrowLooks(true, true);
             ++m_draftPage;
-            info.whiteboardType = DraftCourse;
-            info.pageNo = m_draftPage;
             if (m_draftPage >= kDraftPages) setNextLook(false);
-            body = PaletteRules::draftBody(m_draftPage);
-            ChangePageNum();
+            body = draftTurned();
             break;
         default: return;
     }

@@ -279,14 +279,46 @@ TEST_F(BoardBarTools, ThePopupOpensAboveItsButton) {
         const QPoint at = b->toolBarButton()->mapToGlobal(QPoint(0, 0));
         return QPoint(at.x() - 5, at.y() - popup->height() - 6);
     };
+    KtVoTest::LogCapture log;
     b->toolBarButton()->click();
     ASSERT_TRUE(popup->isVisible());
     EXPECT_EQ(popup->pos(), expected());
+    // Where each shown button of the popup is, once (the demo's driver
+    // clicks there).
+    int shown = 0;
+    for (int type = CToolPanel::Roster; type <= CToolPanel::VideoPK; ++type) {
+        QWidget* button = popup->button(type);
+        if (!button || !popup->isButtonShown(type)) continue;
+        ++shown;
+        const QPoint at = button->mapToGlobal(QPoint(0, 0));
+        EXPECT_EQ(log.count(QStringLiteral("tool panel button %1 at %2,%3 %4x%5")
+                                .arg(type)
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(button->width())
+                                .arg(button->height())),
+                  1)
+            << type << log.text().toStdString();
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(log.count(QStringLiteral("tool panel button ")), shown);
     popup->setFixedHeight(popup->height() + 40);
     deliver();
     EXPECT_EQ(popup->pos(), expected());
     b->closeToolPanel();
     EXPECT_TRUE(popup->isHidden());
+    {
+        // The tools' places follow the bar, one line each.
+        KtVoTest::LogCapture moved;
+        b->move(b->pos() + QPoint(0, 3));
+        const QPoint pen = b->toolButton(CPaletteWidget::Pen)->mapToGlobal(QPoint(0, 0));
+        EXPECT_EQ(moved.count(QStringLiteral("palette tool 3 at %1,%2 ").arg(pen.x()).arg(pen.y())),
+                  1)
+            << moved.text().toStdString();
+        EXPECT_EQ(moved.count(QStringLiteral("palette tool ")), 10);
+        b->move(b->pos());
+        EXPECT_EQ(moved.count(QStringLiteral("palette tool ")), 10);
+    }
     // Its relays: the timer and the competitive answer.
     QSignalSpy timer(b, &CPaletteWidget::sigUserTimer);
     emit popup->sigUserTimer();
