@@ -265,6 +265,33 @@ TOOL_PANEL_LINE = "tool panel shown at "
 RED_PACKETS_BUTTON_LINE = re.compile(r"tool panel button 5 at (-?\d+),(-?\d+) (\d+)x(\d+)")
 
 
+# The board tool bar's tools ("palette tool TYPE at x,y wxh"; the pen is 3,
+# its message to the courseware page of type "brush") and the board commands
+# the client sends: a page turn is "!switch-slide" with the page counted
+# from 0.
+PEN_BUTTON_LINE = re.compile(r"palette tool 3 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+PEN_CHOSEN = re.compile(r'CCoursewareWidget in onSendPaletteMessage,eventType: PALETTE_EVENT '
+                        r'\{[^\n]*"type": ?"brush"')
+
+
+def board_commands(run, command):
+    """The payloads of the client's "whiteboard_data" commands of that name."""
+    return [r["args"][0][4] for r in run.classroom.record()
+            if r.get("ev") == "packet" and r.get("dir") == "in" and
+            r.get("name") == "whiteboard_data" and isinstance(r.get("args"), list) and
+            r["args"] and isinstance(r["args"][0], list) and len(r["args"][0]) > 4 and
+            r["args"][0][3] == command]
+
+
+def press_right_on_pen(run):
+    """The Right key with the pointer still on the pen, over the classroom."""
+    if not run.last_log_match(PEN_BUTTON_LINE):
+        return False
+    click_logged(run, PEN_BUTTON_LINE)
+    run.screen.key("Right")
+    return True
+
+
 def click_logged(run, pattern):
     """Clicks the middle of the last place the client logged by `pattern`."""
     place = run.last_log_match(pattern)
@@ -359,6 +386,10 @@ DOES = {
                                   lambda run: click_in_red_packets(run, RED_PACKETS_HISTORY_TAB),
                                   lambda run: run.classroom.count("packet", "in", "event",
                                                                   "red_packet_list")),
+    "choose_pen": Do("点击课件区下方工具条上的画笔", lambda run: click_logged(run, PEN_BUTTON_LINE),
+                     lambda run: len(PEN_CHOSEN.findall(run.client_log_text()))),
+    "next_page": Do("按键盘上的 → 键翻到下一页", press_right_on_pen,
+                    lambda run: board_commands(run, "!switch-slide").count([1])),
     "leave_by_cover": Do("点击结束页上的「退出课堂」",
                          lambda run: run.screen.click_red(leave_button),
                          lambda run: run.home_shows()),
@@ -411,6 +442,9 @@ WAITS = {
     "device_check": lambda run: DEVICE_CHECK_OPEN in run.client_log_text(),
     "mic_check": lambda run: run.last_log_match(re.compile(r"device check 1 answers at ")) is not None,
     "device_summary": lambda run: "CDeviceDetectWidget: summary, all well:" in run.client_log_text(),
+    # The lesson's document is on the board at its first page.
+    "slides_loaded": lambda run: board_commands(run, "!switch-slide").count([0]) > 0 and
+    run.last_log_match(PEN_BUTTON_LINE) is not None,
     # The dialog has its state and subjects, and a packet's receivers came.
     "red_packets_ready": lambda run: run.classroom.seen(
         "packet", "out", "ack", "whole_interact_subject_target_user") and run.classroom.seen(

@@ -85,6 +85,10 @@ class Screen:
     def hover(self, x, y):
         subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.env)
 
+    def key(self, name):
+        """A key pressed and released in the window under the pointer."""
+        subprocess.run(["xdotool", "key", name], env=self.env)
+
     def windows(self):
         """The client's visible windows as (id, x, y, width, height)."""
         found = []

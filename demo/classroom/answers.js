@@ -31,6 +31,13 @@ function named(lesson, body) {
   return [];
 }
 
+// The room's board: the key of what is loaded and each board's page,
+// counted from 0.
+function board(lesson) {
+  if (!lesson.board) lesson.board = { currentLoad: '', pages: {} };
+  return lesson.board;
+}
+
 function studentGroups(lesson) {
   return lesson.groups.map((g) => ({
     seq: g.seq, name: g.name, aliasName: '', onMic: true, onVideo: true, onChat: true,
@@ -103,8 +110,10 @@ const builders = {
     return ok(lesson.students().map((s) => ({ userId: s.userId, onChat: s.onChat })));
   },
 
-  current_whiteboard_data() {
-    return ok({});
+  // The room's board as the teacher's commands left it.
+  current_whiteboard_data(lesson) {
+    const b = board(lesson);
+    return ok({ currentLoad: b.currentLoad, sliderCurrentPage: { ...b.pages } });
   },
 
   get_reputations(lesson) {
@@ -122,8 +131,18 @@ const builders = {
   emit_to_room_without_self() {
     return ok();
   },
-  // Board commands go to the room's other clients.
-  whiteboard_data() {
+  // Board commands go to the room's other clients; the loaded board and its
+  // page are kept: [0, 0, -1, command, payload, true].
+  whiteboard_data(lesson, body) {
+    const b = board(lesson);
+    const payload = Array.isArray(body) ? body[4] : null;
+    if (Array.isArray(payload) && body[3] === '!load-slides' && typeof payload[0] === 'string') {
+      b.currentLoad = payload[0];
+      if (!(b.currentLoad in b.pages)) b.pages[b.currentLoad] = 0;
+    } else if (Array.isArray(payload) && body[3] === '!switch-slide' && b.currentLoad &&
+               Number.isInteger(payload[0]) && payload[0] >= 0) {
+      b.pages[b.currentLoad] = payload[0];
+    }
     return ok();
   },
 

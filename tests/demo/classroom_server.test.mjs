@@ -394,6 +394,30 @@ test('the class holder\'s red packets: state, subjects, award, list and receiver
     }
 });
 
+test('the room\'s board: what the teacher loads and the page it turns to are answered again', async () => {
+    const s = await session({role: 'TEACHER', self: '10001'});
+    try {
+        const board = async () => (await request(s.socket, 'current_whiteboard_data')).data;
+        assert.deepEqual(await board(), {currentLoad: '', sliderCurrentPage: {}});
+        const command = (name, payload) => request(s.socket, 'whiteboard_data', [0, 0, -1, name, payload, true]);
+        // A turn before anything is loaded, or to no page, is kept nowhere.
+        await command('!switch-slide', [4]);
+        await command('!load-slides', ['doc-1', 1, 1, 'doc-1']);
+        await command('!switch-slide', [-2]);
+        await command('!switch-slide', ['2']);
+        assert.deepEqual(await board(), {currentLoad: 'doc-1', sliderCurrentPage: {'doc-1': 0}});
+        await command('!switch-slide', [1]);
+        await command('!load-slides', ['draftboard', 1, 1, 'draftboard']);
+        await command('!switch-slide', [6]);
+        await command('!load-slides', ['doc-1', 1, 1, 'doc-1']);
+        assert.deepEqual(await board(), {currentLoad: 'doc-1',
+                                         sliderCurrentPage: {'doc-1': 1, draftboard: 6}});
+        assert.equal((await request(s.socket, 'whiteboard_data', 'not a command')).success, true);
+    } finally {
+        await s.close();
+    }
+});
+
 test('the server ends when its starter closes its stdin', async () => {
     const server = await startServer();
     const ended = new Promise((resolve) => server.proc.on('exit', (code) => resolve(code)));

@@ -751,6 +751,32 @@ TEST_F(DemoScenesXvfb, TheTeachersRedPacketShowsInItsHistory) {
     EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/redpackets.png")));
 }
 
+// The teacher's board: the lesson's three-page document was loaded and shown
+// at its first page, the pen chosen on the tool bar reached the courseware
+// page, the Right key turned to page 2 ("!switch-slide" counts from 0) and
+// the Tool Bar popup opened.
+TEST_F(DemoScenesXvfb, TheBoardTurnsAPageAndTakesThePen) {
+    const DemoRun& r = demoRun(QStringLiteral("board"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    QStringList commands;
+    for (const QJsonObject& p : r.record)
+        if (p.value("ev") == "packet" && p.value("dir") == "in" && p.value("name") == "whiteboard_data")
+            commands << QString::fromUtf8(
+                QJsonDocument(p.value("args").toArray().at(0).toArray()).toJson(QJsonDocument::Compact));
+    const QString load = QStringLiteral(R"([0,0,-1,"!load-slides",["demo-slides-1",1,1,"demo-slides-1"],true])");
+    const QString second = QStringLiteral(R"([0,0,-1,"!switch-slide",[1],true])");
+    ASSERT_TRUE(commands.contains(load)) << commands.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(commands.indexOf(second), commands.indexOf(load))
+        << commands.join(QLatin1Char('\n')).toStdString();
+    static const QRegularExpression pen(QStringLiteral(
+        R"(CCoursewareWidget in onSendPaletteMessage,eventType: PALETTE_EVENT \{[^\n]*"type": ?"brush")"));
+    EXPECT_TRUE(pen.match(clientLogs(r)).hasMatch());
+    EXPECT_TRUE(tracked(r, "radw"));
+    EXPECT_TRUE(tracked(r, "rcpn"));
+    EXPECT_TRUE(clientLogs(r).contains(QStringLiteral("tool panel shown at ")));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/board.png")));
+}
+
 // Leaving while the lesson runs and entering again gets the whole class
 // again; after the lesson's end the home page lists it as ended and the
 // client refuses to enter with its own words.
