@@ -213,6 +213,21 @@ void CAulinMainWindow::openCorrectionView(const BlankAnswerInfo& info, bool clos
         info.questionId, core->m_loginInfo.selfUser.userId, 8, 1);
 }
 
+namespace {
+
+// An update or a page of another question than the one being corrected is
+// left out: it would mix that question's counts or rows into this one.
+bool correctingThisQuestion(SignalEventType code, const QString& questionId) {
+    const QString& correcting = CKtVoCore::instance()->m_blankCorrect.questionId;
+    if (questionId == correcting) return true;
+    qWarning().noquote()
+        << QStringLiteral("%1: \"questionId\" %2 is not the corrected question %3, ignored")
+               .arg(signalEventName(static_cast<int>(code)), questionId, correcting);
+    return false;
+}
+
+}  // namespace
+
 bool CAulinMainWindow::handleBlankAnswerResponse(SignalEventType code, const QString& text,
                                                  int value, void* data) {
     CKtVoCore* core = CKtVoCore::instance();
@@ -241,13 +256,14 @@ bool CAulinMainWindow::handleBlankAnswerResponse(SignalEventType code, const QSt
         case SignalEventType::ORX_FBQUESTION_ANSWER_BASIC_UPDATE: {
             auto* info = payloadAs<BlankAnswerInfo>(code, data);
             if (value == 0 && info && !info->questionId.isEmpty() && !info->title.isEmpty() &&
-                exam->isExamCorrectingOpen())
+                exam->isExamCorrectingOpen() && correctingThisQuestion(code, info->questionId))
                 openCorrectionView(*info, false);
             break;
         }
         case SignalEventType::ORX_FBQUESTION_ANSWER_DETAIL_ACK: {
             auto* info = payloadAs<ExamCorrectInfo>(code, data);
-            if (value == 0 && info && !info->questionId.isEmpty())
+            if (value == 0 && info && !info->questionId.isEmpty() &&
+                correctingThisQuestion(code, info->questionId))
                 exam->updateExamCorrecting(*info);
             break;
         }

@@ -108,6 +108,13 @@ void toast(const QString& text, int type) {
                              qobject_cast<QWidget*>(CKtVoCore::instance()->mainWindow()), 3000);
 }
 
+bool showStudyTaskSetting() {
+    QObject* main = CKtVoCore::instance()->mainWindow();
+    if (!main || !main->inherits("CAulinMainWindow")) return false;
+    QMetaObject::invokeMethod(main, "showStudyTaskSetting", Q_ARG(bool, true));
+    return true;
+}
+
 void warn(const char* where, const QString& text) {
     qWarning().noquote() << QLatin1String(where) + QLatin1String(": ") + text;
 }

@@ -50,6 +50,10 @@ void setSelector(QWidget* widget, const char* name, const QVariant& value);
 // for 3000 ms.
 void toast(const QString& text, int type);
 
+// Shows the self-study room's task setting again when the session's main
+// window is the classroom window (reached by name); false when it is not.
+bool showStudyTaskSetting();
+
 // One warning line: "<where>: <text>".
 void warn(const char* where, const QString& text);
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedLayout>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,6 +55,9 @@ FormExamCorrecting::FormExamCorrecting(QWidget* parent) : QWidget(parent) {
     head->setContentsMargins(20, 12, 20, 13);
     head->setSpacing(0);
     m_titleLabel = ExamWidgets::label(QStringLiteral("title_label"), QString(), main);
+    // A question's title is shown as it is, never as markup.
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_titleLabel->setWordWrap(false);
     m_subTitleLabel = ExamWidgets::label(QStringLiteral("sub_title_label"), QString(), main);
     m_subTitleLabel->setWordWrap(false);
     ExamWidgets::setSelector(m_subTitleLabel, "isPublished", false);
@@ -114,9 +118,32 @@ FormExamCorrecting::FormExamCorrecting(QWidget* parent) : QWidget(parent) {
 
 FormExamCorrecting::~FormExamCorrecting() = default;
 
+namespace {
+
+// The head row's room for the title: the frame less the row's margins, the
+// close button and the published tip.
+constexpr int kCorrectingHeadRoom = 480 - 40 - 24;
+
+// A question's title as plain text on one line, shortened to the room the
+// published tip leaves; the whole title is the tool tip.
+void fitCorrectingTitle(QLabel* title, QLabel* tip, const QString& text) {
+    title->ensurePolished();
+    tip->ensurePolished();
+    const int room = qMax(0, kCorrectingHeadRoom - tip->sizeHint().width());
+    const QSignalBlocker blocker(title);
+    title->setText(title->fontMetrics().elidedText(text, Qt::ElideRight, room));
+    // The tool tip reads markup: the title goes in as escaped text.
+    title->setToolTip(text.size() > title->text().size()
+                          ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal)
+                          : QString());
+}
+
+}  // namespace
+
 void FormExamCorrecting::setBasicInfo(const BlankAnswerInfo& info) {
     setTitle(info.title);
     setPublished(info.questionEnd);
+    fitCorrectingTitle(m_titleLabel, m_subTitleLabel, info.title);
     setCounts(info);
     m_dataInfo->setPageInfo(1, m_dataInfo->pageCount());
 }

@@ -79,6 +79,10 @@ ExamContent shownPaper(ExamContent paper) {
                               .arg(who, QString::number(paper.sumScore), QString::number(shown)));
         paper.sumScore = shown;
     }
+    // Still listed: the paper is chosen by its id, not its title.
+    if (paper.title.isEmpty())
+        ExamWidgets::warn(kExamSettingWhere,
+                          QStringLiteral("%1: \"title\" is missing, shown untitled").arg(who));
     if (paper.questionCount < 0) {
         ExamWidgets::warn(kExamSettingWhere,
                           QStringLiteral("%1: \"questionCount\" is %2, shown as 0")
@@ -519,10 +523,8 @@ void FormExamSetting::confirmStudyExamPaper(const QString& typeName, const QStri
 }
 
 void FormExamSetting::backToStudyTaskSetting() {
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    if (!main || !main->inherits("CAulinMainWindow")) return;
-    QMetaObject::invokeMethod(main, "showStudyTaskSetting", Q_ARG(bool, true));
-    emit Uifeatures::instance()->sigShowClassroomExamSetting(false, nullptr);
+    if (ExamWidgets::showStudyTaskSetting())
+        emit Uifeatures::instance()->sigShowClassroomExamSetting(false, nullptr);
 }
 
 void FormExamSetting::requestPaperSnapshot() {

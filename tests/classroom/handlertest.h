@@ -49,8 +49,11 @@ protected:
         CGroupRoomManager::instance()->resetStandin();
         CVideoPKManager::instance()->resetStandin();
         CClassroomExamManager* exam = CClassroomExamManager::instance();
+        exam->closeClassroomExam();
+        exam->closeExamSettingMenu();
         exam->closeExamCorrecting();
         exam->closeCorrectingPanel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CStudyRoomManagerTestAccess::fresh();
         CKtVoCore* core = CKtVoCore::instance();
         core->m_classroomExam.clear();
@@ -70,6 +73,16 @@ protected:
     }
 
     static QStringList calls(const QString& prefix) { return StandinCalls::matching(prefix); }
+    // The exam manager's windows that are there: "exam", "menu", "correcting", "panel".
+    static QStringList examWindows() {
+        CClassroomExamManager* exam = CClassroomExamManager::instance();
+        QStringList open;
+        if (exam->classroomExam()) open << QStringLiteral("exam");
+        if (exam->isExamSettingMenuOpen()) open << QStringLiteral("menu");
+        if (exam->isExamCorrectingOpen()) open << QStringLiteral("correcting");
+        if (exam->isCorrectingPanelOpen()) open << QStringLiteral("panel");
+        return open;
+    }
     static bool called(const QString& line) { return StandinCalls::all().contains(line); }
     static void clearCalls() { StandinCalls::clear(); }
 

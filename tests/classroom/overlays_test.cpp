@@ -6,10 +6,12 @@
 
 #include "canswermachinemanager.h"
 #include "cbriefcoveredmsgwidget.h"
+#include "cclassroomexammanager.h"
 #include "cmusterrostermanager.h"
 #include "cobspushcontrol.h"
 #include "cslidemsgwidget.h"
 #include "formanswerresult.h"
+#include "formclassroomexam.h"
 #include "formquestionsetting.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
@@ -227,8 +229,13 @@ TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {
          [&] { emit hub->sigShowAnswerResult(false, AnswerState::ENDED); },
          [&] { answers->showAnswerResult(area(), AnswerState::ANSWERING, window()); },
          [&] { return answers->answerResult() && !answers->isAnswerResultVisible(); }},
-        {"CClassroomExamManager::showClassroomExam", true, false,
-         [&] { emit hub->sigShowClassroomExamSetting(true, &exam); }},
+        {"exam window shown", true, false,
+         [&] { emit hub->sigShowClassroomExamSetting(true, &exam); },
+         [&] { CClassroomExamManager::instance()->closeClassroomExam(); },
+         [&] {
+             auto* shown = CClassroomExamManager::instance()->classroomExam();
+             return shown && shown->isVisible();
+         }},
         {"CCompetitiveAnswerManager::showCompetitiveAnswer", true, true,
          [&] { emit hub->sigShowCompetitiveAnswer(true, CompeteStatus::STARTED, &compete); }},
         {"onSetWorkOrderChatVisible true 7", true, true,

@@ -5,6 +5,7 @@
 
 #include "canswermachinemanager.h"
 #include "canswerpanel.h"
+#include "cclassroomexammanager.h"
 #include "cktagoracontrol.h"
 #include "cmusterrostermanager.h"
 #include "../studyroom/livepushtest.h"
@@ -122,6 +123,11 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         chosen.resultOptions = {"B"};
         running.answers = {chosen};
         answers->showAnswerPanel(area, 1, window());
+        // So are the exam manager's three windows.
+        CClassroomExamManager* exams = CClassroomExamManager::instance();
+        exams->showClassroomExam(ExamSettingInfo(), area, window());
+        exams->showExamCorrecting(BlankAnswerInfo(), area, window());
+        exams->showCorrectingPanel(UserAnswerInfo(), area, window());
         // A lecturer's self-study room goes with the classroom.
         CStudyRoomManager* study = CStudyRoomManager::instance();
         StartStudyRoomAck started;
@@ -147,11 +153,14 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         ASSERT_TRUE(answers->answerResult());
         EXPECT_EQ(static_cast<ResultWindow*>(answers->answerResult())->wantVisible(), student);
         // The lecturers' other feature windows close; a student has none.
-        for (const char* call : {"CClassroomExamManager::closeClassroomExam",
-                                 "CClassroomExamManager::closeExamCorrecting",
-                                 "CClassroomExamManager::closeCorrectingPanel",
-                                 "CStudyRoomManager::closeStudyTaskSetting"})
-            EXPECT_EQ(log.count(QString::fromLatin1(call)), student ? 0 : 1) << call;
+        EXPECT_EQ(log.count(QStringLiteral("CStudyRoomManager::closeStudyTaskSetting")),
+                  student ? 0 : 1);
+        EXPECT_EQ(exams->classroomExam() != nullptr, student);
+        EXPECT_EQ(exams->isExamCorrectingOpen(), student);
+        EXPECT_EQ(exams->isCorrectingPanelOpen(), student);
+        exams->closeClassroomExam();
+        exams->closeExamCorrecting();
+        exams->closeCorrectingPanel();
         EXPECT_EQ(roster->window() != nullptr, student);
         roster->closeMusterRoster();
         EXPECT_EQ(study->hasCurrentStudyRoom(), student);

@@ -2,8 +2,13 @@
 // the goods shop, fill-in-blank corrections and the answer ranks.
 #include "cbriefcoveredmsgwidget.h"
 #include "cclasssortlistwidget.h"
+#include "cexamdatainfo.h"
+#include "cexamrecordlistview.h"
 #include "cktvoaibackupplayer.h"
 #include "cobspushcontrol.h"
+#include "formclassroomexam.h"
+#include "formexamcorrecting.h"
+#include "formexamrecord.h"
 #include "handlertest.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +16,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -192,16 +198,19 @@ TEST_F(RecordExamHandlers, ExamFailuresToastTheirTexts) {
         clearCalls();
         inject(r.code, QString::fromUtf8(r.text), r.value, r.payload ? newPayload(r.code) : nullptr);
         EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(r.toast)});
-        EXPECT_TRUE(calls(QStringLiteral("CClassroomExamManager::")).isEmpty());
+        EXPECT_TRUE(examWindows().isEmpty());
     }
     clearCalls();
     inject(SignalEventType::DOOREXAM_LIST_ACK, QString(), 0,
            newPayload(SignalEventType::DOOREXAM_LIST_ACK));
-    EXPECT_EQ(calls(QStringLiteral("CClassroomExamManager::showClassroomExam")).size(), 1);
+    FormClassroomExam* shown = CClassroomExamManager::instance()->classroomExam();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->parentWidget(), window());
     auto* records = new ExamRecordInfo;
     records->records.append(ExamRecord());
     inject(SignalEventType::DOOREXAM_RECORD_ACK, QString(), 0, records);
-    EXPECT_TRUE(called(QStringLiteral("CClassroomExamManager::updateExamData ExamRecordInfo 1")));
+    EXPECT_EQ(shown->examRecord()->listView()->rows().size(), 1);
 }
 
 TEST_F(RecordExamHandlers, IssuedPaperStartsTheExamOrTheSelfStudyExam) {
@@ -220,7 +229,7 @@ TEST_F(RecordExamHandlers, IssuedPaperStartsTheExamOrTheSelfStudyExam) {
     EXPECT_TRUE(exam.selectedTypeName.isEmpty());
     EXPECT_EQ(coursewarePushes().filter(QStringLiteral("lssueExamPaper")),
               QStringList{QStringLiteral("lssueExamPaper 55")});
-    EXPECT_TRUE(called(QStringLiteral("CClassroomExamManager::closeClassroomExam")));
+    EXPECT_FALSE(CClassroomExamManager::instance()->classroomExam());
     EXPECT_EQ(changed.count(), 1);
 
     // An invalid id: logged, shown, the pending template still goes.
@@ -344,10 +353,9 @@ TEST_F(RecordExamHandlers, AnswerBasicOpensTheCorrectionView) {
     clearCalls();
     const size_t mark = serverMark();
     inject(SignalEventType::ORX_FBQUESTION_ANSWER_BASIC, QString(), 0, blank("q-9", "Blank 1"));
-    const QStringList lines = calls(QStringLiteral("CClassroomExamManager::"));
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("CClassroomExamManager::closeCorrectingPanel"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("CClassroomExamManager::showExamCorrecting")));
+    EXPECT_EQ(examWindows(), QStringList{QStringLiteral("correcting")});
+    ASSERT_TRUE(exam->examCorrecting());
+    EXPECT_EQ(exam->examCorrecting()->titleLabel()->text(), QStringLiteral("Blank 1"));
     EXPECT_EQ(CKtVoCore::instance()->m_blankCorrect.questionId, QStringLiteral("q-9"));
     ASSERT_TRUE(waitServerEvent("orx_fbquestion_answer_detail", mark));
     for (const auto& r : syncedRecords()) {
@@ -364,16 +372,18 @@ TEST_F(RecordExamHandlers, AnswerBasicOpensTheCorrectionView) {
     // The update reopens an open view only, without the panel check.
     clearCalls();
     inject(SignalEventType::ORX_FBQUESTION_ANSWER_BASIC_UPDATE, QString(), 0, blank("q-9", "B"));
-    EXPECT_EQ(calls(QStringLiteral("CClassroomExamManager::showExamCorrecting")).size(), 1);
+    ASSERT_TRUE(exam->examCorrecting());
+    EXPECT_EQ(exam->examCorrecting()->titleLabel()->text(), QStringLiteral("B"));
     exam->closeExamCorrecting();
     clearCalls();
     inject(SignalEventType::ORX_FBQUESTION_ANSWER_BASIC_UPDATE, QString(), 0, blank("q-9", "B"));
-    EXPECT_TRUE(calls(QStringLiteral("CClassroomExamManager::")).isEmpty());
+    EXPECT_TRUE(examWindows().isEmpty());
+    exam->showCorrectingPanel(UserAnswerInfo(), QRect(), window());
 
     // The teacher's correction asks for the question again and closes the panel.
     const size_t again = serverMark();
     inject(SignalEventType::ORX_FBQUESTION_TEACHER_CORRECTION_ACK);
-    EXPECT_TRUE(called(QStringLiteral("CClassroomExamManager::closeCorrectingPanel")));
+    EXPECT_FALSE(exam->isCorrectingPanelOpen());
     ASSERT_TRUE(waitServerEvent("whiteboard_data", again));
     auto detailAsks = [this](size_t from) {
         int n = 0;
@@ -425,7 +435,7 @@ TEST_F(RecordExamHandlers, AnswerBasicRejectsWhatItCannotShow) {
         inject(SignalEventType::ORX_FBQUESTION_ANSWER_BASIC, QString::fromLatin1(r.text), r.value,
                r.payload ? blank(r.id, r.title) : nullptr);
         EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(r.toast)});
-        EXPECT_TRUE(calls(QStringLiteral("CClassroomExamManager::")).isEmpty());
+        EXPECT_TRUE(examWindows().isEmpty());
         if (r.log)
             EXPECT_TRUE(log.contains(QStringLiteral("get blank answer basic info error : ") +
                                      QString::fromLatin1(r.log)));
@@ -435,10 +445,7 @@ TEST_F(RecordExamHandlers, AnswerBasicRejectsWhatItCannotShow) {
     clearCalls();
     inject(SignalEventType::ORX_FBQUESTION_USER_ANSWER_ACK, QString(), 0,
            newPayload(SignalEventType::ORX_FBQUESTION_USER_ANSWER_ACK));
-    const QStringList lines = calls(QStringLiteral("CClassroomExamManager::"));
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("CClassroomExamManager::closeExamCorrecting"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("CClassroomExamManager::showCorrectingPanel")));
+    EXPECT_EQ(examWindows(), QStringList{QStringLiteral("panel")});
 }
 
 // The correction details reach the view only when they name a question; a
@@ -457,20 +464,29 @@ TEST_F(RecordExamHandlers, CorrectionDetailsAndUserAnswersNeedTheirData) {
         {"no question", 0, true, "", false},
         {"no payload", 0, false, "", false},
     };
+    CClassroomExamManager* exam = CClassroomExamManager::instance();
+    CKtVoCore::instance()->m_blankCorrect.questionId = QStringLiteral("q-3");
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         clearCalls();
         clearToasts();
+        // A fresh correcting window of the session's question, no rows yet.
+        exam->closeExamCorrecting();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        exam->showExamCorrecting(BlankAnswerInfo(), window()->globalWindowRect(), window());
+        ASSERT_TRUE(exam->examCorrecting());
         ExamCorrectInfo* details = nullptr;
         if (r.payload) {
             details = new ExamCorrectInfo;
             details->questionId = QString::fromLatin1(r.questionId);
+            details->total = 1;
+            details->rows.append(ExamCorrectingData());
         }
         inject(SignalEventType::ORX_FBQUESTION_ANSWER_DETAIL_ACK, QString(), r.value, details);
-        EXPECT_EQ(calls(QStringLiteral("CClassroomExamManager::updateExamCorrecting")).size(),
-                  r.updated ? 1 : 0);
+        EXPECT_EQ(exam->examCorrecting()->dataInfo()->rows().size(), r.updated ? 1 : 0);
         EXPECT_TRUE(toasts().isEmpty());
     }
+    exam->closeExamCorrecting();
     EXPECT_EQ(freedCount(SignalEventType::ORX_FBQUESTION_ANSWER_DETAIL_ACK), 3);
 
     struct Failure {
@@ -490,7 +506,7 @@ TEST_F(RecordExamHandlers, CorrectionDetailsAndUserAnswersNeedTheirData) {
                f.value,
                f.payload ? newPayload(SignalEventType::ORX_FBQUESTION_USER_ANSWER_ACK) : nullptr);
         EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(f.toast)});
-        EXPECT_TRUE(calls(QStringLiteral("CClassroomExamManager::")).isEmpty());
+        EXPECT_TRUE(examWindows().isEmpty());
     }
 }
 

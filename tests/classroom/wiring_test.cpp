@@ -372,15 +372,19 @@ TEST_F(Wiring, SelfStudyOpensWithTheQuizEndedClosesWithAReset) {
     tools->onBtRedPacketsClicked();
     const QPointer<QWidget> redPackets = tools->redPacketsDialog();
     ASSERT_TRUE(redPackets);
+    CClassroomExamManager* exams = CClassroomExamManager::instance();
+    const QRect area = window()->globalWindowRect();
+    exams->showClassroomExam(ExamSettingInfo(), area, window());
+    exams->showExamCorrecting(BlankAnswerInfo(), area, window());
+    exams->showCorrectingPanel(UserAnswerInfo(), area, window());
     clearCalls();
     size_t mark = serverMark();
     emit window()->coursewareWidget()->sigSelfStudyRoomStatusChanged(true);
     EXPECT_EQ(CTimerManager::instance()->window(), nullptr);  // closed with the tools
     EXPECT_TRUE(answerWindows().isEmpty());
+    EXPECT_TRUE(examWindows().isEmpty());
     for (const char* line :
-         {"CClassroomExamManager::closeClassroomExam", "CClassroomExamManager::closeExamCorrecting",
-          "CClassroomExamManager::closeCorrectingPanel", "CBlackBoardManager::closeBlackBoard",
-          "CStudentListWidget::onSetAutoOnTableOpen 0"})
+         {"CBlackBoardManager::closeBlackBoard", "CStudentListWidget::onSetAutoOnTableOpen 0"})
         EXPECT_TRUE(called(line)) << line;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(redPackets);
@@ -392,13 +396,14 @@ TEST_F(Wiring, SelfStudyOpensWithTheQuizEndedClosesWithAReset) {
 
     muteAll->setChecked(false);
     openAnswerWindows(window());
+    exams->showExamCorrecting(BlankAnswerInfo(), area, window());
     clearCalls();
     mark = serverMark();
     emit window()->coursewareWidget()->sigSelfStudyRoomStatusChanged(false);
     EXPECT_TRUE(called("CGroupRoomManager::clearStudyModuleStatus"));
     EXPECT_TRUE(palette->resourceButton()->isEnabled());
     EXPECT_EQ(answerWindows(), kAllAnswerWindows);
-    EXPECT_TRUE(calls("CClassroomExamManager::").isEmpty());
+    EXPECT_EQ(examWindows(), QStringList{QStringLiteral("correcting")});
     EXPECT_FALSE(muteAll->isChecked());
     EXPECT_EQ(buttons.size(), 2);
     pump(KtVoTest::scaledMs(200));

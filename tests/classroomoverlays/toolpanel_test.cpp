@@ -3,6 +3,8 @@
 // (tracking, the exam list on the wire, toasts) and the exam-setting replies
 // of the loopback service; and the board tool bar that makes and relays it.
 #include "api/ktnetworkrequest.h"
+#include "cclassroomexammanager.h"
+#include "cexamsettingmenu.h"
 #include "cgrouproommanager.h"
 #include "clientresources.h"
 #include "cpalettewidget.h"
@@ -339,9 +341,11 @@ TEST_F(ToolPanel, ExamClickByExamState) {
     core->m_classroomExam.status = 3;
     panel()->onBtExamClicked(true);
     EXPECT_TRUE(toasts().isEmpty());
-    EXPECT_EQ(
-        StandinCalls::matching(QStringLiteral("CClassroomExamManager::showExamSettingMenu")).size(),
-        1);
+    CClassroomExamManager* exams = CClassroomExamManager::instance();
+    EXPECT_TRUE(exams->isExamSettingMenuOpen());
+    ASSERT_TRUE(exams->examSettingMenu());
+    EXPECT_TRUE(exams->examSettingMenu()->isVisible());
+    exams->closeExamSettingMenu();
     EXPECT_EQ(takeTracked(), QStringList({"exam_tool", "exam_tool", "exam_tool"}));
 }
 

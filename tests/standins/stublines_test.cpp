@@ -69,8 +69,10 @@ protected:
         CSpuManager::instance()->setSpuList({});
         CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
         CRandomSelectionManager::instance()->closeRandomSelection();
+        CClassroomExamManager::instance()->closeClassroomExam();
         CClassroomExamManager::instance()->closeExamCorrecting();
         CClassroomExamManager::instance()->closeCorrectingPanel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static QString line(const char* cls, const char* member, const QString& args = QString()) {
@@ -134,31 +136,29 @@ TEST_F(StubLines, Quizzes) {
     r.add(line("CAnswerRankManager", "closeAnswerRank"),
           [&] { CAnswerRankManager::instance()->closeAnswerRank(); });
 
+    // The exam manager is real: no line, its windows kept hidden with their
+    // hidden parent, each one there exactly until it is closed.
     CClassroomExamManager* e = CClassroomExamManager::instance();
-    r.add(line("CClassroomExamManager", "showClassroomExam", "ExamSettingInfo, 1,2 3x4, QWidget"),
-          [&] { e->showClassroomExam(ExamSettingInfo(), kRect, &m_parent); });
-    r.add(line("CClassroomExamManager", "closeClassroomExam"), [&] { e->closeClassroomExam(); });
-    r.add(line("CClassroomExamManager", "updateExamData", "ClassroomExamInfo"),
-          [&] { e->updateExamData(ClassroomExamInfo()); });
-    r.add(line("CClassroomExamManager", "updateExamData", "ExamRecordInfo, 2"), [&] {
+    r.add("", [&] { e->showClassroomExam(ExamSettingInfo(), kRect, &m_parent); });
+    r.add("", [&] { EXPECT_TRUE(e->classroomExam()); });
+    r.add("", [&] {
         ExamRecordInfo records;
         records.records = {ExamRecord(), ExamRecord()};
         e->updateExamData(records);
     });
-    r.add(line("CClassroomExamManager", "showExamCorrecting", "BlankAnswerInfo, 1,2 3x4, QWidget"),
-          [&] { e->showExamCorrecting(BlankAnswerInfo(), kRect, &m_parent); });
+    r.add("", [&] { e->closeClassroomExam(); });
+    r.add("", [&] { EXPECT_FALSE(e->classroomExam()); });
+    r.add("", [&] { e->showExamCorrecting(BlankAnswerInfo(), kRect, &m_parent); });
     r.add("", [&] { EXPECT_TRUE(e->isExamCorrectingOpen()); });
-    r.add(line("CClassroomExamManager", "closeExamCorrecting"), [&] { e->closeExamCorrecting(); });
+    r.add("", [&] { e->closeExamCorrecting(); });
     r.add("", [&] { EXPECT_FALSE(e->isExamCorrectingOpen()); });
-    r.add(line("CClassroomExamManager", "updateExamCorrecting", "ExamCorrectInfo"),
-          [&] { e->updateExamCorrecting(ExamCorrectInfo()); });
-    r.add(line("CClassroomExamManager", "showCorrectingPanel", "UserAnswerInfo, 1,2 3x4, QWidget"),
-          [&] { e->showCorrectingPanel(UserAnswerInfo(), kRect, &m_parent); });
+    r.add("", [&] { e->updateExamCorrecting(ExamCorrectInfo()); });
+    r.add("", [&] { e->showCorrectingPanel(UserAnswerInfo(), kRect, &m_parent); });
     r.add("", [&] { EXPECT_TRUE(e->isCorrectingPanelOpen()); });
-    r.add(line("CClassroomExamManager", "closeCorrectingPanel"),
-          [&] { e->closeCorrectingPanel(); });
-    r.add(line("CClassroomExamManager", "showExamSettingMenu", "1,2 3x4"),
-          [&] { e->showExamSettingMenu(kRect); });
+    r.add("", [&] { e->closeCorrectingPanel(); });
+    r.add("", [&] { EXPECT_FALSE(e->isCorrectingPanelOpen()); });
+    r.add("", [&] { e->closeExamSettingMenu(); });
+    r.add("", [&] { EXPECT_FALSE(e->isExamSettingMenuOpen()); });
 
     CClassSortListWidget sort(&m_parent);
     r.add(line("CClassSortListWidget", "updateRankInfo", "0, 1"),

@@ -430,4 +430,46 @@
         <translation>未批改</translation>
     </message>
 </context>
+<context>
+    <name>FormClassroomExam</name>
+    <message>
+        <source>Break through the question</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Classroom Exam</source>
+        <translation>课堂考试</translation>
+    </message>
+    <message>
+        <source>Exam Setting</source>
+        <translation>考试设置</translation>
+    </message>
+    <message>
+        <source>Exam Record</source>
+        <translation>考试记录</translation>
+    </message>
+</context>
+<context>
+    <name>CExamSettingMenu</name>
+    <message>
+        <source>Recent Time</source>
+        <translation>最近一次</translation>
+    </message>
+    <message>
+        <source>View Data</source>
+        <translation>查看数据</translation>
+    </message>
+    <message>
+        <source>Retake Exam</source>
+        <translation>重新考试</translation>
+    </message>
+    <message>
+        <source>*Click to open the latest test data*</source>
+        <translation>*点击打开最近一次考试数据*</translation>
+    </message>
+    <message>
+        <source>Failed to view exam data</source>
+        <translation>查看考试数据失败</translation>
+    </message>
+</context>
 </TS>
