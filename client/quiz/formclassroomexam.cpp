@@ -43,30 +43,6 @@ FormClassroomExam::FormClassroomExam(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(600, m_selfStudy ? 440 : 536);
-    setStyleSheet(QStringLiteral(
-        "QWidget#main_widget{background:rgba(69, 69, 69, 1);border-radius:8px;}"
-        "CIconButton#back_button{min-width:120px;max-width:120px;min-height:26px;"
-        "max-height:26px;border:none;background:transparent;padding:0px;}"
-        "CIconButton#back_button QLabel{background:transparent;}"
-        "CIconButton#back_button QLabel#icon{color:rgba(255, 255, 255, 0.5);}"
-        "CIconButton#back_button QLabel#text{font-family:\"Microsoft YaHei\";font-size:16px;"
-        "font-weight:500;color:#FFFFFF;}"
-        "QLabel#head_label{background:transparent;font-family:\"Microsoft YaHei\";"
-        "font-size:16px;font-weight:500;color:#FFFFFF;min-height:25px;max-height:25px;}"
-        "QPushButton#close_button{min-width:24px;max-width:24px;min-height:24px;max-height:24px;"
-        "padding:0px;border:none;background:transparent;color:rgba(255, 255, 255, 0.5);}"
-        "QPushButton#close_button:hover{color:#FFFFFF;}"
-        "QWidget#head_separator{background:rgba(255, 255, 255, 0.1);}"
-        "QPushButton#exam_setting_button,QPushButton#exam_record_button{min-width:90px;"
-        "max-width:90px;min-height:32px;max-height:32px;padding:0px;"
-        "border:2px solid rgba(106, 106, 106, 1);background:rgba(69, 69, 69, 1);"
-        "font-family:\"Microsoft YaHei\";font-size:14px;color:rgba(255, 255, 255, 0.3);}"
-        "QPushButton#exam_setting_button{border-top-left-radius:4px;"
-        "border-bottom-left-radius:4px;}"
-        "QPushButton#exam_record_button{border-top-right-radius:4px;"
-        "border-bottom-right-radius:4px;}"
-        "QPushButton#exam_setting_button:checked,QPushButton#exam_record_button:checked{"
-        "background:rgba(106, 106, 106, 1);color:#FFFFFF;}"));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 10, 10, 10);
@@ -109,6 +85,32 @@ FormClassroomExam::FormClassroomExam(QWidget* parent)
     connect(m_closeButton, &QPushButton::clicked, this, askClose);
     connect(m_examRecord, &FormExamRecord::sigCloseClassroomExam, this, askClose);
     connect(m_tabGroup, &QButtonGroup::idClicked, this, &FormClassroomExam::onTabClicked);
+    // Set once the pages exist: set before, it kept the pages' own sheets
+    // from their lists and bars.
+    setStyleSheet(QStringLiteral(
+        "QWidget#main_widget{background:rgba(69, 69, 69, 1);border-radius:8px;}"
+        "CIconButton#back_button{min-width:120px;max-width:120px;min-height:26px;"
+        "max-height:26px;border:none;background:transparent;padding:0px;}"
+        "CIconButton#back_button QLabel{background:transparent;}"
+        "CIconButton#back_button QLabel#icon{color:rgba(255, 255, 255, 0.5);}"
+        "CIconButton#back_button QLabel#text{font-family:\"Microsoft YaHei\";font-size:16px;"
+        "font-weight:500;color:#FFFFFF;}"
+        "QLabel#head_label{background:transparent;font-family:\"Microsoft YaHei\";"
+        "font-size:16px;font-weight:500;color:#FFFFFF;min-height:25px;max-height:25px;}"
+        "QPushButton#close_button{min-width:24px;max-width:24px;min-height:24px;max-height:24px;"
+        "padding:0px;border:none;background:transparent;color:rgba(255, 255, 255, 0.5);}"
+        "QPushButton#close_button:hover{color:#FFFFFF;}"
+        "QWidget#head_separator{background:rgba(255, 255, 255, 0.1);}"
+        "QPushButton#exam_setting_button,QPushButton#exam_record_button{min-width:90px;"
+        "max-width:90px;min-height:32px;max-height:32px;padding:0px;"
+        "border:2px solid rgba(106, 106, 106, 1);background:rgba(69, 69, 69, 1);"
+        "font-family:\"Microsoft YaHei\";font-size:14px;color:rgba(255, 255, 255, 0.3);}"
+        "QPushButton#exam_setting_button{border-top-left-radius:4px;"
+        "border-bottom-left-radius:4px;}"
+        "QPushButton#exam_record_button{border-top-right-radius:4px;"
+        "border-bottom-right-radius:4px;}"
+        "QPushButton#exam_setting_button:checked,QPushButton#exam_record_button:checked{"
+        "background:rgba(106, 106, 106, 1);color:#FFFFFF;}"));
 }
 
 FormClassroomExam::~FormClassroomExam() = default;

@@ -5,6 +5,7 @@
 #include "examtest.h"
 
 #include "cclassroomexammanager.h"
+#include "core/csocketcontrol.h"
 #include "ccorrectingdatalistitem.h"
 #include "cexamdatainfo.h"
 #include "cexamdatalistitem.h"
@@ -27,14 +28,16 @@
 #include "session/ktvocore.h"
 #include "standincalls.h"
 #include "uifeatures.h"
-#include "core/csocketcontrol.h"
+#include "widgettest.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedLayout>
+#include <QTest>
 
 #include <functional>
 
@@ -643,4 +646,90 @@ TEST_F(ExamManager, TearDownsAndAbsentWindows) {
     window()->quitClassroom(false, false);
     QuizTest::flush();
     EXPECT_TRUE(open().isEmpty());
+}
+
+// The menu as a popup on the X display: the cursor over it, a click outside
+// closes it and tells the tool panel; screenshots of the window's two tabs
+// and of the menu.
+TEST_F(ExamManagerXvfb, WindowTabsAndMenu) {
+    KTVO_ON_X_DISPLAY();
+    CKtVoCore::instance()->initAppTheme();
+    teacherWindow(false);
+    FormClassroomExam* shown =
+        showExam(settingInfo(examTypes(3), {examPaper("第一单元测验", 11, 20, 100),
+                                            examPaper("第二单元测验", 12, 25, 99.5),
+                                            examPaper("期中模拟", 13, 40, 150)}));
+    ASSERT_TRUE(shown);
+    choose(shown->examSetting(), 20, 1);
+    ASSERT_TRUE(WidgetTest::waitUntil([&] { return shown->isVisible(); }));
+    WidgetTest::flushEvents();
+    QImage shot = WidgetTest::painted(shown);
+    // The dark frame inside its transparent margin and the checked tab.
+    EXPECT_GT(WidgetTest::pixelsNear(shot, QRect(20, shot.height() - 60, 60, 30),
+                                     QColor(69, 69, 69), 4),
+              1000);
+    const QRect tab(shown->examSettingButton()->mapTo(shown, QPoint(0, 0)),
+                    shown->examSettingButton()->size());
+    EXPECT_GT(WidgetTest::pixelsNear(shot, tab, QColor(106, 106, 106), 6), 500);
+    // The pages keep their own sheets inside the window's: a dark list, no
+    // white, the header bars white.
+    FormExamSetting* page = shown->examSetting();
+    QWidget* list = page->findChild<QWidget*>(QStringLiteral("paper_list"));
+    ASSERT_TRUE(list);
+    const QRect listRect(list->mapTo(shown, QPoint(0, 0)), list->size());
+    EXPECT_LT(WidgetTest::pixelsNear(shot, listRect, Qt::white, 30), 5000);  // the rows' texts only
+    QWidget* bar = page->findChild<QWidget*>(QStringLiteral("select_paper_label"));
+    ASSERT_TRUE(bar);
+    EXPECT_GT(WidgetTest::pixelsNear(shot, QRect(bar->mapTo(shown, QPoint(0, 0)), bar->size()),
+                                     Qt::white, 30),
+              20);
+    WidgetTest::keepScreenshot(shot, QStringLiteral("exam_window_setting"));
+
+    ExamRecordInfo records;
+    records.records = {examRecord("第二单元测验", 42, "ON", 600),
+                       examRecord("第一单元测验", 41, "END", 1200)};
+    shown->examRecordButton()->click();
+    exams()->updateExamData(records);
+    WidgetTest::flushEvents();
+    shot = WidgetTest::painted(shown);
+    const QRect recordTab(shown->examRecordButton()->mapTo(shown, QPoint(0, 0)),
+                          shown->examRecordButton()->size());
+    EXPECT_GT(WidgetTest::pixelsNear(shot, recordTab, QColor(106, 106, 106), 6), 500);
+    EXPECT_EQ(shown->examRecord()->listView()->rows().size(), 2);
+    WidgetTest::keepScreenshot(shot, QStringLiteral("exam_window_records"));
+
+    exam().status = 3;
+    exam().examId = 42;
+    exam().examTypeName = QStringLiteral("期中");
+    QSignalSpy closePanel(Uifeatures::instance(), &Uifeatures::sigCloseToolPanel);
+    const QRect area = window()->globalWindowRect();
+    exams()->showExamSettingMenu(QRect(area.x() + 300, area.y() + 400, 60, 40));
+    CExamSettingMenu* menu = exams()->examSettingMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(WidgetTest::waitUntil([&] { return menu->isVisible(); }));
+    WidgetTest::flushEvents();
+    shot = WidgetTest::painted(menu);
+    EXPECT_GT(WidgetTest::pixelsNear(shot, QRect(10, 60, 40, 10), QColor(69, 69, 69), 4), 200);
+    const QRect view(menu->viewDataButton()->mapTo(menu, QPoint(0, 0)),
+                     menu->viewDataButton()->size());
+    EXPECT_GT(WidgetTest::pixelsNear(shot, view, QColor(0x33, 0x92, 0xFF), 60), 10);
+    // The type's name stands in its row, as high as the title beside it.
+    EXPECT_EQ(menu->typeNameLabel()->height(), 22);
+    EXPECT_EQ(menu->typeNameLabel()->y(), menu->viewDataButton()->y());
+    WidgetTest::keepScreenshot(shot, QStringLiteral("exam_setting_menu"));
+
+    QCursor::setPos(menu->mapToGlobal(QPoint(100, 70)));
+    EXPECT_TRUE(WidgetTest::waitUntil([] { return exams()->isCursorOnExamSettingMenu(); }));
+    QCursor::setPos(menu->mapToGlobal(QPoint(300, 70)));
+    EXPECT_TRUE(WidgetTest::waitUntil([] { return !exams()->isCursorOnExamSettingMenu(); }));
+
+    // A press outside the popup closes it: the tool panel is told, the
+    // manager keeps the same menu for the next show.
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, QPoint(300, 70));
+    WidgetTest::flushEvents();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(closePanel.size(), 1);
+    EXPECT_TRUE(exams()->isExamSettingMenuOpen());
+    exams()->showExamSettingMenu(QRect(area.x() + 300, area.y() + 400, 60, 40));
+    EXPECT_EQ(exams()->examSettingMenu(), menu);
 }
