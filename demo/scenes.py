@@ -326,6 +326,46 @@ def click_in_red_packets(run, point):
     return True
 
 
+# The classroom exam window (600 x 536, the tool panel's exam button is type
+# 7): its tabs, the type buttons (78 px, 88 px apart) and the paper rows
+# (39 px high) of the setting page and its issue button, in the window; the
+# correcting window (488 x 428) and its first row's button. Tests hold them
+# (ExamManager.DemoDriverPlaces).
+EXAM_BUTTON_LINE = re.compile(r"tool panel button 7 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+EXAM_SIZE = (600, 536)
+EXAM_SETTING_TAB = (253, 95)
+EXAM_RECORD_TAB = (347, 95)
+EXAM_ISSUE_BUTTON = (300, 484)
+CORRECTING_SIZE = (488, 428)
+CORRECTING_FIRST_ROW = (398, 156)
+
+
+def exam_type(k):
+    return 37 + 88 * k, 142
+
+
+def exam_paper(i):
+    return 510, 225 + 39 * i
+
+
+def click_in_window(run, size, *points):
+    window = run.screen.window_of_size(*size)
+    if not window:
+        return False
+    for point in points:
+        run.screen.click(window[1] + point[0], window[2] + point[1])
+        time.sleep(0.3)
+    return True
+
+
+def exam_issue_enabled(run):
+    """1 once the issue button shows red: a type and a paper are chosen."""
+    window = run.screen.window_of_size(*EXAM_SIZE)
+    colour = run.screen.pixel(window[1] + EXAM_ISSUE_BUTTON[0], window[2] + EXAM_ISSUE_BUTTON[1]) \
+        if window else None
+    return 1 if colour and colour[0] > 200 and colour[1] < 120 else 0
+
+
 class Do:
     """A person's action: `act(run)` tries it in auto mode (True once it
     acted), `count(run)` counts what shows it was done (done when it grows),
@@ -390,6 +430,22 @@ DOES = {
                      lambda run: len(PEN_CHOSEN.findall(run.client_log_text()))),
     "next_page": Do("按键盘上的 → 键翻到下一页", press_right_on_pen,
                     lambda run: board_commands(run, "!switch-slide").count([1])),
+    "open_exam": Do("在工具栏中点击「课堂考试」", lambda run: click_logged(run, EXAM_BUTTON_LINE),
+                    lambda run: 1 if run.screen.window_of_size(*EXAM_SIZE) else 0),
+    "open_exam_records": Do("在课堂考试窗口中点击「考试记录」",
+                            lambda run: click_in_window(run, EXAM_SIZE, EXAM_RECORD_TAB),
+                            lambda run: run.classroom.count("packet", "in", "event", "doorexam_record")),
+    "choose_exam_paper": Do("点击「考试设置」，选第二个类型和第二份试卷（时长10分钟）",
+                            lambda run: click_in_window(run, EXAM_SIZE, EXAM_SETTING_TAB,
+                                                        exam_type(1), exam_paper(1)),
+                            exam_issue_enabled),
+    "issue_exam_paper": Do("点击「下发试卷」",
+                           lambda run: click_in_window(run, EXAM_SIZE, EXAM_ISSUE_BUTTON),
+                           lambda run: run.classroom.count("packet", "in", "event", "doorexam_ready")),
+    "open_correcting_row": Do("在批改窗口中点击第一个学生的「去批改」或「查看」",
+                              lambda run: click_in_window(run, CORRECTING_SIZE, CORRECTING_FIRST_ROW),
+                              lambda run: run.classroom.count("packet", "in", "event",
+                                                              "orx_fbquestion_user_answer")),
     "leave_by_cover": Do("点击结束页上的「退出课堂」",
                          lambda run: run.screen.click_red(leave_button),
                          lambda run: run.home_shows()),
@@ -455,6 +511,14 @@ WAITS = {
     # The teacher's automatic screenshot is stored and the report service has it.
     "moment_stored": lambda run: len(run.storage.stored()) > 0 and run.service.count(
         "/vo-api/vo-bc/courseReport/newReport/saveReportScreenShot") > 0,
+    "exam_records": lambda run: run.classroom.seen("packet", "out", "ack", "doorexam_record"),
+    "exam_issued": lambda run: run.classroom.seen("packet", "out", "ack", "doorexam_ready") and
+    not run.screen.window_of_size(*EXAM_SIZE),
+    "correcting": lambda run: run.classroom.seen(
+        "packet", "out", "ack", "orx_fbquestion_answer_detail") and
+    run.screen.window_of_size(*CORRECTING_SIZE) is not None,
+    "correcting_answers": lambda run: run.classroom.seen("packet", "out", "ack",
+                                                         "orx_fbquestion_user_answer"),
 }
 
 

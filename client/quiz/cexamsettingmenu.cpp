@@ -8,7 +8,7 @@
 #include "uifeatures.h"
 
 #include <QCloseEvent>
-#include <QGraphicsDropShadowEffect>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -35,19 +35,8 @@ CExamSettingMenu::CExamSettingMenu(QWidget* parent) : QWidget(parent) {
         "QLabel#tip_label{min-width:200px;max-width:200px;min-height:15px;max-height:15px;"
         "font-size:12px;color:rgba(255, 255, 255, 0.5);}"));
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 4);
-    outer->setSpacing(0);
-    auto* main = new QWidget(this);
-    main->setObjectName(QStringLiteral("main_widget"));
-    main->setAttribute(Qt::WA_StyledBackground);
+    QWidget* main = ExamWidgets::shadowedMain(this, 4, 4, QColor(0, 0, 0, 50));
     main->setFixedSize(220, 140);
-    auto* shadow = new QGraphicsDropShadowEffect(main);
-    shadow->setBlurRadius(4);
-    shadow->setColor(QColor(0, 0, 0, 50));
-    shadow->setOffset(0, 0);
-    main->setGraphicsEffect(shadow);
-    outer->addWidget(main);
 
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 18);

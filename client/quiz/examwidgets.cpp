@@ -68,24 +68,29 @@ CorrectCounts addCorrectCounts(QHBoxLayout* row, QWidget* parent, int right, int
     return out;
 }
 
+QWidget* shadowedMain(QWidget* window, int margin, int blur, const QColor& shadowColour) {
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(margin, margin, margin, margin);
+    outer->setSpacing(0);
+    auto* main = new QWidget(window);
+    main->setObjectName(QStringLiteral("main_widget"));
+    main->setAttribute(Qt::WA_StyledBackground);
+    auto* shadow = new QGraphicsDropShadowEffect(main);
+    shadow->setOffset(0, 0);
+    shadow->setColor(shadowColour);
+    shadow->setBlurRadius(blur);
+    main->setGraphicsEffect(shadow);
+    outer->addWidget(main);
+    return main;
+}
+
 QWidget* correctingFrame(QWidget* window) {
     window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setAttribute(Qt::WA_TranslucentBackground);
     window->setFixedSize(488, 428);
-    auto* outer = new QVBoxLayout(window);
-    outer->setContentsMargins(4, 4, 4, 4);
-    outer->setSpacing(0);
-    auto* main = new QWidget(window);
-    main->setObjectName(QStringLiteral("main_widget"));
-    main->setAttribute(Qt::WA_StyledBackground);
+    QWidget* main = shadowedMain(window, 4, 8, QColor(0, 0, 0, 50));
     main->setFixedSize(480, 420);
-    auto* shadow = new QGraphicsDropShadowEffect(main);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(0, 0, 0, 50));
-    shadow->setBlurRadius(8);
-    main->setGraphicsEffect(shadow);
-    outer->addWidget(main);
     return main;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+class QColor;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
@@ -35,6 +36,10 @@ struct CorrectCounts {
 };
 CorrectCounts addCorrectCounts(QHBoxLayout* row, QWidget* parent, int right, int wrong,
                                int partRight, int pairGap);
+
+// The window's one child "main_widget" in a transparent margin, with its
+// drop shadow (offset 0); the window's layout holds it.
+QWidget* shadowedMain(QWidget* window, int margin, int blur, const QColor& shadowColour);
 
 // The frame of a correcting window: a frameless translucent tool window of
 // 488 x 428, deleted on close, around its dark "main_widget" (480 x 420,

@@ -12,7 +12,7 @@
 #include "voclientglobal.h"
 
 #include <QButtonGroup>
-#include <QGraphicsDropShadowEffect>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -44,18 +44,7 @@ FormClassroomExam::FormClassroomExam(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(600, m_selfStudy ? 440 : 536);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(10, 10, 10, 10);
-    outer->setSpacing(0);
-    auto* main = new QWidget(this);
-    main->setObjectName(QStringLiteral("main_widget"));
-    main->setAttribute(Qt::WA_StyledBackground);
-    auto* shadow = new QGraphicsDropShadowEffect(main);
-    shadow->setBlurRadius(10);
-    shadow->setColor(QColor(0x32, 0x32, 0x32));
-    shadow->setOffset(0, 0);
-    main->setGraphicsEffect(shadow);
-    outer->addWidget(main);
+    QWidget* main = ExamWidgets::shadowedMain(this, 10, 10, QColor(0x32, 0x32, 0x32));
 
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 20);

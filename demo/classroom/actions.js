@@ -69,6 +69,18 @@ const actions = {
     }, {}, lesson.redPacket.id);
   },
 
+  // The basic info of the exam's fill-in-blank question, as the server sends
+  // it once students have answered: the teacher's correcting window opens.
+  blank_answer_basic(lesson, params, ctx) {
+    const blank = lesson.blankQuestion();
+    if (!blank) return 'the scene has no blank question';
+    ctx.emit('orx_fbquestion_answer_basic', {
+      questionId: blank.questionId, title: blank.title, questionEnd: false,
+      submitCount: blank.students.length, reviewedCount: Math.ceil(blank.students.length / 3),
+      allUserCount: blank.classSize || blank.students.length,
+    });
+  },
+
   // The server takes students off the stage ({"users": [ids]}).
   step_down(lesson, params, ctx) {
     const off = lesson.stepDown((params.users || []).map(String));

@@ -318,6 +318,55 @@ const builders = {
     return studentMic(lesson, body, ctx, true);
   },
 
+  // The classroom exam, from the scene's "exam": its types and papers, the
+  // lesson's exams (an issued paper is the newest, its id counted from 42),
+  // and the correcting of its fill-in-blank question: the students' rows
+  // by page and the first blanks of a student's answers.
+  doorexam_list(lesson) {
+    const exam = lesson.data.exam || {};
+    return ok({ examTypes: exam.types || [], examContents: exam.papers || [] });
+  },
+
+  doorexam_record(lesson) {
+    return ok(lesson.exams);
+  },
+
+  doorexam_ready(lesson, body) {
+    const exam = lesson.data.exam || {};
+    const b = body || {};
+    const paper = (exam.papers || []).find((p) => p.examTemplateId === b.examTemplateId);
+    const type = (exam.types || []).find((t) => t.id === b.examTypeId);
+    if (!paper || !type) return fail('试卷不存在');
+    const examId = 42 + lesson.exams.filter((e) => e.examId >= 42).length;
+    lesson.exams.unshift({
+      examTitle: paper.title, examId, examTemplateId: paper.examTemplateId,
+      examTypeId: type.id, examTypeName: type.name, status: 'ON', durationTime: b.durationTime,
+    });
+    return ok({ examId, questionCount: paper.questionCount, totalScore: paper.sumScore });
+  },
+
+  orx_fbquestion_answer_detail(lesson, body) {
+    const blank = lesson.blankQuestion();
+    if (!blank || !body || body.questionId !== blank.questionId) return fail('没有这道题');
+    const size = Math.max(1, Number(body.pageSize) || 8);
+    const rows = blank.students.map((name, i) => ({
+      userId: String(20001 + i), userName: name, timeCost: 95 + 41 * i,
+      // Every third one corrected already, from the second on.
+      rightCount: i % 3 === 1 ? 2 : 0, wrongCount: i % 3 === 1 ? 1 : 0, partRightCount: 0,
+      reviewed: i % 3 === 1,
+    }));
+    const pages = Math.max(1, Math.ceil(rows.length / size));
+    const page = Math.min(Math.max(1, Number(body.pageNo) || 1), pages);
+    const pageData = rows.slice((page - 1) * size, page * size);
+    return ok({ questionId: blank.questionId, total: rows.length, curPageSize: pageData.length, pageData });
+  },
+
+  orx_fbquestion_user_answer(lesson, body) {
+    const blank = lesson.blankQuestion();
+    if (!blank || !body || body.questionId !== blank.questionId) return fail('没有这道题');
+    return ok(blank.answers);
+  },
+
   // The class holder's own devices: the events that follow say it all.
   off_teacher_mic() { return ok(); },
   on_teacher_mic() { return ok(); },

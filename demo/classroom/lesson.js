@@ -27,6 +27,8 @@ class Lesson {
     this.seq = 0;                   // praise and packet sequence numbers
     this.question = 0;              // the running quiz's number, 0 for none
     this.quiz = null;               // the last quiz: {seq, category, questionInfos}
+    // The classroom exams of this lesson, the newest first.
+    this.exams = ((data.exam && data.exam.records) || []).map((e) => Object.assign({}, e));
     this.teacher = this.person(data.teacher, 'TEACHER');
     this.tutors = (data.tutors || []).map((t) => this.person(t, 'TUTOR'));
     this.groups = (data.groups || []).map((g) => ({
@@ -51,6 +53,12 @@ class Lesson {
       thumbUp: p.thumbUp || 0,
       coinCount: p.coinCount || 0,
     };
+  }
+
+  // The exam's fill-in-blank question of the scene, or null.
+  blankQuestion() {
+    const blank = this.data.exam && this.data.exam.blank;
+    return blank && blank.questionId && Array.isArray(blank.students) ? blank : null;
   }
 
   get started() { return this.stage === 'started'; }

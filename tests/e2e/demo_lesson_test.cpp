@@ -826,4 +826,30 @@ TEST_F(DemoScenesXvfb, TheDeviceCheckComesBeforeTheLesson) {
     EXPECT_TRUE(completed);
 }
 
+// The teacher issued the second paper of the second type for 10 minutes
+// after its snapshot, the server's exam 42 started; the correcting window
+// asked for the first page of the blank question and the first student's
+// answers.
+TEST_F(DemoScenesXvfb, TheTeacherIssuesAnExamAndOpensACorrection) {
+    const DemoRun& r = demoRun(QStringLiteral("classroom-exam"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QJsonObject issued = firstPacket(r, "in", "doorexam_ready");
+    ASSERT_FALSE(issued.isEmpty()) << r.output().toStdString();
+    EXPECT_EQ(issued.value("args").toArray().at(0).toObject(),
+              (QJsonObject{{"durationTime", 600}, {"examTemplateId", 302}, {"examTypeId", "MIDTERM"}}));
+    const QList<QJsonObject> ready = acks(r, "doorexam_ready");
+    ASSERT_EQ(ready.size(), 1);
+    EXPECT_EQ(ready.first().value("data").toObject().value("examId").toInt(), 42);
+    EXPECT_TRUE(tracked(r, "exam_Issue"));
+    EXPECT_EQ(firstPacket(r, "in", "orx_fbquestion_answer_detail").value("args").toArray().at(0)
+                  .toObject().value("pageNo").toInt(),
+              1);
+    const QJsonObject answers = firstPacket(r, "in", "orx_fbquestion_user_answer");
+    EXPECT_EQ(answers.value("args").toArray().at(0).toObject(),
+              (QJsonObject{{"questionId", "blank-7"}, {"userId", "20001"}}));
+    for (const char* shot : {"exam-records", "exam-setting", "correcting", "correcting-panel"})
+        EXPECT_TRUE(QFile::exists(r.shotsDir + QLatin1Char('/') + shot + QStringLiteral(".png")))
+            << shot;
+}
+
 }  // namespace

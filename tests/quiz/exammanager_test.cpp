@@ -733,3 +733,33 @@ TEST_F(ExamManagerXvfb, WindowTabsAndMenu) {
     exams()->showExamSettingMenu(QRect(area.x() + 300, area.y() + 400, 60, 40));
     EXPECT_EQ(exams()->examSettingMenu(), menu);
 }
+
+// Where the demo's driver clicks (demo/scenes.py), in the window: the tabs,
+// the second type and paper, the issue button, the first correcting row's
+// button.
+TEST_F(ExamManager, DemoDriverPlaces) {
+    teacherWindow(false);
+    FormClassroomExam* shown = showExam(
+        settingInfo(examTypes(2), {examPaper("甲", 1), examPaper("乙", 2), examPaper("丙", 3)}));
+    ASSERT_TRUE(shown);
+    FormExamSetting* page = shown->examSetting();
+    const auto at = [](QWidget* w, QWidget* window, const QPoint& p) {
+        return w->rect().contains(w->mapFrom(window, p));
+    };
+    EXPECT_TRUE(at(shown->examSettingButton(), shown, QPoint(253, 95)));
+    EXPECT_TRUE(at(shown->examRecordButton(), shown, QPoint(347, 95)));
+    for (int k : {0, 1}) EXPECT_TRUE(at(page->typeGroup()->buttons().at(k), shown,
+                                        QPoint(37 + 88 * k, 142))) << k;
+    for (int i : {0, 1, 2}) EXPECT_TRUE(at(page->paperRows().at(i), shown,
+                                           QPoint(510, 225 + 39 * i))) << i;
+    EXPECT_TRUE(at(page->lssueButton(), shown, QPoint(300, 484)));
+
+    exams()->showExamCorrecting(blankInfo("q-7", "T", false, 1, 1, 9),
+                                window()->globalWindowRect(), window());
+    FormExamCorrecting* correcting = exams()->examCorrecting();
+    correcting->updateCorrectInfo(correctPage(9, correctingRows(8)));
+    QuizTest::flush();
+    EXPECT_EQ(correcting->size(), QSize(488, 428));
+    EXPECT_TRUE(at(correcting->dataInfo()->rows().at(0)->operateButton(), correcting,
+                   QPoint(398, 156)));
+}
