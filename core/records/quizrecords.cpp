@@ -183,6 +183,7 @@ void QuestionStatistics::clear() {
     activeSubmitStuCount = 0;
     activeSubmitRate = 0;
     questionStatResults.clear();
+    seq = -1;
 }
 
 // ---- QuestionStatisticsList

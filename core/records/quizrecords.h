@@ -173,6 +173,9 @@ struct KTVOCORE_EXPORT QuestionStatistics {
     int activeSubmitStuCount = 0;                         // "activeSubmitStuCount"
     int activeSubmitRate = 0;                             // "activeSubmitRate"
     QList<QuestionStatisticsResult> questionStatResults;  // "questionStatResults"
+    // The "seq" of the submission event they came with; -1 in a reply, which
+    // answers a request of its own question.
+    int seq = -1;
 };
 
 // Payload of the statistics event and acknowledgement.

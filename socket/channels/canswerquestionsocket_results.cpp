@@ -8,6 +8,8 @@
 
 #include <QDebug>
 
+#include <limits>
+
 using namespace KtVoChannel;
 
 namespace {
@@ -20,6 +22,10 @@ void readSubmitStatistics(const sio::message::ptr& object, QuestionStatistics& s
     if (stat) CAnswerQuestionSocket::parseQuestionStatistics(stat, statistics);
     seq = -1;
     takeInt(object, "seq", seq);
+    // Kept, so the result window can leave out another question's submissions.
+    // (one past the int range matches no question).
+    if (seq > 0)
+        statistics.seq = static_cast<int>(qMin<qint64>(seq, std::numeric_limits<int>::max()));
 }
 
 // The first reply element of the statistics and result-page queries, which

@@ -46,6 +46,7 @@ QuestionStatistics statistics() {
     s.averCorrectRate = 70;
     s.activeSubmitStuCount = 20;
     s.activeSubmitRate = 66;
+    s.seq = 9;
     QuestionStatisticsResult r;
     r.completeStuCount = 3;
     s.questionStatResults << r;
@@ -96,7 +97,8 @@ TEST(QuizRecords, MembersFollowTheTable) {
         m<int>(&QuestionStatistics::stuCount), m<int>(&QuestionStatistics::averCorrectRate),
         m<int>(&QuestionStatistics::activeSubmitStuCount),
         m<int>(&QuestionStatistics::activeSubmitRate),
-        m<QList<QuestionStatisticsResult>>(&QuestionStatistics::questionStatResults)));
+        m<QList<QuestionStatisticsResult>>(&QuestionStatistics::questionStatResults),
+        m<int>(&QuestionStatistics::seq)));
     EXPECT_TRUE(exactLayout<QuestionStatisticsList>(
         m<QList<QuestionStatistics>>(&QuestionStatisticsList::questionStats)));
     EXPECT_TRUE(exactLayout<QuestionStatisticsResult>(
@@ -250,7 +252,8 @@ TEST(QuizRecords, ClearResetsWhatItsRuleSaysAndKeepsTheRest) {
                  KTVO_EXPECT_MEMBER(r, stuCount, 0), KTVO_EXPECT_MEMBER(r, averCorrectRate, 0),
                  KTVO_EXPECT_MEMBER(r, activeSubmitStuCount, 0),
                  KTVO_EXPECT_MEMBER(r, activeSubmitRate, 0),
-                 KTVO_EXPECT_MEMBER(r, questionStatResults.size(), 0)};
+                 KTVO_EXPECT_MEMBER(r, questionStatResults.size(), 0),
+                 KTVO_EXPECT_MEMBER(r, seq, -1)};
          }},
         // A cleared page is at -1 although a fresh one is at 0.
         {"QuestionResultPage",

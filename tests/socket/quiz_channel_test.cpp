@@ -301,6 +301,7 @@ TEST_F(QuizChannel, QueryAcknowledgements) {
     ASSERT_NE(stats, nullptr);
     EXPECT_EQ(stats->stuCount, 30);
     EXPECT_EQ(stats->averCorrectRate, 80);
+    EXPECT_EQ(stats->seq, -1) << "a reply answers its own request";
     ASSERT_EQ(stats->questionStatResults.size(), 1);
     const QuestionStatisticsResult& r = stats->questionStatResults[0];
     EXPECT_EQ(r.completeStuCount, 24);
@@ -451,6 +452,7 @@ TEST_F(QuizChannel, SubmitStatisticsEvents) {
     ASSERT_NE(zeros, nullptr);
     EXPECT_EQ(zeros->stuCount, 0);
     EXPECT_TRUE(zeros->questionStatResults.isEmpty());
+    EXPECT_EQ(zeros->seq, 3) << "the event's number goes with its statistics";
 
     mark = recorder->size();
     rawEvent(
@@ -472,6 +474,15 @@ TEST_F(QuizChannel, SubmitStatisticsEvents) {
     EXPECT_EQ(list->questionStats[0].stuCount, 5);
     EXPECT_EQ(list->questionStats[1].stuCount, 0)
         << "a questionStat that is no object gives defaults";
+    EXPECT_EQ(list->questionStats[0].seq, 2);
+    EXPECT_EQ(list->questionStats[1].seq, 5);
+
+    // A number past the int range matches no question.
+    mark = recorder->size();
+    rawEvent(R"(["submit_question",{"seq":4294967303,"questionStat":{"stuCount":2}}])");
+    at = indexOf(SignalEventType::SUBMIT_QUESTION, mark);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(recorder->payload<QuestionStatistics>(static_cast<size_t>(at))->seq, 2147483647);
 
     mark = recorder->size();
     rawEvent(R"(["submit_question",{"seq":0,"questionStat":{"stuCount":1}}])");
