@@ -472,4 +472,115 @@
         <translation>查看考试数据失败</translation>
     </message>
 </context>
+<context>
+    <name>FormAnswerResult</name>
+    <message>
+        <source>Answer info</source>
+        <translation>答题情况</translation>
+    </message>
+    <message>
+        <source>Answering</source>
+        <translation>答题中...</translation>
+    </message>
+    <message>
+        <source>Answering...</source>
+        <translation>答题中...</translation>
+    </message>
+    <message>
+        <source>Answer End</source>
+        <translation>答题结束</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>结束答题</translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation>再来一题</translation>
+    </message>
+    <message>
+        <source>Publish Answer</source>
+        <translation>公布答案</translation>
+    </message>
+    <message>
+        <source>Hide Answer</source>
+        <translation>隐藏答案</translation>
+    </message>
+    <message>
+        <source>Are you sure end answer?</source>
+        <translation>确定结束答题吗？</translation>
+    </message>
+    <message>
+        <source>After the end, students cannot answer.</source>
+        <translation>结束后，学生不可再作答</translation>
+    </message>
+    <message>
+        <source>Are you sure to have another question?</source>
+        <translation>确定再来一题吗？</translation>
+    </message>
+    <message>
+        <source>Restarting to answer the question will not save the current question data.</source>
+        <translation>重新开始答题将不保存当前题目数据</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>FormEndAnswerTip</name>
+    <message>
+        <source>End of answer, click &quot;Publish Answer&quot; to show analysis card on the student side.Please click &quot;Hide Answer&quot; to close the answer sheet.</source>
+        <translation>答题结束，你可以点击「公布答案」，学生端会出现答题解析卡，讲解结束后请记得「隐藏答案」来关闭学生答题卡。</translation>
+    </message>
+</context>
+<context>
+    <name>FormPartQuestionResult</name>
+    <message>
+        <source>Statistic</source>
+        <translation>答题统计</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>答题明细</translation>
+    </message>
+    <message>
+        <source>People:</source>
+        <translation>答题人数：</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>正确率：</translation>
+    </message>
+    <message>
+        <source>Answer:</source>
+        <translation>正确答案：</translation>
+    </message>
+</context>
+<context>
+    <name>FormQuestionNavigation</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>FormTotalQuestionResult</name>
+    <message>
+        <source>Submit Rate</source>
+        <translation>主动提交率</translation>
+    </message>
+    <message>
+        <source>Correct Rate</source>
+        <translation>正确率</translation>
+    </message>
+    <message>
+        <source>Submit Num</source>
+        <translation>主动提交人数</translation>
+    </message>
+</context>
 </TS>
