@@ -11,6 +11,7 @@
 #include "clientupdate.h"
 #include "core/signalpayloads.h"
 #include "cpublishpanel.h"
+#include "formanswerresult.h"
 #include "cstudentlistwidget.h"
 #include "cstudenttoolswidget.h"
 #include "session/ktvocore.h"
@@ -213,8 +214,12 @@ TEST_F(QuizHandsHandlers, EndingAQuiz) {
     EXPECT_TRUE(window()->endAnswerTimer()->isActive());
     EXPECT_EQ(window()->endAnswerTimer()->interval(), 1000);
     EXPECT_TRUE(window()->endAnswerTimer()->isSingleShot());
+    ASSERT_TRUE(CAnswerMachineManager::instance()->answerResult());
     window()->onEndAnswerTimeout();
-    EXPECT_EQ(stubs(QStringLiteral("FormAnswerResult::showQuestionEnded")).size(), 1);
+    EXPECT_TRUE(core()->m_currentQuestion.questionEnded);
+    FormAnswerResult* result = CAnswerMachineManager::instance()->answerResult();
+    EXPECT_TRUE(result->anotherButton()->isVisibleTo(result));
+    EXPECT_FALSE(result->endButton()->isVisibleTo(result));
 }
 
 TEST_F(QuizHandsHandlers, StudentsQuizNoticesAndPrompts) {

@@ -14,6 +14,7 @@
 #include "credpacketsdialog.h"
 #include "ctipsbutton.h"
 #include "ctoolpanel.h"
+#include "formanswerresult.h"
 #include "cvideoplayerwidget.h"
 #include "quizenums.h"
 #include "uifeatures.h"
@@ -248,22 +249,26 @@ TEST_F(Wiring, QuizAndCompetitiveAnswerButtons) {
     offlineWindow(Role::Teacher);
     window()->coursewareWidget()->show();
     CPaletteWidget* palette = window()->paletteWidget();
+    // The result takes the mode as its state: only an answering one is timed.
     struct Row {
         int mode;
         const char* opened;
+        bool timed;
     };
-    for (const Row& row : {Row{1, "setting"}, Row{4, "result"}}) {
+    for (const Row& row : {Row{1, "setting", false}, Row{4, "result", false},
+                           Row{2, "result", true}}) {
         clearCalls();
         clearTracked();
         palette->setFormAnswerStatus(static_cast<AnswerState>(row.mode));
         emit palette->sigShowFromAnswer();
         EXPECT_EQ(answerWindows(), QStringList{row.opened}) << row.mode;
         EXPECT_EQ(trackedCount("xw_ls_dtqtj"), 1);
+        FormAnswerResult* result = CAnswerMachineManager::instance()->answerResult();
+        EXPECT_EQ(result && result->timingTimer(), row.timed) << row.mode;
         CAnswerMachineManager::instance()->closeQuestionSetting();
+        CAnswerMachineManager::instance()->releaseAnswerResult();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_EQ(calls("FormAnswerResult::setAnswerState"),
-              QStringList{"FormAnswerResult::setAnswerState 4 1"});
 
     clearCalls();
     emit palette->sigShowCompetitiveAnswer();

@@ -8,6 +8,7 @@
 #include "formquestionsetting.h"
 #include "formsinglequestion.h"
 #include "increasedecreasebutton.h"
+#include "ktmessagebox.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
 #include "switchbutton.h"
@@ -118,32 +119,43 @@ TEST_F(QuizRecRoom, TheRecordingSecondAndTheResultWindow) {
 
     // The result window's end reaches the room by name; the rest is forwarded.
     showResult();
-    ASSERT_TRUE(manager()->answerResult());
+    QPointer<FormAnswerResult> result = manager()->answerResult();
+    ASSERT_TRUE(result && result->timingTimer());
     StandinCalls::clear();
-    emit manager()->answerResult()->sigAnswerEnd();
+    emit result->sigAnswerEnd();
+    EXPECT_EQ(StandinCalls::all(), QStringList{"CAulinStudyRoomWindow::onAnswerEnd"});
     manager()->pauseRecAnswerTiming(true);
+    EXPECT_FALSE(result->timingTimer()->isActive());
+    manager()->pauseRecAnswerTiming(false);
+    EXPECT_TRUE(result->timingTimer()->isActive());
     manager()->setRecAnswerEnabled(false);
     manager()->endRecAnswer();
-    EXPECT_EQ(StandinCalls::all(), (QStringList{"CAulinStudyRoomWindow::onAnswerEnd",
-                                                "FormAnswerResult::setTimingPaused 1",
-                                                "FormAnswerResult::setAnotherQuestionEnabled 0",
-                                                "FormAnswerResult::showQuestionEnded"}));
+    EXPECT_EQ(result->timingTimer(), nullptr);
+    EXPECT_TRUE(CKtVoCore::instance()->m_currentQuestion.questionEnded);
+    EXPECT_TRUE(result->anotherButton()->isVisibleTo(result));
+    EXPECT_FALSE(result->anotherButton()->isEnabled());
+    manager()->setRecAnswerEnabled(true);
+    EXPECT_TRUE(result->anotherButton()->isEnabled());
     EXPECT_EQ(manager()->getRecAnswerStartTime(), 0);
 
     // Outside the room the room's operations do nothing.
     manager()->startRecAnswer(50);
     ASSERT_EQ(manager()->getRecAnswerStartTime(), 50);
+    CKtVoCore::instance()->m_currentQuestion.questionEnded = false;
+    manager()->showAnswerResult(QRect(m_room->mapToGlobal(QPoint(0, 0)), m_room->size()),
+                                AnswerState::ANSWERING, m_room.get());
+    ASSERT_TRUE(result->timingTimer());
     setRoom(false);
-    StandinCalls::clear();
     manager()->startRecAnswer(60);
-    manager()->pauseRecAnswerTiming(false);
-    manager()->setRecAnswerEnabled(true);
+    manager()->pauseRecAnswerTiming(true);
+    manager()->setRecAnswerEnabled(false);
     manager()->endRecAnswer();
-    EXPECT_TRUE(StandinCalls::all().isEmpty());
+    EXPECT_TRUE(result->timingTimer() && result->timingTimer()->isActive());
+    EXPECT_TRUE(result->anotherButton()->isEnabled());
+    EXPECT_FALSE(CKtVoCore::instance()->m_currentQuestion.questionEnded);
     EXPECT_EQ(manager()->getRecAnswerStartTime(), 50);
 
     // Clearing works in any room: the result goes, the setting closes.
-    QPointer<FormAnswerResult> result = manager()->answerResult();
     QPointer<FormQuestionSetting> form = setting();
     ASSERT_TRUE(result && form);
     manager()->clearRecAnswer();
@@ -153,6 +165,33 @@ TEST_F(QuizRecRoom, TheRecordingSecondAndTheResultWindow) {
     flush();
     EXPECT_TRUE(result.isNull());
     EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(QuizRecRoom, AConfirmedEndStaysInTheRoom) {
+    enterRoom(true, true);
+    // As the room's start leaves it: numbered 1, shown over the room.
+    CurrentQuestionInfo& running = CKtVoCore::instance()->m_currentQuestion;
+    running.category = QStringLiteral("SINGLE");
+    running.questionSeq = 1;
+    KtQuestion b;
+    b.index = 1;
+    b.options = {"A", "B", "C", "D"};
+    b.normOptions = {"B"};
+    running.questions = {b};
+    showResult();
+    FormAnswerResult* result = manager()->answerResult();
+    ASSERT_TRUE(result && result->isVisible());
+    QSignalSpy ended(result, &FormAnswerResult::sigAnswerEnd);
+    const size_t mark = serverMark();
+    StandinCalls::clear();
+    result->endButton()->click();
+    ASSERT_TRUE(result->confirmBox());
+    result->confirmBox()->rightButton()->click();
+    EXPECT_EQ(ended.size(), 1);
+    EXPECT_EQ(StandinCalls::all(), QStringList{"CAulinStudyRoomWindow::onAnswerEnd"});
+    EXPECT_FALSE(result->endButton()->isEnabled());
+    pump(KtVoTest::scaledMs(200));
+    EXPECT_TRUE(requestArgs("end_question", mark).isEmpty());
 }
 
 TEST_F(QuizRecRoom, ALiveRoomConnectsNothingByName) {

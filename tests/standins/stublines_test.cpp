@@ -38,7 +38,6 @@
 #include "cuploadermanager.h"
 #include "cvideopkmanager.h"
 #include "devicecheckforms.h"
-#include "formanswerresult.h"
 #include "formhelpcenter.h"
 #include "formworkorderchat.h"
 #include "progressboard.h"
@@ -108,17 +107,7 @@ TEST_F(StubLines, RecordedLessonRoomWindow) {
 }
 
 TEST_F(StubLines, Quizzes) {
-    // The answer tool's result window the manager makes, until its area fills it.
-    FormAnswerResult result(&m_parent);
     Rows r;
-    r.add(line("FormAnswerResult", "prepareQuestion"), [&] { result.prepareQuestion(); });
-    r.add(line("FormAnswerResult", "setAnswerState", "5, 1"),
-          [&] { result.setAnswerState(AnswerState::PUBLISHED, true); });
-    r.add(line("FormAnswerResult", "showQuestionEnded"), [&] { result.showQuestionEnded(); });
-    r.add(line("FormAnswerResult", "setTimingPaused", "1"), [&] { result.setTimingPaused(true); });
-    r.add(line("FormAnswerResult", "setAnotherQuestionEnabled", "0"),
-          [&] { result.setAnotherQuestionEnabled(false); });
-
     CCompetitiveAnswerManager* c = CCompetitiveAnswerManager::instance();
     r.add(line("CCompetitiveAnswerManager", "showCompetitiveAnswer", "1, null, 1,2 3x4, QWidget"),
           [&] { c->showCompetitiveAnswer(CompeteStatus::STARTED, nullptr, kRect, &m_parent); });
