@@ -219,11 +219,17 @@ TEST_F(QuizAnswerResult, ACompoundQuestionsTotalsAndNavigation) {
     EXPECT_EQ(totals->statisticsList()->rowWidgets().size(), 1);
     EXPECT_EQ(totals->statisticsPageNum(), 1);
 
-    // The list's sort goes with the totals' next page.
+    // The list's sort goes with the totals' next page. Its reply is waited
+    // for: one still on its way would reach the next page shown.
     totals->statisticsList()->setSortType(QStringLiteral("CORRECT_RATE_DESC"));
+    int pagesHeard = 0;
+    QObject listener;
+    QObject::connect(Uifeatures::instance(), &Uifeatures::sigUpdateAnswerResultPage, &listener,
+                     [&pagesHeard] { ++pagesHeard; });
     asked = serverMark();
     submitted(submission);
     ASSERT_TRUE(waitServerEvent("question_result_page", asked));
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return pagesHeard == 1; }, 5000));
     EXPECT_EQ(quizRequests(asked),
               QStringList{R"(question_result_page {"pageNum":1,"questionIndex":0,"seq":7,)"
                           R"("sortType":"CORRECT_RATE_DESC"})"});
