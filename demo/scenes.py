@@ -364,6 +364,44 @@ def exam_issue_enabled(run):
     colour = run.screen.pixel(window[1] + EXAM_ISSUE_BUTTON[0], window[2] + EXAM_ISSUE_BUTTON[1]) \
         if window else None
     return 1 if colour and colour[0] > 200 and colour[1] < 120 else 0
+# The teacher's answer tool: the tool panel's answer tool (type 6), then the
+# question setting and the answer result windows, each logged where it
+# shows ("question setting shown at x,y wxh", "answer result shown at ...").
+# In the setting (480 x 350 as logged) option B's round button is centred at
+# (166, 143), green once marked, and "开始答题" (110 x 44) at (240, 299); in
+# the result window (500 x 515) a running question's "结束答题" (110 x 44) is
+# centred at (250, 461) and the tab "答题明细" (90 x 32) at (295, 121).
+ANSWER_TOOL_BUTTON_LINE = re.compile(r"tool panel button 6 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+QUESTION_SETTING_LINE = re.compile(r"question setting shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
+ANSWER_RESULT_LINE = re.compile(r"answer result shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
+SETTING_OPTION_B = (166, 143)
+SETTING_START = (240, 299)
+RESULT_END = (250, 461)
+RESULT_DETAIL_TAB = (295, 121)
+
+
+def point_in(run, pattern, offset):
+    """A point of the window the client logged by `pattern`, once it shows."""
+    found = run.last_log_match(pattern)
+    if not found:
+        return None
+    x, y, width, height = (int(v) for v in found.groups())
+    if not run.screen.window_of_size(width, height):
+        return None
+    return x + offset[0], y + offset[1]
+
+
+def click_in(run, pattern, offset):
+    at = point_in(run, pattern, offset)
+    if at:
+        run.screen.click(*at)
+    return at is not None
+
+
+def option_b_marked(run):
+    at = point_in(run, QUESTION_SETTING_LINE, SETTING_OPTION_B)
+    colour = run.screen.pixel(*at) if at else None
+    return 1 if colour and colour[1] > colour[0] + 40 and colour[1] > colour[2] + 20 else 0
 
 
 class Do:
@@ -446,6 +484,24 @@ DOES = {
                               lambda run: click_in_window(run, CORRECTING_SIZE, CORRECTING_FIRST_ROW),
                               lambda run: run.classroom.count("packet", "in", "event",
                                                               "orx_fbquestion_user_answer")),
+    "open_answer_tool": Do("在工具栏中点击「答题器」",
+                           lambda run: click_logged(run, ANSWER_TOOL_BUTTON_LINE),
+                           lambda run: log_count(run, QUESTION_SETTING_LINE)),
+    "mark_b": Do("在答题器中点击「B」设为正确答案",
+                 lambda run: click_in(run, QUESTION_SETTING_LINE, SETTING_OPTION_B),
+                 option_b_marked),
+    "start_question": Do("点击答题器的「开始答题」",
+                         lambda run: click_in(run, QUESTION_SETTING_LINE, SETTING_START),
+                         lambda run: run.classroom.count("packet", "in", "event", "start_question")),
+    "end_answer": Do("点击答题情况下方的「结束答题」",
+                     lambda run: click_in(run, ANSWER_RESULT_LINE, RESULT_END),
+                     lambda run: 1 if run.screen.message_box() else 0),
+    "confirm_end": Do("在提示框中点击「确定」", lambda run: run.screen.confirm_box(),
+                      lambda run: run.classroom.count("packet", "in", "event", "end_question")),
+    "open_answer_detail": Do("点击答题情况的「答题明细」",
+                             lambda run: click_in(run, ANSWER_RESULT_LINE, RESULT_DETAIL_TAB),
+                             lambda run: run.classroom.count("packet", "in", "event",
+                                                             "question_result_page")),
     "leave_by_cover": Do("点击结束页上的「退出课堂」",
                          lambda run: run.screen.click_red(leave_button),
                          lambda run: run.home_shows()),
@@ -519,6 +575,11 @@ WAITS = {
     run.screen.window_of_size(*CORRECTING_SIZE) is not None,
     "correcting_answers": lambda run: run.classroom.seen("packet", "out", "ack",
                                                          "orx_fbquestion_user_answer"),
+    "answer_result": lambda run: run.last_log_match(ANSWER_RESULT_LINE) is not None,
+    # The statistics the window asked for when it showed have come.
+    "answer_statistics": lambda run: run.classroom.seen("packet", "out", "ack", "question_stat"),
+    "question_ended": lambda run: run.classroom.seen("packet", "out", "ack", "end_question"),
+    "answer_detail": lambda run: run.classroom.seen("packet", "out", "ack", "question_result_page"),
 }
 
 

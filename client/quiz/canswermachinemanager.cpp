@@ -155,6 +155,7 @@ void CAnswerMachineManager::showAnswerResult(const QRect& area, const AnswerStat
     m_answerResult->setAnswerState(state, true);
     m_answerResult->setLimitRect(widenedArea(area, m_answerResult->size()), false);
     m_answerResult->show();
+    qInfo().noquote() << QStringLiteral("answer result shown at %1").arg(placeText(m_answerResult));
 }
 
 void CAnswerMachineManager::closeAnswerResult() {

@@ -26,14 +26,22 @@ const actions = {
   // A quiz of one single-choice question ({"answer": "C"}, B when none);
   // "end_question" ends it, "publish_question_answer" then shows the answers.
   start_question(lesson, params, ctx) {
-    lesson.seq += 1;
-    lesson.question = lesson.seq;
-    lesson.quiz = {
-      seq: lesson.question, category: 'SINGLE',
-      questionInfos: [{ index: 1, type: 'SINGLE_CHOICE_QUESTION', options: ['A', 'B', 'C', 'D'],
-                        normOptions: [params.answer || 'B'] }],
-    };
-    ctx.emit('start_question', lesson.quiz);
+    const quiz = lesson.startQuiz('SINGLE', [{
+      type: 'SINGLE_CHOICE_QUESTION', options: ['A', 'B', 'C', 'D'], normOptions: [params.answer || 'B'],
+    }], ctx.now());
+    ctx.emit('start_question', quiz);
+  },
+
+  // The next student who has not answered submits ({"answer": "C"} to each
+  // question, B when none): the class holder hears the quiz's statistics.
+  submit_question(lesson, params, ctx) {
+    if (!lesson.question) return 'no question runs';
+    const s = lesson.nextToSubmit();
+    if (!s) return 'every student has answered';
+    const answers = {};
+    for (const q of lesson.quiz.questionInfos) answers[q.index] = [params.answer || 'B'];
+    lesson.submit(s.userId, answers, ctx.now());
+    ctx.emit('submit_question', { seq: lesson.question, questionStat: lesson.quizStatistics(0) });
   },
 
   end_question(lesson, params, ctx) {

@@ -19,6 +19,11 @@ function fail(desc) {
   return { success: false, desc };
 }
 
+// The quiz's queries and number-only requests read a refusal's text from "msg".
+function refuse(msg) {
+  return { success: false, msg };
+}
+
 function ids(value) {
   return Array.isArray(value) ? value.map(String) : [];
 }
@@ -280,12 +285,64 @@ const builders = {
 
   // Praise: the praise shows on every client (the sender's too) and the
   // tiles' counts follow.
+  // The class holder's quiz: the server numbers it. The room's students are
+  // the server's own, so nothing goes back to the holder.
+  start_question(lesson, body, ctx) {
+    const questions = body && Array.isArray(body.questionInfos) ? body.questionInfos : [];
+    if (!body || !body.category || !questions.length) return fail('题目为空');
+    const quiz = lesson.startQuiz(String(body.category), questions, ctx.now());
+    return ok({ seq: quiz.seq });
+  },
+
+  // The statistics of the last quiz ({"seq", "questionIndex"}: 0 all of it).
+  question_stat(lesson, body) {
+    if (!lesson.quiz || !body || body.seq !== lesson.quiz.seq) return refuse('没有这道题');
+    return ok(lesson.quizStatistics(Number(body.questionIndex) || 0));
+  },
+
+  // A page of the last quiz's students ({"seq", "questionIndex", "sortType",
+  // "pageNum"}): the demo class fits on one page.
+  question_result_page(lesson, body) {
+    if (!lesson.quiz || !body || body.seq !== lesson.quiz.seq) return refuse('没有这道题');
+    const index = Number(body.questionIndex) || 0;
+    const statistics = lesson.quizStatistics(index);
+    const data = {
+      currPageNum: 1, totalPage: 1, stuCount: statistics.stuCount,
+      averCorrectRate: statistics.averCorrectRate, activeSubmitStuCount: statistics.activeSubmitStuCount,
+      activeSubmitRate: statistics.activeSubmitRate, questionStuResults: lesson.quizResultRows(index),
+    };
+    if (index && statistics.questionStatResults.length) {
+      data.completeStuCount = statistics.questionStatResults[0].completeStuCount;
+      data.correctRate = statistics.questionStatResults[0].correctRate;
+    }
+    return ok(data);
+  },
+
+  // The class holder ends the running quiz (its number).
+  end_question(lesson, body) {
+    if (!lesson.question || body !== lesson.question) return fail('没有进行中的答题');
+    lesson.question = 0;
+    return ok();
+  },
+
+  // "Another question": the last quiz (its number) is put away.
+  clear_question(lesson, body) {
+    if (!lesson.quiz || body !== lesson.quiz.seq) return refuse('没有这道题');
+    lesson.question = 0;
+    lesson.quiz = null;
+    lesson.submissions = [];
+    return ok();
+  },
+
   // A student's answers to the last quiz (the automatic submission comes
   // with its end), each judged against its correct options: 2 coins for a
   // right one.
-  submit_question(lesson, body) {
+  submit_question(lesson, body, ctx) {
     if (!lesson.quiz) return fail('no question was asked');
     const results = (body && Array.isArray(body.submitResults)) ? body.submitResults : [];
+    const answers = {};
+    for (const r of results) answers[r.index] = Array.isArray(r.resultOptions) ? r.resultOptions.map(String) : [];
+    lesson.submit(lesson.selfId, answers, ctx.now());
     const judged = results.map((r) => {
       const asked = lesson.quiz.questionInfos.find((q) => q.index === r.index);
       const chosen = (Array.isArray(r.resultOptions) ? r.resultOptions : []).map(String).sort();

@@ -29,6 +29,7 @@ class Lesson {
     this.quiz = null;               // the last quiz: {seq, category, questionInfos}
     // The classroom exams of this lesson, the newest first.
     this.exams = ((data.exam && data.exam.records) || []).map((e) => Object.assign({}, e));
+    this.submissions = [];          // its answers: {userId, answers: {index: [options]}, duration}
     this.teacher = this.person(data.teacher, 'TEACHER');
     this.tutors = (data.tutors || []).map((t) => this.person(t, 'TUTOR'));
     this.groups = (data.groups || []).map((g) => ({
@@ -194,6 +195,97 @@ class Lesson {
     return packet;
   }
 
+  // A new quiz of these questions (numbered 1..n in their order), running.
+  startQuiz(category, questions, now) {
+    this.seq += 1;
+    this.question = this.seq;
+    this.quizStartedAt = now;
+    this.submissions = [];
+    this.quiz = {
+      seq: this.question, category,
+      questionInfos: questions.map((q, i) => ({
+        index: i + 1, type: String(q.type || 'SINGLE_CHOICE_QUESTION'),
+        options: (q.options || []).map(String), normOptions: (q.normOptions || []).map(String),
+      })),
+    };
+    return this.quiz;
+  }
+
+  // A student's answers to the last quiz ({index: [options]}), the first
+  // ones kept; the submission, or null for no such student.
+  submit(userId, answers, now) {
+    const s = this.student(userId);
+    if (!s || !this.quiz) return null;
+    let kept = this.submissions.find((x) => x.userId === s.userId);
+    if (!kept) {
+      kept = { userId: s.userId, answers, duration: Math.max(1, Math.round((now - (this.quizStartedAt || now)) / 1000)) };
+      this.submissions.push(kept);
+    }
+    return kept;
+  }
+
+  // The first student who has not answered the last quiz, or null.
+  nextToSubmit() {
+    return this.students().find((s) => !this.submissions.some((x) => x.userId === s.userId)) || null;
+  }
+
+  // The statistics of the last quiz, of one question (by its number) or of
+  // all (0): per question who answered what, and the submissions' share.
+  quizStatistics(index) {
+    const students = this.students().length;
+    let right = 0;
+    let answered = 0;
+    const results = this.quiz.questionInfos.filter((q) => !index || q.index === index).map((q) => {
+      const counts = {};
+      for (const o of q.options) counts[o] = 0;
+      let complete = 0;
+      let correct = 0;
+      for (const sub of this.submissions) {
+        const chosen = sub.answers[q.index] || [];
+        if (!chosen.length) continue;
+        complete += 1;
+        for (const o of chosen) counts[o] = (counts[o] || 0) + 1;
+        if (sameOptions(chosen, q.normOptions)) correct += 1;
+      }
+      counts.UNANSWERED = students - complete;
+      right += correct;
+      answered += complete;
+      return {
+        index: q.index, type: q.type, options: q.options, normOptions: q.normOptions,
+        completeStuCount: complete, correctRate: percent(correct, complete), questionOptionStat: counts,
+      };
+    });
+    return {
+      stuCount: students, averCorrectRate: percent(right, answered),
+      activeSubmitStuCount: this.submissions.length,
+      activeSubmitRate: percent(this.submissions.length, students), questionStatResults: results,
+    };
+  }
+
+  // One row a student for the result pages, of one question (by its
+  // number) or of the whole quiz (0): the quickest first, then who has not
+  // answered.
+  quizResultRows(index) {
+    const asked = this.quiz.questionInfos.filter((q) => !index || q.index === index);
+    const rows = this.students().map((s) => {
+      const sub = this.submissions.find((x) => x.userId === s.userId);
+      const chosen = sub ? asked.map((q) => sub.answers[q.index] || []) : [];
+      const answeredCount = chosen.filter((c) => c.length).length;
+      const rightCount = asked.filter((q, i) => sub && sameOptions(chosen[i] || [], q.normOptions)).length;
+      const row = {
+        userId: s.userId, username: s.name, online: s.online, onRTVoice: false,
+        duration: sub ? sub.duration : 0, submitQuestionCount: answeredCount,
+        individualCorrectRate: percent(rightCount, asked.length),
+        correct: !!sub && rightCount === asked.length,
+        resultOptions: index && sub ? (sub.answers[index] || []) : [],
+      };
+      if (s.position) row.position = { position: s.position.position, x: s.position.x || 0, y: s.position.y || 0 };
+      return row;
+    });
+    const quick = (r) => (r.duration > 0 ? r.duration : Number.MAX_SAFE_INTEGER);
+    return rows.sort((a, b) => quick(a) - quick(b));
+  }
+
   setMic(ids, on) {
     const changed = [];
     for (const id of ids) {
@@ -205,6 +297,14 @@ class Lesson {
     }
     return changed;
   }
+}
+
+function sameOptions(a, b) {
+  return a.map(String).sort().join() === b.map(String).sort().join();
+}
+
+function percent(part, whole) {
+  return whole > 0 ? Math.round((100 * part) / whole) : 0;
 }
 
 module.exports = { Lesson };

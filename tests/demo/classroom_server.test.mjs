@@ -354,6 +354,65 @@ test('a quiz: its start, the judged answers, the draft and the published answers
     }
 });
 
+test('the class holder\'s quiz: its number, statistics as students submit, pages and the end', async () => {
+    const s = await session({role: 'TEACHER', self: '10001', changes: {signIn: false}});
+    try {
+        assert.equal((await request(s.socket, 'start_question', {category: 'SINGLE', questionInfos: []})).success,
+                     false, 'no questions');
+        assert.equal((await request(s.socket, 'question_stat', {seq: 1, questionIndex: 1})).success, false);
+        const started = await request(s.socket, 'start_question', {category: 'SINGLE', questionInfos: [
+            {type: 'SINGLE_CHOICE_QUESTION', options: ['A', 'B', 'C', 'D'], normOptions: ['B']}]});
+        assert.equal(started.success, true);
+        const seq = started.data.seq;
+        assert.ok(seq > 0);
+        const stat = async (index) => (await request(s.socket, 'question_stat', {seq, questionIndex: index})).data;
+        const none = await stat(1);
+        assert.equal(none.stuCount, 3);
+        assert.equal(none.activeSubmitStuCount, 0);
+        assert.deepEqual(none.questionStatResults[0].questionOptionStat, {A: 0, B: 0, C: 0, D: 0, UNANSWERED: 3});
+
+        // Two students submit: the class holder hears the statistics each time.
+        for (const [answer, complete] of [['B', 1], ['C', 2]]) {
+            const heard = nextEvent(s.socket, 'submit_question');
+            assert.equal((await s.server.action('submit_question', {answer})).ok, true);
+            const [event] = await heard;
+            assert.equal(event.seq, seq);
+            assert.equal(event.questionStat.activeSubmitStuCount, complete);
+            assert.equal(event.questionStat.questionStatResults[0].completeStuCount, complete);
+        }
+        const two = await stat(0);
+        assert.deepEqual(two.questionStatResults.map((q) => [q.index, q.options, q.normOptions]),
+                         [[1, ['A', 'B', 'C', 'D'], ['B']]]);
+        assert.deepEqual(two.questionStatResults[0].questionOptionStat, {A: 0, B: 1, C: 1, D: 0, UNANSWERED: 1});
+        assert.equal(two.questionStatResults[0].correctRate, 50);
+        assert.equal(two.activeSubmitRate, 67);
+
+        const page = (await request(s.socket, 'question_result_page',
+                                    {seq, questionIndex: 1, sortType: 'DURATION', pageNum: 1})).data;
+        assert.equal(page.totalPage, 1);
+        assert.equal(page.completeStuCount, 2);
+        assert.deepEqual(page.questionStuResults.map((r) => [r.username, r.resultOptions, r.correct]),
+                         [['演示学生', ['B'], true], ['小明', ['C'], false], ['小红', [], false]]);
+        assert.equal(page.questionStuResults[2].duration, 0);
+
+        assert.equal((await request(s.socket, 'end_question', seq + 1)).success, false, 'another number');
+        assert.deepEqual(await request(s.socket, 'end_question', seq), {success: true});
+        assert.equal((await s.server.action('submit_question')).ok, false, 'ended');
+        assert.equal((await stat(1)).activeSubmitStuCount, 2, 'kept after the end');
+
+        // Another question puts the quiz away.
+        assert.equal((await request(s.socket, 'clear_question', seq + 1)).success, false);
+        assert.deepEqual(await request(s.socket, 'clear_question', seq), {success: true});
+        assert.equal((await request(s.socket, 'question_stat', {seq, questionIndex: 1})).success, false);
+        assert.ok(!s.server.record().some((r) => r.ev === 'packet' && r.dir === 'out' && r.kind === 'event' &&
+                                          ['start_question', 'end_question'].includes(r.name)),
+                  'nothing echoed to the class holder');
+        assert.ok(!s.server.record().some((r) => r.ev === 'unknown'));
+    } finally {
+        await s.close();
+    }
+});
+
 test('the class holder\'s red packets: state, subjects, award, list and receiver pages', async () => {
     const s = await session({role: 'TEACHER', self: '10001',
                              changes: {redPacketSends: 2, redPacketMaxCoins: 4}});

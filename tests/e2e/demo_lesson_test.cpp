@@ -716,6 +716,39 @@ TEST_F(DemoScenesXvfb, AStudentAnswersTheQuiz) {
             << shot;
 }
 
+// The teacher's question went out with B marked; the result window asked its
+// statistics, heard two submissions, ended the question at the server and
+// showed the three students of its Detail tab.
+TEST_F(DemoScenesXvfb, TheTeacherEndsTheQuestionOnTheResultWindow) {
+    const DemoRun& r = demoRun(QStringLiteral("answer-results"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    EXPECT_TRUE(clientLogHas(r, "answer result shown at "));
+    const QJsonObject start =
+        firstPacket(r, "in", "start_question").value("args").toArray().at(0).toObject();
+    const QJsonArray questions = start.value("questionInfos").toArray();
+    ASSERT_EQ(questions.size(), 1) << r.output().toStdString();
+    EXPECT_EQ(questions.at(0).toObject().value("normOptions").toArray(), (QJsonArray{"B"}));
+    const QList<QJsonObject> started = acks(r, "start_question");
+    ASSERT_EQ(started.size(), 1);
+    const int seq = started.first().value("data").toObject().value("seq").toInt();
+    ASSERT_GT(seq, 0);
+    EXPECT_EQ(firstPacket(r, "in", "question_stat").value("args").toArray().at(0).toObject(),
+              (QJsonObject{{"seq", seq}, {"questionIndex", 1}}));
+    EXPECT_EQ(packets(r, "out", "event").count("submit_question"), 2);
+    EXPECT_EQ(firstPacket(r, "in", "end_question").value("args").toArray(), (QJsonArray{seq}));
+    ASSERT_EQ(acks(r, "end_question").size(), 1);
+    EXPECT_TRUE(acks(r, "end_question").first().value("success").toBool());
+    EXPECT_EQ(firstPacket(r, "in", "question_result_page").value("args").toArray().at(0).toObject(),
+              (QJsonObject{{"seq", seq}, {"questionIndex", 1}, {"sortType", "DURATION"},
+                           {"pageNum", 1}}));
+    const QList<QJsonObject> pages = acks(r, "question_result_page");
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(pages.first().value("data").toObject().value("questionStuResults").toArray().size(), 3);
+    for (const char* shot : {"answering", "answer-result", "answer-detail"})
+        EXPECT_TRUE(QFile::exists(r.shotsDir + QLatin1Char('/') + shot + QStringLiteral(".png")))
+            << shot;
+}
+
 // The red packet's coins came with the grab and the coins' brief showed.
 TEST_F(DemoScenesXvfb, TheRedPacketGivesItsCoins) {
     const DemoRun& r = demoRun(QStringLiteral("red-packet"));

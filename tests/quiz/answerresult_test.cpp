@@ -15,9 +15,11 @@
 #include "formpartquestionresult.h"
 #include "formquestionnavigation.h"
 #include "formquestionsetting.h"
+#include "formsinglequestion.h"
 #include "formtotalquestionresult.h"
 #include "ktmessagebox.h"
 #include "loadingwidget.h"
+#include "logcapture.h"
 #include "roundprogressbar.h"
 #include "session/ktvocore.h"
 #include "uifeatures.h"
@@ -589,4 +591,33 @@ TEST_F(QuizResultPages, TheChartKeepsTheUnansweredOnlyOnceEnded) {
     statisticsAnswered(statistics(30, {questionResult(4, 9, 70), questionResult(5, 8, 60)}));
     EXPECT_EQ(part()->countLabel()->text(), QStringLiteral("9/30"));
     EXPECT_EQ(part()->rateLabel()->text(), QStringLiteral("70%"));
+}
+
+// The points the demo's driver clicks, from where the manager logs the
+// windows: option B and the start in the setting (480 x 350 as logged), End
+// and the Detail tab in the result window (500 x 515).
+TEST_F(QuizAnswerResult, TheDemosClickPointsHitTheirButtons) {
+    teacherWindow(false);
+    KtVoTest::LogCapture log;
+    manager()->showQuestionSetting(window()->globalWindowRect(), QuestionCategory::SINGLE,
+                                   window());
+    FormQuestionSetting* form = setting();
+    ASSERT_TRUE(form);
+    const auto hits = [](QWidget* window, QWidget* button, const QPoint& at) {
+        return QRect(button->mapTo(window, QPoint(0, 0)), button->size()).contains(at);
+    };
+    EXPECT_EQ(form->size(), QSize(480, 350));
+    EXPECT_TRUE(hits(form, form->singlePage()->optionButtons().at(1), QPoint(166, 143)));
+    EXPECT_TRUE(hits(form, form->startButton(), QPoint(240, 299)));
+    manager()->closeQuestionSetting();
+
+    runQuestion(7, QStringLiteral("SINGLE"), {singleB()});
+    FormAnswerResult* r = result();
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(log.contains(QStringLiteral("answer result shown at %1,%2 500x515")
+                                 .arg(QuizTest::globalPos(r).x())
+                                 .arg(QuizTest::globalPos(r).y())))
+        << log.text().toStdString();
+    EXPECT_TRUE(hits(r, r->endButton(), QPoint(250, 461)));
+    EXPECT_TRUE(hits(r, part()->tabs()->button(1), QPoint(295, 121)));
 }
