@@ -108,9 +108,10 @@ protected:
         ASSERT_TRUE(part());
         statisticsAnswered(statistics(30, {questionResult(1, 3, 10, {{"B", 3}})}));
         ASSERT_EQ(part()->countLabel()->text(), QStringLiteral("3/30"));
+        // The page's own requests are out before the case's.
+        barrier();
         if (!detail) return;
         part()->tabs()->button(1)->click();
-        // Its own request is out before the case's.
         barrier();
     }
 };
@@ -285,6 +286,7 @@ TEST_F(QuizAnswerResult, TimingRunsThroughItsSlotAndAHiddenWindowComesBack) {
     r->closeButton()->click();
     EXPECT_FALSE(r->isVisible());
     EXPECT_TRUE(r->timingTimer() && r->timingTimer()->isActive());
+    barrier();
     const size_t mark = serverMark();
     emit Uifeatures::instance()->sigShowAnswerResult(true, AnswerState::ANSWERING);
     ASSERT_EQ(result(), r.data());
@@ -321,6 +323,8 @@ TEST_F(QuizAnswerResult, EndingAsksOnceAndWaitsForTheServer) {
     runQuestion(7, QStringLiteral("COMPOUND"), compoundSet(3));
     FormAnswerResult* r = result();
     ASSERT_TRUE(r);
+    // The window's own statistics request is out before the counted ones.
+    barrier();
 
     // A double click opens one box; Cancel sends nothing.
     r->endButton()->click();
@@ -370,6 +374,7 @@ TEST_F(QuizAnswerResult, PublishAndHideSwitchAtOnce) {
     runQuestion(7, QStringLiteral("COMPOUND"), compoundSet(3));
     FormAnswerResult* r = result();
     ASSERT_TRUE(r);
+    barrier();
     manager()->endAnswerResult();
     ASSERT_EQ(shownActions(), (QStringList{"Another", "Publish"}));
     QSignalSpy answerStates(Uifeatures::instance(), &Uifeatures::sigUpdateAnswerState);
@@ -408,6 +413,7 @@ TEST_F(QuizAnswerResult, AnotherQuestionGoesBackToTheSetting) {
         runQuestion(7, QLatin1String(row.category), row.questions);
         QPointer<FormAnswerResult> old = result();
         ASSERT_TRUE(old);
+        barrier();
         old->move(old->pos() + QPoint(30, 20));
         manager()->endAnswerResult();
         old->anotherButton()->click();
@@ -554,6 +560,7 @@ TEST_F(QuizResultPages, TheDetailListsPagesAndTheTabsRequests) {
     // The list asks for page 0, or for a page before it has any: nothing.
     part()->tabs()->button(1)->click();
     EXPECT_EQ(part()->pages()->currentWidget(), part()->detailList());
+    barrier();
     mark = serverMark();
     emit part()->detailList()->sigGotoPage(2);
     pageAnswered(page(1, 3, 2, statistics(30, {questionResult(1, 6, 40)})));
