@@ -10,13 +10,13 @@
 #include "ktmessagebox.h"
 #include "loadingwidget.h"
 #include "quizbuttons.h"
+#include "quizpanelframe.h"
 #include "session/ktvocore.h"
 #include "shellutils.h"
 #include "uifeatures.h"
 #include "voclientshell.h"
 
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -49,16 +49,7 @@ FormAnswerResult::FormAnswerResult(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(500, 515);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(10, 10, 10, 10);
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("main_widget"));
-    auto* shadow = new QGraphicsDropShadowEffect(panel);
-    shadow->setBlurRadius(10);
-    shadow->setColor(QColor(QStringLiteral("#323232")));
-    shadow->setOffset(0, 0);
-    panel->setGraphicsEffect(shadow);
-    outer->addWidget(panel);
+    QWidget* panel = QuizPanelFrame::teacherPanel(this);
 
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
@@ -397,18 +388,24 @@ bool FormAnswerResult::acceptStatistics(const QuestionStatistics& statistics,
     return false;
 }
 
-void FormAnswerResult::updateAnswerStatistics(QuestionStatistics statistics) {
-    if (!m_resultStack || !acceptStatistics(statistics, "statistics")) return;
+void FormAnswerResult::routeResults(const std::function<void()>& toQuestion,
+                                    const std::function<void()>& toTotals) {
     const CurrentQuestionInfo question = CKtVoCore::instance()->m_currentQuestion;
     if (isSingle(question)) {
-        m_partResult->updateStatistics(statistics);
+        toQuestion();
     } else if (isCompound(question)) {
         if (m_resultStack->currentIndex() == kTotalsPage)
-            m_totalResult->requestResultPage();
+            toTotals();
         else
-            m_partResult->updateStatistics(statistics);
+            toQuestion();
         showLoading(false);
     }
+}
+
+void FormAnswerResult::updateAnswerStatistics(QuestionStatistics statistics) {
+    if (!m_resultStack || !acceptStatistics(statistics, "statistics")) return;
+    routeResults([&] { m_partResult->updateStatistics(statistics); },
+                 [this] { m_totalResult->requestResultPage(); });
 }
 
 void FormAnswerResult::updateAnswerStatisticsList(QuestionStatisticsList statisticsList) {
@@ -418,16 +415,8 @@ void FormAnswerResult::updateAnswerStatisticsList(QuestionStatisticsList statist
         if (acceptStatistics(statistics, "statistics of a chunk"))
             kept.questionStats.append(statistics);
     if (kept.questionStats.isEmpty()) return;
-    const CurrentQuestionInfo question = CKtVoCore::instance()->m_currentQuestion;
-    if (isSingle(question)) {
-        m_partResult->updateStatisticsList(kept);
-    } else if (isCompound(question)) {
-        if (m_resultStack->currentIndex() == kTotalsPage)
-            m_totalResult->requestResultPage();
-        else
-            m_partResult->updateStatisticsList(kept);
-        showLoading(false);
-    }
+    routeResults([&] { m_partResult->updateStatisticsList(kept); },
+                 [this] { m_totalResult->requestResultPage(); });
 }
 
 void FormAnswerResult::updateAnswerResultPage(QuestionResultPage results) {
@@ -439,16 +428,8 @@ void FormAnswerResult::updateAnswerResultPage(QuestionResultPage results) {
                                     .arg(results.totalPage);
         return;
     }
-    const CurrentQuestionInfo question = CKtVoCore::instance()->m_currentQuestion;
-    if (isSingle(question)) {
-        m_partResult->updateResultPage(results);
-    } else if (isCompound(question)) {
-        if (m_resultStack->currentIndex() == kTotalsPage)
-            m_totalResult->updateResultPage(results);
-        else
-            m_partResult->updateResultPage(results);
-        showLoading(false);
-    }
+    routeResults([&] { m_partResult->updateResultPage(results); },
+                 [&] { m_totalResult->updateResultPage(results); });
 }
 
 // ---- Navigation

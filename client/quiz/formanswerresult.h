@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class CLoadingWidget;
 class FormEndAnswerTip;
 class FormPartQuestionResult;
@@ -100,6 +102,10 @@ private:
     // Statistics of another question, or without what they count, are left
     // out with a warning.
     bool acceptStatistics(const QuestionStatistics& statistics, const char* what) const;
+    // Results go to a single question's page, or to the compound question's
+    // page shown (its totals or one question), which ends the loading.
+    void routeResults(const std::function<void()>& toQuestion,
+                      const std::function<void()>& toTotals);
 
     QLabel* m_timerLabel = nullptr;
     QTimer* m_timer = nullptr;

@@ -6,6 +6,7 @@
 #include "formsinglequestion.h"
 #include "increasedecreasebutton.h"
 #include "quizbuttons.h"
+#include "quizpanelframe.h"
 #include "quizenums.h"
 #include "session/ktvocore.h"
 #include "switchbutton.h"
@@ -15,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -45,16 +45,7 @@ FormQuestionSetting::FormQuestionSetting(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(500, 370);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(10, 10, 10, 10);
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("main_widget"));
-    auto* shadow = new QGraphicsDropShadowEffect(panel);
-    shadow->setBlurRadius(10);
-    shadow->setColor(QColor(QStringLiteral("#323232")));
-    shadow->setOffset(0, 0);
-    panel->setGraphicsEffect(shadow);
-    outer->addWidget(panel);
+    QWidget* panel = QuizPanelFrame::teacherPanel(this);
 
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 20);

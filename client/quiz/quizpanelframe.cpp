@@ -4,7 +4,9 @@
 #include "voclientglobal.h"
 
 #include <QFontMetrics>
+#include <QGraphicsDropShadowEffect>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace QuizPanelFrame {
@@ -14,6 +16,20 @@ void apply(QWidget* panel, const QSize& size) {
         panel->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     panel->setAttribute(Qt::WA_TranslucentBackground);
     panel->setFixedSize(size);
+}
+
+QWidget* teacherPanel(QWidget* window) {
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(10, 10, 10, 10);
+    auto* panel = new QWidget(window);
+    panel->setObjectName(QStringLiteral("main_widget"));
+    auto* shadow = new QGraphicsDropShadowEffect(panel);
+    shadow->setBlurRadius(10);
+    shadow->setColor(QColor(QStringLiteral("#323232")));
+    shadow->setOffset(0, 0);
+    panel->setGraphicsEffect(shadow);
+    outer->addWidget(panel);
+    return panel;
 }
 
 void drawTitle(QPainter& painter, int width, const QString& title, int shift, int lift) {

@@ -18,6 +18,11 @@ constexpr QChar kBarMark(0xE605);
 // translucent, of a fixed size.
 void apply(QWidget* panel, const QSize& size);
 
+// The frame of a teacher's quiz window: `window`'s 10 px margins around the
+// panel "main_widget" with its soft dark shadow; the window's content goes
+// into the panel returned.
+QWidget* teacherPanel(QWidget* window);
+
 // A tab's or the bar's text in the icon font at 13 px, light grey, centred
 // across `width` and `shift` px further right, its base line `lift` px below
 // the middle of the top 30 px.
