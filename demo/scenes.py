@@ -579,6 +579,9 @@ WAITS = {
     # The statistics the window asked for when it showed have come.
     "answer_statistics": lambda run: run.classroom.seen("packet", "out", "ack", "question_stat"),
     "question_ended": lambda run: run.classroom.seen("packet", "out", "ack", "end_question"),
+    # The ended question's picture of the screen is stored and its address sent.
+    "question_shot_sent": lambda run: run.classroom.seen("packet", "out", "ack",
+                                                         "interact_scene_screenshot"),
     "answer_detail": lambda run: run.classroom.seen("packet", "out", "ack", "question_result_page"),
 }
 

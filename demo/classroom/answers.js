@@ -325,6 +325,14 @@ const builders = {
     return ok();
   },
 
+  // The picture of the class holder's screen once a quiz has ended, stored
+  // by the client: its address, the quiz's number and the scene.
+  interact_scene_screenshot(lesson, body) {
+    const b = body || {};
+    if (!b.screenshotUrl || !b.activityId || !b.sceneType) return fail('截图信息不全');
+    return ok();
+  },
+
   // "Another question": the last quiz (its number) is put away.
   clear_question(lesson, body) {
     if (!lesson.quiz || body !== lesson.quiz.seq) return refuse('没有这道题');

@@ -399,6 +399,11 @@ test('the class holder\'s quiz: its number, statistics as students submit, pages
         assert.deepEqual(await request(s.socket, 'end_question', seq), {success: true});
         assert.equal((await s.server.action('submit_question')).ok, false, 'ended');
         assert.equal((await stat(1)).activeSubmitStuCount, 2, 'kept after the end');
+        assert.equal((await request(s.socket, 'interact_scene_screenshot', {activityId: String(seq)})).success,
+                     false, 'no picture');
+        assert.deepEqual(await request(s.socket, 'interact_scene_screenshot',
+                                       {screenshotUrl: 'https://127.0.0.1/660001/a.png', activityId: String(seq),
+                                        sceneType: 'QUESTION_MACHINE'}), {success: true});
 
         // Another question puts the quiz away.
         assert.equal((await request(s.socket, 'clear_question', seq + 1)).success, false);

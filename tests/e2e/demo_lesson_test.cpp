@@ -717,8 +717,9 @@ TEST_F(DemoScenesXvfb, AStudentAnswersTheQuiz) {
 }
 
 // The teacher's question went out with B marked; the result window asked its
-// statistics, heard two submissions, ended the question at the server and
-// showed the three students of its Detail tab.
+// statistics, heard two submissions, ended the question at the server (the
+// screen's picture stored and sent) and showed the three students of its
+// Detail tab.
 TEST_F(DemoScenesXvfb, TheTeacherEndsTheQuestionOnTheResultWindow) {
     const DemoRun& r = demoRun(QStringLiteral("answer-results"));
     ASSERT_TRUE(r.process.finished) << r.output().toStdString();
@@ -738,6 +739,12 @@ TEST_F(DemoScenesXvfb, TheTeacherEndsTheQuestionOnTheResultWindow) {
     EXPECT_EQ(firstPacket(r, "in", "end_question").value("args").toArray(), (QJsonArray{seq}));
     ASSERT_EQ(acks(r, "end_question").size(), 1);
     EXPECT_TRUE(acks(r, "end_question").first().value("success").toBool());
+    // The ended question's picture of the screen, stored, for the report.
+    const QJsonObject shot =
+        firstPacket(r, "in", "interact_scene_screenshot").value("args").toArray().at(0).toObject();
+    EXPECT_EQ(shot.value("activityId").toString(), QString::number(seq));
+    EXPECT_EQ(shot.value("sceneType").toString(), QStringLiteral("QUESTION_MACHINE"));
+    EXPECT_FALSE(shot.value("screenshotUrl").toString().isEmpty());
     EXPECT_EQ(firstPacket(r, "in", "question_result_page").value("args").toArray().at(0).toObject(),
               (QJsonObject{{"seq", seq}, {"questionIndex", 1}, {"sortType", "DURATION"},
                            {"pageNum", 1}}));
