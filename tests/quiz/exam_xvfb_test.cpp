@@ -17,6 +17,7 @@
 #include "session/ktvocore.h"
 #include "widgettest.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
