@@ -8,21 +8,16 @@
 #include "session/ktvocore.h"
 #include "tipswidget.h"
 #include "toastmessage.h"
-#include "trackreporter.h"
 #include "voclientglobal.h"
 
 #include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
-
-#include <climits>
 
 namespace {
 
@@ -425,23 +420,9 @@ void CRedPacketsDialog::onSubjectsAnswer(SignalEventType code, const QString& te
 
 void CRedPacketsDialog::onStateAnswer(SignalEventType code, const QString& text, int value) {
     if (!readable(code, text, value, nullptr, QStringLiteral("请求失败，请重新打开"))) return;
-    bool ok = false;
-    const qint64 maximum = text.toLongLong(&ok);
-    if (!ok) {
-        RedPacketRules::logBadField(code, "data[1]",
-                                    QStringLiteral("is \"%1\", no number; read as 0").arg(text));
+    if (!RedPacketRules::readMaximum(code, "data[1]", text, m_maxCoinPerStudent, "read as 0"))
         m_maxCoinPerStudent = 0;
-    } else if (maximum < 0 || maximum > INT_MAX) {
-        const int bound = maximum < 0 ? 0 : INT_MAX;
-        RedPacketRules::logBadField(
-            code, "data[1]", QStringLiteral("is %1; read as %2").arg(maximum).arg(bound));
-        m_maxCoinPerStudent = bound;
-    } else {
-        m_maxCoinPerStudent = static_cast<int>(maximum);
-    }
-    if (value < 0)
-        RedPacketRules::logBadField(code, "data[0]", QStringLiteral("is %1; read as 0").arg(value));
-    m_remainingTimes = value;
+    m_remainingTimes = RedPacketRules::readSendsLeft(code, "data[0]", value);
     if (m_remainingTimes < 1) {
         m_remainingTimes = 0;
         m_remainingLabel->setStyleSheet(QLatin1String(kRemainingUsedUpLook));
@@ -460,22 +441,10 @@ void CRedPacketsDialog::onSendAnswer(const QString& text, int value) {
         updateSendButton();
         return;
     }
-    const KtUserInfo& self = CKtVoCore::instance()->m_loginInfo.selfUser;
-    const QJsonObject message{
-        {QStringLiteral("redPacketSubject"), m_sentPacket.subject},
-        {QStringLiteral("coinAmount"), QString::number(m_sentPacket.coinAmount)},
-        {QStringLiteral("packetQuantity"), QString::number(m_sentPacket.packetQuantity)},
-        {QStringLiteral("seq"), value},
-        {QStringLiteral("supplyRole"), self.role},
-        {QStringLiteral("supplyRoleName"), self.roleName},
-        {QStringLiteral("ts"), QString::number(text.toLongLong())},
-    };
-    emit CSocketControl::instance()->sigChatMessageEvent(
-        QStringLiteral("RED_PACKET"),
-        QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Indented)));
+    RedPacketRules::announceClassPacket(m_sentPacket.subject, m_sentPacket.coinAmount,
+                                        m_sentPacket.packetQuantity, value, text);
     m_historyTab->setEnabled(false);
     showToast(QStringLiteral(" 红包发送成功 "), CToastMessage::SUCCESS);
-    CTrackReporter::instance()->track(QStringLiteral("rsrpack"), QStringLiteral("0090"));
     m_closeTimer->start();
 }
 

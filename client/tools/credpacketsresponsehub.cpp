@@ -31,3 +31,10 @@ void CRedPacketsResponseHub::onRedPacketsResponse(SignalEventType code, QString 
     }
     emit sigRedPacketsResponse(code, text, value, shared);
 }
+
+bool RedPacketAsks::take(SignalEventType answer) {
+    auto it = m_out.find(static_cast<int>(answer));
+    if (it == m_out.end() || *it <= 0) return false;
+    --*it;
+    return true;
+}

@@ -3,6 +3,7 @@
 #include "core/signaleventtype.h"
 #include "core/signalpayloads.h"
 
+#include <QHash>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -50,6 +51,20 @@ private:
     void onRedPacketsResponse(SignalEventType code, QString text, int value, void* payload);
 
     PayloadDeleter m_deleter;
+};
+
+// What one window asked and has not heard back, by answer code. Several
+// windows ask the same requests and all of them hear every answer; a window
+// takes an answer only while one of its own of that code is out.
+class RedPacketAsks {
+public:
+    void ask(SignalEventType answer) { ++m_out[static_cast<int>(answer)]; }
+    // True, with one fewer out, when one of this window's asks was out.
+    bool take(SignalEventType answer);
+    int out(SignalEventType answer) const { return m_out.value(static_cast<int>(answer)); }
+
+private:
+    QHash<int, int> m_out;
 };
 
 Q_DECLARE_METATYPE(RedPacketsPayload)

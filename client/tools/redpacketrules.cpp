@@ -1,9 +1,15 @@
 #include "redpacketrules.h"
 
+#include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
+#include "session/ktvocore.h"
+#include "trackreporter.h"
 
 #include <QDateTime>
 #include <QDebug>
+#include <QJsonDocument>
+
+#include <climits>
 
 namespace RedPacketRules {
 
@@ -45,9 +51,12 @@ bool isAmountValid(bool isLucky, qint64 count, qint64 amount, qint64 maxPerStude
 
 QString amountTipText(bool isLucky, qint64 count, qint64 maxPerStudent) {
     if (count <= 0) return QStringLiteral("没有符合条件的学生");
-    if (isLucky)
-        return QStringLiteral("金额不可超过%1，不可低于%2").arg(maxPerStudent * count).arg(count);
+    if (isLucky) return rangeTipText(maxPerStudent * count, count);
     return QStringLiteral("数量不能大于%1，不能小于%2").arg(maxPerStudent).arg(1);
+}
+
+QString rangeTipText(qint64 maximum, qint64 minimum) {
+    return QStringLiteral("金额不可超过%1，不可低于%2").arg(maximum).arg(minimum);
 }
 
 QString totalText(qint64 amount, qint64 count) {
@@ -64,6 +73,58 @@ QString sendRefusalText(const QString& description) {
     if (description == QLatin1String("red_packet_remain_quantity_deficiency"))
         return QStringLiteral("红包次数已用完");
     return QStringLiteral("请求失败");
+}
+
+QString specificSendRefusalText(const QString& description) {
+    if (description == QLatin1String("user_offline")) return QStringLiteral("发送失败，当前学生已离线");
+    return sendRefusalText(description);
+}
+
+int readSendsLeft(SignalEventType code, const char* field, int value) {
+    if (value >= 0) return value;
+    logBadField(code, field, QStringLiteral("is %1; read as 0").arg(value));
+    return 0;
+}
+
+bool readMaximum(SignalEventType code, const char* field, const QString& text, int& maximum,
+                 const char* otherwise) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok) {
+        logBadField(code, field,
+                    QStringLiteral("is \"%1\", no number; %2").arg(text, QLatin1String(otherwise)));
+        return false;
+    }
+    if (value < 0 || value > INT_MAX) {
+        maximum = value < 0 ? 0 : INT_MAX;
+        logBadField(code, field, QStringLiteral("is %1; read as %2").arg(value).arg(maximum));
+        return true;
+    }
+    maximum = static_cast<int>(value);
+    return true;
+}
+
+void announceSent(QJsonObject message, const QString& tsText) {
+    const KtUserInfo& self = CKtVoCore::instance()->m_loginInfo.selfUser;
+    message.insert(QStringLiteral("supplyRole"), self.role);
+    message.insert(QStringLiteral("supplyRoleName"), self.roleName);
+    message.insert(QStringLiteral("ts"), QString::number(tsText.toLongLong()));
+    emit CSocketControl::instance()->sigChatMessageEvent(
+        QStringLiteral("RED_PACKET"),
+        QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Indented)));
+    CTrackReporter::instance()->track(QStringLiteral("rsrpack"), QStringLiteral("0090"));
+}
+
+void announceClassPacket(const QString& subject, int coinAmount, int packetQuantity, int seq,
+                         const QString& tsText) {
+    announceSent(
+        QJsonObject{
+            {QStringLiteral("redPacketSubject"), subject},
+            {QStringLiteral("coinAmount"), QString::number(coinAmount)},
+            {QStringLiteral("packetQuantity"), QString::number(packetQuantity)},
+            {QStringLiteral("seq"), seq},
+        },
+        tsText);
 }
 
 QString subjectText(const QString& subject) {

@@ -2,6 +2,7 @@
 
 #include "core/signaleventtype.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -31,12 +32,16 @@ bool isAmountValid(bool isLucky, qint64 count, qint64 amount, qint64 maxPerStude
 
 // The tip shown over an amount that may not be sent.
 QString amountTipText(bool isLucky, qint64 count, qint64 maxPerStudent);
+// The tip of an amount outside minimum..maximum.
+QString rangeTipText(qint64 maximum, qint64 minimum);
 
 // The total label of an ordinary packet: amount x count.
 QString totalText(qint64 amount, qint64 count);
 
 // The toast of a refused send, chosen by the server's description.
 QString sendRefusalText(const QString& description);
+// The same for a packet to one student, who may have left.
+QString specificSendRefusalText(const QString& description);
 
 // Display text of a subject, empty for a name the table does not know.
 QString subjectText(const QString& subject);
@@ -47,6 +52,24 @@ int subjectRow(const QString& subject, int listLength);
 
 // A time stamp (ms since the epoch) as local "hh:mm"; "--:--" for none.
 QString timeText(qint64 msSinceEpoch);
+
+// A state answer's numbers, each named by its field: the sends left (the
+// answer's value; below 0 reads 0) and the most coins (its text). False, with
+// a line ending in `otherwise`, when the text is no number; a maximum below 0
+// reads 0, one past an int INT_MAX.
+int readSendsLeft(SignalEventType code, const char* field, int value);
+bool readMaximum(SignalEventType code, const char* field, const QString& text, int& maximum,
+                 const char* otherwise);
+
+// Announces a sent packet to the chat page: `message` with the own role and
+// role name and the answer's time stamp `tsText` (as a decimal string),
+// indented, as a "RED_PACKET" chat message on the facade; then tracks
+// "rsrpack".
+void announceSent(QJsonObject message, const QString& tsText);
+// The same for a packet to a subject of the class: its subject, the total
+// and the number of students as strings, and the answer's seq.
+void announceClassPacket(const QString& subject, int coinAmount, int packetQuantity, int seq,
+                         const QString& tsText);
 
 // One warning line about a field of an answer: code, its name, the field and
 // what was wrong and done.
