@@ -6,6 +6,7 @@
 #include "ccamerahovertoolarrowwidget.h"
 #include "cpraiseitem.h"
 #include "cprisebtn.h"
+#include "cspecificredpackets.h"
 #include "ktvotest.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
@@ -113,15 +114,21 @@ TEST_F(TileActions, HoverToolButtonsStepDownPraiseAndSendARedPacket) {
 
         open();
         ASSERT_TRUE(tool->redPacketButton());
-        StandinCalls::clear();
         tool->redPacketButton()->click();
         EXPECT_FALSE(tool->isVisible());
-        const QStringList popups = StandinCalls::matching("CSpecificRedPackets::showPopup");
+        const QList<CSpecificRedPackets*> popups = t->findChildren<CSpecificRedPackets*>();
         ASSERT_EQ(popups.size(), 1);
-        EXPECT_TRUE(popups.at(0).contains(QStringLiteral("奖励小明"))) << popups.at(0).toStdString();
+        CSpecificRedPackets* popup = popups.at(0);
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_EQ(popup->userId(), QStringLiteral("s1"));
+        EXPECT_EQ(popup->userName(), QStringLiteral("奖励小明"));
+        // At the tile's bottom-left, bounded by the main window (none here).
         const QPoint bottomLeft = t->mapToGlobal(QPoint(0, t->height()));
-        EXPECT_TRUE(popups.at(0).contains(
-            QStringLiteral("%1,%2").arg(bottomLeft.x()).arg(bottomLeft.y())));
+        QRect bounds;
+        if (auto* window = qobject_cast<QWidget*>(CKtVoCore::instance()->mainWindow()))
+            bounds = window->geometry();
+        EXPECT_EQ(popup->pos(), CSpecificRedPackets::popupPosition(bottomLeft, popup->size(), bounds));
+        delete popup;
 
         // A press on a wall tile is tracked too.
         const QStringList press = kind == 1 ? QStringList{"rhww"} : QStringList();

@@ -419,9 +419,14 @@ TEST_F(StubLines, TeacherTools) {
         auto member = fn;
         r.add(line("CSpuManager", name), [spu, member] { (spu->*member)(); });
     }
-    r.add(line("CSpecificRedPackets", "showPopup", "QWidget, u1, Title, 5,6, 1,2 3x4"),
-          [&] { CSpecificRedPackets::showPopup(&m_parent, "u1", "Title", QPoint(5, 6), kRect); });
-    // The red packets dialog is the real one: it writes no line.
+    // The red packets dialog and the one-student popup are the real ones:
+    // they write no line.
+    r.add("", [&] {
+        CSpecificRedPackets* popup =
+            CSpecificRedPackets::showPopup(&m_parent, "u1", "Title", QPoint(5, 6), kRect);
+        EXPECT_EQ(popup->userId(), QStringLiteral("u1"));
+        popup->close();
+    });
     r.add("", [&] { (new CRedPacketsDialog(&m_parent))->closeWindow(); });
     r.add("", [&] { CCameraHoverPraiseArrowWidget praise(&m_parent); });
     CStudentToolsWidget tools(&m_parent);

@@ -1,12 +1,23 @@
 // Looks on the shared X display (CJK font): the timer in each of its states,
-// the roster with a page of rows and an open filter menu, and the red packets
-// dialog's pages; sampled colours, screenshots in test-output.
+// the roster with a page of rows and an open filter menu, the red packets
+// dialog's pages, the one-student pop-up, the praise menu over a tile and the
+// light red-packet windows; sampled colours, screenshots in test-output.
 #include "redpacketstest.h"
 
+#include "ccameradisplaywidget.h"
+#include "ccamerahoverpraisearrowwidget.h"
 #include "cmusterrostermanager.h"
+#include "cnodataarrowwidget.h"
+#include "cprisebtn.h"
+#include "credpacketshistorydialog.h"
+#include "credpacketsmenu.h"
+#include "credpacketsuserwidget.h"
+#include "cspecificredpackets.h"
+#include "csendredpacketsdialog.h"
 #include "combolabel.h"
 #include "cpopupselectwidget.h"
 #include "ctimermanager.h"
+#include "session/ktvocore.h"
 #include "widgettest.h"
 
 #include <QApplication>
@@ -253,4 +264,100 @@ TEST_F(ToolsXvfb, RedPacketsPages) {
     EXPECT_GT(WidgetTest::pixelsNear(shots.last(), body, QColor(0x44, 0xD2, 0x7D), 40), 20);
     EXPECT_GT(WidgetTest::pixelsNear(shots.last(), body, QColor(0x6A, 0x6A, 0x6A), 4), 600);
     WidgetTest::keepScreenshot(WidgetTest::stacked(shots), QStringLiteral("tools_red_packets"));
+}
+
+// The one-student pop-up, the praise menu under a tile's praise button, the
+// light menu with its no-data bubble, and both light dialogs with rows.
+TEST_F(ToolsXvfb, OneStudentPraiseAndLightRedPackets) {
+    KTVO_ON_X_DISPLAY();
+    CAulinMainWindow* w = makeWindow(Role::Teacher, Lesson::Small, false);
+    w->resize(1280, 720);
+    w->show();
+    ASSERT_TRUE(WidgetTest::waitUntil([&] { return w->isVisible(); }));
+    CKtVoCore::instance()->m_courseInfo.stuCount = 25;
+    QList<QImage> shots;
+
+    QPointer<CSpecificRedPackets> popup = CSpecificRedPackets::showPopup(
+        w, QStringLiteral("s1"), QStringLiteral("奖励王小明"), w->mapToGlobal(QPoint(200, 200)),
+        QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+    ASSERT_TRUE(WidgetTest::waitUntil([&] { return popup && popup->isVisible(); }));
+    raise(SignalEventType::SPECIFIC_RED_PACKET_STATE_ACK, QStringLiteral("60"), 3);
+    popup->coinEdit()->setText(QStringLiteral("5"));
+    WidgetTest::flushEvents();
+    QRect area;
+    shots << withWindowOver(w, popup, &area);
+    // The dark body and the red send button.
+    EXPECT_GT(WidgetTest::pixelsNear(shots.last(), area, QColor(69, 69, 69), 4), 20000);
+    EXPECT_GT(WidgetTest::pixelsNear(shots.last(), area, QColor(0xEF, 0x4F, 0x4C), 8), 1000);
+    delete popup.data();
+
+    KtUserInfo student;
+    student.userId = QStringLiteral("s2");
+    student.name = QStringLiteral("李华");
+    student.role = QStringLiteral("STUDENT");
+    auto* tile = new CCameraDisplayWidget(1, 0, student, w, w);
+    tile->move(100, 120);
+    tile->show();
+    ASSERT_TRUE(tile->praisePopup());
+    CCameraHoverPraiseArrowWidget* menu = tile->praisePopup();
+    const QWidget* anchor = tile->praiseButton() ? static_cast<QWidget*>(tile->praiseButton()) : tile;
+    menu->move(anchor->mapToGlobal(QPoint(39 - menu->width() / 2, 24)));
+    menu->show();
+    ASSERT_TRUE(WidgetTest::waitUntil([&] { return menu->isVisible(); }));
+    WidgetTest::flushEvents();
+    shots << withWindowOver(w, menu, &area);
+    EXPECT_GT(WidgetTest::pixelsNear(shots.last(), area, QColor(69, 69, 69), 2), 4000);
+    // The flower's pink.
+    EXPECT_GT(WidgetTest::pixelsNear(shots.last(), area, QColor(0xFF, 0x5C, 0x8A), 30), 50);
+    menu->hide();
+    delete tile;
+
+    QPointer<CRedPacketsMenu> packets = new CRedPacketsMenu(false, w);
+    packets->move(w->mapToGlobal(QPoint(700, 300)));
+    packets->show();
+    raise(SignalEventType::RED_PACKET_LIST_ACK, QString(), 0, new QList<RedPacketsInfo>());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(packets->historyButton(), &enter);
+    ASSERT_TRUE(packets->noDataBubble() && packets->noDataBubble()->isVisible());
+    WidgetTest::flushEvents();
+    QRect bubbleArea;
+    QImage sheet = withWindowOver(w, packets, &area);
+    {
+        QPainter painter(&sheet);
+        bubbleArea = QRect(w->mapFromGlobal(packets->noDataBubble()->pos()), packets->noDataBubble()->size());
+        painter.drawImage(bubbleArea.topLeft(), WidgetTest::painted(packets->noDataBubble()));
+    }
+    shots << sheet;
+    EXPECT_GT(WidgetTest::pixelsNear(sheet, bubbleArea, Qt::white, 2), 5000);
+    delete packets.data();
+
+    auto* send = new CSendRedPacketsDialog(w);
+    send->showMsgBox();
+    raise(SignalEventType::RED_PACKET_STATE_ACK, QStringLiteral("5"), 3);
+    send->subjectButton(1)->click();
+    raise(SignalEventType::INTERACT_SUBJECT_TARGET_USER_ACK, QString(), 12);
+    ASSERT_TRUE(WidgetTest::waitUntil([&] { return send->isVisible(); }));
+    WidgetTest::flushEvents();
+    shots << WidgetTest::painted(send).convertToFormat(QImage::Format_RGB32);
+    const QRect sendBody(10, 10, 580, 285);
+    EXPECT_GT(WidgetTest::pixelsNear(shots.last(), sendBody, Qt::white, 2), 100000);
+    // The chosen subject's red text and border, the red send button.
+    EXPECT_GT(WidgetTest::pixelsNear(shots.last(), sendBody, QColor(0xEF, 0x4C, 0x4F), 20), 2000);
+    delete send;
+
+    auto* history = new CRedPacketsHistoryDialog(w);
+    history->showMsgBox();
+    raise(SignalEventType::RED_PACKET_LIST_ACK, QString(), 0, newPackets(3, 1700000000000));
+    auto* page = newPage(1, 1, 4, 1700000000000);
+    page->results[2].username = QStringLiteral("一个名字很长很长的同学啊");
+    raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, page);
+    ASSERT_TRUE(WidgetTest::waitUntil([&] { return history->isVisible(); }));
+    ASSERT_EQ(history->userRows().size(), 4);
+    WidgetTest::flushEvents();
+    shots << WidgetTest::painted(history).convertToFormat(QImage::Format_RGB32);
+    // The rows' grey pills and their gold coins.
+    EXPECT_GT(WidgetTest::pixelsNear(shots.last(), QRect(10, 10, 450, 285), QColor(232, 232, 232), 2), 8000);
+    EXPECT_GT(WidgetTest::pixelsNear(shots.last(), QRect(10, 10, 450, 285), QColor(0xF5, 0xA6, 0x23), 30), 300);
+    delete history;
+    WidgetTest::keepScreenshot(WidgetTest::stacked(shots), QStringLiteral("tools_light_red_packets"));
 }

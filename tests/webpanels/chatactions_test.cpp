@@ -40,8 +40,9 @@ TEST_F(ChatPageActions, EveryRowDoesItsOwnThing) {
          "userSendRedPacket",
          R"({"id":"u7","userName":"Li","posX":12,"posY":-3})",
          {"sigReceivedUserSendRedPacketMessage|u7|Li|12,-3",
-          // The widget's own connection opens the popup.
-          "CSpecificRedPackets::showPopup CChatWidget u7 Li 532,87 520,90 300x600"}},
+          // The widget's own connection opens the popup at the page's point
+          // on the view (520,90 300x600).
+          "CSpecificRedPackets u7 Li 532,87"}},
         {"on stage",
          "stuOnTable",
          R"({"id":"u7","onTable":true})",

@@ -4,6 +4,7 @@
 #include "webpanelstest.h"
 
 #include "core/csocketcontrol.h"
+#include "cspecificredpackets.h"
 #include "session/ktvocore.h"
 #include "voclientglobal.h"
 
@@ -156,13 +157,14 @@ TEST_F(ChatPushes, TheRedPacketOpensAtTheWidgetsGlobalCornerPlusThePagePoint) {
     clearTrace();
     sink()->pageToQt("userSendRedPacket", R"({"id":"u7","userName":"Li","posX":40,"posY":250})");
     const QPoint at = corner + QPoint(40, 250);
-    EXPECT_EQ(standins("CSpecificRedPackets::"),
-              QStringList{QStringLiteral("CSpecificRedPackets::showPopup CChatWidget u7 Li %1,%2 "
-                                         "%3,%4 300x600")
-                              .arg(at.x())
-                              .arg(at.y())
-                              .arg(corner.x())
-                              .arg(corner.y())});
+    // Opened on the chat view, bounded by its global rectangle.
+    EXPECT_EQ(redPacketPopups(),
+              QStringList{QStringLiteral("CSpecificRedPackets u7 Li %1,%2").arg(at.x()).arg(at.y())});
+    auto* popup = chat()->findChild<CSpecificRedPackets*>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->parentWidget(), chat());
+    EXPECT_EQ(CSpecificRedPackets::popupPosition(at, popup->size(), QRect(corner, chat()->size())),
+              at);
     // Without signalling the widget raises the signal but opens nothing itself.
     makeChat(false);
     clearTrace();

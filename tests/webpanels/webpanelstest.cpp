@@ -9,6 +9,7 @@
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
 #include "crandomselectionmanager.h"
+#include "cspecificredpackets.h"
 #include "cstudyroommanager.h"
 #include "internal/webviewlibrary.h"
 #include "session/ktvocore.h"
@@ -18,6 +19,7 @@
 #include "trackreporter.h"
 #include "voclientglobal.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
@@ -145,6 +147,18 @@ QStringList PageFixture::trace() const {
     if (PageSinkRecorder* s = sink()) out << s->texts();
     out << raised;
     out << StandinCalls::all();
+    out << redPacketPopups();
+    return out;
+}
+
+QStringList PageFixture::redPacketPopups() {
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<CSpecificRedPackets*>(w))
+            out << QStringLiteral("CSpecificRedPackets %1 %2 %3,%4")
+                       .arg(p->userId(), p->userName())
+                       .arg(p->pos().x())
+                       .arg(p->pos().y());
     return out;
 }
 
@@ -163,6 +177,8 @@ void PageFixture::clearTrace() {
     if (PageSinkRecorder* s = sink()) s->clear();
     raised.clear();
     StandinCalls::clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<CSpecificRedPackets*>(w)) delete p;
 }
 
 void ChatFixture::TearDown() {

@@ -63,7 +63,11 @@ protected:
     QStringList raised;
     // The stand-ins' calls of one class ("CScreenShotManager::").
     static QStringList standins(const QString& prefix);
-    // Sink calls, signals and stand-in calls since the last clearTrace().
+    // The one-student red-packet popups open now, as "CSpecificRedPackets id
+    // name x,y" (global); clearTrace() closes them.
+    static QStringList redPacketPopups();
+    // Sink calls, signals, stand-in calls and open red-packet popups since
+    // the last clearTrace().
     QStringList trace() const;
     void clearTrace();
     // With the real web view: what its test page reports of what reached it
