@@ -133,9 +133,11 @@ function emitEvent(name, args) {
 }
 
 // What builders and actions may use; their events go out after the
-// acknowledgement, in order.
-function context(queue) {
+// acknowledgement, in order. `args` are the request's arguments, for the few
+// requests that send more than a body.
+function context(queue, args) {
   return {
+    args: args || [],
     now: () => Date.now(),
     rtcToken,
     emit: (name, ...args) => queue.push([name, args]),
@@ -155,7 +157,7 @@ function answerRequest(name, args, ack) {
     reply = { success: false, desc: 'the demo server has no answer for ' + name };
   } else {
     try {
-      reply = builder(lesson, args[0], context(queue));
+      reply = builder(lesson, args[0], context(queue, args));
     } catch (e) {
       record({ ev: 'error', name, message: e.message });
       reply = { success: false, desc: 'the demo server failed on ' + name + ': ' + e.message };

@@ -210,11 +210,43 @@ def click_praise_count(run):
     return click_in_tile(run, lambda w, h: (w - 20, h - 16))
 
 
-def click_thumb(run):
+def click_gift(run, index):
+    """The gift menu's gift `index` (0 thumb, 1 flower, ...): 36 px pictures
+    14 px apart."""
     menu = run.screen.window_of_size(202, 63)
     if not menu:
         return False
-    run.screen.click(menu[1] + 6 + 18, menu[2] + 7 + 20)
+    run.screen.click(menu[1] + 6 + 50 * index + 18, menu[2] + 7 + 20)
+    return True
+
+
+def click_thumb(run):
+    return click_gift(run, 0)
+
+
+# The tile's hover tool (80 x 40, its arrow 7 px high at the top) holds the
+# class holder's red packet as its third 20 px button, centred 65 px from its
+# left. The red packet to one student opens as a 244 x 160 pop-up: its coin
+# edit centred 76 px and its "发送" 125 px below its top.
+ONE_RED_PACKET_SIZE = (244, 160)
+
+
+def click_tile_red_packet(run):
+    tool = run.screen.window_of_size(80, 40)
+    if not tool:
+        click_tile(run)
+        return False
+    run.screen.click(tool[1] + 65, tool[2] + 7 + 16)
+    return True
+
+
+def send_one_red_packet(run, coins):
+    popup = run.screen.window_of_size(*ONE_RED_PACKET_SIZE)
+    if not popup:
+        return False
+    run.screen.click(popup[1] + 122, popup[2] + 76)
+    run.screen.type_text(coins)
+    run.screen.click(popup[1] + 122, popup[2] + 125)
     return True
 
 
@@ -441,6 +473,16 @@ DOES = {
                          lambda run: 1 if run.screen.window_of_size(202, 63) else 0),
     "give_thumb": Do("在点赞菜单中点击「大拇指」", click_thumb,
                      lambda run: run.classroom.count("packet", "in", "event", "praise")),
+    "give_flower": Do("在点赞菜单中点击「小红花」", lambda run: click_gift(run, 1),
+                      lambda run: run.classroom.count("packet", "in", "event", "praise")),
+    "open_tile_red_packet": Do("点击学生的视频，再点击气泡中的红包",
+                               click_tile_red_packet,
+                               lambda run: 1 if run.screen.window_of_size(*ONE_RED_PACKET_SIZE) else 0),
+    "send_tile_red_packet": Do("在红包中输入 5 并点击「发送」",
+                               lambda run: send_one_red_packet(run, "5"),
+                               lambda run: run.classroom.count("packet", "in", "event",
+                                                               "award_specific_red_packet"),
+                               repeat=6.0),
     "choose_b": Do("在答题卡上点击「B」", lambda run: click_answer_button(run, "B"),
                    lambda run: option_chosen(run, "B")),
     "submit_answer": Do("点击答题卡右侧的红色提交按钮",
@@ -561,6 +603,8 @@ WAITS = {
     "red_packets_ready": lambda run: run.classroom.seen(
         "packet", "out", "ack", "whole_interact_subject_target_user") and run.classroom.seen(
         "packet", "out", "ack", "red_packet_state"),
+    "tile_red_packet_sent": lambda run: run.classroom.seen("packet", "out", "ack",
+                                                           "award_specific_red_packet"),
     "red_packet_sent": lambda run: run.classroom.seen("packet", "out", "ack", "award_red_packet#1.9.0"),
     "red_packet_receivers": lambda run: run.classroom.seen("packet", "out", "ack",
                                                            "red_packet_result_page"),

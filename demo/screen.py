@@ -82,6 +82,11 @@ class Screen:
     def click(self, x, y):
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=self.env)
 
+    def type_text(self, text):
+        """Types into the focused control, over whatever it held."""
+        subprocess.run(["xdotool", "key", "ctrl+a"], env=self.env)
+        subprocess.run(["xdotool", "type", "--delay", "60", text], env=self.env)
+
     def hover(self, x, y):
         subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.env)
 

@@ -239,6 +239,19 @@ const builders = {
     });
   },
 
+  // A packet to one student: sends left and the most coins, then the award
+  // (the student id and the coins are the request's two arguments).
+  specific_red_packet_state(lesson) {
+    return ok({ remainAwardQuantity: Math.max(0, lesson.specificSends - lesson.specificSent),
+                maxCoinAmount: lesson.data.redPacketMaxCoins || 10 });
+  },
+
+  award_specific_red_packet(lesson, body, ctx) {
+    const packet = lesson.awardSpecificRedPacket(body, ctx.args[1], ctx.now());
+    if (typeof packet === 'string') return fail(packet);
+    return ok([packet.ts, packet.seq]);
+  },
+
   // Stage: the answer names who went where, the same event follows for the room.
   on_table(lesson, body, ctx) {
     const who = named(lesson, body);

@@ -24,6 +24,9 @@ class Lesson {
     // The class holder's packets of this lesson, each with who grabbed what.
     this.sentPackets = [];
     this.redPacketSends = data.redPacketSends === undefined ? 5 : data.redPacketSends;
+    // Packets to one student (tile, student list, chat): how many a lesson allows.
+    this.specificSends = data.specificRedPacketSends === undefined ? 10 : data.specificRedPacketSends;
+    this.specificSent = 0;
     this.seq = 0;                   // praise and packet sequence numbers
     this.question = 0;              // the running quiz's number, 0 for none
     this.quiz = null;               // the last quiz: {seq, category, questionInfos}
@@ -284,6 +287,20 @@ class Lesson {
     });
     const quick = (r) => (r.duration > 0 ? r.duration : Number.MAX_SAFE_INTEGER);
     return rows.sort((a, b) => quick(a) - quick(b));
+  }
+
+  // The teacher's packet to one student: the coins go to the student's
+  // record at once; the packet's {seq, ts}, or the server's refusal text.
+  awardSpecificRedPacket(userId, coins, now) {
+    const max = this.data.redPacketMaxCoins || 10;
+    const student = this.student(String(userId));
+    if (!student || !student.online) return 'user_offline';
+    if (this.specificSent >= this.specificSends) return 'red_packet_remain_quantity_deficiency';
+    if (!Number.isInteger(coins) || coins < 1 || coins > max) return 'red_packet_amount_excess';
+    this.specificSent += 1;
+    this.seq += 1;
+    student.coinCount += coins;
+    return { seq: this.seq, ts: now };
   }
 
   setMic(ids, on) {

@@ -482,6 +482,30 @@ test('the room\'s board: what the teacher loads and the page it turns to are ans
     }
 });
 
+test('a red packet to one student: its state, refusals and the coins on the record', async () => {
+    const s = await session({role: 'TEACHER', self: '10001',
+                             changes: {specificRedPacketSends: 1, redPacketMaxCoins: 8}});
+    try {
+        assert.deepEqual((await request(s.socket, 'specific_red_packet_state')).data,
+                         {remainAwardQuantity: 1, maxCoinAmount: 8});
+        const award = (...args) => request(s.socket, 'award_specific_red_packet', ...args);
+        for (const [args, desc] of [[['99999', 5], 'user_offline'], [['10002', 9], 'red_packet_amount_excess'],
+                                    [['10002', 0], 'red_packet_amount_excess'], [['10002'], 'red_packet_amount_excess']])
+            assert.deepEqual(await award(...args), {success: false, desc}, JSON.stringify(args));
+        const sent = await award('10002', 5);
+        assert.equal(sent.success, true);
+        const [ts, seq] = sent.data;
+        assert.ok(ts > 0 && seq > 0);
+        assert.equal((await award('10002', 1)).desc, 'red_packet_remain_quantity_deficiency');
+        assert.deepEqual((await request(s.socket, 'specific_red_packet_state')).data,
+                         {remainAwardQuantity: 0, maxCoinAmount: 8});
+        const users = (await request(s.socket, 'current_user_connect', {})).data.studentGroups[0].students;
+        assert.equal(users.find((u) => u.userId === '10002').coinCount, 5);
+    } finally {
+        await s.close();
+    }
+});
+
 test('the server ends when its starter closes its stdin', async () => {
     const server = await startServer();
     const ended = new Promise((resolve) => server.proc.on('exit', (code) => resolve(code)));

@@ -817,6 +817,28 @@ TEST_F(DemoScenesXvfb, TheBoardTurnsAPageAndTakesThePen) {
     EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/board.png")));
 }
 
+// From a stage tile: the gift menu's flower praised its student and the
+// tile's red packet sent the typed 5 coins to the same student, each
+// answered; the open menu was shot.
+TEST_F(DemoScenesXvfb, TheTileRewardsOneStudent) {
+    const DemoRun& r = demoRun(QStringLiteral("tile-rewards"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QJsonObject praise = firstPacket(r, "in", "praise").value("args").toArray().at(0).toObject();
+    EXPECT_EQ(praise.value("praiseType").toString(), "FLOWER") << r.output().toStdString();
+    EXPECT_EQ(praise.value("praiseUserIds").toArray(), (QJsonArray{"10002"}));
+    const QList<QJsonObject> praised = acks(r, "praise");
+    ASSERT_FALSE(praised.isEmpty());
+    EXPECT_TRUE(praised.first().value("success").toBool());
+    const QJsonObject award = firstPacket(r, "in", "award_specific_red_packet");
+    ASSERT_FALSE(award.isEmpty()) << r.output().toStdString();
+    EXPECT_EQ(award.value("args").toArray(), (QJsonArray{"10002", 5}));
+    const QList<QJsonObject> sent = acks(r, "award_specific_red_packet");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent.first().value("success").toBool());
+    EXPECT_TRUE(tracked(r, "rsrpack"));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/praise.png")));
+}
+
 // Leaving while the lesson runs and entering again gets the whole class
 // again; after the lesson's end the home page lists it as ended and the
 // client refuses to enter with its own words.

@@ -142,7 +142,10 @@ TEST_F(RedPacketsHistory, PacketsAndTheirFirstPage) {
 // for the next or previous page of the open packet.
 TEST_F(RedPacketsHistory, PagesAndThePager) {
     CRedPacketsDialog* d = historyDialog(true);
+    const size_t opened = serverMark();
     raise(SignalEventType::RED_PACKET_LIST_ACK, QString(), 0, newPackets(1, kAt));
+    // The first page's ask is at the server before the pager's are counted.
+    ASSERT_TRUE(waitServerEvent("red_packet_result_page", opened));
     struct Row {
         int page, total;
         bool pager, prev, next;

@@ -332,7 +332,7 @@ TEST_F(RedPacketsLight, ASentPacketIsAnnouncedAndTheDialogCloses) {
     CKtVoCore::instance()->m_loginInfo.selfUser.role = QStringLiteral("TEACHER");
     CKtVoCore::instance()->m_loginInfo.selfUser.roleName = QStringLiteral("主讲老师");
     answer("award_red_packet#1.9.0", ok(QJsonArray{kSentAt + 5, 77}));
-    QSignalSpy chat(CSocketControl::instance(), &CSocketControl::sigChatMessageEvent);
+    ChatSpy chat;
     clearTracked();
     const size_t mark = serverMark();
     d->amountEdit()->setText(QStringLiteral("40"));
@@ -345,9 +345,9 @@ TEST_F(RedPacketsLight, ASentPacketIsAnnouncedAndTheDialogCloses) {
     EXPECT_EQ(awards.first().body, (QJsonObject{{"redPacketSubject", "WHOLE"},
                                                 {"coinAmount", 40},
                                                 {"redPacketType", "RANDOM"}}));
-    ASSERT_EQ(chat.size(), 1);
-    EXPECT_EQ(chat.first().at(0).toString(), QStringLiteral("RED_PACKET"));
-    EXPECT_EQ(QJsonDocument::fromJson(chat.first().at(1).toString().toUtf8()).object(),
+    ASSERT_EQ(chat.spy->size(), 1);
+    ASSERT_EQ(chat.redPackets().size(), 1);
+    EXPECT_EQ(chat.redPackets().first(),
               (QJsonObject{{"redPacketSubject", "WHOLE"},
                            {"coinAmount", "40"},
                            {"packetQuantity", "25"},
@@ -370,16 +370,7 @@ TEST_F(RedPacketsLight, ASentPacketIsAnnouncedAndTheDialogCloses) {
 // stays. Another window's award answer is not this one's.
 TEST_F(RedPacketsLight, RefusalsShowInTheErrorTip) {
     CSendRedPacketsDialog* d = readySend(25, 3, 5);
-    const struct {
-        const char* description;
-        const char* shown;
-    } rows[] = {
-        {"red_packet_amount_excess", "红包金额过大"},
-        {"red_packet_too_frequent", "距离上一次发红包超过1分钟才能发哦"},
-        {"red_packet_remain_quantity_deficiency", "红包次数已用完"},
-        {"other", "请求失败"},
-    };
-    for (const auto& r : rows) {
+    for (const Refusal& r : kRefusals) {
         SCOPED_TRACE(r.description);
         answer("award_red_packet#1.9.0", refused(QLatin1String(r.description)));
         const int before = heardCount(SignalEventType::AWARD_RED_PACKET_ACK);

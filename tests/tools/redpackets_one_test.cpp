@@ -22,6 +22,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 using namespace ClassroomTest;
 using namespace ToolsTest;
@@ -71,16 +73,6 @@ protected:
         }
         return out;
     }
-    struct ChatSpy {
-        QSignalSpy spy{CSocketControl::instance(), &CSocketControl::sigChatMessageEvent};
-        QList<QJsonObject> redPackets() const {
-            QList<QJsonObject> out;
-            for (const QList<QVariant>& call : spy)
-                if (call.at(0).toString() == QLatin1String("RED_PACKET"))
-                    out << QJsonDocument::fromJson(call.at(1).toString().toUtf8()).object();
-            return out;
-        }
-    };
 };
 
 }  // namespace
@@ -171,18 +163,11 @@ TEST_F(RedPacketToOne, NoSendsLeftKeepsTheButtonOff) {
 // user send again.
 TEST_F(RedPacketToOne, RefusalsShowTheirTextAndAllowAnotherSend) {
     CSpecificRedPackets* p = readyPopup(3, 60);
-    const struct {
-        const char* description;
-        const char* shown;
-    } rows[] = {
-        {"red_packet_amount_excess", "红包金额过大"},
-        {"red_packet_too_frequent", "距离上一次发红包超过1分钟才能发哦"},
-        {"red_packet_remain_quantity_deficiency", "红包次数已用完"},
-        {"user_offline", "发送失败，当前学生已离线"},
-        {"something_else", "请求失败"},
-    };
+    // The student has left: this pop-up's own refusal.
+    std::vector<Refusal> rows(std::begin(kRefusals), std::end(kRefusals));
+    rows.push_back({"user_offline", "发送失败，当前学生已离线"});
     ChatSpy chat;
-    for (const auto& r : rows) {
+    for (const Refusal& r : rows) {
         SCOPED_TRACE(r.description);
         answer("award_specific_red_packet", refused(QLatin1String(r.description)));
         const int before = heardCount(SignalEventType::AWARD_SPECIFIC_RED_PACKET_ACK);

@@ -39,17 +39,6 @@ protected:
         QEvent event(enter ? QEvent::Enter : QEvent::Leave);
         QApplication::sendEvent(w, &event);
     }
-    // The chat messages announced on the facade while it lives.
-    struct ChatSpy {
-        QSignalSpy spy{CSocketControl::instance(), &CSocketControl::sigChatMessageEvent};
-        QList<QJsonObject> redPackets() const {
-            QList<QJsonObject> out;
-            for (const QList<QVariant>& call : spy)
-                if (call.at(0).toString() == QLatin1String("RED_PACKET"))
-                    out << QJsonDocument::fromJson(call.at(1).toString().toUtf8()).object();
-            return out;
-        }
-    };
     // A connected teacher's dialog whose state and subjects have arrived.
     CRedPacketsDialog* readyDialog(int sendsLeft = 3, int maximum = 5, int students = 30) {
         connectedWindow();
@@ -300,7 +289,7 @@ TEST_F(RedPacketsSend, ASentPacketIsAnnouncedOnce) {
                                               {"supplyRoleName", "主讲老师"},
                                               {"ts", "1700000000123"}}));
     // Indented, as the chat page gets it.
-    EXPECT_TRUE(chat.spy.first().at(1).toString().contains("\n    \"coinAmount\": \"2\""));
+    EXPECT_TRUE(chat.spy->first().at(1).toString().contains("\n    \"coinAmount\": \"2\""));
     EXPECT_TRUE(KtVoTest::waitFor([&] { return chatPage()->withAction("RED_PACKET").size() == 1; }, 5000));
     EXPECT_TRUE(toasts().contains(" 红包发送成功 "));
     EXPECT_FALSE(child<QPushButton>(d, "history_tab")->isEnabled());
@@ -334,17 +323,8 @@ TEST_F(RedPacketsSend, ASuccessIsTracked) {
 TEST_F(RedPacketsSend, RefusalsAtTheServer) {
     CRedPacketsDialog* d = readyDialog();
     ChatSpy chat;
-    struct Row {
-        const char* description;
-        const char* shown;
-    } rows[] = {
-        {"red_packet_amount_excess", "红包金额过大"},
-        {"red_packet_too_frequent", "距离上一次发红包超过1分钟才能发哦"},
-        {"red_packet_remain_quantity_deficiency", "红包次数已用完"},
-        {"user_banned", "请求失败"},
-    };
     int answers = 0;
-    for (const Row& r : rows) {
+    for (const Refusal& r : kRefusals) {
         SCOPED_TRACE(r.description);
         answer("award_red_packet#1.9.0", refused(QLatin1String(r.description)));
         ASSERT_TRUE(sendButton(d)->isEnabled());

@@ -5,8 +5,29 @@
 
 #include <QJsonDocument>
 #include <QLabel>
+#include <QSignalSpy>
 
 namespace ToolsTest {
+
+const Refusal kRefusals[4] = {
+    {"red_packet_amount_excess", "红包金额过大"},
+    {"red_packet_too_frequent", "距离上一次发红包超过1分钟才能发哦"},
+    {"red_packet_remain_quantity_deficiency", "红包次数已用完"},
+    {"user_banned", "请求失败"},
+};
+
+ChatSpy::ChatSpy()
+    : spy(std::make_unique<QSignalSpy>(CSocketControl::instance(), &CSocketControl::sigChatMessageEvent)) {}
+
+ChatSpy::~ChatSpy() = default;
+
+QList<QJsonObject> ChatSpy::redPackets() const {
+    QList<QJsonObject> out;
+    for (const QList<QVariant>& call : *spy)
+        if (call.at(0).toString() == QLatin1String("RED_PACKET"))
+            out << QJsonDocument::fromJson(call.at(1).toString().toUtf8()).object();
+    return out;
+}
 
 void RedPacketsFixture::SetUp() {
     ToolsFixture::SetUp();

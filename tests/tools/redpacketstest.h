@@ -16,12 +16,31 @@
 #include <QPointer>
 
 #include <map>
+#include <memory>
 #include <utility>
 
 class QLabel;
 class QPushButton;
 
+class QSignalSpy;
+
 namespace ToolsTest {
+
+// A refused send: the server's description and the text the windows show.
+struct Refusal {
+    const char* description;
+    const char* shown;
+};
+// The refusals every red-packet window knows, and one it does not.
+extern const Refusal kRefusals[4];
+
+// The "RED_PACKET" chat messages announced on the facade while it lives.
+struct ChatSpy {
+    ChatSpy();
+    ~ChatSpy();
+    QList<QJsonObject> redPackets() const;
+    std::unique_ptr<QSignalSpy> spy;
+};
 
 class RedPacketsFixture : public ToolsFixture {
 protected:
