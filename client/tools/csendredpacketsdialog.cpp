@@ -80,11 +80,7 @@ const char CSendRedPacketsDialog::kChoiceLook[] =
 CSendRedPacketsDialog::CSendRedPacketsDialog(QWidget* parent)
     : KtBaseMsgBox(kSendWidth, kSendHeight, parent, true, 0, false) {
     setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
-    initUI();
-    setTargetCount(studentCount());
-    connect(CRedPacketsResponseHub::instance(), &CRedPacketsResponseHub::sigRedPacketsResponse,
-            this, &CSendRedPacketsDialog::onRedPacketsResponse);
-    CSocketControl::instance()->red_packet_state();
+    // The timers first: an answer may use them as soon as the hub is heard.
     m_requestTimer = new QTimer(this);
     m_requestTimer->setSingleShot(true);
     m_requestTimer->setInterval(kSendCountWindowMs);
@@ -93,6 +89,11 @@ CSendRedPacketsDialog::CSendRedPacketsDialog(QWidget* parent)
     m_closeTimer->setSingleShot(true);
     m_closeTimer->setInterval(kSendCloseDelayMs);
     connect(m_closeTimer, &QTimer::timeout, this, &QWidget::close);
+    initUI();
+    setTargetCount(studentCount());
+    connect(CRedPacketsResponseHub::instance(), &CRedPacketsResponseHub::sigRedPacketsResponse,
+            this, &CSendRedPacketsDialog::onRedPacketsResponse);
+    CSocketControl::instance()->red_packet_state();
 }
 
 CSendRedPacketsDialog::~CSendRedPacketsDialog() = default;
