@@ -304,9 +304,11 @@ public:
     bool isPushing() const { return m_pushing; }
     void switchGroupRoomView(bool inDrillRoom, bool entering);
     void leaveGroupRoom();
-    void onPKPrepare(int pvpCount);
+    // The selection window's confirmed size (connected by name).
+    Q_INVOKABLE void onPKPrepare(int pvpCount);
     void showChatEmotionPanel(bool show);
-    void showCenterTip(const QString& text);
+    // Every PK and stage refusal (reached by name).
+    Q_INVOKABLE void showCenterTip(const QString& text);
     void showClassSortPanel();
     void updateSideTabStyle(QPushButton* tab);
     void showTeacherLeaveTip(bool show);
@@ -338,7 +340,9 @@ public:
     void showMicroLectureSetting(bool show);
     void showAnswerRank(bool show, const AnswerRankInfo& info);
     void showBlackBoard(int page, int mode);
-    void closeBlackBoard();
+    Q_INVOKABLE void closeBlackBoard();
+    // The tool bar's red-packet dialog, when there is one.
+    Q_INVOKABLE void closeRedPacketsDialog();
     void switchBlackBoard(int page, int mode);
     void updateClassRank(const RankInfo& rank, int tab);
     void startPlayBackupAiLesson(const QString& url, qint64 positionMs);

@@ -10,6 +10,7 @@
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
 #include "coveredmsgwidget.h"
+#include "cvideopkmanager.h"
 #include "ktmessagebox.h"
 #include "messagetip.h"
 #include "net/pingmanage.h"
@@ -212,12 +213,22 @@ bool CAulinMainWindow::handleUserConnectResponse(SignalEventType code, const QSt
                 KtUserInfo copy(*user);
                 copy.online = code == SignalEventType::USER_CONNECT;
                 applyConnectedUser(copy);
+                CVideoPKManager* pk = CVideoPKManager::instance();
+                if (pk->isPKInProgress()) pk->updateUserOnline(copy.online, copy);
             }
+            break;
+        case SignalEventType::USER_CONNECT_CHUNK:
+        case SignalEventType::USER_DISCONNECT_CHUNK:
+            if (auto* users = payloadAs<QList<KtUserInfo>>(code, data)) {
+                CVideoPKManager* pk = CVideoPKManager::instance();
+                if (pk->isPKInProgress())
+                    pk->updateUsersOnline(code == SignalEventType::USER_CONNECT_CHUNK, *users);
+            }
+            qInfo() << "handleUserConnectResponse: code" << static_cast<int>(code)
+                    << "waits for the student list";
             break;
         case SignalEventType::REFRESH_CURRENT_USER_CONNECT_ACK:
         case SignalEventType::ADD_REALM_GROUP:
-        case SignalEventType::USER_CONNECT_CHUNK:
-        case SignalEventType::USER_DISCONNECT_CHUNK:
         case SignalEventType::SWITCH_USER_GROUP_VIEW_ACK:
         case SignalEventType::REFRESH_USER_INFO:
         case SignalEventType::REFRESH_USER_INFO_CHUNK:

@@ -2,27 +2,28 @@
 // the right column with its tabs, per role and lesson kind; and its colours.
 #include "aulinmainwindow.h"
 
+#include "animationbutton.h"
 #include "ccameradisplaywidget.h"
 #include "cchatwidget.h"
 #include "cclasssortlistwidget.h"
 #include "ccoursewarewidget.h"
+#include "cgrouproommanager.h"
 #include "chandsuptoolwidget.h"
+#include "cktagoracontrol.h"
 #include "classroomtracking.h"
 #include "climitdclickpushbutton.h"
-#include "cgrouproommanager.h"
+#include "coveredmsgwidget.h"
 #include "cpalettewidget.h"
 #include "cpuusagelabel.h"
 #include "crealtimevoicewidget.h"
 #include "cstudentgrouproomwidget.h"
 #include "cstudentlistwidget.h"
-#include "coveredmsgwidget.h"
 #include "cstudenttoolswidget.h"
 #include "ctutorinlessontoolpanel.h"
-#include "animationbutton.h"
+#include "cvideopkmanager.h"
 #include "dragdropwidget.h"
 #include "lastmiledelaywidget.h"
 #include "session/ktvocore.h"
-#include "cktagoracontrol.h"
 #include "specifystylebutton.h"
 #include "voclientglobal.h"
 
@@ -542,6 +543,7 @@ void CAulinMainWindow::updateThemeStyle() {
     if (m_realTimeVoiceWidget) m_realTimeVoiceWidget->updateTheme();
     if (m_studentToolsWidget) m_studentToolsWidget->updateTheme();
     if (m_lastmileDelayWidget) m_lastmileDelayWidget->applyThemeColor();
+    CVideoPKManager::instance()->updateTheme();
 }
 
 void CAulinMainWindow::addUsersToGroups(const QList<KtUserInfo>& users) {

@@ -443,7 +443,7 @@ void CAulinMainWindow::updatePKRunning() {
 
 void CAulinMainWindow::closeClassTools() {
     CTimerManager::instance()->closeTimer();
-    if (m_paletteWidget) m_paletteWidget->closeRedPacketsDialog();
+    closeRedPacketsDialog();
     CMusterRosterManager::instance()->closeMusterRoster();
     CClassroomExamManager::instance()->closeClassroomExam();
     CBlackBoardManager::instance()->closeBlackBoard();
@@ -605,6 +605,10 @@ void CAulinMainWindow::showBlackBoard(int page, int mode) {
 
 void CAulinMainWindow::closeBlackBoard() {
     CBlackBoardManager::instance()->closeBlackBoard();
+}
+
+void CAulinMainWindow::closeRedPacketsDialog() {
+    if (m_paletteWidget) m_paletteWidget->closeRedPacketsDialog();
 }
 
 void CAulinMainWindow::switchBlackBoard(int page, int mode) {

@@ -27,10 +27,34 @@ bool allIdsMissing(const StartStudyRoomAck& ack) {
     return ack.studyRoomId < 0 && ack.microLessonId < 0 && ack.studyExamId < 0;
 }
 
-QStringList userIds(const QList<PKUserExtraInfo>& users) {
-    QStringList ids;
-    for (const PKUserExtraInfo& user : users) ids.append(user.userId);
-    return ids;
+bool listsUser(const QList<PKUserExtraInfo>& users, const QString& userId) {
+    for (const PKUserExtraInfo& user : users)
+        if (user.userId == userId) return true;
+    return false;
+}
+
+// A centre tip is one line over the window: a longer server text is cut.
+constexpr int kMaxTipChars = 200;
+
+QString tipText(const QString& text, const char* field) {
+    if (text.size() <= kMaxTipChars) return text;
+    qWarning() << "video pk:" << field << "of" << text.size() << "characters; the tip shows"
+               << kMaxTipChars << "of them";
+    return text.left(kMaxTipChars - 1) + QChar(0x2026);
+}
+
+// What a ready record must hold before the client takes the PK as open.
+bool readyRecordUsable(const PKBasicInfo& info) {
+    if (info.pkId < 0) {
+        qWarning() << "video pk: ready record with pkId" << info.pkId << "ignored";
+        return false;
+    }
+    if (info.vsCount < 1 || info.vsCount > 3) {
+        qWarning() << "video pk: ready record with vsCount" << info.vsCount
+                   << "(not 1 to 3) ignored";
+        return false;
+    }
+    return true;
 }
 
 KtUserInfo chosenMember(const ChooseAllocatedGroupInfo& info) {
@@ -209,17 +233,16 @@ void CAulinMainWindow::refreshAutoStaging() {
 void CAulinMainWindow::setPkTimes(const PKBasicInfo& info) {
     CVideoPKManager* pk = CVideoPKManager::instance();
     pk->setGroupNames(info.leftGroupName, info.rightGroupName);
-    pk->updatePKTime(info.beginTime, info.endTime,
-                     static_cast<qint64>(CSocketControl::instance()->getServerTime()), 0, 0);
+    pk->updatePKTime(info.beginTime,
+                     static_cast<qint64>(CSocketControl::instance()->getServerTime()),
+                     info.endTime);
 }
 
 void CAulinMainWindow::updatePkStage(const PKWholeInfo& whole, bool usersInfo) {
     CVideoPKManager* pk = CVideoPKManager::instance();
-    const QStringList left = userIds(whole.leftUsers);
-    const QStringList right = userIds(whole.rightUsers);
     updatePkStageUsers(whole.leftUsers + whole.rightUsers, pk->getPKUserIds());
     if (pk->isPKInProgress()) {
-        pk->setGroupMembers(left, right);
+        pk->setGroupMembers(whole.leftUsers, whole.rightUsers);
         if (usersInfo && pk->isPKBegin()) {
             if (CKtVoCore::instance()->isSelfStudent() && pk->isSelfInPK())
                 setHelpButtonInactive(true);
@@ -237,8 +260,8 @@ bool CAulinMainWindow::handleVideoPKResponse(SignalEventType code, const QString
     CKtVoCore* core = CKtVoCore::instance();
     CVideoPKManager* pk = CVideoPKManager::instance();
     CSocketControl* socket = CSocketControl::instance();
-    auto tip = [this, core](const QString& message) {
-        if (!message.isEmpty() && core->isSelfTeacher()) showCenterTip(message);
+    auto tip = [this, core](const QString& message, const char* field) {
+        if (!message.isEmpty() && core->isSelfTeacher()) showCenterTip(tipText(message, field));
     };
     // A record of another PK changes nothing.
     auto ofThePk = [pk](int pkId) {
@@ -267,8 +290,8 @@ bool CAulinMainWindow::handleVideoPKResponse(SignalEventType code, const QString
             if (value != 0 || !basic) {
                 pk->setPKState(0);
                 pk->resetPK();
-                tip(text);
-            } else {
+                tip(text, "text");
+            } else if (readyRecordUsable(*basic)) {
                 pk->setPKState(2);
                 pk->setPKId(basic->pkId);
                 pk->setPKType(basic->vsCount);
@@ -286,12 +309,12 @@ bool CAulinMainWindow::handleVideoPKResponse(SignalEventType code, const QString
         case SignalEventType::PK_REFRESH_USERS_INFO_ACK:
             if (whole && ofThePk(whole->pkId)) {
                 updatePkStage(*whole, code == SignalEventType::PK_USERS_INFO_ACK);
-                tip(whole->failTips);
+                tip(whole->failTips, "failTips");
             }
             break;
         case SignalEventType::PK_BASIC_INFO_ACK:
             if (basic && ofThePk(basic->pkId)) {
-                pk->updatePKState(*basic, basic->state);
+                pk->updatePKState(basic->state, basic->uiState);
                 pk->setPKType(basic->vsCount);
                 if (pk->isPKInProgress()) {
                     moveCoursewarePage(true);
@@ -309,15 +332,14 @@ bool CAulinMainWindow::handleVideoPKResponse(SignalEventType code, const QString
         case SignalEventType::PK_START_ACK:
         case SignalEventType::PK_START:
             if (value != 0) {
-                tip(text);
+                tip(text, "text");
             } else if (basic && ofThePk(basic->pkId)) {
-                pk->updatePKState(*basic, QString());
+                pk->updatePKState(basic->state, QString());
                 pk->setGroupNames(basic->leftGroupName, basic->rightGroupName);
                 if (basic->wholeInfo)
-                    pk->setGroupMembers(userIds(basic->wholeInfo->leftUsers),
-                                        userIds(basic->wholeInfo->rightUsers));
+                    pk->setGroupMembers(basic->wholeInfo->leftUsers, basic->wholeInfo->rightUsers);
                 if (pk->isPKBegin()) {
-                    pk->startPK(basic->beginTime, basic->endTime);
+                    pk->startPK(basic->beginTime);
                     updatePKRunning();
                 }
             }
@@ -325,7 +347,7 @@ bool CAulinMainWindow::handleVideoPKResponse(SignalEventType code, const QString
         case SignalEventType::PK_END_ACK:
         case SignalEventType::PK_END:
             if (basic && ofThePk(basic->pkId)) {
-                pk->updatePKState(*basic, QStringLiteral("UI_OPEN"));
+                pk->updatePKState(basic->state, QStringLiteral("UI_OPEN"));
                 if (!pk->isPKInProgress()) {
                     if (m_coursewareWidget && m_coursewareWidget->parentWidget() != this) {
                         m_coursewareWidget->setParent(this);
@@ -341,17 +363,17 @@ bool CAulinMainWindow::handleVideoPKResponse(SignalEventType code, const QString
             break;
         case SignalEventType::PK_RESULT_INFO_ACK:
             if (value == 0 && basic && ofThePk(basic->pkId)) {
-                pk->updatePKState(*basic, basic->state);
+                pk->updatePKState(basic->state, basic->uiState);
                 pk->setPKType(basic->vsCount);
                 setPkTimes(*basic);
                 if (pk->isPKResultShown() && basic->wholeInfo) {
-                    const QStringList left = userIds(basic->wholeInfo->leftUsers);
-                    const QStringList right = userIds(basic->wholeInfo->rightUsers);
+                    const PKWholeInfo& users = *basic->wholeInfo;
                     const QString self = core->m_loginInfo.selfUser.userId;
-                    if (core->isSelfStudent() && (left.contains(self) || right.contains(self)))
+                    if (core->isSelfStudent() &&
+                        (listsUser(users.leftUsers, self) || listsUser(users.rightUsers, self)))
                         setHelpButtonInactive(true);
                     updatePKRunning();
-                    pk->showPKResult(left, right);
+                    pk->showPKResult(users.leftUsers, users.rightUsers);
                 }
             }
             break;

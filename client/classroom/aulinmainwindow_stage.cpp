@@ -320,29 +320,31 @@ void CAulinMainWindow::onUserStepUp(VoClientGlobal::StepUpType type, QString use
     qInfo() << "onUserStepUp" << static_cast<int>(type) << userId << groupSeq << rect;
     CKtVoCore* core = CKtVoCore::instance();
     CSocketControl* socket = CSocketControl::instance();
-    if ((type == 0 || type == 1 || type == 2 || type == 8) && m_studentListWidget)
+    using namespace VoClientGlobal;
+    if ((type == TABLE || type == WALL || type == GROUP_TABLE || type == PK_SEAT) &&
+        m_studentListWidget)
         m_studentListWidget->onSetAutoOnTableOpen(false);
     // Six tiles at most: the one whose place changed longest ago makes room.
-    if ((type == 0 || type == 1) && m_studentCameras.size() >= kStageLimit &&
+    if ((type == TABLE || type == WALL) && m_studentCameras.size() >= kStageLimit &&
         !findStudentCamera(userId) && m_studentCameras.first())
         onUserStepDown(m_studentCameras.first()->userId());
     switch (type) {
-        case 0:
+        case TABLE:
             socket->onTable(userId, groupSeq);
             break;
-        case 1: {
+        case WALL: {
             const QRect bounds = boardAreaRect(globalWindowRect(), core->m_uiMessage);
             const QPoint topLeft = mapFromGlobal(VoClientGlobal::clampPosToRect(rect, bounds));
             socket->onWall(userId, wallPos(tileScaleFromRect(QRect(topLeft, rect.size()))));
             break;
         }
-        case 2:
-        case 3:
-        case 7:
+        case GROUP_TABLE:
+        case GROUP_NEXT:
+        case GROUP_AUTO:
             if (m_studentListWidget) m_studentListWidget->updateGroupStepUp(groupSeq);
             socket->onTable(QString(), groupSeq);
             break;
-        case 4: {
+        case TABLE_TO_WALL: {
             QPoint topLeft = rect.topLeft();
             if (core->isUseCefSelfRendering()) topLeft -= mapToGlobal(QPoint(0, 0));
             const TilePosition place = tileScaleFromRect(QRect(topLeft, rect.size()));
@@ -353,17 +355,17 @@ void CAulinMainWindow::onUserStepUp(VoClientGlobal::StepUpType type, QString use
                                                QStringLiteral("jsonbool|true")}});
             break;
         }
-        case 5:
+        case GROUP_OFF_TABLE:
             socket->offTable(QString(), groupSeq);
             break;
-        case 6:
+        case WALL_TO_TABLE:
             socket->movePosition(userId, true, UserOnWallPos());
             setStudentCameraPosition(userId, QStringLiteral("table"), TilePosition());
             track(QStringLiteral("roffwall"), {{QStringLiteral("user_id"), userId},
                                                {QStringLiteral("on_table"),
                                                 QStringLiteral("jsonbool|true")}});
             break;
-        case 8: {
+        case PK_SEAT: {
             CVideoPKManager* pk = CVideoPKManager::instance();
             bool side = true;
             int seat = 1;

@@ -164,7 +164,7 @@ void CAnswerListRow::onStepClicked() {
     if (Uifeatures::instance()->isUserOnTable(userId))
         CTableMicController::instance()->userStepDown(userId);
     else
-        CTableMicController::instance()->userStepUp(0, userId, -1, QRect());
+        CTableMicController::instance()->userStepUp(VoClientGlobal::TABLE, userId, -1, QRect());
 }
 
 void CAnswerListRow::onMicClicked() {

@@ -1,6 +1,7 @@
 #include "cvsmemberseat.h"
 
 #include "ccameradisplaywidget.h"
+#include "classroomcalls.h"
 #include "pkstagerules.h"
 #include "records/ktglobal.h"
 #include "records/ktuserinfo.h"
@@ -23,17 +24,6 @@ const char* const kPlaceholderIconStyle =
 const char* const kPlaceholderTextStyle =
     "QLabel{font-size:14px;font-weight:500;color:#FFFFFF;background:transparent;border:none;}";
 const char* const kTileBackground = "rgba(255,255,255,0.2)";
-
-// The classroom window's slots the tiles report to, when the main window has them.
-void connectToWindow(QObject* tile, const char* signal, QObject* window, const char* slot) {
-    if (!window) return;
-    const QByteArray normalized = QMetaObject::normalizedSignature(slot + 1);
-    if (window->metaObject()->indexOfSlot(normalized.constData()) < 0) {
-        qWarning() << "PK seat: the main window has no slot" << normalized << "; not connected";
-        return;
-    }
-    QObject::connect(tile, signal, window, slot, Qt::QueuedConnection);
-}
 
 }  // namespace
 
@@ -174,9 +164,12 @@ void CVSMemberSeat::createVideoTile() {
     tile->setStudentBackground(QLatin1String(kTileBackground), false);
     // A student tile shows its name and praise count once told to.
     tile->refreshUserInfo();
-    connectToWindow(tile, SIGNAL(sigUserPraise(QString, int, QString, QPoint, QString)), window,
-                    SLOT(onUserPraise(QString, int, QString, QPoint, QString)));
-    connectToWindow(tile, SIGNAL(sigOpenUserMic(QString)), window, SLOT(onOpenUserMic(QString)));
+    // The classroom window's slots the tiles report to, when the main window has them.
+    ClassroomCalls::connectToWindow(
+        tile, SIGNAL(sigUserPraise(QString, int, QString, QPoint, QString)),
+        SLOT(onUserPraise(QString, int, QString, QPoint, QString)), Qt::QueuedConnection);
+    ClassroomCalls::connectToWindow(tile, SIGNAL(sigOpenUserMic(QString)),
+                                    SLOT(onOpenUserMic(QString)), Qt::QueuedConnection);
     m_videoTile = tile;
 }
 

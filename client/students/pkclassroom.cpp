@@ -1,21 +1,13 @@
 #include "pkclassroom.h"
 
 #include "aulinbasewindow.h"
+#include "classroomcalls.h"
 #include "session/ktvocore.h"
 
 #include <QMetaObject>
 #include <QWidget>
 
 namespace PkClassroom {
-
-namespace {
-
-// Whether the object offers the invokable of that signature.
-bool offers(const QObject* object, const char* signature) {
-    return object && object->metaObject()->indexOfMethod(signature) >= 0;
-}
-
-}  // namespace
 
 QWidget* window() {
     return qobject_cast<QWidget*>(CKtVoCore::instance()->mainWindow());
@@ -28,7 +20,7 @@ CAulinBaseWindow* baseWindow() {
 QWidget* coursewareArea() {
     QObject* main = CKtVoCore::instance()->mainWindow();
     QWidget* area = nullptr;
-    if (offers(main, "coursewareArea()"))
+    if (ClassroomCalls::offers(main, "coursewareArea()"))
         QMetaObject::invokeMethod(main, "coursewareArea", Qt::DirectConnection,
                                   Q_RETURN_ARG(QWidget*, area));
     return area;
@@ -36,9 +28,17 @@ QWidget* coursewareArea() {
 
 void setHelpButtonInactive(bool inactive) {
     QObject* main = CKtVoCore::instance()->mainWindow();
-    if (offers(main, "setHelpButtonInactive(bool)"))
+    if (ClassroomCalls::offers(main, "setHelpButtonInactive(bool)"))
         QMetaObject::invokeMethod(main, "setHelpButtonInactive", Qt::DirectConnection,
                                   Q_ARG(bool, inactive));
+}
+
+void closeRedPacketsDialog() {
+    ClassroomCalls::call("closeRedPacketsDialog");
+}
+
+void closeBlackBoard() {
+    ClassroomCalls::call("closeBlackBoard");
 }
 
 }  // namespace PkClassroom

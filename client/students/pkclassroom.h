@@ -16,5 +16,8 @@ CAulinBaseWindow* baseWindow();
 QWidget* coursewareArea();
 // The help button's inactive look.
 void setHelpButtonInactive(bool inactive);
+// The tool bar's red-packet dialog and the little blackboard.
+void closeRedPacketsDialog();
+void closeBlackBoard();
 
 }  // namespace PkClassroom

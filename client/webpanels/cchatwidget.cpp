@@ -261,7 +261,7 @@ void CChatWidget::onUserSendRedPacket(const Data& data) {
 void CChatWidget::onStuOnTable(const Data& data) {
     CTableMicController* control = CTableMicController::instance();
     if (data.flag("onTable"))
-        control->userStepUp(0, data.text("id"), -1, QRect());
+        control->userStepUp(VoClientGlobal::TABLE, data.text("id"), -1, QRect());
     else
         control->userStepDown(data.text("id"));
 }

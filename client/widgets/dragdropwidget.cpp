@@ -30,11 +30,11 @@ void CDragDropWidget::dropEvent(QDropEvent* event) {
     }
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
     const QPoint global = mapToGlobal(event->pos());
-    int type = 0;
+    VoClientGlobal::StepUpType type = VoClientGlobal::TABLE;
     QRect target(global, QSize(1, 1));
     if (event->pos().y() > ui.tileHeight + 2 * ui.margin) {
         // Below the row of seats: a small panel centred on the drop point.
-        type = 1;
+        type = VoClientGlobal::WALL;
         target = QRect(global - QPoint(ui.smallPanelWidth / 2, ui.smallPanelHeight / 2),
                        QSize(ui.smallPanelWidth, ui.smallPanelHeight));
     }

@@ -9,6 +9,7 @@
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
 #include "ctimermanager.h"
+#include "cvideopkmanager.h"
 #include "ktmessagebox.h"
 #include "ktstore.h"
 #include "networkprobes.h"
@@ -84,6 +85,9 @@ void ClassroomFixture::SetUp() {
 void ClassroomFixture::TearDown() {
     dropWindow();
     CObsPushControlTestAccess::fresh();
+    // The PK outlives every window: each case starts without one.
+    CVideoPKManager::instance()->resetPK();
+    CVideoPKManager::instance()->closePKSelection();
     // The AI tiles' players are top-level widgets that the loop below would
     // delete in any order: they go with their manager first.
     CKtVoPlayerManager::instance()->clearPlayers();
@@ -346,18 +350,28 @@ std::vector<std::string> ClassroomFixture::serverEvents(size_t from) const {
     return out;
 }
 
-std::vector<std::string> ClassroomFixture::boardCommands(size_t from) const {
+std::vector<std::string> ClassroomFixture::eventArgs(const std::string& name, size_t from) const {
     std::vector<std::string> out;
     const auto all = syncedRecords();
     for (size_t i = from; i < all.size(); ++i) {
-        if (all[i].ev() != "event" || all[i].str("name") != "whiteboard_data") continue;
+        if (all[i].ev() != "event" || all[i].str("name") != name) continue;
         const rapidjson::Value* args = all[i].get("args");
-        if (!args || !args->IsArray() || args->Empty()) continue;
+        if (!args || !args->IsArray() || args->Empty()) {
+            out.emplace_back();
+            continue;
+        }
         rapidjson::StringBuffer text;
         rapidjson::Writer<rapidjson::StringBuffer> writer(text);
         (*args)[0].Accept(writer);
         out.emplace_back(text.GetString());
     }
+    return out;
+}
+
+std::vector<std::string> ClassroomFixture::boardCommands(size_t from) const {
+    std::vector<std::string> out;
+    for (std::string& command : eventArgs("whiteboard_data", from))
+        if (!command.empty()) out.push_back(std::move(command));
     return out;
 }
 

@@ -122,6 +122,9 @@ protected:
     int serverConnections() const;                                 // Socket.IO connections so far
     std::vector<std::string> serverEvents(size_t from = 0) const;  // event names in order
     std::vector<std::string> quitReasons(size_t from = 0) const;
+    // The first argument of each request of that name, in order, as compact
+    // JSON (empty for a request without one).
+    std::vector<std::string> eventArgs(const std::string& name, size_t from = 0) const;
     // The board commands of the "whiteboard_data" requests, in order, each its
     // first argument as compact JSON.
     std::vector<std::string> boardCommands(size_t from = 0) const;

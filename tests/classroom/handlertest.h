@@ -13,6 +13,7 @@
 #include "crealtimevoicewidget.h"
 #include "cstudentlistwidget.h"
 #include "cvideopkmanager.h"
+#include "pktest.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
 #include "toastmessage.h"
@@ -47,7 +48,8 @@ protected:
     static void resetStandins() {
         StandinCalls::clear();
         CGroupRoomManager::instance()->resetStandin();
-        CVideoPKManager::instance()->resetStandin();
+        CVideoPKManager::instance()->resetPK();
+        CVideoPKManager::instance()->closePKSelection();
         CClassroomExamManager* exam = CClassroomExamManager::instance();
         exam->closeClassroomExam();
         exam->closeExamSettingMenu();

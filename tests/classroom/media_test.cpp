@@ -4,6 +4,7 @@
 // server gets, link reports drive the network handling, and the own join
 // posts the device report to the loopback HTTP service.
 #include "classroomtest.h"
+#include "pktest.h"
 
 #include "ccameradisplaywidget.h"
 #include "cimagewidget.h"
@@ -54,11 +55,6 @@ KtRtcTest::RemoteUser remote(uint uid, int width, int height, int level) {
 
 class MediaEvents : public ClassroomFixture {
 protected:
-    void TearDown() override {
-        CVideoPKManager::instance()->resetStandin();
-        ClassroomFixture::TearDown();
-    }
-
     // A student tile in the window's list. The window's own stage path makes
     // them once the stage area lands; here the list is filled directly.
     CCameraDisplayWidget* addStudentTile(const QString& id, int positionKind) {
@@ -127,7 +123,13 @@ TEST_F(MediaEvents, StandInUsersFramesAndLevelsReachOnlyTheirTiles) {
     CCameraDisplayWidget* lecturer = w->lecturerCamera();
     ASSERT_NE(lecturer, nullptr);
     w->createRealTimeVoiceWidget();
-    CVideoPKManager::instance()->setStandinPhase(CVideoPKManager::Phase::Begun);
+    // A running PK seats 301 and, to show that the lecturer's media stay
+    // out, the lecturer's id too.
+    PkTest::pkIn(CVideoPKManager::RUNNING, PkTest::pkUsers({"301"}), PkTest::pkUsers({"501"}));
+    CCameraDisplayWidget* seat301 = PkTest::pkSeat(QStringLiteral("301"))->videoTile();
+    CCameraDisplayWidget* seat501 = PkTest::pkSeat(QStringLiteral("501"))->videoTile();
+    ASSERT_NE(seat301, nullptr);
+    ASSERT_NE(seat501, nullptr);
     StandinCalls::clear();
 
     join(100);
@@ -144,6 +146,7 @@ TEST_F(MediaEvents, StandInUsersFramesAndLevelsReachOnlyTheirTiles) {
         [&] {
             return s301->isFirstImageShown() && s302->isFirstImageShown() &&
                    s301->volumeLevel() == 10 && lecturer->volumeLevel() == 5 &&
+                   seat301->isFirstImageShown() && seat301->volumeLevel() == 10 &&
                    lecturer->frameView()->image().size() == scaled(lecturer, 320, 100);
         },
         10000))
@@ -157,25 +160,22 @@ TEST_F(MediaEvents, StandInUsersFramesAndLevelsReachOnlyTheirTiles) {
 
     // The students' media also go to the PK seats and the voice panel; the
     // lecturer's never do.
-    const QStringList frames =
-        StandinCalls::matching(QStringLiteral("CVideoPKManager::updateUserVideoFrame"));
-    const QStringList levels =
-        StandinCalls::matching(QStringLiteral("CVideoPKManager::updateUserAudioVolume"));
+    EXPECT_EQ(seat301->frameView()->image().size(), scaled(seat301, 320, 240));
+    EXPECT_FALSE(seat501->isFirstImageShown());
+    EXPECT_EQ(seat501->volumeLevel(), 0);
     const QStringList voice =
         StandinCalls::matching(QStringLiteral("CRealTimeVoiceWidget::updateUserVolume"));
-    EXPECT_FALSE(frames.filter(QStringLiteral("updateUserVideoFrame 301 ")).isEmpty());
-    EXPECT_FALSE(levels.filter(QStringLiteral("updateUserAudioVolume 301 ")).isEmpty());
     EXPECT_FALSE(voice.filter(QStringLiteral("updateUserVolume 301 ")).isEmpty());
-    for (const QStringList* calls : {&frames, &levels, &voice})
-        EXPECT_TRUE(calls->filter(QStringLiteral(" 501 ")).isEmpty()) << qPrintable(calls->join('\n'));
+    EXPECT_TRUE(voice.filter(QStringLiteral(" 501 ")).isEmpty()) << qPrintable(voice.join('\n'));
 
     // Without a PK the seats get nothing.
-    CVideoPKManager::instance()->setStandinPhase(CVideoPKManager::Phase::None);
-    StandinCalls::clear();
-    const QImage picture(8, 8, QImage::Format_RGB32);
+    CVideoPKManager::instance()->setPKState(CVideoPKManager::IDLE);
+    const QImage shown = seat301->frameView()->image();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
     emit CKtAgoraControl::instance()->sigAgoraImageRender(301, picture);
     QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
-    EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CVideoPKManager::")).isEmpty());
+    EXPECT_EQ(seat301->frameView()->image(), shown);
 }
 
 TEST_F(MediaEvents, StateCodesByRoleAndLesson) {

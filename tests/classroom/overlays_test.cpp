@@ -313,7 +313,8 @@ TEST_F(ClassroomOverlays, StageRequestsReachTeacherAndTutorQueued) {
         KtVoTest::LogCapture log;
         CTableMicController* mics = CTableMicController::instance();
         mics->userStepDown(QStringLiteral("s-9"));
-        mics->userStepUp(4, QStringLiteral("s-8"), -1, QRect(1, 2, 3, 4));
+        mics->userStepUp(VoClientGlobal::TABLE_TO_WALL, QStringLiteral("s-8"), -1,
+                         QRect(1, 2, 3, 4));
         EXPECT_FALSE(log.contains(QStringLiteral("onUserStepDown")));
         QCoreApplication::sendPostedEvents(window(), QEvent::MetaCall);
         EXPECT_EQ(log.count(QStringLiteral("onUserStepDown \"s-9\"")), connected ? 1 : 0);

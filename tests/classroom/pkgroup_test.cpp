@@ -48,12 +48,20 @@ protected:
         }
         return out;
     }
-    // A window of the role with PK 9 standing in the phase.
-    CVideoPKManager* windowWithPk(Role role, CVideoPKManager::Phase phase) {
+    // A window of the role with PK 9 standing in the state; a running one is
+    // past its start page.
+    CVideoPKManager* windowWithPk(Role role, int state,
+                                  std::initializer_list<const char*> left = {}) {
         offlineWindow(role);
-        CVideoPKManager* pk = CVideoPKManager::instance();
-        pk->setPKId(9);
-        pk->setStandinPhase(phase);
+        CVideoPKManager* pk = PkTest::pkIn(state, PkTest::pkUsers(left));
+        if (state == CVideoPKManager::RUNNING) {
+            pk->startPK(0);
+            EXPECT_NE(pk->transitionPage(), nullptr);
+            if (pk->transitionPage()) emit pk->transitionPage()->sigMovieTimeout();
+            QCoreApplication::sendPostedEvents(pk, QEvent::MetaCall);
+            EXPECT_TRUE(pk->isTransitionDone());
+        }
+        clearCalls();
         return pk;
     }
 };
@@ -75,9 +83,11 @@ bool tipShown(const QString& text) {
     return false;
 }
 
-PKBasicInfo* pkBasic(int pkId) {
+PKBasicInfo* pkBasic(int pkId, const char* state = "", const char* uiState = "") {
     auto* info = new PKBasicInfo;
     info->pkId = pkId;
+    info->state = QString::fromLatin1(state);
+    info->uiState = QString::fromLatin1(uiState);
     info->vsCount = 2;
     info->leftGroupName = QStringLiteral("L");
     info->rightGroupName = QStringLiteral("R");
@@ -375,21 +385,30 @@ TEST_F(PkGroupHandlers, RecordsOfAnOldPkChangeNothing) {
     inject(SignalEventType::CURRENT_PK, QString(), 7);
     EXPECT_EQ(pk->getPKId(), 7);
     EXPECT_TRUE(waitServerEvent("pk_basic_info", mark));
-    clearCalls();
-    inject(SignalEventType::PK_BASIC_INFO_ACK, QString(), 0, pkBasic(6));
-    inject(SignalEventType::PK_START, QString(), 0, pkBasic(6));
-    inject(SignalEventType::PK_END, QString(), 0, pkBasic(6));
-    inject(SignalEventType::PK_RESULT_INFO_ACK, QString(), 0, pkBasic(6));
+    const size_t old = serverMark();
+    inject(SignalEventType::PK_BASIC_INFO_ACK, QString(), 0, pkBasic(6, "READY"));
+    inject(SignalEventType::PK_START, QString(), 0, pkBasic(6, "BEGIN"));
+    inject(SignalEventType::PK_END, QString(), 0, pkBasic(6, "CLOSE"));
+    inject(SignalEventType::PK_RESULT_INFO_ACK, QString(), 0, pkBasic(6, "CLOSE", "UI_OPEN"));
     inject(SignalEventType::PK_ADD_USER, QString(), 0, pkWhole(6, {"s-1"}, {}));
-    EXPECT_TRUE(calls(QStringLiteral("CVideoPKManager::")).isEmpty());
+    EXPECT_EQ(pk->getPKState(), CVideoPKManager::IDLE);
+    EXPECT_EQ(pk->getPKType(), 0);
+    EXPECT_EQ(pk->dispatcher(), nullptr);
+    EXPECT_EQ(pk->resultWidget(), nullptr);
+    EXPECT_EQ(pk->leftGroupName(), QStringLiteral("A组"));
+    EXPECT_EQ(pk->beginTime(), 0);
     EXPECT_EQ(freedTotal(), 5);
 
-    const size_t next = serverMark();
-    inject(SignalEventType::PK_BASIC_INFO_ACK, QString(), 0, pkBasic(7));
-    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::setPKType 2")));
-    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::setGroupNames L R")));
-    EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::updatePKTime 1000 5000")).size(), 1);
-    EXPECT_TRUE(waitServerEvent("pk_users_info", next));
+    inject(SignalEventType::PK_BASIC_INFO_ACK, QString(), 0, pkBasic(7, "READY"));
+    EXPECT_EQ(pk->getPKState(), CVideoPKManager::READY);
+    EXPECT_EQ(pk->getPKType(), 2);
+    EXPECT_NE(pk->dispatcher(), nullptr);
+    EXPECT_EQ(pk->leftGroupName(), QStringLiteral("L"));
+    EXPECT_EQ(pk->rightGroupName(), QStringLiteral("R"));
+    EXPECT_EQ(pk->beginTime(), 1000);
+    EXPECT_EQ(pk->endTime(), 5000);
+    EXPECT_TRUE(waitServerEvent("pk_users_info", old));
+    for (const std::string& e : serverEvents(old)) EXPECT_NE(e, "pk_result_info");
 }
 
 TEST_F(PkGroupHandlers, ReadyStartAndEndOfAPk) {
@@ -399,185 +418,190 @@ TEST_F(PkGroupHandlers, ReadyStartAndEndOfAPk) {
     CPaletteWidget* palette = window()->paletteWidget();
     ASSERT_NE(palette, nullptr);
 
+    pk->setPKState(CVideoPKManager::PREPARING);
+    pk->setPKType(2);
     inject(SignalEventType::PK_READY_ACK, QStringLiteral("人数不足"), -1);
-    EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::")),
-              (QStringList{QStringLiteral("CVideoPKManager::setPKState 0"),
-                           QStringLiteral("CVideoPKManager::resetPK")}));
+    EXPECT_EQ(pk->getPKState(), CVideoPKManager::IDLE);
+    EXPECT_EQ(pk->getPKType(), 0);
+    EXPECT_TRUE(tipShown(QStringLiteral("人数不足")));
     clearCalls();
     // A width the bar never gives its Tool Bar button: it is told of the PK.
     palette->toolBarButton()->setMaximumWidth(99);
     inject(SignalEventType::PK_READY, QString(), 0, pkBasic(9));
     EXPECT_EQ(pk->getPKId(), 9);
-    EXPECT_EQ(pk->getPKState(), 2);
+    EXPECT_EQ(pk->getPKState(), CVideoPKManager::READY);
     EXPECT_EQ(pk->getPKType(), 2);
-    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::createDispatcher")));
+    ASSERT_NE(pk->dispatcher(), nullptr);
+    EXPECT_EQ(pk->dispatcher()->pkType(), 2);
     EXPECT_EQ(window()->coursewareWidget()->pos(), QPoint(ui.boardLeft, ui.tilesTop));
     EXPECT_EQ(palette->toolBarButton()->maximumWidth(), pk->isPKMode() ? 74 : 54);
 
     // The start hands over both sides; the nested record goes with the payload.
-    pk->setStandinPhase(CVideoPKManager::Phase::Begun);
-    clearCalls();
-    PKBasicInfo* start = pkBasic(9);
+    PKBasicInfo* start = pkBasic(9, "BEGIN");
     start->wholeInfo = pkWhole(9, {"s-1", "s-2"}, {"s-3"});
     inject(SignalEventType::PK_START_ACK, QString(), 0, start);
-    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::setGroupMembers [s-1|s-2] [s-3]")));
-    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::startPK 1000 5000")));
+    EXPECT_EQ(pk->getPKState(), CVideoPKManager::RUNNING);
+    EXPECT_EQ(pk->getPKUserIds(), (QStringList{"s-1", "s-2", "s-3"}));
+    EXPECT_NE(pk->transitionPage(), nullptr);
+    EXPECT_EQ(pk->beginTime(), 1000);
     EXPECT_EQ(freedCount(SignalEventType::PK_START_ACK), 1);
+    inject(SignalEventType::REFRESH_USER_COIN, QString(), 0,
+           new SignalUserIntMap{{QStringLiteral("s-1"), 3}, {QStringLiteral("s-2"), 5}});
+    EXPECT_EQ(PkTest::pkSeat(QStringLiteral("s-1"))->userInfo().coinCount, 3);
+    EXPECT_EQ(PkTest::pkSeat(QStringLiteral("s-2"))->userInfo().coinCount, 5);
 
     // Ended: the page goes back under the title bar and the result is asked for.
-    pk->setStandinPhase(CVideoPKManager::Phase::Result);
-    clearCalls();
-    inject(SignalEventType::PK_END, QString(), 0, pkBasic(9));
-    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::updatePKState PKBasicInfo UI_OPEN")));
-    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::closeDispatcher")));
+    inject(SignalEventType::PK_END, QString(), 0, pkBasic(9, "CLOSE"));
+    EXPECT_EQ(pk->getPKState(), CVideoPKManager::RESULT_SHOWN);
+    EXPECT_EQ(pk->dispatcher(), nullptr);
     EXPECT_EQ(window()->coursewareWidget()->pos(), QPoint(ui.boardLeft, ui.boardTop));
 
     // The result page closes back to no PK.
     CSpecifyStyleButton* help = helpButton();
     ASSERT_NE(help, nullptr);
     help->setInactive(true);
-    clearCalls();
     inject(SignalEventType::PK_RESULT_PAGE_CLOSE, QString(), 0, new bool(true));
-    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::closePKResult")));
-    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::resetPK")));
+    EXPECT_EQ(pk->getPKState(), CVideoPKManager::IDLE);
+    EXPECT_EQ(pk->getPKId(), -1);
     EXPECT_TRUE(help->isActive());
-    clearCalls();
-    inject(SignalEventType::REFRESH_USER_COIN, QString(), 0,
-           new SignalUserIntMap{{QStringLiteral("s-1"), 3}, {QStringLiteral("s-2"), 5}});
-    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::updatePKScores [s-1|s-2]")));
 }
 
 // Who stands in the PK: the stage follows every user record of the PK, the
 // groups only while it runs, the progress only once it has begun and only
 // for the users' information; the teacher sees the record's tip.
 TEST_F(PkGroupHandlers, PkUsersMoveTheStageAndTheGroups) {
-    using Phase = CVideoPKManager::Phase;
     struct Row {
         const char* name;
         Role role;
         SignalEventType code;
-        Phase phase;
+        int state;
         bool members;
         bool progress;
     } rows[] = {
-        {"added, ack", Role::Teacher, SignalEventType::PK_ADD_USER_ACK, Phase::Begun, true, false},
-        {"added", Role::Teacher, SignalEventType::PK_ADD_USER, Phase::Ready, true, false},
-        {"removed, ack", Role::Teacher, SignalEventType::PK_REMOVE_USER_ACK, Phase::Ready, true,
+        {"added, ack", Role::Teacher, SignalEventType::PK_ADD_USER_ACK, CVideoPKManager::RUNNING,
+         true, false},
+        {"added", Role::Teacher, SignalEventType::PK_ADD_USER, CVideoPKManager::READY, true, false},
+        {"removed, ack", Role::Teacher, SignalEventType::PK_REMOVE_USER_ACK, CVideoPKManager::READY,
+         true, false},
+        {"removed", Role::Student, SignalEventType::PK_REMOVE_USER, CVideoPKManager::RUNNING, true,
          false},
-        {"removed", Role::Student, SignalEventType::PK_REMOVE_USER, Phase::Begun, true, false},
-        {"users", Role::Teacher, SignalEventType::PK_USERS_INFO_ACK, Phase::Begun, true, true},
-        {"users, not begun", Role::Teacher, SignalEventType::PK_USERS_INFO_ACK, Phase::Ready, true,
-         false},
+        {"users", Role::Teacher, SignalEventType::PK_USERS_INFO_ACK, CVideoPKManager::RUNNING, true,
+         true},
+        {"users, not begun", Role::Teacher, SignalEventType::PK_USERS_INFO_ACK,
+         CVideoPKManager::READY, true, false},
         {"refreshed users", Role::Student, SignalEventType::PK_REFRESH_USERS_INFO_ACK,
-         Phase::Begun, true, false},
-        {"no PK running", Role::Teacher, SignalEventType::PK_USERS_INFO_ACK, Phase::Result, false,
-         false},
+         CVideoPKManager::RUNNING, true, false},
+        {"no PK running", Role::Teacher, SignalEventType::PK_USERS_INFO_ACK,
+         CVideoPKManager::RESULT_SHOWN, false, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        CVideoPKManager* pk = windowWithPk(r.role, r.phase);
+        CVideoPKManager* pk = windowWithPk(r.role, r.state);
         clearCalls();
         PKWholeInfo* whole = pkWhole(9, {"s-1"}, {"s-3"});
         whole->failTips = QStringLiteral("对方小组人数不足");
+        whole->leftUsers[0].coinCount = 4;
+        whole->leftUsers[0].initCoinCount = 1;
         inject(r.code, QString(), 0, whole);
         EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::setUserOnTable s-1 1")));
         EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::setUserOnTable s-3 1")));
-        EXPECT_EQ(called(QStringLiteral("CVideoPKManager::setGroupMembers [s-1] [s-3]")),
-                  r.members);
-        EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::refreshPKProgress")).size(),
-                  r.progress ? 1 : 0);
+        EXPECT_EQ(pk->getPKUserIds(), r.members ? (QStringList{"s-1", "s-3"}) : QStringList());
+        if (pk->dispatcher())
+            EXPECT_EQ(pk->dispatcher()->panel(true)->coinLabel()->text(),
+                      r.progress ? QStringLiteral("3") : QStringLiteral("0"));
         EXPECT_EQ(tipShown(QStringLiteral("对方小组人数不足")), r.role == Role::Teacher);
         EXPECT_EQ(freedCount(r.code), 1);
-        pk->resetStandin();
+        pk->resetPK();
     }
     // Once the PK has begun its own students lose the help button, with the
     // users' information only.
     for (SignalEventType code :
          {SignalEventType::PK_USERS_INFO_ACK, SignalEventType::PK_REFRESH_USERS_INFO_ACK}) {
         SCOPED_TRACE(static_cast<int>(code));
-        CVideoPKManager* pk = windowWithPk(Role::Student, CVideoPKManager::Phase::Begun);
-        pk->setStandinSelfInPK(true);
+        CVideoPKManager* pk = windowWithPk(Role::Student, CVideoPKManager::RUNNING);
         CSpecifyStyleButton* help = helpButton();
         ASSERT_NE(help, nullptr);
         inject(code, QString(), 0, pkWhole(9, {"s-1"}, {"s-3"}));
+        EXPECT_TRUE(pk->isSelfInPK());
         EXPECT_EQ(help->isActive(), code != SignalEventType::PK_USERS_INFO_ACK);
-        pk->resetStandin();
+        pk->resetPK();
     }
 }
 
 // The PK's result: shown once the result page is up; a student among the
 // PK's users has the help button greyed out, others keep it.
 TEST_F(PkGroupHandlers, PkResultShowsTheSidesAndGreysHelpForItsStudents) {
-    using Phase = CVideoPKManager::Phase;
     struct Row {
         const char* name;
         Role role;
         int value;
-        Phase phase;
+        const char* state;
         std::initializer_list<const char*> left;
         bool shown;
         bool helpActive;
     } rows[] = {
-        {"own student", Role::Student, 0, Phase::Result, {"s-1", "s-2"}, true, false},
-        {"other students", Role::Student, 0, Phase::Result, {"s-2"}, true, true},
-        {"teacher", Role::Teacher, 0, Phase::Result, {"s-1"}, true, true},
-        {"page not up", Role::Student, 0, Phase::Begun, {"s-1"}, false, true},
-        {"failed", Role::Student, -1, Phase::Result, {"s-1"}, false, true},
+        {"own student", Role::Student, 0, "CLOSE", {"s-1", "s-2"}, true, false},
+        {"other students", Role::Student, 0, "CLOSE", {"s-2"}, true, true},
+        {"teacher", Role::Teacher, 0, "CLOSE", {"s-1"}, true, true},
+        {"page not up", Role::Student, 0, "BEGIN", {"s-1"}, false, true},
+        {"failed", Role::Student, -1, "CLOSE", {"s-1"}, false, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        CVideoPKManager* pk = windowWithPk(r.role, r.phase);
+        CVideoPKManager* pk = windowWithPk(r.role, CVideoPKManager::RESULT_SHOWN);
         CSpecifyStyleButton* help = helpButton();
         ASSERT_NE(help, nullptr);
-        clearCalls();
-        PKBasicInfo* result = pkBasic(9);
+        PKBasicInfo* result = pkBasic(9, r.state, "UI_OPEN");
         result->wholeInfo = pkWhole(9, r.left, {"s-7"});
-        QStringList leftIds;
-        for (const char* id : r.left) leftIds.append(QString::fromLatin1(id));
         inject(SignalEventType::PK_RESULT_INFO_ACK, QString(), r.value, result);
-        EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::showPKResult")),
-                  r.shown ? QStringList{QStringLiteral("CVideoPKManager::showPKResult [%1] [s-7]")
-                                            .arg(leftIds.join('|'))}
-                          : QStringList());
+        EXPECT_EQ(pk->resultWidget() != nullptr, r.shown);
+        if (pk->resultWidget()) {
+            const QWidget* area = window()->coursewareWidget();
+            EXPECT_EQ(pk->resultWidget()->geometry(), area->geometry());
+            EXPECT_EQ(pk->resultWidget()->parentWidget(), window());
+        }
         EXPECT_EQ(help->isActive(), r.helpActive);
         if (r.value == 0) {
-            EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::updatePKTime 1000 5000")).size(), 1);
+            EXPECT_EQ(pk->beginTime(), 1000);
+            EXPECT_EQ(pk->endTime(), 5000);
         }
         EXPECT_EQ(freedCount(SignalEventType::PK_RESULT_INFO_ACK), 1);
-        pk->resetStandin();
+        pk->resetPK();
     }
 }
 
 // The end and the result-page close by their acknowledgements too; coins
 // come one user or a chunk at a time.
 TEST_F(PkGroupHandlers, PkEndResultCloseAndCoinAcknowledgements) {
-    CVideoPKManager* pk = windowWithPk(Role::Teacher, CVideoPKManager::Phase::Result);
+    CVideoPKManager* pk = windowWithPk(Role::Teacher, CVideoPKManager::RUNNING);
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
     window()->moveCoursewarePage(true);
-    inject(SignalEventType::PK_END_ACK, QString(), 0, pkBasic(9));
-    EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::closeDispatcher")));
+    inject(SignalEventType::PK_END_ACK, QString(), 0, pkBasic(9, "CLOSE"));
+    EXPECT_EQ(pk->dispatcher(), nullptr);
     EXPECT_EQ(window()->coursewareWidget()->pos(), QPoint(ui.boardLeft, ui.boardTop));
 
     // A failed close, or one without its record, keeps the result page.
-    clearCalls();
+    PKBasicInfo* result = pkBasic(9, "CLOSE", "UI_OPEN");
+    result->wholeInfo = pkWhole(9, {"s-1"}, {"s-2"});
+    inject(SignalEventType::PK_RESULT_INFO_ACK, QString(), 0, result);
+    ASSERT_NE(pk->resultWidget(), nullptr);
     inject(SignalEventType::PK_RESULT_PAGE_CLOSE_ACK, QStringLiteral("x"), -1, new bool(true));
     inject(SignalEventType::PK_RESULT_PAGE_CLOSE_ACK);
-    EXPECT_TRUE(calls(QStringLiteral("CVideoPKManager::closePKResult")).isEmpty());
+    EXPECT_NE(pk->resultWidget(), nullptr);
+    EXPECT_EQ(pk->getPKState(), CVideoPKManager::RESULT_SHOWN);
     // Without the flag the page stays where it is.
     window()->moveCoursewarePage(true);
     inject(SignalEventType::PK_RESULT_PAGE_CLOSE_ACK, QString(), 0, new bool(false));
-    EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::closePKResult")).size(), 1);
+    EXPECT_EQ(pk->resultWidget(), nullptr);
+    EXPECT_EQ(pk->getPKState(), CVideoPKManager::IDLE);
     EXPECT_EQ(window()->coursewareWidget()->pos(), QPoint(ui.boardLeft, ui.tilesTop));
     EXPECT_EQ(freedCount(SignalEventType::PK_RESULT_PAGE_CLOSE_ACK), 2);
 
-    clearCalls();
-    pk->setPKId(9);
+    pk = windowWithPk(Role::Teacher, CVideoPKManager::RUNNING, {"s-4"});
     inject(SignalEventType::REFRESH_USER_COIN_CHUNK, QString(), 0,
            new SignalUserIntMap{{QStringLiteral("s-4"), 1}});
     inject(SignalEventType::REFRESH_USER_COIN_CHUNK);
-    EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::updatePKScores")),
-              QStringList{QStringLiteral("CVideoPKManager::updatePKScores [s-4]")});
-    pk->resetStandin();
+    EXPECT_EQ(PkTest::pkSeat(QStringLiteral("s-4"))->userInfo().coinCount, 1);
 }
 
 // The other study-room events reach the study room and the group room.
@@ -722,11 +746,13 @@ TEST_F(PkGroupHandlers, NoPkLeftResetsOnlyARunningOne) {
     ASSERT_NE(help, nullptr);
     help->setInactive(true);
     inject(SignalEventType::CURRENT_PK_NONE);
-    EXPECT_TRUE(calls(QStringLiteral("CVideoPKManager::resetPK")).isEmpty());
     EXPECT_FALSE(help->isActive());
-    CVideoPKManager::instance()->setPKId(4);
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    pk->setPKId(4);
+    pk->setPKType(2);
     inject(SignalEventType::CURRENT_PK_NONE);
-    EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::resetPK")).size(), 1);
+    EXPECT_EQ(pk->getPKId(), -1);
+    EXPECT_EQ(pk->getPKType(), 0);
     EXPECT_TRUE(help->isActive());
 }
 

@@ -2,6 +2,7 @@
 // flags, a second call, what each role stops or saves, the lesson data reset
 // for the next lesson of the run, and stopClass without a quit.
 #include "classroomtest.h"
+#include "pktest.h"
 
 #include "canswermachinemanager.h"
 #include "canswerpanel.h"
@@ -136,11 +137,16 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         clearTracked();
         const QPointer<WebPanelsTest::PageSinkRecorder> chat = chatPage();
         ASSERT_FALSE(chat.isNull());
+        // A PK standing ready goes with the classroom: the next lesson starts idle.
+        PkTest::pkIn(CVideoPKManager::READY, PkTest::pkUsers({"s-7"}));
         KtVoTest::LogCapture log;
         window()->quitClassroom(false, false);
         EXPECT_EQ(log.count(QString::fromLatin1(r.expected)), 1);
         EXPECT_EQ(log.count(QString::fromLatin1(r.absent)), 0);
-        EXPECT_EQ(log.count(QStringLiteral("CVideoPKManager::resetPK")), 1);
+        CVideoPKManager* pk = CVideoPKManager::instance();
+        EXPECT_EQ(pk->getPKState(), CVideoPKManager::IDLE);
+        EXPECT_EQ(pk->getPKId(), -1);
+        EXPECT_EQ(pk->dispatcher(), nullptr);
         ASSERT_FALSE(chat.isNull());
         EXPECT_EQ(chat->callsOf("releaseWebView").size(), 1);
         EXPECT_EQ(log.count(QStringLiteral("CGroupRoomManager::clearDrillRoom")), 1);

@@ -553,8 +553,8 @@ TEST_F(RecordExamHandlers, AnswerRanksFollowTheAnsweredFlags) {
         SCOPED_TRACE(r.name);
         offlineWindow(Role::Student);
         giveStudentList({user("s-1", "STUDENT", 3), user("s-2", "STUDENT", 4)});
-        CVideoPKManager::instance()->setStandinPhase(r.pkBegun ? CVideoPKManager::Phase::Begun
-                                                               : CVideoPKManager::Phase::None);
+        CVideoPKManager::instance()->setPKState(r.pkBegun ? CVideoPKManager::RUNNING
+                                                          : CVideoPKManager::IDLE);
         StudentAnswerStaticInfo& answered = CKtVoCore::instance()->m_answerStatistics;
         answered.orxQuestion = r.orxAnswered;
         answered.questionId = QString::fromLatin1(r.answeredId);
@@ -579,7 +579,7 @@ TEST_F(RecordExamHandlers, AnswerRanksFollowTheAnsweredFlags) {
         EXPECT_EQ(window()->answerRankOverlay() != nullptr, r.shown == Overlay);
         if (r.shown != Nothing)
             EXPECT_EQ(mine, (QList<bool>{false, true, false}));  // the first entry of the own group
-        CVideoPKManager::instance()->resetStandin();
+        CVideoPKManager::instance()->resetPK();
         window()->setPayloadDeleter(
             [](SignalEventType code, void* data) { deleteSignalPayload(code, data); });
     }

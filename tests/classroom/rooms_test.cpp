@@ -292,6 +292,8 @@ TEST_F(RoomHandlers, OpeningTheRoomCoversClosesToolsAndResyncs) {
         for (const auto& [id, name] : r.selected)
             selected.insert(QString::fromLatin1(id), QString::fromUtf8(name));
         CGroupRoomManager::instance()->setSelectedStudentMap(selected);
+        CVideoPKManager::instance()->showPKSelection();
+        ASSERT_NE(CVideoPKManager::instance()->selectionWindow(), nullptr);
         inject(SignalEventType::OPEN_DRILL_ROOM, QStringLiteral("room-1"), 0, seats(r.seated));
         EXPECT_EQ(CGroupRoomManager::instance()->getDrillRoomId(), QStringLiteral("room-1"));
         EXPECT_EQ(toasts(), r.toast ? QStringList{QString::fromUtf8(r.toast)} : QStringList());
@@ -299,7 +301,7 @@ TEST_F(RoomHandlers, OpeningTheRoomCoversClosesToolsAndResyncs) {
         if (r.role == Role::Student)
             EXPECT_EQ(CGroupRoomManager::instance()->seatCount(), int(r.seated.size()));
         EXPECT_EQ(CTimerManager::instance()->window(), nullptr);  // the tools closed
-        EXPECT_TRUE(called(QStringLiteral("CVideoPKManager::closePKSelection")));
+        EXPECT_EQ(CVideoPKManager::instance()->selectionWindow(), nullptr);
         EXPECT_TRUE(initConnectSent());
         CGroupRoomManager::instance()->resetStandin();
     }

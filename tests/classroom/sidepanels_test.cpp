@@ -282,6 +282,8 @@ TEST_F(SidePanels, PraiseCountsRaiseOnlyLowerTileCounts) {
     high.thumbUp = 9;
     CCameraDisplayWidget* lowTile = seatStudentTile(low);
     CCameraDisplayWidget* highTile = seatStudentTile(high);
+    // The PK seats take every count of their users.
+    PkTest::pkIn(CVideoPKManager::RUNNING, PkTest::pkUsers({"s-1"}), PkTest::pkUsers({"s-2"}));
 
     // The count update arrives first; the animation applies it afterwards.
     auto* counts = new QList<KtUserInfo>;
@@ -299,10 +301,9 @@ TEST_F(SidePanels, PraiseCountsRaiseOnlyLowerTileCounts) {
     window()->onUpdateUserPraise();
     EXPECT_EQ(lowTile->userInfo().thumbUp, 5);
     EXPECT_EQ(highTile->userInfo().thumbUp, 9) << "a tile showing more keeps its count";
-    EXPECT_EQ(calls(QStringLiteral("CVideoPKManager::updateUserPraise")),
-              (QStringList{"CVideoPKManager::updateUserPraise s-1 5",
-                           "CVideoPKManager::updateUserPraise s-2 7",
-                           "CVideoPKManager::updateUserPraise s-8 1"}));
+    EXPECT_EQ(PkTest::pkSeat(QStringLiteral("s-1"))->userInfo().thumbUp, 5);
+    EXPECT_EQ(PkTest::pkSeat(QStringLiteral("s-2"))->userInfo().thumbUp, 7);
+    EXPECT_EQ(PkTest::pkSeat(QStringLiteral("s-2"))->videoTile()->userInfo().thumbUp, 7);
     EXPECT_EQ(calls(QStringLiteral("CStudentListWidget::updateUserPraise")).size(), 3);
     EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::updateUserPraise 3")));
     EXPECT_TRUE(window()->userPraiseList().isEmpty());
@@ -312,7 +313,7 @@ TEST_F(SidePanels, PraiseCountsRaiseOnlyLowerTileCounts) {
     lowTile->userInfo().thumbUp = 1;
     window()->onUpdateUserPraise(true);
     EXPECT_EQ(lowTile->userInfo().thumbUp, 1);
-    EXPECT_TRUE(calls(QStringLiteral("CVideoPKManager::")).isEmpty());
+    EXPECT_EQ(PkTest::pkSeat(QStringLiteral("s-1"))->userInfo().thumbUp, 5);
     EXPECT_EQ(trackedCount(QStringLiteral("thumbs_up_auto_screen")), 0)
         << "without an overlay as sender no moment is taken";
 }

@@ -60,67 +60,143 @@ TEST_F(StageSync, TilesAndRequestsFollowTheStageLists) {
         Requests requests;
         QStringList tracked;
     } rows[] = {
-        {"A table and B wall", Role::Teacher, {},
-         [&](CAulinMainWindow* w) { w->updateStudentCameras({a, b}, false, false); },
-         {"A", "B"}, {0, 1},
+        {"A table and B wall",
+         Role::Teacher,
+         {},
+         [&](CAulinMainWindow* w) {
+             w->updateStudentCameras({a, b}, false, false);
+         },
+         {"A", "B"},
+         {0, 1},
          {"on_user_video A", "on_user_mic A", "on_user_video B", "on_user_mic B"},
          {"otsuccess", "ronwall"}},
-        {"the same during init-connect", Role::Teacher, {},
-         [&](CAulinMainWindow* w) { w->updateStudentCameras({a, b}, false, true); },
-         {"A", "B"}, {0, 1}, {}, {"otsuccess", "ronwall"}},
-        {"the same on a student's client", Role::Student, {},
-         [&](CAulinMainWindow* w) { w->updateStudentCameras({a, b}, false, false); },
-         {"A", "B"}, {0, 1}, {}, {}},
-        {"a group's answer: one microphone request for the row", Role::Teacher, {},
-         [&](CAulinMainWindow* w) { w->updateStudentCameras({a, c}, true, false); },
-         {"A", "C"}, {0, 0}, {"on_user_video A", "on_user_video C", "off_user_mic A,C"}, {}},
-        {"wall to table goes last and opens the microphone", Role::Teacher, {b, a},
-         [&](CAulinMainWindow* w) { w->updateStudentCameras({bRow, a}, false, false); },
-         {"A", "B"}, {0, 0}, {"on_user_mic B"}, {}},
-        {"table to wall keeps its place in the list", Role::Teacher, {a, bRow},
-         [&](CAulinMainWindow* w) { w->updateStudentCameras({aWall, bRow}, false, false); },
-         {"A", "B"}, {1, 0}, {"on_user_mic A"}, {}},
-        {"an unlisted user's tile goes", Role::Teacher, {a, b},
-         [&](CAulinMainWindow* w) { w->updateStudentCameras({b}, false, false); },
-         {"B"}, {1}, {}, {}},
-        {"a seventh user first steps the front one down", Role::Teacher, sixOnTable(),
-         [&](CAulinMainWindow* w) { w->onUserStepUp(0, QStringLiteral("s7"), -1, QRect()); },
-         {"s1", "s2", "s3", "s4", "s5", "s6"}, {0, 0, 0, 0, 0, 0},
-         {"off_table s1", "on_table s7"}, {}},
-        {"a wall step-up of a seventh user too", Role::Teacher, sixOnTable(),
+        {"the same during init-connect",
+         Role::Teacher,
+         {},
          [&](CAulinMainWindow* w) {
-             w->onUserStepUp(1, QStringLiteral("s7"), -1,
+             w->updateStudentCameras({a, b}, false, true);
+         },
+         {"A", "B"},
+         {0, 1},
+         {},
+         {"otsuccess", "ronwall"}},
+        {"the same on a student's client",
+         Role::Student,
+         {},
+         [&](CAulinMainWindow* w) {
+             w->updateStudentCameras({a, b}, false, false);
+         },
+         {"A", "B"},
+         {0, 1},
+         {},
+         {}},
+        {"a group's answer: one microphone request for the row",
+         Role::Teacher,
+         {},
+         [&](CAulinMainWindow* w) {
+             w->updateStudentCameras({a, c}, true, false);
+         },
+         {"A", "C"},
+         {0, 0},
+         {"on_user_video A", "on_user_video C", "off_user_mic A,C"},
+         {}},
+        {"wall to table goes last and opens the microphone",
+         Role::Teacher,
+         {b, a},
+         [&](CAulinMainWindow* w) {
+             w->updateStudentCameras({bRow, a}, false, false);
+         },
+         {"A", "B"},
+         {0, 0},
+         {"on_user_mic B"},
+         {}},
+        {"table to wall keeps its place in the list",
+         Role::Teacher,
+         {a, bRow},
+         [&](CAulinMainWindow* w) {
+             w->updateStudentCameras({aWall, bRow}, false, false);
+         },
+         {"A", "B"},
+         {1, 0},
+         {"on_user_mic A"},
+         {}},
+        {"an unlisted user's tile goes",
+         Role::Teacher,
+         {a, b},
+         [&](CAulinMainWindow* w) { w->updateStudentCameras({b}, false, false); },
+         {"B"},
+         {1},
+         {},
+         {}},
+        {"a seventh user first steps the front one down",
+         Role::Teacher,
+         sixOnTable(),
+         [&](CAulinMainWindow* w) {
+             w->onUserStepUp(VoClientGlobal::TABLE, QStringLiteral("s7"), -1, QRect());
+         },
+         {"s1", "s2", "s3", "s4", "s5", "s6"},
+         {0, 0, 0, 0, 0, 0},
+         {"off_table s1", "on_table s7"},
+         {}},
+        {"a wall step-up of a seventh user too",
+         Role::Teacher,
+         sixOnTable(),
+         [&](CAulinMainWindow* w) {
+             w->onUserStepUp(VoClientGlobal::WALL, QStringLiteral("s7"), -1,
                              QRect(w->mapToGlobal(QPoint(300, 300)), QSize(200, 150)));
          },
-         {"s1", "s2", "s3", "s4", "s5", "s6"}, {0, 0, 0, 0, 0, 0},
-         {"off_table s1", "on_wall s7"}, {}},
-        {"a staged user's step-up makes no room", Role::Teacher, sixOnTable(),
-         [&](CAulinMainWindow* w) { w->onUserStepUp(0, QStringLiteral("s3"), -1, QRect()); },
-         {"s1", "s2", "s3", "s4", "s5", "s6"}, {0, 0, 0, 0, 0, 0}, {"on_table s3"}, {}},
-        {"step-downs by kind; none without a tile", Role::Teacher, {a, b},
+         {"s1", "s2", "s3", "s4", "s5", "s6"},
+         {0, 0, 0, 0, 0, 0},
+         {"off_table s1", "on_wall s7"},
+         {}},
+        {"a staged user's step-up makes no room",
+         Role::Teacher,
+         sixOnTable(),
+         [&](CAulinMainWindow* w) {
+             w->onUserStepUp(VoClientGlobal::TABLE, QStringLiteral("s3"), -1, QRect());
+         },
+         {"s1", "s2", "s3", "s4", "s5", "s6"},
+         {0, 0, 0, 0, 0, 0},
+         {"on_table s3"},
+         {}},
+        {"step-downs by kind; none without a tile",
+         Role::Teacher,
+         {a, b},
          [&](CAulinMainWindow* w) {
              w->onUserStepDown(QStringLiteral("B"));
              w->onUserStepDown(QStringLiteral("A"));
              w->onUserStepDown(QStringLiteral("Z"));
          },
-         {"A", "B"}, {0, 1}, {"off_wall B", "off_table A"}, {"roffwall"}},
-        {"group requests and moves", Role::Teacher, {a, b},
-         [&](CAulinMainWindow* w) {
-             w->onUserStepUp(2, QString(), 3, QRect());
-             w->onUserStepUp(5, QString(), 3, QRect());
-             w->onUserStepUp(6, QStringLiteral("B"), -1, QRect());
-             w->onUserStepUp(9, QStringLiteral("B"), -1, QRect());
-         },
-         {"A", "B"}, {0, 1}, {"on_table group 3", "off_table group 3", "move_position B"},
+         {"A", "B"},
+         {0, 1},
+         {"off_wall B", "off_table A"},
          {"roffwall"}},
-        {"the stage bar acts on the row only", Role::Teacher, {a, c, b},
+        {"group requests and moves",
+         Role::Teacher,
+         {a, b},
+         [&](CAulinMainWindow* w) {
+             w->onUserStepUp(VoClientGlobal::GROUP_TABLE, QString(), 3, QRect());
+             w->onUserStepUp(VoClientGlobal::GROUP_OFF_TABLE, QString(), 3, QRect());
+             w->onUserStepUp(VoClientGlobal::WALL_TO_TABLE, QStringLiteral("B"), -1, QRect());
+             // A value outside the kinds asks for nothing.
+             w->onUserStepUp(static_cast<VoClientGlobal::StepUpType>(9), QStringLiteral("B"), -1,
+                             QRect());
+         },
+         {"A", "B"},
+         {0, 1},
+         {"on_table group 3", "off_table group 3", "move_position B"},
+         {"roffwall"}},
+        {"the stage bar acts on the row only",
+         Role::Teacher,
+         {a, c, b},
          [&](CAulinMainWindow* w) {
              w->muteAllMicButton()->setChecked(false);
              w->muteAllMicButton()->click();
              w->onBtStepDownAllClicked();
              w->onBtPraiseAllClicked();
          },
-         {"A", "C", "B"}, {0, 0, 1},
+         {"A", "C", "B"},
+         {0, 0, 1},
          {"off_user_mic A,C", "off_table A", "off_table C", "praise A,C"},
          {"rotgonm", "group_thumbs_up"}},
     };
@@ -680,7 +756,8 @@ TEST_F(StageSync, TableWallGroupAndPkStepUpsStopTheAutomaticRotation) {
     for (int type = 0; type <= 9; ++type) {
         SCOPED_TRACE(type);
         StandinCalls::clear();
-        w->onUserStepUp(type, QStringLiteral("s-5"), 1, QRect());
+        w->onUserStepUp(static_cast<VoClientGlobal::StepUpType>(type), QStringLiteral("s-5"), 1,
+                        QRect());
         const bool stops = type == 0 || type == 1 || type == 2 || type == 8;
         EXPECT_EQ(StandinCalls::matching(QStringLiteral("CStudentListWidget::onSetAutoOnTableOpen 0"))
                       .size(),

@@ -8,6 +8,7 @@
 #include "core/signalpayloads.h"
 #include "crealtimevoicewidget.h"
 #include "cstudentlistwidget.h"
+#include "cvideopkmanager.h"
 #include "session/ktvocore.h"
 
 #include <QApplication>
@@ -105,14 +106,17 @@ TEST_F(StageDeviceHandlers, GoingOffStageKeepsTheOthersTiles) {
     };
     EXPECT_TRUE(stageLists().isEmpty());
 
+    // A PK waiting for an empty stage hears that two tiles are left.
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    pk->setPKState(1);
+    pk->setTableCleared(true);
     inject(SignalEventType::OFF_TABLE_ACK, QString(), 0, stage(0, {"s1", "s3"}, {"s2"}));
     EXPECT_EQ(course.stuStatus.onTableUserIds, (QStringList{"s1", "s3"}));
     // The chat page hears the new stage as a push, not a callback answer.
     EXPECT_EQ(stageLists(),
               QStringList{QStringLiteral(
                   R"(sendMessageToJs|sendMessageToJs|updateStuOnTableAndMic|{"onMic":[],"onTable":["s1","s3"]})")});
-    EXPECT_EQ(stubs(QStringLiteral("CVideoPKManager::setTableCleared")),
-              QStringList{QStringLiteral("CVideoPKManager::setTableCleared 0")});
+    EXPECT_FALSE(pk->isTableCleared());
 
     clearCalls();
     inject(SignalEventType::OFF_WALL_ACK, QString(), 0, stage(0, {}, {}));  // nobody off
@@ -216,11 +220,15 @@ TEST_F(StageDeviceHandlers, VoiceUsersReachTheListAndThePanel) {
     EXPECT_TRUE(panel->findVoiceItem(QStringLiteral("s1"))->robot);  // from the list
 
     clearCalls();
+    // A PK waiting for the voices to close hears that one is left.
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    pk->setPKState(1);
+    pk->setVoiceCleared(true);
     inject(SignalEventType::CLOSE_RT_VOICE, QString(), 0, voices({"s1"}));
     EXPECT_EQ(stubs(QStringLiteral("CStudentListWidget::setUserOnMic")),
               QStringList{QStringLiteral("CStudentListWidget::setUserOnMic s1 0")});
     EXPECT_TRUE(panel->findVoiceItem(QStringLiteral("s1"))->onTable);  // it has a tile
-    EXPECT_EQ(stubs(QStringLiteral("CVideoPKManager::setVoiceCleared")).size(), 1);
+    EXPECT_FALSE(pk->isVoiceCleared());
 
     clearCalls();
     inject(SignalEventType::OPEN_RT_VOICE, QString(), 0, voices({}));  // empty: nothing

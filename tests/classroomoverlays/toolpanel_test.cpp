@@ -59,7 +59,7 @@ protected:
         core->m_appConfig.showSelfStudyTip = false;
         core->setInSelfStudyRoom(false);
         CGroupRoomManager::instance()->setInDrillRoom(false);
-        CVideoPKManager::instance()->resetStandin();
+        CVideoPKManager::instance()->resetPK();
         m_window = classroomWindow();
         core->m_mainWindow = m_window.get();
         startTracking();
@@ -72,6 +72,8 @@ protected:
         core->m_courseInfo = CourseInfo();
         core->m_classroomExam = ClassroomExamInfo();
         m_panel.reset();
+        CVideoPKManager::instance()->resetPK();
+        CVideoPKManager::instance()->closePKSelection();
         closeToasts();
         m_window.reset();
         drain();
@@ -159,7 +161,7 @@ TEST_F(ToolPanel, EnablingFollowsHolderStartAndState) {
         {"exam started", [] { CKtVoCore::instance()->m_classroomExam.status = 1; }, {0, 2, 7, 9}},
         {"in a group room", [] { CGroupRoomManager::instance()->setInDrillRoom(true); }, {0, 8, 9}},
         {"pk begun",
-         [] { CVideoPKManager::instance()->setStandinPhase(CVideoPKManager::Phase::Begun); },
+         [] { CVideoPKManager::instance()->setPKState(CVideoPKManager::RUNNING); },
          {0, 6}},
     };
     for (const Row& row : rows) {
@@ -322,7 +324,10 @@ TEST_F(ToolPanel, DotsGoForGood) {
     EXPECT_FALSE(core->isShowToolPKTip());
     panel()->onUpdateBtStatus();
     EXPECT_FALSE(pk->dot()->isVisibleTo(pk));
-    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CVideoPKManager::showPKSelection")).size(), 1);
+    QWidget* selection = CVideoPKManager::instance()->selectionWindow();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(selection->isVisible());
+    CVideoPKManager::instance()->closePKSelection();
 }
 
 TEST_F(ToolPanel, ExamClickByExamState) {

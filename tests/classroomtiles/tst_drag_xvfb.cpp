@@ -127,7 +127,9 @@ TEST_F(TileDragXvfb, WallTileDroppedInTheRowJoinsItsEnd) {
     QObject::connect(t, &CCameraDisplayWidget::sigLayoutTopStudentCamera,
                      [&] { order << "layout"; });
     QObject::connect(CTableMicController::instance(), &CTableMicController::sigUserStepUp, t,
-                     [&](int type, QString id) { order << QString("step %1 %2").arg(type).arg(id); });
+                     [&](VoClientGlobal::StepUpType type, QString id) {
+                         order << QString("step %1 %2").arg(int(type)).arg(id);
+                     });
     QObject::connect(t, &CCameraDisplayWidget::sigOpenUserMic,
                      [&](QString id) { order << "mic " + id; });
     QSignalSpy first(t, &CCameraDisplayWidget::sigFirstImageDisplay);
@@ -143,7 +145,7 @@ TEST_F(TileDragXvfb, WallTileDroppedInTheRowJoinsItsEnd) {
     // The arrival's first-image notice names the row.
     t->onFirstImageNotice();
     ASSERT_EQ(first.count(), 1);
-    EXPECT_EQ(first.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(first.at(0).at(0).value<VoClientGlobal::StepUpType>(), VoClientGlobal::TABLE);
     EXPECT_EQ(KtVoTest::takeTrackedIds(), QStringList{"rhww"});
 }
 
@@ -160,7 +162,8 @@ TEST_F(TileDragXvfb, RowTileDroppedOnTheCoursewareGoesOnTheWallInside) {
     EXPECT_EQ(t->size(), QSize(200, 150));
     EXPECT_EQ(t->pos(), QPoint(822 - 200, 678 - 150));
     ASSERT_EQ(m_steps->count(), 1);
-    EXPECT_EQ(m_steps->at(0).at(0).toInt(), 4);
+    EXPECT_EQ(m_steps->at(0).at(0).value<VoClientGlobal::StepUpType>(),
+              VoClientGlobal::TABLE_TO_WALL);
     EXPECT_EQ(m_steps->at(0).at(1).toString(), "s1");
     EXPECT_EQ(m_steps->at(0).at(2).toInt(), -1);
     EXPECT_EQ(m_steps->at(0).at(3).toRect(), QRect(622, 528, 200, 150));
@@ -241,7 +244,8 @@ TEST_F(TileDragXvfb, WallTileCornersResizeWithTheOppositeCornerFixed) {
         EXPECT_EQ(top ? t->geometry().bottom() : t->y(), top ? before.bottom() : before.y());
         // The release reports the new wall rectangle.
         ASSERT_EQ(m_steps->count(), 1);
-        EXPECT_EQ(m_steps->at(0).at(0).toInt(), 4);
+        EXPECT_EQ(m_steps->at(0).at(0).value<VoClientGlobal::StepUpType>(),
+                  VoClientGlobal::TABLE_TO_WALL);
         EXPECT_EQ(m_steps->at(0).at(3).toRect(), t->geometry());
         EXPECT_EQ(KtVoTest::takeTrackedIds(), (QStringList{"rhww", row.tracked}));
         delete t;
@@ -331,7 +335,8 @@ TEST_F(TileDragXvfb, SelfRenderedPagesKeepWallTilesInWindowsOfTheirOwn) {
     };
     dragOwn(QPoint(100, 75), QPoint(50, 20));
     ASSERT_EQ(m_steps->count(), 1);
-    EXPECT_EQ(m_steps->at(0).at(0).toInt(), 4);
+    EXPECT_EQ(m_steps->at(0).at(0).value<VoClientGlobal::StepUpType>(),
+              VoClientGlobal::TABLE_TO_WALL);
     EXPECT_EQ(m_steps->at(0).at(3).toRect(), QRect(start + QPoint(50, 20), QSize(200, 150)));
     EXPECT_EQ(t->pos(), start + QPoint(50, 20));
     EXPECT_TRUE(t->isToolWindowMode());
@@ -344,6 +349,7 @@ TEST_F(TileDragXvfb, SelfRenderedPagesKeepWallTilesInWindowsOfTheirOwn) {
     EXPECT_FALSE(t->isWindow());
     EXPECT_EQ(t->positionKind(), 0);
     EXPECT_EQ(m_steps->count(), 2);
-    EXPECT_EQ(m_steps->at(1).at(0).toInt(), 6);
+    EXPECT_EQ(m_steps->at(1).at(0).value<VoClientGlobal::StepUpType>(),
+              VoClientGlobal::WALL_TO_TABLE);
     delete t;
 }

@@ -219,9 +219,9 @@ TEST_F(Tile, FirstImageNoticeNamesThePlace) {
     setSelf(QStringLiteral("TEACHER"));
     struct Row {
         int positionKind;
-        int type;
+        VoClientGlobal::StepUpType type;
     };
-    for (const Row& row : {Row{0, 0}, Row{1, 1}}) {
+    for (const Row& row : {Row{0, VoClientGlobal::TABLE}, Row{1, VoClientGlobal::WALL}}) {
         SCOPED_TRACE(row.positionKind);
         auto tile = studentTile(row.positionKind);
         QSignalSpy spy(tile.get(), &CCameraDisplayWidget::sigFirstImageDisplay);
@@ -248,7 +248,7 @@ TEST_F(Tile, FirstFrameFiresTheNoticeTwoSecondsLater) {
     EXPECT_GE(clock.elapsed(), 1900);
     drain();
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(0).value<VoClientGlobal::StepUpType>(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<VoClientGlobal::StepUpType>(), VoClientGlobal::WALL);
     EXPECT_EQ(silentSpy.count(), 0);
     EXPECT_TRUE(silent->isFirstImageShown());
 }

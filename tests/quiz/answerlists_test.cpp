@@ -15,6 +15,7 @@
 #include "session/ktvocore.h"
 #include "sortindicatorlabel.h"
 #include "standincalls.h"
+#include "tablemiccontroller.h"
 #include "uifeatures.h"
 #include "widgettest.h"
 
@@ -57,6 +58,28 @@ QList<StudentAnswerDetail> students(const QStringList& ids) {
     QList<StudentAnswerDetail> rows;
     for (const QString& id : ids) rows.append(student(id));
     return rows;
+}
+
+// What an action asked of the stage control: its signals, or the voice
+// request it sent.
+QStringList stageRequests(const std::function<void()>& act) {
+    CTableMicController* control = CTableMicController::instance();
+    QSignalSpy ups(control, &CTableMicController::sigUserStepUp);
+    QSignalSpy downs(control, &CTableMicController::sigUserStepDown);
+    KtVoTest::LogCapture log;
+    act();
+    QStringList out;
+    for (const QList<QVariant>& up : ups)
+        out << QStringLiteral("step up %1 %2")
+                   .arg(int(up.at(0).value<VoClientGlobal::StepUpType>()))
+                   .arg(up.at(1).toString());
+    for (const QList<QVariant>& down : downs)
+        out << QStringLiteral("step down ") + down.at(0).toString();
+    for (const QString& line : log.lines())
+        if (line.startsWith(QLatin1String("socket request: openRTVoice")) ||
+            line.startsWith(QLatin1String("socket request: closeRTVoice")))
+            out << line;
+    return out;
 }
 
 QStringList rowIds(const CAnswerResultList& list) {
@@ -282,15 +305,14 @@ TEST_F(QuizAnswerLists, ClicksFollowTheHubNotTheRow) {
         bool voice;                                         // the voice button, else stage
         const char* call;
     } rows[] = {
-        {"on stage", true, false, [](StudentAnswerDetail&) {}, false,
-         "CTableMicController::userStepDown stu-1"},
+        {"on stage", true, false, [](StudentAnswerDetail&) {}, false, "step down stu-1"},
         {"off stage", false, false,
          [](StudentAnswerDetail& d) { d.position.name = QStringLiteral("table"); }, false,
-         "CTableMicController::userStepUp 0 stu-1 -1 0,0 0x0"},
+         "step up 0 stu-1"},
         {"voice open", false, true, [](StudentAnswerDetail&) {}, true,
-         "CTableMicController::closeRTVoice stu-1"},
+         "socket request: closeRTVoice- \"stu-1\""},
         {"voice closed", false, false, [](StudentAnswerDetail& d) { d.onRtVoice = true; }, true,
-         "CTableMicController::openRTVoice stu-1 -1"},
+         "socket request: openRTVoice- \"stu-1\" -1"},
     };
     for (Kind kind : kKinds) {
         SCOPED_TRACE(kindName(kind));
@@ -301,22 +323,21 @@ TEST_F(QuizAnswerLists, ClicksFollowTheHubNotTheRow) {
             StudentAnswerDetail d = student("stu-1");
             row.rowCopy(d);
             auto r = makeRow(kind, d);
-            StandinCalls::clear();
-            (row.voice ? r->micButton() : r->stepButton())->click();
-            EXPECT_EQ(StandinCalls::matching("CTableMicController::"),
-                      QStringList({QString::fromUtf8(row.call)}));
+            EXPECT_EQ(
+                stageRequests([&] { (row.voice ? r->micButton() : r->stepButton())->click(); }),
+                QStringList({QString::fromUtf8(row.call)}));
             // The row's texts wait for the classroom's word.
             EXPECT_EQ(r->stepButton()->text(), d.position.name.isEmpty() ? "上台" : "下台");
         }
         // No user id: nothing asked, even of a button made clickable.
-        StandinCalls::clear();
         auto r = makeRow(kind, student(QString(), "nobody"));
-        for (QPushButton* b : {r->stepButton(), r->micButton()}) {
-            EXPECT_FALSE(b->isEnabled());
-            b->setEnabled(true);
-            b->click();
-        }
-        EXPECT_TRUE(StandinCalls::matching("CTableMicController::").isEmpty());
+        EXPECT_TRUE(stageRequests([&] {
+                        for (QPushButton* b : {r->stepButton(), r->micButton()}) {
+                            EXPECT_FALSE(b->isEnabled());
+                            b->setEnabled(true);
+                            b->click();
+                        }
+                    }).isEmpty());
     }
 }
 

@@ -52,7 +52,7 @@ class StandinBehaviour : public ::testing::Test {
 protected:
     void TearDown() override {
         CGroupRoomManager::instance()->resetStandin();
-        CVideoPKManager::instance()->resetStandin();
+        CVideoPKManager::instance()->resetPK();
         CKtVoCore::instance()->setInSelfStudyRoomExam(false);
     }
     QWidget m_parent;
@@ -207,13 +207,13 @@ TEST_F(StandinBehaviour, StageRequestsReachAQueuedReceiverUnchanged) {
     EXPECT_NE(QMetaType::type("VoClientGlobal::StepUpType"), QMetaType::UnknownType);
 
     struct Row {
-        int type;
+        VoClientGlobal::StepUpType type;
         const char* user;
         int flag;
         QRect rect;
-    } rows[] = {{4, "u1", -1, QRect(10, 20, 300, 200)},
-                {6, "u2", 0, QRect()},
-                {8, "u3", 2, QRect(1, 1, 1, 1)}};
+    } rows[] = {{VoClientGlobal::TABLE_TO_WALL, "u1", -1, QRect(10, 20, 300, 200)},
+                {VoClientGlobal::WALL_TO_TABLE, "u2", 0, QRect()},
+                {VoClientGlobal::PK_SEAT, "u3", 2, QRect(1, 1, 1, 1)}};
     for (const Row& row : rows) {
         mic->userStepUp(row.type, row.user, row.flag, row.rect);
         ASSERT_TRUE(KtVoTest::waitFor(
@@ -315,33 +315,34 @@ TEST_F(StandinBehaviour, RankListTakesOnlyANonEmptyRank) {
     EXPECT_EQ(list.rankInfo().rankUsersCount, 1);
 }
 
-TEST_F(StandinBehaviour, VideoPKQueriesReadOnlyTheStandinPhase) {
+TEST_F(StandinBehaviour, VideoPKQueriesFollowTheState) {
     CVideoPKManager* pk = CVideoPKManager::instance();
     EXPECT_EQ(pk->getPKId(), -1);
     pk->setPKId(31);
     pk->setPKType(2);
-    pk->setPKState(2);
     EXPECT_EQ(pk->getPKId(), 31);
     EXPECT_EQ(pk->getPKType(), 2);
-    EXPECT_EQ(pk->getPKState(), 2);
-    EXPECT_FALSE(pk->isPKMode());  // the state value is not the phase
-    using P = CVideoPKManager::Phase;
     struct Row {
-        P phase;
+        int state;
         bool mode, inProgress, begin, beginOrResult, result;
-    } rows[] = {{P::None, false, false, false, false, false},
-                {P::Ready, true, true, false, false, false},
-                {P::Begun, true, true, true, true, false},
-                {P::Result, true, false, false, true, true}};
+    } rows[] = {{CVideoPKManager::IDLE, false, false, false, false, false},
+                {CVideoPKManager::PREPARING, false, false, false, false, false},
+                {CVideoPKManager::READY, true, true, false, false, false},
+                {CVideoPKManager::RUNNING, true, true, true, true, false},
+                {CVideoPKManager::RESULT_SHOWN, true, false, false, true, true}};
     for (const Row& row : rows) {
-        pk->setStandinPhase(row.phase);
-        const int at = int(row.phase);
-        EXPECT_EQ(pk->isPKMode(), row.mode) << at;
-        EXPECT_EQ(pk->isPKInProgress(), row.inProgress) << at;
-        EXPECT_EQ(pk->isPKBegin(), row.begin) << at;
-        EXPECT_EQ(pk->isPKBeginOrResult(), row.beginOrResult) << at;
-        EXPECT_EQ(pk->isPKResultShown(), row.result) << at;
+        pk->setPKState(row.state);
+        EXPECT_EQ(pk->getPKState(), row.state);
+        EXPECT_EQ(pk->isPKMode(), row.mode) << row.state;
+        EXPECT_EQ(pk->isPKInProgress(), row.inProgress) << row.state;
+        EXPECT_EQ(pk->isPKBegin(), row.begin) << row.state;
+        EXPECT_EQ(pk->isPKBeginOrResult(), row.beginOrResult) << row.state;
+        EXPECT_EQ(pk->isPKResultShown(), row.result) << row.state;
     }
+    // Nobody sits anywhere without a stage.
+    EXPECT_FALSE(pk->isUserInPK(QStringLiteral("u1")));
+    EXPECT_FALSE(pk->isSelfInPK());
+    EXPECT_TRUE(pk->getPKUserIds().isEmpty());
 }
 
 TEST_F(StandinBehaviour, VoiceUsersAndHandsUpCountsAreKept) {

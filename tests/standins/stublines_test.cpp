@@ -63,7 +63,7 @@ class StubLines : public ::testing::Test {
 protected:
     void TearDown() override {
         CGroupRoomManager::instance()->resetStandin();
-        CVideoPKManager::instance()->resetStandin();
+        CVideoPKManager::instance()->resetPK();
         CStudyRoomManager::instance()->reset();
         CSpuManager::instance()->setSpuList({});
         CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
@@ -213,17 +213,28 @@ TEST_F(StubLines, StudentList) {
 }
 
 TEST_F(StubLines, StageVoiceAndHandsUp) {
-    CTableMicController* mic = CTableMicController::instance();
     CRealTimeVoiceWidget voice(&m_parent);
     CHandsupToolWidget hands(&m_parent);
     CStudentGroupRoomWidget rooms(&m_parent);
     QList<KtUserInfo> out;
     Rows r;
-    r.add(line("CTableMicController", "userStepUp", "4, u1, -1, 1,2 3x4"),
-          [&] { mic->userStepUp(4, "u1", -1, kRect); });
-    r.add(line("CTableMicController", "userStepDown", "u1"), [&] { mic->userStepDown("u1"); });
-    r.add(line("CTableMicController", "openRTVoice", "u1, -1"), [&] { mic->openRTVoice("u1", -1); });
-    r.add(line("CTableMicController", "closeRTVoice", "u1"), [&] { mic->closeRTVoice("u1"); });
+    // The stage control is real: its requests are signals or socket requests,
+    // never a stand-in line.
+    CTableMicController* mic = CTableMicController::instance();
+    QSignalSpy ups(mic, &CTableMicController::sigUserStepUp);
+    QSignalSpy downs(mic, &CTableMicController::sigUserStepDown);
+    r.add("", [&] { mic->userStepUp(VoClientGlobal::TABLE_TO_WALL, "u1", -1, kRect); });
+    r.add("", [&] { mic->userStepDown("u1"); });
+    r.add("", [&] { mic->openRTVoice("u1", -1); });
+    r.add("", [&] { mic->closeRTVoice("u1"); });
+    r.add("", [&] {
+        ASSERT_EQ(ups.size(), 1);
+        EXPECT_EQ(ups.at(0).at(0).value<VoClientGlobal::StepUpType>(),
+                  VoClientGlobal::TABLE_TO_WALL);
+        EXPECT_EQ(ups.at(0).at(3).toRect(), kRect);
+        ASSERT_EQ(downs.size(), 1);
+        EXPECT_EQ(downs.at(0).at(0).toString(), QStringLiteral("u1"));
+    });
     r.add(line("CRealTimeVoiceWidget", "updateVoiceUsers", "0"),
           [&] { voice.updateVoiceUsers({}); });
     r.add(line("CRealTimeVoiceWidget", "updateVoiceUsersInfo", "0"),
@@ -306,50 +317,69 @@ TEST_F(StubLines, GroupRooms) {
     r.run();
 }
 
+// The PK manager is real: without a classroom window its operations change
+// only its own state, write no stand-in line and show no window.
 TEST_F(StubLines, VideoPK) {
     CVideoPKManager* pk = CVideoPKManager::instance();
-    const char* k = "CVideoPKManager";
     Rows r;
-    r.add(line(k, "setPKId", "12"), [&] { pk->setPKId(12); });
-    r.add(line(k, "setPKType", "2"), [&] { pk->setPKType(2); });
-    r.add(line(k, "setPKState", "3"), [&] { pk->setPKState(3); });
-    r.add(line(k, "updatePKState", "PKBasicInfo, BEGIN"),
-          [&] { pk->updatePKState(PKBasicInfo(), "BEGIN"); });
-    r.add(line(k, "startPK", "100, 200"), [&] { pk->startPK(100, 200); });
-    r.add(line(k, "showPKResult", "[a], [b|c]"), [&] { pk->showPKResult({"a"}, {"b", "c"}); });
-    r.add(line(k, "updatePKTime", "1, 2, 3, 4, 5"), [&] { pk->updatePKTime(1, 2, 3, 4, 5); });
-    r.add(line(k, "setGroupNames", "L, R"), [&] { pk->setGroupNames("L", "R"); });
-    r.add(line(k, "setGroupMembers", "[a], [b]"), [&] { pk->setGroupMembers({"a"}, {"b"}); });
-    r.add(line(k, "updateUserOnline", "a, 1"), [&] { pk->updateUserOnline("a", true); });
-    r.add(line(k, "updateUsersOnline", "[a|b]"), [&] { pk->updateUsersOnline({"a", "b"}); });
-    r.add(line(k, "updateUserPraise", "a, 7"), [&] { pk->updateUserPraise("a", 7); });
-    r.add(line(k, "updateUserMediaState", "a, 1, 1"),
-          [&] { pk->updateUserMediaState("a", 1, true); });
-    r.add(line(k, "updateUserVideoFrame", "a, image 4x2"),
-          [&] { pk->updateUserVideoFrame("a", QImage(4, 2, QImage::Format_RGB32)); });
-    r.add(line(k, "updateUserAudioVolume", "a, 80"), [&] { pk->updateUserAudioVolume("a", 80); });
-    r.add(line(k, "setTableCleared", "1"), [&] { pk->setTableCleared(true); });
-    r.add(line(k, "setVoiceCleared", "0"), [&] { pk->setVoiceCleared(false); });
-    r.add(line(k, "matchDropSeat", "1,2 3x4"), [&] { pk->matchDropSeat(kRect); });
-    for (auto [name, fn] : std::vector<std::pair<const char*, void (CVideoPKManager::*)()>>{
-             {"createDispatcher", &CVideoPKManager::createDispatcher},
-             {"closeDispatcher", &CVideoPKManager::closeDispatcher},
-             {"showPKSelection", &CVideoPKManager::showPKSelection},
-             {"closePKSelection", &CVideoPKManager::closePKSelection},
-             {"closePKResult", &CVideoPKManager::closePKResult},
-             {"resetPK", &CVideoPKManager::resetPK},
-             {"updatePKScores", &CVideoPKManager::updatePKScores},
-             {"refreshPKProgress", &CVideoPKManager::refreshPKProgress},
-             {"updateTheme", &CVideoPKManager::updateTheme}}) {
-        auto member = fn;
-        r.add(line(k, name), [pk, member] { (pk->*member)(); });
-    }
+    r.add("", [&] { pk->setPKId(12); });
+    r.add("", [&] { pk->setPKType(2); });
+    r.add("", [&] { pk->setPKState(3); });
+    r.add("", [&] { EXPECT_TRUE(pk->isPKBegin()); });
+    r.add("", [&] { pk->updatePKState("BEGIN", QString()); });
+    r.add("", [&] { EXPECT_EQ(pk->getPKState(), CVideoPKManager::RUNNING); });
+    r.add("", [&] { pk->startPK(100); });
     r.add("", [&] {
-        QRect seatRect;
+        EXPECT_EQ(pk->beginTime(), 100);
+        EXPECT_TRUE(pk->isTransitionDone()) << "no window: no start page to wait for";
+    });
+    r.add("", [&] { pk->updatePKTime(1, 2, 3); });
+    r.add("", [&] { EXPECT_EQ(pk->endTime(), 3); });
+    r.add("", [&] { pk->setGroupNames("L", "R"); });
+    r.add("", [&] { EXPECT_EQ(pk->leftGroupName(), QStringLiteral("L")); });
+    r.add("", [&] { pk->setGroupMembers({PKUserExtraInfo()}, {}); });
+    r.add("", [&] { pk->updateUserOnline(true, KtUserInfo()); });
+    r.add("", [&] { pk->updateUsersOnline(false, {KtUserInfo()}); });
+    r.add("", [&] { pk->updateUserPraise("a", 7); });
+    r.add("", [&] { pk->updateUserMediaState("a", 1, true); });
+    r.add("", [&] { pk->updateUserVideoFrame("a", QImage(4, 2, QImage::Format_RGB32)); });
+    r.add("", [&] { pk->updateUserAudioVolume("a", 80); });
+    r.add("", [&] { pk->updatePKScores({{QStringLiteral("a"), 3}}); });
+    r.add("", [&] { pk->matchDropSeat(kRect); });
+    r.add("", [&] { pk->createDispatcher(); });
+    r.add("", [&] { pk->refreshDispatcherButtons(); });
+    r.add("", [&] { pk->refreshPKProgress(); });
+    r.add("", [&] { pk->updateTheme(); });
+    r.add("", [&] { pk->closeDispatcher(); });
+    r.add("", [&] { pk->showPKResult({PKUserExtraInfo()}, {}); });
+    r.add("", [&] {
+        EXPECT_EQ(pk->getPKState(), CVideoPKManager::RESULT_SHOWN);
+        EXPECT_EQ(pk->resultWidget(), nullptr);
+    });
+    r.add("", [&] { pk->closePKResult(); });
+    r.add("", [&] { EXPECT_EQ(pk->getPKState(), CVideoPKManager::IDLE); });
+    r.add("", [&] { pk->setTableCleared(true); });
+    r.add("", [&] { pk->setVoiceCleared(false); });
+    r.add("", [&] { EXPECT_FALSE(pk->isTableCleared()) << "only while preparing"; });
+    r.add("", [&] { pk->showPKSelection(); });
+    r.add("", [&] { EXPECT_EQ(pk->selectionWindow(), nullptr); });
+    r.add("", [&] { pk->closePKSelection(); });
+    r.add("", [&] { pk->resetPK(); });
+    r.add("", [&] {
+        QRect seatRect(1, 1, 1, 1);
         QWidget* seat = &m_parent;
         EXPECT_FALSE(pk->findUserSeat("a", seatRect, seat));
         EXPECT_EQ(seat, nullptr);
-        EXPECT_EQ(pk->getDropSeat(0, 1), nullptr);
+        EXPECT_TRUE(seatRect.isNull());
+        bool left = false;
+        int number = -1;
+        pk->getDropSeat(left, number);
+        EXPECT_TRUE(left);
+        EXPECT_EQ(number, 0);
+        EXPECT_EQ(pk->getPKId(), -1);
+        EXPECT_EQ(pk->getPKType(), 0);
+        EXPECT_EQ(pk->leftGroupName(), QStringLiteral("A组"));
+        EXPECT_EQ(pk->rightGroupName(), QStringLiteral("B组"));
         EXPECT_TRUE(pk->getPKUserIds().isEmpty());
         EXPECT_TRUE(pk->getPKVideoWidgets().isEmpty());
         EXPECT_FALSE(pk->isPointInPKPanel(QPoint(2, 3)));

@@ -41,17 +41,20 @@ TEST(VideoPKGate, TheManagerAnswersOnceMade) {
     if (managerMade()) GTEST_SKIP() << "the PK manager was made earlier in this process";
     CVideoPKManager* pk = CVideoPKManager::instance();
     IVideoPKGate* gate = IVideoPKGate::current();
-    // The gate is the manager itself: its phase answers (StandinBehaviour) hold here.
+    // The gate is the manager itself: its state answers (StandinBehaviour) hold here.
     EXPECT_EQ(gate, static_cast<IVideoPKGate*>(pk));
-    pk->setStandinPhase(CVideoPKManager::Phase::Begun);
+    pk->setPKState(CVideoPKManager::RUNNING);
     EXPECT_TRUE(gate->isPKInProgress());
     pk->setPKId(31);
     EXPECT_EQ(gate->getPKId(), 31);
-    StandinCalls::clear();
+    // Without a stage the stored seat stays as it was.
     gate->matchDropSeat(QRect(1, 2, 3, 4));
-    EXPECT_EQ(StandinCalls::all(),
-              QStringList{QStringLiteral("CVideoPKManager::matchDropSeat 1,2 3x4")});
-    pk->resetStandin();
+    bool left = false;
+    int seat = -1;
+    pk->getDropSeat(left, seat);
+    EXPECT_TRUE(left);
+    EXPECT_EQ(seat, 0);
+    pk->resetPK();
     expectNoPK(gate);
 }
 

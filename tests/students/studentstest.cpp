@@ -17,17 +17,6 @@ void flush() {
     QCoreApplication::processEvents();
 }
 
-PKUserExtraInfo pkUser(const QString& id, int joinTime, bool online) {
-    PKUserExtraInfo user;
-    user.userId = id;
-    user.name = QStringLiteral("name of ") + id;
-    user.online = online;
-    user.onMic = true;
-    user.onVideo = true;
-    user.joinTime = joinTime;
-    return user;
-}
-
 QImage frame(const QColor& colour, const QSize& size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);

@@ -5,6 +5,7 @@
 // size, the video PK stage over it, and the records and frames the server
 // and the media bridge would hand over.
 #include "classroomtest.h"
+#include "pktest.h"
 
 #include "records/configrecords.h"
 #include "records/grouprecords.h"
@@ -26,8 +27,7 @@ using ClassroomTest::Role;
 // Deferred deletes and posted events delivered.
 void flush();
 
-// A PK participant of the server's user lists.
-PKUserExtraInfo pkUser(const QString& id, int joinTime = 0, bool online = true);
+using PkTest::pkUser;
 // A frame as the media bridge hands it over: one colour with a lighter band.
 QImage frame(const QColor& colour, const QSize& size = QSize(320, 240));
 // `w`'s rectangle in global coordinates.

@@ -20,7 +20,9 @@ struct ActionRow {
     const char* label;
     const char* action;
     const char* data;
-    QStringList expected;  // sink calls, then signals, then stand-in calls
+    // Sink calls, then signals (the stage control's too), then stand-in
+    // calls, then the signalling requests sent.
+    QStringList expected;
 };
 
 TEST_F(ChatPageActions, EveryRowDoesItsOwnThing) {
@@ -46,21 +48,21 @@ TEST_F(ChatPageActions, EveryRowDoesItsOwnThing) {
         {"on stage",
          "stuOnTable",
          R"({"id":"u7","onTable":true})",
-         {"CTableMicController::userStepUp 0 u7 -1 0,0 0x0"}},
+         {"CTableMicController::sigUserStepUp|0|u7|-1|0,0 0x0"}},
         {"off stage",
          "stuOnTable",
          R"({"id":"u7","onTable":false})",
-         {"CTableMicController::userStepDown u7"}},
+         {"CTableMicController::sigUserStepDown|u7"}},
         // No data: nobody goes on stage; the empty id is taken off.
-        {"stage without data", "stuOnTable", "", {"CTableMicController::userStepDown "}},
+        {"stage without data", "stuOnTable", "", {"CTableMicController::sigUserStepDown|"}},
         {"voice on",
          "stuOnMic",
          R"({"id":"u8","onMic":true})",
-         {"CTableMicController::openRTVoice u8 -1"}},
+         {"socket request: openRTVoice- \"u8\" -1"}},
         {"voice off",
          "stuOnMic",
          R"({"id":"u8","onMic":false})",
-         {"CTableMicController::closeRTVoice u8"}},
+         {"socket request: closeRTVoice- \"u8\""}},
         {"emotions", "showEmojiPanel", "", {"sigReceivedShowEmojiPanel|1"}},
         {"chat off for all",
          "offChatAck",
@@ -81,8 +83,12 @@ TEST_F(ChatPageActions, EveryRowDoesItsOwnThing) {
     for (const ActionRow& row : rows) {
         SCOPED_TRACE(row.label);
         clearTrace();
+        KtVoTest::LogCapture log;
         sink()->pageToQt(row.action, row.data);
-        EXPECT_EQ(trace(), row.expected);
+        QStringList got = trace();
+        for (const QString& line : log.lines())
+            if (line.startsWith(QLatin1String("socket request: "))) got << line;
+        EXPECT_EQ(got, row.expected);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "webpanelstest.h"
 
+#include "tablemiccontroller.h"
+
 #include "aliossuploadmanager.h"
 #include "browser.h"
 #include "ccompetitiveanswermanager.h"
@@ -15,6 +17,7 @@
 #include "session/ktvocore.h"
 #include "sessionserver.h"
 #include "standincalls.h"
+#include "tablemiccontroller.h"
 #include "trackedevents.h"
 #include "trackreporter.h"
 #include "voclientglobal.h"
@@ -214,6 +217,21 @@ CChatWidget* ChatFixture::makeChat(bool socketEnabled, const QString& url) {
             raised
                 << QStringLiteral("sigReceivedProhibitChatAck|%1|%2|%3").arg(all).arg(id).arg(on);
         });
+    // The page's stage requests leave the stage control as its signals.
+    CTableMicController* stage = CTableMicController::instance();
+    QObject::connect(stage, &CTableMicController::sigUserStepUp, m_chat,
+                     [this](VoClientGlobal::StepUpType type, const QString& id, int groupSeq,
+                            const QRect& rect) {
+                         raised << QStringLiteral("CTableMicController::sigUserStepUp|%1|%2|%3|%4")
+                                       .arg(int(type))
+                                       .arg(id)
+                                       .arg(groupSeq)
+                                       .arg(StandinCalls::text(rect));
+                     });
+    QObject::connect(stage, &CTableMicController::sigUserStepDown, m_chat,
+                     [this](const QString& id) {
+                         raised << QStringLiteral("CTableMicController::sigUserStepDown|") + id;
+                     });
     return m_chat;
 }
 

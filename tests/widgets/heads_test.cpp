@@ -187,8 +187,10 @@ TEST_F(DropTarget, RowOfSeatsOrSmallPanel) {
     const int edge = ui.tileHeight + 2 * ui.margin;
     struct Row {
         QPoint pos;
-        int type;
-    } rows[] = {{QPoint(300, edge), 0}, {QPoint(300, edge + 1), 1}, {QPoint(10, 0), 0}};
+        VoClientGlobal::StepUpType type;
+    } rows[] = {{QPoint(300, edge), VoClientGlobal::TABLE},
+                {QPoint(300, edge + 1), VoClientGlobal::WALL},
+                {QPoint(10, 0), VoClientGlobal::TABLE}};
     for (const Row& r : rows) {
         KtMimeData data;
         data.m_userInfo.userId = QStringLiteral("u-77");
@@ -197,11 +199,12 @@ TEST_F(DropTarget, RowOfSeatsOrSmallPanel) {
         EXPECT_TRUE(drop(r.pos, &data));
         ASSERT_EQ(stepUps.size(), 1) << r.pos.y();
         const QPoint global = target.mapToGlobal(r.pos);
-        const QRect want = r.type == 0 ? QRect(global, QSize(1, 1))
-                                       : QRect(global.x() - ui.smallPanelWidth / 2,
-                                               global.y() - ui.smallPanelHeight / 2,
-                                               ui.smallPanelWidth, ui.smallPanelHeight);
-        EXPECT_EQ(stepUps[0][0].toInt(), r.type) << r.pos.y();
+        const QRect want =
+            r.type == VoClientGlobal::TABLE
+                ? QRect(global, QSize(1, 1))
+                : QRect(global.x() - ui.smallPanelWidth / 2, global.y() - ui.smallPanelHeight / 2,
+                        ui.smallPanelWidth, ui.smallPanelHeight);
+        EXPECT_EQ(stepUps[0][0].value<VoClientGlobal::StepUpType>(), r.type) << r.pos.y();
         EXPECT_EQ(stepUps[0][1].toString(), QStringLiteral("u-77"));
         EXPECT_EQ(stepUps[0][2].toInt(), -1);
         EXPECT_EQ(stepUps[0][3].toRect(), want) << r.pos.y();

@@ -468,9 +468,9 @@ void CCameraDisplayWidget::scheduleFirstImageNotice() {
 
 void CCameraDisplayWidget::onFirstImageNotice() {
     if (m_positionKind == 0)
-        emit sigFirstImageDisplay(0, m_userInfo.userId);
+        emit sigFirstImageDisplay(VoClientGlobal::TABLE, m_userInfo.userId);
     else if (m_positionKind == 1)
-        emit sigFirstImageDisplay(1, m_userInfo.userId);
+        emit sigFirstImageDisplay(VoClientGlobal::WALL, m_userInfo.userId);
 }
 
 void CCameraDisplayWidget::setAudioVolume(int volume) {

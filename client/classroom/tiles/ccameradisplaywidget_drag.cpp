@@ -196,8 +196,8 @@ void CCameraDisplayWidget::placeOnWall(bool justPlaced) {
         VoClientGlobal::clampPosToRect(QRect(mapToGlobal(QPoint(0, 0)), size()), courseware);
     if (!m_toolWindowMode && parentWidget()) topLeft = parentWidget()->mapFromGlobal(topLeft);
     move(topLeft);
-    CTableMicController::instance()->userStepUp(4, m_userInfo.userId, -1,
-                                                QRect(topLeft, size()));
+    CTableMicController::instance()->userStepUp(VoClientGlobal::TABLE_TO_WALL, m_userInfo.userId,
+                                                -1, QRect(topLeft, size()));
     if (!justPlaced && width() != m_pressGeometry.width())
         track(width() > m_pressGeometry.width() ? "wall_win_large" : "wall_win_small");
 }
@@ -228,7 +228,8 @@ void CCameraDisplayWidget::dropTile() {
         updateBackgroundStyle();
         emit sigMoveToListEnd(m_userInfo.userId);
         emit sigLayoutTopStudentCamera();
-        CTableMicController::instance()->userStepUp(6, m_userInfo.userId, -1, QRect());
+        CTableMicController::instance()->userStepUp(VoClientGlobal::WALL_TO_TABLE,
+                                                    m_userInfo.userId, -1, QRect());
         arrive();
         return;
     }

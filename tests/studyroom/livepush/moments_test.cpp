@@ -74,7 +74,7 @@ TEST_F(WonderfulMoment, AWaitingTileIsReportedButNoPictureIsTaken) {
     ASSERT_NE(moment(), nullptr);
     showFrames({"A", "wD"});  // B still waits
     clearTracked();
-    moment()->onStudentFirstImageDisplay(0, QStringLiteral("A"));
+    moment()->onStudentFirstImageDisplay(VoClientGlobal::TABLE, QStringLiteral("A"));
     const QStringList ids = trackedIds();
     EXPECT_EQ(ids.count(QStringLiteral("on_table_auto_screen")), 1);
     EXPECT_EQ(ids.count(QStringLiteral("on_wall_auto_screen")), 1);
@@ -145,7 +145,7 @@ TEST_F(WonderfulMoment, APictureIsReportedPerMomentAndConfirmedOnesCount) {
         w->show();
         showFrames({"A", "wB"});
         WidgetTest::flushEvents();
-        moment()->onStudentFirstImageDisplay(0, QStringLiteral("A"));
+        moment()->onStudentFirstImageDisplay(VoClientGlobal::TABLE, QStringLiteral("A"));
         const QMap<QString, QList<WonderfulMomentEvent>> pending = moment()->pendingPictures();
         ASSERT_EQ(pending.size(), 1) << "the offscreen window is grabbed";
         const QString path = pending.firstKey();

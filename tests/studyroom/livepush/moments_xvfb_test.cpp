@@ -36,7 +36,7 @@ TEST_F(WonderfulMomentXvfb, AllTilesShowingTakeOneGrabAndCountOnce) {
     WidgetTest::flushEvents();
     const int before = UploadQueueTest::pendingUploads().size();
     clearTracked();
-    moment()->onStudentFirstImageDisplay(0, QStringLiteral("B"));
+    moment()->onStudentFirstImageDisplay(VoClientGlobal::TABLE, QStringLiteral("B"));
 
     EXPECT_EQ(trackedIds(), (QStringList{"on_table_auto_screen", "on_wall_auto_screen"}));
     const QList<OSSUploadInfo> queued = queuedSince(before);
@@ -56,7 +56,7 @@ TEST_F(WonderfulMomentXvfb, AllTilesShowingTakeOneGrabAndCountOnce) {
 
     // Later first images add nobody counted already: nothing to report.
     clearTracked();
-    moment()->onStudentFirstImageDisplay(1, QStringLiteral("wD"));
+    moment()->onStudentFirstImageDisplay(VoClientGlobal::WALL, QStringLiteral("wD"));
     EXPECT_TRUE(trackedIds().isEmpty());
     EXPECT_EQ(queuedSince(before).size(), 1);
 
@@ -67,7 +67,7 @@ TEST_F(WonderfulMomentXvfb, AllTilesShowingTakeOneGrabAndCountOnce) {
     showFrames({"E"});
     WidgetTest::flushEvents();
     clearTracked();
-    moment()->onStudentFirstImageDisplay(0, QStringLiteral("E"));
+    moment()->onStudentFirstImageDisplay(VoClientGlobal::TABLE, QStringLiteral("E"));
     EXPECT_EQ(trackedIds(), QStringList{"on_table_auto_screen"});
     ASSERT_EQ(queuedSince(before).size(), 2);
     const QList<WonderfulMomentEvent> next =

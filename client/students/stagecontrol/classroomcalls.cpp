@@ -1,0 +1,42 @@
+#include "classroomcalls.h"
+
+#include "session/ktvocore.h"
+
+#include <QDebug>
+#include <QMetaObject>
+#include <QObject>
+
+namespace ClassroomCalls {
+
+bool offers(const QObject* object, const char* signature) {
+    if (!object) return false;
+    const QByteArray normalized = QMetaObject::normalizedSignature(signature);
+    return object->metaObject()->indexOfMethod(normalized.constData()) >= 0;
+}
+
+void call(const char* method) {
+    QObject* main = CKtVoCore::instance()->mainWindow();
+    if (offers(main, QByteArray(method).append("()").constData()))
+        QMetaObject::invokeMethod(main, method, Qt::DirectConnection);
+}
+
+void showCenterTip(const QString& text) {
+    QObject* main = CKtVoCore::instance()->mainWindow();
+    if (offers(main, "showCenterTip(QString)"))
+        QMetaObject::invokeMethod(main, "showCenterTip", Qt::DirectConnection,
+                                  Q_ARG(QString, text));
+}
+
+bool connectToWindow(QObject* sender, const char* signal, const char* method,
+                     Qt::ConnectionType type) {
+    QObject* main = CKtVoCore::instance()->mainWindow();
+    if (!main || !sender) return false;
+    // SIGNAL() and SLOT() put a code digit before the signature.
+    if (!offers(main, method + 1)) {
+        qWarning() << "the main window has no method" << (method + 1) << "; not connected";
+        return false;
+    }
+    return QObject::connect(sender, signal, main, method, type);
+}
+
+}  // namespace ClassroomCalls

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+class QObject;
+
+// What the stage control and the video PK reach of the classroom window
+// without linking it: its invokables, found by name on the session's main
+// window. Each does nothing (and warns nothing) outside a classroom.
+// Main thread only.
+namespace ClassroomCalls {
+
+// Whether the object offers the slot or invokable of that signature
+// ("showCenterTip(QString)").
+bool offers(const QObject* object, const char* signature);
+// Runs the main window's method of that name without arguments.
+void call(const char* method);
+// The window's centre tip.
+void showCenterTip(const QString& text);
+// Connects the signal (SIGNAL()) of `sender` to the main window's method
+// (SLOT()) when the window offers it; false, with a warning, when it does not.
+bool connectToWindow(QObject* sender, const char* signal, const char* method,
+                     Qt::ConnectionType type = Qt::AutoConnection);
+
+}  // namespace ClassroomCalls
