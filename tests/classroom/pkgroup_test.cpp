@@ -6,6 +6,7 @@
 #include "imagebutton.h"
 #include "cteamclasswidget.h"
 #include "ctoolpanel.h"
+#include "ctransitionpagewidget.h"
 #include "handlertest.h"
 #include "limitmoveposwidget.h"
 #include "messagetip.h"
@@ -57,7 +58,11 @@ protected:
         if (state == CVideoPKManager::RUNNING) {
             pk->startPK(0);
             EXPECT_NE(pk->transitionPage(), nullptr);
-            if (pk->transitionPage()) emit pk->transitionPage()->sigMovieTimeout();
+            // As its timer ends it.
+            if (CTransitionPageWidget* page = pk->transitionPage()) {
+                page->deleteLater();
+                emit page->sigMovieTimeout();
+            }
             QCoreApplication::sendPostedEvents(pk, QEvent::MetaCall);
             EXPECT_TRUE(pk->isTransitionDone());
         }
