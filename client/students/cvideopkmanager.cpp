@@ -17,6 +17,7 @@
 #include "session/ktvocore.h"
 #include "toolcontrolwidget.h"
 #include "trackreporter.h"
+#include "voclientglobal.h"
 
 #include <QDebug>
 
@@ -42,6 +43,12 @@ QString sizedEvent(int pkType, const char* suffix) {
 
 bool isTeacher() {
     return CKtVoCore::instance()->isSelfTeacher();
+}
+
+// A widget's place on the screen, "x,y wxh", for the log the demo reads.
+QString screenPlace(const QWidget* w) {
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    return QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
 }
 
 QList<PkShowUser> resultUsers(const QList<PKUserExtraInfo>& users) {
@@ -203,11 +210,17 @@ void CVideoPKManager::showPKSelection() {
         }
         auto* selection = new SelectionWindow(window);
         selection->setMoveAreaHeight(kSelectionDragStrip);
+        // Over the middle of the classroom, where the teacher looks.
+        selection->move(VoClientGlobal::centerPosInMainWindow(selection->width(),
+                                                              selection->height()));
         ClassroomCalls::connectToWindow(selection, SIGNAL(sigReadyPk(int)), SLOT(onPKPrepare(int)));
         m_selectionWindow = selection;
     }
     m_selectionWindow->show();
     m_selectionWindow->raise();
+    if (auto* selection = qobject_cast<CVideoPkSelectionWidget*>(m_selectionWindow.data()))
+        qInfo().noquote() << QStringLiteral("PK selection shown at %1, its start at %2")
+                                 .arg(screenPlace(selection), screenPlace(selection->startButton()));
     trackPk(QStringLiteral("tea_zbj_gjl_sppk"));
 }
 
@@ -238,6 +251,7 @@ void CVideoPKManager::sendReadyOnceCleared() {
 
 void CVideoPKManager::createDispatcher() {
     if (m_dispatcher) return;
+    qInfo() << "video pk: stage of" << m_pkType << "a side for pk" << m_pkId;
     m_dispatcher = new CVSDispatcher(m_pkType);
     m_dispatcher->setGroupNames(m_leftGroupName, m_rightGroupName);
     connect(m_dispatcher, &CVSDispatcher::sigBtCloseClick, this, &CVideoPKManager::onBtCloseClick);
@@ -302,6 +316,7 @@ void CVideoPKManager::startPK(qint64 beginTime) {
 void CVideoPKManager::onTransitionFinished() {
     m_transitionPage = nullptr;
     m_transitionDone = true;
+    qInfo() << "video pk: running since" << m_beginTime;
     refreshDispatcherButtons();
     updatePKTime(m_beginTime, qint64(CSocketControl::instance()->getServerTime()), 0);
 }
@@ -480,6 +495,7 @@ void CVideoPKManager::showResultWidget(const PkShowInfo& info) {
     page->move(place.topLeft());
     page->show();
     page->raise();
+    qInfo().noquote() << QStringLiteral("video pk: result page shown at %1").arg(screenPlace(page));
     connect(page, &CPkResultWidget::sigWidgetClosedClicked, this, [this] {
         // The page goes when the server's page-close arrives.
         CSocketControl::instance()->pkResultPageClose(m_pkId, false);
@@ -488,6 +504,7 @@ void CVideoPKManager::showResultWidget(const PkShowInfo& info) {
 }
 
 void CVideoPKManager::closePKResult() {
+    qInfo() << "video pk: result page closed";
     if (m_resultWidget) m_resultWidget->deleteLater();
     m_resultWidget = nullptr;
     updatePKState(QStringLiteral("CLOSE"), QStringLiteral("UI_CLOSE"));

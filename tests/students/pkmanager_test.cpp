@@ -617,6 +617,9 @@ TEST_F(PkManagerTool, TipsWhileAPkStandsElseTheWindow) {
     ASSERT_FALSE(first.isNull());
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->parentWidget(), window());
+    EXPECT_LE((first->frameGeometry().center() - globalRect(window()).center()).manhattanLength(),
+              2)
+        << "over the middle of the classroom";
     EXPECT_TRUE(
         StandinCalls::all().contains(QStringLiteral("CPaletteWidget::closeRedPacketsDialog")))
         << StandinCalls::all().join('\n').toStdString();
