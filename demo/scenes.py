@@ -334,6 +334,21 @@ def click_logged(run, pattern):
     return True
 
 
+# The tool panel's video PK button is type 12. The PK's selection window
+# logs itself with its start button ("PK selection shown at ..., its start
+# at x,y wxh").
+PK_TOOL_LINE = re.compile(r"tool panel button 12 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+PK_SELECTION_LINE = re.compile(r"PK selection shown at [^,]+,[^,]+, its start at "
+                               r"(-?\d+),(-?\d+) (\d+)x(\d+)")
+
+
+# What the client logs of the video PK as it goes.
+PK_STAGE = "video pk: stage of"
+PK_RUNNING = "video pk: running since"
+PK_RESULT = "video pk: result page shown at"
+PK_CLOSED = "video pk: result page closed"
+
+
 def log_count(run, pattern):
     return len(pattern.findall(run.client_log_text()))
 
@@ -544,6 +559,13 @@ DOES = {
                              lambda run: click_in(run, ANSWER_RESULT_LINE, RESULT_DETAIL_TAB),
                              lambda run: run.classroom.count("packet", "in", "event",
                                                              "question_result_page")),
+    "open_pk_selection": Do("在工具栏中点击「视频PK」", lambda run: click_logged(run, PK_TOOL_LINE),
+                            lambda run: run.client_log_text().count("PK selection shown at ")),
+    # 1 V 1 is chosen when the window opens.
+    "confirm_pk": Do("选择「1 V 1」，点击「开启PK模式」",
+                     lambda run: click_logged(run, PK_SELECTION_LINE),
+                     lambda run: run.classroom.count("packet", "in", "event", "pk_ready"),
+                     repeat=15.0),
     "leave_by_cover": Do("点击结束页上的「退出课堂」",
                          lambda run: run.screen.click_red(leave_button),
                          lambda run: run.home_shows()),
@@ -627,6 +649,11 @@ WAITS = {
     "question_shot_sent": lambda run: run.classroom.seen("packet", "out", "ack",
                                                          "interact_scene_screenshot"),
     "answer_detail": lambda run: run.classroom.seen("packet", "out", "ack", "question_result_page"),
+    "pk_stage": lambda run: PK_STAGE in run.client_log_text(),
+    "pk_users_answered": lambda run: run.classroom.seen("packet", "out", "ack", "pk_users_info"),
+    "pk_running": lambda run: PK_RUNNING in run.client_log_text(),
+    "pk_result": lambda run: PK_RESULT in run.client_log_text(),
+    "pk_closed": lambda run: PK_CLOSED in run.client_log_text(),
 }
 
 

@@ -89,6 +89,52 @@ const actions = {
     });
   },
 
+  // The teacher opens a video PK of the own user against another student
+  // ({"against": id}) and seats both: the room hears the PK and its seats.
+  // The teacher's client takes everybody off the stage first.
+  pk_ready(lesson, params, ctx) {
+    if (!lesson.openPk([lesson.selfId], [String(params.against || '')], ctx.now()))
+      return lesson.pk ? 'a PK stands' : 'no such student';
+    const staged = lesson.onStage();
+    const row = staged.filter((s) => s.position.position === 'table').map((s) => s.userId);
+    const wall = staged.filter((s) => s.position.position === 'wall').map((s) => s.userId);
+    if (row.length) ctx.emit('off_table', { offUsers: lesson.stepDown(row), groupSeq: -1 });
+    if (wall.length) ctx.emit('off_wall', { offUsers: lesson.stepDown(wall) });
+    ctx.emit('pk_ready', lesson.pkBasic());
+    ctx.emit('pk_add_user', lesson.pkSides());
+  },
+
+  // The teacher starts the PK: it begins now.
+  pk_start(lesson, params, ctx) {
+    if (!lesson.pk || lesson.pk.state !== 'READY') return 'no PK stands ready';
+    Object.assign(lesson.pk, { state: 'BEGIN', beginTime: ctx.now() });
+    ctx.emit('pk_start', Object.assign(lesson.pkBasic(), lesson.pkSides()));
+  },
+
+  // A seated student earns coins ({"user": id, "coins": n}): the room hears
+  // the new total.
+  refresh_user_coin(lesson, params, ctx) {
+    const s = lesson.student(String(params.user || lesson.selfId));
+    if (!s) return 'no such student';
+    s.coinCount += params.coins || 1;
+    ctx.emit('refresh_user_coin', { userId: s.userId, totalCoinCount: s.coinCount });
+  },
+
+  // The teacher ends the PK: its result page opens.
+  pk_end(lesson, params, ctx) {
+    if (!lesson.pk || lesson.pk.state !== 'BEGIN') return 'no PK runs';
+    Object.assign(lesson.pk, { state: 'CLOSE', uiState: 'UI_OPEN', endTime: ctx.now() });
+    ctx.emit('pk_end', lesson.pkBasic());
+  },
+
+  // The teacher closes the result page: the PK is over.
+  pk_result_page_close(lesson, params, ctx) {
+    if (!lesson.pk) return 'no PK stands';
+    const pkId = lesson.pk.pkId;
+    lesson.pk = null;
+    ctx.emit('pk_result_page_close', { pkId, uiForceClose: false });
+  },
+
   // The server takes students off the stage ({"users": [ids]}).
   step_down(lesson, params, ctx) {
     const off = lesson.stepDown((params.users || []).map(String));

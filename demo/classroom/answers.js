@@ -98,6 +98,7 @@ const builders = {
     const data = {};
     if (lesson.signInOpen && lesson.role === 'STUDENT' && !lesson.signedOn.has(lesson.selfId))
       data.currSignOn = { signOnCount: lesson.signedOn.size };
+    if (lesson.pk) data.currPK = { pkId: lesson.pk.pkId, state: lesson.pk.state };
     return ok(data);
   },
 
@@ -443,6 +444,34 @@ const builders = {
     const blank = lesson.blankQuestion();
     if (!blank || !body || body.questionId !== blank.questionId) return fail('没有这道题');
     return ok(blank.answers);
+  },
+
+  // The video PK. The teacher's chosen size opens it with nobody seated yet.
+  pk_ready(lesson, body, ctx) {
+    if (lesson.role !== 'TEACHER') return fail('只有老师可以开启PK');
+    if (lesson.pk) return fail('当前正在PK模式');
+    const vsCount = body && Number.isInteger(body.vsCount) ? body.vsCount : 0;
+    if (vsCount < 1 || vsCount > 3) return fail('PK人数不对');
+    lesson.seq += 1;
+    lesson.pk = { pkId: 700 + lesson.seq, vsCount, state: 'READY', uiState: '', beginTime: 0,
+                  endTime: 0, left: [], right: [] };
+    return ok(lesson.pkBasic());
+  },
+
+  pk_basic_info(lesson, body) {
+    if (!lesson.pk || !body || body.pkId !== lesson.pk.pkId) return fail('PK已结束');
+    return ok(lesson.pkBasic());
+  },
+
+  pk_users_info(lesson, body) {
+    if (!lesson.pk || !body || body.pkId !== lesson.pk.pkId) return fail('PK已结束');
+    return ok(lesson.pkSides());
+  },
+
+  // The result: the groups' members with what each gained in the PK.
+  pk_result_info(lesson, body) {
+    if (!lesson.pk || !body || body.pkId !== lesson.pk.pkId) return fail('PK已结束');
+    return ok(Object.assign(lesson.pkBasic(), lesson.pkSides()));
   },
 
   // The class holder's own devices: the events that follow say it all.

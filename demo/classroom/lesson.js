@@ -33,6 +33,7 @@ class Lesson {
     // The classroom exams of this lesson, the newest first.
     this.exams = ((data.exam && data.exam.records) || []).map((e) => Object.assign({}, e));
     this.submissions = [];          // its answers: {userId, answers: {index: [options]}, duration}
+    this.pk = null;                 // the video PK while it stands (openPk)
     this.teacher = this.person(data.teacher, 'TEACHER');
     this.tutors = (data.tutors || []).map((t) => this.person(t, 'TUTOR'));
     this.groups = (data.groups || []).map((g) => ({
@@ -301,6 +302,52 @@ class Lesson {
     this.seq += 1;
     student.coinCount += coins;
     return { seq: this.seq, ts: now };
+  }
+
+  // A video PK of `left` against `right` (user ids, one group each), ready
+  // with both groups seated; false when a PK stands or a user is unknown.
+  openPk(left, right, now) {
+    if (this.pk) return false;
+    const seat = (ids) => ids.map((id, i) => {
+      const s = this.student(id);
+      return s && { userId: s.userId, seat: i + 1, joinTime: now + i, initCoinCount: s.coinCount,
+                    initThumbUpCount: s.thumbUp };
+    });
+    const groups = [seat(left), seat(right)];
+    if (groups.some((g) => !g.length || g.includes(null))) return false;
+    this.seq += 1;
+    this.pk = { pkId: 700 + this.seq, vsCount: left.length, state: 'READY', uiState: '',
+                beginTime: 0, endTime: 0, left: groups[0], right: groups[1] };
+    return true;
+  }
+
+  // The PK's basic record as the server sends it, with `extra` keys.
+  pkBasic(extra) {
+    const pk = this.pk;
+    return Object.assign({ pkId: pk.pkId, vsCount: pk.vsCount, state: pk.state,
+                           uiState: pk.uiState, beginTime: pk.beginTime, endTime: pk.endTime,
+                           leftGroupName: '红队', rightGroupName: '蓝队' }, extra || {});
+  }
+
+  // The seated users as the server lists them: their counts now, at the
+  // start, and what they gained since.
+  pkUsers(group) {
+    return group.map((seated) => {
+      const s = this.student(seated.userId);
+      return {
+        userId: s.userId, name: s.name, avatar: '', online: s.online, onMic: s.onMic,
+        onVideo: s.onVideo, seat: seated.seat, joinTime: seated.joinTime,
+        coinCount: s.coinCount, thumbUp: s.thumbUp, initCoinCount: seated.initCoinCount,
+        initThumbUpCount: seated.initThumbUpCount,
+        incStarBean: s.coinCount - seated.initCoinCount,
+        incThumbUp: s.thumbUp - seated.initThumbUpCount,
+      };
+    });
+  }
+
+  pkSides() {
+    return { pkId: this.pk.pkId, leftUsers: this.pkUsers(this.pk.left),
+             rightUsers: this.pkUsers(this.pk.right) };
   }
 
   setMic(ids, on) {

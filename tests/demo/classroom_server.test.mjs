@@ -506,6 +506,64 @@ test('a red packet to one student: its state, refusals and the coins on the reco
     }
 });
 
+test('a video PK: the teacher\'s ready, the server\'s PK from its seats to the closed result', async () => {
+    const teacher = await session({role: 'TEACHER', self: '10001'});
+    try {
+        for (const body of [{vsCount: 0}, {vsCount: 4}, {vsCount: '1'}, undefined]) {
+            const refused = await request(teacher.socket, 'pk_ready', body);
+            assert.equal(refused.success, false, JSON.stringify(body));
+        }
+        const ready = await request(teacher.socket, 'pk_ready', {vsCount: 2});
+        assert.equal(ready.success, true);
+        assert.equal(ready.data.vsCount, 2);
+        assert.equal(ready.data.state, 'READY');
+        assert.equal((await request(teacher.socket, 'pk_ready', {vsCount: 1})).desc, '当前正在PK模式');
+        assert.deepEqual((await request(teacher.socket, 'current_activity')).data.currPK,
+                         {pkId: ready.data.pkId, state: 'READY'});
+    } finally {
+        await teacher.close();
+    }
+    const s = await session({changes: {signIn: false}});
+    try {
+        assert.equal((await request(s.socket, 'pk_ready', {vsCount: 1})).success, false, 'a student opens none');
+        assert.equal((await s.server.action('pk_ready', {against: '99999'})).ok, false, 'no such student');
+        assert.equal((await s.server.action('pk_start')).ok, false, 'no PK yet');
+        const readyEvent = nextEvent(s.socket, 'pk_ready');
+        const seats = nextEvent(s.socket, 'pk_add_user');
+        assert.equal((await s.server.action('pk_ready', {against: '10003'})).ok, true);
+        const [basic] = await readyEvent;
+        assert.equal(basic.vsCount, 1);
+        const [sides] = await seats;
+        assert.deepEqual([sides.leftUsers.map((u) => u.userId), sides.rightUsers.map((u) => u.userId)],
+                         [['10002'], ['10003']]);
+        assert.equal((await s.server.action('pk_ready', {against: '10003'})).ok, false, 'one PK at a time');
+        const pkId = basic.pkId;
+        assert.equal((await request(s.socket, 'pk_basic_info', {pkId: pkId + 1})).success, false);
+        assert.equal((await request(s.socket, 'pk_basic_info', {pkId})).data.state, 'READY');
+        const started = nextEvent(s.socket, 'pk_start');
+        assert.equal((await s.server.action('pk_start')).ok, true);
+        assert.equal((await started)[0].state, 'BEGIN');
+        assert.ok((await request(s.socket, 'pk_basic_info', {pkId})).data.beginTime > 0);
+        const coins = nextEvent(s.socket, 'refresh_user_coin');
+        assert.equal((await s.server.action('refresh_user_coin', {user: '10003', coins: 3})).ok, true);
+        const [coin] = await coins;
+        assert.equal(coin.userId, '10003');
+        const ended = nextEvent(s.socket, 'pk_end');
+        assert.equal((await s.server.action('pk_end')).ok, true);
+        assert.deepEqual([(await ended)[0].state, (await ended)[0].uiState], ['CLOSE', 'UI_OPEN']);
+        const result = (await request(s.socket, 'pk_result_info', {pkId})).data;
+        assert.deepEqual([result.leftUsers[0].incStarBean, result.rightUsers[0].incStarBean], [0, 3]);
+        assert.equal(result.rightUsers[0].coinCount - result.rightUsers[0].initCoinCount, 3);
+        const closed = nextEvent(s.socket, 'pk_result_page_close');
+        assert.equal((await s.server.action('pk_result_page_close')).ok, true);
+        assert.deepEqual((await closed)[0], {pkId, uiForceClose: false});
+        assert.equal((await request(s.socket, 'pk_users_info', {pkId})).success, false, 'the PK is over');
+        assert.equal((await request(s.socket, 'current_activity')).data.currPK, undefined);
+    } finally {
+        await s.close();
+    }
+});
+
 test('the server ends when its starter closes its stdin', async () => {
     const server = await startServer();
     const ended = new Promise((resolve) => server.proc.on('exit', (code) => resolve(code)));

@@ -914,4 +914,54 @@ TEST_F(DemoScenesXvfb, TheTeacherIssuesAnExamAndOpensACorrection) {
             << shot;
 }
 
+// The student's PK: the stage showed on the server's ready, entering again
+// took the PK up through its basic and users information, it ran with the
+// coins, the end brought the result page with the server's gains and the
+// page closed on the server's word.
+TEST_F(DemoScenesXvfb, AStudentsVideoPkRunsToItsClosedResult) {
+    const DemoRun& r = demoRun(QStringLiteral("video-pk"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QStringList asked = packets(r, "in", "event");
+    for (const char* request : {"pk_basic_info", "pk_users_info", "pk_result_info"})
+        EXPECT_TRUE(asked.contains(QLatin1String(request))) << request;
+    for (const char* event : {"pk_ready", "pk_add_user", "pk_start", "refresh_user_coin",
+                              "pk_end", "pk_result_page_close"})
+        EXPECT_FALSE(firstPacket(r, "out", QLatin1String(event)).isEmpty()) << event;
+    const QList<QJsonObject> result = acks(r, "pk_result_info");
+    ASSERT_EQ(result.size(), 1);
+    const QJsonObject data = result.first().value("data").toObject();
+    EXPECT_EQ(data.value("state").toString(), "CLOSE");
+    EXPECT_EQ(data.value("leftUsers").toArray().at(0).toObject().value("incStarBean").toInt(), 5);
+    EXPECT_EQ(data.value("rightUsers").toArray().at(0).toObject().value("incStarBean").toInt(), 2);
+    const QString log = clientLogs(r);
+    for (const char* line : {"video pk: stage of 1 a side", "video pk: running since",
+                             "video pk: result page shown at", "video pk: result page closed"})
+        EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
+    for (const char* shot : {"pk-stage", "pk-result"})
+        EXPECT_TRUE(QFile::exists(r.shotsDir + QLatin1Char('/') + shot + QStringLiteral(".png")))
+            << shot;
+}
+
+// The teacher's PK: the tool bar's PK button opened the selection window,
+// 1 V 1 confirmed took the stage's students down first and then asked the
+// server for the PK, which it acknowledged.
+TEST_F(DemoScenesXvfb, ATeacherOpensAVideoPkFromTheToolBar) {
+    const DemoRun& r = demoRun(QStringLiteral("video-pk-teacher"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QJsonObject ready = firstPacket(r, "in", "pk_ready");
+    ASSERT_FALSE(ready.isEmpty()) << r.output().toStdString();
+    EXPECT_EQ(ready.value("args").toArray().at(0).toObject(), (QJsonObject{{"vsCount", 1}}));
+    const QStringList before = packets(r, "in", "event");
+    const int at = before.indexOf(QStringLiteral("pk_ready"));
+    EXPECT_GE(before.lastIndexOf(QStringLiteral("off_table"), at), 0);
+    EXPECT_GE(before.lastIndexOf(QStringLiteral("off_wall"), at), 0);
+    const QList<QJsonObject> acked = acks(r, "pk_ready");
+    ASSERT_EQ(acked.size(), 1);
+    EXPECT_TRUE(acked.first().value("success").toBool());
+    EXPECT_TRUE(tracked(r, "tea_zbj_gjl_sppk"));
+    EXPECT_TRUE(tracked(r, "tea_zbj_gjl_sppk_1v1"));
+    EXPECT_TRUE(clientLogHas(r, "video pk: stage of 1 a side"));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/pk-selection.png")));
+}
+
 }  // namespace
