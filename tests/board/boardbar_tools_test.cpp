@@ -356,8 +356,8 @@ TEST_F(BoardBarTools, TheToolBarButtonShowsABusyClassroom) {
              CStudyRoomManager::instance()->applyStudyRoomInfo(&room);
          },
          [] { CStudyRoomManager::instance()->reset(); }, true},
-        {"pk", [] { CVideoPKManager::instance()->setStandinPhase(CVideoPKManager::Phase::Ready); },
-         [] { CVideoPKManager::instance()->setStandinPhase(CVideoPKManager::Phase::None); }, true},
+        {"pk", [] { CVideoPKManager::instance()->setPKState(CVideoPKManager::READY); },
+         [] { CVideoPKManager::instance()->resetPK(); }, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
