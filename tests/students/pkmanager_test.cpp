@@ -12,6 +12,9 @@
 #include "cpkresultwidget.h"
 #include "crandomselectionmanager.h"
 #include "ctransitionpagewidget.h"
+#include "cpalettewidget.h"
+#include "credpacketsdialog.h"
+#include "ctoolpanel.h"
 #include "cvideopkselectionwidget.h"
 #include "cvsdispatcher.h"
 #include "cvsgrouppanel.h"
@@ -612,6 +615,10 @@ TEST_F(PkManagerTool, TipsWhileAPkStandsElseTheWindow) {
 
     pk->resetPK();
     StandinCalls::clear();
+    CToolPanel* tools = window()->paletteWidget()->toolPanel();
+    tools->onBtRedPacketsClicked();
+    const QPointer<QWidget> redPackets = tools->redPacketsDialog();
+    ASSERT_TRUE(redPackets);
     pk->showPKSelection();
     QPointer<QWidget> first = pk->selectionWindow();
     ASSERT_FALSE(first.isNull());
@@ -620,9 +627,8 @@ TEST_F(PkManagerTool, TipsWhileAPkStandsElseTheWindow) {
     EXPECT_LE((first->frameGeometry().center() - globalRect(window()).center()).manhattanLength(),
               2)
         << "over the middle of the classroom";
-    EXPECT_TRUE(
-        StandinCalls::all().contains(QStringLiteral("CPaletteWidget::closeRedPacketsDialog")))
-        << StandinCalls::all().join('\n').toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(redPackets) << "the red packets dialog closes for the selection";
     EXPECT_TRUE(
         StandinCalls::all().contains(QStringLiteral("CBlackBoardManager::closeBlackBoard")));
     first->hide();
