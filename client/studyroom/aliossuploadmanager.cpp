@@ -171,7 +171,7 @@ void CUploadThread::onStopUpload() {
         KtVoOss::ShutdownSdk();
         m_sdkStarted = false;
     }
-    if (m_logOpened) ImageOssLog::close();
+    if (m_logOpened) ImageOssLog::close(m_logPath);
 }
 
 void CUploadThread::onAddUploadFile(OSSUploadInfo info) {

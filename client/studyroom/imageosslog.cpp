@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -21,7 +22,7 @@ namespace {
 
 struct LogFile {
     std::mutex mutex;
-    int fd = -1;  // guarded by mutex
+    std::map<QString, int> fds;  // guarded by mutex: path, descriptor
 };
 
 LogFile& logFile() {
@@ -33,16 +34,17 @@ void writeLine(KtVoOss::LogLevel level, const std::string& line) {
     if (level == KtVoOss::LogOff) return;
     LogFile& file = logFile();
     std::lock_guard<std::mutex> lock(file.mutex);
-    if (file.fd < 0) return;
     const std::string text = line + "\r\n";
-    const char* at = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(file.fd, at, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        at += n;
-        left -= static_cast<size_t>(n);
+    for (const auto& entry : file.fds) {
+        const char* at = text.data();
+        size_t left = text.size();
+        while (left > 0) {
+            const ssize_t n = ::write(entry.second, at, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            at += n;
+            left -= static_cast<size_t>(n);
+        }
     }
 }
 
@@ -68,43 +70,58 @@ int openOwnFile(const QString& path) {
 
 namespace ImageOssLog {
 
-QString filePathForSession() {
+namespace {
+
+QString sessionLog(const QString& prefix) {
     CKtVoCore* core = CKtVoCore::instance();
     const QString folder = KtVoCore::joinPath(core->getDataPath(), QStringLiteral("./../logs"));
-    return folder + QStringLiteral("/oss_") + core->m_appConfig.sessionTimeStamp +
+    return folder + QLatin1Char('/') + prefix + core->m_appConfig.sessionTimeStamp +
            core->getClientLoginShortType() + QStringLiteral(".log");
+}
+
+}  // namespace
+
+QString filePathForSession() {
+    return sessionLog(QStringLiteral("oss_"));
+}
+
+QString videoFilePathForSession() {
+    return sessionLog(QStringLiteral("oss_video_"));
 }
 
 bool open(const QString& path) {
     LogFile& file = logFile();
     {
         std::lock_guard<std::mutex> lock(file.mutex);
-        if (file.fd >= 0) return true;
+        if (file.fds.count(path)) return true;
         QDir().mkpath(QFileInfo(path).absolutePath());
-        file.fd = openOwnFile(path);
-        if (file.fd < 0) {
+        const int fd = openOwnFile(path);
+        if (fd < 0) {
             qWarning().noquote() << "image upload: the storage log cannot be opened as a file of"
                                     " this user:"
                                  << path;
             return false;
         }
+        file.fds[path] = fd;
     }
     KtVoOss::SetLogLevel(KtVoOss::LogDebug);
     KtVoOss::SetLogCallback(&writeLine);
     return true;
 }
 
-void close() {
+void close(const QString& path) {
     LogFile& file = logFile();
     std::lock_guard<std::mutex> lock(file.mutex);
-    if (file.fd >= 0) ::close(file.fd);
-    file.fd = -1;
+    const auto it = file.fds.find(path);
+    if (it == file.fds.end()) return;
+    ::close(it->second);
+    file.fds.erase(it);
 }
 
-bool isOpen() {
+bool isOpen(const QString& path) {
     LogFile& file = logFile();
     std::lock_guard<std::mutex> lock(file.mutex);
-    return file.fd >= 0;
+    return file.fds.count(path) > 0;
 }
 
 }  // namespace ImageOssLog

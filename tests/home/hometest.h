@@ -5,6 +5,7 @@
 #include "devicecheckforms.h"
 #include "ktmessagebox.h"
 #include "ktvotest.h"
+#include "lessonrecordings.h"
 #include "logcapture.h"
 #include "mediaplayersdk_testcontrol.h"
 #include "playerstest.h"
@@ -12,6 +13,7 @@
 #include "session/ktvocore.h"
 #include "standincalls.h"
 #include "uifeatures.h"
+#include "voclientglobal.h"
 #include "vowindow.h"
 #include "widgettest.h"
 
@@ -32,6 +34,15 @@
 // view, recorded tracking events and observer notifications, a fixed clock
 // and scale, and a session reset before every case.
 namespace HomeTest {
+
+// Recordings for lessons ("<id>/<type>") in the record folder, and the
+// upload manager's lists read again from it.
+inline void recordLessons(const QStringList& lessons) {
+    const QString recordDir = VoClientGlobal::getRecordDir();
+    for (const QString& lesson : lessons)
+        KtVoTest::makeLessonRecording(recordDir, lesson.section('/', 0, 0), lesson.section('/', 1));
+    CUploaderManager::instance()->loadLessonFiles(recordDir);
+}
 
 // Until a player was asked `prefix` (the windows' back ends run on threads of
 // their own).
@@ -134,8 +145,7 @@ protected:
         detection->setCurNetworkStatus(true);
         StandinCalls::clear();
         PlayersTest::resetAll();
-        CUploaderManager::instance()->setQueuedLessons({});
-        CUploaderManager::instance()->setAbnormalAnswer(QString());
+        CUploaderManager::instance()->loadLessonFiles(VoClientGlobal::getRecordDir());
         RecordingPage::pagesMade() = 0;
 
         VoWindowServices services;

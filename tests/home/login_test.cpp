@@ -96,12 +96,13 @@ TEST_F(HomeLogin, EnterAulinFillsTheLessonAndEndsWithEnterSignal) {
     CKtVoCore* core = CKtVoCore::instance();
     core->m_loginInfo.selfUser.role = QStringLiteral("TUTOR");
     core->m_loginInfo.selfUser.userId = QStringLiteral("u-1");
-    CUploaderManager::instance()->setQueuedLessons({"3/ai"});
+    HomeTest::recordLessons({"3/ai"});
     window()->onRecordNormalLesson("3", "ai", "Lesson 3");
     ASSERT_NE(window()->uploadBoard(), nullptr);
     QSignalSpy enter(window(), &CVoWindow::sigEnterAulin);
     StandinCalls::clear();
     KtVoTest::LogCapture log;
+    QSignalSpy paused(CUploaderManager::instance(), &CUploaderManager::sigResumeUpload);
     const QString data =
         R"({"classId":"4000000001","lessonId":77,"prodId":"p-5","lessonName":"Maths",
       "aiLessonNeedUpload":true,"playType":2,"classType":3,"courseMark":4,"grindingScenario":4,
@@ -124,7 +125,8 @@ TEST_F(HomeLogin, EnterAulinFillsTheLessonAndEndsWithEnterSignal) {
     EXPECT_TRUE(QFile::exists(VoClientGlobal::dumpInfoFilePath()));
     EXPECT_TRUE(log.contains("launch report exe"));  // the log uploader was started
     EXPECT_FALSE(window()->uploadBoard()->isVisible());
-    EXPECT_EQ(StandinCalls::matching("CUploaderManager::onUploadBoardResumeUpload").size(), 1);
+    EXPECT_EQ(paused.size(), 1);
+    EXPECT_TRUE(log.contains("==onUploadBoardResumeUpload"));
     ASSERT_EQ(m_tracked.size(), 1);
     EXPECT_EQ(m_tracked[0].id, "isAiRecord");
     EXPECT_EQ(m_tracked[0].kind, "0090");

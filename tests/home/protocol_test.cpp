@@ -82,7 +82,7 @@ TEST_F(HomeProtocol, IsUploadingBeforeABoardAnswersAtOnceWithThePagesId) {
 }
 
 TEST_F(HomeProtocol, IsUploadingWithABoardIsAnsweredByTheBoardsRows) {
-    CUploaderManager::instance()->setQueuedLessons({"11/replay"});
+    HomeTest::recordLessons({"11/replay"});
     plain("uploadLessonId", R"({"type":"replay","id":"11","lessonName":"L"})");
     ASSERT_NE(window()->uploadBoard(), nullptr);
     window()->uploadBoard()->setLessonList(R"([{"id":"11"}])");
@@ -136,10 +136,11 @@ TEST_F(HomeProtocol, ReportsCarryTheCallbackIdOnlyForRecordedActions) {
 }
 
 TEST_F(HomeProtocol, AbnormalReplayLessonGoesToTheUploaderAndItsAnswerBackWithTheId) {
-    CUploaderManager::instance()->setAbnormalAnswer("[\"77\"]");
+    KtVoTest::LogCapture log;
     callback("abnormalReplayLesson", "[\"77\",\"78\"]", "cb-a");
-    EXPECT_EQ(StandinCalls::matching("CUploaderManager::doCheckAbnormalLesson").value(0),
-              "CUploaderManager::doCheckAbnormalLesson [\"77\",\"78\"] cb-a");
+    EXPECT_TRUE(log.contains("==doCheckAbnormalLesson (not answered yet) [\"77\",\"78\"] cb-a"));
+    // The manager's answer, as its check gives it.
+    emit CUploaderManager::instance()->sigReportAbnormalLesson("[\"77\"]", "cb-a");
     ASSERT_TRUE(WidgetTest::waitUntil(
         [&] { return !page()->sentAction("abnormalReplayLesson").isEmpty(); }));
     const Sent s = page()->sentAction("abnormalReplayLesson").first();

@@ -96,7 +96,9 @@ TEST_F(HomeServices, FormatDetectExaminesAudioOnlyAndFlagsTheWrongFormat) {
 }
 
 TEST_F(HomeServices, UploadRowsByTheThreePaths) {
-    CUploaderManager::instance()->setQueuedLessons({"1/replay", "2/ai", "3/studyRoom"});
+    HomeTest::recordLessons({"1/replay", "2/ai"});
+    // Found only by the rescan of the page's own request.
+    KtVoTest::makeLessonRecording(VoClientGlobal::getRecordDir(), "3", "studyRoom");
     plain("uploadLessonId", R"({"type":"replay","id":"9","lessonName":"unknown"})");
     EXPECT_EQ(window()->uploadBoard(), nullptr);
     EXPECT_FALSE(window()->hasUploadRows());
@@ -109,7 +111,6 @@ TEST_F(HomeServices, UploadRowsByTheThreePaths) {
     EXPECT_EQ(window()->uploadBoard(), board);
     EXPECT_EQ(board->rows(), (QStringList{"1/replay/One", "2/ai/Two", "3/studyRoom/Three"}));
     EXPECT_TRUE(window()->hasUploadRows());
-    EXPECT_EQ(StandinCalls::matching("CUploaderManager::loadLessonFiles").size(), 1);
 
     // The board sits 20 px in from the window's lower left corner.
     window()->show();

@@ -49,6 +49,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -728,16 +729,19 @@ TEST_F(StubLines, StudyRoomAndUploads) {
         EXPECT_FALSE(room->isCursorInStudySettingMenu());
     });
 
-    r.add(line("CUploaderManager", "loadLessonFiles", "/rec"),
-          [&] { uploads->loadLessonFiles("/rec"); });
-    r.add(line("CUploaderManager", "hasUploadItem", "7, rec"),
-          [&] { uploads->hasUploadItem("7", "rec"); });
-    r.add(line("CUploaderManager", "doCheckAbnormalLesson", "[], id1"),
-          [&] { uploads->doCheckAbnormalLesson("[]", "id1"); });
-    r.add(line("CUploaderManager", "onUploadBoardContinueUpload"),
-          [&] { uploads->onUploadBoardContinueUpload(); });
-    r.add(line("CUploaderManager", "onUploadBoardResumeUpload"),
-          [&] { uploads->onUploadBoardResumeUpload(); });
+    // The upload manager is real: it logs no stub line and reads real state.
+    r.add("", [&] {
+        QSignalSpy board(uploads, &CUploaderManager::sigShowUploadBoard);
+        QSignalSpy paused(uploads, &CUploaderManager::sigResumeUpload);
+        QTemporaryDir empty;
+        uploads->loadLessonFiles(empty.path());
+        EXPECT_FALSE(uploads->hasUploadItem("7", "replay"));
+        EXPECT_FALSE(uploads->hasUploadItem("7", "rec"));
+        uploads->onUploadBoardContinueUpload();
+        uploads->onUploadBoardResumeUpload();
+        EXPECT_EQ(board.size(), 1);
+        EXPECT_EQ(paused.size(), 1);
+    });
     r.add(line("ProgressBoard", "addUploadItem", "7, rec, Lesson"),
           [&] { progress.addUploadItem("7", "rec", "Lesson"); });
     r.add(line("ProgressBoard", "reportIsUploading", "id2"),

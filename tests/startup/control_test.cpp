@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QEventLoop>
 #include <QLabel>
 #include <QSettings>
@@ -283,7 +284,7 @@ TEST_F(ControlFixture, LeavingALessonReloadsLogsOutOrTellsOfTheUpload) {
         ASSERT_TRUE(
             KtVoTest::waitFor([&] { return !control()->homeWindow()->isLoginPage(); }, 5000));
         if (row.uploadRow) {
-            CUploaderManager::instance()->setQueuedLessons({"L1/studyRoom"});
+            HomeTest::recordLessons({"L1/studyRoom"});
             control()->homeWindow()->onAddUploadItem("L1", "studyRoom", "Lesson 1");
             ASSERT_TRUE(control()->homeWindow()->hasUploadRows());
         }
@@ -301,7 +302,8 @@ TEST_F(ControlFixture, LeavingALessonReloadsLogsOutOrTellsOfTheUpload) {
         EXPECT_EQ(boxTexts().contains("我知道了"), row.uploadBox)
             << boxTexts().join('|').toStdString();
         m_control.reset();
-        CUploaderManager::instance()->setQueuedLessons({});
+        QDir(VoClientGlobal::getRecordDir()).removeRecursively();
+        CUploaderManager::instance()->loadLessonFiles(VoClientGlobal::getRecordDir());
         WidgetTest::flushEvents();
     }
 }
@@ -310,7 +312,7 @@ TEST_F(ControlFixture, DirectEntryKeepsRecordingsUntilTheHomeWindowExists) {
     CKtVoCore* core = CKtVoCore::instance();
     core->m_courseInfo.courseMark = 4;
     core->m_courseInfo.grindingScenario = 4;
-    CUploaderManager::instance()->setQueuedLessons({"L9/studyRoom"});
+    HomeTest::recordLessons({"L9/studyRoom"});
     control(true);
     EXPECT_EQ(control()->homeWindow(), nullptr);
     auto* room = qobject_cast<CAulinStudyRoomWindow*>(control()->classroomWindow());

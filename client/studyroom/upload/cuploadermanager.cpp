@@ -1,0 +1,472 @@
+#include "cuploadermanager.h"
+
+#include "api/ktnetworkrequest.h"
+#include "cobspushcontrol.h"
+#include "cuploader.h"
+#include "log/logexcerpt.h"
+#include "tracking/trackreporter.h"
+#include "uploadpopup.h"
+#include "voclientglobal.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <limits>
+
+namespace {
+
+constexpr char kLessonTrackKind[] = "0090";
+constexpr quint32 kUnreadableTime = std::numeric_limits<quint32>::max();
+// How long the end of the application waits for one upload thread.
+constexpr int kQuitWaitMs = 5000;
+
+bool g_managerAlive = false;
+
+// Sub-folders of `path`, in name order; links are not followed.
+QFileInfoList subFolders(const QString& path) {
+    return QDir(path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                                    QDir::Name);
+}
+
+// A folder of the record tree that may be walked into (no link).
+bool isRealFolder(const QString& path) {
+    const QFileInfo info(path);
+    return !info.isSymLink() && info.isDir();
+}
+
+// Files of a lesson folder that are recordings: regular files, no settings
+// or dot files.
+QFileInfoList recordingsOf(const QString& folder) {
+    QFileInfoList out;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (name.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive) ||
+            name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
+            continue;
+        out.append(entry);
+    }
+    return out;
+}
+
+bool isLessonId(const QString& lessonId) {
+    static const QRegularExpression rule(QStringLiteral("^[0-9]{1,18}$"));
+    return rule.match(lessonId).hasMatch();
+}
+
+}  // namespace
+
+CUploaderManager* CUploaderManager::instance() {
+    static CUploaderManager manager;
+    return &manager;
+}
+
+CUploaderManager::CUploaderManager() : QObject(nullptr) {
+    g_managerAlive = true;
+    qAddPostRoutine(&CUploaderManager::shutdownAtAppEnd);
+    qRegisterMetaType<CKtTime>("CKtTime");
+    qRegisterMetaType<OSSUploadInfo>("OSSUploadInfo");
+    if (CKtNetworkRequest* api = CKtNetworkRequest::instance()) {
+        connect(api, &CKtNetworkRequest::sigIsRemoteRecordNormal, this,
+                &CUploaderManager::onIsRecordNormalHandle);
+        connect(api, &CKtNetworkRequest::sigThisTeacherLessonState, this,
+                &CUploaderManager::onThisTeacherLessonState);
+        connect(this, SIGNAL(sigSendFileList(QList<QString>, QString)), api,
+                SLOT(onSendFileList(QList<QString>, QString)));
+        connect(api, &CKtNetworkRequest::sigSendFinished, this, &CUploaderManager::onIfUploadSucess);
+    } else {
+        qWarning() << "==CUploaderManager: no service API yet; its lesson signals are not heard";
+    }
+    m_recordDir = VoClientGlobal::getRecordDir();
+    loadLessonFiles(m_recordDir);
+}
+
+CUploaderManager::~CUploaderManager() {
+    g_managerAlive = false;
+    shutdown();
+}
+
+void CUploaderManager::shutdownAtAppEnd() {
+    if (g_managerAlive) instance()->shutdown();
+}
+
+QString CUploaderManager::kindFolderOf(const QString& type) {
+    if (type == QLatin1String("replay")) return QStringLiteral("window_record");
+    if (type == QLatin1String("ai")) return QStringLiteral("ai_record");
+    if (type == QLatin1String("studyRoom")) return QStringLiteral("studyroom_record");
+    return QString();
+}
+
+int CUploaderManager::contentTypeOf(const QString& type) {
+    if (type == QLatin1String("ai")) return 1;
+    if (type == QLatin1String("studyRoom")) return 2;
+    return 0;
+}
+
+QStringList* CUploaderManager::listOf(const QString& type) {
+    if (type == QLatin1String("replay")) return &m_replayLessons;
+    if (type == QLatin1String("ai")) return &m_aiLessons;
+    if (type == QLatin1String("studyRoom")) return &m_studyRoomLessons;
+    return nullptr;
+}
+
+void CUploaderManager::loadLessonFiles(const QString& recordDir) {
+    m_replayLessons.clear();
+    m_aiLessons.clear();
+    m_studyRoomLessons.clear();
+    for (const char* kind : {"window_record", "ai_record", "studyroom_record"})
+        scanRecordKind(recordDir, QLatin1String(kind));
+}
+
+void CUploaderManager::scanRecordKind(const QString& recordDir, const QString& kind) {
+    if (recordDir.isEmpty() || kind.isEmpty()) return;
+    QStringList* list = nullptr;
+    if (kind == QLatin1String("window_record")) list = &m_replayLessons;
+    if (kind == QLatin1String("ai_record")) list = &m_aiLessons;
+    if (kind == QLatin1String("studyroom_record")) list = &m_studyRoomLessons;
+    if (!list) return;
+    for (const QFileInfo& day : subFolders(recordDir)) {
+        const QString kindPath = day.filePath() + QLatin1Char('/') + kind;
+        if (!isRealFolder(kindPath)) continue;
+        for (const QFileInfo& lesson : subFolders(kindPath))
+            if (!recordingsOf(lesson.filePath()).isEmpty()) list->append(lesson.fileName());
+    }
+}
+
+QString CUploaderManager::findLessonFolder(const QString& lessonId, const QString& type) const {
+    const QString kind = kindFolderOf(type);
+    if (kind.isEmpty() || !isLessonId(lessonId) || m_recordDir.isEmpty()) return QString();
+    QString found;
+    for (const QFileInfo& day : subFolders(m_recordDir)) {
+        const QString folder = day.filePath() + QLatin1Char('/') + kind + QLatin1Char('/') + lessonId;
+        if (isRealFolder(day.filePath() + QLatin1Char('/') + kind) && isRealFolder(folder))
+            found = folder;
+    }
+    return found;
+}
+
+quint32 CUploaderManager::startTimeOfPath(const QString& filePath) {
+    const QStringList sections = filePath.split(QRegularExpression(QStringLiteral("[\\\\/.]")));
+    const QString base = sections.size() >= 2 ? sections.at(sections.size() - 2) : QString();
+    QDateTime time = QDateTime::fromString(base, QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+    if (!time.isValid()) return kUnreadableTime;
+    time.setTimeSpec(Qt::UTC);
+    const qint64 seconds = time.toSecsSinceEpoch();
+    if (seconds < 0 || seconds >= static_cast<qint64>(kUnreadableTime)) return kUnreadableTime;
+    return static_cast<quint32>(seconds);
+}
+
+void CUploaderManager::collectLessonFiles(const QString& folder) {
+    m_lessonFiles.clear();
+    if (folder.isEmpty()) return;
+    for (const QFileInfo& entry : recordingsOf(folder)) {
+        UploadFileItem item;
+        item.filePath = entry.absoluteFilePath();
+        item.startTime = startTimeOfPath(item.filePath);
+        m_lessonFiles.append(item);
+    }
+}
+
+bool CUploaderManager::hasUploadItem(QString lessonId, QString type) {
+    const QStringList* list = listOf(type);
+    return list && list->contains(lessonId);
+}
+
+void CUploaderManager::uploadLesson(QString lessonId, QString type) {
+    qDebug().noquote() << "== uploadLesson" << KtVoCore::logExcerpt(lessonId, 40)
+                       << KtVoCore::logExcerpt(type, 40);
+    if (hasUploadItem(lessonId, type)) startUpload(lessonId, type);
+}
+
+void CUploaderManager::startUpload(QString lessonId, QString type) {
+    qDebug() << "== startUpload";
+    if (m_runningUploads > 0) {
+        // Its threads would be lost to the manager: one lesson at a time.
+        qWarning().noquote() << "==startUpload: lesson" << m_currentLesson
+                             << "is still uploading; lesson"
+                             << KtVoCore::logExcerpt(lessonId, 40) << "is not started";
+        return;
+    }
+    m_currentType = type;
+    m_currentLesson = lessonId;
+    m_uploadThreads.clear();
+    m_fileProgress.clear();
+    m_allSucceeded = true;
+    const bool validId = isLessonId(lessonId);
+    if (!validId)
+        qWarning().noquote() << "==startUpload: lesson id" << KtVoCore::logExcerpt(lessonId, 40)
+                             << "is not 1 to 18 decimal digits; nothing is uploaded";
+    collectLessonFiles(validId ? findLessonFolder(lessonId, type) : QString());
+
+    if (m_lessonFiles.isEmpty() && validId) {
+        delete m_noVideoPopup.data();
+        auto* popup = new UploadPopup(380, 150, nullptr);
+        popup->setAttribute(Qt::WA_DeleteOnClose);
+        popup->titleLabel()->setText(QStringLiteral("视频文件不存在，可能已被删除"));
+        popup->leftButton()->hide();
+        popup->rightButton()->setText(QStringLiteral("知道了"));
+        popup->rightButton()->setGeometry(130, 80, 120, 40);
+        connect(popup, &UploadPopup::sigRightBtClicked, this,
+                &CUploaderManager::onAulinEmptyLessonVedioRightBtClicked);
+        m_noVideoPopup = popup;
+        popup->show();
+    }
+    m_startTime = static_cast<int>(now());
+    onNewOssThread();
+    qDebug() << "== tracker upload start" << contentTypeOf(type);
+    trackLesson(QStringLiteral("videoLocalUploadStart"), false);
+    CTrackReporter::instance()->track(QStringLiteral("lotclst"), QLatin1String(kLessonTrackKind));
+
+    // Nothing to wait for: the lesson ends failed, so the board goes on.
+    if (m_lessonFiles.isEmpty()) {
+        m_allSucceeded = false;
+        finishLesson();
+    }
+}
+
+void CUploaderManager::onNewOssThread() {
+    for (UploadFileItem& item : m_lessonFiles) {
+        if (item.started) continue;
+        item.started = true;
+        ++m_runningUploads;
+        auto* thread = new QThread;
+        auto* uploader = new CUploader;
+        uploader->setFilePath(item.filePath);
+        uploader->setLessonId(m_currentLesson);
+        m_uploadThreads.append(UploadThreadEntry{item.filePath, thread, uploader});
+        uploader->moveToThread(thread);
+        connect(thread, &QThread::started, uploader, &CUploader::requestOssInfo);
+        connect(thread, &QThread::finished, uploader, &QObject::deleteLater);
+        connect(uploader, &CUploader::sigProgress, this, &CUploaderManager::onShowProgress);
+        connect(uploader, &CUploader::sigUploadFinished, this,
+                &CUploaderManager::onFileUploadFinished);
+        connect(this, &CUploaderManager::sigCancelUpload, uploader, &CUploader::cancelUpload,
+                Qt::DirectConnection);
+        connect(this, &CUploaderManager::sigResumeUpload, uploader, &CUploader::pauseUpload,
+                Qt::DirectConnection);
+        connect(this, &CUploaderManager::sigContinueUpload, uploader, &CUploader::continueUpload,
+                Qt::DirectConnection);
+        thread->start(QThread::InheritPriority);
+    }
+}
+
+void CUploaderManager::onShowProgress(QString file, float progress) {
+    if (!m_fileProgress.contains(file)) {
+        m_fileProgress.insert(file, progress);
+        return;
+    }
+    m_fileProgress.insert(file, progress);
+    float smallest = progress;
+    for (float value : m_fileProgress) smallest = qMin(smallest, value);
+    m_lessonProgress = smallest;
+    // No estimate from nothing: the row keeps its placeholder.
+    if (m_lessonProgress <= 0) return;
+    const int elapsed =
+        static_cast<int>(static_cast<quint32>(now()) - static_cast<quint32>(m_startTime));
+    const double remaining = (100.0 - m_lessonProgress) / m_lessonProgress * elapsed;
+    const double bounded =
+        qBound(0.0, QString::number(remaining, 'f', 0).toDouble(),
+               static_cast<double>(std::numeric_limits<int>::max()));
+    m_lessonProgress = QString::number(m_lessonProgress, 'f', 0).toFloat();
+    CKtTime time;
+    time.setMsecs(static_cast<int>(bounded));
+    emit sigShowLessonProgress(m_lessonProgress, time);
+}
+
+void CUploaderManager::onFileUploadFinished(QString url, QString filename, QString videoID,
+                                            bool isOk) {
+    UploadThreadEntry* entry = nullptr;
+    for (UploadThreadEntry& e : m_uploadThreads) {
+        if (e.filePath == filename && e.thread) {
+            entry = &e;
+            break;
+        }
+    }
+    if (!entry) {
+        // Its upload was already ended (the application's end): it is no
+        // file of the lesson under way.
+        qWarning().noquote() << "==onFileUploadFinished: no running upload of" << filename;
+        return;
+    }
+    if (!isOk) m_allSucceeded = false;
+    if (m_currentType == QLatin1String("ai")) {
+        const QString folder = filename.left(filename.lastIndexOf(QLatin1Char('/')));
+        QString iniPath;
+        const QFileInfoList entries =
+            QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+        for (const QFileInfo& entry : entries)
+            if (entry.fileName().endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))
+                iniPath = entry.filePath();
+        qint64 start = 0;
+        qint64 end = 0;
+        if (!getAiRecordFileTime(filename, iniPath, start, end)) start = end = 0;
+        m_aiRecordedVideos.append(QJsonObject{{QStringLiteral("videoId"), videoID},
+                                              {QStringLiteral("videoUrl"), url},
+                                              {QStringLiteral("startTS"), start},
+                                              {QStringLiteral("endTS"), end}});
+    }
+    for (UploadFileItem& item : m_lessonFiles) {
+        if (item.filePath != filename) continue;
+        item.videoId = videoID;
+        break;
+    }
+    entry->thread->quit();
+    entry->thread->wait();
+    entry->thread->deleteLater();
+    entry->thread = nullptr;
+    entry->uploader = nullptr;  // deleted as its thread ended
+    --m_runningUploads;
+    qDebug() << "==now threadCount is " << m_runningUploads;
+    if (m_runningUploads != 0) return;
+
+    if (isLessonId(m_currentLesson)) {
+        const QString lessonCheckpoints = CUploader::checkpointRoot() + QLatin1Char('/') + m_currentLesson;
+        const QFileInfo info(lessonCheckpoints);
+        if (!info.isSymLink() && info.isDir() &&
+            QDir(lessonCheckpoints).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+            QDir(lessonCheckpoints).removeRecursively();
+    }
+    if (m_currentType == QLatin1String("studyRoom"))
+        qDebug() << "==studyRoom completion: the lesson reports are not built yet; the lesson ends"
+                    " here";
+    finishLesson();
+}
+
+void CUploaderManager::finishLesson(const QString& errorText) {
+    emit sigLessonUploadFinished(m_allSucceeded, errorText);
+    qDebug() << "==tracker upload success" << contentTypeOf(m_currentType);
+    trackLesson(QStringLiteral("videoLocalUploadSuccess"), true);
+    CTrackReporter::instance()->track(QStringLiteral("lotsuc"), QLatin1String(kLessonTrackKind));
+    m_allSucceeded = true;
+}
+
+void CUploaderManager::trackLesson(const QString& eventId, bool withOutcome) {
+    QMap<QString, QString> params{
+        {QStringLiteral("lessonId"), m_currentLesson},
+        {QStringLiteral("videoContentType"),
+         QStringLiteral("json_int|%1").arg(contentTypeOf(m_currentType))}};
+    if (withOutcome)
+        params.insert(QStringLiteral("ifSuccess"),
+                      m_allSucceeded ? QStringLiteral("1") : QStringLiteral("0"));
+    CTrackReporter::instance()->trackWithParams(eventId, params, QLatin1String(kLessonTrackKind));
+}
+
+void CUploaderManager::onUploadBoardCancelUpload() {
+    qDebug() << "==onUploadBoardCancelUpload";
+    emit sigCancelUpload();
+}
+
+void CUploaderManager::onUploadBoardResumeUpload() {
+    qDebug() << "==onUploadBoardResumeUpload";
+    emit sigResumeUpload();
+}
+
+void CUploaderManager::onUploadBoardContinueUpload() {
+    emit sigContinueUpload();
+    CUploader::wakePaused();
+    emit sigShowUploadBoard();
+}
+
+UploadPopup* CUploaderManager::noVideoPopup() const {
+    return m_noVideoPopup.data();
+}
+
+void CUploaderManager::onAulinEmptyLessonVedioRightBtClicked() {
+    delete m_noVideoPopup.data();
+}
+
+void CUploaderManager::shutdown() {
+    for (UploadThreadEntry& entry : m_uploadThreads)
+        if (entry.thread && entry.uploader) entry.uploader->abort();
+    CUploader::wakePaused();
+    for (UploadThreadEntry& entry : m_uploadThreads) {
+        if (!entry.thread) continue;
+        entry.thread->quit();
+        if (!entry.thread->wait(kQuitWaitMs)) {
+            qWarning().noquote() << "==CUploaderManager: the upload of" << entry.filePath
+                                 << "did not end in time; its thread is left to the process";
+            continue;
+        }
+        delete entry.thread;
+        entry.thread = nullptr;
+        entry.uploader = nullptr;
+        --m_runningUploads;
+    }
+}
+
+// ---- Lesson reports (until they land, each call is logged) -----------------
+
+void CUploaderManager::reportLessonUpload(QString lesson, QString type, bool isSuccess) {
+    qInfo().noquote() << "==reportLessonUpload (not reported yet)" << KtVoCore::logExcerpt(lesson, 40)
+                      << KtVoCore::logExcerpt(type, 40) << isSuccess;
+}
+
+void CUploaderManager::reportStudyRoomLessonOver() {
+    qInfo() << "==reportStudyRoomLessonOver (not reported yet)";
+}
+
+void CUploaderManager::doCheckAbnormalLesson(const QString& json, const QString& uuid) {
+    qInfo().noquote() << "==doCheckAbnormalLesson (not answered yet)" << KtVoCore::logExcerpt(json, 200)
+                      << KtVoCore::logExcerpt(uuid, 80);
+}
+
+void CUploaderManager::onIsRecordNormalHandle(QString lessonId, bool isNormal) {
+    qInfo().noquote() << "==onIsRecordNormalHandle (no offer yet)" << KtVoCore::logExcerpt(lessonId, 40)
+                      << isNormal;
+}
+
+void CUploaderManager::onThisTeacherLessonState(QVariantList list) {
+    qInfo() << "==onThisTeacherLessonState (no offer yet)" << list.size();
+}
+
+void CUploaderManager::onIfUploadSucess(QString lesson, QString type) {
+    qInfo().noquote() << "==onIfUploadSucess (not relayed yet)" << KtVoCore::logExcerpt(lesson, 40)
+                      << KtVoCore::logExcerpt(type, 40);
+}
+
+void CUploaderManager::onStudyRoomUploadStatus(KtVoCore::Request, KtVoCore::Response response) {
+    qInfo() << "==onStudyRoomUploadStatus (not handled yet)" << response.code();
+}
+
+void CUploaderManager::studyRoomUploadReport(OSSUploadInfo info) {
+    qInfo() << "==studyRoomUploadReport (not reported yet)" << info.uploadType;
+}
+
+void CUploaderManager::onPostDotInfoTo1V1Finished() {
+    qInfo() << "==onPostDotInfoTo1V1Finished (not handled yet)";
+}
+
+// ---- Tests -----------------------------------------------------------------
+
+qint64 CUploaderManager::now() const {
+    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+void CUploaderManager::setClockForTests(std::function<qint64()> clock) {
+    m_clock = std::move(clock);
+}
+
+void CUploaderManager::resetForTests() {
+    shutdown();
+    delete m_noVideoPopup.data();
+    m_lessonFiles.clear();
+    m_uploadThreads.clear();
+    m_aiRecordedVideos = QJsonArray();
+    m_runningUploads = 0;
+    m_fileProgress.clear();
+    m_currentType.clear();
+    m_currentLesson.clear();
+    m_lessonProgress = 0;
+    m_startTime = 0;
+    m_allSucceeded = true;
+    m_clock = nullptr;
+}
