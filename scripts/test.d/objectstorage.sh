@@ -5,7 +5,9 @@
 # the checker sees), uploading, failing and ended while stuck; then the
 # client's image uploads (credentials handed to the worker, its queue, the
 # acceleration retry and its library log, a release with an upload in
-# flight). About two minutes; the study room's tests share the tree with the
+# flight) and the lesson uploads (two uploaders at once, a pause in the
+# progress callback, a lesson of two files, the application's end while
+# paused). About two minutes; the study room's tests share the tree with the
 # recorder stage.
 # stage: cost 6
 set -euo pipefail
@@ -24,4 +26,4 @@ TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$top/tests/re
 # The image uploads' hand-over by queued signals is Qt's, as for the recorder link.
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$top/tests/studyroom/tsan_qt.supp" \
   "$build/bin/KtVoStudyRoom_tests" --gtest_brief=1 \
-  --gtest_filter='ImageUploadQueue.*:ImageUploadFailures.AnExpiredKey*:ImageUploadFailures.AnotherError*:ImageUploadCut.AReleaseWithAnUploadInFlight*'
+  --gtest_filter='ImageUploadQueue.*:ImageUploadFailures.AnExpiredKey*:ImageUploadFailures.AnotherError*:ImageUploadCut.AReleaseWithAnUploadInFlight*:LessonUploadFixture.TwoUploadersAtOnce:LessonUploadFixture.PauseHoldsTheTransferUntilContinue:ManagerFixture.AllFilesUploadedEndTheLessonWell:ManagerFixture.PauseContinueAndTheEndWhilePaused'

@@ -447,3 +447,24 @@ TEST_F(LessonUploadFixture, AKilledUploadResumesWithTheSameVideoAndOnlyMissingPa
     EXPECT_EQ(sent.size() + onServer.size(), 7u);
     EXPECT_EQ(object(key).value("md5").toString(), md5Of(file));
 }
+
+TEST_F(LessonUploadFixture, TwoUploadersAtOnce) {
+    const QString a = makeFile("2023-05-01_20-00-00.flv", 2 * 1048576 + 7, false, 3);
+    const QString b = makeFile("2023-05-01_20-30-00.flv", 2 * 1048576 + 9, false, 4);
+    answer("123", false, credentials("lessons/123/twin-a.flv", "v-ta"), 1);
+    answer("123", false, credentials("lessons/123/twin-b.flv", "v-tb"), 1);
+    auto first = run(a);
+    auto second = run(b);
+    first->start();
+    second->start();
+    ASSERT_TRUE(first->waitFinished());
+    ASSERT_TRUE(second->waitFinished());
+    EXPECT_TRUE(first->outcomes.first().ok);
+    EXPECT_TRUE(second->outcomes.first().ok);
+    QStringList md5s{object("lessons/123/twin-a.flv").value("md5").toString(),
+                     object("lessons/123/twin-b.flv").value("md5").toString()};
+    QStringList local{md5Of(a), md5Of(b)};
+    md5s.sort();
+    local.sort();
+    EXPECT_EQ(md5s, local);
+}
