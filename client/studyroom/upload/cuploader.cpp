@@ -23,6 +23,8 @@
 #include <QUrl>
 
 #include <condition_variable>
+#include <deque>
+#include <functional>
 
 namespace {
 
@@ -49,12 +51,6 @@ QString jsonText(const QJsonValue& value) {
     return QString();
 }
 
-// The base name of a path: its second-to-last section split at "\", "/" and ".".
-QString baseNameOf(const QString& filePath) {
-    const QStringList sections = filePath.split(QRegularExpression(QStringLiteral("[\\\\/.]")));
-    return sections.size() >= 2 ? sections.at(sections.size() - 2) : QString();
-}
-
 // A folder of ours to write in: made when missing, never a link or a file.
 bool makeOwnFolder(const QString& path, QString& why) {
     const QFileInfo info(path);
@@ -73,11 +69,51 @@ bool makeOwnFolder(const QString& path, QString& why) {
     return true;
 }
 
+// Work for the main thread, handed over under a lock of ours (so the race
+// checker sees the hand-over too) and run there by a queued call.
+struct MainThreadJobs {
+    std::mutex mutex;
+    std::deque<std::function<void()>> jobs;  // guarded by mutex
+};
+
+MainThreadJobs& mainThreadJobs() {
+    static MainThreadJobs jobs;
+    return jobs;
+}
+
+void runMainThreadJobs() {
+    std::deque<std::function<void()>> jobs;
+    {
+        std::lock_guard<std::mutex> lock(mainThreadJobs().mutex);
+        jobs.swap(mainThreadJobs().jobs);
+    }
+    for (std::function<void()>& job : jobs) job();
+}
+
+// Made by the first uploader's constructor, on the main thread.
+CUploaderMainThreadJobs* mainThreadRunner() {
+    static CUploaderMainThreadJobs* runner = new CUploaderMainThreadJobs;
+    return runner;
+}
+
+void postToMainThread(std::function<void()> job) {
+    {
+        std::lock_guard<std::mutex> lock(mainThreadJobs().mutex);
+        mainThreadJobs().jobs.push_back(std::move(job));
+    }
+    // By name: Qt makes the queued call itself, under its own lock.
+    QMetaObject::invokeMethod(mainThreadRunner(), "runJobs", Qt::QueuedConnection);
+}
+
 bool endsWithIni(const QString& name) {
     return name.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive);
 }
 
 }  // namespace
+
+void CUploaderMainThreadJobs::runJobs() {
+    runMainThreadJobs();
+}
 
 CUploader::CUploader(QObject* parent)
     : QObject(parent),
@@ -87,6 +123,7 @@ CUploader::CUploader(QObject* parent)
     qRegisterMetaType<OssInfo>("OssInfo");
     qRegisterMetaType<int>("uploadScene");
     KtVoCore::registerRequestMetaTypes();
+    mainThreadRunner();
 }
 
 CUploader::~CUploader() {
@@ -109,14 +146,24 @@ void CUploader::setLessonId(QString lessonId) {
     m_lessonId = lessonId;
 }
 
+bool CUploader::isLessonId(const QString& lessonId) {
+    static const QRegularExpression rule(QStringLiteral("^[0-9]{1,18}$"));
+    return rule.match(lessonId).hasMatch();
+}
+
+QString CUploader::baseNameOf(const QString& filePath) {
+    static const QRegularExpression separators(QStringLiteral("[\\\\/.]"));
+    const QStringList sections = filePath.split(separators);
+    return sections.size() >= 2 ? sections.at(sections.size() - 2) : QString();
+}
+
 QString CUploader::checkpointRoot() {
     return CKtVoCore::instance()->getDataPath() + QStringLiteral("/upload/CheckpointDir");
 }
 
 QString CUploader::checkpointFolderFor(const QString& root, const QString& lessonId,
                                        const QString& filePath, QString* why) {
-    static const QRegularExpression lessonRule(QStringLiteral("^[0-9]{1,18}$"));
-    if (!lessonRule.match(lessonId).hasMatch()) {
+    if (!isLessonId(lessonId)) {
         if (why) *why = QStringLiteral("the lesson id is not 1 to 18 decimal digits");
         return QString();
     }
@@ -217,21 +264,25 @@ void CUploader::requestOssInfo() {
     }
     m_waitingForCredentials = true;
     m_credentialTimer->start(m_credentialWaitMs);
-    // The service API lives on the main thread; its answer comes back queued here.
-    const QPointer<CUploader> self(this);
-    const QString lessonId = m_lessonId;
+    postCredentialRequest(this, m_lessonId, videoId);
+}
+
+void CUploader::postCredentialRequest(CUploader* receiver, const QString& lessonId,
+                                      const QString& videoId) {
+    // The service API lives on the main thread; its answer comes back queued
+    // to the receiver's thread, and to nobody once the receiver is gone.
+    const QPointer<CUploader> self(receiver);
     static const char* const slot =
         SLOT(onReceiveOssInfo(const KtVoCore::Request&, const KtVoCore::Response&));
-    QMetaObject::invokeMethod(
-        api,
-        [api, self, lessonId, videoId] {
-            if (!self) return;
-            if (videoId.isEmpty())
-                api->getOssInfo(lessonId, self.data(), slot);
-            else
-                api->refreshOssInfo(lessonId, videoId, self.data(), slot);
-        },
-        Qt::QueuedConnection);
+    postToMainThread([self, lessonId, videoId] {
+        // The service API of that moment: it may have gone meanwhile.
+        CKtNetworkRequest* service = CKtNetworkRequest::instance();
+        if (!self || !service) return;
+        if (videoId.isEmpty())
+            service->getOssInfo(lessonId, self.data(), slot);
+        else
+            service->refreshOssInfo(lessonId, videoId, self.data(), slot);
+    });
 }
 
 void CUploader::cancelUpload() {
@@ -463,12 +514,9 @@ void CUploader::openOssLog() {
 
 void CUploader::track(const QString& eventId, const QMap<QString, QString>& params) const {
     // The reporter is the main thread's.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [eventId, params] {
-            CTrackReporter::instance()->trackWithParams(eventId, params, QLatin1String(kUploaderTrackKind));
-        },
-        Qt::QueuedConnection);
+    postToMainThread([eventId, params] {
+        CTrackReporter::instance()->trackWithParams(eventId, params, QLatin1String(kUploaderTrackKind));
+    });
 }
 
 QString CUploader::redacted(const QString& text) const {

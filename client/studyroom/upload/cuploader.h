@@ -20,6 +20,15 @@ class OssClient;
 class UploadObjectRequest;
 }  // namespace KtVoOss
 
+// Runs the uploaders' work for the main thread (credential requests,
+// tracking) there: one object made on the main thread, called queued by name.
+class CUploaderMainThreadJobs : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void runJobs();
+};
+
 // Uploads one recorded lesson file to object storage on a worker thread of
 // its own: credentials from the service API, then the storage layer's
 // resumable upload, checkpointed in a folder of the file that also keeps the
@@ -55,6 +64,10 @@ public:
     void setCaFile(const QString& caFile) { m_caFile = caFile; }
     void setCredentialWaitMs(int ms) { m_credentialWaitMs = ms; }
 
+    // A lesson id names a URL path segment and checkpoint folders: 1..18 decimal digits.
+    static bool isLessonId(const QString& lessonId);
+    // The second-to-last section of a path split at "\", "/" and ".".
+    static QString baseNameOf(const QString& filePath);
     // "<data path>/upload/CheckpointDir".
     static QString checkpointRoot();
     // The file's checkpoint folder under `root`; empty (with the reason) for a
@@ -88,6 +101,9 @@ public slots:
     void onStartUpload();
 
 private:
+    // Hands the credential request to the service API's (main) thread.
+    static void postCredentialRequest(CUploader* receiver, const QString& lessonId,
+                                      const QString& videoId);
     void onTransferProgress(std::size_t increment, std::int64_t transferred, std::int64_t total,
                             void* userData);
     void onUploadSucceeded();

@@ -58,11 +58,6 @@ QFileInfoList recordingsOf(const QString& folder) {
     return out;
 }
 
-bool isLessonId(const QString& lessonId) {
-    static const QRegularExpression rule(QStringLiteral("^[0-9]{1,18}$"));
-    return rule.match(lessonId).hasMatch();
-}
-
 }  // namespace
 
 CUploaderManager* CUploaderManager::instance() {
@@ -144,7 +139,7 @@ void CUploaderManager::scanRecordKind(const QString& recordDir, const QString& k
 
 QString CUploaderManager::findLessonFolder(const QString& lessonId, const QString& type) const {
     const QString kind = kindFolderOf(type);
-    if (kind.isEmpty() || !isLessonId(lessonId) || m_recordDir.isEmpty()) return QString();
+    if (kind.isEmpty() || !CUploader::isLessonId(lessonId) || m_recordDir.isEmpty()) return QString();
     QString found;
     for (const QFileInfo& day : subFolders(m_recordDir)) {
         const QString folder = day.filePath() + QLatin1Char('/') + kind + QLatin1Char('/') + lessonId;
@@ -155,9 +150,7 @@ QString CUploaderManager::findLessonFolder(const QString& lessonId, const QStrin
 }
 
 quint32 CUploaderManager::startTimeOfPath(const QString& filePath) {
-    const QStringList sections = filePath.split(QRegularExpression(QStringLiteral("[\\\\/.]")));
-    const QString base = sections.size() >= 2 ? sections.at(sections.size() - 2) : QString();
-    QDateTime time = QDateTime::fromString(base, QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+    QDateTime time = QDateTime::fromString(CUploader::baseNameOf(filePath), QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
     if (!time.isValid()) return kUnreadableTime;
     time.setTimeSpec(Qt::UTC);
     const qint64 seconds = time.toSecsSinceEpoch();
@@ -201,7 +194,7 @@ void CUploaderManager::startUpload(QString lessonId, QString type) {
     m_uploadThreads.clear();
     m_fileProgress.clear();
     m_allSucceeded = true;
-    const bool validId = isLessonId(lessonId);
+    const bool validId = CUploader::isLessonId(lessonId);
     if (!validId)
         qWarning().noquote() << "==startUpload: lesson id" << KtVoCore::logExcerpt(lessonId, 40)
                              << "is not 1 to 18 decimal digits; nothing is uploaded";
@@ -328,7 +321,7 @@ void CUploaderManager::onFileUploadFinished(QString url, QString filename, QStri
     qDebug() << "==now threadCount is " << m_runningUploads;
     if (m_runningUploads != 0) return;
 
-    if (isLessonId(m_currentLesson)) {
+    if (CUploader::isLessonId(m_currentLesson)) {
         const QString lessonCheckpoints = CUploader::checkpointRoot() + QLatin1Char('/') + m_currentLesson;
         const QFileInfo info(lessonCheckpoints);
         if (!info.isSymLink() && info.isDir() &&

@@ -1,0 +1,338 @@
+// A 210 MiB lesson recording through CUploader (credentials from the service
+// API over the loopback, the uploader's own thread, progress per MiB) against
+// the storage layer's own ResumableUploadObject of the same file to the same
+// server in the same run; and a resume: a child uploads the file with the
+// layer and kills itself at half, then the uploader goes on from that
+// checkpoint (the file's checkpoint folder, with its stored video id).
+//
+// Needs node and openssl. One iteration per case.
+#include "api/ktnetworkrequest.h"
+#include "cuploader.h"
+#include "internal/programdir.h"
+#include "objectstorage.h"
+#include "ossserver.h"
+#include "session/ktvocore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int64_t kSize = 210ll << 20;
+constexpr const char* kKeyId = "BENCHKEY";
+constexpr const char* kSecret = "bench-secret";
+constexpr const char* kToken = "bench-token";
+constexpr const char* kBucket = "bench";
+
+// Answers every request with the lesson credentials for `key`.
+class CredentialService : public QTcpServer {
+public:
+    QString key;
+    std::string endpoint;
+
+protected:
+    void incomingConnection(qintptr fd) override {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(fd);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            m_in[socket] += socket->readAll();
+            const QByteArray& in = m_in[socket];
+            const int head = in.indexOf("\r\n\r\n");
+            if (head < 0) return;
+            const QByteArray body = QByteArray(R"({"code":"0","message":"ok","data":{"accessKeyId":")") +
+                                    kKeyId + R"(","accessKeySecret":")" + kSecret +
+                                    R"(","securityToken":")" + kToken + R"(","bucket":")" + kBucket +
+                                    R"(","videoId":"v-bench","endpoint":")" + endpoint.c_str() +
+                                    R"(","fileName":")" + key.toUtf8() + R"("}})";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                          "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            socket->disconnectFromHost();
+            m_in.remove(socket);
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+private:
+    QHash<QTcpSocket*, QByteArray> m_in;
+};
+
+struct Env {
+    std::string dir;
+    std::string file;
+    KtVoOssTest::OssServer server;
+    CredentialService service;
+    std::unique_ptr<CKtNetworkRequest> api;
+    bool ready = false;
+    std::string why;
+    double layerMBps = 0;
+    std::ostringstream summary;
+};
+
+Env& env() {
+    static Env* e = new Env;
+    return *e;
+}
+
+double mbps(std::int64_t bytes, double seconds) {
+    return bytes / (1024.0 * 1024.0) / seconds;
+}
+
+bool setUp() {
+    Env& e = env();
+    if (e.ready) return true;
+    char tmpl[] = "/tmp/ktvo-lesson-bench-XXXXXX";
+    if (!::mkdtemp(tmpl)) return false;
+    e.dir = tmpl;
+    e.file = e.dir + "/2023-05-01_10-00-00.flv";
+    {
+        std::ofstream f(e.file, std::ios::binary);
+        std::mt19937_64 rng(42);
+        std::vector<std::uint64_t> block(1 << 16);
+        for (std::int64_t done = 0; done < kSize; done += block.size() * 8) {
+            for (auto& v : block) v = rng();
+            f.write(reinterpret_cast<const char*>(block.data()), block.size() * 8);
+        }
+    }
+    KtVoOssTest::OssServer::Options o;
+    o.workDir = e.dir + "/server";
+    o.region = "r1";
+    o.creds = {{kKeyId, kSecret, kToken}};
+    if (!e.server.start(o, e.why)) return false;
+    KtVoCore::Internal::setProgramDirForTests(QString::fromStdString(e.dir + "/program"));
+    e.service.endpoint = e.server.endpoint();
+    if (!e.service.listen(QHostAddress::LocalHost)) {
+        e.why = "no port for the service";
+        return false;
+    }
+    CKtVoCore::instance()->m_appConfig.urls.apiUrl =
+        QStringLiteral("http://127.0.0.1:%1/vo-api").arg(e.service.serverPort());
+    e.api = std::make_unique<CKtNetworkRequest>();
+    KtVoOss::InitializeSdk();
+    e.ready = true;
+    return true;
+}
+
+KtVoOss::ClientConfiguration config() {
+    KtVoOss::ClientConfiguration cfg;
+    cfg.caFile = env().server.pki().caCert;
+    return cfg;
+}
+
+// One uploader on its own thread until its outcome; seconds, or < 0.
+double runUploader(const QString& key, double* firstProgressMs = nullptr) {
+    Env& e = env();
+    e.service.key = key;
+    QThread thread;
+    auto* uploader = new CUploader;
+    uploader->setFilePath(QString::fromStdString(e.file));
+    uploader->setLessonId("123");
+    uploader->setCaFile(QString::fromStdString(e.server.pki().caCert));
+    uploader->moveToThread(&thread);
+    QObject::connect(&thread, &QThread::started, uploader, &CUploader::requestOssInfo);
+    QObject::connect(&thread, &QThread::finished, uploader, &QObject::deleteLater);
+    bool done = false;
+    bool ok = false;
+    QElapsedTimer timer;
+    QObject receiver;
+    QObject::connect(uploader, &CUploader::sigProgress, &receiver, [&](const QString&, float) {
+        if (firstProgressMs && *firstProgressMs < 0) *firstProgressMs = timer.elapsed();
+    });
+    QObject::connect(uploader, &CUploader::sigUploadFinished, &receiver,
+                     [&](const QString&, const QString&, const QString&, bool isOk) {
+                         done = true;
+                         ok = isOk;
+                     });
+    timer.start();
+    thread.start();
+    while (!done && timer.elapsed() < 600000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const double seconds = timer.elapsed() / 1000.0;
+    thread.quit();
+    thread.wait();
+    return done && ok ? seconds : -1;
+}
+
+void BM_LayerResumable(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError(env().why.c_str());
+        return;
+    }
+    Env& e = env();
+    for (auto _ : state) {
+        KtVoOss::OssClient client(e.server.endpoint(), kKeyId, kSecret, kToken, config());
+        KtVoOss::UploadObjectRequest req(kBucket, "layer-210mb.flv", e.file, e.dir + "/cp-layer");
+        req.setPartSize(CUploader::kLargePartSize);
+        req.setThreadNum(CUploader::kLargeThreadNum);
+        const auto start = Clock::now();
+        const auto outcome = client.ResumableUploadObject(req);
+        const double s = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!outcome.isSuccess()) {
+            state.SkipWithError(outcome.error().code().c_str());
+            return;
+        }
+        state.SetIterationTime(s);
+        e.layerMBps = mbps(kSize, s);
+    }
+    state.counters["MBps"] = e.layerMBps;
+    e.summary << "Layer's resumable upload (2 MiB x 5): " << e.layerMBps << " MB/s\n";
+}
+
+void BM_LessonUploader(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError(env().why.c_str());
+        return;
+    }
+    Env& e = env();
+    for (auto _ : state) {
+        const double s = runUploader("uploader-210mb.flv");
+        if (s < 0) {
+            state.SkipWithError("the uploader failed");
+            return;
+        }
+        state.SetIterationTime(s);
+        const double rate = mbps(kSize, s);
+        state.counters["MBps"] = rate;
+        state.counters["vs_layer"] = e.layerMBps > 0 ? rate / e.layerMBps : 0;
+        e.summary << "CUploader (credentials, thread, progress): " << rate << " MB/s, "
+                  << (e.layerMBps > 0 ? rate / e.layerMBps : 0) << " x the layer\n";
+    }
+}
+
+// The child: the layer's upload into the uploader's checkpoint folder, killed at half.
+int killedChild(const std::string& endpoint, const std::string& ca, const std::string& file,
+                const std::string& checkpoints) {
+    KtVoOss::InitializeSdk();
+    KtVoOss::ClientConfiguration cfg;
+    cfg.caFile = ca;
+    KtVoOss::OssClient client(endpoint, kKeyId, kSecret, kToken, cfg);
+    KtVoOss::UploadObjectRequest req(kBucket, "killed-210mb.flv", file, checkpoints);
+    req.setPartSize(CUploader::kLargePartSize);
+    req.setThreadNum(CUploader::kLargeThreadNum);
+    KtVoOss::TransferProgress tp;
+    tp.handler = [](std::size_t, std::int64_t done, std::int64_t total, void*) {
+        if (done >= total / 2) ::raise(SIGKILL);
+    };
+    req.setTransferProgress(tp);
+    client.ResumableUploadObject(req);
+    return 1;
+}
+
+std::int64_t storedPartBytes(const std::string& reply) {
+    std::int64_t bytes = 0;
+    std::size_t pos = 0;
+    while ((pos = reply.find("\"size\":", pos)) != std::string::npos) {
+        bytes += std::atoll(reply.c_str() + pos + 7);
+        pos += 7;
+    }
+    return bytes;
+}
+
+void BM_UploaderResumeAfterKill(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError(env().why.c_str());
+        return;
+    }
+    Env& e = env();
+    for (auto _ : state) {
+        const QString folder = CUploader::checkpointFolderFor(
+            CUploader::checkpointRoot(), "123", QString::fromStdString(e.file));
+        QDir().mkpath(folder);
+        QSettings(folder + "/videoId.ini", QSettings::IniFormat).setValue("videoId", "v-bench");
+        std::vector<std::string> argv = {"/proc/self/exe", "--killed-child", e.server.endpoint(),
+                                         e.server.pki().caCert, e.file, folder.toStdString()};
+        std::vector<char*> args;
+        for (auto& a : argv) args.push_back(&a[0]);
+        args.push_back(nullptr);
+        pid_t pid;
+        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0) {
+            state.SkipWithError("cannot start the child");
+            return;
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFSIGNALED(status) || !e.server.waitUntilIdle(30000)) {
+            state.SkipWithError("the child was not killed, or the server stayed busy");
+            return;
+        }
+        const std::int64_t have = storedPartBytes(
+            e.server.command(R"({"cmd":"uploads","bucket":"bench","key":"killed-210mb.flv"})"));
+        const std::int64_t missing = kSize - have;
+        std::ifstream before(e.server.logPath());
+        std::size_t mark = 0;
+        for (std::string line; std::getline(before, line);) ++mark;
+
+        double firstMs = -1;
+        const double s = runUploader("killed-210mb.flv", &firstMs);
+        if (s < 0) {
+            state.SkipWithError("the resumed upload failed");
+            return;
+        }
+        state.SetIterationTime(s);
+        std::int64_t resent = 0;
+        std::ifstream after(e.server.logPath());
+        std::size_t n = 0;
+        for (std::string line; std::getline(after, line); ++n) {
+            if (n < mark || line.find("\"op\":\"part\"") == std::string::npos ||
+                line.find("\"status\":200") == std::string::npos)
+                continue;
+            const std::size_t b = line.find("\"bodyBytes\":");
+            if (b != std::string::npos) resent += std::atoll(line.c_str() + b + 12);
+        }
+        const double over = missing > 0 ? double(resent) / missing : 0;
+        state.counters["sent_over_missing"] = over;
+        state.counters["resume_total_ms"] = s * 1000;
+        state.counters["first_progress_ms"] = firstMs;
+        e.summary << "CUploader resume after a kill at half: missing " << missing / 1048576.0
+                  << " MB, sent " << resent / 1048576.0 << " MB (" << over
+                  << " x missing; one in-flight set is "
+                  << CUploader::kLargeThreadNum * CUploader::kLargePartSize / 1048576.0
+                  << " MB), first progress after " << firstMs << " ms, whole resume " << s * 1000
+                  << " ms\n";
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_LayerResumable)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LessonUploader)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UploaderResumeAfterKill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == "--killed-child")
+        return killedChild(argv[2], argv[3], argv[4], argv[5]);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (env().ready) {
+        std::cout << "\nSummary (210 MiB over loopback TLS)\n" << env().summary.str();
+        env().api.reset();
+        env().server.stop();
+        KtVoOss::ShutdownSdk();
+        QDir(QString::fromStdString(env().dir)).removeRecursively();
+    }
+    return 0;
+}
