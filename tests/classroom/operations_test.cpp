@@ -3,6 +3,7 @@
 // the centre tip.
 #include "classroomtest.h"
 
+#include "cscreenshotmanager.h"
 #include "globalmessagetipmanage.h"
 #include "ktmessagebox.h"
 #include "messagetip.h"
@@ -22,32 +23,41 @@ protected:
         CGroupRoomManager::instance()->setInDrillRoom(false);
         ClassroomFixture::TearDown();
     }
-    static int imageToolHides() {
-        return StandinCalls::matching(QStringLiteral("CScreenShotManager::onImageToolHide")).size();
+    // Opens the picture viewer (a refused address: no request) so a loss can close it.
+    static void openViewer() {
+        CScreenShotManager::instance()->showImageTool(QStringLiteral("file:///x.png"));
+        ASSERT_NE(CScreenShotManager::instance()->imageTool(), nullptr);
     }
+    static bool viewerOpen() { return CScreenShotManager::instance()->imageTool() != nullptr; }
 };
 
 TEST_F(Operations, NetworkDownCoversWithoutQuittingAndConnectsTheImageToolOnce) {
     CAulinMainWindow* w = makeWindow(Role::Teacher, Lesson::Small, true, true);
     StandinCalls::clear();
     QSignalSpy beauty(w, &CAulinMainWindow::sigHideBeautyPanel);
+    QSignalSpy hides(w, &CAulinMainWindow::sigImageToolHide);
     const size_t mark = serverMark();
+    openViewer();
     w->applyNetworkOnline(false);
     EXPECT_FALSE(w->networkAvailable());
     ASSERT_NE(cover(), nullptr);
     EXPECT_EQ(cover()->type(), CCoveredMsgWidget::COVERED_NO_NETWORK);
     EXPECT_EQ(w->socketState(), SOCKET_CLOSED);
-    EXPECT_EQ(imageToolHides(), 1);
+    EXPECT_EQ(hides.count(), 1);
+    EXPECT_FALSE(viewerOpen());
     EXPECT_EQ(beauty.count(), 1);
     // The same report again changes nothing.
+    openViewer();
     w->applyNetworkOnline(false);
-    EXPECT_EQ(imageToolHides(), 1);
+    EXPECT_EQ(hides.count(), 1);
+    EXPECT_TRUE(viewerOpen());
     EXPECT_EQ(beauty.count(), 1);
     w->applyNetworkOnline(true);
     EXPECT_TRUE(w->networkAvailable());
     w->applyNetworkOnline(false);
-    // Connected once, so one call per loss.
-    EXPECT_EQ(imageToolHides(), 2);
+    // Each loss closes the viewer.
+    EXPECT_EQ(hides.count(), 2);
+    EXPECT_FALSE(viewerOpen());
     pump(300);
     EXPECT_TRUE(quitReasons(mark).empty());
 }

@@ -2,15 +2,22 @@
 // support-chat requests.
 #include "hometest.h"
 
+#include "api/ktnetworkrequest.h"
 #include "caudioplayerwidget.h"
 #include "classroomwindowdouble.h"
 #include "cmediaplayermanager.h"
 #include "cmicrovideoplayerwidget.h"
 #include "cvideoplayerwidget.h"
 #include "limitmoveposwidget.h"
+#include "httpservice.h"
+#include "ktvotest.h"
+#include "logcapture.h"
 #include "mediatest.h"
 
+#include <QJsonObject>
 #include <QSignalSpy>
+
+#include <memory>
 
 using namespace HomeTest;
 
@@ -230,6 +237,24 @@ TEST_F(HubTest, ClosingTheChatNamesTheGroupAndShowsTheFeedback) {
     EXPECT_EQ(ids, (QVector<int>{1, 25}));
     EXPECT_EQ(StandinCalls::matching("FormFeedbackResult::FormFeedbackResult").size(), 2);
 
+    // The screenshot request sends the classroom window's picture to the lesson-help service.
+    KtVoTest::HttpService service;
+    ASSERT_TRUE(service.start()) << service.errorString().toStdString();
+    service.addRule(KtVoTest::HttpMatch().path("/api/vo-lec/lessonHelp/uploadScreenShot"),
+                    KtVoTest::HttpReply(200).json(QJsonObject{{"code", 1}}));
+    QString& api = CKtVoCore::instance()->m_appConfig.urls.apiUrl;
+    const QString savedApi = api;
+    api = service.url("/api");
+    std::unique_ptr<CKtNetworkRequest> network;
+    if (!CKtNetworkRequest::instance()) network = std::make_unique<CKtNetworkRequest>();
+    KtVoTest::LogCapture log;
     Uifeatures::instance()->onWorkOrderChatRequest(WorkOrderChatRequestType::SCREEN_SHOT, "");
-    EXPECT_EQ(StandinCalls::matching("UploadPixmapTask::start").size(), 1);
+    ASSERT_TRUE(service.waitForRequests(1));
+    const QJsonObject sent = service.requests()[0].toObject();
+    EXPECT_EQ(sent["path"].toString(), "/api/vo-lec/lessonHelp/uploadScreenShot");
+    EXPECT_TRUE(sent["body"].toString().contains("data:image/png;base64,"));
+    // The task ends with its answer and frees itself.
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return log.contains("UploadPixmapTask::uploadScreenShotFinished"); }, 10000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    api = savedApi;
 }

@@ -48,6 +48,7 @@
 
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -556,24 +557,40 @@ TEST_F(StubLines, BoardAndScreenshot) {
         EXPECT_TRUE(answer.isActive());
         EXPECT_FALSE(answer.dot()->isHidden());
     });
-    r.add(line("CScreenShotManager", "onwindowMinToImageToolHide"),
-          [&] { shots->onwindowMinToImageToolHide(); });
-    r.add(line("CScreenShotManager", "onWindowMaxToImageToolShow"),
-          [&] { shots->onWindowMaxToImageToolShow(); });
-    r.add(line("CScreenShotManager", "onImageToolHide"), [&] { shots->onImageToolHide(); });
-    r.add(line("CScreenShotManager", "setScreenshotParams", "TEACHER, 1"),
-          [&] { shots->setScreenshotParams("TEACHER", true); });
-    r.add(line("CScreenShotManager", "startScreenShot", "1"), [&] { shots->startScreenShot(1); });
-    r.add(line("CScreenShotManager", "showImageTool", "http://h/p.png"),
-          [&] { shots->showImageTool("http://h/p.png"); });
-    r.add(line("CScreenShotManager", "resendImage", "s-1, http://h/p.png"),
-          [&] { shots->resendImage("s-1", "http://h/p.png"); });
-    r.add(line("CScreenShotManager", "recordPicChatSwitch", "[{\"stuPicChatSwitchOn\":true}], m-1"),
-          [&] { shots->recordPicChatSwitch(R"([{"stuPicChatSwitchOn":true}])", "m-1"); });
-    r.add(line("CScreenShotManager", "onPicChatSwitchAck", "{\"success\":true}, m-1"),
-          [&] { shots->onPicChatSwitchAck(R"({"success":true})", "m-1"); });
-    r.add(line("UploadPixmapTask", "start", "3x4"),
-          [&] { (new UploadPixmapTask(QPixmap(3, 4)))->start(); });
+    // The screenshot manager and the support chat's upload are no stand-ins
+    // any more: their state, and no line.
+    r.add("", [&] {
+        shots->onwindowMinToImageToolHide();
+        shots->onImageToolHide();
+        EXPECT_EQ(shots->imageTool(), nullptr);
+    });
+    r.add("", [&] {
+        shots->setScreenshotParams("TEACHER", true);
+        EXPECT_EQ(shots->target(), "TEACHER");
+        EXPECT_TRUE(shots->showAulin());
+        shots->setScreenshotParams("ALL", true);
+    });
+    r.add("", [&] {
+        shots->startScreenShot(3);
+        EXPECT_EQ(shots->overlay(), nullptr);
+    });
+    r.add("", [&] {
+        QSignalSpy sent(shots, &CScreenShotManager::sigScreenshotFinished);
+        shots->resendImage("s-1", "http://h/p.png");
+        EXPECT_EQ(sent.count(), 0);
+    });
+    r.add("", [&] {
+        shots->recordPicChatSwitch(R"([{"stuPicChatSwitchOn":true}])", "m-1");
+        EXPECT_EQ(shots->pendingSwitchCount(), 1);
+        shots->onPicChatSwitchAck(R"({"success":true})", "m-1");
+        EXPECT_EQ(shots->pendingSwitchCount(), 0);
+    });
+    r.add("", [&] {
+        QPointer<UploadPixmapTask> task = new UploadPixmapTask(QPixmap());
+        task->start();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(task.isNull());
+    });
     r.run();
 }
 

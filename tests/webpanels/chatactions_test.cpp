@@ -8,6 +8,7 @@
 #include "trackedevents.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QLabel>
 
 using namespace WebPanelsTest;
@@ -27,15 +28,8 @@ struct ActionRow {
 
 TEST_F(ChatPageActions, EveryRowDoesItsOwnThing) {
     const std::vector<ActionRow> rows = {
-        {"preview",
-         "previewImage",
-         R"({"imgUrl":"http://127.0.0.1:9/p.png"})",
-         {"CScreenShotManager::showImageTool http://127.0.0.1:9/p.png"}},
+        // The viewer and the resend are the screenshot manager's (PreviewAndResend).
         {"preview without a picture", "previewImage", R"({"imgUrl":""})", {}},
-        {"send again",
-         "reSendImage",
-         R"({"id":"s-1","imageUrl":"http://127.0.0.1:9/s.png"})",
-         {"CScreenShotManager::resendImage s-1 http://127.0.0.1:9/s.png"}},
         {"update tip", "showUpdateTipsinClass", "", {"sigReceivedCheckUpdateMessage"}},
         {"praise", "userPraise", R"({"id":"u7"})", {"sigReceivedUserPraiseMessage|u7"}},
         {"red packet",
@@ -90,6 +84,31 @@ TEST_F(ChatPageActions, EveryRowDoesItsOwnThing) {
             if (line.startsWith(QLatin1String("socket request: "))) got << line;
         EXPECT_EQ(got, row.expected);
     }
+}
+
+TEST_F(ChatPageActions, PreviewAndResend) {
+    CScreenShotManager* shots = CScreenShotManager::instance();
+    makeChat();
+    sink()->pageToQt(QStringLiteral("previewImage"), R"({"imgUrl":"http://127.0.0.1:9/p.png"})");
+    EXPECT_NE(shots->imageTool(), nullptr);
+    shots->onDeleteImageTool();
+    // A resend names a stored picture by id and address.
+    ScreenshotImageInfo record;
+    record.imageId = QStringLiteral("s-1");
+    record.imageUrl = QStringLiteral("http://127.0.0.1:9/s.png");
+    record.width = 4;
+    record.height = 3;
+    CKtVoCore::instance()->m_screenshotImages = {record};
+    QSignalSpy sent(shots, &CScreenShotManager::sigScreenshotFinished);
+    sink()->pageToQt(QStringLiteral("reSendImage"),
+                     R"({"id":"s-1","imageUrl":"http://127.0.0.1:9/other.png"})");
+    EXPECT_EQ(sent.count(), 0);
+    sink()->pageToQt(QStringLiteral("reSendImage"),
+                     R"({"id":"s-1","imageUrl":"http://127.0.0.1:9/s.png"})");
+    ASSERT_EQ(sent.count(), 1);
+    EXPECT_EQ(sent[0][1].toString(), "s-1");
+    EXPECT_TRUE(sent[0][0].toString().contains(R"(\"width\":4)"));
+    CKtVoCore::instance()->m_screenshotImages.clear();
 }
 
 TEST_F(ChatPageActions, OtherMethodsDoNothing) {
@@ -179,11 +198,13 @@ TEST_F(ChatPageActions, ScreenshotsHideOrMinimiseByRole) {
                              .arg(r.showAulin ? "true" : "false", r.role));
         EXPECT_EQ(main.isHidden(), r.hidden);
         EXPECT_EQ(minimised, r.minimised);
-        EXPECT_EQ(standins("CScreenShotManager::"),
-                  (QStringList{QStringLiteral("CScreenShotManager::setScreenshotParams %1 %2")
-                                   .arg(r.role)
-                                   .arg(r.showAulin ? 1 : 0),
-                               "CScreenShotManager::startScreenShot 1"}));
+        CScreenShotManager* shots = CScreenShotManager::instance();
+        EXPECT_EQ(shots->target(), QString::fromLatin1(r.role));
+        EXPECT_EQ(shots->showAulin(), r.showAulin);
+        // The overlay is open (a plain window here, the grab being empty).
+        EXPECT_NE(shots->overlay(), nullptr);
+        shots->onDealScreenShot(-1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         makeChat();  // the old chat and its connection go
         CKtVoCore::instance()->m_mainWindow = nullptr;
     }

@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<!-- Chinese texts of the board tool bar. -->
+<!-- Chinese texts of the board tool bar and the screenshot tool. -->
 <TS version="2.1" language="zh_CN">
 <context>
     <name>CPaletteWidget</name>
@@ -11,6 +11,28 @@
     <message>
         <source>Currently in the answering</source>
         <translation>当前正在答题中</translation>
+    </message>
+</context>
+<context>
+    <name>CScreenShotManager</name>
+    <message>
+        <source>can't send pictures</source>
+        <translation>图片发送失败，老师已开启禁止传图</translation>
+    </message>
+    <message>
+        <source>Turning off students cannot send pictures</source>
+        <translation>你已解除禁止传图</translation>
+    </message>
+    <message>
+        <source>Turning on students cannot send pictures</source>
+        <translation>你已开启禁止学生传图</translation>
+    </message>
+</context>
+<context>
+    <name>UploadPixmapTask</name>
+    <message>
+        <source>failed to upload screenshot(request timeout)</source>
+        <translation>上传快照失败(请求超时)</translation>
     </message>
 </context>
 </TS>

@@ -1,16 +1,33 @@
 #pragma once
 
+#include "ossuploadinfo.h"
+#include "records/coursewarerecords.h"
+#include "net/request.h"
+#include "net/response.h"
+
+#include <QMap>
 #include <QObject>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 
-// Stand-in of the screenshot tool's manager until the board and screenshot
-// area replaces it: the signals the classroom and the chat page connect and
-// members that log.
+#include <functional>
+
+class CKTScreenShot;
+class ImageTool;
+class QTimer;
+class QWidget;
+
+// The chat picture flow: the capture overlay, the saved PNG, its upload and,
+// for a student, the image check before the chat message; the picture
+// viewer; the teacher's switch that forbids student pictures. Main thread.
 class CScreenShotManager : public QObject {
     Q_OBJECT
 
 public:
     static CScreenShotManager* instance();
+    // The classroom window as a widget; null without one. Toasts go over it.
+    static QWidget* classroomWindow();
 
     // The sender role and the flag of the next chat screenshot.
     void setScreenshotParams(const QString& role, bool showAulin);
@@ -24,11 +41,41 @@ public:
     // acknowledgement.
     void recordPicChatSwitch(const QString& data, const QString& msgUuid);
 
+    QString screenshotDir() const { return m_screenshotDir; }
+    void setScreenshotDir(const QString& dir);
+
+    CKTScreenShot* overlay() const { return m_overlay; }
+    // What makes the capture overlay (the desktop grab by default); tests
+    // hand in an overlay over a picture of their own. Empty restores the default.
+    using OverlayFactory = std::function<CKTScreenShot*()>;
+    static void setOverlayFactory(OverlayFactory factory);
+    ImageTool* imageTool() const;
+    QString target() const { return m_target; }
+    bool showAulin() const { return m_showAulin; }
+    bool picturesAllowed() const { return m_picturesAllowed; }
+    int pendingVerifyCount() const { return m_pendingVerify.size(); }
+    int pendingSwitchCount() const { return m_pendingSwitches.size(); }
+    bool hasPendingSwitch(const QString& msgUuid) const { return m_pendingSwitches.contains(msgUuid); }
+    // The restore's 30 ms timer (tests call its slot).
+    QTimer* restoreTimer() const { return m_restoreTimer; }
+    // The chat picture message's text: [message, target] as compact JSON.
+    static QString chatPictureText(const QString& imageUrl, int width, int height,
+                                   const QString& target);
+
 public slots:
+    void onDealScreenShot(int code);
+    void onOSSImageUploadFinished(OSSUploadInfo info);
+    void onVerifyImageCompliance(const KtVoCore::Request& request,
+                                 const KtVoCore::Response& response);
+    void onPicChatSwitch(bool on);
+    void onScreenshotClose();
+    void onDeleteImageTool();
+    void onImageToolHide();
     void onwindowMinToImageToolHide();
     void onWindowMaxToImageToolShow();
-    void onImageToolHide();
     void onPicChatSwitchAck(const QString& strJson, const QString& msgId);
+    // The restore's timed half.
+    void onRestoreImageTool();
 
 signals:
     void sigScreenshotMin();
@@ -39,5 +86,21 @@ signals:
     void sigScreenshotFinished(QString message, QString id);
 
 private:
-    CScreenShotManager() = default;
+    CScreenShotManager();
+    void sendChatPicture(const QString& imageUrl, const QString& id, int width, int height);
+    QString rejectionJson(const ScreenshotImageInfo& record) const;
+
+    bool m_uploadConnected = false;
+    bool m_showAulin = true;
+    QString m_target = QStringLiteral("ALL");
+    QPointer<ImageTool> m_imageTool;
+    int m_lastWidth = 0;
+    int m_lastHeight = 0;
+    CKTScreenShot* m_overlay = nullptr;
+    QString m_screenshotDir;
+    QMap<int, ScreenshotImageInfo> m_pendingVerify;
+    QMap<QString, QPair<bool, qint64>> m_pendingSwitches;
+    qint64 m_lastSwitchMs = 0;
+    bool m_picturesAllowed = true;
+    QTimer* m_restoreTimer = nullptr;
 };

@@ -1,17 +1,26 @@
 #pragma once
 
-#include <QObject>
+#include "net/request.h"
+#include "net/response.h"
+#include "net/task.h"
+
 #include <QPixmap>
 
-// Stand-in of the support-chat screenshot upload until the board and
-// screenshot area replaces it: logs the picture's size when started and
-// deletes itself.
-class UploadPixmapTask : public QObject {
+// Sends a picture of the classroom window to the support service when the
+// work-order chat opens, inline as a base64 PNG, and records the returned
+// value for the work order. Frees itself after the reply (auto-delete).
+class UploadPixmapTask : public KtVoCore::Task {
     Q_OBJECT
 
 public:
     UploadPixmapTask(const QPixmap& pixmap, QObject* parent = nullptr);
-    void start();
+
+public slots:
+    void uploadScreenShotFinished(const KtVoCore::Request& request,
+                                  const KtVoCore::Response& response);
+
+protected:
+    void run() override;
 
 private:
     QPixmap m_pixmap;

@@ -1,0 +1,148 @@
+// The capture overlay and the picture viewer on a real X display: the overlay
+// grabs a full-screen picture made here and is driven by pointer and keys;
+// screenshots of its waiting and selected states and of the viewer fitted,
+// zoomed and turned are kept under test-output/widgets ("board_capture_*",
+// "board_viewer_*").
+#include "ckscrawlbar.h"
+#include "ckscreenshot.h"
+#include "imagetool.h"
+#include "screenshottest.h"
+#include "session/ktvocore.h"
+#include "widgettest.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ScreenshotTest;
+
+namespace {
+
+
+
+
+QImage grabbed(QWidget* w) {
+    WidgetTest::flushEvents();
+    return w->grab().toImage();
+}
+
+}  // namespace
+
+TEST(ScreenshotXvfb, TheOverlayOverTheDesktop) {
+    KTVO_ON_X_DISPLAY();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QWidget* desktop = WidgetTest::showWindow(screen, QStringLiteral("#C86432"));
+    ASSERT_NE(desktop, nullptr);
+    WidgetTest::waitUntil([] { return false; }, 300);
+
+    auto overlay = std::make_unique<CKTScreenShot>();
+    ASSERT_FALSE(overlay->isGrabFailed());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(overlay.get(), WidgetTest::scaled(5000)));
+    QSignalSpy closed(overlay.get(), &CKTScreenShot::sig_close);
+
+    // Waiting: the magnifier reads the dimmed colour (60 %).
+    mouse(overlay.get(), QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(overlay->magnifierColorText(), "RGB(120,60,30)");
+    WidgetTest::keepScreenshot(grabbed(overlay.get()), "board_capture_waiting.png");
+
+    // A drag selects; handles, the size and the bar below.
+    drag(overlay.get(), {500, 400}, {100, 100});
+    EXPECT_TRUE(overlay->isSelectionDone());
+    EXPECT_EQ(overlay->selection()->rect(), QRect(QPoint(100, 100), QPoint(500, 400)));
+    EXPECT_EQ(overlay->sizeText(), "401 x 301");
+    grabbed(overlay.get());
+    EXPECT_TRUE(overlay->scrawlBar()->isVisible());
+    EXPECT_EQ(overlay->scrawlBar()->pos(), QPoint(500 - 104, 407));
+    WidgetTest::keepScreenshot(grabbed(overlay.get()), "board_capture_selected.png");
+
+    // Inside moves it, an edge resizes it.
+    drag(overlay.get(), {300, 250}, {320, 260});
+    EXPECT_EQ(overlay->selection()->rect(), QRect(QPoint(120, 110), QPoint(520, 410)));
+    drag(overlay.get(), {520, 300}, {600, 300});
+    EXPECT_EQ(overlay->selection()->rect(), QRect(QPoint(120, 110), QPoint(600, 410)));
+    // Arrows move by one, never past the edge.
+    key(overlay.get(), Qt::Key_Left);
+    key(overlay.get(), Qt::Key_Up);
+    EXPECT_EQ(overlay->selection()->rect(), QRect(QPoint(119, 109), QPoint(599, 409)));
+    drag(overlay.get(), {300, 250}, {300 + screen.width(), 250});
+    const QRect atEdge = overlay->selection()->rect();
+    EXPECT_EQ(atEdge.right(), screen.width() - 1);
+    key(overlay.get(), Qt::Key_Right);
+    EXPECT_EQ(overlay->selection()->rect(), atEdge);
+
+    // A right click with a selection goes back to waiting.
+    mouse(overlay.get(), QEvent::MouseButtonRelease, {10, 10}, Qt::RightButton, Qt::NoButton);
+    EXPECT_FALSE(overlay->isSelectionDone());
+    EXPECT_TRUE(overlay->isMagnifierOn());
+    EXPECT_FALSE(overlay->scrawlBar()->isVisible());
+    EXPECT_EQ(closed.count(), 0);
+
+    // A click without a drag, then confirm: the whole desktop.
+    drag(overlay.get(), {50, 50}, {50, 50});
+    grabbed(overlay.get());
+    overlay->scrawlBar()->button(CKTScrawlBar::Confirm)->click();
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed[0][0].toInt(), 0);
+    EXPECT_EQ(overlay->getCapturePix().size(),
+              screen.size() * QGuiApplication::primaryScreen()->devicePixelRatio());
+
+    // A double click copies the cut and confirms.
+    mouse(overlay.get(), QEvent::MouseButtonRelease, {10, 10}, Qt::RightButton, Qt::NoButton);
+    drag(overlay.get(), {200, 200}, {259, 239});
+    grabbed(overlay.get());
+    mouse(overlay.get(), QEvent::MouseButtonDblClick, {220, 220});
+    ASSERT_EQ(closed.count(), 2);
+    EXPECT_EQ(closed[1][0].toInt(), 0);
+    EXPECT_EQ(QApplication::clipboard()->pixmap().size(), QSize(60, 40));
+
+    // Without a selection a right click cancels; so does Esc.
+    mouse(overlay.get(), QEvent::MouseButtonRelease, {10, 10}, Qt::RightButton, Qt::NoButton);
+    mouse(overlay.get(), QEvent::MouseButtonRelease, {10, 10}, Qt::RightButton, Qt::NoButton);
+    key(overlay.get(), Qt::Key_Escape);
+    ASSERT_EQ(closed.count(), 4);
+    EXPECT_EQ(closed[2][0].toInt(), -1);
+    EXPECT_EQ(closed[3][0].toInt(), -1);
+    overlay.reset();
+    delete desktop;
+}
+
+TEST(ScreenshotXvfb, TheViewerFittedZoomedAndTurned) {
+    KTVO_ON_X_DISPLAY();
+    QImage picture(2400, 1200, QImage::Format_RGB32);
+    {
+        QPainter p(&picture);
+        p.fillRect(picture.rect(), QColor(40, 120, 200));
+        p.fillRect(0, 0, 1200, 600, QColor(240, 200, 40));
+        p.fillRect(1800, 900, 600, 300, QColor(230, 60, 60));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+
+    ImageTool viewer;
+    KtVoCore::Response reply(0, QString());
+    reply.setRaw(bytes);
+    viewer.onDownloadScreenshotImageUrlFinished(KtVoCore::Request(), reply);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer, WidgetTest::scaled(5000)));
+    viewer.onShowParts();
+    const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
+    EXPECT_EQ(viewer.currentSize(), QSize(ui.windowWidth, ui.windowWidth / 2));
+    WidgetTest::keepScreenshot(grabbed(&viewer), "board_viewer_fitted.png");
+    viewer.onToolMinus();
+    viewer.onToolMinus();
+    EXPECT_LT(viewer.currentSize().width(), ui.windowWidth);
+    WidgetTest::keepScreenshot(grabbed(&viewer), "board_viewer_zoomed.png");
+    viewer.onToolRight();
+    EXPECT_GT(viewer.currentSize().height(), viewer.currentSize().width());
+    WidgetTest::keepScreenshot(grabbed(&viewer), "board_viewer_turned.png");
+}
