@@ -52,7 +52,7 @@ TEST(ScreenshotXvfb, TheOverlayOverTheDesktop) {
     // Waiting: the magnifier reads the dimmed colour (60 %).
     mouse(overlay.get(), QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(overlay->magnifierColorText(), "RGB(120,60,30)");
-    WidgetTest::keepScreenshot(grabbed(overlay.get()), "board_capture_waiting.png");
+    WidgetTest::keepScreenshot(grabbed(overlay.get()), "board_capture_waiting");
 
     // A drag selects; handles, the size and the bar below.
     drag(overlay.get(), {500, 400}, {100, 100});
@@ -62,7 +62,7 @@ TEST(ScreenshotXvfb, TheOverlayOverTheDesktop) {
     grabbed(overlay.get());
     EXPECT_TRUE(overlay->scrawlBar()->isVisible());
     EXPECT_EQ(overlay->scrawlBar()->pos(), QPoint(500 - 104, 407));
-    WidgetTest::keepScreenshot(grabbed(overlay.get()), "board_capture_selected.png");
+    WidgetTest::keepScreenshot(grabbed(overlay.get()), "board_capture_selected");
 
     // Inside moves it, an edge resizes it.
     drag(overlay.get(), {300, 250}, {320, 260});
@@ -137,12 +137,12 @@ TEST(ScreenshotXvfb, TheViewerFittedZoomedAndTurned) {
     viewer.onShowParts();
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
     EXPECT_EQ(viewer.currentSize(), QSize(ui.windowWidth, ui.windowWidth / 2));
-    WidgetTest::keepScreenshot(grabbed(&viewer), "board_viewer_fitted.png");
+    WidgetTest::keepScreenshot(grabbed(&viewer), "board_viewer_fitted");
     viewer.onToolMinus();
     viewer.onToolMinus();
     EXPECT_LT(viewer.currentSize().width(), ui.windowWidth);
-    WidgetTest::keepScreenshot(grabbed(&viewer), "board_viewer_zoomed.png");
+    WidgetTest::keepScreenshot(grabbed(&viewer), "board_viewer_zoomed");
     viewer.onToolRight();
     EXPECT_GT(viewer.currentSize().height(), viewer.currentSize().width());
-    WidgetTest::keepScreenshot(grabbed(&viewer), "board_viewer_turned.png");
+    WidgetTest::keepScreenshot(grabbed(&viewer), "board_viewer_turned");
 }
