@@ -20,6 +20,7 @@
 #include "coveredmsgwidget.h"
 #include "cstudentlistwidget.h"
 #include "ktmessagebox.h"
+#include "net/logredaction.h"
 #include "net/networkdetection.h"
 #include "net/pingmanage.h"
 #include "session/ktvocore.h"
@@ -293,7 +294,9 @@ void CAulinMainWindow::onNeedSubmitFeedback(bool need) {
 
 void CAulinMainWindow::onSubmitQuestionInfoFinished(const KtVoCore::Request& request,
                                                     const KtVoCore::Response& response) {
-    qInfo() << "onSubmitQuestionInfoFinished" << request.url() << response.code();
+    // The URL carries the access token.
+    qInfo().noquote() << "onSubmitQuestionInfoFinished" << KtVoCore::redactAccessToken(request.url())
+                      << response.code();
     if (response.code() != 0) {
         // The ticket may exist although the call failed: ask for it instead.
         if (response.message() == QStringLiteral("远程调用失败")) {
@@ -306,7 +309,10 @@ void CAulinMainWindow::onSubmitQuestionInfoFinished(const KtVoCore::Request& req
     const QJsonObject data = response.data().toObject();
     WorkOrderChatInfo info = parseWorkOrderChatInfo(data);
     // A reply without a ticket id names no ticket.
-    if (!data.contains(QStringLiteral("ticketId"))) info.ticketId = -1;
+    if (!data.contains(QStringLiteral("ticketId"))) {
+        qWarning() << "onSubmitQuestionInfoFinished: the reply names no ticket";
+        info.ticketId = -1;
+    }
     if (info.state != 0) {
         CToastMessage::showToast(response.message(), CToastMessage::FAILURE, this, kToastMs);
         return;

@@ -12,11 +12,9 @@
 #include "session/ktvocore.h"
 #include "voclientglobal.h"
 
-#include <QBitmap>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -216,15 +214,7 @@ void FormCommonQuestion::paintEvent(QPaintEvent* event) {
 
 void FormCommonQuestion::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    QBitmap mask(size());
-    mask.fill(Qt::color0);
-    QPainter painter(&mask);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::color1);
-    painter.drawRoundedRect(rect(), 8, 8);
-    painter.end();
-    setMask(mask);
+    HelpPageParts::roundCorners(this);
 }
 
 // ---- The silent check ----------------------------------------------------------------

@@ -64,21 +64,10 @@ void FormDeviceInfo::initUi() {
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(20, 15, 20, 15);
-    header->setSpacing(0);
-    QPushButton* back = HelpPageParts::glyphButton("back_button", 0xE650, 14, this);
+    QPushButton* back = nullptr;
+    QPushButton* close = nullptr;
+    page->addLayout(HelpPageParts::headerRow(tr("Device Info"), this, &back, &close));
     back->setVisible(student);
-    auto* title = new QLabel(tr("Device Info"), this);
-    title->setObjectName(QStringLiteral("title_label"));
-    title->setAlignment(Qt::AlignCenter);
-    QPushButton* close = HelpPageParts::glyphButton("close_button", 0xE653, 16, this);
-    header->addWidget(back);
-    header->addStretch();
-    header->addWidget(title);
-    header->addStretch();
-    header->addWidget(close);
-    page->addLayout(header);
     page->addWidget(HelpPageParts::separatorLine("head_separator", this));
 
     m_rowsLayout = new QVBoxLayout;

@@ -2,6 +2,8 @@
 
 #include "voclientglobal.h"
 
+#include <QBitmap>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -28,6 +30,36 @@ QLabel* separatorLine(const char* objectName, QWidget* parent) {
     line->setObjectName(QString::fromLatin1(objectName));
     line->setFixedHeight(1);
     return line;
+}
+
+QHBoxLayout* headerRow(const QString& title, QWidget* page, QPushButton** back,
+                       QPushButton** close) {
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(20, 15, 20, 15);
+    header->setSpacing(0);
+    *back = glyphButton("back_button", 0xE650, 14, page);
+    auto* label = new QLabel(title, page);
+    label->setObjectName(QStringLiteral("title_label"));
+    label->setAlignment(Qt::AlignCenter);
+    *close = glyphButton("close_button", 0xE653, 16, page);
+    header->addWidget(*back);
+    header->addStretch();
+    header->addWidget(label);
+    header->addStretch();
+    header->addWidget(*close);
+    return header;
+}
+
+void roundCorners(QWidget* page) {
+    QBitmap mask(page->size());
+    mask.fill(Qt::color0);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::color1);
+    painter.drawRoundedRect(page->rect(), 8, 8);
+    painter.end();
+    page->setMask(mask);
 }
 
 void paintStyledBackground(QWidget* page) {

@@ -1,7 +1,9 @@
 #pragma once
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QString;
 class QWidget;
 
 // What the help centre's pages are built of alike.
@@ -11,6 +13,12 @@ namespace HelpPageParts {
 QPushButton* glyphButton(const char* objectName, ushort glyph, int pixelSize, QWidget* parent);
 // A 1 px line, coloured by the page's style sheet.
 QLabel* separatorLine(const char* objectName, QWidget* parent);
+// The head of a page: back glyph, the centred title "title_label", close
+// glyph; the two buttons are handed back for the page to wire.
+QHBoxLayout* headerRow(const QString& title, QWidget* page, QPushButton** back,
+                       QPushButton** close);
+// Clips the page to a rectangle with 8 px rounded corners; again at each resize.
+void roundCorners(QWidget* page);
 // Paints the page's style-sheet background, which a QWidget subclass skips.
 void paintStyledBackground(QWidget* page);
 

@@ -37,14 +37,14 @@ void CMaskWidget::setMaskGeometry(const QRect& rect) {
     if (isVisible()) setGeometry(rect);
 }
 
-QWidget* CMaskWidget::host() const {
+QWidget* CMaskWidget::hostWidget() const {
     if (auto* main = qobject_cast<QWidget*>(CKtVoCore::instance()->mainWindow())) return main;
     if (QWidget* parent = parentWidget()) return parent;
     return QApplication::activeWindow();
 }
 
 void CMaskWidget::updateMaskGeometry() {
-    QWidget* h = host();
+    QWidget* h = hostWidget();
     if (!h) return;
     const int margin = h->property("windowShadowMargin").toInt();
     const QRect r = m_maskGeometry.isValid() ? m_maskGeometry : h->geometry();

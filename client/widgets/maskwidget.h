@@ -28,6 +28,9 @@ public:
 
     QWidget* contentWidget() const { return m_contentWidget; }
     QColor maskColor() const { return m_maskColor; }
+    // The window covered: the classroom window, else the parent, else the
+    // active window.
+    QWidget* hostWidget() const;
     QRect maskGeometry() const { return m_maskGeometry; }
 
 protected:
@@ -37,8 +40,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* host() const;
-
     QPointer<QWidget> m_contentWidget;
     QColor m_maskColor = QColor(0, 0, 0, 255);
     QRect m_maskGeometry;

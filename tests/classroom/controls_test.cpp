@@ -3,6 +3,7 @@
 // settings, help and device check, the back button and the refresh.
 #include "handlerstest.h"
 
+#include "commontextedit.h"
 #include "commontipdialog.h"
 #include "cformswitchtotutor.h"
 #include "cgrouproommanager.h"
@@ -319,18 +320,33 @@ TEST_F(ClassControls, SettingsHelpAndDeviceCheck) {
         delete panels.first();
     }
 
-    // The help centre: one at a time, made again after it closed.
+    // The help centre: one at a time, centred over the classroom, made again
+    // with an empty form after a page asked it to close.
     window()->onBtHelpClicked();
     QPointer<FormHelpCenter> help = window()->helpCenter();
     ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isVisible());
+    const QRect classroom(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    EXPECT_EQ(help->geometry().center(), classroom.center());
     window()->onBtHelpClicked();
     EXPECT_EQ(window()->helpCenter(), help.data());
-    help->close();
+    EXPECT_EQ(visible<FormHelpCenter>().size(), 1);
+    auto* form = help->findChild<CCommonTextEdit*>(QStringLiteral("question_edit"));
+    ASSERT_TRUE(form);
+    form->setPlainText(QStringLiteral("摄像头打不开了"));
+    QPushButton* close = nullptr;
+    for (QPushButton* b : help->findChildren<QPushButton*>(QStringLiteral("close_button")))
+        if (b->isVisible()) close = b;
+    ASSERT_TRUE(close);
+    close->click();
     EXPECT_EQ(window()->helpCenter(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(help, nullptr);
     window()->onBtHelpClicked();
-    EXPECT_TRUE(window()->helpCenter());
+    ASSERT_TRUE(window()->helpCenter());
+    form = window()->helpCenter()->findChild<CCommonTextEdit*>(QStringLiteral("question_edit"));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->toPlainText().isEmpty());
 
     // The device check, or the process test in test mode.
     clearTracked();

@@ -19,7 +19,6 @@
 #include "cstudentlistwidget.h"
 #include "ctipsbutton.h"
 #include "cvideopkmanager.h"
-#include "formhelpcenter.h"
 #include "ktvotest.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
@@ -247,10 +246,6 @@ TEST_F(StandinBehaviour, WindowsReportTheirEnd) {
     EXPECT_TRUE(KtVoTest::waitFor([&] { return dialog.isNull(); }, 5000));
     EXPECT_EQ(destroyed.size(), 1);
 
-    FormHelpCenter help(&m_parent);
-    QSignalSpy helpClosed(&help, &FormHelpCenter::sigClose);
-    help.close();
-    EXPECT_EQ(helpClosed.size(), 1);
     CFeedbackWidget feedback;
     QSignalSpy feedbackClosed(&feedback, &CFeedbackWidget::sigCloseFeedBack);
     feedback.close();

@@ -38,7 +38,6 @@
 #include "cuploadermanager.h"
 #include "cvideopkmanager.h"
 #include "devicecheckforms.h"
-#include "formhelpcenter.h"
 #include "formworkorderchat.h"
 #include "progressboard.h"
 #include "session/ktvocore.h"
@@ -776,7 +775,6 @@ TEST_F(StubLines, WindowsAPersonCanOpenStayHiddenAndLogTheirShow) {
         {"FormDeviceDetect", [] { return new FormDeviceDetect(true); }},
         {"FormAbout", [] { return new FormAbout(); }},
         {"FormFeedbackResult", [] { return new FormFeedbackResult(3); }},
-        {"FormHelpCenter", [this] { return new FormHelpCenter(&m_parent); }},
         {"CFeedbackWidget", [] { return new CFeedbackWidget(); }},
         {"CGuidePageWidget",
          [this] { return new CGuidePageWidget({QPoint(1, 2), QPoint(3, 4)}, &m_parent); }},
@@ -792,11 +790,6 @@ TEST_F(StubLines, WindowsAPersonCanOpenStayHiddenAndLogTheirShow) {
         const QString shown = QString::fromLatin1(row.cls) + QStringLiteral("::show");
         EXPECT_EQ(StandinCalls::all(), (QStringList{shown, shown}));
     }
-    FormHelpCenter help(&m_parent);
-    QSignalSpy closed(&help, &FormHelpCenter::sigClose);
-    help.show();
-    help.close();
-    EXPECT_EQ(closed.size(), 1);
 }
 
 TEST_F(StubLines, DeviceCheckHelpAndFeedback) {
@@ -821,8 +814,6 @@ TEST_F(StubLines, DeviceCheckHelpAndFeedback) {
           [&] { CTabletManager::instance()->closeTablets(); });
     r.add(line("CTabletManager", "updateSettings"),
           [&] { CTabletManager::instance()->updateSettings(); });
-    r.add(line("FormHelpCenter", "FormHelpCenter", "QWidget"),
-          [&] { keep = std::make_unique<FormHelpCenter>(&m_parent); });
     r.add(line("FormWorkOrderChat", "FormWorkOrderChat", "5, g1, 1, 300x200, QWidget"),
           [&] { keep = std::make_unique<FormWorkOrderChat>(ticket, QSize(300, 200), &m_parent); });
     r.add(line("CFeedbackWidget", "CFeedbackWidget", "null"),

@@ -118,4 +118,43 @@
         <translation>您当前的客户端版本正常</translation>
     </message>
 </context>
+<context>
+    <name>FormOnlineHelp</name>
+    <message>
+        <source>Online Help</source>
+        <translation>在线帮助</translation>
+    </message>
+    <message>
+        <source>Please select question type</source>
+        <translation>请选择你遇到的问题</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>音视频问题</translation>
+    </message>
+    <message>
+        <source>PPT</source>
+        <translation>课件问题</translation>
+    </message>
+    <message>
+        <source>Offline Caton</source>
+        <translation>掉线与卡顿</translation>
+    </message>
+    <message>
+        <source>Other Question</source>
+        <translation>其他问题</translation>
+    </message>
+    <message>
+        <source>Detailed description of the problem, at least 5 words</source>
+        <translation>问题详细描述，最少5个字</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>The system detects that your device is OK. You can try to reenter.</source>
+        <translation>系统检测你的设备没问题，可尝试重进</translation>
+    </message>
+</context>
 </TS>
