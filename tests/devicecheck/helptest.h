@@ -50,6 +50,7 @@ struct HelpPagesTestAccess {
     static QMap<QString, bool> verdicts(const D& p) { return p.m_verdicts; }
     static QMap<QString, QString> figures(const D& p) { return p.m_figures; }
     static bool holdsUpdateChecker(const D& p) { return p.m_clientUpdate; }
+    static quint64 run(const D& p) { return p.m_run; }
     static QThread* netThread(const D& p) { return p.m_netThread; }
     static QThread* serviceThread(const D& p) { return p.m_serviceThread; }
     // The run's samplers, pings and update checker no longer reach the page,
@@ -62,6 +63,7 @@ struct HelpPagesTestAccess {
     static QLabel* deviceError(const Q& p) { return p.m_deviceErrorLabel; }
     static QPushButton* onlineHelp(const Q& p);
     static QMap<QString, bool> verdicts(const Q& p) { return p.m_verdicts; }
+    static bool checkStarted(const Q& p) { return p.m_checkStarted; }
     static QThread* netThread(const Q& p) { return p.m_netThread; }
     static QThread* serviceThread(const Q& p) { return p.m_serviceThread; }
     static void holdStill(Q& p) { holdSources(p, p.m_cpuInfo, p.m_memInfo, p.m_netWorker,
