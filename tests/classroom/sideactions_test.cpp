@@ -10,6 +10,9 @@
 #include "clientupdate.h"
 #include "commontipdialog.h"
 #include "core/csocketcontrol.h"
+#include "commontextedit.h"
+#include "formdeviceinfo.h"
+#include "formhelpcenter.h"
 #include "formworkorderchat.h"
 #include "handlertest.h"
 #include "harmlessprocess.h"
@@ -606,6 +609,56 @@ TEST_F(SideActions, HelpQuestionResultOpensTheTicketChat) {
     EXPECT_EQ(ticketAsks(), expectedAsks);
     pump(50);
     EXPECT_EQ(window()->workOrderChat()->info().ticketId, 5) << "only the valid ticket opened";
+}
+
+// The online help page of the real help centre sends the application; the
+// service's answer reaches the classroom window, which opens the ticket's
+// chat or shows the failure's message.
+TEST_F(SideActions, AnOnlineHelpApplicationIsAnsweredToTheClassroom) {
+    ASSERT_TRUE(startHttp());
+    offlineWindow(Role::Teacher);
+    struct Row {
+        QJsonObject reply;
+        const char* toast;  // null: none
+        bool opens;
+    } rows[] = {
+        {QJsonObject{{"code", "1"}, {"message", "服务繁忙"}}, "服务繁忙", false},
+        {QJsonObject{{"code", "0"},
+                     {"message", "提交成功"},
+                     {"data", QJsonObject{{"ticketId", 8}, {"groupId", "g-8"}, {"state", 0}}}},
+         nullptr, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.opens ? "success" : "failure");
+        ASSERT_TRUE(http->reset());
+        ASSERT_TRUE(http->addRule(KtVoTest::HttpMatch().path(
+                                      QStringLiteral("/vo-device/workOrder/applyAssist")),
+                                  KtVoTest::HttpReply(200).json(r.reply)));
+        clearToasts();
+        clearCalls();
+        QPointer<FormHelpCenter> help = new FormHelpCenter(window());
+        help->show();
+        auto* info = help->findChild<FormDeviceInfo*>();
+        ASSERT_TRUE(info);
+        emit info->sigGotoOnlineHelp(false);
+        auto* editor = help->findChild<CCommonTextEdit*>(QStringLiteral("question_edit"));
+        ASSERT_TRUE(editor);
+        editor->setPlainText(QStringLiteral("老师的声音听不到"));
+        QSignalSpy closed(help.data(), &FormHelpCenter::sigClose);
+        help->findChild<QPushButton*>(QStringLiteral("submit_button"))->click();
+        EXPECT_EQ(closed.size(), 1);
+        delete help;
+        if (r.opens) {
+            ASSERT_TRUE(
+                KtVoTest::waitFor([&] { return window()->workOrderChat() != nullptr; }, 10000));
+            EXPECT_EQ(window()->workOrderChat()->info().ticketId, 8);
+            EXPECT_FALSE(calls("FormWorkOrderChat").isEmpty());
+        } else {
+            ASSERT_TRUE(KtVoTest::waitFor([&] { return !toasts().isEmpty(); }, 10000));
+            EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(r.toast)});
+            EXPECT_EQ(window()->workOrderChat(), nullptr);
+        }
+    }
 }
 
 TEST_F(SideActions, MediaChannelPausesNetworkDetection) {
