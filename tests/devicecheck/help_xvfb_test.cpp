@@ -1,7 +1,8 @@
 // The help centre's pages on a real X display, in Chinese: the device info
 // page after its seven verdicts and the common questions with one answer
-// open. Sampled colours; screenshots in test-output.
-#include "helptest.h"
+// open; the frame on each role's first page and the online help page with a
+// refused description's toast. Sampled colours; screenshots in test-output.
+#include "helpcentertest.h"
 
 #include "clientresources.h"
 #include "expandcontractwidget.h"
@@ -23,11 +24,13 @@ const QColor kBadRed(239, 76, 79);
 const QColor kHelpBlue(51, 146, 255);
 const QColor kMarkRed(0xF3, 0x27, 0x35);
 
-class HelpPagesXvfb : public HelpFixture {
+// The help suites' fixtures on X, in Chinese.
+template <class Fixture>
+class ChineseOnX : public Fixture {
 protected:
     void SetUp() override {
         if (KtVoTest::childRole() != QLatin1String("xcb")) return;
-        HelpFixture::SetUp();
+        Fixture::SetUp();
         KtVoClientResources::init();
         ASSERT_TRUE(m_chinese.load(QStringLiteral(":/res/language/zh.qm")));
         QApplication::installTranslator(&m_chinese);
@@ -35,7 +38,7 @@ protected:
     void TearDown() override {
         if (KtVoTest::childRole() != QLatin1String("xcb")) return;
         QApplication::removeTranslator(&m_chinese);
-        HelpFixture::TearDown();
+        Fixture::TearDown();
     }
     static QImage shot(QWidget* page) {
         drainEvents();
@@ -49,6 +52,9 @@ protected:
 private:
     QTranslator m_chinese;
 };
+
+class HelpPagesXvfb : public ChineseOnX<HelpFixture> {};
+class HelpCenterXvfb : public ChineseOnX<HelpCenterFixture> {};
 
 TEST_F(HelpPagesXvfb, DeviceInfoAfterItsVerdictsAndAnOpenQuestion) {
     KTVO_ON_X_DISPLAY();
@@ -115,6 +121,55 @@ TEST_F(HelpPagesXvfb, DeviceInfoAfterItsVerdictsAndAnOpenQuestion) {
     EXPECT_GT(areaOf(questions, close).left(), 600);
     QWidget* title = questions->findChild<QWidget*>(QStringLiteral("title_label"));
     EXPECT_NEAR(areaOf(questions, title).center().x(), 325, 30);
+}
+
+TEST_F(HelpCenterXvfb, TheFrameOnEachFirstPageAndARefusal) {
+    KTVO_ON_X_DISPLAY();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(classroom.get()));
+    const struct {
+        Role role;
+        const char* shotName;
+        const char* title;
+    } roles[] = {
+        {Role::Student, "help_center_student", "常见问题"},
+        {Role::Teacher, "help_center_teacher", "设备信息"},
+    };
+    for (const auto& r : roles) {
+        SCOPED_TRACE(r.shotName);
+        setRole(r.role);
+        FormHelpCenter* f = openFrame();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+        QWidget* page = FrameAccess::current(*f);
+        const QImage image = shot(f);
+        keepScreenshot(image, QString::fromLatin1(r.shotName));
+        EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("title_label"))->text(),
+                  QString::fromUtf8(r.title));
+        // A page is as big as the frame: it fills it.
+        EXPECT_EQ(areaOf(f, page), f->rect());
+    }
+
+    FormOnlineHelp* online = FrameAccess::onlineHelp(*frame);
+    emit FrameAccess::deviceInfo(*frame)->sigGotoOnlineHelp(true);
+    ASSERT_EQ(FrameAccess::current(*frame), online);
+    typeDescription(*online, QStringLiteral("摄像头 打不开了"));
+    QTest::mouseClick(OnlineAccess::submit(*online), Qt::LeftButton);
+    ASSERT_EQ(toasts(online), QStringList{"请正确描述您的问题"});
+    const QImage refused = shot(online);
+    keepScreenshot(refused, QStringLiteral("help_online_help_refused"));
+    EXPECT_EQ(online->findChild<QLabel*>(QStringLiteral("title_label"))->text(), "在线帮助");
+    EXPECT_EQ(OnlineAccess::types(*online)->button(3)->text(), "掉线与卡顿");
+    // Submit rests pale for its guard's second.
+    EXPECT_FALSE(OnlineAccess::submit(*online)->isEnabled());
+    EXPECT_GT(pixelsNear(refused, areaOf(online, OnlineAccess::submit(*online)),
+                         QColor(0xB3, 0xD6, 0xFF), 30),
+              100);
+    // The dark toast lies over the middle of the page.
+    QLabel* toast = nullptr;
+    for (QLabel* l : online->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->text() == QStringLiteral("请正确描述您的问题")) toast = l;
+    ASSERT_TRUE(toast);
+    EXPECT_NEAR(areaOf(online, toast).center().x(), online->width() / 2, 2);
+    EXPECT_GT(pixelsNear(refused, areaOf(online, toast), QColor(51, 51, 51), 40), 50);
 }
 
 }  // namespace
