@@ -449,6 +449,40 @@ def option_b_marked(run):
     at = point_in(run, QUESTION_SETTING_LINE, SETTING_OPTION_B)
     colour = run.screen.pixel(*at) if at else None
     return 1 if colour and colour[1] > colour[0] + 40 and colour[1] > colour[2] + 20 else 0
+# The help centre: the classroom logs where its help button is ("help button
+# shown at x,y wxh"), the frame where each page's controls show ("help centre
+# NAME at x,y wxh": online_help, question_edit, submit_button, and the
+# device-OK dialog's device_ok_confirm), the classroom where the answer's tip
+# has its button ("submit question tip button at x,y wxh").
+HELP_BUTTON_LINE = re.compile(r"help button shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
+HELP_CONTROL = r"help centre %s at (-?\d+),(-?\d+) (\d+)x(\d+)"
+HELP_ONLINE_LINE = re.compile(HELP_CONTROL % "online_help")
+HELP_EDIT_LINE = re.compile(HELP_CONTROL % "question_edit")
+HELP_SUBMIT_LINE = re.compile(HELP_CONTROL % "submit_button")
+HELP_CONFIRM_LINE = re.compile(HELP_CONTROL % "device_ok_confirm")
+HELP_PAGE_SHOWN = re.compile(HELP_CONTROL % "close_button")
+HELP_DESCRIPTION = "摄像头打不开了，老师看不到我"
+HELP_SENT = "FormOnlineHelp: asking for assistance"
+SUBMIT_TIP_LINE = re.compile(r"submit question tip button at (-?\d+),(-?\d+) (\d+)x(\d+)")
+
+
+def type_description(run):
+    if not click_logged(run, HELP_EDIT_LINE):
+        return False
+    # Keys typed before the click has focused the editor would be lost.
+    time.sleep(0.6)
+    run.screen.type_text(HELP_DESCRIPTION)
+    return True
+
+
+def submit_help(run):
+    """Submit, then the device-OK dialog's Submit once it shows."""
+    text = run.client_log_text()
+    submit = list(HELP_SUBMIT_LINE.finditer(text))
+    confirm = list(HELP_CONFIRM_LINE.finditer(text))
+    if confirm and (not submit or confirm[-1].start() > submit[-1].start()):
+        return click_logged(run, HELP_CONFIRM_LINE)
+    return click_logged(run, HELP_SUBMIT_LINE)
 
 
 class Do:
@@ -566,6 +600,17 @@ DOES = {
                      lambda run: click_logged(run, PK_SELECTION_LINE),
                      lambda run: run.classroom.count("packet", "in", "event", "pk_ready"),
                      repeat=15.0),
+    "open_help": Do("点击标题栏右侧的帮助按钮「?」", lambda run: click_logged(run, HELP_BUTTON_LINE),
+                    lambda run: log_count(run, HELP_PAGE_SHOWN)),
+    "go_online_help": Do("在帮助中心点击「在线帮助」", lambda run: click_logged(run, HELP_ONLINE_LINE),
+                         lambda run: log_count(run, HELP_EDIT_LINE)),
+    "describe_problem": Do("在问题描述框中写下你遇到的问题（至少5个字）", type_description,
+                           lambda run: run.client_log_text().count("FormOnlineHelp: Submit enabled"),
+                           repeat=6.0),
+    "submit_help": Do("点击「提交」，设备没问题的提示框中再点「提交」", submit_help,
+                      lambda run: run.client_log_text().count(HELP_SENT), repeat=2.0),
+    "dismiss_tip": Do("在提示框上点击「知道了」", lambda run: click_logged(run, SUBMIT_TIP_LINE),
+                      lambda run: 0 if run.screen.covered() else 1, repeat=2.0),
     "leave_by_cover": Do("点击结束页上的「退出课堂」",
                          lambda run: run.screen.click_red(leave_button),
                          lambda run: run.home_shows()),
@@ -615,6 +660,8 @@ WAITS = {
                               r.get("kind") == "ack" and r.get("name") == "submit_question"
                               for r in run.classroom.record()),
     "published": lambda run: "toast shown: 老师已公布答案" in run.client_log_text(),
+    "help_center": lambda run: run.last_log_match(HELP_PAGE_SHOWN) is not None,
+    "help_answered": lambda run: SUBMIT_TIP_LINE.search(run.client_log_text()) is not None,
     "device_check": lambda run: DEVICE_CHECK_OPEN in run.client_log_text(),
     "mic_check": lambda run: run.last_log_match(re.compile(r"device check 1 answers at ")) is not None,
     "device_summary": lambda run: "CDeviceDetectWidget: summary, all well:" in run.client_log_text(),

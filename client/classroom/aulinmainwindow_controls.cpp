@@ -238,7 +238,18 @@ void CAulinMainWindow::showSubmitQuestionTip(const QString& text) {
     dialog->setCancelVisible(false);
     dialog->setConfirmText(tr("Known"));
     connect(dialog, &CCommonTipDialog::sigConfirm, dialog, &QWidget::close);
+    // Shown where it was made, it would sit in the screen's corner.
+    dialog->move(VoClientGlobal::centerPosInMainWindow(dialog->width(), dialog->height()));
     dialog->show();
+    // Where its button is, once laid out: the demo's driver finds it there.
+    QTimer::singleShot(0, dialog, [dialog] {
+        const QRect r = VoClientGlobal::globalRect(dialog->confirmButton());
+        qInfo().noquote() << QStringLiteral("submit question tip button at %1,%2 %3x%4")
+                                 .arg(r.x())
+                                 .arg(r.y())
+                                 .arg(r.width())
+                                 .arg(r.height());
+    });
 }
 
 // --- Leaving and refreshing ---

@@ -24,11 +24,13 @@
 #include "quizenums.h"
 #include "session/ktvocore.h"
 #include "teacherleavetipswidget.h"
+#include "voclientglobal.h"
 
 #include <QDebug>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 void CAulinMainWindow::mousePressEvent(QMouseEvent* event) {
     if (CKtVoCore::instance()->m_appConfig.windowed && event->button() == Qt::LeftButton) {
@@ -76,6 +78,17 @@ void CAulinMainWindow::showEvent(QShowEvent* event) {
     m_mapped = true;
     if (m_dragDropWidget) m_dragDropWidget->move(mapToGlobal(QPoint(0, m_dragHeight)));
     CAulinBaseWindow::showEvent(event);
+    // Where the help button is, once laid out: a support log reader (and the
+    // demo's driver) finds it there.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_btHelp || !m_btHelp->isVisible()) return;
+        const QRect r = VoClientGlobal::globalRect(m_btHelp);
+        qInfo().noquote() << QStringLiteral("help button shown at %1,%2 %3x%4")
+                                 .arg(r.x())
+                                 .arg(r.y())
+                                 .arg(r.width())
+                                 .arg(r.height());
+    });
 }
 
 void CAulinMainWindow::changeEvent(QEvent* event) {

@@ -3,6 +3,7 @@
 #include "formcommonquestion.h"
 #include "formdeviceinfo.h"
 #include "formonlinehelp.h"
+#include "helppageparts.h"
 #include "maskwidget.h"
 #include "session/ktvocore.h"
 #include "trackreporter.h"
@@ -16,6 +17,11 @@ namespace {
 
 constexpr int kHelpCenterWidth = 650;
 constexpr int kHelpCenterHeight = 502;
+
+// The controls that lead on from a page, logged where they show.
+const QStringList kLoggedControls{QStringLiteral("online_help"), QStringLiteral("device_info"),
+                                  QStringLiteral("question_edit"), QStringLiteral("submit_button"),
+                                  QStringLiteral("close_button")};
 
 void trackHelp(const char* event) {
     CTrackReporter::instance()->track(QLatin1String(event), QStringLiteral("0090"));
@@ -76,6 +82,7 @@ void FormHelpCenter::initUi() {
 void FormHelpCenter::showDeviceInfoPage() {
     if (!m_stackedLayout || !m_deviceInfoPage) return;
     m_stackedLayout->setCurrentWidget(m_deviceInfoPage);
+    HelpPageParts::logPlaces(m_deviceInfoPage, kLoggedControls);
     m_deviceInfoPage->startCheck();
     trackHelp("dts");
 }
@@ -84,6 +91,7 @@ void FormHelpCenter::showCommonQuestionPage(bool ok) {
     if (!m_stackedLayout || !m_commonQuestionPage) return;
     m_commonQuestionPage->setDeviceErrorVisible(!ok);
     m_stackedLayout->setCurrentWidget(m_commonQuestionPage);
+    HelpPageParts::logPlaces(m_commonQuestionPage, kLoggedControls);
     trackHelp("rcpb");
 }
 
@@ -91,6 +99,7 @@ void FormHelpCenter::showOnlineHelpPage(bool ok) {
     if (!m_stackedLayout || !m_onlineHelpPage) return;
     m_onlineHelpPage->setDeviceOk(ok);
     m_stackedLayout->setCurrentWidget(m_onlineHelpPage);
+    HelpPageParts::logPlaces(m_onlineHelpPage, kLoggedControls);
 }
 
 void FormHelpCenter::resizeEvent(QResizeEvent* event) {

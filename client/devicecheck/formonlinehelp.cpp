@@ -163,7 +163,10 @@ void FormOnlineHelp::initUi() {
 
     connect(close, &QPushButton::clicked, this, &FormOnlineHelp::sigClose);
     connect(m_questionEdit, &CCommonTextEdit::sigStateChanged, this,
-            [this](bool tooShort) { m_submitButton->setEnabled(!tooShort); });
+            [this](bool tooShort) {
+                m_submitButton->setEnabled(!tooShort);
+                qInfo() << "FormOnlineHelp: Submit" << (tooShort ? "disabled" : "enabled");
+            });
     connect(m_questionEdit, &QTextEdit::textChanged, this, [this] {
         if (m_questionEdit->toPlainText().length() == kDescriptionMax)
             qInfo() << "FormOnlineHelp: the description is at its" << kDescriptionMax
@@ -254,12 +257,17 @@ void FormOnlineHelp::showDeviceOkDialog() {
     dialog->setTipImage(QStringLiteral(":/res/images/help_center/device_ok.png"));
     dialog->setTipText(tr("The system detects that your device is OK. You can try to reenter."));
     dialog->setConfirmText(tr("Submit"));
+    if (dialog->confirmButton())
+        dialog->confirmButton()->setObjectName(QStringLiteral("device_ok_confirm"));
     // The page may be gone by the answer: then the dialog only closes.
     connect(dialog, &CCommonTipDialog::sigConfirm, this, &FormOnlineHelp::submitQuestion);
     connect(dialog, &CCommonTipDialog::sigConfirm, dialog, &QWidget::close);
     connect(dialog, &CCommonTipDialog::sigCancel, this, &FormOnlineHelp::sigClose);
     connect(dialog, &CCommonTipDialog::sigCancel, dialog, &QWidget::close);
+    // Shown where it was made, it would sit in the screen's corner.
+    dialog->move(VoClientGlobal::centerPosInMainWindow(dialog->width(), dialog->height()));
     dialog->show();
+    HelpPageParts::logPlaces(dialog, {QStringLiteral("device_ok_confirm")});
 }
 
 void FormOnlineHelp::submitQuestion() {

@@ -2,6 +2,11 @@
 
 #include "voclientglobal.h"
 
+#include <QDebug>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
 #include <QBitmap>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +65,22 @@ void roundCorners(QWidget* page) {
     painter.drawRoundedRect(page->rect(), 8, 8);
     painter.end();
     page->setMask(mask);
+}
+
+void logPlaces(QWidget* page, const QStringList& names) {
+    QTimer::singleShot(0, page, [page, names] {
+        for (const QString& name : names) {
+            auto* w = page->findChild<QWidget*>(name);
+            if (!w || !w->isVisible()) continue;
+            const QRect r = VoClientGlobal::globalRect(w);
+            qInfo().noquote() << QStringLiteral("help centre %1 at %2,%3 %4x%5")
+                                     .arg(name)
+                                     .arg(r.x())
+                                     .arg(r.y())
+                                     .arg(r.width())
+                                     .arg(r.height());
+        }
+    });
 }
 
 void paintStyledBackground(QWidget* page) {
