@@ -661,6 +661,7 @@ WAITS = {
                               for r in run.classroom.record()),
     "published": lambda run: "toast shown: 老师已公布答案" in run.client_log_text(),
     "help_center": lambda run: run.last_log_match(HELP_PAGE_SHOWN) is not None,
+    "help_checked": lambda run: "FormDeviceInfo: all checks in, passed:" in run.client_log_text(),
     "help_answered": lambda run: SUBMIT_TIP_LINE.search(run.client_log_text()) is not None,
     "device_check": lambda run: DEVICE_CHECK_OPEN in run.client_log_text(),
     "mic_check": lambda run: run.last_log_match(re.compile(r"device check 1 answers at ")) is not None,

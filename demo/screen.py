@@ -83,9 +83,14 @@ class Screen:
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=self.env)
 
     def type_text(self, text):
-        """Types into the focused control, over whatever it held."""
+        """Types into the focused control, over whatever it held. A character
+        outside the keyboard map borrows a key for a moment: such text goes
+        slowly, so the client reads each borrowed key's meaning before the
+        next; xdotool reads it as UTF-8 whatever the caller's locale is."""
         subprocess.run(["xdotool", "key", "ctrl+a"], env=self.env)
-        subprocess.run(["xdotool", "type", "--delay", "60", text], env=self.env)
+        slow = any(ord(c) > 127 for c in text)
+        env = dict(self.env, LC_ALL="C.UTF-8")
+        subprocess.run(["xdotool", "type", "--delay", "400" if slow else "60", text], env=env)
 
     def hover(self, x, y):
         subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.env)

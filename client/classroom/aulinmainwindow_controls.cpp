@@ -243,12 +243,8 @@ void CAulinMainWindow::showSubmitQuestionTip(const QString& text) {
     dialog->show();
     // Where its button is, once laid out: the demo's driver finds it there.
     QTimer::singleShot(0, dialog, [dialog] {
-        const QRect r = VoClientGlobal::globalRect(dialog->confirmButton());
-        qInfo().noquote() << QStringLiteral("submit question tip button at %1,%2 %3x%4")
-                                 .arg(r.x())
-                                 .arg(r.y())
-                                 .arg(r.width())
-                                 .arg(r.height());
+        qInfo().noquote() << QStringLiteral("submit question tip button at %1")
+                                 .arg(VoClientGlobal::globalPlaceText(dialog->confirmButton()));
     });
 }
 

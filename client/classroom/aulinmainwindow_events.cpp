@@ -82,12 +82,8 @@ void CAulinMainWindow::showEvent(QShowEvent* event) {
     // demo's driver) finds it there.
     QTimer::singleShot(0, this, [this] {
         if (!m_btHelp || !m_btHelp->isVisible()) return;
-        const QRect r = VoClientGlobal::globalRect(m_btHelp);
-        qInfo().noquote() << QStringLiteral("help button shown at %1,%2 %3x%4")
-                                 .arg(r.x())
-                                 .arg(r.y())
-                                 .arg(r.width())
-                                 .arg(r.height());
+        qInfo().noquote() << QStringLiteral("help button shown at %1")
+                                 .arg(VoClientGlobal::globalPlaceText(m_btHelp));
     });
 }
 

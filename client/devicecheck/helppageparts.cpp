@@ -72,13 +72,8 @@ void logPlaces(QWidget* page, const QStringList& names) {
         for (const QString& name : names) {
             auto* w = page->findChild<QWidget*>(name);
             if (!w || !w->isVisible()) continue;
-            const QRect r = VoClientGlobal::globalRect(w);
-            qInfo().noquote() << QStringLiteral("help centre %1 at %2,%3 %4x%5")
-                                     .arg(name)
-                                     .arg(r.x())
-                                     .arg(r.y())
-                                     .arg(r.width())
-                                     .arg(r.height());
+            qInfo().noquote() << QStringLiteral("help centre %1 at %2")
+                                     .arg(name, VoClientGlobal::globalPlaceText(w));
         }
     });
 }

@@ -163,6 +163,11 @@ QRect globalRect(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
+QString globalPlaceText(const QWidget* widget) {
+    const QRect r = globalRect(widget);
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 QPoint centerPosInMainWindow(int width, int height) {
     if (QWidget* main = classroomMainWindow()) {
         return main->mapToGlobal(QPoint(0, 0)) +

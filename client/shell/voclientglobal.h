@@ -64,6 +64,8 @@ QPoint clampPosToRect(const QRect& rect, const QRect& bounds);
 
 // The widget's own rectangle in screen coordinates; empty for a null widget.
 QRect globalRect(const QWidget* widget);
+// The same as "x,y wxh", the form the client's place log lines use.
+QString globalPlaceText(const QWidget* widget);
 
 // The global top-left that centres a width x height window on the classroom
 // main window, or on the first screen's available size without one.

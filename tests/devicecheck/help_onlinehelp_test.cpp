@@ -253,6 +253,8 @@ TEST_F(HelpOnlineHelp, TheDeviceOkDialogSendsOrCloses) {
         ASSERT_EQ(dialogs().size(), 1);
         CCommonTipDialog* dialog = dialogs().first();
         EXPECT_TRUE(dialog->isVisible());
+        const QRect area(classroom->mapToGlobal(QPoint(0, 0)), classroom->size());
+        EXPECT_LE((dialog->geometry().center() - area.center()).manhattanLength(), 2);
         EXPECT_EQ(dialog->tipLabel()->text(),
                   QStringLiteral("The system detects that your device is OK. You can try to reenter."));
         EXPECT_EQ(dialog->confirmButton()->text(), QStringLiteral("Submit"));

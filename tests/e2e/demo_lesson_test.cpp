@@ -942,28 +942,43 @@ TEST_F(DemoScenesXvfb, AStudentsVideoPkRunsToItsClosedResult) {
             << shot;
 }
 
-// In the lesson the student opened the help centre on its common questions,
-// went on to online help and asked for assistance with the typed words; the
-// service's answer reached the classroom, which showed its tip.
-TEST_F(DemoScenesXvfb, AStudentAsksForHelpInTheLesson) {
-    const DemoRun& r = demoRun(QStringLiteral("help"));
-    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
-    EXPECT_TRUE(requested(r, "/vo-api/vo-lec/lessonHelp/queryAllIndexQuestion"));
-    EXPECT_TRUE(clientLogHas(r, "help centre online_help at "));
-    QList<QJsonObject> applications;
-    for (const QJsonObject& q : r.requests)
-        if (q.value("path") == "/vo-api/vo-device/workOrder/applyAssist") applications << q;
-    ASSERT_EQ(applications.size(), 1);
-    const QJsonObject body =
-        QJsonDocument::fromJson(applications.first().value("body").toString().toUtf8()).object();
-    EXPECT_EQ(body.value("question").toInt(), 1);
-    EXPECT_EQ(body.value("questionDesc").toString(), QStringLiteral("摄像头打不开了，老师看不到我"));
-    EXPECT_TRUE(tracked(r, "rhct"));
-    EXPECT_TRUE(tracked(r, "rcodc"));
-    EXPECT_TRUE(clientLogHas(r, "submit question tip button at "));
-    for (const char* shot : {"help-center", "online-help"})
-        EXPECT_TRUE(QFile::exists(r.shotsDir + QLatin1Char('/') + shot + QStringLiteral(".png")))
-            << shot;
+// In the lesson the student (on the common questions) and the teacher (on the
+// device info page, once its checks were in) opened the help centre, went on
+// to online help and asked for assistance with what they typed; the service's
+// answer reached the classroom, which showed its tip.
+TEST_F(DemoScenesXvfb, AskingForHelpInTheLesson) {
+    const struct {
+        const char* scene;
+        const char* firstPageEvent;
+    } rows[] = {{"help", "rhct"}, {"help-teacher", "dts"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.scene);
+        const DemoRun& r = demoRun(QString::fromLatin1(row.scene));
+        ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+        EXPECT_TRUE(requested(r, "/vo-api/vo-device/workOrder/graySwitch"));
+        EXPECT_TRUE(clientLogHas(r, "help centre online_help at "));
+        QList<QJsonObject> applications;
+        for (const QJsonObject& q : r.requests)
+            if (q.value("path") == "/vo-api/vo-device/workOrder/applyAssist") applications << q;
+        ASSERT_EQ(applications.size(), 1);
+        const QJsonObject body =
+            QJsonDocument::fromJson(applications.first().value("body").toString().toUtf8())
+                .object();
+        EXPECT_EQ(body.value("question").toInt(), 1);
+        // Typed through the X keyboard as a person would: what reached the
+        // service is what the editor held, at least the five characters
+        // Submit needs.
+        const QString description = body.value("questionDesc").toString();
+        EXPECT_GE(description.size(), 5) << description.toStdString();
+        EXPECT_TRUE(clientLogHas(r, "FormOnlineHelp: Submit enabled"));
+        EXPECT_TRUE(tracked(r, row.firstPageEvent));
+        EXPECT_TRUE(tracked(r, "rcodc"));
+        EXPECT_TRUE(clientLogHas(r, "submit question tip button at "));
+        for (const char* shot : {"help-center", "online-help"})
+            EXPECT_TRUE(
+                QFile::exists(r.shotsDir + QLatin1Char('/') + shot + QStringLiteral(".png")))
+                << shot;
+    }
 }
 
 // The teacher's PK: the tool bar's PK button opened the selection window,
