@@ -230,6 +230,20 @@ TEST_F(HelpOnlineHelp, TheEditorsLimitsAndTheClickGuard) {
     guard->onTimeout();
     EXPECT_TRUE(submit->isEnabled());
 
+    // The guard enables Submit again whatever the text became: a short one
+    // is still not sent.
+    typeDescription(*page, QStringLiteral("摄像头"));
+    EXPECT_FALSE(submit->isEnabled());
+    guard->onTimeout();
+    ASSERT_TRUE(submit->isEnabled());
+    {
+        LogCapture log;
+        clickSubmit(*page);
+        EXPECT_TRUE(log.contains(QStringLiteral("too short")));
+    }
+    EXPECT_EQ(dialogs().size(), 1);
+    guard->onTimeout();
+
     // Control characters are kept and said in the log; the text is still judged.
     LogCapture log;
     typeDescription(*page, QStringLiteral("摄像头\u0007打不开了啊"));
