@@ -4,7 +4,7 @@
 #include "formclassroomexam.h"
 #include "formcorrectingpanel.h"
 #include "formexamcorrecting.h"
-#include "kitgeometry.h"
+#include "quizplacement.h"
 #include "limitmoveposwidget.h"
 #include "session/ktvocore.h"
 #include "toolcontrolwidget.h"
@@ -22,14 +22,6 @@ constexpr int kExamKeptInside = 100;
 constexpr int kMenuOverlap = 3;
 // Pulled in from the main window's right edge.
 constexpr int kMenuEdgeGap = 10;
-
-// Moves a window's top-left to a global point, in its parent's coordinates
-// when it is a child widget.
-void placeAtGlobal(QWidget* w, const QPoint& global) {
-    const bool child =
-        KitGeometry::isEmbeddedWindow(w->windowFlags(), w->parentWidget() != nullptr);
-    w->move(child ? w->parentWidget()->mapFromGlobal(global) : global);
-}
 
 // Where an exam window may be dragged: never above the area's top, and at
 // least 100 px of it inside the area on the left, right and bottom.
@@ -49,8 +41,7 @@ void showExamWindow(QPointer<CClassroomExamManager::Window<T>>& slot, const QRec
     if (!slot) {
         auto* window = new CClassroomExamManager::Window<T>(parent);
         window->setMoveAreaHeight(kExamStrip);
-        placeAtGlobal(window, QPoint(area.x() + (area.width() - window->width()) / 2,
-                                     area.y() + (area.height() - window->height()) / 2));
+        QuizPlacement::centreIn(window, area);
         slot = window;
     }
     if (!slot) return;

@@ -583,4 +583,66 @@
         <translation>主动提交人数</translation>
     </message>
 </context>
+<context>
+    <name>FormCompetitiveAnswer</name>
+    <message>
+        <source>Start ComAnswer</source>
+        <translation>开始抢答</translation>
+    </message>
+    <message>
+        <source>CompAnswer</source>
+        <translation>抢答</translation>
+    </message>
+    <message>
+        <source>Wait Result</source>
+        <translation>等待结果</translation>
+    </message>
+    <message>
+        <source>Competing</source>
+        <translation>抢答中</translation>
+    </message>
+    <message>
+        <source>Prepare Compete</source>
+        <translation>准备抢答</translation>
+    </message>
+    <message>
+        <source>Failed to Compete</source>
+        <translation>抢答失败</translation>
+    </message>
+</context>
+<context>
+    <name>CompeteResultPanel</name>
+    <message>
+        <source>Compete Success</source>
+        <translation>抢答成功</translation>
+    </message>
+    <message>
+        <source>NoResponders</source>
+        <translation>无人抢答</translation>
+    </message>
+    <message>
+        <source>StepUp</source>
+        <translation>上台</translation>
+    </message>
+    <message>
+        <source>StepDown</source>
+        <translation>下台</translation>
+    </message>
+    <message>
+        <source>MicUp</source>
+        <translation>连麦</translation>
+    </message>
+    <message>
+        <source>MicDown</source>
+        <translation>下麦</translation>
+    </message>
+    <message>
+        <source>3s Close</source>
+        <translation>3s关闭</translation>
+    </message>
+    <message>
+        <source>%1s Close</source>
+        <translation>%1s关闭</translation>
+    </message>
+</context>
 </TS>
