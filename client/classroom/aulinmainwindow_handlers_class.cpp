@@ -608,6 +608,9 @@ bool CAulinMainWindow::handleCompetitiveAnswerResponse(SignalEventType code, con
                 if (!tooLate) showCompetitiveAnswer(true, CompeteStatus::COMPLETED, info);
             } else if (info->status.compare(QLatin1String("close"), Qt::CaseInsensitive) == 0) {
                 showCompetitiveAnswer(false, CompeteStatus::NONE, nullptr);
+            } else {
+                qWarning().noquote() << "competitive answer: unknown \"status\"" << info->status
+                                     << "of the current round, nothing shown";
             }
             break;
         }

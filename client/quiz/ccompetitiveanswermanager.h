@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formcompetitiveanswer.h"
 #include "limitmoveposwidget.h"
 #include "quizenums.h"
 #include "toolcontrolwidget.h"
@@ -10,8 +11,6 @@
 
 #include <functional>
 
-struct CompetitiveAnswerInfo;
-class FormCompetitiveAnswer;
 class QWidget;
 
 // Owns the competitive answer's one floating window over the courseware

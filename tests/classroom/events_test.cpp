@@ -4,6 +4,7 @@
 
 #include "canswermachinemanager.h"
 #include "canswerpanel.h"
+#include "ccompetitiveanswermanager.h"
 #include "ccoursewarewidget.h"
 #include "coveredmsgwidget.h"
 #include "cpalettewidget.h"
@@ -13,6 +14,7 @@
 #include "ctoolpanel.h"
 #include "dragdropwidget.h"
 #include "formanswerresult.h"
+#include "formcompetitiveanswer.h"
 #include "formquestionsetting.h"
 #include "quizenums.h"
 #include "records/rankrecords.h"
@@ -206,7 +208,6 @@ TEST_F(Events, PlacementRectanglesReachThePanels) {
     EXPECT_EQ(static_cast<CPanelBar*>(minimised)->title(), QStringLiteral("t"));
     const QStringList expected = {
         QStringLiteral("CRandomSelectionManager::showRandomSelection 1"),
-        QStringLiteral("CCompetitiveAnswerManager::showCompetitiveAnswer 0"),
     };
     const QStringList calls = StandinCalls::all();
     int at = 0;
@@ -227,6 +228,15 @@ TEST_F(Events, PlacementRectanglesReachThePanels) {
     CLimitMovePosWidget<QWidget> probe;
     probe.setVideoLimitRect(page);
     EXPECT_EQ(timer->limitRect(), probe.limitRect());
+    // So does the competitive answer, centred on the page, ready to start.
+    CCompetitiveAnswerManager::Window* competitive = CCompetitiveAnswerManager::instance()->window();
+    ASSERT_NE(competitive, nullptr);
+    EXPECT_EQ(competitive->parentWidget(), w);
+    EXPECT_EQ(competitive->limitRect(), probe.limitRect());
+    EXPECT_EQ(globalRect(competitive).topLeft(),
+              QPoint(page.x() + (page.width() - competitive->width()) / 2,
+                     page.y() + (page.height() - competitive->height()) / 2));
+    EXPECT_EQ(competitive->competeStatus(), CompeteStatus::READY);
     // The close variants close: the answer panel, then the published panel
     // with the bar.
     StandinCalls::clear();
@@ -246,7 +256,7 @@ TEST_F(Events, CloseLessonToolsInOrder) {
         {Role::Teacher,
          {"CTimerManager::closeTimer", "CSpuManager::closeShopWindow", "CSpuManager::closeGoodsBox",
           "CRandomSelectionManager::closeRandomSelection",
-          "CCompetitiveAnswerManager::closeCompetitiveAnswer",
+          "competitive answer closed",
           "question setting closed", "answer result closed", "palette still answering",
           "CBlackBoardManager::closeBlackBoard",
           "CGroupRoomManager::closeGroupRoomCreator", "CStudentListWidget::closeHandsUpList"}},
@@ -254,7 +264,7 @@ TEST_F(Events, CloseLessonToolsInOrder) {
          {"CStudentToolsWidget::closeTimer", "CTimerManager::closeTimer",
           "CSpuManager::closeShopWindow", "CSpuManager::closeGoodsBox",
           "CRandomSelectionManager::closeRandomSelection",
-          "CCompetitiveAnswerManager::closeCompetitiveAnswer",
+          "competitive answer closed",
           "answer panel closed", "published panel closed", "panel bar closed",
           "CBlackBoardManager::closeBlackBoard",
           "CGroupRoomManager::closeGroupRoomCreator", "CStudentListWidget::closeHandsUpList"}},
@@ -288,6 +298,7 @@ TEST_F(Events, CloseLessonToolsInOrder) {
                        : QString();
         };
         CloseProbe closes[] = {
+            {CCompetitiveAnswerManager::instance()->window(), "competitive answer closed"},
             {answers->questionSetting(), "question setting closed"},
             {answers->answerResult(), "answer result closed", answering},
             {answers->answerPanel(), "answer panel closed"},

@@ -1,5 +1,8 @@
 #include "handlerstest.h"
 
+#include "ccompetitiveanswermanager.h"
+#include "formcompetitiveanswer.h"
+
 #include "canswermachinemanager.h"
 #include "canswerpanel.h"
 #include "clientresources.h"
@@ -28,6 +31,7 @@ void HandlerFixture::SetUp() {
 }
 
 void HandlerFixture::TearDown() {
+    CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
     ClassroomFixture::TearDown();
     m_log.reset();
     if (m_zhLoaded) QCoreApplication::removeTranslator(&m_zh);
@@ -95,6 +99,13 @@ void HandlerFixture::dropToasts() {
     for (QWidget* w : QApplication::allWidgets())
         if (qobject_cast<CToastMessage*>(w)) w->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString HandlerFixture::competitiveWindow() const {
+    CCompetitiveAnswerManager::Window* w = CCompetitiveAnswerManager::instance()->window();
+    if (!w) return QStringLiteral("none");
+    EXPECT_EQ(w->parent(), window());
+    return QString::number(static_cast<int>(w->competeStatus()));
 }
 
 }  // namespace ClassroomTest

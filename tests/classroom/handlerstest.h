@@ -38,6 +38,9 @@ protected:
     // The answer tool's windows that exist, of "setting", "result", "panel",
     // "published" and "bar", each made with the fixture's window as owner.
     QStringList answerWindows() const;
+    // The competitive answer's window: its status as a number, "none" without
+    // one; it is made with the fixture's window as parent.
+    QString competitiveWindow() const;
 
     std::unique_ptr<KtVoTest::LogCapture> m_log;
 

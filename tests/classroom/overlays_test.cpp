@@ -7,6 +7,7 @@
 #include "canswermachinemanager.h"
 #include "cbriefcoveredmsgwidget.h"
 #include "cclassroomexammanager.h"
+#include "ccompetitiveanswermanager.h"
 #include "cmusterrostermanager.h"
 #include "cobspushcontrol.h"
 #include "cslidemsgwidget.h"
@@ -236,8 +237,13 @@ TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {
              auto* shown = CClassroomExamManager::instance()->classroomExam();
              return shown && shown->isVisible();
          }},
-        {"CCompetitiveAnswerManager::showCompetitiveAnswer", true, true,
-         [&] { emit hub->sigShowCompetitiveAnswer(true, CompeteStatus::STARTED, &compete); }},
+        {"competitive answer shown", true, true,
+         [&] { emit hub->sigShowCompetitiveAnswer(true, CompeteStatus::STARTED, &compete); },
+         [&] { CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer(); },
+         [&] {
+             auto* shown = CCompetitiveAnswerManager::instance()->window();
+             return shown && shown->isVisible() && shown->competeStatus() == CompeteStatus::STARTED;
+         }},
         {"onSetWorkOrderChatVisible true 7", true, true,
          [&] {
              WorkOrderChatInfo info;
@@ -299,10 +305,9 @@ TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {
     dropWindow();
     KtVoTest::LogCapture log;
     StandinCalls::clear();
+    CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
     emit hub->sigShowCompetitiveAnswer(true, CompeteStatus::STARTED, &compete);
-    EXPECT_TRUE(
-        StandinCalls::matching(QStringLiteral("CCompetitiveAnswerManager::showCompetitiveAnswer"))
-            .isEmpty());
+    EXPECT_FALSE(CCompetitiveAnswerManager::instance()->isCompetitiveAnswerOpen());
 }
 
 TEST_F(ClassroomOverlays, StageRequestsReachTeacherAndTutorQueued) {

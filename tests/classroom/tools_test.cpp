@@ -5,7 +5,9 @@
 #include "ccoursewarewidget.h"
 #include "core/signalpayloads.h"
 #include "cstudenttoolswidget.h"
+#include "ccompetitiveanswermanager.h"
 #include "ctimermanager.h"
+#include "formcompetitiveanswer.h"
 #include "limitmoveposwidget.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
@@ -33,18 +35,13 @@ protected:
         t->timerRemainSeconds = remain;
         return t;
     }
-    // The competitive-answer manager's calls, without its class, area and parent.
-    static QStringList competitive() {
-        QStringList out;
-        for (QString call : placed(QStringLiteral("CCompetitiveAnswerManager::")))
-            out.append(call.remove(QStringLiteral("CCompetitiveAnswerManager::"))
-                           .remove(QStringLiteral(" CAulinMainWindow")));
-        return out;
-    }
     static CompetitiveAnswerInfo* round(const char* status, qint64 remain) {
         auto* c = new CompetitiveAnswerInfo;
         c->status = QString::fromLatin1(status);
         c->remainTime = remain;
+        c->totalTime = 10000;
+        c->readyTime = 3000;
+        c->version = QStringLiteral("v1");
         return c;
     }
 };
@@ -151,27 +148,34 @@ TEST_F(ToolHandlers, CompetitiveAnswerOpensByStatusAndTime) {
         bool holder;
         const char* status;
         qint64 remain;
-        const char* shown;  // the manager's call, "" for none
+        const char* shown;  // the window's status after the event, "none" for no window
     } rows[] = {
-        {"on at 500, student", false, "on", 500, ""},
-        {"on at 500, holder", true, "on", 500, "showCompetitiveAnswer 1 set"},
-        {"on at 501, student", false, "ON", 501, "showCompetitiveAnswer 1 set"},
-        {"on at 501, holder", true, "on", 501, "showCompetitiveAnswer 1 set"},
-        {"complete at 500, student", false, "complete", 500, ""},
-        {"complete at 501, student", false, "Complete", 501, "showCompetitiveAnswer 3 set"},
-        {"close", false, "CLOSE", 0, "closeCompetitiveAnswer"},
-        {"other", true, "ready", 9000, ""},
+        {"on at 500, student", false, "on", 500, "none"},
+        {"on at 500, holder", true, "on", 500, "1"},
+        {"on at 501, student", false, "ON", 501, "1"},
+        {"on at 501, holder", true, "on", 501, "1"},
+        {"complete at 500, student", false, "complete", 500, "none"},
+        {"complete at 500, holder", true, "complete", 500, "3"},
+        {"complete at 501, student", false, "Complete", 501, "3"},
+        {"close, student", false, "CLOSE", 0, "none"},
+        {"close, holder", true, "close", 501, "none"},
+        {"other", true, "ready", 9000, "none"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         makeWindow(row.holder ? Role::Teacher : Role::Student, Lesson::Small, false);
         CKtVoCore::instance()->m_courseInfo.progress = QStringLiteral("IN_LESSON");
+        // A close has an open window to close.
+        if (QByteArray(row.status).toLower() == "close")
+            window()->showCompetitiveAnswer(true, CompeteStatus::STARTED, nullptr);
         clearCalls();
         inject(SignalEventType::CURRENT_COMPETITIVE_ANSWER, QString(), 0,
                round(row.status, row.remain));
-        EXPECT_EQ(competitive(),
-                  *row.shown ? QStringList{QString::fromLatin1(row.shown)} : QStringList());
+        EXPECT_EQ(competitiveWindow(), QLatin1String(row.shown));
         EXPECT_EQ(freedCount(SignalEventType::CURRENT_COMPETITIVE_ANSWER), 1);
+        // A status the client does not know is named once.
+        EXPECT_EQ(loggedCount(QStringLiteral("\"status\"")), row.status == QByteArray("ready") ? 1 : 0);
+        CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
     }
 }
 
@@ -183,17 +187,21 @@ TEST_F(ToolHandlers, CompetitiveAnswerAcknowledgements) {
     shown.sort();
     EXPECT_EQ(shown,
               (QStringList{QStringLiteral("开始抢答失败"), QStringLiteral("开始抢答失败(x)")}));
+    EXPECT_EQ(competitiveWindow(), QLatin1String("none"));
     dropToasts();
     inject(SignalEventType::COMPETITIVE_ANSWER_TRY_COMPETE_ACK, QString(), -1);
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("抢答失败")});
     dropToasts();
+    QStringList seen;
     inject(SignalEventType::COMPETITIVE_ANSWER_BEGIN, QString(), 0, round("on", 9000));
+    seen << competitiveWindow();
     inject(SignalEventType::COMPETITIVE_ANSWER_TRY_COMPETE_ACK, QString(), 0, round("on", 9000));
+    seen << competitiveWindow();
     inject(SignalEventType::COMPETITIVE_ANSWER_COMPLETED, QString(), 0, round("complete", 0));
+    seen << competitiveWindow();
     inject(SignalEventType::COMPETITIVE_ANSWER_CLOSED);
-    EXPECT_EQ(competitive(),
-              (QStringList{"showCompetitiveAnswer 1 set", "showCompetitiveAnswer 2 set",
-                           "showCompetitiveAnswer 3 set", "closeCompetitiveAnswer"}));
+    seen << competitiveWindow();
+    EXPECT_EQ(seen, (QStringList{"1", "2", "3", "none"}));
 
     // A failed close says so, except during an exam or a self-study room.
     inject(SignalEventType::COMPETITIVE_ANSWER_CLOSED, QString(), -1);

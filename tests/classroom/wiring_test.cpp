@@ -5,6 +5,7 @@
 #include "canswermachinemanager.h"
 #include "caudioplayerwidget.h"
 #include "ccompetitiveanswermanager.h"
+#include "formcompetitiveanswer.h"
 #include "ccoursewarewidget.h"
 #include "cmediaplayermanager.h"
 #include "core/csocketcontrol.h"
@@ -272,9 +273,14 @@ TEST_F(Wiring, QuizAndCompetitiveAnswerButtons) {
 
     clearCalls();
     emit palette->sigShowCompetitiveAnswer();
-    EXPECT_EQ(calls("CCompetitiveAnswerManager::showCompetitiveAnswer 0 null").size(), 1)
-        << StandinCalls::all().join('\n').toStdString();
+    // The tool opens without a record, ready for the holder to start.
+    CCompetitiveAnswerManager::Window* competitive = CCompetitiveAnswerManager::instance()->window();
+    ASSERT_NE(competitive, nullptr);
+    EXPECT_EQ(competitive->parentWidget(), window());
+    EXPECT_EQ(competitive->competeStatus(), CompeteStatus::READY);
+    EXPECT_TRUE(competitive->answerInfo().version.isEmpty());
     EXPECT_EQ(trackedCount("classroom_responder"), 1);
+    CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
 }
 
 // During a classroom exam the palette's video is refused with the toast and

@@ -38,6 +38,7 @@
 #include "cuploadermanager.h"
 #include "cvideopkmanager.h"
 #include "devicecheckforms.h"
+#include "formcompetitiveanswer.h"
 #include "formworkorderchat.h"
 #include "progressboard.h"
 #include "session/ktvocore.h"
@@ -109,14 +110,17 @@ TEST_F(StubLines, RecordedLessonRoomWindow) {
 
 TEST_F(StubLines, Quizzes) {
     Rows r;
+    // The competitive answer is real: no line, one window over the parent,
+    // there exactly until it is closed.
     CCompetitiveAnswerManager* c = CCompetitiveAnswerManager::instance();
-    r.add(line("CCompetitiveAnswerManager", "showCompetitiveAnswer", "1, null, 1,2 3x4, QWidget"),
-          [&] { c->showCompetitiveAnswer(CompeteStatus::STARTED, nullptr, kRect, &m_parent); });
-    r.add("", [&] { EXPECT_TRUE(c->isCompetitiveAnswerOpen()); });
-    r.add(line("CCompetitiveAnswerManager", "lowerCompetitiveAnswer"),
-          [&] { c->lowerCompetitiveAnswer(); });
-    r.add(line("CCompetitiveAnswerManager", "closeCompetitiveAnswer"),
-          [&] { c->closeCompetitiveAnswer(); });
+    r.add("", [&] { c->showCompetitiveAnswer(CompeteStatus::STARTED, nullptr, kRect, &m_parent); });
+    r.add("", [&] {
+        ASSERT_TRUE(c->isCompetitiveAnswerOpen());
+        EXPECT_EQ(c->window()->parentWidget(), &m_parent);
+        EXPECT_EQ(c->window()->competeStatus(), CompeteStatus::STARTED);
+    });
+    r.add("", [&] { c->lowerCompetitiveAnswer(); });
+    r.add("", [&] { c->closeCompetitiveAnswer(); });
     r.add("", [&] { EXPECT_FALSE(c->isCompetitiveAnswerOpen()); });
 
     AnswerRankInfo rank;
