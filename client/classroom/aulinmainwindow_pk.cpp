@@ -5,6 +5,7 @@
 #include "signalpayloadcast.h"
 
 #include "api/ktnetworkrequest.h"
+#include "ccompetitiveanswermanager.h"
 #include "cgrouproommanager.h"
 #include "cmediaplayermanager.h"
 #include "core/csocketcontrol.h"
@@ -341,6 +342,12 @@ bool CAulinMainWindow::handleVideoPKResponse(SignalEventType code, const QString
                 if (pk->isPKBegin()) {
                     pk->startPK(basic->beginTime);
                     updatePKRunning();
+                }
+                // The teacher's own PK ends a competitive answer on show.
+                if (code == SignalEventType::PK_START_ACK &&
+                    CCompetitiveAnswerManager::instance()->isCompetitiveAnswerOpen()) {
+                    CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
+                    socket->closeCompetitiveAnswer();
                 }
             }
             break;
