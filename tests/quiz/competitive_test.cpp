@@ -548,3 +548,61 @@ TEST_F(Competitive, BadRecordsAreNamedOnceAndLeaveAValidWindow) {
     EXPECT_TRUE(noticeToasts().isEmpty());
     EXPECT_EQ(form()->competeStatus(), CompeteStatus::TRY_ANSWERED);
 }
+
+namespace {
+class CompetitiveXvfb : public Competitive {};
+}  // namespace
+
+// The ring half run and the winner's panel, as the holder and as a student.
+TEST_F(CompetitiveXvfb, TheRingAndTheWinnerInBothRoles) {
+    KTVO_ON_X_DISPLAY();
+    CKtVoCore::instance()->initAppTheme();
+    const QColor dark(69, 69, 69);
+    const QColor green(68, 210, 125);
+    for (bool holder : {true, false}) {
+        SCOPED_TRACE(holder ? "holder" : "student");
+        if (holder)
+            holderWindow(false);
+        else
+            studentWindow(Lesson::Small, false);
+        ASSERT_TRUE(WidgetTest::waitUntil([&] { return window()->isVisible(); }));
+        inject(holder ? SignalEventType::COMPETITIVE_ANSWER_BEGIN_ACK
+                      : SignalEventType::COMPETITIVE_ANSWER_BEGIN,
+               QString(), 0, race(10000));
+        ASSERT_NE(form(), nullptr);
+        ASSERT_TRUE(WidgetTest::waitUntil([] { return form()->isVisible(); }));
+        // Held at half the ring.
+        form()->timerAnimation()->pause();
+        form()->timerBar()->setFValue(100);
+        WidgetTest::flushEvents();
+        // The disc without the window's shadow, which a render leaves out.
+        const QImage ring = WidgetTest::painted(form()->answerPanel());
+        ASSERT_EQ(ring.size(), QSize(132, 132));
+        EXPECT_GT(WidgetTest::pixelsNear(ring, QRect(0, 60, 12, 12), dark, 6), 40);
+        EXPECT_GT(WidgetTest::pixelsNear(ring, QRect(0, 0, 132, 132), green, 30), 150);
+        // Half a ring: the arc runs down one side only (the outer columns,
+        // clear of the centre text).
+        const int left = WidgetTest::pixelsNear(ring, QRect(0, 0, 24, 132), green, 30);
+        const int right = WidgetTest::pixelsNear(ring, QRect(108, 0, 24, 132), green, 30);
+        EXPECT_GT(qMax(left, right), 3 * qMin(left, right) + 20) << left << " " << right;
+        WidgetTest::keepScreenshot(ring, holder ? QStringLiteral("competitive_ring_holder")
+                                                : QStringLiteral("competitive_ring_student"));
+
+        inject(SignalEventType::COMPETITIVE_ANSWER_COMPLETED, QString(), 0,
+               winner("s-2", "小红"));
+        WidgetTest::flushEvents();
+        const QImage result = WidgetTest::painted(form()->answerPanel());
+        const QRect disc(20, 20, 92, 92);
+        if (holder) {
+            // The two grey action buttons and no green caption.
+            EXPECT_TRUE(panel()->stepUpButton()->isVisible());
+            EXPECT_LT(WidgetTest::pixelsNear(result, disc, green, 20), 10);
+        } else {
+            EXPECT_GT(WidgetTest::pixelsNear(result, disc, green, 40), 30);
+        }
+        EXPECT_GT(WidgetTest::pixelsNear(result, QRect(0, 0, 132, 132), Qt::white, 60), 20);
+        WidgetTest::keepScreenshot(result, holder ? QStringLiteral("competitive_winner_holder")
+                                                  : QStringLiteral("competitive_winner_student"));
+        manager()->closeCompetitiveAnswer();
+    }
+}
