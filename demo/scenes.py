@@ -379,6 +379,8 @@ def click_in_red_packets(run, point):
 # correcting window (488 x 428) and its first row's button. Tests hold them
 # (ExamManager.DemoDriverPlaces).
 EXAM_BUTTON_LINE = re.compile(r"tool panel button 7 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+# The student's compete button once the ready phase is over (after its jump).
+COMPETE_BUTTON_LINE = re.compile(r"competitive answer button at (-?\d+),(-?\d+) (\d+)x(\d+)")
 EXAM_SIZE = (600, 536)
 EXAM_SETTING_TAB = (253, 95)
 EXAM_RECORD_TAB = (347, 95)
@@ -619,6 +621,9 @@ DOES = {
                   lambda run: run.home_shows()),
     "quit": Do("在首页点击「退出」并确认", click_quit_home,
                lambda run: 1 if run.client_gone() else 0, repeat=2.0),
+    "compete": Do("准备抢答结束后点击「抢答」", lambda run: click_logged(run, COMPETE_BUTTON_LINE),
+                  lambda run: run.classroom.count("packet", "in", "event",
+                                                  "competitive_answer_try_compete")),
     "close": Do("点击标题栏右边的关闭并确认", click_close,
                 lambda run: 1 if run.client_gone() else 0, repeat=2.0),
 }
@@ -702,6 +707,9 @@ WAITS = {
     "pk_running": lambda run: PK_RUNNING in run.client_log_text(),
     "pk_result": lambda run: PK_RESULT in run.client_log_text(),
     "pk_closed": lambda run: PK_CLOSED in run.client_log_text(),
+    "compete_button": lambda run: run.last_log_match(COMPETE_BUTTON_LINE) is not None,
+    "competed": lambda run: run.classroom.seen("packet", "out", "ack",
+                                               "competitive_answer_try_compete"),
 }
 
 

@@ -278,6 +278,13 @@ void FormCompetitiveAnswer::onTimerAnimationEnd(bool autoEnd) {
     m_btCompete->setText(tr("CompAnswer"));
     m_btCompete->show();
     m_timerBar->hide();
+    // Where the button landed, for the demo's driver.
+    const QPoint at = m_btCompete->mapToGlobal(QPoint(0, 0));
+    qInfo().noquote() << QStringLiteral("competitive answer button at %1,%2 %3x%4")
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(m_btCompete->width())
+                             .arg(m_btCompete->height());
 }
 
 void FormCompetitiveAnswer::onBtCompeteClicked() {

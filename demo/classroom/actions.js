@@ -141,6 +141,18 @@ const actions = {
     if (!off.length) return 'nobody of them is on stage';
     ctx.emit('off_table', { offUsers: off, groupSeq: -1 });
   },
+
+  // The class holder starts a competitive answer ({"totalTime", "readyTime"}
+  // in ms, 10000 and 3000 when none): the students' ready phase begins.
+  competitive_answer_begin(lesson, params, ctx) {
+    lesson.seq += 1;
+    const totalTime = params.totalTime || 10000;
+    lesson.competition = { version: 'c' + lesson.seq, winner: null };
+    ctx.emit('competitive_answer_begin', {
+      status: 'on', version: lesson.competition.version, totalTime,
+      readyTime: params.readyTime || 3000, remainTime: totalTime,
+    });
+  },
 };
 
 module.exports = { actions };

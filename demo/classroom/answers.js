@@ -474,6 +474,24 @@ const builders = {
     return ok(Object.assign(lesson.pkBasic(), lesson.pkSides()));
   },
 
+  // The first try of the running competition wins: the own user; the room
+  // then hears who won.
+  competitive_answer_try_compete(lesson, body, ctx) {
+    const round = lesson.competition;
+    if (!round || !body || body.version !== round.version) return fail('抢答已结束');
+    if (!round.winner) {
+      const self = lesson.student(lesson.selfId);
+      round.winner = { userId: lesson.selfId, name: self ? self.name : '' };
+      ctx.emit('competitive_answer_completed', {
+        status: 'complete', version: round.version, competeSuccess: true,
+        userId: round.winner.userId, name: round.winner.name,
+      });
+    }
+    const won = round.winner.userId === lesson.selfId;
+    return ok({ version: round.version, competeSuccess: won, userId: round.winner.userId,
+                name: round.winner.name });
+  },
+
   // The class holder's own devices: the events that follow say it all.
   off_teacher_mic() { return ok(); },
   on_teacher_mic() { return ok(); },

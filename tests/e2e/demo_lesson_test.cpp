@@ -1005,3 +1005,22 @@ TEST_F(DemoScenesXvfb, ATeacherOpensAVideoPkFromTheToolBar) {
 }
 
 }  // namespace
+
+// The student pressed the compete button where it landed after the ready
+// phase; the server took the own user as the winner and the panel showed it.
+TEST_F(DemoScenesXvfb, TheStudentWinsTheCompetitiveAnswer) {
+    const DemoRun& r = demoRun(QStringLiteral("competitive-answer"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    EXPECT_TRUE(clientLogHas(r, "competitive answer button at "));
+    const QJsonObject tried = firstPacket(r, "in", "competitive_answer_try_compete");
+    ASSERT_FALSE(tried.isEmpty()) << r.output().toStdString();
+    const QString version =
+        firstPacket(r, "out", "competitive_answer_begin").value("args").toArray().at(0).toObject().value("version").toString();
+    EXPECT_FALSE(version.isEmpty());
+    EXPECT_EQ(tried.value("args").toArray().at(0).toObject(), (QJsonObject{{"version", version}}));
+    const QList<QJsonObject> answered = acks(r, "competitive_answer_try_compete");
+    ASSERT_FALSE(answered.isEmpty());
+    EXPECT_TRUE(answered.first().value("data").toObject().value("competeSuccess").toBool());
+    EXPECT_FALSE(firstPacket(r, "out", "competitive_answer_completed").isEmpty());
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/competitive.png")));
+}
