@@ -1,6 +1,7 @@
 #include "competeresultpanel.h"
 
 #include "elidedlabel.h"
+#include "quizbuttons.h"
 #include "session/ktvocore.h"
 #include "tablemiccontroller.h"
 #include "uifeatures.h"
@@ -48,15 +49,6 @@ QPushButton#restart_button[isStu="true"] { font-family: "Microsoft YaHei"; font-
 QPushButton#restart_button:hover { color: rgba(255, 255, 255, 0.9); }
 )";
 
-QPushButton* actionButton(const QString& name, const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setFlat(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 }  // namespace
 
 CompeteResultPanel::CompeteResultPanel(QWidget* parent) : QWidget(parent) {
@@ -95,8 +87,8 @@ void CompeteResultPanel::initUI() {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
-    m_btStepUp = actionButton(QStringLiteral("stepup_button"), tr("StepUp"), m_completeWidget);
-    m_btMicUp = actionButton(QStringLiteral("lianmai_button"), tr("MicUp"), m_completeWidget);
+    m_btStepUp = QuizButtons::flat(QStringLiteral("stepup_button"), tr("StepUp"), m_completeWidget);
+    m_btMicUp = QuizButtons::flat(QStringLiteral("lianmai_button"), tr("MicUp"), m_completeWidget);
     row->addStretch();
     row->addWidget(m_btStepUp);
     row->addWidget(m_btMicUp);
@@ -110,7 +102,7 @@ void CompeteResultPanel::initUI() {
     m_lbNoCompeteTip->setWordWrap(false);
     m_lbNoCompeteTip->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
-    m_btRestart = actionButton(QStringLiteral("restart_button"), QString(), this);
+    m_btRestart = QuizButtons::flat(QStringLiteral("restart_button"), QString(), this);
     const QPixmap shape(kRestartPicture);
     if (!shape.isNull()) m_btRestart->setMask(shape.mask());
     m_btRestart->setProperty("isStu", !m_holder);

@@ -4,11 +4,11 @@
 #include "climitdclickpushbutton.h"
 #include "competeresultpanel.h"
 #include "core/csocketcontrol.h"
+#include "quizbuttons.h"
 #include "roundprogressbar.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
 #include "uifeatures.h"
-#include "voclientglobal.h"
 
 #include <QDebug>
 #include <QGraphicsDropShadowEffect>
@@ -57,15 +57,6 @@ QHBoxLayout* bareRow(QWidget* on) {
     return row;
 }
 
-QPushButton* flatButton(const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setFlat(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 // One warning naming the field, and the value the window goes on with.
 qint64 mended(const char* field, qint64 value, qint64 low, qint64 high) {
     if (value >= low && value <= high) return value;
@@ -110,10 +101,7 @@ void FormCompetitiveAnswer::initUI() {
     m_answerPanel->setObjectName(QStringLiteral("answer_panel"));
     m_answerPanel->setAttribute(Qt::WA_StyledBackground);
     m_answerPanel->setFixedSize(kPanelSide, kPanelSide);
-    m_btClose = flatButton(QStringLiteral("close_button"), this);
-    VoClientGlobal::loadIconFont();
-    m_btClose->setFont(VoClientGlobal::iconFont(12));
-    m_btClose->setText(QString(kCloseGlyph));
+    m_btClose = QuizButtons::glyph(QStringLiteral("close_button"), kCloseGlyph, 12, this);
     m_btClose->setVisible(m_holder);
     row->addWidget(m_answerPanel);
     row->addWidget(m_btClose, 0, Qt::AlignTop);
@@ -123,7 +111,8 @@ void FormCompetitiveAnswer::initUI() {
     m_answerBackground->setAttribute(Qt::WA_StyledBackground);
     bareRow(m_answerPanel)->addWidget(m_answerBackground, 0, Qt::AlignCenter);
 
-    m_btCompete = flatButton(QStringLiteral("competitive_button"), m_answerBackground);
+    m_btCompete = QuizButtons::flat(QStringLiteral("competitive_button"), QString(),
+                                    m_answerBackground);
     m_btCompete->setProperty("isStu", !m_holder);
     m_btCompete->setText(m_holder ? tr("Start ComAnswer") : tr("CompAnswer"));
     m_btCompete->hide();

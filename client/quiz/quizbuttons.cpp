@@ -34,4 +34,13 @@ QString questionType(const QStringList& normOptions) {
                                   : QStringLiteral("MULTIPLE_CHOICE_QUESTION");
 }
 
+QPushButton* flat(const QString& objectName, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
 }  // namespace QuizButtons

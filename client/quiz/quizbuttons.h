@@ -22,4 +22,7 @@ QPushButton* glyph(const QString& objectName, QChar glyph, int pixelSize, QWidge
 // "MULTIPLE_CHOICE_QUESTION".
 QString questionType(const QStringList& normOptions);
 
+// A flat text button named `objectName`, pointing-hand, no focus.
+QPushButton* flat(const QString& objectName, const QString& text, QWidget* parent);
+
 }  // namespace QuizButtons
