@@ -167,7 +167,7 @@ void CompeteResultPanel::onBtStepUpClicked() {
     if (Uifeatures::instance()->isUserOnTable(id))
         CTableMicController::instance()->userStepDown(id);
     else
-        CTableMicController::instance()->userStepUp(0, id, -1, QRect());
+        CTableMicController::instance()->userStepUp(VoClientGlobal::TABLE, id, -1, QRect());
 }
 
 void CompeteResultPanel::onBtMicUpClicked() {

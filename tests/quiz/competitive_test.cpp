@@ -16,11 +16,13 @@
 #include "roundprogressbar.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
+#include "tablemiccontroller.h"
 #include "toastmessage.h"
 #include "uifeatures.h"
 #include "webviewrectobservermanager.h"
 #include "widgettest.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -382,7 +384,7 @@ TEST_F(Competitive, ALimitSmallerThanAJumpKeepsTheWindow) {
 }
 
 TEST_F(Competitive, TheHoldersResultPanelActsOnTheWinner) {
-    holderWindow(false);
+    holderWindow();
     window()->showCompetitiveAnswer(true, CompeteStatus::READY, nullptr);
     inject(SignalEventType::COMPETITIVE_ANSWER_BEGIN_ACK, QString(), 0, race(10000));
     QSignalSpy asked(Uifeatures::instance(), &Uifeatures::sigGetUserInfoById);
@@ -401,17 +403,13 @@ TEST_F(Competitive, TheHoldersResultPanelActsOnTheWinner) {
         bool online, onTable, onVoice;
         const char* step;  // text and enabled ("上台 on")
         const char* voice;
-        const char* stepCall;  // the controller's line a press gives
-        const char* voiceCall;
+        bool stepDown;          // the press asks the stage to take the winner down
+        const char* voiceEvent;  // what the voice press sends to the server
     } rows[] = {
-        {"another user", "s-8", false, true, true, "上台 on", "连麦 on", "userStepUp 0 s-7 -1",
-         "openRTVoice s-7 -1"},
-        {"offline", "s-7", false, false, false, "上台 off", "连麦 off", "userStepUp 0 s-7 -1",
-         "openRTVoice s-7 -1"},
-        {"on stage", "s-7", true, true, false, "下台 on", "连麦 off", "userStepDown s-7",
-         "openRTVoice s-7 -1"},
-        {"voice open", "s-7", true, false, true, "上台 on", "下麦 on", "userStepUp 0 s-7 -1",
-         "closeRTVoice s-7"},
+        {"another user", "s-8", false, true, true, "上台 on", "连麦 on", false, "open_rt_voice"},
+        {"offline", "s-7", false, false, false, "上台 off", "连麦 off", false, "open_rt_voice"},
+        {"on stage", "s-7", true, true, false, "下台 on", "连麦 off", true, "open_rt_voice"},
+        {"voice open", "s-7", true, false, true, "上台 on", "下麦 on", false, "close_rt_voice"},
     };
     const auto state = [](QPushButton* b) {
         return b->text() + (b->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"));
@@ -429,15 +427,27 @@ TEST_F(Competitive, TheHoldersResultPanelActsOnTheWinner) {
         EXPECT_EQ(state(panel()->stepUpButton()), QString::fromUtf8(row.step));
         EXPECT_EQ(state(panel()->micUpButton()), QString::fromUtf8(row.voice));
         // The presses follow the hub's state, whatever the buttons say.
-        StandinCalls::clear();
+        QSignalSpy ups(CTableMicController::instance(), &CTableMicController::sigUserStepUp);
+        QSignalSpy downs(CTableMicController::instance(), &CTableMicController::sigUserStepDown);
+        const size_t mark = serverMark();
         QMetaObject::invokeMethod(panel()->stepUpButton(), "clicked");
         QMetaObject::invokeMethod(panel()->micUpButton(), "clicked");
-        const QStringList calls = StandinCalls::matching(QStringLiteral("CTableMicController::"));
-        ASSERT_EQ(calls.size(), 2) << calls.join('\n').toStdString();
-        EXPECT_TRUE(calls[0].startsWith(QStringLiteral("CTableMicController::") + row.stepCall))
-            << calls[0].toStdString();
-        EXPECT_TRUE(calls[1].startsWith(QStringLiteral("CTableMicController::") + row.voiceCall))
-            << calls[1].toStdString();
+        if (row.stepDown) {
+            ASSERT_EQ(downs.count(), 1);
+            EXPECT_EQ(downs.at(0).at(0).toString(), QStringLiteral("s-7"));
+            EXPECT_EQ(ups.count(), 0);
+        } else {
+            ASSERT_EQ(ups.count(), 1);
+            EXPECT_EQ(ups.at(0).at(0).value<VoClientGlobal::StepUpType>(), VoClientGlobal::TABLE);
+            EXPECT_EQ(ups.at(0).at(1).toString(), QStringLiteral("s-7"));
+            EXPECT_EQ(ups.at(0).at(2).toInt(), -1);
+            EXPECT_EQ(ups.at(0).at(3).toRect(), QRect());
+            EXPECT_EQ(downs.count(), 0);
+        }
+        ASSERT_TRUE(waitServerEvent(row.voiceEvent, mark));
+        const QList<QJsonArray> sent = requestArgs(row.voiceEvent, mark);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_TRUE(QJsonDocument(sent[0]).toJson().contains("s-7"));
     }
     Uifeatures::instance()->updateUserMediaState(QStringLiteral("s-7"), false, false);
 
@@ -490,15 +500,17 @@ TEST_F(Competitive, ATeachersVideoPKClosesTheTool) {
     ready->vsCount = 2;
     inject(SignalEventType::PK_READY, QString(), 0, ready);
     ASSERT_EQ(pk->getPKId(), 9);
-    pk->setStandinPhase(CVideoPKManager::Phase::Begun);
     auto* start = new PKBasicInfo;
     start->pkId = 9;
     start->vsCount = 2;
+    start->state = QStringLiteral("BEGIN");
+    start->beginTime = 1000;
+    start->endTime = 5000;
     const size_t mark = serverMark();
     inject(SignalEventType::PK_START_ACK, QString(), 0, start);
     EXPECT_FALSE(manager()->isCompetitiveAnswerOpen());
     EXPECT_TRUE(waitServerEvent("competitive_answer_closed", mark));
-    pk->resetStandin();
+    pk->resetPK();
 }
 
 TEST_F(Competitive, BadRecordsAreNamedOnceAndLeaveAValidWindow) {
