@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAnimationDriver>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -225,4 +226,48 @@ TEST_F(TileActions, EachThumbPulseGrowsAndShrinksAndDeletesItself) {
     ASSERT_TRUE(KtVoTest::waitFor(
         [&] { return icon->findChildren<QPropertyAnimation*>().isEmpty(); }, 5000));
     EXPECT_EQ(icon->geometry(), r);
+}
+
+namespace {
+
+// The animations' clock, moved on by hand: a half of a pulse is reached
+// however slowly the machine runs.
+class HandClock : public QAnimationDriver {
+public:
+    HandClock() { install(); }
+    ~HandClock() override { uninstall(); }
+    qint64 elapsed() const override { return m_ms; }
+    void moveOn(int ms) {
+        for (int done = 0; done < ms; done += 10) {
+            QCoreApplication::processEvents();
+            m_ms += 10;
+            advance();
+        }
+    }
+
+private:
+    qint64 m_ms = 0;
+};
+
+}  // namespace
+
+TEST_F(TileActions, ATileThatGoesDuringAPulseLeavesNoEventBehind) {
+    // Stepped down while its thumb pulses: the tile goes in the grow or in
+    // the shrink half, and nothing of the pulse is delivered afterwards.
+    setSelf(QStringLiteral("TEACHER"));
+    for (const int at : {150, 450}) {
+        SCOPED_TRACE(at);
+        HandClock clock;
+        CCameraDisplayWidget* t = tile(0, user(QStringLiteral("s5"), QStringLiteral("S")));
+        QPushButton* icon = t->praiseButton()->icon();
+        ASSERT_TRUE(icon);
+        t->onPraiseIconAnimation();
+        clock.moveOn(at);
+        const QList<QPropertyAnimation*> pair = icon->findChildren<QPropertyAnimation*>();
+        ASSERT_EQ(pair.size(), 2);
+        // The grow half runs first, the shrink half after it.
+        EXPECT_EQ(pair.at(at < 300 ? 0 : 1)->state(), QAbstractAnimation::Running);
+        m_tile.reset();
+        drain();
+    }
 }

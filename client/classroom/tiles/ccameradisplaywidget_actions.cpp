@@ -14,6 +14,9 @@
 
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QSequentialAnimationGroup>
+
+#include <utility>
 
 namespace {
 
@@ -102,29 +105,17 @@ void CCameraDisplayWidget::onPraiseIconAnimation() {
     const QPoint c = icon->geometry().center();
     const QRect r(c.x() - 6, c.y() - 6, 14, 14);
     const QRect grown = r.adjusted(-2, -2, 2, 2);
-    auto* out = new QPropertyAnimation(icon, "geometry", icon);
-    out->setDuration(300);
-    out->setStartValue(r);
-    out->setEndValue(grown);
-    auto* back = new QPropertyAnimation(icon, "geometry", icon);
-    back->setDuration(300);
-    back->setStartValue(grown);
-    back->setEndValue(r);
-    // A newer pulse on the same icon stops this one halfway (one animation per
-    // property); the pair goes then as well, not only at its end.
-    auto stopped = [out, back](QAbstractAnimation* which) {
-        if (which == out && out->currentTime() >= out->duration()) {
-            back->start();
-            return;
-        }
-        out->deleteLater();
-        back->deleteLater();
-    };
-    for (QPropertyAnimation* a : {out, back})
-        connect(a, &QAbstractAnimation::stateChanged, icon,
-                [a, stopped](QAbstractAnimation::State now, QAbstractAnimation::State was) {
-                    if (now == QAbstractAnimation::Stopped && was != QAbstractAnimation::Stopped)
-                        stopped(a);
-                });
-    out->start();
+    // One group owns both halves, so nothing of a pulse points at another
+    // object: the icon takes it along when the tile goes mid-pulse, and a
+    // newer pulse on the same icon stops it halfway (one animation per
+    // property stops the old one's whole group), which deletes it.
+    auto* pulse = new QSequentialAnimationGroup(icon);
+    for (const auto& half : {std::make_pair(r, grown), std::make_pair(grown, r)}) {
+        auto* step = new QPropertyAnimation(icon, "geometry");
+        step->setDuration(300);
+        step->setStartValue(half.first);
+        step->setEndValue(half.second);
+        pulse->addAnimation(step);
+    }
+    pulse->start(QAbstractAnimation::DeleteWhenStopped);
 }
