@@ -22,16 +22,23 @@ void CMusterRosterManager::showMusterRoster(const QRect& rect, QWidget* parent) 
         // Opened again: a fresh first page, asked for at once like a new window.
         m_window->resetFilters();
         m_window->clearRosterList();
-        const QSize room = rect.size() - m_window->size();
-        m_window->move(rect.topLeft() + QPoint(room.width() / 2, room.height() / 2));
+        centre(rect);
         m_window->requestRoster();
         return;
     }
     m_window = new Window(parent);
     m_window->setMoveAreaHeight(50);
     m_window->setLimitRect(limitRect(rect, m_window->size()), false);
+    // Centred over the classroom as a desktop would place a new tool window;
+    // without a window manager it would open at the screen's corner.
+    centre(rect);
     m_window->requestRoster();
     m_window->show();
+}
+
+void CMusterRosterManager::centre(const QRect& rect) {
+    const QSize room = rect.size() - m_window->size();
+    m_window->move(rect.topLeft() + QPoint(room.width() / 2, room.height() / 2));
 }
 
 void CMusterRosterManager::closeMusterRoster() {

@@ -32,6 +32,8 @@ public:
 
 private:
     CMusterRosterManager() = default;
+    // Puts the window in the middle of `rect` (global).
+    void centre(const QRect& rect);
 
     QPointer<Window> m_window;
 };

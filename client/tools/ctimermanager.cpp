@@ -95,6 +95,10 @@ void CTimerManager::restoreTimer(TimerInfo info, const QRect& area, QWidget* par
         !readSeconds(code, "timerSettingDuration", info.timerSettingDuration))
         return;
     const bool ended = status == QLatin1String("complete") || status == QLatin1String("close");
+    qInfo().noquote() << QStringLiteral("timer restored: %1, %2 of %3 s")
+                             .arg(status)
+                             .arg(info.timerRemainSeconds)
+                             .arg(info.timerSettingDuration);
     if (ended && !m_window) return;
     m_duration = info.timerSettingDuration;
     place(area, parent, true);
@@ -135,7 +139,10 @@ void CTimerManager::closeTimer() {
 }
 
 void CTimerManager::lowerTimer() {
-    if (m_window) m_window->lower();
+    // Only a window of its own steps back behind the other windows: a child
+    // lowered below its siblings would go under the courseware it counts
+    // over and not be seen again.
+    if (m_window && m_window->isWindow()) m_window->lower();
 }
 
 void CTimerManager::onTimerWidgetMoved(const QPoint& globalTopLeft) {

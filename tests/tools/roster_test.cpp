@@ -371,6 +371,19 @@ TEST_F(MusterRoster, RequestsCarryPageFiltersAndSort) {
     EXPECT_EQ(w->currentPage(), 3);
 }
 
+// A new roster opens in the middle of the classroom window, as a desktop
+// places a new tool window over its owner; without a window manager it
+// would sit at the screen's corner over the title bar.
+TEST_F(MusterRoster, ANewRosterOpensCentredOverTheClassroom) {
+    connectedWindow();
+    RosterWindow* w = open(page(3, 3, 2, 0, 1, rosterRows(3), tutors({{"tu-7", "王老师"}})));
+    ASSERT_NE(w, nullptr);
+    const QRect classroom(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    EXPECT_EQ(w->pos(), classroom.topLeft() + QPoint((classroom.width() - 678) / 2,
+                                                     (classroom.height() - 456) / 2));
+    ASSERT_TRUE(replied(1));
+}
+
 TEST_F(MusterRoster, AnAiTutorAsksTheAiVariantWithoutATutor) {
     beforeWindow = [] {
         KtUserInfo self = CKtVoCore::instance()->m_loginInfo.selfUser;

@@ -538,6 +538,27 @@ TEST_F(ClassTimer, PlacementFollowsTheAreaAndTheUser) {
     EXPECT_EQ(manager()->offset(), offset);
 }
 
+// The classroom lowers its tool windows whenever the stage changes: a timer
+// that is a child of the window stays over the courseware page it counts
+// on (lowered below its siblings it was under the page, unseen).
+TEST_F(ClassTimer, ALoweredTimerStaysOverThePage) {
+    makeWindow(Role::Teacher, Lesson::Small, false);
+    auto parent = WidgetTest::window(QRect(0, 0, 1920, 1200));
+    auto* page = new QWidget(parent.get());
+    page->setGeometry(100, 80, 1280, 720);
+    parent->show();
+    manager()->reset();
+    flushDeletes();
+    manager()->showTimer(QRect(parent->mapToGlobal(page->pos()), page->size()), parent.get());
+    TimerWindow* w = manager()->window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->isWindow());
+    manager()->lowerTimer();
+    QWidget* shown = parent->childAt(w->geometry().center());
+    EXPECT_TRUE(shown == w || w->isAncestorOf(shown))
+        << (shown ? shown->metaObject()->className() : "nothing");
+}
+
 TEST_F(ClassTimer, BadServerInputIsLoggedAndLeavesTheWindow) {
     connectedWindow();
     struct Row {
