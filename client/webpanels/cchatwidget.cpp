@@ -139,6 +139,7 @@ void CChatWidget::releaseWebView() {
 
 void CChatWidget::fitWebViewToSize() {
     if (m_webView) m_webView->view()->setGeometry(0, 0, width(), height());
+    PageBridge::logPlace(this, "chat");
 }
 
 void CChatWidget::onBtRefreshClicked() {
@@ -216,6 +217,7 @@ void CChatWidget::onReceivedWebViewMessageWithCallback(const QString& method, co
 }
 
 void CChatWidget::onLoadEnd(bool bOK) {
+    qInfo() << "CChatWidget::onLoadEnd-" << bOK;
     // Qt's own scaling already sizes the page.
     if (m_webView && bOK && !VoClientGlobal::useQtScale())
         m_webView->setZoomFactor(VoClientGlobal::dpiScale());

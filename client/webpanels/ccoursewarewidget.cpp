@@ -326,6 +326,7 @@ void CCoursewareWidget::moveEvent(QMoveEvent* event) {
 void CCoursewareWidget::notifyGlobalRect() {
     CWebViewRectObserverManager* observers = CWebViewRectObserverManager::instance();
     observers->notifyWebViewRectChanged(CWebViewRectObserverManager::globalRectOf(this));
+    PageBridge::logPlace(this, "courseware");
 }
 
 // ---- Study room and the learning-platform question ----------------------------------

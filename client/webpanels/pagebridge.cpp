@@ -10,6 +10,7 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 #include <QVariant>
+#include <QWidget>
 
 #include <cmath>
 #include <limits>
@@ -214,6 +215,27 @@ void push(IPageSink* sink, const QString& action, const QString& data) {
 
 QString toJson(const QVariantMap& map) {
     return QString::fromUtf8(QJsonDocument::fromVariant(map).toJson(QJsonDocument::Compact));
+}
+
+void logPlace(QWidget* widget, const char* name) {
+    if (!widget) return;
+    static const char* const kLogged = "loggedPagePlace";
+    static const char* const kLoggedOrigin = "loggedPageWindow";
+    const QWidget* window = widget->window();
+    const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    const QRect logged = widget->property(kLogged).toRect();
+    if (logged == place && widget->property(kLoggedOrigin).toPoint() == origin) return;
+    widget->setProperty(kLogged, place);
+    widget->setProperty(kLoggedOrigin, origin);
+    qInfo().noquote() << QStringLiteral("%1 page at %2,%3 %4x%5 in the window at %6,%7")
+                             .arg(QLatin1String(name))
+                             .arg(place.x())
+                             .arg(place.y())
+                             .arg(place.width())
+                             .arg(place.height())
+                             .arg(origin.x())
+                             .arg(origin.y());
 }
 
 }  // namespace PageBridge

@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+class QWidget;
+
 #include <vector>
 
 // The bridge that every classroom page widget (chat, courseware, little
@@ -137,5 +139,11 @@ void push(IPageSink* sink, const QString& action, const QString& data);
 
 // Compact JSON text of a map.
 QString toJson(const QVariantMap& map);
+
+// One log line each time a page widget takes a new place in its window
+// ("NAME page at x,y wxh in the window at X,Y", the window's own place on
+// the screen last): the demo's driver clicks into the page from it, as a
+// person would.
+void logPlace(QWidget* widget, const char* name);
 
 }  // namespace PageBridge
