@@ -20,10 +20,12 @@
 #include "session/ktvocore.h"
 #include "standincalls.h"
 #include "toastmessage.h"
+#include "voclientglobal.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -131,6 +133,32 @@ TEST_F(ToolPanel, GridOrderAndNoGaps) {
     core->m_appConfig.serverConfig.setOpenBlackBoard(false);
     panel()->onUpdateBtStatus();
     EXPECT_EQ(grid(), (QList<QList<int>>{{0, 2, 3, 4, 5}, {6, 7, 9, 10, 12}}));
+}
+
+// Every tool button's glyph is drawn by the icon font, in the panels of a
+// small lesson, a self-study room and a recorded-lesson room (a missing one
+// shows as an empty box).
+TEST_F(ToolPanel, EveryButtonsGlyphIsInTheIconFont) {
+    CKtVoCore* core = CKtVoCore::instance();
+    VoClientGlobal::loadIconFont();
+    const QFontMetrics icons(VoClientGlobal::iconFont(20));
+    for (const auto& room : {std::make_pair(2, 0), std::make_pair(4, 5), std::make_pair(4, 4)}) {
+        SCOPED_TRACE(std::to_string(room.first) + "/" + std::to_string(room.second));
+        m_panel.reset();
+        core->m_courseInfo.courseMark = room.first;
+        core->m_courseInfo.grindingScenario = room.second;
+        int buttons = 0;
+        for (int type = 0; type <= 12; ++type) {
+            CTipsButton* b = panel()->button(type);
+            if (!b) continue;
+            ++buttons;
+            const QString glyph = b->glyphLabel()->text();
+            ASSERT_EQ(glyph.size(), 1) << type;
+            EXPECT_TRUE(icons.inFont(glyph.at(0)))
+                << b->textLabel()->text().toStdString() << " U+" << std::hex << glyph.at(0).unicode();
+        }
+        EXPECT_GE(buttons, 4);
+    }
 }
 
 TEST_F(ToolPanel, TutorHidesTeacherTools) {
