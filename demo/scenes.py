@@ -487,6 +487,58 @@ def submit_help(run):
     return click_logged(run, HELP_SUBMIT_LINE)
 
 
+def logged_place(run, pattern):
+    found = run.last_log_match(pattern)
+    return tuple(int(v) for v in found.groups()[:4]) if found else None
+
+
+# The tool panel's roster button (logged as type 0).
+ROSTER_BUTTON_LINE = re.compile(r"tool panel button 0 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+
+
+# The classroom's pages: the client logs where each lies in its window
+# ("chat page at x,y wxh in the window at X,Y", "courseware page at ...")
+# and when it has loaded.
+CHAT_PAGE_LINE = re.compile(r"chat page at (-?\d+),(-?\d+) (\d+)x(\d+) in the window")
+COURSEWARE_PAGE_LINE = re.compile(r"courseware page at (-?\d+),(-?\d+) (\d+)x(\d+) in the window")
+
+
+def page_place(run, pattern):
+    """Where a page shows on the screen (x, y, w, h), or None."""
+    place = logged_place(run, pattern)
+    window = run.screen.main_window()
+    if not place or not window:
+        return None
+    return window[1] + place[0], window[2] + place[1], place[2], place[3]
+
+
+# The demo chat page's input box fills the left of its 44 px bottom row;
+# auto mode types keyboard characters only (see Screen.type_text).
+CHAT_TEXT = "1/2 = 0.5, got it!"
+
+
+def send_chat(run):
+    page = page_place(run, CHAT_PAGE_LINE)
+    if not page:
+        return False
+    x, y, _, h = page
+    run.screen.click(x + 60, y + h - 22)
+    run.screen.type_text(CHAT_TEXT)
+    return True
+
+
+# A stroke across the left half of the demo courseware page's board, clear
+# of the wall tiles on its right.
+def draw_stroke(run):
+    page = page_place(run, COURSEWARE_PAGE_LINE)
+    if not page:
+        return False
+    x, y, w, h = page
+    points = [(x + w * (15 + 2 * i) // 100, y + h * (80 - i - (i % 3) * 2) // 100) for i in range(16)]
+    run.screen.drag(points)
+    return True
+
+
 class Do:
     """A person's action: `act(run)` tries it in auto mode (True once it
     acted), `count(run)` counts what shows it was done (done when it grows),
@@ -613,6 +665,12 @@ DOES = {
                       lambda run: run.client_log_text().count(HELP_SENT), repeat=2.0),
     "dismiss_tip": Do("在提示框上点击「知道了」", lambda run: click_logged(run, SUBMIT_TIP_LINE),
                       lambda run: 0 if run.screen.covered() else 1, repeat=2.0),
+    "open_roster": Do("在工具栏中点击「花名册」", lambda run: click_logged(run, ROSTER_BUTTON_LINE),
+                      lambda run: run.classroom.count("packet", "in", "event", "muster_roster_list")),
+    "send_chat": Do("在右侧聊天框输入一句话并按回车", send_chat,
+                    lambda run: run.classroom.count("packet", "in", "event", "chat_message")),
+    "draw_stroke": Do("在课件上按住鼠标画一笔", draw_stroke,
+                      lambda run: len(board_commands(run, "!stroke"))),
     "leave_by_cover": Do("点击结束页上的「退出课堂」",
                          lambda run: run.screen.click_red(leave_button),
                          lambda run: run.home_shows()),
@@ -710,6 +768,9 @@ WAITS = {
     "compete_button": lambda run: run.last_log_match(COMPETE_BUTTON_LINE) is not None,
     "competed": lambda run: run.classroom.seen("packet", "out", "ack",
                                                "competitive_answer_try_compete"),
+    "chat_page": lambda run: "CChatWidget::onLoadEnd- true" in run.client_log_text(),
+    "courseware_page": lambda run: "CCoursewareWidget::onLoadEnd- true" in run.client_log_text(),
+    "timer_restored": lambda run: "timer restored: on," in run.client_log_text(),
 }
 
 

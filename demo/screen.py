@@ -98,6 +98,20 @@ class Screen:
     def key(self, name):
         """A key pressed and released in the window under the pointer."""
         subprocess.run(["xdotool", "key", name], env=self.env)
+    def drag(self, points):
+        """Presses the left button at the first point, moves it through the
+        others and lets go at the last."""
+        args = ["xdotool", "mousemove", str(points[0][0]), str(points[0][1]), "mousedown", "1"]
+        for x, y in points[1:]:
+            args += ["sleep", "0.03", "mousemove", str(x), str(y)]
+        subprocess.run(args + ["mouseup", "1"], env=self.env)
+
+    def type_text(self, text):
+        """Types the text where the keyboard focus is, then Return. Keep to
+        the keyboard's own characters: xdotool lends a spare key to any
+        other, and the client may read the key after it was given back."""
+        subprocess.run(["xdotool", "type", "--delay", "50", "--", text], env=self.env)
+        subprocess.run(["xdotool", "key", "Return"], env=self.env)
 
     def windows(self):
         """The client's visible windows as (id, x, y, width, height)."""

@@ -8,7 +8,7 @@
 // To add one: `name(lesson, params, ctx) { ... }` below, then use it in a
 // scene as {"server": "name", ...params}.
 
-const { praiseEvent } = require('./answers');
+const { praiseEvent, chatEvent } = require('./answers');
 
 const actions = {
   // The lesson's start by the server (the teacher's own start is the
@@ -133,6 +133,34 @@ const actions = {
     const pkId = lesson.pk.pkId;
     lesson.pk = null;
     ctx.emit('pk_result_page_close', { pkId, uiForceClose: false });
+  },
+
+  // Someone writes in the chat ({"text": ..., "from": id}, the teacher when
+  // no one is named).
+  chat_message(lesson, params, ctx) {
+    const from = params.from ? lesson.student(params.from) : lesson.teacher;
+    if (!from) return 'no such user: ' + params.from;
+    if (!params.text) return 'no text';
+    ctx.emit('chat_message', chatEvent(lesson, from, { type: 'TEXT', content: String(params.text) },
+                                       ctx));
+  },
+
+  // The class timer runs out (the server keeps its time).
+  timer_complete(lesson, params, ctx) {
+    if (!lesson.timer) return 'no timer runs';
+    lesson.timer.status = 'complete';
+    lesson.timer.remainSeconds = 0;
+    ctx.emit('timer_complete', {});
+  },
+
+  // The class's board turns to a page ({"page": N}, from 1), as the
+  // teacher's board does; with nothing loaded it is the draft board's.
+  turn_page(lesson, params, ctx) {
+    const page = Number(params.page);
+    if (!Number.isInteger(page) || page < 1) return 'no page to turn to';
+    if (!lesson.board.currentLoad) lesson.board.currentLoad = 'draftboard';
+    lesson.board.pages[lesson.board.currentLoad] = page - 1;
+    ctx.emit('whiteboard_data', [0, 0, -1, '!switch-slide', [page - 1], true]);
   },
 
   // The server takes students off the stage ({"users": [ids]}).

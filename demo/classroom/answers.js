@@ -36,13 +36,6 @@ function named(lesson, body) {
   return [];
 }
 
-// The room's board: the key of what is loaded and each board's page,
-// counted from 0.
-function board(lesson) {
-  if (!lesson.board) lesson.board = { currentLoad: '', pages: {} };
-  return lesson.board;
-}
-
 function studentGroups(lesson) {
   return lesson.groups.map((g) => ({
     seq: g.seq, name: g.name, aliasName: '', onMic: true, onVideo: true, onChat: true,
@@ -68,7 +61,10 @@ const builders = {
     };
     if (lesson.ended) return ok({ rtcRoom: room, progress: 'CLOSE_LESSON', realmStage: 'LESSON_STARTED' });
     const teacher = lesson.role === 'TEACHER';
-    return ok({
+    const timer = lesson.timerNow(ctx.now());
+    const timerKeys = timer ? { timerStatus: timer.status, timerRemainSeconds: timer.remainSeconds,
+                                timerSettingDuration: timer.duration } : {};
+    return ok(Object.assign({
       rtcRoom: room,
       progress: 'IN_LESSON',
       realmStage: lesson.started ? 'LESSON_STARTED' : 'LESSON_NOT_START',
@@ -79,7 +75,7 @@ const builders = {
       showSwitchTutorBtn: false,
       flexibleRoom: false,
       onWallStudents: lesson.onStage().map((s) => lesson.userRecord(s)),
-    });
+    }, timerKeys));
   },
 
   lecturer_status(lesson, body, ctx) {
@@ -118,7 +114,7 @@ const builders = {
 
   // The room's board as the teacher's commands left it.
   current_whiteboard_data(lesson) {
-    const b = board(lesson);
+    const b = lesson.board;
     return ok({ currentLoad: b.currentLoad, sliderCurrentPage: { ...b.pages } });
   },
 
@@ -140,7 +136,7 @@ const builders = {
   // Board commands go to the room's other clients; the loaded board and its
   // page are kept: [0, 0, -1, command, payload, true].
   whiteboard_data(lesson, body) {
-    const b = board(lesson);
+    const b = lesson.board;
     const payload = Array.isArray(body) ? body[4] : null;
     if (Array.isArray(payload) && body[3] === '!load-slides' && typeof payload[0] === 'string') {
       b.currentLoad = payload[0];
@@ -150,6 +146,22 @@ const builders = {
       b.pages[b.currentLoad] = payload[0];
     }
     return ok();
+  },
+
+  // One page of the roll call, filtered and sorted as asked.
+  muster_roster_list(lesson, body) {
+    return ok(rosterPage(lesson, body || {}));
+  },
+
+  // A message of the page's own: kept, and the room hears it from the
+  // sender.
+  chat_message(lesson, body, ctx) {
+    if (!body || typeof body.content !== 'string' || !body.content) return fail('消息为空');
+    const self = lesson.role === 'TEACHER' ? lesson.teacher : lesson.student(lesson.selfId);
+    if (!self) return fail('没有这个用户');
+    const message = chatEvent(lesson, self, body, ctx);
+    ctx.emit('chat_message', message);
+    return ok({ msgId: message.msgId, time: message.time });
   },
 
   push_addr(lesson) {
@@ -302,6 +314,7 @@ const builders = {
   // The class holder's quiz: the server numbers it. The room's students are
   // the server's own, so nothing goes back to the holder.
   start_question(lesson, body, ctx) {
+    if (lesson.role !== 'TEACHER') return fail('只有老师可以发起答题');
     const questions = body && Array.isArray(body.questionInfos) ? body.questionInfos : [];
     if (!body || !body.category || !questions.length) return fail('题目为空');
     const quiz = lesson.startQuiz(String(body.category), questions, ctx.now());
@@ -523,4 +536,52 @@ function praiseEvent(lesson, praised, body, ctx) {
   };
 }
 
-module.exports = { builders, ok, fail, praiseEvent };
+// A chat message as the room hears it: the sender is the server's word.
+function chatEvent(lesson, from, body, ctx) {
+  lesson.seq += 1;
+  const message = {
+    msgId: 'm' + lesson.seq, type: body.type || 'TEXT', content: body.content, time: ctx.now(),
+    sender: { userId: from.userId, name: from.name, role: from.role, roleName: from.roleName },
+  };
+  lesson.chat.push(message);
+  return message;
+}
+
+const ROSTER_PAGE = 10;
+const ROSTER_SORTS = {
+  COIN_COUNT_ASC: (a, b) => a.coinCount - b.coinCount,
+  COIN_COUNT_DESC: (a, b) => b.coinCount - a.coinCount,
+  PRAISE_COUNT_ASC: (a, b) => a.praiseCount - b.praiseCount,
+  PRAISE_COUNT_DESC: (a, b) => b.praiseCount - a.praiseCount,
+};
+
+// The roll call's page: counts of the whole class, the rows of the page
+// after the filters (null or absent: no filter) and the sort.
+function rosterPage(lesson, body) {
+  const students = lesson.students();
+  const rows = students.map((s) => ({
+    name: s.name, online: s.online, signOnState: lesson.signOnState(s.userId),
+    praiseCount: s.thumbUp, coinCount: s.coinCount, examSubmitCount: 0, examCorrectCount: 0,
+    version: s.version, shouldUpgradeVersion: false, ua: s.ua,
+  }));
+  // The demo's one tutor looks after the whole class.
+  const tutor = !body.searchTutorId || lesson.tutors.some((t) => t.userId === String(body.searchTutorId));
+  let picked = rows.filter((r) => tutor &&
+    (body.searchOnline === null || body.searchOnline === undefined || r.online === body.searchOnline) &&
+    (!body.searchUA || r.ua === body.searchUA) &&
+    (!body.searchSignOnState || r.signOnState === body.searchSignOnState));
+  if (ROSTER_SORTS[body.sortType]) picked = picked.slice().sort(ROSTER_SORTS[body.sortType]);
+  const totalPage = Math.max(1, Math.ceil(picked.length / ROSTER_PAGE));
+  const page = Math.min(totalPage, Math.max(1, Number.isInteger(body.pageNum) ? body.pageNum : 1));
+  return {
+    stuCount: students.length,
+    onlineStuCount: rows.filter((r) => r.online).length,
+    signOnCount: rows.filter((r) => r.signOnState !== 'NO_SIGN_ON').length,
+    examCount: 0,
+    totalPage,
+    tutors: lesson.tutors.map((t) => ({ userId: t.userId, name: t.name, avatar: '' })),
+    studentStatises: picked.slice((page - 1) * ROSTER_PAGE, page * ROSTER_PAGE),
+  };
+}
+
+module.exports = { builders, ok, fail, praiseEvent, chatEvent };

@@ -1,7 +1,8 @@
 'use strict';
 // The state of the one demo lesson: its stage (not started, started, ended),
 // who sits on the stage row or the wall, microphones, praise counts, coins,
-// sign-in and the red packet on offer. Answers and events are built from it
+// sign-in, the red packet on offer, the question running, the class timer,
+// the board's pages and the chat. Answers and events are built from it
 // (answers.js, actions.js), so a request gets the same answer whenever it
 // comes, and what the client did before shows in it.
 
@@ -18,7 +19,8 @@ class Lesson {
     this.stage = 'not_started';     // 'not_started' | 'started' | 'ended'
     this.startedAt = 0;
     this.signInOpen = !!data.signIn;
-    this.signedOn = new Set();
+    this.signedOn = new Set((data.signedOn || []).map(String));
+    this.lateSignedOn = new Set((data.lateSignedOn || []).map(String));
     this.redPacket = null;          // {id, type, coins} while one is on offer
     this.grabbed = new Set();
     // The class holder's packets of this lesson, each with who grabbed what.
@@ -34,6 +36,14 @@ class Lesson {
     this.exams = ((data.exam && data.exam.records) || []).map((e) => Object.assign({}, e));
     this.submissions = [];          // its answers: {userId, answers: {index: [options]}, duration}
     this.pk = null;                 // the video PK while it stands (openPk)
+    this.nextQuestion = data.firstQuestionSeq || 1;
+    // The class timer, running from the lesson's start:
+    // {status: "on" | "pause" | "complete" | "close", remainSeconds, duration}.
+    this.timer = data.timer ? Object.assign({}, data.timer) : null;
+    // The room's board: the key of what is loaded ('' before the teacher
+    // loads anything) and each board's page, counted from 0.
+    this.board = { currentLoad: '', pages: {} };
+    this.chat = [];                 // the chat's messages, oldest first
     this.teacher = this.person(data.teacher, 'TEACHER');
     this.tutors = (data.tutors || []).map((t) => this.person(t, 'TUTOR'));
     this.groups = (data.groups || []).map((g) => ({
@@ -57,6 +67,8 @@ class Lesson {
       position: p.position ? Object.assign({}, p.position) : null,
       thumbUp: p.thumbUp || 0,
       coinCount: p.coinCount || 0,
+      ua: p.ua || 'QT_PC',
+      version: p.version || '',
     };
   }
 
@@ -108,7 +120,24 @@ class Lesson {
     if (this.stage !== 'not_started') return false;
     this.stage = 'started';
     this.startedAt = now;
+    if (this.timer) this.timer.since = now;
     return true;
+  }
+
+  // The class timer as a client entering finds it (null before the start
+  // or without one): a running timer counts down from the lesson's start.
+  timerNow(now) {
+    if (!this.timer || !this.started) return null;
+    const t = this.timer;
+    let remain = t.remainSeconds || 0;
+    if (t.status === 'on') remain = Math.max(0, remain - Math.floor((now - (t.since || now)) / 1000));
+    return { status: t.status, remainSeconds: remain, duration: t.duration || 0 };
+  }
+
+  // The sign-in state of a student as the roster names it.
+  signOnState(userId) {
+    if (!this.signedOn.has(userId)) return 'NO_SIGN_ON';
+    return this.lateSignedOn.has(userId) ? 'LATE_SIGN_ON' : 'PUNCTUAL_SIGN_ON';
   }
 
   end() {
@@ -201,8 +230,8 @@ class Lesson {
 
   // A new quiz of these questions (numbered 1..n in their order), running.
   startQuiz(category, questions, now) {
-    this.seq += 1;
-    this.question = this.seq;
+    this.question = this.nextQuestion;
+    this.nextQuestion += 1;
     this.quizStartedAt = now;
     this.submissions = [];
     this.quiz = {

@@ -564,6 +564,136 @@ test('a video PK: the teacher\'s ready, the server\'s PK from its seats to the c
     }
 });
 
+test('a question set is numbered from the lesson\'s first sequence number', async () => {
+    const s = await session({role: 'TEACHER', self: '10001', changes: {firstQuestionSeq: 7}});
+    try {
+        const body = {category: 'SINGLE', questionInfos: [{type: 'SINGLE_CHOICE_QUESTION',
+                                                           options: ['A', 'B', 'C', 'D'],
+                                                           normOptions: ['B']}]};
+        assert.deepEqual(await request(s.socket, 'start_question', body), {success: true, data: {seq: 7}});
+        assert.equal((await request(s.socket, 'start_question', body)).data.seq, 8);
+        for (const bad of [{}, {category: 'SINGLE', questionInfos: []}, {questionInfos: body.questionInfos}])
+            assert.equal((await request(s.socket, 'start_question', bad)).success, false);
+        // The server's own question for the students follows the same numbers.
+        const next = nextEvent(s.socket, 'start_question');
+        assert.equal((await s.server.action('start_question', {answer: 'C'})).ok, true);
+        assert.equal((await next)[0].seq, 9);
+        assert.deepEqual((await next)[0].questionInfos[0].normOptions, ['C']);
+    } finally {
+        await s.close();
+    }
+    const student = await session();
+    try {
+        assert.equal((await request(student.socket, 'start_question', {category: 'SINGLE',
+                                                                        questionInfos: [{}]})).success,
+                     false, 'only the teacher starts a question');
+    } finally {
+        await student.close();
+    }
+});
+
+test('the roll call pages, filters and sorts the class', async () => {
+    const s = await session({role: 'TEACHER', self: '10001',
+                             changes: {signedOn: ['10002', '10003'], lateSignedOn: ['10003']}});
+    try {
+        const ask = (change = {}) => request(s.socket, 'muster_roster_list', {
+            searchTutorId: null, searchOnline: null, searchUA: null, searchSignOnState: null,
+            sortType: null, pageNum: 1, ...change});
+        const names = (reply) => reply.data.studentStatises.map((r) => r.name);
+        const all = await ask();
+        assert.equal(all.success, true);
+        assert.deepEqual([all.data.stuCount, all.data.onlineStuCount, all.data.signOnCount,
+                          all.data.examCount, all.data.totalPage], [3, 3, 2, 0, 1]);
+        assert.deepEqual(all.data.tutors, [{userId: '10005', name: '演示辅导', avatar: ''}]);
+        assert.deepEqual(all.data.studentStatises[1], {
+            name: '小明', online: true, signOnState: 'LATE_SIGN_ON', praiseCount: 0, coinCount: 0,
+            examSubmitCount: 0, examCorrectCount: 0, version: '3.2.0', shouldUpgradeVersion: false,
+            ua: 'IPAD'});
+        const cases = [
+            [{searchUA: 'IPAD'}, ['小明']],
+            [{searchSignOnState: 'NO_SIGN_ON'}, ['小红']],
+            [{searchSignOnState: 'PUNCTUAL_SIGN_ON'}, ['演示学生']],
+            [{searchOnline: false}, []],
+            [{searchTutorId: '10005'}, ['演示学生', '小明', '小红']],
+            [{searchTutorId: 'nobody'}, []],
+            [{pageNum: 5}, ['演示学生', '小明', '小红']],
+        ];
+        for (const [change, expected] of cases)
+            assert.deepEqual(names(await ask(change)), expected, JSON.stringify(change));
+        // Counts of the whole class stay whatever the filter.
+        assert.equal((await ask({searchUA: 'IPAD'})).data.signOnCount, 2);
+        await request(s.socket, 'praise', {praiseUserIds: ['10004', '10004', '10003']});
+        assert.deepEqual(names(await ask({sortType: 'PRAISE_COUNT_DESC'})), ['小红', '小明', '演示学生']);
+        assert.deepEqual(names(await ask({sortType: 'PRAISE_COUNT_ASC'})), ['演示学生', '小明', '小红']);
+    } finally {
+        await s.close();
+    }
+});
+
+test('the class timer is found running after the start and ends by the server', async () => {
+    const s = await session({role: 'TEACHER', self: '10001',
+                             changes: {timer: {status: 'on', remainSeconds: 300, duration: 300}}});
+    try {
+        const before = await request(s.socket, 'init_connect', {});
+        assert.equal('timerStatus' in before.data, false, 'no timer before the start');
+        await request(s.socket, 'start_lesson', {});
+        const after = (await request(s.socket, 'init_connect', {})).data;
+        assert.equal(after.timerStatus, 'on');
+        assert.equal(after.timerSettingDuration, 300);
+        assert.ok(after.timerRemainSeconds > 290 && after.timerRemainSeconds <= 300);
+        const ended = nextEvent(s.socket, 'timer_complete');
+        assert.equal((await s.server.action('timer_complete')).ok, true);
+        await ended;
+        const done = (await request(s.socket, 'init_connect', {})).data;
+        assert.deepEqual([done.timerStatus, done.timerRemainSeconds], ['complete', 0]);
+    } finally {
+        await s.close();
+    }
+    const plain = await session();
+    try {
+        assert.equal((await plain.server.action('timer_complete')).ok, false, 'no timer runs');
+    } finally {
+        await plain.close();
+    }
+});
+
+test('the chat relays messages with their sender, the board keeps its page', async () => {
+    const s = await session();
+    try {
+        const teacher = nextEvent(s.socket, 'chat_message');
+        assert.equal((await s.server.action('chat_message', {text: '同学们好'})).ok, true);
+        const said = (await teacher)[0];
+        assert.equal(said.content, '同学们好');
+        assert.equal(said.type, 'TEXT');
+        assert.deepEqual(said.sender, {userId: '10001', name: '演示老师', role: 'TEACHER', roleName: '老师'});
+        assert.equal((await s.server.action('chat_message', {text: 'x', from: '99'})).ok, false);
+        const own = nextEvent(s.socket, 'chat_message');
+        const ack = await request(s.socket, 'chat_message', {type: 'TEXT', content: '老师好', time: 1});
+        assert.equal(ack.success, true);
+        assert.ok(ack.data.msgId && ack.data.time > 0);
+        assert.equal((await own)[0].sender.userId, '10002');
+        assert.equal((await request(s.socket, 'chat_message', {type: 'TEXT', content: ''})).success, false);
+        assert.equal((await request(s.socket, 'chat_message', 'no object')).success, false);
+
+        const board = async () => (await request(s.socket, 'current_whiteboard_data')).data;
+        assert.deepEqual(await board(), {currentLoad: '', sliderCurrentPage: {}});
+        // The server's turn with nothing loaded turns the draft board.
+        const turned = nextEvent(s.socket, 'whiteboard_data');
+        assert.equal((await s.server.action('turn_page', {page: 3})).ok, true);
+        assert.deepEqual((await turned)[0], [0, 0, -1, '!switch-slide', [2], true]);
+        assert.deepEqual(await board(), {currentLoad: 'draftboard', sliderCurrentPage: {draftboard: 2}});
+        assert.equal((await s.server.action('turn_page', {page: 0})).ok, false);
+        // A client's own board commands: load a board, switch its page, strokes only relayed.
+        await request(s.socket, 'whiteboard_data', [0, 0, -1, '!load-slides', ['doc-1', 1, 1, 'doc-1'], true]);
+        await request(s.socket, 'whiteboard_data', [0, 0, -1, '!switch-slide', [4], true]);
+        await request(s.socket, 'whiteboard_data', [0, 0, -1, '!stroke', {points: [[0, 0], [1, 1]]}, true]);
+        assert.equal((await request(s.socket, 'whiteboard_data', 'not a command')).success, true);
+        assert.deepEqual(await board(), {currentLoad: 'doc-1', sliderCurrentPage: {draftboard: 2, 'doc-1': 4}});
+    } finally {
+        await s.close();
+    }
+});
+
 test('the server ends when its starter closes its stdin', async () => {
     const server = await startServer();
     const ended = new Promise((resolve) => server.proc.on('exit', (code) => resolve(code)));

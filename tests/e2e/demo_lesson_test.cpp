@@ -269,6 +269,66 @@ void expectScenePlayed(const DemoRun& r) {
     EXPECT_TRUE(unknown.isEmpty()) << "requests with no answer builder: "
                                    << unknown.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(failuresShown(r).isEmpty()) << failuresShown(r).join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(r.result.contains("token_in_logs")) << r.output().toStdString();
+    EXPECT_TRUE(r.result.value("token_in_logs").toArray().isEmpty())
+        << QJsonDocument(r.result).toJson().toStdString();
+}
+
+// Where a page of the classroom showed on the screen, from the client's last
+// "NAME page at x,y wxh in the window at X,Y"; empty when it logged none.
+QRect pagePlace(const DemoRun& r, const char* name) {
+    const QRegularExpression line(
+        QStringLiteral("%1 page at (-?\\d+),(-?\\d+) (\\d+)x(\\d+) in the window at (-?\\d+),(-?\\d+)")
+            .arg(QLatin1String(name)));
+    QRect place;
+    for (auto it = line.globalMatch(clientLogs(r)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        place = QRect(m.captured(1).toInt() + m.captured(5).toInt(),
+                      m.captured(2).toInt() + m.captured(6).toInt(), m.captured(3).toInt(),
+                      m.captured(4).toInt());
+    }
+    return place;
+}
+
+// The demo courseware page's board (demo/pages/room.html): 16:9 in the
+// middle of the page, 28 px left below it for the pager.
+QRect boardOf(const QRect& page) {
+    const int w = page.width();
+    const int h = page.height() - 28;
+    const int bw = std::min(w - 24, h * 16 / 9);
+    const int bh = bw * 9 / 16;
+    return QRect(page.x() + (w - bw) / 2, page.y() + std::max(4, (h - bh) / 2), bw, bh);
+}
+
+// A point of the board in hundredths of its height (the slides' unit),
+// across and down from its top left.
+QPoint boardPoint(const QRect& board, double across, double down) {
+    const double u = board.height() / 100.0;
+    return QPoint(board.x() + int(across * u), board.y() + int(down * u));
+}
+
+bool orange(const QColor& c) {
+    return c.red() > 200 && c.green() > 130 && c.green() < 190 && c.blue() < 100;
+}
+bool blue(const QColor& c) {
+    return c.blue() > 180 && c.red() < 110;
+}
+bool inkRed(const QColor& c) {
+    return c.red() > 180 && c.green() < 120 && c.blue() < 120;
+}
+
+// The courseware page loaded, asked for the class's board, and the shot
+// shows a slide on it: its orange title band across the board's top.
+void expectSlideShown(const DemoRun& r, const QString& shot) {
+    EXPECT_TRUE(clientLogHas(r, "CCoursewareWidget::onLoadEnd- true")) << r.output().toStdString();
+    EXPECT_FALSE(acks(r, "current_whiteboard_data").isEmpty());
+    const QRect page = pagePlace(r, "courseware");
+    ASSERT_FALSE(page.isEmpty()) << "the client logged no courseware place";
+    const QImage image(r.shotsDir + QLatin1Char('/') + shot + QStringLiteral(".png"));
+    ASSERT_FALSE(image.isNull()) << shot.toStdString();
+    const QRect board = boardOf(page);
+    const QColor band = image.pixelColor(board.center().x(), board.y() + board.height() * 7 / 100);
+    EXPECT_TRUE(orange(band)) << shot.toStdString() << ": " << band.name().toStdString();
 }
 
 class DemoLesson : public ::testing::Test {
@@ -525,6 +585,12 @@ TEST_F(DemoLessonStudentXvfb, EveryPayloadIsFreed) {
     EXPECT_TRUE(leaks.isEmpty()) << leaks.join(QLatin1String("\n\n")).toStdString();
 }
 
+// The courseware page (demo/pages/room.html at /room) loaded in the
+// classroom and its first slide shows in the tour's classroom shot.
+TEST_F(DemoLessonStudentXvfb, TheCoursewarePageShowsASlide) {
+    expectSlideShown(run(), QStringLiteral("classroom"));
+}
+
 TEST_F(DemoLessonStudentXvfb, ThePraiseTipReadsAThumbUp) {
     const DemoRun& r = run();
     EXPECT_TRUE(clientLogHas(r, QStringLiteral("praise tip: \"你获得了一个大拇指\"")));
@@ -630,6 +696,10 @@ TEST_F(DemoLessonTeacherXvfb, TheAutomaticScreenshotIsStoredAndReported) {
                     .entryList(QDir::Files)
                     .isEmpty())
         << "the stored picture is gone from the disk";
+}
+
+TEST_F(DemoLessonTeacherXvfb, TheCoursewarePageShowsASlide) {
+    expectSlideShown(run(), QStringLiteral("classroom"));
 }
 
 TEST_F(DemoLessonTeacherXvfb, EveryConnectOfTheClientGoesToTheLoopback) {
@@ -1002,6 +1072,134 @@ TEST_F(DemoScenesXvfb, ATeacherOpensAVideoPkFromTheToolBar) {
     EXPECT_TRUE(tracked(r, "tea_zbj_gjl_sppk_1v1"));
     EXPECT_TRUE(clientLogHas(r, "video pk: stage of 1 a side"));
     EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/pk-selection.png")));
+}
+
+// The teacher's answer tool: the question setting opened from the tool
+// panel with B marked (answer-setting.png), the start reached the server
+// as a single question whose answer is B, and its acknowledgement's
+// sequence number 7 reached the client.
+TEST_F(DemoScenesXvfb, TheAnswerToolStartsTheMarkedQuestion) {
+    const DemoRun& r = demoRun(QStringLiteral("answer-tool"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QJsonArray sent = firstPacket(r, "in", "start_question").value("args").toArray();
+    ASSERT_FALSE(sent.isEmpty()) << r.output().toStdString();
+    const QJsonObject body = sent.at(0).toObject();
+    EXPECT_EQ(body.value("category").toString(), "SINGLE");
+    const QJsonArray questions = body.value("questionInfos").toArray();
+    ASSERT_EQ(questions.size(), 1);
+    const QJsonObject question = questions.at(0).toObject();
+    EXPECT_EQ(question.value("normOptions").toArray(), (QJsonArray{"B"}));
+    EXPECT_EQ(question.value("options").toArray(), (QJsonArray{"A", "B", "C", "D"}));
+    EXPECT_EQ(question.value("type").toString(), "SINGLE_CHOICE_QUESTION");
+    const QList<QJsonObject> start = acks(r, "start_question");
+    ASSERT_EQ(start.size(), 1);
+    EXPECT_EQ(start.first().value("data").toObject().value("seq").toInt(), 7);
+    EXPECT_TRUE(clientLogs(r).contains(QRegularExpression(QStringLiteral("start question, seq: +7\\b"))));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + "/answer-setting.png"));
+}
+
+// The class timer was found running by the init-connect after the start
+// (not before it) and restored counting (timer.png); the server's end
+// reached it. The tool panel's roster asked for page 1 of the roll call
+// and got the class with its sign-in states.
+TEST_F(DemoScenesXvfb, TheTimerIsFoundRunningAndTheRosterAnswers) {
+    const DemoRun& r = demoRun(QStringLiteral("timer-and-roster"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QList<QJsonObject> inits = acks(r, "init_connect");
+    ASSERT_GE(inits.size(), 2);
+    EXPECT_FALSE(inits.first().value("data").toObject().contains("timerStatus"));
+    const QJsonObject again = inits.last().value("data").toObject();
+    EXPECT_EQ(again.value("timerStatus").toString(), "on");
+    EXPECT_EQ(again.value("timerSettingDuration").toInt(), 300);
+    EXPECT_GT(again.value("timerRemainSeconds").toInt(), 240);
+    EXPECT_LE(again.value("timerRemainSeconds").toInt(), 300);
+    EXPECT_TRUE(clientLogHas(r, "timer restored: on, ")) << r.output().toStdString();
+    EXPECT_TRUE(QFile::exists(r.shotsDir + "/timer.png"));
+    EXPECT_FALSE(firstPacket(r, "out", "timer_complete").isEmpty());
+
+    const QJsonObject asked =
+        firstPacket(r, "in", "muster_roster_list").value("args").toArray().at(0).toObject();
+    EXPECT_EQ(asked.value("pageNum").toInt(), 1);
+    for (const char* key : {"searchOnline", "searchUA", "searchSignOnState", "sortType"})
+        EXPECT_TRUE(asked.value(QLatin1String(key)).isNull()) << key;
+    const QList<QJsonObject> roster = acks(r, "muster_roster_list");
+    ASSERT_EQ(roster.size(), 1);
+    const QJsonObject page = roster.first().value("data").toObject();
+    EXPECT_EQ(page.value("stuCount").toInt(), 3);
+    EXPECT_EQ(page.value("signOnCount").toInt(), 2);
+    EXPECT_EQ(page.value("totalPage").toInt(), 1);
+    QStringList rows;
+    for (const QJsonValue& v : page.value("studentStatises").toArray())
+        rows << v.toObject().value("name").toString() + QLatin1Char(' ') +
+                    v.toObject().value("signOnState").toString();
+    EXPECT_EQ(rows, (QStringList{"演示学生 PUNCTUAL_SIGN_ON", "小明 LATE_SIGN_ON", "小红 NO_SIGN_ON"}));
+}
+
+// The chat page (demo/pages/chat.html at /room/chat) loaded in the
+// classroom, the teacher's two messages reached it and the student's own
+// message, typed into it, reached the server and was answered.
+TEST_F(DemoScenesXvfb, TheChatCarriesMessagesBothWays) {
+    const DemoRun& r = demoRun(QStringLiteral("chat"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    EXPECT_TRUE(clientLogHas(r, "CChatWidget::onLoadEnd- true"));
+    EXPECT_FALSE(pagePlace(r, "chat").isEmpty());
+    QStringList fromTeacher;
+    for (const QJsonObject& e : r.record)
+        if (e.value("ev") == "packet" && e.value("dir") == "out" && e.value("name") == "chat_message") {
+            const QJsonObject m = e.value("args").toArray().at(0).toObject();
+            if (m.value("sender").toObject().value("userId") == "10001")
+                fromTeacher << m.value("content").toString();
+        }
+    EXPECT_EQ(fromTeacher.size(), 2);
+    const QJsonObject own =
+        firstPacket(r, "in", "chat_message").value("args").toArray().at(0).toObject();
+    EXPECT_EQ(own.value("type").toString(), "TEXT");
+    EXPECT_EQ(own.value("content").toString(), "1/2 = 0.5, got it!");
+    const QList<QJsonObject> answered = acks(r, "chat_message");
+    ASSERT_EQ(answered.size(), 1);
+    EXPECT_TRUE(answered.first().value("success").toBool());
+    // The pages' log-in handshake is logged bare, without the login text.
+    const QString logs = clientLogs(r);
+    EXPECT_TRUE(logs.contains(QLatin1String("onLoadSuccess::::")));
+    EXPECT_FALSE(logs.contains(QRegularExpression(QStringLiteral("onLoadSuccess::::[ \\t]*\\S"))));
+}
+
+// The courseware board: the teacher's page turn reached the page (slide 2,
+// its right half shaded), and the stroke drawn with the mouse went to the
+// class as a board command and shows in red where it was drawn.
+TEST_F(DemoScenesXvfb, TheCoursewareTurnsAPageAndTakesAStroke) {
+    const DemoRun& r = demoRun(QStringLiteral("courseware"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    expectSlideShown(r, QStringLiteral("courseware"));
+    // The room's board as the client asked for it: what is loaded, each page.
+    const QJsonObject board = acks(r, "current_whiteboard_data").first().value("data").toObject();
+    EXPECT_TRUE(board.value("currentLoad").isString());
+    EXPECT_TRUE(board.value("sliderCurrentPage").isObject());
+    EXPECT_EQ(firstPacket(r, "out", "whiteboard_data").value("args").toArray().at(0).toArray(),
+              (QJsonArray{0, 0, -1, "!switch-slide", QJsonArray{1}, true}));
+    QJsonObject stroke;
+    for (const QJsonObject& e : r.record) {
+        const QJsonArray command = e.value("args").toArray().at(0).toArray();
+        if (e.value("ev") == "packet" && e.value("dir") == "in" && e.value("name") == "whiteboard_data" &&
+            command.at(3) == "!stroke")
+            stroke = command.at(4).toObject();
+    }
+    ASSERT_FALSE(stroke.isEmpty()) << r.output().toStdString();
+    EXPECT_EQ(stroke.value("tool").toObject().value("type").toString(), "brush");
+    const QJsonArray points = stroke.value("points").toArray();
+    ASSERT_GE(points.size(), 2);
+
+    const QImage image(r.shotsDir + "/courseware.png");
+    ASSERT_FALSE(image.isNull());
+    const QRect area = boardOf(pagePlace(r, "courseware"));
+    // Slide 2's circle (centre 28, 72, radius 20) is shaded on its right half.
+    const QColor shaded = image.pixelColor(boardPoint(area, 38, 82));
+    EXPECT_TRUE(blue(shaded)) << shaded.name().toStdString();
+    const QJsonArray middle = points.at(points.size() / 2).toArray();
+    const QPoint drawn(area.x() + int(middle.at(0).toDouble() * area.width()),
+                       area.y() + int(middle.at(1).toDouble() * area.height()));
+    const QColor ink = image.pixelColor(drawn);
+    EXPECT_TRUE(inkRed(ink)) << ink.name().toStdString() << " at " << drawn.x() << "," << drawn.y();
 }
 
 }  // namespace
