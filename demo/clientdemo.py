@@ -509,7 +509,7 @@ def prepare_folders(build, demo_dir):
     # A run starts from clean logs, so what it reads of them is its own.
     shutil.rmtree(os.path.join(program_dir, "logs"), ignore_errors=True)
     user_dir = os.path.join(demo_dir, "user")
-    for sub in ("data", "config", "cache", "runtime"):
+    for sub in ("data", "config", "cache", "runtime", "tmp"):
         os.makedirs(os.path.join(user_dir, sub), exist_ok=True)
     os.chmod(os.path.join(user_dir, "runtime"), 0o700)
     return program_dir, client, user_dir
@@ -522,6 +522,10 @@ def client_environment(user_dir, rtc_file, device_file):
         "XDG_CONFIG_HOME": os.path.join(user_dir, "config"),
         "XDG_CACHE_HOME": os.path.join(user_dir, "cache"),
         "XDG_RUNTIME_DIR": os.path.join(user_dir, "runtime"),
+        # The recorder link's shared memory is keyed by files in the temporary
+        # folder: a run's own keeps another client's recorder on this machine
+        # (another demo or test run) off its link.
+        "TMPDIR": os.path.join(user_dir, "tmp"),
         "QT_QPA_PLATFORM": "xcb",
         "KTVO_RTC_DEMO_FILE": rtc_file,
         "KTVO_RTC_DEVICE_FILE": device_file,
