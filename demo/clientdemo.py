@@ -31,6 +31,7 @@ import secrets
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import time
@@ -94,6 +95,11 @@ def load_lesson(changes):
         lesson = json.load(f)
     lesson.update(copy.deepcopy(changes or {}))
     return lesson
+
+
+def write_lesson(path, lesson):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(lesson, f, ensure_ascii=False, indent=1)
 
 
 def own_user(lesson, role):
@@ -356,6 +362,69 @@ class ClassroomServer:
         end_by_stdin(self.proc)
 
 
+class PushReceiver:
+    """The loopback RTMP receiver of the teacher's live push: ffmpeg listens
+    for one push and copies it into `path`; `push_url` is the lesson's push
+    address, signed per run as a real one is (the query must stay out of
+    every log)."""
+
+    FFMPEG = "/usr/bin/ffmpeg"
+
+    def __init__(self, lesson_id, path, log_file):
+        self.path = path
+        self.first_data = None      # when the received file first had data
+        with socket.socket() as free:
+            free.bind(("127.0.0.1", 0))
+            port = free.getsockname()[1]
+        stream = "rtmp://127.0.0.1:%d/demo/%s" % (port, lesson_id)
+        self.sign = secrets.token_hex(8)
+        self.push_url = "%s?sign=%s&t=%d" % (stream, self.sign, int(time.time()))
+        if os.path.exists(path):
+            os.remove(path)
+        self.proc = subprocess.Popen(
+            [self.FFMPEG, "-nostdin", "-v", "error", "-listen", "1", "-i", stream,
+             "-c", "copy", "-f", "flv", "-y", path],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open(log_file, "w"))
+
+    @classmethod
+    def available(cls):
+        return os.access(cls.FFMPEG, os.X_OK)
+
+    def received(self):
+        """Bytes received so far; notes when the first came."""
+        try:
+            size = os.path.getsize(self.path)
+        except OSError:
+            return 0
+        if size and self.first_data is None:
+            self.first_data = time.monotonic()
+        return size
+
+    def ended(self):
+        return self.proc.poll() is not None
+
+    def stop(self):
+        """Waits a while for a push that came to end (the client stops it as
+        it leaves), else ends the receiver, which still closes its file."""
+        if self.ended():
+            return
+        for wait, then in ((10 if self.received() else 0, signal.SIGINT), (5, signal.SIGKILL)):
+            try:
+                self.proc.wait(wait)
+                return
+            except subprocess.TimeoutExpired:
+                self.proc.send_signal(then)
+        self.proc.wait()
+
+    def frame(self, seconds, picture):
+        """Writes the received picture at `seconds` into the stream to `picture`."""
+        subprocess.run([self.FFMPEG, "-nostdin", "-v", "error", "-ss", "%.2f" % max(0.0, seconds),
+                        "-i", self.path, "-frames:v", "1", "-y", picture],
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=60)
+        return os.path.exists(picture)
+
+
 class Run:
     """One client run of a scene: what the steps read and do."""
 
@@ -372,7 +441,9 @@ class Run:
         self.on_tick = on_tick
         self.reached = []
         self.screenshots = []
+        self.shot_times = {}
         self.shows_at_enter = 0
+        self.push_receiver = None
 
     def client_gone(self):
         return self.client.poll() is not None
@@ -408,6 +479,7 @@ class Run:
         if self.screen.screenshot(path):
             log("%s screenshot: %s" % (name, path))
             self.screenshots.append(name)
+            self.shot_times[name] = time.monotonic()
             return True
         log("no %s screenshot" % name)
         return False
@@ -597,8 +669,7 @@ def main():
     lesson = load_lesson(scene.get("lesson"))
     account = own_user(lesson, role)
     lesson_file = os.path.join(demo_dir, "lesson.json")
-    with open(lesson_file, "w", encoding="utf-8") as f:
-        json.dump(lesson, f, ensure_ascii=False, indent=1)
+    write_lesson(lesson_file, lesson)
     # Per-run placeholders: the token reaches the client only through the
     # login page's "loginSuccess".
     token = secrets.token_hex(16)
@@ -622,6 +693,7 @@ def main():
     service = Service(os.path.join(demo_dir, "requests.log"), os.path.join(demo_dir, "service-certs"))
     classroom = None
     storage = None
+    receiver = None
     x_procs = []
     client_proc = None
     # A terminated driver still ends what it started (the finally below).
@@ -629,6 +701,14 @@ def main():
     code = 1
     client_log = os.path.join(demo_dir, "client.log")
     try:
+        # The teacher's lesson is pushed live: to a receiver on the loopback.
+        if role == "teacher" and PushReceiver.available():
+            receiver = PushReceiver(lesson["lessonId"], os.path.join(demo_dir, "pushed.flv"),
+                                    os.path.join(demo_dir, "push_receiver.log"))
+            lesson["pushUrl"] = receiver.push_url
+            write_lesson(lesson_file, lesson)
+        elif role == "teacher":
+            log("no " + PushReceiver.FFMPEG + ": the teacher's live push goes nowhere")
         classroom = ClassroomServer(lesson_file, role.upper(), account["userId"],
                                     os.path.join(demo_dir, "classroom.jsonl"), token,
                                     os.path.join(demo_dir, "classroom_server.log"))
@@ -663,6 +743,8 @@ def main():
         listed_ended = [False]
 
         def tick():
+            if receiver:
+                receiver.received()
             # The home page lists the lesson as ended once it has ended.
             if not listed_ended[0] and classroom.ended():
                 listed_ended[0] = True
@@ -671,6 +753,7 @@ def main():
 
         run = Run(service, classroom, client_proc, env["DISPLAY"], shots_dir, demo_dir, tick,
                   lesson, storage)
+        run.push_receiver = receiver
         if args.stop_at_home:
             played = run.wait_until(lambda: run.home_shows() > 0 or run.client_gone(),
                                     args.timeout) and not run.client_gone()
@@ -702,6 +785,19 @@ def main():
         code = 1 if exit_code is None else exit_code
         result["client_exit"] = code
         log("client exit code %d" % code)
+        if receiver:
+            receiver.stop()
+            # What the live push carried when the scene's shot was taken.
+            at = run.shot_times.get(scene.get("pushed_shot"))
+            if at is not None:
+                picture = os.path.join(shots_dir, "pushed.png")
+                since = at - receiver.first_data if receiver.first_data else 0
+                if receiver.frame(since, picture):
+                    log("pushed screenshot: %s (%.1f s into the push)" % (picture, since))
+                    run.screenshots.append("pushed")
+                else:
+                    log("no picture of the push at the %s shot" % scene["pushed_shot"])
+                    code = code or 1
         if not played:
             log("the scene stopped before its end")
             code = code or 1
@@ -711,6 +807,13 @@ def main():
         result["token_in_logs"] = leaked
         if leaked:
             code = 1
+        if receiver:
+            signed = token_in_logs([demo_dir], receiver.sign)
+            for path in signed:
+                log("the push address's signature is in a log: " + path)
+            result["push_sign_in_logs"] = signed
+            if signed:
+                code = 1
         if args.check_loopback:
             outside = outside_connects(args.strace)
             for line in outside:
@@ -734,6 +837,8 @@ def main():
             classroom.stop()
         if storage:
             storage.stop()
+        if receiver:
+            receiver.stop()
         service.stop()
         for proc in reversed(x_procs):
             proc.terminate()

@@ -9,6 +9,8 @@ A scene is a JSON object:
      "server_config": {...},    items added to the server configuration
      "microphone": {...},       what the own microphone hears: "level"
                                 (0-255), "levelPeriodMs" (a sway)
+     "pushed_shot": NAME,       a teacher's scene: pushed.png, the picture
+                                the live push carried at the shot NAME
      "say": ["..."],            what the terminal tells a person at the start
      "steps": [STEP, ...]}
 
@@ -706,6 +708,11 @@ def _started(run):
 
 
 WAITS = {
+    # The teacher's live push: the loopback receiver has a second or so of it,
+    # and later it ended (the client stops the push as it leaves).
+    "pushing": lambda run: bool(run.push_receiver) and "==push success" in run.client_log_text()
+    and run.push_receiver.received() > 128 * 1024,
+    "push_ended": lambda run: bool(run.push_receiver) and run.push_receiver.ended(),
     "home": lambda run: run.home_shows() > run.shows_at_enter,
     "entered": _entered,
     "started": _started,

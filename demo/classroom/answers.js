@@ -164,9 +164,12 @@ const builders = {
     return ok({ msgId: message.msgId, time: message.time });
   },
 
+  // The live push goes to the driver's loopback receiver ("pushUrl" of the
+  // lesson, signed as a real address is); without one to a loopback port
+  // nobody listens on.
   push_addr(lesson) {
-    return ok({ liveSupplier: 'demo', livepushUrl: 'rtmp://127.0.0.1/demo/' + lesson.lessonId,
-                resolveIPS: ['127.0.0.1'] });
+    const url = lesson.data.pushUrl || 'rtmp://127.0.0.1/demo/' + lesson.lessonId;
+    return ok({ liveSupplier: 'demo', livepushUrl: url, resolveIPS: ['127.0.0.1'] });
   },
 
   start_lesson(lesson, body, ctx) {

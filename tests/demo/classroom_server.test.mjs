@@ -250,6 +250,17 @@ test('a teacher starts the lesson at any time and each answer follows', async ()
     }
 });
 
+test('the push address is the lesson\'s receiver when it has one', async () => {
+    const url = 'rtmp://127.0.0.1:40123/demo/660001?sign=abc&t=1';
+    const s = await session({role: 'TEACHER', self: '10001', changes: {pushUrl: url}});
+    try {
+        assert.deepEqual((await request(s.socket, 'push_addr')).data,
+                         {liveSupplier: 'demo', livepushUrl: url, resolveIPS: ['127.0.0.1']});
+    } finally {
+        await s.close();
+    }
+});
+
 test('praise, moves and steps down change the stage and name who they concern', async () => {
     const s = await session({role: 'TEACHER', self: '10001'});
     try {

@@ -16,6 +16,8 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <cstring>
@@ -24,6 +26,7 @@
 #include <elf.h>
 
 #include "ktvotest.h"
+#include "recordedmedia.h"
 
 namespace {
 
@@ -274,18 +277,19 @@ void expectScenePlayed(const DemoRun& r) {
         << QJsonDocument(r.result).toJson().toStdString();
 }
 
-// Where a page of the classroom showed on the screen, from the client's last
-// "NAME page at x,y wxh in the window at X,Y"; empty when it logged none.
-QRect pagePlace(const DemoRun& r, const char* name) {
+// Where a page of the classroom showed on the screen (or in its window),
+// from the client's last "NAME page at x,y wxh in the window at X,Y"; empty
+// when it logged none.
+QRect pagePlace(const DemoRun& r, const char* name, bool inWindow = false) {
     const QRegularExpression line(
         QStringLiteral("%1 page at (-?\\d+),(-?\\d+) (\\d+)x(\\d+) in the window at (-?\\d+),(-?\\d+)")
             .arg(QLatin1String(name)));
     QRect place;
     for (auto it = line.globalMatch(clientLogs(r)); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        place = QRect(m.captured(1).toInt() + m.captured(5).toInt(),
-                      m.captured(2).toInt() + m.captured(6).toInt(), m.captured(3).toInt(),
-                      m.captured(4).toInt());
+        const QPoint window = inWindow ? QPoint() : QPoint(m.captured(5).toInt(), m.captured(6).toInt());
+        place = QRect(m.captured(1).toInt() + window.x(), m.captured(2).toInt() + window.y(),
+                      m.captured(3).toInt(), m.captured(4).toInt());
     }
     return place;
 }
@@ -318,11 +322,12 @@ bool inkRed(const QColor& c) {
 }
 
 // The courseware page loaded, asked for the class's board, and the shot
-// shows a slide on it: its orange title band across the board's top.
-void expectSlideShown(const DemoRun& r, const QString& shot) {
+// shows a slide on it: its orange title band across the board's top. A
+// picture of the window alone (the live push's) has the window's origin.
+void expectSlideShown(const DemoRun& r, const QString& shot, bool windowPicture = false) {
     EXPECT_TRUE(clientLogHas(r, "CCoursewareWidget::onLoadEnd- true")) << r.output().toStdString();
     EXPECT_FALSE(acks(r, "current_whiteboard_data").isEmpty());
-    const QRect page = pagePlace(r, "courseware");
+    const QRect page = pagePlace(r, "courseware", windowPicture);
     ASSERT_FALSE(page.isEmpty()) << "the client logged no courseware place";
     const QImage image(r.shotsDir + QLatin1Char('/') + shot + QStringLiteral(".png"));
     ASSERT_FALSE(image.isNull()) << shot.toStdString();
@@ -1200,6 +1205,54 @@ TEST_F(DemoScenesXvfb, TheCoursewareTurnsAPageAndTakesAStroke) {
                        area.y() + int(middle.at(1).toDouble() * area.height()));
     const QColor ink = image.pixelColor(drawn);
     EXPECT_TRUE(inkRed(ink)) << ink.name().toStdString() << " at " << drawn.x() << "," << drawn.y();
+}
+
+// The teacher's lesson went out live from its start to the driver's
+// loopback receiver, at the signed address the server gave, whose query
+// reached no log; the receiver got H.264 of the classroom window for as long
+// as the recording on disk holds, and the picture it carried at the
+// classroom shot shows the slide (pushed.png).
+TEST_F(DemoScenesXvfb, TheLessonIsPushedLiveToTheReceiver) {
+    const DemoRun& r = demoRun(QStringLiteral("live-push"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QList<QJsonObject> push = acks(r, "push_addr");
+    ASSERT_EQ(push.size(), 1);
+    const QUrl url(push.first().value("data").toObject().value("livepushUrl").toString());
+    EXPECT_EQ(url.scheme(), "rtmp");
+    EXPECT_EQ(url.host(), "127.0.0.1");
+    EXPECT_FALSE(QUrlQuery(url).queryItemValue(QStringLiteral("sign")).isEmpty());
+    EXPECT_TRUE(clientLogHas(r, QStringLiteral("push url: ") + url.toString(QUrl::RemoveQuery) + " ,"))
+        << r.output().toStdString();
+    EXPECT_TRUE(clientLogHas(r, QStringLiteral("==push success")));
+    // No push or recording failed.
+    for (const char* failed : {"received obs message: 20 ", "received obs message: 21 "})
+        EXPECT_FALSE(clientLogHas(r, QLatin1String(failed))) << failed;
+    ASSERT_TRUE(r.result.contains("push_sign_in_logs")) << r.output().toStdString();
+    EXPECT_TRUE(r.result.value("push_sign_in_logs").toArray().isEmpty());
+
+    QString recording;
+    QDirIterator it(r.outDir + QStringLiteral("/user/data"), {QStringLiteral("*.mp4")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QLatin1String("/window_record/660001/"))) recording = path;
+    }
+    ASSERT_FALSE(recording.isEmpty()) << "no recording of the lesson";
+    const RecordedMedia::Probe received = RecordedMedia::probe(r.outDir + QStringLiteral("/pushed.flv"));
+    const RecordedMedia::Probe recorded = RecordedMedia::probe(recording);
+    ASSERT_TRUE(received.read) << received.error.toStdString();
+    ASSERT_TRUE(recorded.read) << recorded.error.toStdString();
+    EXPECT_EQ(received.video, "h264");
+    EXPECT_EQ(recorded.video, "h264");
+    EXPECT_EQ(received.audio, "aac");
+    EXPECT_GT(received.width, 0);
+    EXPECT_EQ(QSize(received.width, received.height), QSize(recorded.width, recorded.height));
+    EXPECT_GT(received.seconds, 3.0);
+    EXPECT_NEAR(received.seconds, recorded.seconds, 1.0);
+    const QImage pushed(r.shotsDir + QStringLiteral("/pushed.png"));
+    ASSERT_FALSE(pushed.isNull());
+    EXPECT_EQ(pushed.size(), QSize(received.width, received.height));
+    expectSlideShown(r, QStringLiteral("pushed"), true);
 }
 
 }  // namespace
