@@ -299,14 +299,14 @@ TEST_F(StandinBehaviour, AnswerFormDotOnlyWhileActive) {
     EXPECT_TRUE(hasColour(button.dot()->grab().toImage(), QColor(0x7f, 0xff, 0x00)));
 }
 
-TEST_F(StandinBehaviour, RankListTakesOnlyANonEmptyRank) {
+TEST_F(StandinBehaviour, RankListTakesOnlyTheCurrentTabsReply) {
     CClassSortListWidget list(&m_parent);
-    RankInfo empty;
-    EXPECT_FALSE(list.updateRankInfo(empty, 0));
     RankInfo one;
     one.rankUsers.append(RankUserInfo());
     one.rankUsersCount = 1;
-    EXPECT_TRUE(list.updateRankInfo(one, 1));
+    EXPECT_FALSE(list.updateRankInfo(one, 1));  // the first tab is everybody's
+    EXPECT_EQ(list.rankInfo().rankUsersCount, 0);
+    EXPECT_TRUE(list.updateRankInfo(one, 2));
     EXPECT_EQ(list.rankInfo().rankUsersCount, 1);
 }
 
