@@ -1,5 +1,6 @@
 // Live-record offsets and the recorded AI lesson's meta, the classroom exam,
 // the goods shop, fill-in-blank corrections and the answer ranks.
+#include "canswerrankmanager.h"
 #include "cbriefcoveredmsgwidget.h"
 #include "cclasssortlistwidget.h"
 #include "cexamdatainfo.h"
@@ -513,14 +514,19 @@ TEST_F(RecordExamHandlers, CorrectionDetailsAndUserAnswersNeedTheirData) {
 TEST_F(RecordExamHandlers, AcceptedClassRankTurnsToTheResultPage) {
     offlineWindow(Role::Teacher);
     ASSERT_NE(window()->classSortListWidget(), nullptr);
-    auto* empty = new RankInfo;
-    inject(SignalEventType::RANK_SHOW_ACK, QString(), 1, empty);
-    EXPECT_TRUE(calls(QStringLiteral("CClassSortListWidget::setRankPageState")).isEmpty());
+    CClassSortListWidget* list = window()->classSortListWidget();
+    list->setRankPageState(1);
+    // The list's tab is everybody's (2): a reply for the own class is dropped.
+    auto* other = new RankInfo;
+    other->rankUsers.append(RankUserInfo());
+    inject(SignalEventType::RANK_SHOW_ACK, QString(), 1, other);
+    EXPECT_EQ(list->pageState(), 1);
+    EXPECT_TRUE(list->rankInfo().rankUsers.isEmpty());
     auto* rank = new RankInfo;
     rank->rankUsers.append(RankUserInfo());
-    inject(SignalEventType::RANK_SHOW_ACK, QString(), 1, rank);
-    EXPECT_TRUE(called(QStringLiteral("CClassSortListWidget::updateRankInfo 1 1")));
-    EXPECT_TRUE(called(QStringLiteral("CClassSortListWidget::setRankPageState 2")));
+    inject(SignalEventType::RANK_SHOW_ACK, QString(), 2, rank);
+    EXPECT_EQ(list->rankInfo().rankUsers.size(), 1);
+    EXPECT_EQ(list->pageState(), 2);
 }
 
 TEST_F(RecordExamHandlers, AnswerRanksFollowTheAnsweredFlags) {
@@ -574,11 +580,18 @@ TEST_F(RecordExamHandlers, AnswerRanksFollowTheAnsweredFlags) {
         }
         clearCalls();
         inject(r.code, QString(), 0, rank);
-        const int rankShows = calls(QStringLiteral("CAnswerRankManager::showAnswerRank")).size();
-        EXPECT_EQ(rankShows, r.shown == Nothing ? 0 : 1);
+        EXPECT_EQ(CAnswerRankManager::instance()->isAnswerRankOpen(), r.shown != Nothing);
         EXPECT_EQ(window()->answerRankOverlay() != nullptr, r.shown == Overlay);
-        if (r.shown != Nothing)
+        if (r.shown != Nothing) {
             EXPECT_EQ(mine, (QList<bool>{false, true, false}));  // the first entry of the own group
+            // The panel's rows draw the same entry as the own group's.
+            QList<bool> drawn;
+            for (auto* item : CAnswerRankManager::instance()->panel()
+                                  ->findChildren<CAnswerRankListItem*>())
+                drawn.append(item->property("isSelfGroup").toBool());
+            EXPECT_EQ(drawn, mine);
+        }
+        CAnswerRankManager::instance()->closeAnswerRank();
         CVideoPKManager::instance()->resetPK();
         window()->setPayloadDeleter(
             [](SignalEventType code, void* data) { deleteSignalPayload(code, data); });

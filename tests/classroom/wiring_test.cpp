@@ -3,6 +3,7 @@
 #include "handlertest.h"
 
 #include "canswermachinemanager.h"
+#include "canswerrankmanager.h"
 #include "caudioplayerwidget.h"
 #include "ccompetitiveanswermanager.h"
 #include "formcompetitiveanswer.h"
@@ -122,8 +123,15 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
          "CBlackBoardManager::switchBlackBoardTool pen red", "pen red", {}},
         {"js message", [&] { emit window()->sigSendJsMessageToWebView("play", "x"); }, {},
          "play x", {}},
-        {"answer rank", [&] { emit courseware->sigCloseAnswerRank(); },
-         "CAnswerRankManager::closeAnswerRank", {}, {}},
+        {"answer rank",
+         [&] {
+             AnswerRankInfo two;
+             two.rankGroups = {GroupAnswerRankInfo(), GroupAnswerRankInfo()};
+             CAnswerRankManager::instance()->showAnswerRank(two, QRect(0, 0, 800, 600), window());
+             EXPECT_TRUE(CAnswerRankManager::instance()->isAnswerRankOpen());
+             emit courseware->sigCloseAnswerRank();
+         },
+         {}, {}, [] { return !CAnswerRankManager::instance()->isAnswerRankOpen(); }},
         // A page key starts the bar's throttle.
         {"page key right", [&] { emit window()->studentListWidget()->sigkeyPress(true); }, {}, {},
          [&] { return palette->keyTimer()->isActive(); }},

@@ -123,12 +123,21 @@ TEST_F(StubLines, Quizzes) {
     r.add("", [&] { c->closeCompetitiveAnswer(); });
     r.add("", [&] { EXPECT_FALSE(c->isCompetitiveAnswerOpen()); });
 
+    // The rank manager is real: no line; one group is ignored, two open a
+    // panel until it is closed.
     AnswerRankInfo rank;
     rank.questionId = "q7";
-    r.add(line("CAnswerRankManager", "showAnswerRank", "q7, 1,2 3x4, QWidget"),
-          [&] { CAnswerRankManager::instance()->showAnswerRank(rank, kRect, &m_parent); });
-    r.add(line("CAnswerRankManager", "closeAnswerRank"),
-          [&] { CAnswerRankManager::instance()->closeAnswerRank(); });
+    rank.rankGroups.append(GroupAnswerRankInfo());
+    CAnswerRankManager* rm = CAnswerRankManager::instance();
+    r.add("", [&] { rm->showAnswerRank(rank, kRect, &m_parent); });
+    r.add("", [&] { EXPECT_FALSE(rm->isAnswerRankOpen()); });
+    r.add("", [&] {
+        rank.rankGroups.append(GroupAnswerRankInfo());
+        rm->showAnswerRank(rank, kRect, &m_parent);
+    });
+    r.add("", [&] { EXPECT_TRUE(rm->isAnswerRankOpen()); });
+    r.add("", [&] { rm->closeAnswerRank(); });
+    r.add("", [&] { EXPECT_FALSE(rm->isAnswerRankOpen()); });
 
     // The exam manager is real: no line, its windows kept hidden with their
     // hidden parent, each one there exactly until it is closed.
@@ -154,12 +163,14 @@ TEST_F(StubLines, Quizzes) {
     r.add("", [&] { e->closeExamSettingMenu(); });
     r.add("", [&] { EXPECT_FALSE(e->isExamSettingMenuOpen()); });
 
+    // The class rank list is real: no line; its state is read instead.
     CClassSortListWidget sort(&m_parent);
-    r.add(line("CClassSortListWidget", "updateRankInfo", "0, 1"),
-          [&] { sort.updateRankInfo(RankInfo(), 1); });
-    r.add(line("CClassSortListWidget", "setRankPageState", "2"), [&] { sort.setRankPageState(2); });
-    r.add(line("CClassSortListWidget", "resetTab"), [&] { sort.resetTab(); });
-    r.add(line("CClassSortListWidget", "updateTheme"), [&] { sort.updateTheme(); });
+    r.add("", [&] { EXPECT_FALSE(sort.updateRankInfo(RankInfo(), 1)); });
+    r.add("", [&] { sort.setRankPageState(2); });
+    r.add("", [&] { EXPECT_EQ(sort.pageState(), 2); });
+    r.add("", [&] { sort.resetTab(); });
+    r.add("", [&] { EXPECT_EQ(sort.pageState(), 0); });  // before the lesson
+    r.add("", [&] { sort.updateTheme(); });
     r.run();
 }
 
