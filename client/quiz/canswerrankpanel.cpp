@@ -357,6 +357,8 @@ void CAnswerRankPanel::initStyleSheet() {
         "QWidget#pk_rank_widget,QWidget#rand_detail,QWidget#pk_rank_list"
         "{background:transparent;border:none;}"
         "QScrollArea#scrool_area{background:transparent;border:none;border-radius:4px;}"
+        // The owner's style must not paint the viewport over the dark area.
+        "QWidget#qt_scrollarea_viewport{background:transparent;}"
         "QWidget#pk_rank_detail_widget{background:rgba(0,0,0,0.9);border:none;"
         "border-top-left-radius:0px;border-top-right-radius:16px;"
         "border-bottom-left-radius:0px;border-bottom-right-radius:16px;}"
