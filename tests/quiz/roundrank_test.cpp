@@ -8,6 +8,9 @@
 #include "elidedlabel.h"
 #include "logcapture.h"
 #include "session/ktvocore.h"
+#include "ccoursewarewidget.h"
+#include "voclientglobal.h"
+#include "webviewrectobservermanager.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -239,4 +242,27 @@ TEST_F(RoundRank, StripedBarPixels) {
             stripe = image.pixelColor(x, 10).lightness() > left.lightness() + 10;
         EXPECT_TRUE(stripe);
     }
+}
+
+TEST_F(RoundRank, ClassroomStudentsPanelStaysAndClosesOnANewQuestion) {
+    CAulinMainWindow* w = studentWindow(Lesson::Small, false);
+    w->move(120, 90);
+    QCoreApplication::processEvents();
+    // The own group comes from the student list; the panel opens on the area.
+    auto* rank = new AnswerRankInfo(groups(3));
+    inject(SignalEventType::TOOL_QUESTION_RANK, QString(), 0, rank);
+    ASSERT_TRUE(rankManager()->isAnswerRankOpen());
+    QWidget* panel = rankManager()->panel();
+    const QPoint placed = globalPos(panel);
+    const QRect area = VoClientGlobal::globalRect(w->coursewareWidget());
+    EXPECT_EQ(placed, QPoint(area.x(), area.y() + (area.height() - 480) / 2));
+    // The courseware area moving leaves it where it is.
+    CWebViewRectObserverManager::instance()->notifyWebViewRectChanged(area.translated(40, 30));
+    EXPECT_EQ(globalPos(panel), placed);
+    auto* quiz = new QuestionInfo;
+    quiz->seq = 5;
+    quiz->category = QStringLiteral("SINGLE");
+    inject(SignalEventType::START_QUESTION, QString(), 0, quiz);
+    EXPECT_FALSE(rankManager()->isAnswerRankOpen());
+    CKtVoCore::instance()->m_currentQuestion.clear();
 }
