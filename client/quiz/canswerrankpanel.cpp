@@ -1,6 +1,7 @@
 #include "canswerrankpanel.h"
 
 #include "elidedlabel.h"
+#include "rankformat.h"
 #include "session/ktvocore.h"
 #include "trackreporter.h"
 #include "voclientglobal.h"
@@ -23,11 +24,6 @@ namespace {
 constexpr int kDefaultCloseSeconds = 15;
 const QString kFoldGlyph = QString(QChar(0xE6EE));
 const QString kUnfoldGlyph = QString(QChar(0xE6F0));
-
-void repolish(QWidget* widget) {
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-}
 
 // The rounded strip of length `length` on a bar `height` high.
 QPainterPath stripPath(bool striped, int length, int height) {
@@ -193,7 +189,7 @@ void CAnswerRankListItem::setRankNo(int rankNo) {
     if (rankNo >= 1 && rankNo <= 3) {
         m_numLabel->setText(QString());
         m_numIconLabel->setProperty("signed", rankNo);
-        repolish(m_numIconLabel);
+        RankFormat::repolish(m_numIconLabel);
         m_numIconLabel->show();
     } else {
         m_numLabel->setText(QString::number(rankNo));
@@ -204,15 +200,13 @@ void CAnswerRankListItem::setRankNo(int rankNo) {
 void CAnswerRankListItem::setGroupName(const QString& name, bool isSelf) {
     const QSignalBlocker block(m_nameLabel);
     m_nameLabel->setProperty("is_self", isSelf);
-    repolish(m_nameLabel);
+    RankFormat::repolish(m_nameLabel);
     m_nameLabel->setText(name);
 }
 
 void CAnswerRankListItem::setCoinCount(int coins) {
     const QSignalBlocker block(m_coinCountLabel);
-    m_coinCountLabel->setText(QLatin1Char('+') + (coins >= 0 && coins <= 9999
-                                                      ? QString::number(coins)
-                                                      : QStringLiteral("1w+")));
+    m_coinCountLabel->setText(QLatin1Char('+') + RankFormat::countText(coins));
 }
 
 QColor CAnswerRankListItem::rowColor(int row) {

@@ -2,6 +2,7 @@
 
 #include "core/csocketcontrol.h"
 #include "elidedlabel.h"
+#include "rankformat.h"
 #include "session/ktvocore.h"
 #include "studentheadwidget.h"
 #include "trackreporter.h"
@@ -25,11 +26,6 @@ enum Tab { kGroupTab = 0, kSelfClassTab = 1, kAllTab = 2 };
 
 const AppTheme& theme() {
     return CKtVoCore::instance()->m_appConfig.appTheme;
-}
-
-void repolish(QWidget* widget) {
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
 }
 
 bool rankOpen() {
@@ -166,7 +162,7 @@ void CClassSortListItem::setRankNo(int rankNo, bool isGroup) {
     if (rankNo >= 1 && rankNo <= 3) {
         m_lbNum->setText(QString());
         m_lbNumIcon->setProperty("signed", rankNo + (isGroup ? 10 : 0));
-        repolish(m_lbNumIcon);
+        RankFormat::repolish(m_lbNumIcon);
         m_lbNumIcon->show();
     } else {
         m_lbNum->setText(QString::number(rankNo));
@@ -174,16 +170,12 @@ void CClassSortListItem::setRankNo(int rankNo, bool isGroup) {
     }
 }
 
-QString CClassSortListItem::countText(int count) {
-    return count >= 0 && count <= 9999 ? QString::number(count) : QStringLiteral("1w+");
-}
-
 void CClassSortListItem::setCoinCount(int count) {
-    m_lbCoinCount->setText(countText(count));
+    m_lbCoinCount->setText(RankFormat::countText(count));
 }
 
 void CClassSortListItem::setPraiseCount(int count) {
-    m_lbPraiseCount->setText(countText(count));
+    m_lbPraiseCount->setText(RankFormat::countText(count));
 }
 
 void CClassSortListItem::setSigned(bool isSigned) {
@@ -192,7 +184,7 @@ void CClassSortListItem::setSigned(bool isSigned) {
     m_signed = isSigned;
     m_styleApplied = true;
     m_backgroundWidget->setProperty("signed", isSigned);
-    repolish(m_backgroundWidget);
+    RankFormat::repolish(m_backgroundWidget);
 }
 
 void CClassSortListItem::setSelfItem(bool isSelf) {

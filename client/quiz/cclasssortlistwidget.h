@@ -25,8 +25,6 @@ public:
     void applyStyle();
 
     bool isSigned() const { return m_signed; }
-    // The text a count shows: the number up to 9999, "1w+" beyond or below.
-    static QString countText(int count);
 
 private:
     void initUI();
