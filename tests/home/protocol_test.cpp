@@ -136,17 +136,17 @@ TEST_F(HomeProtocol, ReportsCarryTheCallbackIdOnlyForRecordedActions) {
 }
 
 TEST_F(HomeProtocol, AbnormalReplayLessonGoesToTheUploaderAndItsAnswerBackWithTheId) {
-    KtVoTest::LogCapture log;
+    HomeTest::recordLessons({"78/replay"});
     callback("abnormalReplayLesson", "[\"77\",\"78\"]", "cb-a");
-    EXPECT_TRUE(log.contains("==doCheckAbnormalLesson (not answered yet) [\"77\",\"78\"] cb-a"));
-    // The manager's answer, as its check gives it.
-    emit CUploaderManager::instance()->sigReportAbnormalLesson("[\"77\"]", "cb-a");
+    // The manager's answer from the local lesson folders, back with the page's id.
     ASSERT_TRUE(WidgetTest::waitUntil(
         [&] { return !page()->sentAction("abnormalReplayLesson").isEmpty(); }));
     const Sent s = page()->sentAction("abnormalReplayLesson").first();
     EXPECT_TRUE(s.withCallback);
     EXPECT_EQ(s.callbackId, "cb-a");
-    EXPECT_EQ(s.data, "[\"77\"]");
+    EXPECT_EQ(s.data,
+              "[{\"ai\":false,\"id\":\"77\",\"replay\":false,\"studyRoom\":false},"
+              "{\"ai\":false,\"id\":\"78\",\"replay\":true,\"studyRoom\":false}]");
 }
 
 TEST_F(HomeProtocol, UploadAndCancelReportsAreCompactPlainMessages) {

@@ -3,6 +3,7 @@
 // loopback service and storage server (every file ok, one failed, none at
 // all), stop, pause, continue and the end of the application; and the
 // upload prompt's layout and buttons.
+#include "aliossuploadmanager.h"
 #include "cuploadermanager.h"
 #include "lessonrecordings.h"
 #include "lessonuploadtest.h"
@@ -19,6 +20,9 @@
 #include <QFontDatabase>
 #include <QTest>
 #include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QProcessEnvironment>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -402,4 +406,355 @@ TEST(UploadPromptXvfb, LooksOnTheScreen) {
     EXPECT_GT(WidgetTest::pixelsNear(image, QRect(10 + 200, 10 + 84, 110, 40), QColor(239, 76, 79), 10), 2500);
     EXPECT_GT(WidgetTest::pixelsNear(image, QRect(10 + 70, 10 + 84, 110, 40), QColor(239, 76, 79), 60), 30);
     EXPECT_GT(WidgetTest::pixelsNear(image, QRect(30, 40, 340, 30), QColor(51, 51, 51), 60), 40);
+}
+
+// ---- The lesson reports ------------------------------------------------------
+
+namespace {
+
+constexpr char kDotPath[] = "/vo-api/vo-lec/kelmar-client-tr/api/aiVideo/uploadAiVideo";
+constexpr char kStatusPath[] = "/vo-api/vo-lec/selfStudyRoom/update/recordUploadStatus";
+constexpr char kAiReportPath[] = "/vo-api/vo-lec/lesson/live_record/saveLiveRecordVideo";
+
+class ReportFixture : public ManagerFixture {
+protected:
+    void SetUp() override {
+        ManagerFixture::SetUp();
+        m_savedDir = QDir::currentPath();
+        // The first frame's picture lies under the working folder.
+        ASSERT_TRUE(QDir::setCurrent(KtVoTest::tempRoot()));
+        m_savedCourse = CKtVoCore::instance()->m_courseInfo;
+    }
+    void TearDown() override {
+        CKtVoCore::instance()->m_courseInfo = m_savedCourse;
+        QDir::setCurrent(m_savedDir);
+        ManagerFixture::TearDown();
+    }
+
+    // The bodies the service got on `path`, as JSON objects.
+    QList<QJsonObject> bodiesTo(const QString& path) {
+        QList<QJsonObject> out;
+        for (const QJsonValue& r : service.requests())
+            if (r.toObject().value("path").toString() == path)
+                out.append(QJsonDocument::fromJson(r.toObject().value("body").toString().toUtf8()).object());
+        return out;
+    }
+    bool waitRequestTo(const QString& path, int count = 1) {
+        return KtVoTest::waitFor([&] { return bodiesTo(path).size() >= count; }, 20000);
+    }
+    // Six seconds of red, green and blue with key frames at 0, 2 and 4 s.
+    QString video(const QString& path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QStringList args{"-hide_banner", "-loglevel", "error", "-y"};
+        for (const char* colour : {"red", "lime", "blue"})
+            args << "-f" << "lavfi" << "-i" << QStringLiteral("color=c=%1:s=320x180:r=10:d=2").arg(colour);
+        args << "-filter_complex" << "[0][1][2]concat=n=3:v=1:a=0" << "-c:v" << "mpeg4" << "-g" << "1000"
+             << "-sc_threshold" << "1000000000" << "-force_key_frames" << "0,2,4" << "-pix_fmt"
+             << "yuv420p" << path;
+        const KtVoTest::ChildResult r = KtVoTest::runProgram(
+            QStringLiteral("/usr/bin/ffmpeg"), args, QProcessEnvironment::systemEnvironment(), 60000);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return path;
+    }
+    // A study-room lesson of one video and, unless null, its "dotinfo.json".
+    QString studyRoomLesson(const QString& lesson, const QByteArray& dotInfo) {
+        const QString folder = m_records.path() + "/2023-05-01/studyroom_record/" + lesson;
+        const QString file = video(folder + "/2023-05-01_10-00-00.mp4");
+        if (!dotInfo.isNull()) {
+            QFile dot(folder + "/dotinfo.json");
+            EXPECT_TRUE(dot.open(QIODevice::WriteOnly));
+            dot.write(dotInfo);
+        }
+        answer(lesson, false, credentials("lessons/" + lesson + "/room.mp4", "v-room"), 1);
+        manager()->loadLessonFiles(m_records.path());
+        return file;
+    }
+    static bool writeFile(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    }
+
+    QString m_savedDir;
+    CourseInfo m_savedCourse;
+};
+
+}  // namespace
+
+TEST_F(ReportFixture, LessonReportsByTypeAndTheirReplies) {
+    QSignalSpy outcome(manager(), &CUploaderManager::sigIfUploadSuccess);
+    // A failed lesson is only told, and a study room's success at once.
+    manager()->reportLessonUpload("5", "ai", false);
+    manager()->reportLessonUpload("6", "studyRoom", true);
+    ASSERT_EQ(outcome.size(), 2);
+    EXPECT_EQ(outcome[0], (QVariantList{"5", "ai", false}));
+    EXPECT_EQ(outcome[1], (QVariantList{"6", "studyRoom", true}));
+    KtVoTest::runEventsFor(100);
+    EXPECT_TRUE(bodiesTo(kAiReportPath).isEmpty());
+
+    // Replay: the files in the order they were recorded, whatever their names' order.
+    record("321", "replay", "2023-05-01", "2023-05-01_10-00-00.flv", 100 * 1024);
+    record("321", "replay", "2023-05-01", "2023-05-01_09-00-00.flv", 100 * 1024);
+    answer("321", false, credentials("lessons/321/a.flv", "v-1"), 1);
+    answer("321", false, credentials("lessons/321/b.flv", "v-2"), 1);
+    manager()->loadLessonFiles(m_records.path());
+    QSignalSpy ended(manager(), &CUploaderManager::sigLessonUploadFinished);
+    manager()->uploadLesson("321", "replay");
+    ASSERT_EQ(waitLessonEnd(ended).size(), 1);
+    QString early, late;
+    for (const UploadFileItem& f : manager()->lessonFiles())
+        (f.filePath.endsWith("09-00-00.flv") ? early : late) = f.videoId;
+    ASSERT_FALSE(early.isEmpty());
+    ASSERT_FALSE(late.isEmpty());
+    outcome.clear();
+    manager()->reportLessonUpload("321", "replay", true);
+    const QString replayPath = "/vo-api/big-live/lesson/live/321/uploadLessonLiveRecord";
+    ASSERT_TRUE(waitRequestTo(replayPath));
+    EXPECT_EQ(bodiesTo(replayPath).first().value("fileIds").toArray(), (QJsonArray{early, late}));
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return !outcome.isEmpty(); }, 10000));
+    EXPECT_EQ(outcome[0], (QVariantList{"321", "replay", true}));
+}
+
+TEST_F(ReportFixture, AnAiLessonReportsItsVideosOnceAndOnlyCodeZeroCounts) {
+    record("123", "ai", "2023-05-01", "2023-05-01_10-00-00.flv", 100 * 1024);
+    QDir().mkpath(m_records.path() + "/2023-05-01/ai_record/123");
+    ASSERT_TRUE(writeFile(m_records.path() + "/2023-05-01/ai_record/123/record.ini",
+                          "[2023-05-01_10-00-00.flv]\noffset_start_time=5000000000\noffset_end_time=6000000000\n"));
+    answer("123", false, credentials("lessons/123/1.flv", "v-a"), 1);
+    manager()->loadLessonFiles(m_records.path());
+    QSignalSpy ended(manager(), &CUploaderManager::sigLessonUploadFinished);
+    manager()->uploadLesson("123", "ai");
+    ASSERT_EQ(waitLessonEnd(ended).size(), 1);
+    const QJsonArray videos = manager()->aiRecordedVideos();
+    ASSERT_EQ(videos.size(), 1);
+
+    QSignalSpy outcome(manager(), &CUploaderManager::sigIfUploadSuccess);
+    service.addRule(KtVoTest::HttpMatch().path(kAiReportPath),
+                    KtVoTest::HttpReply(200).json(QJsonObject{{"code", "0"}}), 1);
+    manager()->reportLessonUpload("123", "ai", true);
+    EXPECT_TRUE(manager()->aiRecordedVideos().isEmpty());
+    ASSERT_TRUE(waitRequestTo(kAiReportPath));
+    const QJsonObject body = bodiesTo(kAiReportPath).first();
+    EXPECT_EQ(body.value("lessonId").toString(), "123");
+    ASSERT_EQ(body.value("recordVideos").toArray().size(), 1);
+    const QJsonObject v = body.value("recordVideos").toArray().first().toObject();
+    EXPECT_EQ(v.value("videoId").toString(), "v-a");
+    EXPECT_TRUE(v.value("videoUrl").toString().startsWith("https://lesson-bucket."));
+    // 64-bit times survive the text.
+    EXPECT_EQ(v.value("startTS").toVariant().toLongLong(), videos[0].toObject().value("startTS").toVariant().toLongLong());
+    EXPECT_EQ(v.value("endTS").toVariant().toLongLong(), videos[0].toObject().value("endTS").toVariant().toLongLong());
+    EXPECT_GT(v.value("endTS").toVariant().toLongLong(), 6000000000LL);
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return !outcome.isEmpty(); }, 10000));
+    EXPECT_EQ(outcome[0], (QVariantList{"123", "ai", true}));
+
+    // Any other answer tells nothing.
+    outcome.clear();
+    service.addRule(KtVoTest::HttpMatch().path(kAiReportPath),
+                    KtVoTest::HttpReply(200).json(QJsonObject{{"code", "1"}}), 1);
+    manager()->reportLessonUpload("123", "ai", true);
+    ASSERT_TRUE(waitRequestTo(kAiReportPath, 2));
+    KtVoTest::runEventsFor(300);
+    EXPECT_TRUE(outcome.isEmpty());
+}
+
+TEST_F(ReportFixture, DotInformationThatCannotBePostedEndsNothingButFalse) {
+    const QString folder = m_records.path() + "/dots";
+    QDir().mkpath(folder);
+    const QString videoPath = folder + "/room.mp4";
+    ASSERT_TRUE(writeFile(videoPath, "v"));
+    ASSERT_TRUE(writeFile(m_records.path() + "/elsewhere.json", "{\"a\":1}"));
+    QByteArray big(16 * 1024 * 1024 + 1, ' ');
+    big[0] = '{';
+    big[big.size() - 1] = '}';
+    struct Row {
+        const char* what;
+        std::function<void(const QString& dot)> make;
+        const char* line;
+    } rows[] = {
+        {"missing", [](const QString&) {}, "dotinfo.json not exists"},
+        {"a folder", [](const QString& dot) { QDir().mkpath(dot); }, "open dotinfo.json failed(modify)"},
+        {"a link", [&](const QString& dot) { QFile::link(m_records.path() + "/elsewhere.json", dot); },
+         "open dotinfo.json failed(modify)"},
+        {"oversized", [&](const QString& dot) { writeFile(dot, big); }, "open dotinfo.json failed(modify)"},
+        {"empty", [](const QString& dot) { writeFile(dot, ""); }, "dotinfo.json is empty(modify)"},
+        {"not JSON", [](const QString& dot) { writeFile(dot, "{\"a\":"); }, "dotinfo.json analysis failed"},
+        {"an array", [](const QString& dot) { writeFile(dot, "[1,2]"); }, "dotinfo.json analysis failed"},
+    };
+    for (const Row& row : rows) {
+        const QString dot = folder + "/dotinfo.json";
+        QFile::remove(dot);
+        QDir(dot).removeRecursively();
+        row.make(dot);
+        const int before = log->count(QString::fromLatin1(row.line));
+        StudyRoomVideoInfo info;
+        info.id = "8";
+        info.playUrl = "https://b.example/room.mp4";
+        info.localText = videoPath;
+        EXPECT_FALSE(manager()->postDotInfo(info)) << row.what;
+        EXPECT_EQ(log->count(QString::fromLatin1(row.line)), before + 1) << row.what;
+        EXPECT_FALSE(QFileInfo::exists(folder + "/dotinfo_report.json")) << row.what;
+    }
+    KtVoTest::runEventsFor(100);
+    EXPECT_TRUE(bodiesTo(kDotPath).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(videoPath));
+
+    // Posted: "videoPath" becomes the video's address, the other keys stay;
+    // without it the text goes as written. The posted text is kept beside.
+    struct Posted {
+        QByteArray written;
+        QJsonObject sent;
+    } posted[] = {
+        {"{\"videoPath\":\"C:/x.mp4\",\"dots\":[{\"t\":3}],\"n\":7}",
+         QJsonObject{{"videoPath", "https://b.example/room.mp4"}, {"dots", QJsonArray{QJsonObject{{"t", 3}}}}, {"n", 7}}},
+        {"{\"dots\":[]}", QJsonObject{{"dots", QJsonArray{}}}},
+    };
+    int n = 0;
+    for (const Posted& p : posted) {
+        ASSERT_TRUE(writeFile(folder + "/dotinfo.json", p.written));
+        StudyRoomVideoInfo info;
+        info.playUrl = "https://b.example/room.mp4";
+        info.localText = videoPath;
+        ASSERT_TRUE(manager()->postDotInfo(info));
+        ASSERT_TRUE(waitRequestTo(kDotPath, ++n));
+        EXPECT_EQ(bodiesTo(kDotPath).last(), p.sent);
+        QFile report(folder + "/dotinfo_report.json");
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QJsonDocument::fromJson(report.readAll()).object(), p.sent);
+    }
+}
+
+TEST_F(ReportFixture, AStudyRoomLessonPostsItsDotsThenItsThumbnailAndStatus) {
+    CKtVoCore::instance()->m_courseInfo.lessonId = 8;
+    const QString file = studyRoomLesson("8", "{\"videoPath\":\"\",\"dots\":[]}");
+    takeTracked();
+    QSignalSpy ended(manager(), &CUploaderManager::sigLessonUploadFinished);
+    QSignalSpy jobs(CAliOSSUploadManager::instance()->uploadThread(), &CAliOSSUploadThread::sigAddUploadFile);
+    manager()->uploadLesson("8", "studyRoom");
+    const QList<QVariantList> end = waitLessonEnd(ended);
+    ASSERT_EQ(end.size(), 1);
+    EXPECT_EQ(end[0], (QVariantList{true, QString()}));
+    const QString url = objectUrl("lessons/8/room.mp4");
+    EXPECT_EQ(bodiesTo(kDotPath).value(0).value("videoPath").toString(), url);
+    QStringList tracked = takeTracked();
+    for (const char* id : {"lz_upload_video_success", "lz_dot_success", "lz_upload_dot_success"})
+        EXPECT_TRUE(tracked.contains(id)) << id << tracked.join('|').toStdString();
+    EXPECT_FALSE(tracked.join('|').contains("videoLocalUploadSuccess"));
+
+    // The 4 s key frame (blue) as a 165 x 93 picture, queued as a first-frame job.
+    ASSERT_EQ(jobs.size(), 1);
+    const OSSUploadInfo job = jobs[0][0].value<OSSUploadInfo>();
+    EXPECT_EQ(job.uploadType, int(OSSUploadInfo::UploadType_StudyRoomFirstFrame));
+    const QImage picture(job.filePath, "JPEG");
+    ASSERT_FALSE(picture.isNull()) << job.filePath.toStdString();
+    EXPECT_EQ(picture.size(), QSize(165, 93));
+    const QColor middle = picture.pixelColor(82, 46);
+    EXPECT_GT(middle.blue(), 200);
+    EXPECT_LT(middle.red(), 60);
+    ASSERT_EQ(manager()->studyRoomReports().size(), 1);
+    EXPECT_EQ(manager()->studyRoomReports()[0].durationSeconds, 6);
+
+    // Other uploads are not its; the first-frame one sends the status.
+    emit CAliOSSUploadManager::instance()->sigUploadFinished(
+        OSSUploadInfo{OSSUploadInfo::UploadType_Screenshot, job.filePath, "https://img/other.jpg", ""});
+    emit CAliOSSUploadManager::instance()->sigUploadFinished(
+        OSSUploadInfo{OSSUploadInfo::UploadType_StudyRoomFirstFrame, job.filePath, "https://img/first.jpg", ""});
+    EXPECT_TRUE(manager()->studyRoomReports().isEmpty());
+    ASSERT_TRUE(waitRequestTo(kStatusPath));
+    const QJsonObject status = bodiesTo(kStatusPath).first();
+    EXPECT_EQ(status, (QJsonObject{{"id", 8}, {"liveRecordUploadStatus", 2}, {"playUrl", url},
+                                   {"thumbnailImage", "https://img/first.jpg"}, {"durationSeconds", 6},
+                                   {"voSource", "1039"}}));
+    ASSERT_TRUE(KtVoTest::waitFor([] { return takeTracked().contains("lz_finished"); }, 10000));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(file).absolutePath() + "/dotinfo_report.json"));
+}
+
+TEST_F(ReportFixture, StudyRoomFailuresEndTheLessonWithTheDotError) {
+    struct Row {
+        const char* what;
+        QByteArray dotInfo;  // null: none
+        KtVoTest::HttpReply dotReply;
+        const char* event;
+    } rows[] = {
+        {"no dot file", QByteArray(), KtVoTest::HttpReply(200), "lz_dot_failed"},
+        {"rejected", "{}", KtVoTest::HttpReply(200).json(QJsonObject{{"code", "1"}}), "lz_upload_dot_failed"},
+        {"cut", "{}", KtVoTest::HttpReply(200).body("{\"code\":\"0\""), "lz_upload_dot_failed"},
+        {"dropped", "{}", KtVoTest::HttpReply(200).close(), "lz_upload_dot_failed"},
+    };
+    int lesson = 80;
+    for (const Row& row : rows) {
+        const QString id = QString::number(++lesson);
+        const QString file = studyRoomLesson(id, row.dotInfo);
+        service.addRule(KtVoTest::HttpMatch().path(kDotPath), row.dotReply, 1);
+        takeTracked();
+        QSignalSpy ended(manager(), &CUploaderManager::sigLessonUploadFinished);
+        manager()->uploadLesson(id, "studyRoom");
+        const QList<QVariantList> end = waitLessonEnd(ended);
+        ASSERT_EQ(end.size(), 1) << row.what;
+        EXPECT_EQ(end[0], (QVariantList{false, QStringLiteral("上报打点信息失败")})) << row.what;
+        EXPECT_TRUE(takeTracked().contains(row.event)) << row.what;
+        EXPECT_TRUE(manager()->allSucceeded()) << row.what;
+        EXPECT_TRUE(QFileInfo::exists(file)) << row.what;
+    }
+}
+
+TEST_F(ReportFixture, AThumbnailPathThatDoesNotFitQueuesNoJob) {
+    CKtVoCore::instance()->m_courseInfo.lessonId = 9;
+    studyRoomLesson("9", "{}");
+    manager()->setFramePathBytesForTests(16);
+    QSignalSpy ended(manager(), &CUploaderManager::sigLessonUploadFinished);
+    QSignalSpy jobs(CAliOSSUploadManager::instance()->uploadThread(), &CAliOSSUploadThread::sigAddUploadFile);
+    manager()->uploadLesson("9", "studyRoom");
+    ASSERT_EQ(waitLessonEnd(ended).size(), 1);
+    EXPECT_TRUE(log->contains("does not fit its buffer"));
+    EXPECT_EQ(jobs.size(), 0);
+    EXPECT_EQ(manager()->studyRoomReports().size(), 1);  // pending for the rest of the run
+}
+
+TEST_F(ReportFixture, LessonOverStatusAndTheAbnormalLessonCheck) {
+    CKtVoCore::instance()->m_courseInfo.lessonId = 4321;
+    manager()->reportStudyRoomLessonOver();
+    ASSERT_TRUE(waitRequestTo(kStatusPath));
+    const QJsonObject status = bodiesTo(kStatusPath).first();
+    EXPECT_EQ(status.value("id").toVariant().toLongLong(), 4321);
+    EXPECT_EQ(status.value("liveRecordUploadStatus").toInt(), 3);
+    EXPECT_EQ(status.value("playUrl").toString(), QString());
+
+    record("456", "ai", "2023-05-01", "2023-05-01_10-00-00.flv");
+    QSignalSpy answer(manager(), &CUploaderManager::sigReportAbnormalLesson);
+    manager()->doCheckAbnormalLesson("[123, \"456\"]", "uuid-1");
+    ASSERT_EQ(answer.size(), 1);
+    EXPECT_EQ(answer[0][0].toString(),
+              "[{\"ai\":false,\"id\":\"123\",\"replay\":false,\"studyRoom\":false},"
+              "{\"ai\":true,\"id\":\"456\",\"replay\":false,\"studyRoom\":false}]");
+    EXPECT_EQ(answer[0][1].toString(), "uuid-1");
+    for (const char* bad : {"[123,", "not json", ""}) manager()->doCheckAbnormalLesson(bad, "uuid-2");
+    EXPECT_EQ(answer.size(), 1);
+}
+
+TEST_F(ReportFixture, UploadOffers) {
+    CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+    course.lessonId = 77;
+    course.lessonName = QStringLiteral("化学.PM4");
+    QSignalSpy offers(manager(), &CUploaderManager::sigRecordNormalLesson);
+    struct Row {
+        bool aiNeedsUpload;
+        bool isNormal;
+        int offers;
+    } rows[] = {{false, false, 1}, {false, true, 0}, {true, false, 0}, {true, true, 0}};
+    for (const Row& row : rows) {
+        offers.clear();
+        course.aiLessonNeedUpload = row.aiNeedsUpload;
+        manager()->onIsRecordNormalHandle("77", row.isNormal);
+        ASSERT_EQ(offers.size(), row.offers) << row.aiNeedsUpload << row.isNormal;
+        if (row.offers) EXPECT_EQ(offers[0], (QVariantList{"77", "replay", QStringLiteral("化学.PM4")}));
+    }
+    offers.clear();
+    manager()->onThisTeacherLessonState(QVariantList{
+        QVariantMap{{"lessonId", 77}, {"aiLessonNeedUpload", true}},
+        QVariantMap{{"lessonId", "78"}, {"aiLessonNeedUpload", true}},
+        QVariantMap{{"lessonId", "77"}, {"aiLessonNeedUpload", false}},
+        QVariantMap{{"lessonId", "77"}, {"aiLessonNeedUpload", true}},
+        QVariant(5)});
+    ASSERT_EQ(offers.size(), 2);
+    EXPECT_EQ(offers[0], (QVariantList{"77", "ai", QStringLiteral("化学.PM4")}));
 }

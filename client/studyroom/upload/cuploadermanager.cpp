@@ -3,7 +3,10 @@
 #include "api/ktnetworkrequest.h"
 #include "cobspushcontrol.h"
 #include "cuploader.h"
+#include "aliossuploadmanager.h"
 #include "log/logexcerpt.h"
+#include "mediaprobe.h"
+#include "session/ktvocore.h"
 #include "tracking/trackreporter.h"
 #include "uploadpopup.h"
 #include "voclientglobal.h"
@@ -12,14 +15,19 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QNetworkReply>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -27,6 +35,8 @@ constexpr char kLessonTrackKind[] = "0090";
 constexpr quint32 kUnreadableTime = std::numeric_limits<quint32>::max();
 // How long the end of the application waits for one upload thread.
 constexpr int kQuitWaitMs = 5000;
+// The recording window's dot file is small; anything larger is no file of its.
+constexpr qint64 kDotInfoMaxBytes = 16 * 1024 * 1024;
 
 bool g_managerAlive = false;
 
@@ -70,17 +80,9 @@ CUploaderManager::CUploaderManager() : QObject(nullptr) {
     qAddPostRoutine(&CUploaderManager::shutdownAtAppEnd);
     qRegisterMetaType<CKtTime>("CKtTime");
     qRegisterMetaType<OSSUploadInfo>("OSSUploadInfo");
-    if (CKtNetworkRequest* api = CKtNetworkRequest::instance()) {
-        connect(api, &CKtNetworkRequest::sigIsRemoteRecordNormal, this,
-                &CUploaderManager::onIsRecordNormalHandle);
-        connect(api, &CKtNetworkRequest::sigThisTeacherLessonState, this,
-                &CUploaderManager::onThisTeacherLessonState);
-        connect(this, SIGNAL(sigSendFileList(QList<QString>, QString)), api,
-                SLOT(onSendFileList(QList<QString>, QString)));
-        connect(api, &CKtNetworkRequest::sigSendFinished, this, &CUploaderManager::onIfUploadSucess);
-    } else {
+    connectServiceApi();
+    if (!m_api)
         qWarning() << "==CUploaderManager: no service API yet; its lesson signals are not heard";
-    }
     m_recordDir = VoClientGlobal::getRecordDir();
     loadLessonFiles(m_recordDir);
 }
@@ -115,6 +117,8 @@ QStringList* CUploaderManager::listOf(const QString& type) {
 }
 
 void CUploaderManager::loadLessonFiles(const QString& recordDir) {
+    // A listed lesson is looked for where it was listed (the folder is a user setting).
+    m_recordDir = recordDir;
     m_replayLessons.clear();
     m_aiLessons.clear();
     m_studyRoomLessons.clear();
@@ -328,10 +332,11 @@ void CUploaderManager::onFileUploadFinished(QString url, QString filename, QStri
             QDir(lessonCheckpoints).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
             QDir(lessonCheckpoints).removeRecursively();
     }
-    if (m_currentType == QLatin1String("studyRoom"))
-        qDebug() << "==studyRoom completion: the lesson reports are not built yet; the lesson ends"
-                    " here";
-    finishLesson();
+    QString errorText;
+    // A posted study room ends with the dot-info reply.
+    if (m_currentType == QLatin1String("studyRoom") && studyRoomCompletion(url, filename, &errorText))
+        return;
+    finishLesson(errorText);
 }
 
 void CUploaderManager::finishLesson(const QString& errorText) {
@@ -396,46 +401,299 @@ void CUploaderManager::shutdown() {
     }
 }
 
-// ---- Lesson reports (until they land, each call is logged) -----------------
+// ---- Lesson reports --------------------------------------------------------
+
+void CUploaderManager::connectServiceApi() {
+    CKtNetworkRequest* api = CKtNetworkRequest::instance();
+    if (!api || api == m_api) return;
+    m_api = api;
+    connect(api, &CKtNetworkRequest::sigIsRemoteRecordNormal, this,
+            &CUploaderManager::onIsRecordNormalHandle, Qt::UniqueConnection);
+    connect(api, &CKtNetworkRequest::sigThisTeacherLessonState, this,
+            &CUploaderManager::onThisTeacherLessonState, Qt::UniqueConnection);
+    connect(this, SIGNAL(sigSendFileList(QList<QString>, QString)), api,
+            SLOT(onSendFileList(QList<QString>, QString)), Qt::UniqueConnection);
+    connect(api, &CKtNetworkRequest::sigSendFinished, this, &CUploaderManager::onIfUploadSucess,
+            Qt::UniqueConnection);
+}
 
 void CUploaderManager::reportLessonUpload(QString lesson, QString type, bool isSuccess) {
-    qInfo().noquote() << "==reportLessonUpload (not reported yet)" << KtVoCore::logExcerpt(lesson, 40)
-                      << KtVoCore::logExcerpt(type, 40) << isSuccess;
+    qDebug().noquote() << "==reportLessonUpload" << KtVoCore::logExcerpt(lesson, 40)
+                       << KtVoCore::logExcerpt(type, 40) << isSuccess;
+    if (!isSuccess) {
+        emit sigIfUploadSuccess(lesson, type, false);
+        return;
+    }
+    connectServiceApi();
+    if (type == QLatin1String("ai")) {
+        const QJsonObject report{{QStringLiteral("lessonId"), m_currentLesson},
+                                 {QStringLiteral("recordVideos"), m_aiRecordedVideos}};
+        const QString text =
+            QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Compact));
+        if (m_api)
+            m_api->onSendAiLessonInfo(text, m_currentLesson);
+        else
+            qWarning() << "==reportLessonUpload: no service API; the AI lesson is not reported";
+        m_aiRecordedVideos = QJsonArray();
+    } else if (type == QLatin1String("replay")) {
+        qDebug().noquote() << "==orderFileList" << KtVoCore::logExcerpt(lesson, 40);
+        orderFileList(lesson);
+    } else if (type == QLatin1String("studyRoom")) {
+        emit sigIfUploadSuccess(lesson, type, true);
+    }
 }
 
-void CUploaderManager::reportStudyRoomLessonOver() {
-    qInfo() << "==reportStudyRoomLessonOver (not reported yet)";
+void CUploaderManager::orderFileList(QString lesson) {
+    QList<UploadFileItem> files = m_lessonFiles;
+    std::stable_sort(files.begin(), files.end(),
+                     [](const UploadFileItem& a, const UploadFileItem& b) {
+                         return a.startTime < b.startTime;
+                     });
+    QList<QString> ids;
+    for (const UploadFileItem& item : files) ids.append(item.videoId);
+    emit sigSendFileList(ids, lesson);
 }
 
-void CUploaderManager::doCheckAbnormalLesson(const QString& json, const QString& uuid) {
-    qInfo().noquote() << "==doCheckAbnormalLesson (not answered yet)" << KtVoCore::logExcerpt(json, 200)
-                      << KtVoCore::logExcerpt(uuid, 80);
+bool CUploaderManager::studyRoomCompletion(const QString& url, const QString& filename,
+                                           QString* errorText) {
+    qDebug() << "studyRoom upload finished,res:" << m_allSucceeded;
+    if (!m_allSucceeded) {
+        CTrackReporter::instance()->track(QStringLiteral("lz_upload_video_failed"),
+                                          QLatin1String(kLessonTrackKind));
+        return false;
+    }
+    CTrackReporter::instance()->track(QStringLiteral("lz_upload_video_success"),
+                                      QLatin1String(kLessonTrackKind));
+    StudyRoomVideoInfo info;
+    info.id = m_currentLesson;
+    info.playUrl = url;
+    info.liveRecordUploadStatus = 2;
+    info.localText = filename;
+    if (postDotInfo(info)) {
+        CTrackReporter::instance()->track(QStringLiteral("lz_dot_success"),
+                                          QLatin1String(kLessonTrackKind));
+        m_studyRoomReports.append(info);
+        return true;
+    }
+    CTrackReporter::instance()->track(QStringLiteral("lz_dot_failed"), QLatin1String(kLessonTrackKind));
+    m_allSucceeded = false;
+    *errorText = QStringLiteral("上报打点信息失败");
+    return false;
 }
 
-void CUploaderManager::onIsRecordNormalHandle(QString lessonId, bool isNormal) {
-    qInfo().noquote() << "==onIsRecordNormalHandle (no offer yet)" << KtVoCore::logExcerpt(lessonId, 40)
-                      << isNormal;
-}
-
-void CUploaderManager::onThisTeacherLessonState(QVariantList list) {
-    qInfo() << "==onThisTeacherLessonState (no offer yet)" << list.size();
-}
-
-void CUploaderManager::onIfUploadSucess(QString lesson, QString type) {
-    qInfo().noquote() << "==onIfUploadSucess (not relayed yet)" << KtVoCore::logExcerpt(lesson, 40)
-                      << KtVoCore::logExcerpt(type, 40);
-}
-
-void CUploaderManager::onStudyRoomUploadStatus(KtVoCore::Request, KtVoCore::Response response) {
-    qInfo() << "==onStudyRoomUploadStatus (not handled yet)" << response.code();
-}
-
-void CUploaderManager::studyRoomUploadReport(OSSUploadInfo info) {
-    qInfo() << "==studyRoomUploadReport (not reported yet)" << info.uploadType;
+bool CUploaderManager::postDotInfo(StudyRoomVideoInfo& info) {
+    const QString folder = QFileInfo(info.localText).absolutePath();
+    const QString dotPath = folder + QStringLiteral("/dotinfo.json");
+    const QString reportPath = folder + QStringLiteral("/dotinfo_report.json");
+    const QFileInfo dot(dotPath);
+    if (!dot.exists() && !dot.isSymLink()) {
+        qWarning() << "dotinfo.json not exists";
+        return false;
+    }
+    // The recording window writes a plain file; a link or a huge file is none of its.
+    if (dot.isSymLink() || !dot.isFile() || dot.size() > kDotInfoMaxBytes) {
+        qWarning().noquote() << "open dotinfo.json failed(modify): not a regular file of at most"
+                             << kDotInfoMaxBytes << "bytes";
+        return false;
+    }
+    QFile file(dotPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "open dotinfo.json failed(modify)";
+        return false;
+    }
+    const QByteArray bytes = file.read(kDotInfoMaxBytes + 1);
+    file.close();
+    if (bytes.size() > kDotInfoMaxBytes) {
+        qWarning() << "open dotinfo.json failed(modify): it grew beyond" << kDotInfoMaxBytes << "bytes";
+        return false;
+    }
+    if (bytes.isEmpty()) {
+        qWarning() << "dotinfo.json is empty(modify)";
+        return false;
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        qWarning() << "dotinfo.json analysis failed";
+        return false;
+    }
+    QJsonObject object = doc.object();
+    if (object.contains(QStringLiteral("videoPath")))
+        object.insert(QStringLiteral("videoPath"), info.playUrl);
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    qDebug().noquote() << "dotinfo.json report: " << KtVoCore::logExcerpt(QString::fromUtf8(text), 400);
+    connectServiceApi();
+    if (!m_api) {
+        qWarning() << "==postDotInfo: no service API; the dot information is not posted";
+        return false;
+    }
+    m_api->postDotInfoTo1V1(text, info.localText, this, SLOT(onPostDotInfoTo1V1Finished()));
+    // Never written through a link someone left in the recording's folder.
+    if (!QFileInfo(reportPath).isSymLink()) {
+        QFile report(reportPath);
+        if (report.open(QIODevice::WriteOnly | QIODevice::Truncate)) report.write(text);
+    }
+    return true;
 }
 
 void CUploaderManager::onPostDotInfoTo1V1Finished() {
-    qInfo() << "==onPostDotInfoTo1V1Finished (not handled yet)";
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    bool accepted = false;
+    QString key;
+    if (reply && reply->error() == QNetworkReply::NoError) {
+        const QByteArray body = reply->readAll();
+        key = reply->property("reportKey").toString();
+        qDebug().noquote() << "onPostDotInfoTo1V1Finished key:" << key << " data:"
+                           << KtVoCore::logExcerpt(QString::fromUtf8(body), 400);
+        const QJsonDocument doc = QJsonDocument::fromJson(body);
+        accepted = doc.isObject() && doc.object().contains(QStringLiteral("code")) &&
+                   doc.object().value(QStringLiteral("code")).toVariant().toString() ==
+                       QLatin1String("0");
+    } else {
+        qWarning().noquote() << "onPostDotInfoTo1V1Finished:"
+                             << (reply ? reply->errorString() : QStringLiteral("no reply"));
+    }
+    if (reply) reply->deleteLater();
+    if (!accepted) {
+        CTrackReporter::instance()->track(QStringLiteral("lz_upload_dot_failed"),
+                                          QLatin1String(kLessonTrackKind));
+        emit sigLessonUploadFinished(false, QStringLiteral("上报打点信息失败"));
+        m_allSucceeded = true;
+        return;
+    }
+    CTrackReporter::instance()->track(QStringLiteral("lz_upload_dot_success"),
+                                      QLatin1String(kLessonTrackKind));
+    for (StudyRoomVideoInfo& report : m_studyRoomReports) {
+        if (report.localText != key) continue;
+        qDebug() << "start report UploadType_StudyRoomFirstFrame";
+        QString picture;
+        if (!firstFrameOf(report, &picture)) continue;  // logged; the report stays pending
+        report.localText = picture;
+        OSSUploadInfo job;
+        job.uploadType = OSSUploadInfo::UploadType_StudyRoomFirstFrame;
+        job.filePath = picture;
+        connect(CAliOSSUploadManager::instance(), &CAliOSSUploadManager::sigUploadFinished, this,
+                &CUploaderManager::studyRoomUploadReport, Qt::UniqueConnection);
+        CAliOSSUploadManager::instance()->addUpload(job);
+    }
+    m_allSucceeded = true;
+    emit sigLessonUploadFinished(true, QString());
+}
+
+bool CUploaderManager::firstFrameOf(StudyRoomVideoInfo& report, QString* picture) {
+    // The uploaded bytes are at hand: read them here rather than fetching the
+    // URL unverified. Without them the status goes without a thumbnail.
+    picture->clear();
+    const QFileInfo video(report.localText);
+    if (video.isSymLink() || !video.isFile()) {
+        qWarning().noquote() << "==firstFrame: the recording" << report.localText
+                             << "is gone; no thumbnail";
+        return true;
+    }
+    std::vector<char> path(m_framePathBytes, '\0');
+    int duration = 0;
+    const int ret = CMediaProbe::instance()->extractKeyFrame(
+        QFile::encodeName(video.absoluteFilePath()).constData(), 165, 93, &duration, path.data(),
+        path.size());
+    report.durationSeconds = duration;
+    const size_t length = qstrnlen(path.data(), static_cast<uint>(path.size()));
+    if (length + 1 >= path.size()) {
+        // A cut path would name another file.
+        qWarning() << "==firstFrame: the picture's path does not fit its buffer; no thumbnail";
+        return false;
+    }
+    *picture = QFile::decodeName(QByteArray(path.data(), static_cast<int>(length)));
+    if (!picture->isEmpty()) *picture = QFileInfo(*picture).absoluteFilePath();
+    if (ret < 0 || picture->isEmpty() || !QFileInfo(*picture).isFile()) {
+        // The job still goes: the image upload reports it without a URL.
+        qWarning() << "==firstFrame: no key frame could be taken:" << ret;
+        picture->clear();
+    }
+    return true;
+}
+
+void CUploaderManager::studyRoomUploadReport(OSSUploadInfo info) {
+    if (info.uploadType != OSSUploadInfo::UploadType_StudyRoomFirstFrame) return;
+    qDebug().noquote() << "UploadReport StudyRoomFirstFrame:" << info.filePath;
+    for (int i = 0; i < m_studyRoomReports.size(); ++i) {
+        if (m_studyRoomReports[i].localText != info.filePath) continue;
+        StudyRoomVideoInfo report = m_studyRoomReports.takeAt(i);
+        report.thumbnailImage = info.url;
+        connectServiceApi();
+        if (m_api)
+            m_api->sendStudyRoomUploadStatus(
+                report, this, SLOT(onStudyRoomUploadStatus(KtVoCore::Request, KtVoCore::Response)));
+        else
+            qWarning() << "==studyRoomUploadReport: no service API; the status is not sent";
+        return;
+    }
+}
+
+void CUploaderManager::reportStudyRoomLessonOver() {
+    StudyRoomVideoInfo info;
+    info.id = QString::number(CKtVoCore::instance()->m_courseInfo.lessonId);
+    info.liveRecordUploadStatus = 3;
+    qDebug().noquote() << "==reportStudyRoomLessonOver" << info.id;
+    connectServiceApi();
+    if (!m_api) {
+        qWarning() << "==reportStudyRoomLessonOver: no service API; the status is not sent";
+        return;
+    }
+    m_api->sendStudyRoomUploadStatus(
+        info, this, SLOT(onStudyRoomUploadStatus(KtVoCore::Request, KtVoCore::Response)));
+}
+
+void CUploaderManager::onStudyRoomUploadStatus(KtVoCore::Request, KtVoCore::Response response) {
+    CTrackReporter::instance()->track(QStringLiteral("lz_finished"), QLatin1String(kLessonTrackKind));
+    if (response.code() == 0) qDebug() << "==studyRoom upload finished";
+}
+
+void CUploaderManager::doCheckAbnormalLesson(const QString& json, const QString& uuid) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toLatin1(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        qWarning().noquote() << "==doCheckAbnormalLesson: the lesson list does not parse:"
+                             << error.errorString() << KtVoCore::logExcerpt(json, 200);
+        return;
+    }
+    loadLessonFiles(m_recordDir);
+    QJsonArray report;
+    for (const QVariant& item : doc.toVariant().toList()) {
+        const QString id = item.toString();
+        report.append(QJsonObject{{QStringLiteral("id"), id},
+                                  {QStringLiteral("replay"), m_replayLessons.contains(id)},
+                                  {QStringLiteral("ai"), m_aiLessons.contains(id)},
+                                  {QStringLiteral("studyRoom"), m_studyRoomLessons.contains(id)}});
+    }
+    const QString text = QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Compact));
+    emit sigReportAbnormalLesson(text, uuid);
+    qDebug().noquote() << "==doCheckAbnormalLesson" << KtVoCore::logExcerpt(text, 400);
+}
+
+void CUploaderManager::onIsRecordNormalHandle(QString lessonId, bool isNormal) {
+    qDebug().noquote() << "==onIsRecordNormalHandle" << KtVoCore::logExcerpt(lessonId, 40) << isNormal;
+    loadLessonFiles(m_recordDir);
+    const CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+    if (!course.aiLessonNeedUpload && !isNormal)
+        emit sigRecordNormalLesson(lessonId, QStringLiteral("replay"), course.lessonName);
+}
+
+void CUploaderManager::onThisTeacherLessonState(QVariantList list) {
+    qDebug() << "==onThisTeacherLessonState";
+    loadLessonFiles(m_recordDir);
+    const CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+    const QString current = QString::number(course.lessonId);
+    for (int i = 0; i < list.size(); ++i) {
+        const QVariantMap element = list[i].toMap();
+        const QString id = element.value(QStringLiteral("lessonId")).toString();
+        if (id != current || !element.value(QStringLiteral("aiLessonNeedUpload")).toBool()) continue;
+        qDebug() << "==aiLessonNeedUpload list:" << i;
+        emit sigRecordNormalLesson(id, QStringLiteral("ai"), course.lessonName);
+    }
+}
+
+void CUploaderManager::onIfUploadSucess(QString lesson, QString type) {
+    emit sigIfUploadSuccess(lesson, type, true);
 }
 
 // ---- Tests -----------------------------------------------------------------
@@ -462,4 +720,7 @@ void CUploaderManager::resetForTests() {
     m_startTime = 0;
     m_allSucceeded = true;
     m_clock = nullptr;
+    m_studyRoomReports.clear();
+    m_framePathBytes = kFramePathBytes;
+    connectServiceApi();
 }

@@ -17,6 +17,10 @@
 
 #include <functional>
 
+// Room for the thumbnail's path from the media probe.
+inline constexpr size_t kFramePathBytes = 1024;
+
+class CKtNetworkRequest;
 class CUploader;
 class QThread;
 class UploadPopup;
@@ -46,7 +50,8 @@ class CUploaderManager : public QObject {
 public:
     static CUploaderManager* instance();
 
-    // Empties the three lesson lists and rescans them from `recordDir`.
+    // Empties the three lesson lists and rescans them from `recordDir`, which
+    // becomes the record folder.
     void loadLessonFiles(const QString& recordDir);
     bool hasUploadItem(QString lessonId, QString type);
     void uploadLesson(QString lessonId, QString type);
@@ -54,8 +59,10 @@ public:
     void onUploadBoardCancelUpload();
     void onUploadBoardResumeUpload();
 
-    // The lesson reports; they log their call until the reports land.
+    // The lesson reports to the service.
     void reportLessonUpload(QString lesson, QString type, bool isSuccess);
+    void orderFileList(QString lesson);
+    bool postDotInfo(StudyRoomVideoInfo& info);
     void reportStudyRoomLessonOver();
     void doCheckAbnormalLesson(const QString& json, const QString& uuid);
 
@@ -80,6 +87,7 @@ public:
     QList<UploadFileItem> lessonFiles() const { return m_lessonFiles; }
     QList<UploadThreadEntry> uploadThreads() const { return m_uploadThreads; }
     QJsonArray aiRecordedVideos() const { return m_aiRecordedVideos; }
+    QList<StudyRoomVideoInfo> studyRoomReports() const { return m_studyRoomReports; }
     int runningUploads() const { return m_runningUploads; }
     UploadPopup* noVideoPopup() const;
     QString recordDir() const { return m_recordDir; }
@@ -89,6 +97,7 @@ public:
     bool allSucceeded() const { return m_allSucceeded; }
     // Test seams: the clock (ms since the epoch) and a fresh idle state.
     void setClockForTests(std::function<qint64()> clock);
+    void setFramePathBytesForTests(size_t bytes) { m_framePathBytes = bytes; }
     void resetForTests();
 
 public slots:
@@ -133,6 +142,14 @@ private:
     void finishLesson(const QString& errorText = QString());
     void trackLesson(const QString& eventId, bool withOutcome);
     qint64 now() const;
+    // The service API of the moment (made again by the tests), its signals wired once.
+    void connectServiceApi();
+    // The end of a study room's last file: true when the dot information is
+    // on its way (its reply ends the lesson); else `errorText` may be set.
+    bool studyRoomCompletion(const QString& url, const QString& filename, QString* errorText);
+    // The thumbnail's JPEG of a report's recording into `picture` (empty: the
+    // job goes without one); false when no job may go.
+    bool firstFrameOf(StudyRoomVideoInfo& report, QString* picture);
 
     QStringList m_replayLessons;
     QStringList m_aiLessons;
@@ -152,4 +169,6 @@ private:
     bool m_allSucceeded = true;
 
     std::function<qint64()> m_clock;
+    QPointer<CKtNetworkRequest> m_api;
+    size_t m_framePathBytes = kFramePathBytes;
 };
