@@ -85,13 +85,13 @@ TEST_F(HomeProtocol, IsUploadingWithABoardIsAnsweredByTheBoardsRows) {
     HomeTest::recordLessons({"11/replay"});
     plain("uploadLessonId", R"({"type":"replay","id":"11","lessonName":"L"})");
     ASSERT_NE(window()->uploadBoard(), nullptr);
-    window()->uploadBoard()->setLessonList(R"([{"id":"11"}])");
     callback("isUploading", "{}", "cb-8");
     const auto sent = page()->sentAction("isUploading");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].callbackId, "cb-8");
     EXPECT_EQ(sent[0].data,
-              compactJson(QJsonObject{{"isUploading", true}, {"lessonList", R"([{"id":"11"}])"}}));
+              compactJson(QJsonObject{{"isUploading", true},
+                                      {"lessonList", R"([{"id":"11","type":"replay"}])"}}));
 }
 
 TEST_F(HomeProtocol, CallbackActionsAreRecordedExceptPing) {

@@ -109,7 +109,10 @@ TEST_F(HomeServices, UploadRowsByTheThreePaths) {
     window()->onRecordNormalLesson("2", "ai", "Two");
     window()->onAddUploadItem("3", "studyRoom", "Three");
     EXPECT_EQ(window()->uploadBoard(), board);
-    EXPECT_EQ(board->rows(), (QStringList{"1/replay/One", "2/ai/Two", "3/studyRoom/Three"}));
+    QStringList rows;
+    for (const ProgressBar* row : board->bars())
+        rows << row->lessonId() + '/' + row->type() + '/' + row->nameLabel()->text();
+    EXPECT_EQ(rows, (QStringList{"1/replay/One", "2/ai/Two", "3/studyRoom/Three"}));
     EXPECT_TRUE(window()->hasUploadRows());
 
     // The board sits 20 px in from the window's lower left corner.

@@ -773,10 +773,18 @@ TEST_F(StubLines, StudyRoomAndUploads) {
         EXPECT_EQ(board.size(), 1);
         EXPECT_EQ(paused.size(), 1);
     });
-    r.add(line("ProgressBoard", "addUploadItem", "7, rec, Lesson"),
-          [&] { progress.addUploadItem("7", "rec", "Lesson"); });
-    r.add(line("ProgressBoard", "reportIsUploading", "id2"),
-          [&] { progress.reportIsUploading("id2"); });
+    // So is the upload board: a row of its own, and its real answer.
+    r.add("", [&] {
+        QSignalSpy answer(&progress, &ProgressBoard::sigReportIsUploading);
+        progress.reportIsUploading("id1");
+        progress.addUploadItem("7", "rec", "Lesson");
+        progress.reportIsUploading("id2");
+        EXPECT_EQ(progress.itemCount(), 1);
+        ASSERT_EQ(answer.size(), 2);
+        EXPECT_EQ(answer[0], (QVariantList{QString(), false, "id1"}));
+        EXPECT_EQ(answer[1], (QVariantList{R"([{"id":"7","type":"rec"}])", true, "id2"}));
+        progress.hide();  // a real window now, shown with its first row
+    });
     r.run();
 }
 

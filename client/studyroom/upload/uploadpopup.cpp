@@ -7,20 +7,8 @@
 
 UploadPopup::UploadPopup(int width, int height, QWidget* parent)
     : QWidget(parent), m_width(width), m_height(height) {
-    setFixedSize(width + 20, height + 20);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("MainWidget"));
-    m_panel->setGeometry(10, 10, width, height);
-    m_panel->setStyleSheet(
-        QStringLiteral("QWidget#MainWidget{border-radius:10px;background-color:rgb(255,255,255);}"));
-    auto* shadow = new QGraphicsDropShadowEffect(m_panel);
-    shadow->setBlurRadius(10);
-    shadow->setColor(QColor(QStringLiteral("#515151")));
-    shadow->setOffset(0, 0);
-    m_panel->setGraphicsEffect(shadow);
+    m_panel = makeShadowFrame(this, width, height,
+                              Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
 
     m_titleLabel = new QLabel(m_panel);
     m_titleLabel->setWordWrap(true);
@@ -47,6 +35,24 @@ UploadPopup::UploadPopup(int width, int height, QWidget* parent)
     }
     connect(m_leftButton, &QPushButton::clicked, this, &UploadPopup::sigLeftBtClicked);
     connect(m_rightButton, &QPushButton::clicked, this, &UploadPopup::sigRightBtClicked);
+}
+
+QWidget* UploadPopup::makeShadowFrame(QWidget* window, int width, int height,
+                                      Qt::WindowFlags flags) {
+    window->setFixedSize(width + 20, height + 20);
+    window->setWindowFlags(flags);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    auto* panel = new QWidget(window);
+    panel->setObjectName(QStringLiteral("MainWidget"));
+    panel->setGeometry(10, 10, width, height);
+    panel->setStyleSheet(
+        QStringLiteral("QWidget#MainWidget{border-radius:10px;background-color:rgb(255,255,255);}"));
+    auto* shadow = new QGraphicsDropShadowEffect(panel);
+    shadow->setBlurRadius(10);
+    shadow->setColor(QColor(QStringLiteral("#515151")));
+    shadow->setOffset(0, 0);
+    panel->setGraphicsEffect(shadow);
+    return panel;
 }
 
 void UploadPopup::layoutTitle() {

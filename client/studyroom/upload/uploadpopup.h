@@ -22,6 +22,10 @@ public:
     // Whole 30 px lines of title above the buttons.
     void layoutTitle();
 
+    // Gives `window` the prompts' frame: fixed (w + 20) x (h + 20), `flags`,
+    // translucent, and the white shadowed panel "MainWidget" it returns.
+    static QWidget* makeShadowFrame(QWidget* window, int width, int height, Qt::WindowFlags flags);
+
 signals:
     void sigLeftBtClicked();
     void sigRightBtClicked();
