@@ -7,6 +7,7 @@
 #include "cuploadermanager.h"
 #include "lessonrecordings.h"
 #include "lessonuploadtest.h"
+#include "progressboard.h"
 #include "uploadpopup.h"
 
 #include "ktstore.h"
@@ -757,4 +758,35 @@ TEST_F(ReportFixture, UploadOffers) {
         QVariant(5)});
     ASSERT_EQ(offers.size(), 2);
     EXPECT_EQ(offers[0], (QVariantList{"77", "ai", QStringLiteral("化学.PM4")}));
+}
+
+// The home window's path: a study room's row on the board, its upload, dots,
+// thumbnail and status, then "上传成功" and the row gone.
+TEST_F(ReportFixture, AStudyRoomRowFromItsFolderToItsSuccess) {
+    CKtVoCore::instance()->m_courseInfo.lessonId = 8;
+    const QString file = studyRoomLesson("8", "{\"videoPath\":\"\"}");
+    ProgressBoard board;
+    QSignalSpy allDone(&board, &ProgressBoard::sigUploadAllFinished);
+    QSignalSpy jobs(CAliOSSUploadManager::instance()->uploadThread(), &CAliOSSUploadThread::sigAddUploadFile);
+    QSignalSpy reported(manager(), &CUploaderManager::sigIfUploadSuccess);
+    board.addUploadItem("8", "studyRoom", "Room");
+    ASSERT_EQ(board.itemCount(), 1);
+    EXPECT_EQ(manager()->runningUploads(), 1);
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return jobs.size() == 1; }, 60000)) << log->text().toStdString();
+    ProgressBar* row = board.bars().value(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->statusLabel()->text(), QStringLiteral("上传成功"));
+    EXPECT_EQ(row->progressBar()->value(), 100);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0], (QVariantList{"8", "studyRoom", true}));
+    const OSSUploadInfo job = jobs[0][0].value<OSSUploadInfo>();
+    emit CAliOSSUploadManager::instance()->sigUploadFinished(
+        OSSUploadInfo{OSSUploadInfo::UploadType_StudyRoomFirstFrame, job.filePath, "https://img/8.jpg", ""});
+    ASSERT_TRUE(waitRequestTo(kStatusPath));
+    EXPECT_EQ(bodiesTo(kStatusPath).first().value("thumbnailImage").toString(), "https://img/8.jpg");
+    EXPECT_EQ(bodiesTo(kDotPath).size(), 1);
+    board.removeFinishedRow();  // the 2000 ms slot
+    EXPECT_EQ(board.itemCount(), 0);
+    EXPECT_EQ(allDone.size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(file));
 }
