@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDateTime>
 #include <QFont>
 #include <QPoint>
@@ -106,6 +108,9 @@ bool addMark(QWidget* widget, const CourseInfo& courseInfo, int progress);
 // The "loginInfo" JSON a page receives when it has loaded. The stored password
 // goes only to a caller that passes `withPassword` (the login page).
 QString loginInfoJson(bool maximize, bool withPassword = false);
+// A page's "openUrlWithBrowser" data: a JSON object whose "url" is an http or
+// https address goes to `open`; anything else is logged and dropped (false).
+bool openPageUrlWithBrowser(const QString& data, const std::function<void(const QUrl&)>& open);
 // Adds "theme" or, for a downloaded skin, "shopTheme" to `map`.
 void getThemeInfo(QVariantMap& map);
 // Parses `text` as a JSON object into `result`; false for a parse error or

@@ -2,11 +2,14 @@
 #include "voclientglobal.h"
 #include "voclientglobal_p.h"
 
+#include "log/logexcerpt.h"
 #include "session/ktvocore.h"
 
+#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QUrl>
 #include <QVariant>
 
 namespace VoClientGlobal {
@@ -23,6 +26,26 @@ QString userInfoWithoutPassword(const QString& userInfo) {
 }
 
 }  // namespace Internal
+
+bool openPageUrlWithBrowser(const QString& data, const std::function<void(const QUrl&)>& open) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(data.toUtf8(), &error);
+    if (data.isEmpty() || error.error != QJsonParseError::NoError || !doc.isObject()) {
+        qWarning() << "openUrlWithBrowser: refused, the data is not a JSON object";
+        return false;
+    }
+    const QUrl url(doc.object().value(QStringLiteral("url")).toString(), QUrl::TolerantMode);
+    // A page may only send the user to a web address: a file or other scheme
+    // could start a local program.
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        qWarning() << "openUrlWithBrowser: refused, not an http(s) address:"
+                   << KtVoCore::logExcerpt(url.toString());
+        return false;
+    }
+    if (open) open(url);
+    return true;
+}
 
 QString loginInfoJson(bool maximize, bool withPassword) {
     CKtVoCore* core = CKtVoCore::instance();

@@ -222,20 +222,9 @@ void CVoWindow::handleEnterAulin(const QString& data) {
 }
 
 void CVoWindow::handleOpenUrl(const QString& data) {
+    // Empty data is the page's own no-op, not worth a line.
     if (data.isEmpty()) return;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(data.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) return;
-    const QUrl url(doc.object().value("url").toString(), QUrl::TolerantMode);
-    // A page may only send the user to a web address: a file or other scheme
-    // could start a local program.
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        qWarning() << "openUrlWithBrowser: refused, not an http(s) address:"
-                   << KtVoCore::logExcerpt(url.toString());
-        return;
-    }
-    m_services.openBrowser(url);
+    VoClientGlobal::openPageUrlWithBrowser(data, m_services.openBrowser);
 }
 
 void CVoWindow::handleOpenPlayer(const QString& data) {
