@@ -18,6 +18,7 @@
 #include "coveredmsgwidget.h"
 #include "cpalettewidget.h"
 #include "crandomselectionmanager.h"
+#include "cspumanager.h"
 #include "cstudentlistwidget.h"
 #include "cstudenttoolswidget.h"
 #include "ctimermanager.h"
@@ -82,6 +83,9 @@ void CAulinMainWindow::tieCoursewareAndPalette() {
         connect(hub, &Uifeatures::sigUpdateAnswerState, palette,
                 &CPaletteWidget::onFormAnswerStatusChanged);
         connect(hub, &Uifeatures::sigCloseToolPanel, palette, &CPaletteWidget::closeToolPanel);
+        // The goods popup lives below the hub: it is told how to close the panel.
+        CSpuManager::instance()->setSettingClosedHandler(
+            [] { emit Uifeatures::instance()->sigCloseToolPanel(); });
     }
     connect(CSocketControl::instance(), &CSocketControl::sigSendOrxMessage, this,
             &CAulinMainWindow::onOrxMessage, Qt::QueuedConnection);

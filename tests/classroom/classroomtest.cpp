@@ -8,6 +8,7 @@
 #include "cmusterrostermanager.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
+#include "cspumanager.h"
 #include "ctimermanager.h"
 #include "cvideopkmanager.h"
 #include "ktmessagebox.h"
@@ -60,6 +61,9 @@ void ClassroomFixture::SetUp() {
     CTrackReporter::instance()->init(QStringLiteral("vo-test"), QString());
     CTrackReporter::instance()->stop();  // queued only, never sent
     clearTracked();
+    // The goods manager lives for the process: each case starts switched off.
+    CSpuManager::instance()->setSpuWindowOpenState(false);
+    CSpuManager::instance()->setSpuList({});
     // The class tools' managers outlive every window: each case meets new ones.
     CTimerManager::instance()->reset();
     CMusterRosterManager::instance()->closeMusterRoster();

@@ -10,6 +10,11 @@
 #include "cpalettewidget.h"
 #include "cpanelbar.h"
 #include "cpublishpanel.h"
+#include "cspugoodsboxwidget.h"
+#include "cspumanager.h"
+#include "cspushopwindowwidget.h"
+#include "csputoolwidget.h"
+#include "limitmoveposwidget.h"
 #include "ctimermanager.h"
 #include "ctoolpanel.h"
 #include "dragdropwidget.h"
@@ -280,6 +285,12 @@ TEST_F(Events, CloseLessonToolsInOrder) {
         // close, in line with the stand-ins' calls.
         CTimerManager::instance()->showTimer(globalRect(w->coursewareWidget()), w);
         CloseProbe probe(CTimerManager::instance()->window(), "CTimerManager::closeTimer");
+        // The goods pages are open too and tell when they close.
+        CSpuManager* spu = CSpuManager::instance();
+        spu->showShopWindow();
+        spu->showGoodsBox();
+        CloseProbe shop(spu->shopWindow(), "CSpuManager::closeShopWindow");
+        CloseProbe box(spu->goodsBox(), "CSpuManager::closeGoodsBox");
         if (row.role == Role::Teacher) {
             answers->showQuestionSetting(globalRect(w), QuestionCategory::SINGLE, w);
             answers->showAnswerResult(globalRect(w), AnswerState::ANSWERING, w);
@@ -308,6 +319,8 @@ TEST_F(Events, CloseLessonToolsInOrder) {
         StandinCalls::clear();
         w->closeLessonTools();
         EXPECT_EQ(CTimerManager::instance()->window(), nullptr);
+        EXPECT_EQ(spu->shopWindow(), nullptr);
+        EXPECT_EQ(spu->goodsBox(), nullptr);
         QStringList seen;
         for (const QString& call : StandinCalls::all())
             for (const QString& name : row.order)

@@ -7,6 +7,7 @@
 #include "cformagreeswitchtotutor.h"
 #include "cformswitchtotutor.h"
 #include "cgrouproommanager.h"
+#include "cspumanager.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
 #include "forward/csocketforwardemitter.h"
@@ -235,6 +236,8 @@ TEST_F(LessonHandlers, ClosingRoomByRole) {
         giveButtons();
         m_buttons[1]->show();
         m_buttons[2]->show();
+        CSpuManager* spu = CSpuManager::instance();
+        spu->switchSpuTool(true, QRect(100, 100, 800, 600));
         const size_t mark = serverMark();
         clearCalls();
         inject(SignalEventType::CLOSE_ROOM, QString(), row.value);
@@ -251,7 +254,9 @@ TEST_F(LessonHandlers, ClosingRoomByRole) {
         const bool acted = row.value == 0;
         EXPECT_EQ(shown(1), !acted);
         EXPECT_EQ(shown(2), !acted);
-        EXPECT_EQ(stubs(QStringLiteral("CSpuManager::setSpuWindowOpen 0")).size(), acted ? 1 : 0);
+        // The goods window, on before, is switched off: no box left.
+        EXPECT_EQ(spu->isSpuWindowOpen(), !acted);
+        EXPECT_EQ(spu->goodsBox() == nullptr, acted);
     }
 }
 

@@ -7,6 +7,12 @@
 #include "cexamrecordlistview.h"
 #include "cktvoaibackupplayer.h"
 #include "cobspushcontrol.h"
+#include "cspugoodsboxwidget.h"
+#include "cspumanager.h"
+#include "cspushopwindowwidget.h"
+#include "cspusettingwidget.h"
+#include "csputoolwidget.h"
+#include "limitmoveposwidget.h"
 #include "formclassroomexam.h"
 #include "formexamcorrecting.h"
 #include "formexamrecord.h"
@@ -330,20 +336,28 @@ TEST_F(RecordExamHandlers, ExamNoticesReachStudentsOnly) {
 
 TEST_F(RecordExamHandlers, GoodsListSwitchAndBox) {
     offlineWindow(Role::Teacher);
+    CSpuManager* spu = CSpuManager::instance();
     auto* ids = new QStringList{QStringLiteral("3"), QStringLiteral("x"), QStringLiteral("5")};
     inject(SignalEventType::SPU_LIST, QString(), 0, ids);
-    ASSERT_EQ(calls(QStringLiteral("CSpuManager::setSpuList")).size(), 1);
-    EXPECT_FALSE(calls(QStringLiteral("CSpuManager::setSpuList")).first().contains('x'));
-    clearCalls();
+    EXPECT_EQ(spu->spuList(), (QList<int>{3, 5}));
+    EXPECT_EQ(spu->spuListJson(), QStringLiteral("[3,5]"));
+    // The switch: on places the button on the courseware area's left edge
+    // and loads the box hidden; the popup goes either way.
+    spu->showSpuSetting(QRect(300, 500, 40, 40));
+    ASSERT_TRUE(spu->spuSetting());
     inject(SignalEventType::SPU_WINDOW_SWITCH, QString(), 1);
+    EXPECT_TRUE(spu->isSpuWindowOpen());
+    EXPECT_EQ(spu->spuSetting(), nullptr);
+    EXPECT_FALSE(spu->coursewareRect().isNull());
+    ASSERT_TRUE(spu->spuTool() && spu->goodsBox());
+    EXPECT_FALSE(spu->goodsBox()->isVisible());
     inject(SignalEventType::SPU_WINDOW_SWITCH, QString(), 2);
+    EXPECT_FALSE(spu->isSpuWindowOpen());
+    EXPECT_EQ(spu->goodsBox(), nullptr);
+    EXPECT_FALSE(spu->spuTool()->isVisible());
     inject(SignalEventType::SPU_WINDOW_SHOW);
-    const QStringList lines = calls(QStringLiteral("CSpuManager::"));
-    ASSERT_EQ(lines.size(), 5);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("CSpuManager::switchSpuTool 1")));
-    EXPECT_EQ(lines[1], QStringLiteral("CSpuManager::closeSpuSetting"));
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("CSpuManager::switchSpuTool 0")));
-    EXPECT_EQ(lines[4], QStringLiteral("CSpuManager::showGoodsBox"));
+    ASSERT_TRUE(spu->goodsBox());
+    EXPECT_TRUE(spu->isGoodsBoxVisible() || !window()->isVisible());
 }
 
 TEST_F(RecordExamHandlers, AnswerBasicOpensTheCorrectionView) {

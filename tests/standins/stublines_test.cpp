@@ -25,7 +25,12 @@
 #include "cscreenshotmanager.h"
 #include "credpacketsdialog.h"
 #include "cspecificredpackets.h"
+#include "cspugoodsboxwidget.h"
 #include "cspumanager.h"
+#include "cspushopwindowwidget.h"
+#include "cspusettingwidget.h"
+#include "csputoolwidget.h"
+#include "limitmoveposwidget.h"
 #include "cstudentgrouproomwidget.h"
 #include "cstudentlistwidget.h"
 #include "cstudenttoolswidget.h"
@@ -449,22 +454,6 @@ TEST_F(StubLines, TeacherTools) {
     r.add(line("CRandomSelectionManager", "closeRandomSelection"),
           [&] { s->closeRandomSelection(); });
     r.add("", [&] { EXPECT_FALSE(s->isRandomSelectionShown()); });
-    CSpuManager* spu = CSpuManager::instance();
-    r.add(line("CSpuManager", "setSpuList", "[3|4]"), [&] { spu->setSpuList({3, 4}); });
-    r.add("", [&] { EXPECT_FALSE(spu->isSpuListEmpty()); });
-    r.add(line("CSpuManager", "switchSpuTool", "1, 1,2 3x4"),
-          [&] { spu->switchSpuTool(true, kRect); });
-    r.add(line("CSpuManager", "showSpuSetting", "1,2 3x4"), [&] { spu->showSpuSetting(kRect); });
-    r.add(line("CSpuManager", "setSpuWindowOpen", "0"), [&] { spu->setSpuWindowOpen(false); });
-    for (auto [name, fn] : std::vector<std::pair<const char*, void (CSpuManager::*)()>>{
-             {"closeSpuSetting", &CSpuManager::closeSpuSetting},
-             {"showGoodsBox", &CSpuManager::showGoodsBox},
-             {"closeGoodsBox", &CSpuManager::closeGoodsBox},
-             {"showShopWindow", &CSpuManager::showShopWindow},
-             {"closeShopWindow", &CSpuManager::closeShopWindow}}) {
-        auto member = fn;
-        r.add(line("CSpuManager", name), [spu, member] { (spu->*member)(); });
-    }
     // The red packets dialog and the one-student popup are the real ones:
     // they write no line.
     r.add("", [&] {
@@ -491,6 +480,40 @@ TEST_F(StubLines, TeacherTools) {
     r.run();
 }
 
+
+// The goods manager is the real one: no call writes a line. Its windows
+// show (its pages load into the page recorder), so it is checked apart.
+TEST_F(StubLines, TheGoodsManagerWritesNoLine) {
+    KtVoTest::LogCapture log;
+    WebPanelsTest::PageSinkRecorder::install();
+    CSpuManager* spu = CSpuManager::instance();
+    spu->setSpuList({3, 4});
+    EXPECT_EQ(spu->spuListJson(), QStringLiteral("[3,4]"));
+    EXPECT_FALSE(spu->isSpuListEmpty());
+    spu->switchSpuTool(true, kRect);
+    EXPECT_TRUE(spu->isSpuWindowOpen());
+    ASSERT_TRUE(spu->spuTool() && spu->goodsBox());
+    spu->showSpuSetting(kRect);
+    EXPECT_TRUE(spu->spuSetting() && spu->spuSetting()->isVisible());
+    spu->setSpuWindowOpen(false);
+    EXPECT_FALSE(spu->isSpuWindowOpen());
+    EXPECT_EQ(spu->goodsBox(), nullptr);
+    spu->closeSpuSetting();
+    EXPECT_EQ(spu->spuSetting(), nullptr);
+    spu->showGoodsBox();
+    EXPECT_TRUE(spu->isGoodsBoxVisible());
+    spu->closeGoodsBox();
+    EXPECT_EQ(spu->goodsBox(), nullptr);
+    spu->showShopWindow();
+    EXPECT_TRUE(spu->shopWindow() && spu->shopWindow()->isVisible());
+    spu->closeShopWindow();
+    EXPECT_EQ(spu->shopWindow(), nullptr);
+    delete spu->spuTool();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    WebPanelsTest::PageSinkRecorder::uninstall();
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("CSpuManager::")).isEmpty());
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("stub CSpu")).isEmpty());
+}
 TEST_F(StubLines, BoardAndScreenshot) {
     CPaletteWidget palette(true, &m_parent);
     CCoursewareBtn courseware(&m_parent);
