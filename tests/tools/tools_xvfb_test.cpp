@@ -1,7 +1,8 @@
 // Looks on the shared X display (CJK font): the timer in each of its states,
 // the roster with a page of rows and an open filter menu, the red packets
 // dialog's pages, the one-student pop-up, the praise menu over a tile and the
-// light red-packet windows; sampled colours, screenshots in test-output.
+// light red-packet windows, the goods windows; sampled colours, screenshots in
+// test-output.
 #include "redpacketstest.h"
 
 #include "ccameradisplaywidget.h"
@@ -16,7 +17,14 @@
 #include "csendredpacketsdialog.h"
 #include "combolabel.h"
 #include "cpopupselectwidget.h"
+#include "cspugoodsboxwidget.h"
+#include "cspumanager.h"
+#include "cspusettingwidget.h"
+#include "cspushopwindowwidget.h"
+#include "csputoolwidget.h"
 #include "ctimermanager.h"
+#include "limitmoveposwidget.h"
+#include "toolcontrolwidget.h"
 #include "session/ktvocore.h"
 #include "widgettest.h"
 
@@ -26,6 +34,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSequentialAnimationGroup>
 #include <QTimer>
 
 using namespace ClassroomTest;
@@ -360,4 +369,59 @@ TEST_F(ToolsXvfb, OneStudentPraiseAndLightRedPackets) {
     EXPECT_GT(WidgetTest::pixelsNear(shots.last(), QRect(10, 10, 450, 285), QColor(0xF5, 0xA6, 0x23), 30), 300);
     delete history;
     WidgetTest::keepScreenshot(WidgetTest::stacked(shots), QStringLiteral("tools_light_red_packets"));
+}
+
+// The goods windows: the shop window and the goods box (their pages are the
+// recorder's blank views, so the masks show), the box's arrow toward the
+// goods button at 120 %, and the setting popup.
+TEST_F(ToolsXvfb, GoodsWindowsButtonAndPopup) {
+    KTVO_ON_X_DISPLAY();
+    CAulinMainWindow* w = makeWindow(Role::Teacher, Lesson::Small, false);
+    w->show();
+    ASSERT_TRUE(WidgetTest::waitUntil([&] { return w->isVisible(); }));
+    CSpuManager* spu = CSpuManager::instance();
+    spu->setSpuList({11, 12});
+    spu->switchSpuTool(true, QRect(w->mapToGlobal(QPoint(120, 60)), QSize(700, 460)));
+    auto* button = spu->spuTool();
+    ASSERT_TRUE(button);
+    button->pulse()->pause();
+    button->setAnimationScale(1.2);
+    spu->showGoodsBox();
+    spu->showSpuSetting(QRect(w->mapToGlobal(QPoint(500, 560)), QSize(40, 40)));
+    spu->showShopWindow();
+    WidgetTest::flushEvents();
+    const QList<QWidget*> parts{spu->shopWindow(), spu->goodsBox(), spu->spuSetting(), button};
+    EXPECT_FALSE(spu->goodsBox()->mask().contains(QPoint(1, 1)));
+    int width = 0, height = 0;
+    for (QWidget* part : parts) {
+        ASSERT_TRUE(part);
+        width += part->width() + 10;
+        height = std::max(height, part->height());
+    }
+    QImage sheet(width, height, QImage::Format_RGB32);
+    sheet.fill(QColor(30, 30, 30));
+    QPainter painter(&sheet);
+    int x = 0;
+    QList<QRect> areas;
+    for (QWidget* part : parts) {
+        QImage look = WidgetTest::painted(part);
+        if (!part->mask().isEmpty()) {
+            // What the window manager would cut away stays the sheet's ground;
+            // the page (blank here) is shown as a light grey inside the mask.
+            painter.setClipRegion(part->mask().translated(x, 0));
+            painter.fillRect(QRect(x, 0, part->width(), part->height()), QColor(225, 225, 225));
+        }
+        painter.drawImage(x, 0, look);
+        painter.setClipping(false);
+        areas.append(QRect(x, 0, part->width(), part->height()));
+        x += part->width() + 10;
+    }
+    painter.end();
+    // The box's arrow, the popup's dark fill, the goods button's red bag.
+    EXPECT_GT(WidgetTest::pixelsNear(sheet, areas[1].adjusted(0, 0, 8 - areas[1].width(), 0),
+                                     QColor(253, 253, 253), 6),
+              10);
+    EXPECT_GT(WidgetTest::pixelsNear(sheet, areas[2], QColor(69, 69, 69), 4), 10000);
+    EXPECT_GT(WidgetTest::pixelsNear(sheet, areas[3], QColor(239, 76, 79), 12), 1500);
+    WidgetTest::keepScreenshot(sheet, QStringLiteral("tools_goods"));
 }
