@@ -1,0 +1,206 @@
+#include "studentlistrules.h"
+
+#include <QDebug>
+#include <QSet>
+
+#include <algorithm>
+
+namespace StudentListRules {
+
+bool countsAsOnline(const KtUserInfo* user) {
+    return user && user->online && !user->robot;
+}
+
+int countOnline(const StudentGroup& group, const TutorCountSink& tutors) {
+    int count = 0;
+    for (const KtUserInfo* user : group.students) {
+        if (!countsAsOnline(user)) continue;
+        ++count;
+        if (tutors) tutors(user->tutorId, 1);
+    }
+    return count;
+}
+
+int countOnline(const QList<StudentGroup>& groups, const TutorCountSink& tutors) {
+    int count = 0;
+    for (const StudentGroup& group : groups) count += countOnline(group, tutors);
+    return count;
+}
+
+int onlineChange(const KtUserInfo* stored, const KtUserInfo* incoming) {
+    if (!stored || !incoming || incoming->robot) return 0;
+    if (stored->online && !incoming->online) return -1;
+    if (!stored->online && incoming->online) return 1;
+    return 0;
+}
+
+void freeGroups(QList<StudentGroup>& groups) {
+    for (StudentGroup& group : groups) {
+        qDeleteAll(group.students);
+        group.students.clear();
+    }
+    groups.clear();
+}
+
+void settleIncoming(QList<StudentGroup>& incoming) {
+    bool nullSlots = false, doubled = false, badSeq = false, noName = false;
+    QSet<QString> seen;
+    for (StudentGroup& group : incoming) {
+        if (group.seq < 0) badSeq = true;
+        if (group.name.isEmpty() && group.aliasName.isEmpty()) noName = true;
+        QList<KtUserInfo*> kept;
+        kept.reserve(group.students.size());
+        for (KtUserInfo* user : group.students) {
+            if (!user) {
+                nullSlots = true;
+                continue;
+            }
+            if (seen.contains(user->userId)) {
+                doubled = true;
+                delete user;
+                continue;
+            }
+            seen.insert(user->userId);
+            kept.append(user);
+        }
+        group.students = kept;
+    }
+    if (nullSlots) qWarning() << "student list: empty slots in students left out";
+    if (doubled) qWarning() << "student list: a userId in two groups; the first kept";
+    if (badSeq) qWarning() << "student list: a group with a negative seq";
+    if (noName) qWarning() << "student list: a group without a name";
+}
+
+namespace {
+
+int mergeGroupUsers(StudentGroup& stored, StudentGroup& incoming, const TutorCountSink& tutors) {
+    int delta = 0;
+    for (KtUserInfo*& slot : incoming.students) {
+        KtUserInfo* user = slot;
+        slot = nullptr;
+        if (!user) continue;
+        KtUserInfo* known = nullptr;
+        for (KtUserInfo* kept : stored.students)
+            if (kept && kept->userId == user->userId) {
+                known = kept;
+                break;
+            }
+        if (known) {
+            const int change = onlineChange(known, user);
+            delta += change;
+            if (change && tutors) tutors(user->tutorId, change);
+            *known = *user;
+            delete user;
+        } else {
+            if (countsAsOnline(user)) {
+                ++delta;
+                if (tutors) tutors(user->tutorId, 1);
+            }
+            stored.students.append(user);
+        }
+    }
+    incoming.students.clear();
+    return delta;
+}
+
+}  // namespace
+
+void sortGroups(QList<StudentGroup>& groups) {
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const StudentGroup& a, const StudentGroup& b) { return a.seq < b.seq; });
+}
+
+int mergeGroups(QList<StudentGroup>& stored, QList<StudentGroup>& incoming,
+                const TutorCountSink& tutors) {
+    if (incoming.isEmpty()) return 0;
+    settleIncoming(incoming);
+    int delta = 0;
+    for (StudentGroup& group : incoming) {
+        bool matched = false;
+        for (StudentGroup& kept : stored) {
+            if (kept.seq != group.seq) continue;
+            if (!group.aliasName.isEmpty()) kept.aliasName = group.aliasName;
+            // Later stored groups of the seq see what the first one left.
+            delta += mergeGroupUsers(kept, group, tutors);
+            matched = true;
+        }
+        if (!matched) {
+            delta += countOnline(group, tutors);
+            stored.append(group);
+            group.students.clear();
+        }
+    }
+    sortGroups(stored);
+    return delta;
+}
+
+bool moveUserAfter(QList<KtUserInfo*>& students, const QString& userId,
+                   const QString& aheadUserId) {
+    int from = -1;
+    for (int i = 0; i < students.size(); ++i)
+        if (students.at(i) && students.at(i)->userId == userId) {
+            from = i;
+            break;
+        }
+    if (from < 0) return false;
+    KtUserInfo* user = students.takeAt(from);
+    if (aheadUserId == QLatin1String("-1")) {
+        students.prepend(user);
+        return true;
+    }
+    for (int i = 0; i < students.size(); ++i)
+        if (students.at(i) && students.at(i)->userId == aheadUserId) {
+            students.insert(i + 1, user);
+            return true;
+        }
+    students.insert(from, user);
+    return true;
+}
+
+QList<StudentGroup> tutorGroups(const QList<StudentGroup>& stored, const QString& tutorId) {
+    QList<StudentGroup> out;
+    for (const StudentGroup& group : stored)
+        for (KtUserInfo* user : group.students) {
+            if (!user || user->tutorId != tutorId) continue;
+            auto it = std::find_if(out.begin(), out.end(), [user](const StudentGroup& g) {
+                return g.seq == user->tutorRealmGroupSeq;
+            });
+            if (it == out.end()) {
+                StudentGroup fresh;
+                fresh.seq = user->tutorRealmGroupSeq;
+                fresh.name = user->tutorRealmGroupName;
+                fresh.students.append(user);
+                out.append(fresh);
+            } else {
+                it->students.append(user);
+            }
+        }
+    return out;
+}
+
+QList<RowPlace> visibleRows(int groupCount, int width, const QRect& visible) {
+    QList<RowPlace> rows;
+    if (groupCount <= 0 || visible.isEmpty()) return rows;
+    // Only the band the area meets is walked, so 10,000 groups cost nothing.
+    const int first = std::max(0, visible.top() / kRowHeight);
+    for (int i = first; i < groupCount; ++i) {
+        const QRect row(0, i * kRowHeight, width, kRowHeight);
+        if (row.top() > visible.bottom()) break;
+        if (row.intersects(visible)) rows.append({i, row.top()});
+    }
+    return rows;
+}
+
+Figures settleFigures(int online, int total) {
+    if (total < 0) qWarning() << "student list: stuCount" << total << "taken as 0";
+    Figures f;
+    f.online = std::max(0, online);
+    f.total = std::max(total, f.online);
+    return f;
+}
+
+QString countText(const Figures& figures) {
+    return QStringLiteral("(%1/%2)").arg(figures.online).arg(figures.total);
+}
+
+}  // namespace StudentListRules
