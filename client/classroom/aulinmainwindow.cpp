@@ -124,7 +124,6 @@ CAulinMainWindow::CAulinMainWindow(QWidget* parent) : CAulinBaseWindow(parent) {
 
 CAulinMainWindow::~CAulinMainWindow() {
     disconnect();
-    clearStudentGroups();
     m_courseTimer.stop();
     if (CKtVoCore::instance()->m_mainWindow == this) CKtVoCore::instance()->m_mainWindow = nullptr;
 }

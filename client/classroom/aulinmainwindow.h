@@ -219,6 +219,9 @@ public:
     // Places the side column again (the work-order chat strip came or went).
     void layoutRightColumn();
     void addUsersToGroups(const QList<KtUserInfo>& users);
+    // A connected-users page for the student list: replaced, or merged
+    // (`merge`); the page keeps only its containers.
+    void takeStudentPage(SignalEventType code, void* data, bool merge);
     int currentSideTab() const { return m_currentSideTab; }
     QLabel* courseNameLabel() const { return m_courseNameLabel; }
     QWidget* courseClock() const { return m_courseClock; }
@@ -249,7 +252,8 @@ public:
     CStudentGroupRoomWidget* getStudentGroupRoomWidget() const { return m_groupRoomListWidget; }
     CHandsupToolWidget* handsUpToolWidget() const { return m_handsUpToolWidget; }
     CStudentToolsWidget* studentToolsWidget() const { return m_studentToolsWidget; }
-    const QList<StudentGroup>& studentGroups() const { return m_studentGroups; }
+    // The student list's groups (empty without a list).
+    const QList<StudentGroup>& studentGroups() const;
 
     // --- Lesson states (aulinmainwindow_states.cpp) ---
     void assignLecturer(const KtUserInfo& user);
@@ -594,7 +598,6 @@ private:
     void buildStageToolBar();
     void buildSideColumn();
     void fillTestGroups();
-    void clearStudentGroups();
     void selectSideTab(int tab);
     void placeRightColumn();
     QLabel* m_courseNameLabel = nullptr;
@@ -635,7 +638,6 @@ private:
     int m_currentSideTab = SIDE_TAB_CHAT;
     int m_unreadChatCount = 0;
     // The groups the student list shows; the window owns the user copies.
-    QList<StudentGroup> m_studentGroups;
 
     // --- Lesson states ---
     QPointer<CPostureRemindWidget> m_postureRemind;

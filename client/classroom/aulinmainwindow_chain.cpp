@@ -7,6 +7,7 @@
 #include "classroomtracking.h"
 #include "cmediaplayermanager.h"
 #include "cobspushcontrol.h"
+#include "cstudentlistwidget.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
 #include "coveredmsgwidget.h"
@@ -203,6 +204,7 @@ bool CAulinMainWindow::handleUserConnectResponse(SignalEventType code, const QSt
         case SignalEventType::CURRENT_USER_CONNECT_ACK:
             resetHolderInfo();
             updateLecturerSubscription();
+            takeStudentPage(code, data, false);
             break;
         case SignalEventType::USER_KICKED:
             if (text == core->m_loginInfo.selfUser.userId && !m_teacherReplacedBox) showKickedBox();
@@ -228,11 +230,20 @@ bool CAulinMainWindow::handleUserConnectResponse(SignalEventType code, const QSt
                     << "waits for the student list";
             break;
         case SignalEventType::REFRESH_CURRENT_USER_CONNECT_ACK:
-        case SignalEventType::ADD_REALM_GROUP:
+        case SignalEventType::IMITATION_USER_CONNECT_PAGE_ACK:
+            takeStudentPage(code, data, false);
+            break;
+        case SignalEventType::ADD_REALM_GROUP: {
+            const QString& self = core->m_loginInfo.selfUser.userId;
+            const bool ours = (text == QLatin1String("TEACHER") && core->isSelfTeacher()) ||
+                              (text == self && core->isSelfTutor()) ||
+                              (text == core->m_loginInfo.selfUser.tutorId && core->isSelfStudent());
+            if (ours) takeStudentPage(code, data, true);
+            break;
+        }
         case SignalEventType::SWITCH_USER_GROUP_VIEW_ACK:
         case SignalEventType::REFRESH_USER_INFO:
         case SignalEventType::REFRESH_USER_INFO_CHUNK:
-        case SignalEventType::IMITATION_USER_CONNECT_PAGE_ACK:
             qInfo() << "handleUserConnectResponse: code" << static_cast<int>(code)
                     << "waits for the student list";
             break;
@@ -303,8 +314,10 @@ bool CAulinMainWindow::handleUserInfoResponse(SignalEventType code, const QStrin
         case SignalEventType::UPDATE_PRAISE_COUNT:
             if (auto* users = payloadAs<QList<KtUserInfo>>(code, data)) setUserPraiseList(*users);
             break;
-        case SignalEventType::UPDATE_COIN:
         case SignalEventType::UPDATE_STU_COUNT:
+            if (m_studentListWidget) m_studentListWidget->updateOnlineCount();
+            break;
+        case SignalEventType::UPDATE_COIN:
             qInfo() << "handleUserInfoResponse: code" << static_cast<int>(code)
                     << "waits for the student list";
             break;
@@ -313,4 +326,18 @@ bool CAulinMainWindow::handleUserInfoResponse(SignalEventType code, const QStrin
     }
     deletePayload(code, data);
     return true;
+}
+
+void CAulinMainWindow::takeStudentPage(SignalEventType code, void* data, bool merge) {
+    auto* page = payloadAs<StudentPage>(code, data);
+    if (!page || !m_studentListWidget) return;
+    if (merge) {
+        m_studentListWidget->updateGroups(page->studentGroups);
+    } else {
+        m_studentListWidget->uncheckCurStudent();
+        m_studentListWidget->updateUserGroups(page);
+    }
+    // The list owns the records now; the payload's deleter frees only the
+    // containers.
+    page->studentGroups.clear();
 }

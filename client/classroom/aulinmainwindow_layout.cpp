@@ -549,6 +549,9 @@ void CAulinMainWindow::updateThemeStyle() {
 void CAulinMainWindow::addUsersToGroups(const QList<KtUserInfo>& users) {
     CKtVoCore* core = CKtVoCore::instance();
     const bool teacherClient = core->isSelfTeacher();
+    // Fresh records, grouped by realm; the list merges them (a user who joins
+    // again replaces his old record) and owns what it keeps.
+    QList<StudentGroup> groups;
     for (const KtUserInfo& user : users) {
         const int key = teacherClient ? user.teacherRealmGroupSeq : user.tutorRealmGroupSeq;
         const QString name =
@@ -556,7 +559,7 @@ void CAulinMainWindow::addUsersToGroups(const QList<KtUserInfo>& users) {
         if (core->isSelf(user.userId))
             qInfo() << "addUsersToGroups: own info" << user.userId;
         StudentGroup* group = nullptr;
-        for (StudentGroup& g : m_studentGroups)
+        for (StudentGroup& g : groups)
             if (g.seq == key) {
                 group = &g;
                 break;
@@ -565,25 +568,21 @@ void CAulinMainWindow::addUsersToGroups(const QList<KtUserInfo>& users) {
             StudentGroup fresh;
             fresh.seq = key;
             fresh.name = name;
-            m_studentGroups.append(fresh);
-            group = &m_studentGroups.last();
+            groups.append(fresh);
+            group = &groups.last();
         }
-        // A user who joins again replaces the old record instead of doubling.
-        bool replaced = false;
-        for (KtUserInfo*& kept : group->students)
-            if (kept && kept->userId == user.userId) {
-                *kept = user;
-                replaced = true;
-                break;
-            }
-        if (!replaced) group->students.append(new KtUserInfo(user));
+        group->students.append(new KtUserInfo(user));
     }
-    if (m_studentListWidget) m_studentListWidget->updateGroups(m_studentGroups);
+    if (m_studentListWidget) {
+        m_studentListWidget->updateGroups(groups);
+        return;
+    }
+    for (StudentGroup& group : groups) qDeleteAll(group.students);
 }
 
-void CAulinMainWindow::clearStudentGroups() {
-    for (StudentGroup& group : m_studentGroups) qDeleteAll(group.students);
-    m_studentGroups.clear();
+const QList<StudentGroup>& CAulinMainWindow::studentGroups() const {
+    static const QList<StudentGroup> none;
+    return m_studentListWidget ? m_studentListWidget->groups() : none;
 }
 
 void CAulinMainWindow::fillTestGroups() {

@@ -131,9 +131,8 @@ void CMainProcessTest::fillGroups() {
         }
         groups.append(group);
     }
+    // The list owns the records from here on.
     list->updateGroups(groups);
-    // The list keeps copies of its own.
-    for (StudentGroup& group : groups) qDeleteAll(group.students);
 }
 
 void CMainProcessTest::showVoiceUsers() {

@@ -1,6 +1,11 @@
 #include "cstudentlistwidget.h"
 
 #include "standincalls.h"
+#include "studentlistrules.h"
+
+#include "session/ktvocore.h"
+
+#include <QDebug>
 
 namespace {
 constexpr const char* kStudentListWidgetClass = "CStudentListWidget";
@@ -8,25 +13,105 @@ constexpr const char* kStudentListWidgetClass = "CStudentListWidget";
 
 CStudentListWidget::CStudentListWidget(QWidget* parent) : QWidget(parent) {}
 
-CStudentListWidget::~CStudentListWidget() {
-    clearUsers();
+CStudentListWidget::CStudentListWidget(int width, int height, QWidget* parent)
+    : QWidget(parent) {
+    setFixedSize(width, height);
 }
 
-void CStudentListWidget::clearUsers() {
-    qDeleteAll(m_users);
-    m_users.clear();
+CStudentListWidget::~CStudentListWidget() {
+    clearGroups();
+}
+
+void CStudentListWidget::clearGroups() {
     qDeleteAll(m_items);
     m_items.clear();
+    StudentListRules::freeGroups(m_groups);
+    m_onlineCount = 0;
+}
+
+void CStudentListWidget::setUserGroups(const QList<StudentGroup>& groups) {
+    clearGroups();
+    QList<StudentGroup> incoming = groups;
+    StudentListRules::settleIncoming(incoming);
+    CKtVoCore* core = CKtVoCore::instance();
+    bool selfSeen = false;
+    for (const StudentGroup& group : incoming)
+        for (const KtUserInfo* user : group.students)
+            if (!selfSeen && core->isSelf(user->userId)) {
+                selfSeen = true;
+                // The own record's panel lands with the personal panel.
+                StandinCalls::stub(kStudentListWidgetClass, "setSelfInfo", user->userId);
+            }
+    m_groups = incoming;
+    m_onlineCount = StudentListRules::countOnline(m_groups);
+    groupsChanged();
+}
+
+void CStudentListWidget::updateUserGroups(StudentPage* page) {
+    if (page) setUserGroups(page->studentGroups);
+}
+
+void CStudentListWidget::updateGroups(QList<StudentGroup>& groups) {
+    if (groups.isEmpty()) return;
+    m_onlineCount += StudentListRules::mergeGroups(
+        m_groups, groups,
+        [this](const QString& tutorId, int delta) { addTutorOnlineCount(tutorId, delta); });
+    groupsChanged();
+}
+
+void CStudentListWidget::addTutorOnlineCount(const QString& tutorId, int delta) {
+    // The tutor strip keeps these counts; it lands with the class view.
+    Q_UNUSED(tutorId)
+    Q_UNUSED(delta)
+}
+
+void CStudentListWidget::groupsChanged() {
+    rebuildItems();
+    updateOnlineCount();
+}
+
+void CStudentListWidget::rebuildItems() {
+    qDeleteAll(m_items);
+    m_items.clear();
+    for (const StudentGroup& group : m_groups)
+        for (const KtUserInfo* student : group.students) {
+            auto* item = new CStudentHeadItem(student->userId, this);
+            item->hide();
+            m_items.append(item);
+        }
+}
+
+void CStudentListWidget::updateOnlineCount() {
+    CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+    const StudentListRules::Figures figures =
+        StudentListRules::settleFigures(m_onlineCount, course.stuCount);
+    m_onlineCount = figures.online;
+    course.userListState = figures.online;
+    course.stuCount = figures.total;
+    m_countText = StudentListRules::countText(figures);
+    qInfo().noquote() << "student list: online" << m_countText;
+}
+
+bool CStudentListWidget::moveUserAfter(QList<KtUserInfo*>& students, const QString& userId,
+                                       const QString& aheadUserId) {
+    return StudentListRules::moveUserAfter(students, userId, aheadUserId);
 }
 
 KtUserInfo* CStudentListWidget::findUser(const QString& userId) const {
-    for (KtUserInfo* user : m_users)
-        if (user->userId.compare(userId, Qt::CaseInsensitive) == 0) return user;
+    for (const StudentGroup& group : m_groups)
+        for (KtUserInfo* user : group.students)
+            if (user->userId.compare(userId, Qt::CaseInsensitive) == 0) return user;
     return nullptr;
 }
 
 QList<KtUserInfo*> CStudentListWidget::getAllUsers() const {
-    return m_users;
+    QList<KtUserInfo*> users;
+    getAllUsers(users);
+    return users;
+}
+
+void CStudentListWidget::getAllUsers(QList<KtUserInfo*>& users) const {
+    for (const StudentGroup& group : m_groups) users += group.students;
 }
 
 CStudentHeadItem* CStudentListWidget::findStudentItem(const QString& userId) const {
@@ -57,9 +142,6 @@ void CStudentListWidget::updateUserOnline(const QString& userId, bool online) {
 }
 void CStudentListWidget::refreshOnlineState() {
     StandinCalls::stub(kStudentListWidgetClass, "refreshOnlineState");
-}
-void CStudentListWidget::updateOnlineCount() {
-    StandinCalls::stub(kStudentListWidgetClass, "updateOnlineCount");
 }
 void CStudentListWidget::setTutorOnline(bool online) {
     StandinCalls::stub(kStudentListWidgetClass, "setTutorOnline", online);
@@ -104,22 +186,6 @@ void CStudentListWidget::updateUserPraise(int praiseCount) {
 }
 void CStudentListWidget::updateUserGroups() {
     StandinCalls::stub(kStudentListWidgetClass, "updateUserGroups");
-}
-
-void CStudentListWidget::updateGroups(const QList<StudentGroup>& groups) {
-    int count = 0;
-    for (const StudentGroup& group : groups) count += group.students.size();
-    StandinCalls::stub(kStudentListWidgetClass, "updateGroups", groups.size(), count);
-    clearUsers();
-    for (const StudentGroup& group : groups) {
-        for (const KtUserInfo* student : group.students) {
-            if (!student) continue;
-            m_users.append(new KtUserInfo(*student));
-            auto* item = new CStudentHeadItem(student->userId, this);
-            item->hide();
-            m_items.append(item);
-        }
-    }
 }
 
 void CStudentListWidget::updateGroupInfo(const StudentGroup& group) {

@@ -2,6 +2,7 @@
 
 #include "cstudentheaditem.h"
 #include "records/courseinfo.h"
+#include "records/grouprecords.h"
 #include "records/ktuserinfo.h"
 #include "records/rankrecords.h"
 
@@ -10,17 +11,34 @@
 #include <QString>
 #include <QWidget>
 
-// Stand-in of the side panel's student list until the students area replaces
-// it. It keeps its own copies of the users of updateGroups (the caller keeps
-// and frees the signalling library's records) and answers findUser,
-// getAllUsers and findStudentItem from them; the flag setters change those
-// copies. Everything else is logged only.
+// The classroom's one copy of the lesson's students. The list owns every
+// record in its groups: a replace frees the old ones, a merge frees the
+// incoming records it folded in and empties their slots, so the caller's
+// list holds nothing owned or freed. It keeps the online count in
+// CourseInfo::userListState (raising stuCount to it). The group rows, the
+// head items and the per-user tools are still logged only (StandinCalls).
 class CStudentListWidget : public QWidget {
     Q_OBJECT
 
 public:
     explicit CStudentListWidget(QWidget* parent = nullptr);
+    CStudentListWidget(int width, int height, QWidget* parent);
     ~CStudentListWidget() override;
+
+    // Replaces every group; the records pass to the list.
+    void setUserGroups(const QList<StudentGroup>& groups);
+    // The connected-users page's groups (null: nothing).
+    void updateUserGroups(StudentPage* page);
+    // Merges changed groups and users; every slot of `groups` ends empty.
+    void updateGroups(QList<StudentGroup>& groups);
+    // Frees every record; the count becomes 0.
+    void clearGroups();
+    const QList<StudentGroup>& groups() const { return m_groups; }
+    void getAllUsers(QList<KtUserInfo*>& users) const;
+    // "(online/total)", as the title bar shows it; "0/0" before the first count.
+    QString countText() const { return m_countText; }
+    static bool moveUserAfter(QList<KtUserInfo*>& students, const QString& userId,
+                              const QString& aheadUserId);
 
     // Null when no group holds the id. Owned by the list until the next
     // updateGroups.
@@ -49,7 +67,6 @@ public:
     void updateUserCoin(const QString& userId, int coinCount);
     void updateUserPraise(int praiseCount);
     void updateUserGroups();
-    void updateGroups(const QList<StudentGroup>& groups);
     void updateGroupInfo(const StudentGroup& group);
     void updateGroupView();
     void refreshSmallLessonGroups();
@@ -76,8 +93,12 @@ signals:
     void sigkeyPress(bool pressed);
 
 private:
-    void clearUsers();
+    void groupsChanged();
+    void rebuildItems();
+    void addTutorOnlineCount(const QString& tutorId, int delta);
 
-    QList<KtUserInfo*> m_users;
+    QList<StudentGroup> m_groups;
     QList<CStudentHeadItem*> m_items;
+    int m_onlineCount = 0;
+    QString m_countText = QStringLiteral("0/0");
 };

@@ -76,7 +76,8 @@ TEST_F(ClassroomConnection, TestModeTakesTheSettingsAndDoesNotConnect) {
     EXPECT_EQ(core->m_courseInfo.tutor.userId, QString());  // absent: empty
     // A teacher's own record then becomes the lesson's teacher.
     EXPECT_EQ(core->m_courseInfo.teacher.userId, QStringLiteral("u-test"));
-    EXPECT_EQ(core->m_courseInfo.stuCount, 0);  // absent: 0
+    // Absent, so 0, then raised to the online count of the test mode's groups.
+    EXPECT_EQ(core->m_courseInfo.stuCount, core->m_courseInfo.userListState);
     EXPECT_EQ(core->m_courseInfo.progress, QStringLiteral("IN_LESSON"));
     EXPECT_EQ(core->m_courseInfo.realmStage, QStringLiteral("LESSON_STARTED"));
     EXPECT_EQ(coverKind(), -1);

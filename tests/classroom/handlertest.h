@@ -103,17 +103,17 @@ protected:
         return u;
     }
 
-    // The window's student list, holding copies of these users.
+    // The window's student list, holding records of these users (the list
+    // owns them).
     CStudentListWidget* giveStudentList(const QList<KtUserInfo>& users) {
         CStudentListWidget* list = window()->studentListWidget();
         EXPECT_NE(list, nullptr);
         if (!list) return nullptr;
-        QList<KtUserInfo*> owned;
-        for (const KtUserInfo& u : users) owned.append(new KtUserInfo(u));
         StudentGroup group;
-        group.students = owned;
-        list->updateGroups({group});
-        qDeleteAll(owned);  // the list keeps copies
+        group.name = QStringLiteral("group");
+        for (const KtUserInfo& u : users) group.students.append(new KtUserInfo(u));
+        QList<StudentGroup> groups{group};
+        list->updateGroups(groups);
         return list;
     }
 

@@ -480,10 +480,11 @@ TEST_F(Praise, FlightsToTheListLandOnTheHeadAndEndOnItsPulse) {
         SCOPED_TRACE(r.moveType);
         CAulinMainWindow* w = stageWindow(Role::Student);
         w->move(130, 70);
-        KtUserInfo self = user("s-1", "table");
         StudentGroup group;
-        group.students.append(&self);
-        w->studentListWidget()->updateGroups({group});
+        group.name = QStringLiteral("group");
+        group.students.append(new KtUserInfo(user("s-1", "table")));
+        QList<StudentGroup> groups{group};
+        w->studentListWidget()->updateGroups(groups);
         dropPraiseTips();
         StandinCalls::clear();
         w->handleUserPraise(praise(QStringLiteral("THUMB_UP"), QString::fromLatin1(r.moveType),
@@ -769,11 +770,13 @@ TEST_F(StageSync, NewTilesTakeTheListsRaisedHandExceptOnAStudentsClient) {
     for (Role role : {Role::Teacher, Role::Student}) {
         SCOPED_TRACE(int(role));
         CAulinMainWindow* w = stageWindow(role);
-        KtUserInfo listed = user("H", "table");
-        listed.handsUp = true;
+        auto* listed = new KtUserInfo(user("H", "table"));
+        listed->handsUp = true;
         StudentGroup group;
-        group.students.append(&listed);
-        w->studentListWidget()->updateGroups({group});
+        group.name = QStringLiteral("group");
+        group.students.append(listed);
+        QList<StudentGroup> groups{group};
+        w->studentListWidget()->updateGroups(groups);
         // The stage list's record carries no hand.
         w->updateStudentCameras({user("H", "table")}, false, true);
         CCameraDisplayWidget* tile = w->findStudentCamera(QStringLiteral("H"));

@@ -204,10 +204,12 @@ TEST_F(StageDeviceHandlers, VoiceUsersReachTheListAndThePanel) {
     CStudentListWidget* list = window()->studentListWidget();
     ASSERT_TRUE(list);
     StudentGroup group;
-    KtUserInfo known = user("s1");
-    known.robot = true;
-    group.students.append(&known);
-    list->updateGroups({group});
+    group.name = QStringLiteral("group");
+    auto* known = new KtUserInfo(user("s1"));
+    known->robot = true;
+    group.students.append(known);
+    QList<StudentGroup> groups{group};
+    list->updateGroups(groups);
     giveTiles({"s1"});
 
     inject(SignalEventType::OPEN_RT_VOICE, QString(), 0, voices({"s1", "s9"}));

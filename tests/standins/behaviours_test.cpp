@@ -112,8 +112,8 @@ TEST_F(StandinBehaviour, ToolButtonRunningLabelSamplesGreenAndDotIsSmallRed) {
     EXPECT_TRUE(hasColour(button.dot()->grab().toImage(), QColor(255, 0, 0)));
 }
 
-TEST_F(StandinBehaviour, StudentListAnswersFromItsOwnCopiesOfTheGroups) {
-    // The signalling library's records stay the caller's; the list copies them.
+TEST_F(StandinBehaviour, StudentListAnswersFromTheGroupsItOwns) {
+    // The records pass to the list; the caller's slots end empty.
     auto* ann = new KtUserInfo;
     ann->userId = "u1";
     auto* bob = new KtUserInfo;
@@ -128,10 +128,11 @@ TEST_F(StandinBehaviour, StudentListAnswersFromItsOwnCopiesOfTheGroups) {
     second.seq = 2;
     second.students = {cat, nullptr};
     CStudentListWidget list(&m_parent);
-    list.updateGroups({first, second});
-    delete ann;
-    delete bob;
-    delete cat;
+    QList<StudentGroup> groups{first, second};
+    list.updateGroups(groups);
+    for (const StudentGroup& g : groups)
+        for (const KtUserInfo* u : g.students) EXPECT_EQ(u, nullptr);
+    EXPECT_EQ(list.getAllUsers().size(), 3);
 
     DeviceState device;
     device.video = false;
@@ -168,7 +169,7 @@ TEST_F(StandinBehaviour, StudentListAnswersFromItsOwnCopiesOfTheGroups) {
     EXPECT_FALSE(list.isWidgetInListArea(&m_parent));
     EXPECT_FALSE(item->isVisibleTo(&list));
 
-    list.updateGroups({});
+    list.setUserGroups({});
     EXPECT_EQ(list.findUser("u2"), nullptr);
     EXPECT_TRUE(list.getAllUsers().isEmpty());
 }

@@ -199,7 +199,6 @@ TEST_F(StubLines, StudentList) {
     r.add(line(k, "updateUserName", "u1, Ann"), [&] { list.updateUserName("u1", "Ann"); });
     r.add(line(k, "updateUserCoin", "u1, 9"), [&] { list.updateUserCoin("u1", 9); });
     r.add(line(k, "updateUserPraise", "4"), [&] { list.updateUserPraise(4); });
-    r.add(line(k, "updateGroups", "0, 0"), [&] { list.updateGroups({}); });
     r.add(line(k, "updateGroupInfo", "0"), [&] { list.updateGroupInfo(StudentGroup()); });
     r.add(line(k, "updateGroupStepUp", "3"), [&] { list.updateGroupStepUp(3); });
     r.add(line(k, "updateAiCurStudent", "u1"), [&] { list.updateAiCurStudent("u1"); });
@@ -209,7 +208,6 @@ TEST_F(StubLines, StudentList) {
           [&] { list.onDrillRoomSeatInfoChanged("seat"); });
     for (auto [name, fn] : std::vector<std::pair<const char*, void (CStudentListWidget::*)()>>{
              {"refreshOnlineState", &CStudentListWidget::refreshOnlineState},
-             {"updateOnlineCount", &CStudentListWidget::updateOnlineCount},
              {"closeHandsUpList", &CStudentListWidget::closeHandsUpList},
              {"onBtHandsUpListClicked", &CStudentListWidget::onBtHandsUpListClicked},
              {"updateUserGroups", &CStudentListWidget::updateUserGroups},
@@ -229,6 +227,10 @@ TEST_F(StubLines, StudentList) {
         list.getAllUsers();
         list.findStudentItem("u1");
         list.isWidgetInListArea(&m_parent);
+        QList<StudentGroup> none;
+        list.updateGroups(none);
+        list.updateOnlineCount();
+        list.updateUserGroups(nullptr);
     });
     r.run();
 }

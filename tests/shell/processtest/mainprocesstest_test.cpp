@@ -10,6 +10,7 @@
 #include "chandsuptoolwidget.h"
 #include "cktvoplayermanager.h"
 #include "cmediaplayermanager.h"
+#include "cstudentlistwidget.h"
 #include "cpkprogresswidget.h"
 #include "ctimermanager.h"
 #include "devicecheckforms.h"
@@ -178,7 +179,17 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
     const Row rows[] = {
         {0, [&] { return !window()->findChildren<CfaceBeauty*>().isEmpty(); }},
         {3, [&] { return coverKind() == 5; }},
-        {4, [&] { return called("CStudentListWidget::updateGroups 5 30"); }},
+        {4,
+         [&] {
+             // Merged into the list: its 30 users, six in each of the five groups.
+             CStudentListWidget* list = window()->studentListWidget();
+             for (int id = 100; id < 130; ++id)
+                 if (!list->findUser(QString::number(id))) return false;
+             int named = 0;
+             for (const StudentGroup& g : list->groups())
+                 if (g.name == QStringLiteral("第%1组").arg(g.seq)) ++named;
+             return named >= 5;
+         }},
         {5, [&] { return window()->realTimeVoiceWidget() && called("CRealTimeVoiceWidget::updateVoiceUsers"); }},
         // The recorded lesson's answer goes through the record handler.
         {6,
