@@ -433,10 +433,7 @@ bool CAulinMainWindow::handleGroupChoosingResponse(SignalEventType code, const Q
             m_systemTeamClassWidget->setMemberConfirmed(info.user.userId);
         if (m_studentListWidget) {
             applyConnectedUser(info.user);
-            StudentGroup group;
-            group.seq = info.user.groupSeq;
-            group.aliasName = info.groupAliasName;
-            m_studentListWidget->updateGroupInfo(group);
+            m_studentListWidget->updateGroupInfo(info);
         }
     };
     switch (code) {

@@ -188,8 +188,16 @@ void CStudentListWidget::updateUserGroups() {
     StandinCalls::stub(kStudentListWidgetClass, "updateUserGroups");
 }
 
-void CStudentListWidget::updateGroupInfo(const StudentGroup& group) {
-    StandinCalls::stub(kStudentListWidgetClass, "updateGroupInfo", group.seq);
+void CStudentListWidget::updateGroupInfo(const JoinAllocatedGroupInfo& info) {
+    const int key = CKtVoCore::instance()->isSelfTeacher() ? info.user.teacherRealmGroupSeq
+                                                           : info.user.tutorRealmGroupSeq;
+    for (StudentGroup& group : m_groups) {
+        if (group.seq != key) continue;
+        if (!info.groupAliasName.isEmpty()) group.aliasName = info.groupAliasName;
+        moveUserAfter(group.students, info.user.userId, info.confirmAllocatedGroupAheadUserId);
+        break;
+    }
+    rebuildItems();
 }
 void CStudentListWidget::updateGroupView() {
     StandinCalls::stub(kStudentListWidgetClass, "updateGroupView");

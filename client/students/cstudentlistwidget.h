@@ -67,7 +67,9 @@ public:
     void updateUserCoin(const QString& userId, int coinCount);
     void updateUserPraise(int praiseCount);
     void updateUserGroups();
-    void updateGroupInfo(const StudentGroup& group);
+    // A user joined a group: its alias (when given) and the user's place
+    // after the ahead user.
+    void updateGroupInfo(const JoinAllocatedGroupInfo& info);
     void updateGroupView();
     void refreshSmallLessonGroups();
     void filterOwnGroupUsers();

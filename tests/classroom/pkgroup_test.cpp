@@ -878,15 +878,22 @@ TEST_F(PkGroupHandlers, NewCapacityReachesTheOpenChoosingWindow) {
 
 TEST_F(PkGroupHandlers, JoinedUsersReachTheListAndTheLecturer) {
     offlineWindow(Role::Student);
-    giveStudentList({user("s-2")});
+    CStudentListWidget* list = giveStudentList({user("s-2"), user("s-3")});
+    ASSERT_TRUE(list);
     auto* joined = new JoinAllocatedGroupInfo;
     joined->user = user("tu-5", "TUTOR");
+    joined->groupAliasName = QStringLiteral("一组");
     inject(SignalEventType::JOIN_USER_GROUP, QString(), 0, joined);
     EXPECT_EQ(CKtVoCore::instance()->m_courseInfo.tutor.userId, QStringLiteral("tu-5"));
-    EXPECT_EQ(calls(QStringLiteral("CStudentListWidget::updateGroupInfo")).size(), 1);
-    auto* many = new QList<JoinAllocatedGroupInfo>{JoinAllocatedGroupInfo(), JoinAllocatedGroupInfo()};
+    EXPECT_EQ(list->groups().first().aliasName, QStringLiteral("一组"));
+    JoinAllocatedGroupInfo first, second;
+    first.user = user("s-3");
+    first.confirmAllocatedGroupAheadUserId = QStringLiteral("-1");
+    second.groupAliasName = QStringLiteral("二组");
+    auto* many = new QList<JoinAllocatedGroupInfo>{first, second};
     inject(SignalEventType::JOIN_USER_GROUP_CHUNK, QString(), 0, many);
-    EXPECT_EQ(calls(QStringLiteral("CStudentListWidget::updateGroupInfo")).size(), 3);
+    EXPECT_EQ(list->groups().first().aliasName, QStringLiteral("二组"));
+    EXPECT_EQ(list->groups().first().students.first()->userId, QStringLiteral("s-3"));
     EXPECT_EQ(freedCount(SignalEventType::JOIN_USER_GROUP_CHUNK), 1);
 }
 

@@ -199,7 +199,6 @@ TEST_F(StubLines, StudentList) {
     r.add(line(k, "updateUserName", "u1, Ann"), [&] { list.updateUserName("u1", "Ann"); });
     r.add(line(k, "updateUserCoin", "u1, 9"), [&] { list.updateUserCoin("u1", 9); });
     r.add(line(k, "updateUserPraise", "4"), [&] { list.updateUserPraise(4); });
-    r.add(line(k, "updateGroupInfo", "0"), [&] { list.updateGroupInfo(StudentGroup()); });
     r.add(line(k, "updateGroupStepUp", "3"), [&] { list.updateGroupStepUp(3); });
     r.add(line(k, "updateAiCurStudent", "u1"), [&] { list.updateAiCurStudent("u1"); });
     r.add(line(k, "showUserTip", "u1, hi"), [&] { list.showUserTip("u1", "hi"); });
@@ -231,6 +230,7 @@ TEST_F(StubLines, StudentList) {
         list.updateGroups(none);
         list.updateOnlineCount();
         list.updateUserGroups(nullptr);
+        list.updateGroupInfo(JoinAllocatedGroupInfo());
     });
     r.run();
 }
