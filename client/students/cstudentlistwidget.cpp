@@ -6,16 +6,96 @@
 #include "session/ktvocore.h"
 
 #include <QDebug>
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace {
 constexpr const char* kStudentListWidgetClass = "CStudentListWidget";
 }
 
-CStudentListWidget::CStudentListWidget(QWidget* parent) : QWidget(parent) {}
+CStudentListWidget::CStudentListWidget(QWidget* parent) : QWidget(parent) {
+    initLayout();
+}
 
 CStudentListWidget::CStudentListWidget(int width, int height, QWidget* parent)
     : QWidget(parent) {
     setFixedSize(width, height);
+    initLayout();
+}
+
+void CStudentListWidget::initLayout() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setWidgetResizable(false);
+    m_content = new QWidget;
+    m_content->resize(width(), 0);
+    m_scrollArea->setWidget(m_content);
+    layout->addWidget(m_scrollArea);
+    m_scrollArea->installEventFilter(this);
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &CStudentListWidget::onVerticalScrollBarValueChanged);
+}
+
+int CStudentListWidget::currentScroll() const {
+    return m_scrollArea ? m_scrollArea->verticalScrollBar()->value() : 0;
+}
+
+void CStudentListWidget::onVerticalScrollBarValueChanged(int value) {
+    layoutGroups(value);
+}
+
+bool CStudentListWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scrollArea && event->type() == QEvent::Resize && m_content)
+        layoutGroups(currentScroll());
+    return QWidget::eventFilter(watched, event);
+}
+
+QList<StudentGroup> CStudentListWidget::shownGroups() const {
+    CKtVoCore* core = CKtVoCore::instance();
+    // The teacher's class view lands with the tutor strip; until then he
+    // sees every group.
+    if (!core->isBigLesson() || core->isAiLesson() || core->isSelfTeacher()) return m_groups;
+    const KtUserInfo& self = core->m_loginInfo.selfUser;
+    return StudentListRules::tutorGroups(m_groups,
+                                         core->isSelfTutor() ? self.userId : self.tutorId);
+}
+
+void CStudentListWidget::layoutGroups(int scrollY) {
+    if (!m_scrollArea || !m_content) return;
+    const QList<StudentGroup> groups = shownGroups();
+    const QWidget* view = m_scrollArea->viewport();
+    const int width = view->width();
+    const QList<StudentListRules::RowPlace> places = StudentListRules::visibleRows(
+        groups.size(), width, QRect(0, scrollY, width, view->height()));
+    int i = 0;
+    for (const StudentListRules::RowPlace& place : places) {
+        CStudentGroupWidget* row = nullptr;
+        if (i < m_rows.size()) {
+            row = m_rows.at(i);
+            row->setGroupInfo(groups.at(place.group));
+        } else {
+            row = new CStudentGroupWidget(width, CStudentGroupWidget::groupHeight(),
+                                          groups.at(place.group), this, m_content);
+            m_rows.append(row);
+        }
+        row->move(0, place.y);
+        row->show();
+        ++i;
+    }
+    for (; i < m_rows.size(); ++i) m_rows.at(i)->hide();
+    const QSize content(width, int(groups.size()) * CStudentGroupWidget::groupHeight());
+    if (m_content->size() != content) m_content->resize(content);
+    QScrollBar* bar = m_scrollArea->verticalScrollBar();
+    if (bar->value() != scrollY) {
+        const QSignalBlocker block(bar);
+        bar->setValue(scrollY);
+    }
 }
 
 CStudentListWidget::~CStudentListWidget() {
@@ -45,6 +125,7 @@ void CStudentListWidget::setUserGroups(const QList<StudentGroup>& groups) {
     m_groups = incoming;
     m_onlineCount = StudentListRules::countOnline(m_groups);
     groupsChanged();
+    layoutGroups(0);
 }
 
 void CStudentListWidget::updateUserGroups(StudentPage* page) {
@@ -57,6 +138,7 @@ void CStudentListWidget::updateGroups(QList<StudentGroup>& groups) {
         m_groups, groups,
         [this](const QString& tutorId, int delta) { addTutorOnlineCount(tutorId, delta); });
     groupsChanged();
+    layoutGroups(currentScroll());
 }
 
 void CStudentListWidget::addTutorOnlineCount(const QString& tutorId, int delta) {
@@ -198,6 +280,7 @@ void CStudentListWidget::updateGroupInfo(const JoinAllocatedGroupInfo& info) {
         break;
     }
     rebuildItems();
+    layoutGroups(currentScroll());
 }
 void CStudentListWidget::updateGroupView() {
     StandinCalls::stub(kStudentListWidgetClass, "updateGroupView");

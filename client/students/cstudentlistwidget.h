@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cstudentgroupwidget.h"
 #include "cstudentheaditem.h"
 #include "records/courseinfo.h"
 #include "records/grouprecords.h"
@@ -10,6 +11,8 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+
+class QScrollArea;
 
 // The classroom's one copy of the lesson's students. The list owns every
 // record in its groups: a replace frees the old ones, a merge frees the
@@ -39,6 +42,15 @@ public:
     QString countText() const { return m_countText; }
     static bool moveUserAfter(QList<KtUserInfo*>& students, const QString& userId,
                               const QString& aheadUserId);
+
+    // Places rows for the groups meeting the view at `scrollY`; rows are
+    // reused in order and surplus ones only hidden.
+    void layoutGroups(int scrollY);
+    // The groups the list shows: all, or one tutor's class in big lessons.
+    QList<StudentGroup> shownGroups() const;
+    const QList<CStudentGroupWidget*>& groupRows() const { return m_rows; }
+    QScrollArea* scrollArea() const { return m_scrollArea; }
+    QWidget* contentWidget() const { return m_content; }
 
     // Null when no group holds the id. Owned by the list until the next
     // updateGroups.
@@ -83,6 +95,7 @@ public:
     void updateTheme();
 
 public slots:
+    void onVerticalScrollBarValueChanged(int value);
     void onBtHandsUpListClicked();
     void onSetAutoOnTableOpen(bool open);
     void onDrillRoomSeatInfoChanged(QString seatInfo);
@@ -94,13 +107,21 @@ signals:
     void sigOnChat(QString userId, QString tutorId, bool onChat);
     void sigkeyPress(bool pressed);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void initLayout();
+    int currentScroll() const;
     void groupsChanged();
     void rebuildItems();
     void addTutorOnlineCount(const QString& tutorId, int delta);
 
     QList<StudentGroup> m_groups;
     QList<CStudentHeadItem*> m_items;
+    QList<CStudentGroupWidget*> m_rows;
+    QScrollArea* m_scrollArea = nullptr;
+    QWidget* m_content = nullptr;
     int m_onlineCount = 0;
     QString m_countText = QStringLiteral("0/0");
 };

@@ -10,8 +10,11 @@
 #include "standincalls.h"
 
 #include <QPointer>
+#include <QScrollBar>
+#include <QScrollArea>
 
 using namespace StudentsTest;
+using ClassroomTest::Lesson;
 
 namespace {
 
@@ -170,6 +173,126 @@ TEST_F(StudentListData, JoiningUsersMergeWithoutDoubling) {
         if (listed->userId == QLatin1String("j1")) ++found;
     EXPECT_EQ(found, 1);
     EXPECT_EQ(w->studentListWidget()->findUser("j1")->name, QStringLiteral("again"));
+}
+
+class StudentListRows : public StudentListData {
+protected:
+    // A panel of its own, 280 x 300, shown.
+    CStudentListWidget* panel() {
+        m_host = std::make_unique<QWidget>();
+        m_host->resize(280, 300);
+        auto* l = new CStudentListWidget(280, 300, m_host.get());
+        m_host->show();
+        flush();
+        return l;
+    }
+    static QList<StudentGroup> manyGroups(int count) {
+        QList<StudentGroup> out;
+        for (int g = 0; g < count; ++g)
+            out << group(g, {student(QStringLiteral("u%1").arg(g), g % 2 == 0)});
+        return out;
+    }
+    static int shownRows(CStudentListWidget* l) {
+        int shown = 0;
+        for (CStudentGroupWidget* row : l->groupRows()) shown += row->isVisibleTo(l) ? 1 : 0;
+        return shown;
+    }
+    void TearDown() override {
+        m_host.reset();
+        StudentListData::TearDown();
+    }
+    std::unique_ptr<QWidget> m_host;
+};
+
+TEST_F(StudentListRows, OnlyTheRowsMeetingTheViewAreMadeAndReused) {
+    classroom(Role::Teacher);
+    CStudentListWidget* l = panel();
+    l->setUserGroups(manyGroups(200));
+    EXPECT_EQ(l->contentWidget()->height(), 200 * 111);
+    EXPECT_LE(l->groupRows().size(), 4);
+    const int made = l->groupRows().size();
+    EXPECT_EQ(l->groupRows().first()->seq(), 0);
+    QScrollBar* bar = l->scrollArea()->verticalScrollBar();
+    for (int value : {111 * 50 + 20, 111 * 120, bar->maximum(), 0}) {
+        SCOPED_TRACE(value);
+        bar->setValue(value);
+        EXPECT_EQ(l->groupRows().size(), made);
+        const int top = value / 111;
+        EXPECT_EQ(l->groupRows().first()->seq(), top);
+        EXPECT_EQ(l->groupRows().first()->y(), top * 111);
+        EXPECT_LE(shownRows(l), 4);
+    }
+    // Fewer groups: the surplus rows hide and stay.
+    l->setUserGroups(manyGroups(1));
+    EXPECT_EQ(l->groupRows().size(), made);
+    EXPECT_EQ(shownRows(l), 1);
+    EXPECT_EQ(l->contentWidget()->height(), 111);
+}
+
+TEST_F(StudentListRows, HiddenRowsForgetFreedMembers) {
+    classroom(Role::Teacher);
+    CStudentListWidget* l = panel();
+    l->setUserGroups(manyGroups(3));
+    ASSERT_EQ(l->groupRows().size(), 3);
+    QList<QPointer<KtUserInfo>> kept;
+    for (CStudentGroupWidget* row : l->groupRows()) kept += row->memberPointers();
+    l->setUserGroups(manyGroups(1));
+    // Rows 1 and 2 are hidden and still name the freed records: guarded.
+    for (int i = 1; i < 3; ++i) {
+        const CStudentGroupWidget* row = l->groupRows().at(i);
+        EXPECT_FALSE(row->isVisibleTo(l));
+        EXPECT_TRUE(row->members().isEmpty());
+        for (const QPointer<KtUserInfo>& p : row->memberPointers()) EXPECT_TRUE(p.isNull());
+    }
+    for (const QPointer<KtUserInfo>& p : kept) EXPECT_TRUE(p.isNull());
+    // What walks every row after that reads nothing freed (ASan).
+    l->setUserOnTable("u0", true);
+    l->updateLessonState();
+    for (CStudentGroupWidget* row : l->groupRows())
+        for (KtUserInfo* user : row->members()) EXPECT_FALSE(user->userId.isEmpty());
+}
+
+TEST_F(StudentListRows, BigLessonsShowOneTutorsClassByRealm) {
+    struct Row {
+        const char* name;
+        Role role;
+        Lesson lesson;
+        QList<int> seqs;
+    };
+    const Row rows[] = {
+        {"a tutor's own students by realm", Role::Tutor, Lesson::Big, {20, 10}},
+        {"a teacher sees every group", Role::Teacher, Lesson::Big, {1, 2}},
+        {"an AI lesson shows every group", Role::Tutor, Lesson::Ai, {1, 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        setSession(row.role, row.lesson);
+        const QString self = CKtVoCore::instance()->m_loginInfo.selfUser.userId;
+        CStudentListWidget* l = panel();
+        auto realm = [&](const char* id, const QString& tutor, int seq) {
+            KtUserInfo* u = student(QString::fromLatin1(id), true);
+            u->tutorId = tutor;
+            u->tutorRealmGroupSeq = seq;
+            u->tutorRealmGroupName = QStringLiteral("realm%1").arg(seq);
+            return u;
+        };
+        l->setUserGroups({group(1, {realm("a", self, 20), realm("b", "other", 10)}),
+                          group(2, {realm("c", self, 10), realm("d", self, 20)})});
+        QList<int> seqs;
+        for (const StudentGroup& g : l->shownGroups()) seqs << g.seq;
+        EXPECT_EQ(seqs, row.seqs);
+        EXPECT_EQ(l->contentWidget()->height(), row.seqs.size() * 111);
+        if (row.role == Role::Tutor && row.lesson == Lesson::Big) {
+            EXPECT_EQ(l->shownGroups().first().students.size(), 2);
+            EXPECT_EQ(l->groupRows().first()->groupName(), QStringLiteral("realm20"));
+            // A tutor without students of his own sees nothing.
+            CKtVoCore::instance()->m_loginInfo.selfUser.userId = QStringLiteral("nobody");
+            l->layoutGroups(0);
+            EXPECT_TRUE(l->shownGroups().isEmpty());
+            EXPECT_EQ(shownRows(l), 0);
+            CKtVoCore::instance()->m_loginInfo.selfUser.userId = self;
+        }
+    }
 }
 
 }  // namespace
