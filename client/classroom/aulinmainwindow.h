@@ -791,7 +791,8 @@ private:
     void onSelfStudyRoomStatusChanged(bool opened);
     void onExamStatusChanged();
     void onTokenExpired();
-    void onStudentListKeyPress(bool right);
+    // 0 left, 1 right (the board's page keys); 2 is F5, logged only.
+    void onStudentListKeyPress(int key);
     void onGetUserInfoById(const QString& userId);
     // The quiz windows close and the running question ends.
     void endQuizForRoom(bool onlyRunning);

@@ -239,8 +239,12 @@ void CAulinMainWindow::onTokenExpired() {
     CSocketControl::instance()->quit(SocketQuitType::TOKEN_ERROR);
 }
 
-void CAulinMainWindow::onStudentListKeyPress(bool right) {
+void CAulinMainWindow::onStudentListKeyPress(int which) {
+    if (which != 0 && which != 1) {
+        qInfo() << "student list key" << which << "has no use in the classroom";
+        return;
+    }
     if (!m_paletteWidget) return;
-    QKeyEvent key(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+    QKeyEvent key(QEvent::KeyPress, which == 1 ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
     m_paletteWidget->handlePageKey(&key);
 }

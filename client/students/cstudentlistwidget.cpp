@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -38,6 +39,7 @@ void CStudentListWidget::initLayout() {
     m_scrollArea->setWidget(m_content);
     layout->addWidget(m_scrollArea);
     m_scrollArea->installEventFilter(this);
+    m_content->installEventFilter(this);
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &CStudentListWidget::onVerticalScrollBarValueChanged);
 }
@@ -51,6 +53,12 @@ void CStudentListWidget::onVerticalScrollBarValueChanged(int value) {
 }
 
 bool CStudentListWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Left) emit sigkeyPress(0);
+        else if (key == Qt::Key_Right) emit sigkeyPress(1);
+        else if (key == Qt::Key_F5) emit sigkeyPress(2);
+    }
     if (watched == m_scrollArea && event->type() == QEvent::Resize && m_content)
         layoutGroups(currentScroll());
     return QWidget::eventFilter(watched, event);

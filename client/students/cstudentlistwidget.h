@@ -105,7 +105,8 @@ signals:
     void sigDragEnd();
     void sigUserPraise(QString userId, int count, QString giftType, QPoint globalPos);
     void sigOnChat(QString userId, QString tutorId, bool onChat);
-    void sigkeyPress(bool pressed);
+    // 0 left, 1 right, 2 F5, from the list and its scroll area.
+    void sigkeyPress(int key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -133,9 +133,9 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
          },
          {}, {}, [] { return !CAnswerRankManager::instance()->isAnswerRankOpen(); }},
         // A page key starts the bar's throttle.
-        {"page key right", [&] { emit window()->studentListWidget()->sigkeyPress(true); }, {}, {},
+        {"page key right", [&] { emit window()->studentListWidget()->sigkeyPress(1); }, {}, {},
          [&] { return palette->keyTimer()->isActive(); }},
-        {"page key left", [&] { emit window()->studentListWidget()->sigkeyPress(false); }, {},
+        {"page key left", [&] { emit window()->studentListWidget()->sigkeyPress(0); }, {},
          {}, [&] { return palette->keyTimer()->isActive(); }},
         {"exam paper", [&] { emit Uifeatures::instance()->sigViewExamInfo("e7"); }, {},
          "lssueExamPaper e7", {}},

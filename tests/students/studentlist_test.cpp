@@ -9,6 +9,8 @@
 #include "session/ktvocore.h"
 #include "standincalls.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QScrollArea>
@@ -227,6 +229,18 @@ TEST_F(StudentListRows, OnlyTheRowsMeetingTheViewAreMadeAndReused) {
     EXPECT_EQ(l->groupRows().size(), made);
     EXPECT_EQ(shownRows(l), 1);
     EXPECT_EQ(l->contentWidget()->height(), 111);
+}
+
+TEST_F(StudentListRows, KeysAreReportedAndPassedOn) {
+    classroom(Role::Teacher);
+    CStudentListWidget* l = panel();
+    QList<int> heard;
+    QObject::connect(l, &CStudentListWidget::sigkeyPress, [&](int k) { heard << k; });
+    for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_F5, Qt::Key_A}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(l->scrollArea(), &press);
+    }
+    EXPECT_EQ(heard, (QList<int>{0, 1, 2}));
 }
 
 TEST_F(StudentListRows, HiddenRowsForgetFreedMembers) {
