@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QSet>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -161,14 +162,26 @@ void CStudentListWidget::groupsChanged() {
 }
 
 void CStudentListWidget::rebuildItems() {
-    qDeleteAll(m_items);
-    m_items.clear();
+    // Only users who came or went change their items; a merge of one group
+    // must not remake a thousand.
+    QSet<QString> ids;
     for (const StudentGroup& group : m_groups)
         for (const KtUserInfo* student : group.students) {
+            const QString key = student->userId.toLower();
+            ids.insert(key);
+            if (m_items.contains(key)) continue;
             auto* item = new CStudentHeadItem(student->userId, this);
             item->hide();
-            m_items.append(item);
+            m_items.insert(key, item);
         }
+    for (auto it = m_items.begin(); it != m_items.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+        } else {
+            delete it.value();
+            it = m_items.erase(it);
+        }
+    }
 }
 
 void CStudentListWidget::updateOnlineCount() {
@@ -205,9 +218,7 @@ void CStudentListWidget::getAllUsers(QList<KtUserInfo*>& users) const {
 }
 
 CStudentHeadItem* CStudentListWidget::findStudentItem(const QString& userId) const {
-    for (CStudentHeadItem* item : m_items)
-        if (item->objectName().compare(userId, Qt::CaseInsensitive) == 0) return item;
-    return nullptr;
+    return m_items.value(userId.toLower(), nullptr);
 }
 
 bool CStudentListWidget::isWidgetInListArea(QWidget* widget) const {

@@ -7,6 +7,7 @@
 #include "records/ktuserinfo.h"
 #include "records/rankrecords.h"
 
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -119,7 +120,8 @@ private:
     void addTutorOnlineCount(const QString& tutorId, int delta);
 
     QList<StudentGroup> m_groups;
-    QList<CStudentHeadItem*> m_items;
+    // Head items by lower-case user id.
+    QHash<QString, CStudentHeadItem*> m_items;
     QList<CStudentGroupWidget*> m_rows;
     QScrollArea* m_scrollArea = nullptr;
     QWidget* m_content = nullptr;

@@ -1,0 +1,131 @@
+// 1,000 users in 170 groups: the list's merge of one changed group and a
+// second replace, against a QStandardItemModel shown in a QListView doing
+// the same (a row update, a reset). Compare the pairs' times.
+#include "cstudentlistwidget.h"
+#include "session/ktvocore.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QStandardItemModel>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kUsers = 1000;
+constexpr int kGroups = 170;
+
+QList<StudentGroup> makeGroups(int stamp) {
+    QList<StudentGroup> groups;
+    for (int g = 0; g < kGroups; ++g) {
+        StudentGroup group;
+        group.seq = g;
+        group.name = QStringLiteral("第%1组").arg(g + 1);
+        groups.append(group);
+    }
+    for (int i = 0; i < kUsers; ++i) {
+        auto* user = new KtUserInfo;
+        user->userId = QString::number(10000 + i);
+        user->name = QStringLiteral("学生%1").arg(i + stamp);
+        user->online = (i + stamp) % 3 != 0;
+        groups[i % kGroups].students.append(user);
+    }
+    return groups;
+}
+
+QList<StudentGroup> oneChangedGroup(int stamp) {
+    StudentGroup group;
+    group.seq = 7;
+    group.name = QStringLiteral("第8组");
+    for (int i = 7; i < kUsers; i += kGroups) {
+        auto* user = new KtUserInfo;
+        user->userId = QString::number(10000 + i);
+        user->name = QStringLiteral("学生%1").arg(i + stamp);
+        user->online = stamp % 2 == 0;
+        group.students.append(user);
+    }
+    return {group};
+}
+
+struct ListSide {
+    QWidget host;
+    CStudentListWidget* list = nullptr;
+    ListSide() {
+        host.resize(280, 600);
+        list = new CStudentListWidget(280, 600, &host);
+        host.show();
+        list->setUserGroups(makeGroups(0));
+    }
+};
+
+struct ModelSide {
+    QStandardItemModel model;
+    QListView view;
+    ModelSide() {
+        view.resize(280, 600);
+        view.setModel(&model);
+        view.show();
+        fill(0);
+    }
+    void fill(int stamp) {
+        model.clear();
+        for (int i = 0; i < kUsers; ++i) {
+            auto* item = new QStandardItem(QStringLiteral("学生%1").arg(i + stamp));
+            item->setData(QString::number(10000 + i), Qt::UserRole);
+            item->setData((i + stamp) % 3 != 0, Qt::UserRole + 1);
+            model.appendRow(item);
+        }
+    }
+};
+
+void BM_ListMergeOneGroup(benchmark::State& state) {
+    ListSide side;
+    int stamp = 0;
+    for (auto _ : state) {
+        QList<StudentGroup> incoming = oneChangedGroup(++stamp);
+        side.list->updateGroups(incoming);
+    }
+}
+
+void BM_ModelUpdateOneGroup(benchmark::State& state) {
+    ModelSide side;
+    int stamp = 0;
+    for (auto _ : state) {
+        ++stamp;
+        for (int i = 7; i < kUsers; i += kGroups) {
+            QStandardItem* item = side.model.item(i);
+            item->setData(QStringLiteral("学生%1").arg(i + stamp), Qt::DisplayRole);
+            item->setData(stamp % 2 == 0, Qt::UserRole + 1);
+        }
+    }
+}
+
+void BM_ListReplace(benchmark::State& state) {
+    ListSide side;
+    int stamp = 0;
+    for (auto _ : state) side.list->setUserGroups(makeGroups(++stamp));
+}
+
+void BM_ModelReset(benchmark::State& state) {
+    ModelSide side;
+    int stamp = 0;
+    for (auto _ : state) side.fill(++stamp);
+}
+
+BENCHMARK(BM_ListMergeOneGroup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModelUpdateOneGroup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListReplace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModelReset)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
