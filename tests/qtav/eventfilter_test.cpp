@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -284,18 +285,49 @@ TEST_F(EventFilterTest, OpenDialogsPlayWhatIsChosen) {
     QString answer = "http://127.0.0.1:1/v.mp4";
     QTimer closer;
     closer.setInterval(20);
+    // The dialog that is up: the modal one, else any visible top-level
+    // dialog (a loaded machine may not have made it modal yet).
+    const auto shownDialog = []() -> QDialog* {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) return modal;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) return d;
+        return nullptr;
+    };
+    int ticks = 0;
+    bool gaveUp = false;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+        QDialog* shown = shownDialog();
+        if (!shown) {
+            ticks = 0;
+            return;
+        }
+        // A dialog that will not take its answer in 10 s (or a warning of its
+        // own) fails the case, and from then on every dialog is turned down.
+        if (gaveUp || ++ticks > 500) {
+            if (!gaveUp)
+                ADD_FAILURE() << "a " << shown->metaObject()->className() << " ("
+                              << shown->windowTitle().toStdString() << ") did not close";
+            gaveUp = true;
+            shown->reject();
+            return;
+        }
+        if (auto* box = qobject_cast<QInputDialog*>(shown)) {
             EXPECT_EQ(box->windowTitle(), "Open an url");
             EXPECT_EQ(box->labelText(), "Url");
             box->setTextValue(answer);
             box->accept();
-        } else if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        } else if (auto* files = qobject_cast<QFileDialog*>(shown)) {
             EXPECT_EQ(files->windowTitle(), "Open a video");
             if (answer.isEmpty()) {
                 files->reject();
             } else {
-                files->selectFile(answer);
+                // The whole path typed into the name box: selectFile() waits for
+                // the dialog's folder model, which a loaded machine may not
+                // have filled yet, and accept() then takes nothing.
+                if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->setText(answer);
+                else
+                    files->selectFile(answer);
                 static_cast<QDialog*>(files)->accept();
             }
         }
