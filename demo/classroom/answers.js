@@ -43,6 +43,11 @@ function studentGroups(lesson) {
   }));
 }
 
+// Rows by coins, the most first, numbered from 1.
+function rankRows(rows) {
+  return rows.sort((a, b) => b.coinCount - a.coinCount).map((r, i) => Object.assign(r, { rankNo: i + 1 }));
+}
+
 const builders = {
   group_allocate_status(lesson, body, ctx) {
     return ok({
@@ -513,6 +518,29 @@ const builders = {
   on_teacher_mic() { return ok(); },
   off_teacher_video() { return ok(); },
   on_teacher_video() { return ok(); },
+
+  // The class's coin ranks: every student by coins, the own place too.
+  rank_show(lesson) {
+    const rows = rankRows(lesson.students().map((s) => ({
+      userId: s.userId, userName: s.name, userAvatar: '', coinCount: s.coinCount,
+      praisedCount: s.thumbUp, number: 0,
+    })));
+    const mine = rows.find((r) => r.userId === String(lesson.selfId));
+    return ok({ rankUsersCount: rows.length, rankUsers: rows,
+                myRankInfo: Object.assign({ onRank: !!mine }, mine || {}) });
+  },
+
+  // The groups' coin ranks, the own group's too.
+  rank_group_show(lesson) {
+    const rows = rankRows(lesson.groups.map((g) => ({
+      groupSeq: g.seq, groupName: g.name, number: g.students.length, praisedCount: 0,
+      coinCount: g.students.reduce((sum, s) => sum + s.coinCount, 0),
+    })));
+    const own = lesson.student(lesson.selfId);
+    const mine = own ? rows.find((r) => r.groupSeq === own.groupSeq) : null;
+    return ok({ rankGroupsCount: rows.length, rankGroups: rows,
+                myGroupRankInfo: Object.assign({ onRank: !!mine }, mine || {}) });
+  },
 };
 
 function studentMic(lesson, body, ctx, on) {

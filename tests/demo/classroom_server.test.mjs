@@ -727,3 +727,24 @@ test('every server step of the scenes names an action the server has', () => {
         }
     }
 });
+
+test('the rank lists: students and groups by coins, the own place marked', async () => {
+    const s = await session();
+    try {
+        const users = (await request(s.socket, 'rank_show', {selfClazz: false})).data;
+        assert.equal(users.rankUsersCount, users.rankUsers.length);
+        assert.ok(users.rankUsers.length > 0);
+        users.rankUsers.forEach((r, i) => {
+            assert.equal(r.rankNo, i + 1);
+            if (i > 0) assert.ok(users.rankUsers[i - 1].coinCount >= r.coinCount);
+        });
+        assert.equal(users.myRankInfo.onRank, true);
+        const groups = (await request(s.socket, 'rank_group_show', {appendSelfGroupRank: true})).data;
+        assert.equal(groups.rankGroupsCount, groups.rankGroups.length);
+        assert.deepEqual(groups.rankGroups.map((g) => g.rankNo), groups.rankGroups.map((g, i) => i + 1));
+        assert.equal(groups.myGroupRankInfo.onRank, true);
+        assert.ok(Number.isInteger(groups.myGroupRankInfo.groupSeq));
+    } finally {
+        await s.close();
+    }
+});

@@ -318,6 +318,8 @@ TEST_F(SioEmit, EmitsAndAcknowledgementsNestedBeyondTheLimitAreRefused) {
     auto f = echo.get_future();
     ASSERT_EQ(f.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(json(f.get()), json(message::list(nested(limit))));
+    // The echo can come back before the harness has read the server's record of it.
+    ASSERT_TRUE(waitServerEvent("deep"));
     EXPECT_EQ(server.countIf([](const Record& r) { return r.ev() == "event" && r.str("name") == "deep"; }), 1u);
     EXPECT_EQ(tooDeepAcked, 0);
     auto errors = log.errors();
