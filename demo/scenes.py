@@ -247,7 +247,7 @@ def send_one_red_packet(run, coins):
     if not popup:
         return False
     run.screen.click(popup[1] + 122, popup[2] + 76)
-    run.screen.type_text(coins)
+    run.screen.type_line(coins)
     run.screen.click(popup[1] + 122, popup[2] + 125)
     return True
 
@@ -515,7 +515,7 @@ def page_place(run, pattern):
 
 
 # The demo chat page's input box fills the left of its 44 px bottom row;
-# auto mode types keyboard characters only (see Screen.type_text).
+# auto mode types keyboard characters only (see Screen.type_line).
 CHAT_TEXT = "1/2 = 0.5, got it!"
 
 
@@ -525,7 +525,7 @@ def send_chat(run):
         return False
     x, y, _, h = page
     run.screen.click(x + 60, y + h - 22)
-    run.screen.type_text(CHAT_TEXT)
+    run.screen.type_line(CHAT_TEXT)
     return True
 
 

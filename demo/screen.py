@@ -106,7 +106,7 @@ class Screen:
             args += ["sleep", "0.03", "mousemove", str(x), str(y)]
         subprocess.run(args + ["mouseup", "1"], env=self.env)
 
-    def type_text(self, text):
+    def type_line(self, text):
         """Types the text where the keyboard focus is, then Return. Keep to
         the keyboard's own characters: xdotool lends a spare key to any
         other, and the client may read the key after it was given back."""
