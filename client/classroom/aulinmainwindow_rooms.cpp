@@ -19,7 +19,6 @@
 #include "net/logredaction.h"
 #include "remotemediaurl.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "toastmessage.h"
 
 #include <QDebug>
