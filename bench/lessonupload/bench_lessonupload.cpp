@@ -11,6 +11,7 @@
 #include "internal/programdir.h"
 #include "objectstorage.h"
 #include "ossserver.h"
+#include "randomfile.h"
 #include "session/ktvocore.h"
 
 #include <benchmark/benchmark.h>
@@ -108,15 +109,7 @@ bool setUp() {
     if (!::mkdtemp(tmpl)) return false;
     e.dir = tmpl;
     e.file = e.dir + "/2023-05-01_10-00-00.flv";
-    {
-        std::ofstream f(e.file, std::ios::binary);
-        std::mt19937_64 rng(42);
-        std::vector<std::uint64_t> block(1 << 16);
-        for (std::int64_t done = 0; done < kSize; done += block.size() * 8) {
-            for (auto& v : block) v = rng();
-            f.write(reinterpret_cast<const char*>(block.data()), block.size() * 8);
-        }
-    }
+    KtVoBench::writeRandomFile(e.file, kSize);
     KtVoOssTest::OssServer::Options o;
     o.workDir = e.dir + "/server";
     o.region = "r1";

@@ -4,6 +4,7 @@
 // Needs node, openssl and curl. One iteration per case: each moves 64 MiB.
 #include "objectstorage.h"
 #include "ossserver.h"
+#include "randomfile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,15 +81,7 @@ bool setUp() {
     if (!::mkdtemp(tmpl)) return false;
     e.dir = tmpl;
     e.file = e.dir + "/payload.bin";
-    {
-        std::ofstream f(e.file, std::ios::binary);
-        std::mt19937_64 rng(42);
-        std::vector<std::uint64_t> block(1 << 16);
-        for (std::size_t done = 0; done < kSize; done += block.size() * 8) {
-            for (auto& v : block) v = rng();
-            f.write(reinterpret_cast<const char*>(block.data()), block.size() * 8);
-        }
-    }
+    KtVoBench::writeRandomFile(e.file, kSize);
     OssServer::Options o;
     o.workDir = e.dir + "/server";
     o.creds = {{kKeyId, kSecret, kToken}};
