@@ -539,7 +539,11 @@ TEST_F(BoardBarCourse, NoLibraryForATutorOutsideTheLesson) {
 TEST_F(BoardBarCourse, BadInput) {
     ware().documents = {document("d3", "d3.pptx", 0, 2, 3, true, 4)};
     CPaletteWidget* b = openBar(Role::Teacher, /*connect=*/true);
+    const size_t opened = serverMark();
     b->updateCurrentCourseware(0, QStringLiteral("d3"));
+    // The document's own board request reaches the server before any row
+    // looks for requests of its own.
+    ASSERT_TRUE(waitCommands(opened, 1));
     deliver();
     struct Row {
         const char* what;
