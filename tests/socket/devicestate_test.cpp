@@ -5,7 +5,12 @@
 #include "records/ktuserinfo.h"
 #include "records/rankrecords.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QVariantList>
+
+#include <functional>
 #include "session/ktvocore.h"
 
 using namespace KtVoSocketTest;
@@ -255,6 +260,153 @@ TEST_F(DeviceStateTest, RollCallList) {
     for (const char* args : {"[]", R"(["x"])"}) {
         cannedAck("muster_roster_list", args);
         EXPECT_TRUE(requestAndSettle("muster_roster_list", request).empty()) << args;
+    }
+}
+
+// Keys of a roster reply that are missing or of another type: each named in
+// one line, the record keeps its default, the good keys beside them stay.
+TEST_F(DeviceStateTest, RollCallFaultsAreNamedByField) {
+    auto request = [&] {
+        control()->getMusterRoster(false, 1, QString(), QString(), QString(), QString(), QString());
+    };
+    const QJsonObject fullRow{
+        {"name", "S"},           {"online", true},     {"signOnState", "LATE"},
+        {"praiseCount", 1},      {"coinCount", 2},     {"examSubmitCount", 3},
+        {"examCorrectCount", 1}, {"version", "2.3.0"}, {"shouldUpgradeVersion", false},
+        {"ua", "QT_PC"}};
+    const QJsonObject fullData{
+        {"stuCount", 30},
+        {"onlineStuCount", 28},
+        {"signOnCount", 20},
+        {"examCount", 2},
+        {"totalPage", 3},
+        {"studentStatises", QJsonArray{fullRow}},
+        {"tutors", QJsonArray{QJsonObject{{"userId", "t1"}, {"name", "N"}, {"avatar", ""}}}}};
+    const auto reply = [](const QJsonValue& data) {
+        QJsonObject first{{"success", true}};
+        if (!data.isUndefined()) first.insert("data", data);
+        return QJsonDocument(QJsonArray{first}).toJson(QJsonDocument::Compact).toStdString();
+    };
+    const auto withData = [&](const std::function<void(QJsonObject&)>& change) {
+        QJsonObject data = fullData;
+        change(data);
+        return reply(data);
+    };
+    QJsonObject sparseRow = fullRow;
+    for (const char* key : {"online", "version", "ua"}) sparseRow.remove(key);
+    QJsonObject oddRow = sparseRow;
+    oddRow.insert("name", "B");
+    oddRow.insert("praiseCount", "9");
+    oddRow.insert("coinCount", 2.5);
+    oddRow.insert("signOnState", QJsonValue());
+
+    struct Case {
+        const char* name;
+        std::string args;
+        QStringList lines;  // after "on_get_muter_roster_ack: ", in order
+        std::function<void(const MusterRosterInfo&)> check;
+    };
+    const Case cases[] = {
+        {"a whole page",
+         reply(fullData),
+         {},
+         [](const MusterRosterInfo& r) {
+             EXPECT_EQ(r.totalPage, 3);
+             EXPECT_EQ(r.studentStatises.size(), 1);
+         }},
+        {"no data",
+         reply(QJsonValue::Undefined),
+         {"field data is missing; read as an empty roster"},
+         {}},
+        {"data not an object",
+         reply(QJsonArray{1}),
+         {"field data is an array, not an object; read as an empty roster"},
+         {}},
+        {"every key missing",
+         reply(QJsonObject()),
+         {"field stuCount is missing; read as 0", "field onlineStuCount is missing; read as 0",
+          "field signOnCount is missing; read as 0", "field examCount is missing; read as 0",
+          "field totalPage is missing; read as 0",
+          "field studentStatises is missing; read as empty",
+          "field tutors is missing; read as empty"},
+         [](const MusterRosterInfo& r) {
+             EXPECT_EQ(r.stuCount, 0);
+             EXPECT_EQ(r.totalPage, 0);
+         }},
+        {"counts of other types",
+         withData([](QJsonObject& d) {
+             d.insert("stuCount", "30");
+             d.insert("onlineStuCount", true);
+             d.insert("signOnCount", QJsonValue());
+             d.insert("totalPage", 2.5);
+             d.insert("examCount",
+                      4294967301.0);  // 2^32 + 5: a double here, an integer on the wire
+         }),
+         {"field stuCount is a text, not an integer; read as 0",
+          "field onlineStuCount is a boolean, not an integer; read as 0",
+          "field signOnCount is null, not an integer; read as 0",
+          "field examCount is out of the 32-bit range; read as 0",
+          "field totalPage is a fractional number, not an integer; read as 0"},
+         [](const MusterRosterInfo& r) {
+             EXPECT_EQ(r.stuCount, 0);
+             EXPECT_EQ(r.examCount, 0);  // not the 5 a narrowing would leave
+             EXPECT_EQ(r.totalPage, 0);
+             EXPECT_EQ(r.studentStatises.size(), 1);
+         }},
+        {"lists of other types",
+         withData([](QJsonObject& d) {
+             d.insert("studentStatises", QJsonObject{{"name", "x"}});
+             d.insert("tutors", "t1");
+         }),
+         {"field studentStatises is an object, not an array; read as empty",
+          "field tutors is a text, not an array; read as empty"},
+         [](const MusterRosterInfo& r) {
+             EXPECT_EQ(r.stuCount, 30);
+             EXPECT_TRUE(r.studentStatises.isEmpty());
+             EXPECT_TRUE(r.tutors.isEmpty());
+         }},
+        {"rows with faults, counted over the rows",
+         withData([&](QJsonObject& d) {
+             d.insert("studentStatises", QJsonArray{sparseRow, 7, oddRow, "x", fullRow});
+             d.insert("tutors", QJsonArray{QJsonObject{{"userId", 12}, {"name", "N"}}, false});
+         }),
+         {"field studentStatises holds an element that is not an object; skipped (2 times)",
+          "field tutors holds an element that is not an object; skipped",
+          "field studentStatises.online is missing; read as false (2 times)",
+          "field studentStatises.version is missing; read as empty (2 times)",
+          "field studentStatises.ua is missing; read as empty (2 times)",
+          "field studentStatises.signOnState is null, not a text; read as empty",
+          "field studentStatises.praiseCount is a text, not an integer; read as 0",
+          "field studentStatises.coinCount is a fractional number, not an integer; read as 0",
+          "field tutors.userId is an integer, not a text; read as empty",
+          "field tutors.avatar is missing; read as empty"},
+         [](const MusterRosterInfo& r) {
+             ASSERT_EQ(r.studentStatises.size(), 3);
+             const StudentStatise& odd = r.studentStatises[1];
+             EXPECT_EQ(odd.name, QStringLiteral("B"));
+             EXPECT_EQ(odd.praiseCount, 0);
+             EXPECT_EQ(odd.coinCount, 0);
+             EXPECT_EQ(odd.examSubmitCount, 3);
+             EXPECT_TRUE(odd.signOnState.isEmpty());
+             EXPECT_EQ(r.studentStatises[2].ua, QStringLiteral("QT_PC"));
+             ASSERT_EQ(r.tutors.size(), 1);
+             EXPECT_TRUE(r.tutors[0].userId.isEmpty());
+             EXPECT_EQ(r.tutors[0].name, QStringLiteral("N"));
+         }},
+    };
+    const QString prefix = QStringLiteral("on_get_muter_roster_ack: ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cannedAck("muster_roster_list", c.args);
+        const int from = log->lines().size();
+        const auto items = requestAndSettle("muster_roster_list", request);
+        ASSERT_EQ(items.size(), 1u);
+        ASSERT_EQ(items[0].kind, Kind::Roster);
+        QStringList named;
+        for (const QString& line : log->lines().mid(from))
+            if (line.startsWith(prefix)) named.append(line.mid(prefix.size()));
+        EXPECT_EQ(named, c.lines);
+        if (c.check) c.check(items[0].roster);
     }
 }
 

@@ -659,6 +659,7 @@ TEST_F(MusterRoster, BadRepliesAreLoggedAndMended) {
         const char* pageText;
         int rows;
         std::function<void()> more;
+        QStringList readerNamed;  // fields the signalling reader names: missing or mistyped
     } rows[] = {
         {"negative counts",
          withData([](QJsonObject& d) {
@@ -670,6 +671,7 @@ TEST_F(MusterRoster, BadRepliesAreLoggedAndMended) {
          "/0",
          "第 1/1 页",
          2,
+         {},
          {}},
         {"no pages",
          withData([](QJsonObject& d) { d.insert("totalPage", 0); }),
@@ -677,6 +679,7 @@ TEST_F(MusterRoster, BadRepliesAreLoggedAndMended) {
          "/30",
          "第 1/1 页",
          2,
+         {},
          {}},
         {"2^31-1 pages",
          withData([](QJsonObject& d) { d.insert("totalPage", INT_MAX); }),
@@ -684,6 +687,7 @@ TEST_F(MusterRoster, BadRepliesAreLoggedAndMended) {
          "/30",
          "第 1/30 页",
          2,
+         {},
          {}},
         {"more rows than a page holds",
          withData([](QJsonObject& d) {
@@ -694,6 +698,7 @@ TEST_F(MusterRoster, BadRepliesAreLoggedAndMended) {
          "/300",
          "第 1/3 页",
          100,
+         {},
          {}},
         {"missing keys",
          QJsonObject{{"success", true}, {"data", QJsonObject()}},
@@ -701,7 +706,9 @@ TEST_F(MusterRoster, BadRepliesAreLoggedAndMended) {
          "/0",
          "第 1/1 页",
          0,
-         {}},
+         {},
+         {"stuCount", "onlineStuCount", "signOnCount", "examCount", "totalPage", "studentStatises",
+          "tutors"}},
         {"wrongly typed keys",
          withData([](QJsonObject& d) {
              d.insert("stuCount", "30");
@@ -712,7 +719,8 @@ TEST_F(MusterRoster, BadRepliesAreLoggedAndMended) {
          "/0",
          "第 1/1 页",
          0,
-         {}},
+         {},
+         {"stuCount", "totalPage", "studentStatises"}},
         {"a row with a negative count and more right than submitted",
          withData([&](QJsonObject& d) { d.insert("studentStatises", QJsonArray{badRow}); }),
          {"field studentStatises.coinCount has a bad value -5",
@@ -725,14 +733,16 @@ TEST_F(MusterRoster, BadRepliesAreLoggedAndMended) {
              EXPECT_EQ(labelText(item, "star_beans"), QStringLiteral("0"));
              EXPECT_EQ(labelText(item, "right_num"), QStringLiteral("5"));
              EXPECT_EQ(labelText(item, "error_num"), QStringLiteral("0"));
-         }},
+         },
+         {}},
         {"no data at all",
          QJsonObject{{"success", true}},
          {"field totalPage has a bad value 0"},
          "/0",
          "第 1/1 页",
          0,
-         {}},
+         {},
+         {"data"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -747,6 +757,10 @@ TEST_F(MusterRoster, BadRepliesAreLoggedAndMended) {
         EXPECT_EQ(log.count(QStringLiteral("muster roster reply")), r.logged.size())
             << log.text().toStdString();
         for (const QString& line : r.logged) EXPECT_TRUE(log.contains(line)) << line.toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("on_get_muter_roster_ack: field")), r.readerNamed.size());
+        for (const QString& field : r.readerNamed)
+            EXPECT_TRUE(log.contains(QStringLiteral("on_get_muter_roster_ack: field %1 ").arg(field)))
+                << field.toStdString();
         EXPECT_EQ(labelText(w, "online_count"), QString::fromLatin1(r.onlineCount));
         EXPECT_EQ(labelText(w, "muster_page"), QString::fromUtf8(r.pageText));
         EXPECT_EQ(w->rosterList()->count(), r.rows);

@@ -9,7 +9,11 @@
 #include "session/ktvocore.h"
 
 #include <QDebug>
+#include <QPair>
 #include <QVariantList>
+#include <QVector>
+
+#include <limits>
 
 using namespace KtVoSocket;
 
@@ -19,18 +23,124 @@ void raiseDeviceState(const QString& userId, DeviceState* state) {
     raiseCode(SignalEventType::DEVICE_STATE_CHANGE, userId, 0, state);
 }
 
-StudentStatise readStudentRow(const sio::message::ptr& object) {
+const char* rosterValueType(const sio::message::ptr& value) {
+    switch (value->get_flag()) {
+        case sio::message::flag_integer:
+            return "an integer";
+        case sio::message::flag_double:
+            return "a fractional number";
+        case sio::message::flag_string:
+            return "a text";
+        case sio::message::flag_binary:
+            return "binary data";
+        case sio::message::flag_array:
+            return "an array";
+        case sio::message::flag_object:
+            return "an object";
+        case sio::message::flag_boolean:
+            return "a boolean";
+        case sio::message::flag_null:
+            return "null";
+    }
+    return "of an unknown type";
+}
+
+// The roster reply's keys as the record types them. A key that is missing or
+// of another type takes the record's default and is noted by name; a fault
+// repeated over rows is one line with its count.
+class RosterReader {
+public:
+    void setScope(const QString& scope) { m_scope = scope; }
+
+    int integer(const sio::message::ptr& object, const char* key) {
+        const sio::message::ptr value =
+            typed(object, key, sio::message::flag_integer, "an integer", "read as 0");
+        if (!value) return 0;
+        const qint64 number = value->get_int();
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+            note(key, QStringLiteral("is out of the 32-bit range"), "read as 0");
+            return 0;
+        }
+        return static_cast<int>(number);
+    }
+    bool boolean(const sio::message::ptr& object, const char* key) {
+        const sio::message::ptr value =
+            typed(object, key, sio::message::flag_boolean, "a boolean", "read as false");
+        return value && value->get_bool();
+    }
+    QString text(const sio::message::ptr& object, const char* key) {
+        return toText(typed(object, key, sio::message::flag_string, "a text", "read as empty"));
+    }
+    sio::message::ptr data(const sio::message::ptr& reply) {
+        return typed(reply, "data", sio::message::flag_object, "an object",
+                     "read as an empty roster");
+    }
+    // The objects of an array; any other element is noted and skipped.
+    std::vector<sio::message::ptr> objects(const sio::message::ptr& object, const char* key) {
+        std::vector<sio::message::ptr> out;
+        for (const sio::message::ptr& element :
+             elements(typed(object, key, sio::message::flag_array, "an array", "read as empty"))) {
+            if (isObject(element))
+                out.push_back(element);
+            else
+                note(key, QStringLiteral("holds an element that is not an object"), "skipped");
+        }
+        return out;
+    }
+
+    void report() const {
+        for (const auto& [line, times] : m_faults)
+            qWarning().noquote() << "on_get_muter_roster_ack:"
+                                 << (times > 1
+                                         ? QStringLiteral("%1 (%2 times)").arg(line).arg(times)
+                                         : line);
+    }
+
+private:
+    sio::message::ptr typed(const sio::message::ptr& object, const char* key,
+                            sio::message::flag wanted, const char* wantedName,
+                            const char* outcome) {
+        const sio::message::ptr value = member(object, key);
+        if (!value) {
+            note(key, QStringLiteral("is missing"), outcome);
+            return {};
+        }
+        if (value->get_flag() != wanted) {
+            note(key,
+                 QStringLiteral("is %1, not %2")
+                     .arg(QLatin1String(rosterValueType(value)), QLatin1String(wantedName)),
+                 outcome);
+            return {};
+        }
+        return value;
+    }
+    void note(const char* key, const QString& fault, const char* outcome) {
+        const QString line = QStringLiteral("field %1%2 %3; %4")
+                                 .arg(m_scope, QLatin1String(key), fault, QLatin1String(outcome));
+        for (auto& entry : m_faults)
+            if (entry.first == line) {
+                ++entry.second;
+                return;
+            }
+        m_faults.append({line, 1});
+    }
+
+    QString m_scope;
+    QVector<QPair<QString, int>> m_faults;
+};
+
+StudentStatise readStudentRow(RosterReader& read, const sio::message::ptr& object) {
     StudentStatise row;
-    row.name = readString(object, "name");
-    row.online = readBool(object, "online");
-    row.signOnState = readString(object, "signOnState");
-    row.praiseCount = static_cast<int>(readInt(object, "praiseCount"));
-    row.coinCount = static_cast<int>(readInt(object, "coinCount"));
-    row.examSubmitCount = static_cast<int>(readInt(object, "examSubmitCount"));
-    row.examCorrectCount = static_cast<int>(readInt(object, "examCorrectCount"));
-    row.version = readString(object, "version");
-    row.shouldUpgradeVersion = readBool(object, "shouldUpgradeVersion");
-    row.ua = readString(object, "ua");
+    row.name = read.text(object, "name");
+    row.online = read.boolean(object, "online");
+    row.signOnState = read.text(object, "signOnState");
+    row.praiseCount = read.integer(object, "praiseCount");
+    row.coinCount = read.integer(object, "coinCount");
+    row.examSubmitCount = read.integer(object, "examSubmitCount");
+    row.examCorrectCount = read.integer(object, "examCorrectCount");
+    row.version = read.text(object, "version");
+    row.shouldUpgradeVersion = read.boolean(object, "shouldUpgradeVersion");
+    row.ua = read.text(object, "ua");
     return row;
 }
 
@@ -52,6 +162,7 @@ void CSocketControlImpl::on_sign_on_ack(const sio::message::list& ack) {
 }
 
 // One page of the roll-call list, delivered by value; a refusal is an error code.
+// A key missing or of another type is logged by name and read as its default.
 void CSocketControlImpl::on_get_muter_roster_ack(const sio::message::list& ack) {
     qDebug() << "CSocketControlImpl::on_get_muter_roster_ack";
     const sio::message::ptr first = ack.at(0);
@@ -63,23 +174,28 @@ void CSocketControlImpl::on_get_muter_roster_ack(const sio::message::list& ack) 
         return;
     }
     MusterRosterInfo roster;
-    if (const sio::message::ptr data = readObject(first, "data")) {
-        roster.stuCount = static_cast<int>(readInt(data, "stuCount"));
-        roster.onlineStuCount = static_cast<int>(readInt(data, "onlineStuCount"));
-        roster.signOnCount = static_cast<int>(readInt(data, "signOnCount"));
-        roster.examCount = static_cast<int>(readInt(data, "examCount"));
-        roster.totalPage = static_cast<int>(readInt(data, "totalPage"));
-        for (const sio::message::ptr& row : elements(readArray(data, "studentStatises")))
-            if (isObject(row)) roster.studentStatises.append(readStudentRow(row));
-        for (const sio::message::ptr& tutor : elements(readArray(data, "tutors"))) {
-            if (!isObject(tutor)) continue;
+    RosterReader read;
+    if (const sio::message::ptr data = read.data(first)) {
+        roster.stuCount = read.integer(data, "stuCount");
+        roster.onlineStuCount = read.integer(data, "onlineStuCount");
+        roster.signOnCount = read.integer(data, "signOnCount");
+        roster.examCount = read.integer(data, "examCount");
+        roster.totalPage = read.integer(data, "totalPage");
+        const auto rows = read.objects(data, "studentStatises");
+        const auto tutors = read.objects(data, "tutors");
+        read.setScope(QStringLiteral("studentStatises."));
+        for (const sio::message::ptr& row : rows)
+            roster.studentStatises.append(readStudentRow(read, row));
+        read.setScope(QStringLiteral("tutors."));
+        for (const sio::message::ptr& tutor : tutors) {
             TutorInfo info;
-            info.userId = readString(tutor, "userId");
-            info.name = readString(tutor, "name");
-            info.avatar = readString(tutor, "avatar");
+            info.userId = read.text(tutor, "userId");
+            info.name = read.text(tutor, "name");
+            info.avatar = read.text(tutor, "avatar");
             roster.tutors.append(info);
         }
     }
+    read.report();
     emitOnSession(&CSocketControl::sigGetMusterRosterDetail, roster);
 }
 
