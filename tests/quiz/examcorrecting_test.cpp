@@ -403,13 +403,16 @@ TEST_F(ExamCorrectingPanel, JudgingCountsAndSendsTheCorrection) {
     ASSERT_TRUE(serverBarrier(mark));
     EXPECT_TRUE(orxMessages(QStringLiteral("teacherCorrection"), mark).isEmpty());
 
-    // No blanks: the empty result list goes out at once (the signalling
-    // layer sends no empty correction).
+    // No blanks: the empty result list goes out at once, and the signalling
+    // layer, which sends no correction without marks, keeps it from the server.
     panel = makePanel({}, false, false);
     EXPECT_TRUE(panel->rows().isEmpty());
     clearTracked();
     KtVoTest::LogCapture log;
+    mark = serverMark();
     panel->correctedButton()->click();
+    ASSERT_TRUE(serverBarrier(mark));
+    EXPECT_TRUE(orxMessages(QStringLiteral("teacherCorrection"), mark).isEmpty());
     EXPECT_FALSE(panel->correctedButton()->isEnabled());
     EXPECT_EQ(linesWith(log.lines(), {"CClassroomExamSocket::correctAnswer", "q-7", "s-1"}), 1)
         << log.text().toStdString();
