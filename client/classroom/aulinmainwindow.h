@@ -209,6 +209,9 @@ public:
     Q_INVOKABLE QWidget* coursewareArea() const;
     // Who may not chat; a teacher's and a tutor's window only, null otherwise.
     CChatMuteState* getChatMuteState() const { return m_chatMuteState.get(); }
+    // The same for the areas that reach the window by name (the group room
+    // seats): whether the user is muted on their own; false without a state.
+    Q_INVOKABLE bool isUserChatMuted(const QString& userId) const;
 
     // --- Layout and theme (aulinmainwindow_layout.cpp) ---
     // The side tabs: 0 chat, 1 student info, 2 class rank, 3 group room.

@@ -315,3 +315,7 @@ void CAulinMainWindow::onCoursewareClose(QString id) {
     }
     if (m_paletteWidget) m_paletteWidget->updateCurrentCourseware(1, id);
 }
+
+bool CAulinMainWindow::isUserChatMuted(const QString& userId) const {
+    return m_chatMuteState && m_chatMuteState->isUserMuted(userId);
+}

@@ -1,5 +1,6 @@
 #include "cgrouproommanager.h"
 
+#include "cgrouproomstudentiteminfo.h"
 #include "session/ktvocore.h"
 #include "standincalls.h"
 
@@ -94,7 +95,20 @@ void CGroupRoomManager::removeSeatUsers(const QStringList& userIds) {
 }
 void CGroupRoomManager::setSeatCount(int count) {
     StandinCalls::stub(kGroupRoomManagerClass, "setSeatCount", count);
-    m_seatCount = count;
+    m_seatCount = GroupRoom::checkedCapacity(count);
+}
+int CGroupRoomManager::getFreeSeatCount() const {
+    int free = 0;
+    for (const DrillRoomSeatInfo& s : m_seats)
+        if (!s.occupied) ++free;
+    return free;
+}
+void CGroupRoomManager::setAutoJoin(bool on) {
+    StandinCalls::stub(kGroupRoomManagerClass, "setAutoJoin", on);
+    m_autoJoin = on;
+}
+void CGroupRoomManager::autoAgreeApplicants() {
+    StandinCalls::stub(kGroupRoomManagerClass, "autoAgreeApplicants");
 }
 
 void CGroupRoomManager::setUserOnTable(const QString& userId, bool on) {

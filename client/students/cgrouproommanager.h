@@ -52,8 +52,17 @@ public:
     void updateSeatUserInfo(const DrillRoomSeatInfo& seat);
     // Frees the seats these users sit on.
     void removeSeatUsers(const QStringList& userIds);
+    // A capacity outside 1 to 100 is refused with a warning (12 kept).
     void setSeatCount(int count);
     int seatCount() const { return m_seatCount; }
+    // Seats whose occupied flag is false.
+    int getFreeSeatCount() const;
+    // Whether applicants are admitted while seats are free (the teacher's
+    // window sets it).
+    void setAutoJoin(bool on);
+    bool isAutoJoin() const { return m_autoJoin; }
+    // The automatic agree step; recorded only until the real manager.
+    void autoAgreeApplicants();
     QList<DrillRoomSeatInfo> seats() const { return m_seats; }
     // User id to name; the real manager fills it from its student window.
     QMap<QString, QString> getSelectedStudentMap() const { return m_selectedStudents; }
@@ -84,6 +93,7 @@ private:
     bool m_drillRoomOpened = false;
     bool m_doorExaming = false;
     bool m_applyStatus = false;
+    bool m_autoJoin = false;
     int m_seatCount = 0;
     QList<StudentNameItemInfo> m_applyUsers;
     QList<DrillRoomSeatInfo> m_seats;

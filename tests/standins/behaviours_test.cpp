@@ -406,6 +406,15 @@ TEST_F(StandinBehaviour, GroupRoomKeepsRoomApplyAndSeats) {
     EXPECT_TRUE(seats[0].userId.isEmpty());
     EXPECT_EQ(seats[1].userId, "u2");
     EXPECT_TRUE(seats[1].occupied);
+    EXPECT_EQ(g->getFreeSeatCount(), 1) << "the seat u1 left";
+    EXPECT_FALSE(g->isAutoJoin());
+    g->setAutoJoin(true);
+    EXPECT_TRUE(g->isAutoJoin());
+    // A capacity no room has keeps the default.
+    for (int bad : {0, -3, 1000}) {
+        g->setSeatCount(bad);
+        EXPECT_EQ(g->seatCount(), 12) << bad;
+    }
 }
 
 // The session holds the in-room flag for the hub and the areas below.

@@ -279,7 +279,11 @@ TEST_F(StubLines, StageVoiceAndHandsUp) {
           [&] { hands.setHandsUpCount(2, 5); });
     r.add(line("CHandsupToolWidget", "onMainWindowPosChange", "3, 4"),
           [&] { hands.onMainWindowPosChange(3, 4); });
-    r.add(line("CStudentGroupRoomWidget", "updateTheme"), [&] { rooms.updateTheme(); });
+    // The group room panel is real: its theme is its style, not a line.
+    r.add("", [&] {
+        rooms.updateTheme();
+        EXPECT_TRUE(rooms.styleSheet().startsWith("CStudentGroupRoomWidget{background:"));
+    });
     r.run();
 }
 
@@ -312,6 +316,8 @@ TEST_F(StubLines, GroupRooms) {
     r.add(line(k, "updateSeatUserInfo", "A, u1"), [&] { g->updateSeatUserInfo(seat); });
     r.add(line(k, "removeSeatUsers", "[u1]"), [&] { g->removeSeatUsers({"u1"}); });
     r.add(line(k, "setSeatCount", "6"), [&] { g->setSeatCount(6); });
+    r.add(line(k, "setAutoJoin", "1"), [&] { g->setAutoJoin(true); });
+    r.add(line(k, "autoAgreeApplicants"), [&] { g->autoAgreeApplicants(); });
     r.add(line(k, "setUserOnTable", "u1, 1"), [&] { g->setUserOnTable("u1", true); });
     r.add(line(k, "setUsersHandsUp", "[u1|u2], 0"), [&] { g->setUsersHandsUp(handsUp, false); });
     r.add(line(k, "updateExamCommittedList", "ExamCommittedInfo"),
@@ -336,6 +342,8 @@ TEST_F(StubLines, GroupRooms) {
         g->isInDrillRoom();
         g->isDrillRoomOpened();
         g->getSelectedStudentMap();
+        g->getFreeSeatCount();
+        g->isAutoJoin();
     });
     r.run();
 }
