@@ -529,6 +529,38 @@ def send_chat(run):
     return True
 
 
+# The demo chat page's screenshot button sits left of its send button at
+# the right of the 44 px bottom row (two 13 px characters, 10 px padding, 6
+# px apart). The overlay logs where the selection ends up ("capture
+# selection at x,y wxh", screen pixels) and when it opens and closes.
+CAPTURE_OPEN = "CScreenShotManager: the capture overlay opens"
+CAPTURE_CLOSED = "CScreenShotManager: the capture overlay closes with -1"
+CAPTURE_SELECTION_LINE = re.compile(r"capture selection at (-?\d+),(-?\d+) (\d+)x(\d+)")
+
+
+def click_screenshot_button(run):
+    page = page_place(run, CHAT_PAGE_LINE)
+    if not page:
+        return False
+    x, y, w, h = page
+    run.screen.click(x + w - 6 - 46 - 6 - 23, y + h - 22)
+    return True
+
+
+# A selection over the middle of the courseware page, dragged from its top
+# left to its bottom right.
+def drag_selection(run):
+    page = page_place(run, COURSEWARE_PAGE_LINE)
+    if not page:
+        return False
+    x, y, w, h = page
+    start = (x + w // 4, y + h // 4)
+    end = (x + w * 3 // 4, y + h * 3 // 4)
+    run.screen.drag([start] + [(start[0] + (end[0] - start[0]) * i // 8,
+                                start[1] + (end[1] - start[1]) * i // 8) for i in range(1, 9)])
+    return True
+
+
 # A stroke across the left half of the demo courseware page's board, clear
 # of the wall tiles on its right.
 def draw_stroke(run):
@@ -671,6 +703,12 @@ DOES = {
                       lambda run: run.classroom.count("packet", "in", "event", "muster_roster_list")),
     "send_chat": Do("在右侧聊天框输入一句话并按回车", send_chat,
                     lambda run: run.classroom.count("packet", "in", "event", "chat_message")),
+    "open_capture": Do("点击聊天框下方的「截图」", click_screenshot_button,
+                       lambda run: run.client_log_text().count(CAPTURE_OPEN), repeat=6.0),
+    "drag_selection": Do("按住鼠标在课件上拖出一个截图区域", drag_selection,
+                         lambda run: log_count(run, CAPTURE_SELECTION_LINE), repeat=3.0),
+    "end_capture": Do("按 Esc 键退出截图", lambda run: run.screen.key("Escape") or True,
+                      lambda run: run.client_log_text().count(CAPTURE_CLOSED), repeat=3.0),
     "draw_stroke": Do("在课件上按住鼠标画一笔", draw_stroke,
                       lambda run: len(board_commands(run, "!stroke"))),
     "leave_by_cover": Do("点击结束页上的「退出课堂」",

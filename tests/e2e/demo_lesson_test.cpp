@@ -20,6 +20,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -1167,6 +1168,41 @@ TEST_F(DemoScenesXvfb, TheChatCarriesMessagesBothWays) {
     const QString logs = clientLogs(r);
     EXPECT_TRUE(logs.contains(QLatin1String("onLoadSuccess::::")));
     EXPECT_FALSE(logs.contains(QRegularExpression(QStringLiteral("onLoadSuccess::::[ \\t]*\\S"))));
+}
+
+// The chat page's screenshot button opened the capture overlay over the
+// frozen screen; the selection dragged over the courseware shows the screen
+// as it was (sent.png) and the rest dimmed to 60 %; Esc closed it and no
+// picture went to the page.
+TEST_F(DemoScenesXvfb, TheChatPagesScreenshotCutsAndCancels) {
+    const DemoRun& r = demoRun(QStringLiteral("chat"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    EXPECT_TRUE(clientLogHas(r, "CScreenShotManager: the capture overlay opens"));
+    EXPECT_TRUE(clientLogHas(r, "CScreenShotManager: the capture overlay closes with -1"));
+    EXPECT_FALSE(clientLogHas(r, "==onStartScreenshot=do"));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("capture selection at (-?\\d+),(-?\\d+) (\\d+)x(\\d+)"))
+            .match(clientLogs(r));
+    ASSERT_TRUE(m.hasMatch()) << r.output().toStdString();
+    const QRect selection(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                          m.captured(4).toInt());
+    EXPECT_TRUE(pagePlace(r, "courseware").contains(selection));
+    const QImage capture(r.shotsDir + QStringLiteral("/capture.png"));
+    const QImage before(r.shotsDir + QStringLiteral("/sent.png"));
+    ASSERT_FALSE(capture.isNull());
+    ASSERT_EQ(capture.size(), before.size());
+    const auto near = [](const QColor& got, const QColor& want) {
+        return std::abs(got.red() - want.red()) <= 8 && std::abs(got.green() - want.green()) <= 8 &&
+               std::abs(got.blue() - want.blue()) <= 8;
+    };
+    const QColor inside = capture.pixelColor(selection.center());
+    const QColor was = before.pixelColor(selection.center());
+    EXPECT_TRUE(near(inside, was)) << inside.name().toStdString() << " " << was.name().toStdString();
+    const QPoint out = selection.topLeft() - QPoint(12, 12);
+    const QColor dim = capture.pixelColor(out);
+    const QColor wasOut = before.pixelColor(out);
+    const QColor dimmed(int(wasOut.red() * 0.6), int(wasOut.green() * 0.6), int(wasOut.blue() * 0.6));
+    EXPECT_TRUE(near(dim, dimmed)) << dim.name().toStdString() << " " << wasOut.name().toStdString();
 }
 
 // The courseware board: the teacher's page turn reached the page (slide 2,

@@ -53,6 +53,8 @@ CKTScreenShot::CKTScreenShot(QWidget* parent) : QWidget(parent) {
         return;
     }
     prepare(grab, desktop, ratio);
+    // Where no window manager makes it full screen, it still covers the desktop.
+    setGeometry(desktop);
     showFullScreen();
 }
 
@@ -269,6 +271,11 @@ void CKTScreenShot::mouseReleaseEvent(QMouseEvent* event) {
         }
         if (!m_selectionDone) m_selectionDone = true;
         m_dragMode = NoDrag;
+        // Where the selection lies on the screen, for whoever drives the overlay.
+        const QRect r = m_selection->rect();
+        const QPoint at = mapToGlobal(r.topLeft());
+        qInfo().noquote() << QStringLiteral("capture selection at %1,%2 %3x%4")
+                                 .arg(at.x()).arg(at.y()).arg(r.width()).arg(r.height());
         update();
     } else if (event->button() == Qt::RightButton) {
         if (!m_selectionDone) {
