@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLayoutItem>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>

@@ -1,5 +1,7 @@
 #include "wbd_graphics_abstract_item.h"
 
+#include "wbd_graphics_scene.h"
+
 #include "annotationgeometry.h"
 
 #include <QCursor>
@@ -124,8 +126,10 @@ void wbd_graphics_abstract_item::onBringToBack() {
 }
 
 void wbd_graphics_abstract_item::onDeleteItem() {
-    // Later than now: the caller may be this item's own menu or signal.
-    if (scene()) scene()->removeItem(this);
+    // The annotation scene announces the removal. Freed later than now: the
+    // caller may be this item's own menu or signal.
+    if (auto* annotation = qobject_cast<wbd_graphics_scene*>(scene())) annotation->takeItem(this);
+    else if (scene()) scene()->removeItem(this);
     deleteLater();
 }
 

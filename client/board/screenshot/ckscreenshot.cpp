@@ -1,6 +1,7 @@
 #include "ckscreenshot.h"
 
 #include "ckscrawlbar.h"
+#include "scrawlview.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -105,10 +106,17 @@ void CKTScreenShot::prepare(const QPixmap& desktop, const QRect& geometry, doubl
     m_scrawlBar = new CKTScrawlBar(this);
     connect(m_scrawlBar, &CKTScrawlBar::scrawlType, this, &CKTScreenShot::onDealScrawl);
     m_scrawlBar->hide();
+    m_scrawlView = new ScrawlView(this);
+    m_scrawlView->hide();
 }
 
 QPixmap CKTScreenShot::getCapturePix() {
     if (!m_selection) return QPixmap();
+    if (m_annotating) {
+        qInfo().noquote() << "######### screenshot getCapturePix mode: annotation, rect"
+                          << m_selection->rect() << "view" << m_scrawlView->geometry();
+        return m_scrawlView->grab();
+    }
     const QRect cut = m_selection->pixelRect();
     qInfo().noquote() << "######### screenshot getCapturePix mode: plain, rect" << m_selection->rect()
                       << "pixels" << cut;
@@ -116,9 +124,42 @@ QPixmap CKTScreenShot::getCapturePix() {
 }
 
 void CKTScreenShot::onDealScrawl(int code) {
-    // The annotation tools (0, 2 to 6) come with the annotation view.
     if (code == CKTScrawlBar::Cancel) emit sig_close(-1);
     else if (code == CKTScrawlBar::Confirm) emit sig_close(0);
+    else if (code == ScrawlView::MoveTool || (code >= ScrawlView::RectTool && code <= ScrawlView::TextTool))
+        enterAnnotation(code);
+}
+
+void CKTScreenShot::enterAnnotation(int code) {
+    if (m_grabFailed || !m_scrawlView) return;
+    if (!m_selectionDone) {
+        qWarning().noquote() << "CKTScreenShot: annotation tool" << code << "without a selection: ignored";
+        return;
+    }
+    // Inside the selection's border, cut at the grab's resolution.
+    const QRect r = m_selection->rect();
+    const QRect inner(r.left() + 1, r.top() + 1, r.width() - 2, r.height() - 2);
+    const QRect pixels(qRound(inner.x() * m_pixelRatio), qRound(inner.y() * m_pixelRatio),
+                       qRound(inner.width() * m_pixelRatio), qRound(inner.height() * m_pixelRatio));
+    m_scrawlView->setImage(m_fullPixmap.copy(pixels).toImage());
+    m_scrawlView->move(inner.topLeft());
+    m_scrawlView->show();
+    m_scrawlView->setTool(code);
+    m_scrawlBar->raise();
+    m_scrawlBar->show();
+    m_annotating = true;
+    const QPoint at = mapToGlobal(inner.topLeft());
+    qInfo().noquote() << QStringLiteral("CKTScreenShot: annotation mode, tool %1, view at %2,%3 %4x%5")
+                             .arg(code).arg(at.x()).arg(at.y())
+                             .arg(m_scrawlView->width()).arg(m_scrawlView->height());
+    update();
+}
+
+void CKTScreenShot::leaveAnnotation() {
+    if (!m_annotating) return;
+    m_scrawlView->clear();
+    m_scrawlView->hide();
+    m_annotating = false;
 }
 
 QString CKTScreenShot::sizeText() const {
@@ -137,6 +178,10 @@ QString CKTScreenShot::magnifierColorText() const {
 }
 
 void CKTScreenShot::mousePressEvent(QMouseEvent* event) {
+    if (m_annotating) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
     if (m_grabFailed || event->button() != Qt::LeftButton) return;
     const QPoint pos = event->pos();
     if (m_awaitFirstPress) {
@@ -227,6 +272,10 @@ void CKTScreenShot::updateHoverCursor(const QPoint& pos) {
 }
 
 void CKTScreenShot::mouseMoveEvent(QMouseEvent* event) {
+    if (m_annotating) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
     if (m_grabFailed) return;
     const QPoint pos = event->pos();
     if (m_selecting && (event->buttons() & Qt::LeftButton)) m_selection->setEnd(pos);
@@ -263,7 +312,9 @@ void CKTScreenShot::mouseMoveEvent(QMouseEvent* event) {
 
 void CKTScreenShot::mouseReleaseEvent(QMouseEvent* event) {
     if (m_grabFailed) return;
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && m_annotating) {
+        QWidget::mouseReleaseEvent(event);
+    } else if (event->button() == Qt::LeftButton) {
         m_magnifierOn = false;
         if (m_selecting) {
             m_selection->setEnd(event->pos());
@@ -282,6 +333,7 @@ void CKTScreenShot::mouseReleaseEvent(QMouseEvent* event) {
             emit sig_close(-1);
             return;
         }
+        leaveAnnotation();
         resetToWaiting();
     }
 }
@@ -298,6 +350,10 @@ void CKTScreenShot::resetToWaiting() {
 }
 
 void CKTScreenShot::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (m_annotating) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
     if (m_grabFailed || event->button() != Qt::LeftButton || !m_selectionDone) return;
     QApplication::clipboard()->setPixmap(m_cutPixmap);
     emit sig_close(0);

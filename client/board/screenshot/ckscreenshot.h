@@ -12,6 +12,7 @@
 
 class CKTScrawlBar;
 class QTimer;
+class ScrawlView;
 
 // The full-screen capture overlay: the frozen desktop dimmed, a selection that
 // shows it undimmed with handles, its size and a small tool bar, and a
@@ -32,7 +33,8 @@ public:
                   QWidget* parent = nullptr);
     ~CKTScreenShot() override;
 
-    // The confirmed picture: the desktop cut to the selection in grab pixels.
+    // The confirmed picture: the desktop cut to the selection in grab pixels,
+    // or in annotation mode the annotation view's rendering.
     QPixmap getCapturePix();
 
     bool isGrabFailed() const { return m_grabFailed; }
@@ -42,6 +44,8 @@ public:
     int dragMode() const { return m_dragMode; }
     const ScreenShotRect* selection() const { return m_selection.get(); }
     CKTScrawlBar* scrawlBar() const { return m_scrawlBar; }
+    bool isAnnotating() const { return m_annotating; }
+    ScrawlView* scrawlView() const { return m_scrawlView; }
     QRect magnifierBox() const { return m_magnifierBox; }
     QRect sizeLabelRect() const { return m_sizeLabelRect; }
     QTimer* failTimer() const { return m_failTimer; }
@@ -54,6 +58,7 @@ signals:
     void sig_close(int code);
 
 public slots:
+    // 11 cancels, 12 confirms; 0 and 2 to 6 annotate with that tool.
     void onDealScrawl(int code);
     // The failed grab's close (the 1000 ms timer's slot).
     void onGrabFailedTimeout();
@@ -76,6 +81,8 @@ private:
     void paintSizeLabel(QPainter& painter);
     void paintMagnifier(QPainter& painter);
     void placeToolBar();
+    void enterAnnotation(int code);
+    void leaveAnnotation();
 
     std::unique_ptr<ScreenShotRect> m_selection;
     double m_pixelRatio = 1.0;
@@ -100,5 +107,7 @@ private:
     bool m_awaitFirstPress = true;
     bool m_grabFailed = false;
     CKTScrawlBar* m_scrawlBar = nullptr;
+    bool m_annotating = false;
+    ScrawlView* m_scrawlView = nullptr;
     QTimer* m_failTimer = nullptr;
 };

@@ -1,0 +1,120 @@
+#include "scrawlview.h"
+
+#include "wbd_graphics_scene.h"
+
+#include <QEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kMarkColour(QStringLiteral("#CD3131"));
+constexpr int kMarkWidth = 2;
+constexpr int kMosaicReach = 8;
+}  // namespace
+
+ScrawlView::ScrawlView(QWidget* parent) : QWidget(parent) {
+    setupUi();
+    m_scene = new wbd_graphics_scene(this);
+    m_scene->setSceneRect(0, 0, m_graphicsView->width(), m_graphicsView->height());
+    m_scene->installEventFilter(this);
+    m_graphicsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_graphicsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_graphicsView->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    m_graphicsView->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+    m_graphicsView->setStyleSheet(QStringLiteral("QGraphicsView{border:0px}"));
+    m_graphicsView->setScene(m_scene);
+    m_graphicsView->setCursor(Qt::CrossCursor);
+}
+
+void ScrawlView::setupUi() {
+    if (objectName().isEmpty()) setObjectName(QStringLiteral("ScrawlView"));
+    resize(400, 300);
+    setWindowTitle(tr("Form"));
+    m_verticalLayout = new QVBoxLayout(this);
+    m_verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    m_verticalLayout->setSpacing(0);
+    m_verticalLayout->setContentsMargins(0, 0, 0, 0);
+    m_graphicsView = new QGraphicsView(this);
+    m_graphicsView->setObjectName(QStringLiteral("graphicsView"));
+    m_verticalLayout->addWidget(m_graphicsView);
+    QMetaObject::connectSlotsByName(this);
+}
+
+void ScrawlView::setImage(const QImage& image) {
+    if (!m_image.isNull()) return;
+    // 32-bit pixels, so the mosaic writes colours as they are.
+    m_image = image.convertToFormat(QImage::Format_ARGB32);
+    setFixedSize(m_image.size());
+    m_scene->setSceneRect(0, 0, m_image.width(), m_image.height());
+    m_graphicsView->setBackgroundBrush(QBrush(m_image));
+}
+
+void ScrawlView::setTool(int code) {
+    switch (code) {
+    case MoveTool: m_scene->setSelectTool(); break;
+    case RectTool: m_scene->setShapeTool(wbd_graphics_scene::Rect, kMarkWidth, kMarkColour); break;
+    case EllipseTool:
+        m_scene->setShapeTool(wbd_graphics_scene::Ellipse, kMarkWidth, kMarkColour);
+        break;
+    case ArrowTool: m_scene->setShapeTool(wbd_graphics_scene::Arrow, kMarkWidth, kMarkColour); break;
+    case MosaicTool: m_scene->clearTool(); break;
+    case TextTool: {
+        QFont font(QStringLiteral("微软雅黑"));
+        font.setPixelSize(14);
+        m_scene->setTextTool(font, kMarkColour);
+        break;
+    }
+    default: return;
+    }
+    m_mosaicOn = code == MosaicTool;
+}
+
+void ScrawlView::clear() {
+    m_image = QImage();
+    m_scene->deleteAllItems();
+}
+
+void ScrawlView::paintMosaic(QImage& image, const QPoint& origin, const QRect& bounds) {
+    const QRect area = bounds.intersected(image.rect());
+    if (!area.contains(origin)) return;
+    QVector<QPoint> points{origin};
+    for (int i = 0; i < kMosaicBlock; ++i) {
+        if (!area.contains(origin.x() + i, origin.y())) break;
+        for (int j = 0; j < kMosaicBlock; ++j) {
+            if (i == 0 && j == 0) continue;
+            const QPoint p(origin.x() + i, origin.y() + j);
+            if (area.contains(p)) points.append(p);
+        }
+    }
+    qint64 red = 0, green = 0, blue = 0;
+    for (const QPoint& p : points) {
+        const QRgb c = image.pixel(p);
+        red += qRed(c);
+        green += qGreen(c);
+        blue += qBlue(c);
+    }
+    const qint64 n = points.size();
+    const QRgb block = qRgba(int(red / n), int(green / n), int(blue / n), 255);
+    for (const QPoint& p : points) image.setPixel(p, block);
+}
+
+bool ScrawlView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_scene) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::GraphicsSceneMousePress: m_mousePressed = true; break;
+    case QEvent::GraphicsSceneMouseRelease: m_mousePressed = false; break;
+    case QEvent::GraphicsSceneMouseMove:
+        if (m_mosaicOn && m_mousePressed && !m_image.isNull()) {
+            const QPoint p = static_cast<QGraphicsSceneMouseEvent*>(event)->scenePos().toPoint();
+            QPoint origin = p;
+            if (p.x() - kMosaicReach >= 0) origin.rx() -= kMosaicReach;
+            if (p.y() - kMosaicReach >= 0) origin.ry() -= kMosaicReach;
+            paintMosaic(m_image, origin, rect());
+            m_graphicsView->setBackgroundBrush(QBrush(m_image));
+        }
+        break;
+    default: break;
+    }
+    return false;
+}
