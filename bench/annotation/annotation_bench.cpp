@@ -5,12 +5,25 @@
 // "Repaint" renders a 1280 x 720 view of the scene into an image. A summary
 // gives the medians, the ratios (the repaint's bar is 1.5x the plain one)
 // and the machine's load before and after the run.
+//
+// The annotation scene as the screenshot tool holds it: 200 strokes of 1,000
+// points and 20 pictures in a 1280 x 720 view. "SceneRedraw" renders it
+// whole into an image; "EraserPress" is one eraser press through the scene
+// (its hit test and delete) with the stroke put back; "MosaicDrag" drags
+// the annotation view's mosaic 1,000 pixels over a 1920 x 1080 picture.
+// Their peers: a plain scene of path and pixmap items rendered the same
+// way, its items(rect) hit test and delete, and a plain QPainter block fill
+// on an image, each block's colour from the block scaled to one pixel. Bar
+// 1.5x each.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QDir>
 #include <QGraphicsPathItem>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
@@ -24,8 +37,11 @@
 #include <string>
 #include <vector>
 
+#include "scrawlview.h"
 #include "smoothcurve.h"
 #include "wbd_graphics_pen_item.h"
+#include "wbd_graphics_pixmap_item.h"
+#include "wbd_graphics_scene.h"
 
 namespace {
 
@@ -122,6 +138,200 @@ KTVO_STROKES(BM_PlainPathBuild);
 KTVO_STROKES(BM_PenItemRepaint);
 KTVO_STROKES(BM_PlainPathRepaint);
 
+// ---- The annotation scene ----------------------------------------------------
+
+constexpr int kSceneStrokes = 200;
+constexpr int kStrokePoints = 1000;
+constexpr int kPictures = 20;
+
+const QPainterPath& sceneStroke(int index) {
+    static std::map<int, QPainterPath> paths;
+    auto it = paths.find(index);
+    if (it != paths.end()) return it->second;
+    return paths.emplace(index, smoothCurvePath(stroke(index).mid(0, kStrokePoints))).first->second;
+}
+
+const QString& picturePath() {
+    static const QString path = [] {
+        const QString file = QDir::temp().filePath(QStringLiteral("ktvo-annotation-bench.png"));
+        QImage image(160, 120, QImage::Format_ARGB32);
+        image.fill(QColor(40, 140, 200));
+        QPainter painter(&image);
+        painter.fillRect(20, 20, 60, 40, QColor(240, 200, 40));
+        painter.end();
+        image.save(file, "PNG");
+        return file;
+    }();
+    return path;
+}
+
+QPointF picturePlace(int i) { return QPointF(40 + (i % 5) * 240, 40 + (i / 5) * 160); }
+
+void fillAnnotation(wbd_graphics_scene& scene) {
+    for (int i = 0; i < kPictures; ++i) {
+        auto* item = new wbd_graphics_pixmap_item(kWidth, kHeight);
+        item->setImagePath(picturePath());
+        item->setPos(picturePlace(i));
+        scene.addTopItem(item);
+    }
+    for (int i = 0; i < kSceneStrokes; ++i) {
+        auto* item = new wbd_graphics_pen_item;
+        item->setPen(strokePen());
+        item->setPath(sceneStroke(i));
+        scene.addTopItem(item);
+    }
+}
+
+void fillPlain(QGraphicsScene& scene) {
+    const QPixmap pixmap(picturePath());
+    for (int i = 0; i < kPictures; ++i) scene.addPixmap(pixmap)->setPos(picturePlace(i));
+    for (int i = 0; i < kSceneStrokes; ++i) scene.addPath(sceneStroke(i), strokePen());
+}
+
+void render(QGraphicsView& view, QImage& image) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view.render(&painter, QRectF(0, 0, kWidth, kHeight), QRect(0, 0, kWidth, kHeight));
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+template <typename Scene>
+void redraw(benchmark::State& state, Scene& scene) {
+    QGraphicsView view(&scene);
+    view.resize(kWidth, kHeight);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) render(view, image);
+}
+
+void BM_SceneRedraw(benchmark::State& state) {
+    wbd_graphics_scene scene;
+    scene.setSceneSize(QSizeF(kWidth, kHeight));
+    fillAnnotation(scene);
+    redraw(state, scene);
+}
+
+void BM_PlainSceneRedraw(benchmark::State& state) {
+    QGraphicsScene scene(0, 0, kWidth, kHeight);
+    fillPlain(scene);
+    redraw(state, scene);
+}
+
+void sendMouse(QGraphicsScene* scene, QEvent::Type type, const QPointF& at, Qt::MouseButtons held) {
+    QGraphicsSceneMouseEvent event(type);
+    event.setScenePos(at);
+    event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+    event.setButtons(held);
+    QCoreApplication::sendEvent(scene, &event);
+}
+
+// A press on the first point of the topmost stroke; the stroke goes and is
+// put back on top with the same path.
+void BM_EraserPress(benchmark::State& state) {
+    wbd_graphics_scene scene;
+    scene.setSceneSize(QSizeF(kWidth, kHeight));
+    fillAnnotation(scene);
+    scene.setEraserTool();
+    const int top = kSceneStrokes - 1;
+    const QPointF at = stroke(top).first() - QPointF(4, 4);
+    for (auto _ : state) {
+        const int before = scene.items().size();
+        sendMouse(&scene, QEvent::GraphicsSceneMousePress, at, Qt::LeftButton);
+        sendMouse(&scene, QEvent::GraphicsSceneMouseRelease, at, Qt::NoButton);
+        if (scene.items().size() != before - 1) state.SkipWithError("the eraser took nothing");
+        auto* item = new wbd_graphics_pen_item;
+        item->setPen(strokePen());
+        item->setPath(sceneStroke(top));
+        scene.addTopItem(item);
+    }
+}
+
+void BM_PlainEraserPress(benchmark::State& state) {
+    QGraphicsScene scene(0, 0, kWidth, kHeight);
+    fillPlain(scene);
+    const int top = kSceneStrokes - 1;
+    const QPointF at = stroke(top).first() - QPointF(4, 4);
+    for (auto _ : state) {
+        const QList<QGraphicsItem*> hit = scene.items(QRectF(at, QSizeF(18, 18)),
+                                                      Qt::IntersectsItemShape, Qt::DescendingOrder);
+        QGraphicsItem* gone = nullptr;
+        for (QGraphicsItem* item : hit)
+            if (item->type() == QGraphicsPathItem::Type) {
+                gone = item;
+                break;
+            }
+        if (!gone) {
+            state.SkipWithError("the hit test found no stroke");
+            break;
+        }
+        const qreal z = gone->zValue();
+        scene.removeItem(gone);
+        delete gone;
+        scene.addPath(sceneStroke(top), strokePen())->setZValue(z);
+    }
+}
+
+constexpr int kDrag = 1000;
+QPointF dragPoint(int i) { return QPointF(400 + i, 300 + (i % 40)); }
+
+QImage mosaicPicture() {
+    QImage image(1920, 1080, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
+    }
+    return image;
+}
+
+void BM_MosaicDrag(benchmark::State& state) {
+    const QImage picture = mosaicPicture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScrawlView view;
+        // A picture of its own, as the overlay's cut is: the first block
+        // does not copy it.
+        view.setImage(picture.copy());
+        view.setTool(ScrawlView::MosaicTool);
+        state.ResumeTiming();
+        sendMouse(view.scene(), QEvent::GraphicsSceneMousePress, dragPoint(0), Qt::LeftButton);
+        for (int i = 0; i < kDrag; ++i)
+            sendMouse(view.scene(), QEvent::GraphicsSceneMouseMove, dragPoint(i), Qt::LeftButton);
+        sendMouse(view.scene(), QEvent::GraphicsSceneMouseRelease, dragPoint(kDrag - 1), Qt::NoButton);
+        benchmark::DoNotOptimize(view.image().constBits());
+    }
+}
+
+void BM_PlainMosaicDrag(benchmark::State& state) {
+    const QImage picture = mosaicPicture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QImage image = picture;
+        image.detach();
+        state.ResumeTiming();
+        QPainter painter(&image);
+        for (int i = 0; i < kDrag; ++i) {
+            const QRect block = QRect((dragPoint(i) - QPointF(8, 8)).toPoint(), QSize(16, 16))
+                                    .intersected(image.rect());
+            const QColor mean =
+                image.copy(block).scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+            painter.fillRect(block, mean);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+#define KTVO_SCENE(bm) \
+    BENCHMARK(bm)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+KTVO_SCENE(BM_SceneRedraw);
+KTVO_SCENE(BM_PlainSceneRedraw);
+KTVO_SCENE(BM_EraserPress);
+KTVO_SCENE(BM_PlainEraserPress);
+KTVO_SCENE(BM_MosaicDrag);
+KTVO_SCENE(BM_PlainMosaicDrag);
+
 std::string load() {
     QFile file(QStringLiteral("/proc/loadavg"));
     if (!file.open(QIODevice::ReadOnly)) return "unknown";
@@ -146,6 +356,9 @@ public:
             ratio("repaint, " + strokes + " stroke(s)", "BM_PenItemRepaint/" + strokes,
                   "BM_PlainPathRepaint/" + strokes, kBar);
         }
+        ratio("scene redraw, 200 strokes and 20 pictures", "BM_SceneRedraw/", "BM_PlainSceneRedraw/", kBar);
+        ratio("eraser press", "BM_EraserPress/", "BM_PlainEraserPress/", kBar);
+        ratio("mosaic drag, 1,000 px", "BM_MosaicDrag/", "BM_PlainMosaicDrag/", kBar);
     }
     bool barMet() const { return m_barMet; }
 
@@ -154,8 +367,8 @@ private:
                double bar) {
         if (!m_median.count(ours) || !m_median.count(theirs) || m_median[theirs] <= 0) return;
         const double r = m_median[ours] / m_median[theirs];
-        std::printf("%s: pen item %.2f ms, plain path item %.2f ms, ratio %.2f", what.c_str(),
-                    m_median[ours], m_median[theirs], r);
+        std::printf("%s: ours %.3f ms, plain %.3f ms, ratio %.2f", what.c_str(), m_median[ours],
+                    m_median[theirs], r);
         if (bar > 0) {
             std::printf(" (bar %.1f: %s)", bar, r <= bar ? "met" : "MISSED");
             m_barMet = m_barMet && r <= bar;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Extra stage for the annotation records (client/board/annotation): clang
-# libFuzzer build of the record readers, run for a bounded time from seeds
-# that the real writers make, under a memory limit per allocation and in all.
+# libFuzzer build of the record readers, the scene's restore and its draw
+# actions, run for a bounded time from seeds that the real writers make,
+# under a memory limit per allocation and in all.
 #
 #   bash scripts/test.d/annotation.sh <repo root>
 # stage: cost 70
@@ -26,7 +27,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/corpus" "$work/artifacts"
 QT_QPA_PLATFORM=offscreen "$fuzz_dir/bin/KtVoAnnotation_fuzz_seeds" "$work/corpus"
-echo "annotation.sh: fuzzing the record readers for ${fuzz_seconds}s"
+echo "annotation.sh: fuzzing the record readers, scenes and draw actions for ${fuzz_seconds}s"
 # A record of at most 4 KiB may make room for a small multiple of itself:
 # no allocation above 16 MiB, and the whole run within 1.5 GiB.
 rc=0

@@ -302,6 +302,13 @@ TEST_F(AnnotationScene, ShapesLinesAndMaximisedPictures) {
     big->setSelected(true);
     EXPECT_FALSE(big->isSelected());
     EXPECT_TRUE(scene.selectionPositions().contains("{max}"));
+
+    // A picture's own delete goes through the scene, which announces it.
+    QSignalSpy removed(&scene, &Scene::itemRemove);
+    big->onDeleteItem();
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(countOf(scene, kPicture), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(AnnotationScene, StackingOfAddedAndRestoredItems) {

@@ -78,25 +78,27 @@ void ScrawlView::clear() {
 void ScrawlView::paintMosaic(QImage& image, const QPoint& origin, const QRect& bounds) {
     const QRect area = bounds.intersected(image.rect());
     if (!area.contains(origin)) return;
-    QVector<QPoint> points{origin};
-    for (int i = 0; i < kMosaicBlock; ++i) {
-        if (!area.contains(origin.x() + i, origin.y())) break;
-        for (int j = 0; j < kMosaicBlock; ++j) {
-            if (i == 0 && j == 0) continue;
-            const QPoint p(origin.x() + i, origin.y() + j);
-            if (area.contains(p)) points.append(p);
+    // Columns from the origin while they start inside, each cut at the
+    // bottom: the block clipped to the area.
+    const QRect block = QRect(origin, QSize(kMosaicBlock, kMosaicBlock)).intersected(area);
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
+        image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    qint64 red = 0, green = 0, blue = 0;
+    for (int y = block.top(); y <= block.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = block.left(); x <= block.right(); ++x) {
+            red += qRed(line[x]);
+            green += qGreen(line[x]);
+            blue += qBlue(line[x]);
         }
     }
-    qint64 red = 0, green = 0, blue = 0;
-    for (const QPoint& p : points) {
-        const QRgb c = image.pixel(p);
-        red += qRed(c);
-        green += qGreen(c);
-        blue += qBlue(c);
+    const qint64 n = qint64(block.width()) * block.height();
+    const QRgb colour = qRgba(int(red / n), int(green / n), int(blue / n), 255);
+    for (int y = block.top(); y <= block.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = block.left(); x <= block.right(); ++x) line[x] = colour;
     }
-    const qint64 n = points.size();
-    const QRgb block = qRgba(int(red / n), int(green / n), int(blue / n), 255);
-    for (const QPoint& p : points) image.setPixel(p, block);
 }
 
 bool ScrawlView::eventFilter(QObject* watched, QEvent* event) {
@@ -110,6 +112,9 @@ bool ScrawlView::eventFilter(QObject* watched, QEvent* event) {
             QPoint origin = p;
             if (p.x() - kMosaicReach >= 0) origin.rx() -= kMosaicReach;
             if (p.y() - kMosaicReach >= 0) origin.ry() -= kMosaicReach;
+            // The view lets go of the picture first, so it is painted in place
+            // rather than copied whole on every move.
+            m_graphicsView->setBackgroundBrush(QBrush());
             paintMosaic(m_image, origin, rect());
             m_graphicsView->setBackgroundBrush(QBrush(m_image));
         }

@@ -29,9 +29,9 @@ public:
     void clear();
 
     // One mosaic block at `origin`: the points of the 16 x 16 block from it
-    // that lie in `bounds` and in the picture (collected column by column,
-    // stopping at the first column outside), painted in their mean colour.
-    // An origin outside paints nothing.
+    // that lie in `bounds` and in the picture, painted in their mean colour
+    // (each channel's sum divided by the count, opaque). An origin outside
+    // paints nothing.
     static void paintMosaic(QImage& image, const QPoint& origin, const QRect& bounds);
 
     wbd_graphics_scene* scene() const { return m_scene; }

@@ -1,7 +1,10 @@
 // Feeds any bytes to the annotation record readers. The first byte picks the
-// kind (text, picture, stroke, line, rectangle, ellipse), the second the
-// stream's byte order and precision; the rest is the record. A record that
-// reads must leave a sound item: its geometry and hit area are asked for.
+// kind (text, picture, stroke, line, rectangle, ellipse; 6 a whole scene's
+// saved stream; 7 draw actions in CBOR, one map or a list of them, to a
+// scene that holds an item of each kind: Qt's JSON reader leaks on a key
+// given twice with a list or map), the second the stream's byte order
+// and precision; the rest is the input. A record that reads must leave a
+// sound item: its geometry and hit area are asked for; a scene is saved again.
 // The sanitizers and the fuzzer's memory limits do the checking.
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +12,9 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDataStream>
+#include <QCborValue>
 #include <QLoggingCategory>
+#include <QVariantList>
 
 #include "annotationrecords.h"
 #include "wbd_graphics_ellipse_item.h"
@@ -17,6 +22,7 @@
 #include "wbd_graphics_pen_item.h"
 #include "wbd_graphics_pixmap_item.h"
 #include "wbd_graphics_rect_item.h"
+#include "wbd_graphics_scene.h"
 #include "wbd_graphics_text_item.h"
 
 namespace {
@@ -30,6 +36,59 @@ void readOne(Item& item, QDataStream& s) {
     const QRectF hit = item.shape().boundingRect();
     if (bounds.isNull() && hit.isNull()) return;
     (void)item.sceneBoundingRect();
+}
+
+// Every item asked for its geometry, then the scene saved.
+void checkScene(const wbd_graphics_scene& scene) {
+    for (const QGraphicsItem* item : scene.items()) {
+        (void)item->sceneBoundingRect();
+        (void)item->shape().boundingRect();
+    }
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s << scene;
+}
+
+void restoreScene(QDataStream& s) {
+    wbd_graphics_scene scene;
+    scene.setSceneSize(QSizeF(800, 600));
+    s >> scene;
+    checkScene(scene);
+}
+
+void applyActions(const QByteArray& cbor) {
+    const QVariant parsed = QCborValue::fromCbor(cbor).toVariant();
+    QVariantList actions;
+    if (parsed.userType() == QMetaType::QVariantList) actions = parsed.toList();
+    else if (parsed.userType() == QMetaType::QVariantMap) actions.append(parsed);
+    if (actions.isEmpty()) return;
+    wbd_graphics_scene scene;
+    scene.setSceneSize(QSizeF(800, 600));
+    auto* rect = new wbd_graphics_rect_item;
+    rect->setItemId(QStringLiteral("{r}"));
+    rect->setRect(QRectF(0, 0, 40, 30));
+    scene.addTopItem(rect);
+    auto* text = new wbd_graphics_text_item;
+    text->setItemId(QStringLiteral("{t}"));
+    text->setPlainText(QStringLiteral("t"));
+    scene.addTopItem(text);
+    auto* line = new wbd_graphics_line_item;
+    line->setItemId(QStringLiteral("{l}"));
+    line->setLine(0, 0, 20, 20);
+    scene.addItem(line);
+    auto* stroke = new wbd_graphics_pen_item;
+    stroke->setItemId(QStringLiteral("{s}"));
+    QPainterPath path(QPointF(1, 1));
+    path.lineTo(30, 30);
+    stroke->setPath(path);
+    scene.addTopItem(stroke);
+    auto* picture = new wbd_graphics_pixmap_item(800, 600);
+    picture->setItemId(QStringLiteral("{p}"));
+    picture->setRect(QRectF(0, 0, 40, 30));
+    scene.addTopItem(picture);
+    for (const QVariant& action : actions)
+        if (action.userType() == QMetaType::QVariantMap) scene.receiveDrawAction(action.toMap());
+    checkScene(scene);
 }
 
 }  // namespace
@@ -52,7 +111,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    const int kind = data[0] % 6;
+    const int kind = data[0] % 8;
     const int options = data[1];
     const QByteArray bytes(reinterpret_cast<const char*>(data + 2), int(size - 2));
     QDataStream s(bytes);
@@ -84,11 +143,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         readOne(item, s);
         break;
     }
-    default: {
+    case 5: {
         wbd_graphics_ellipse_item item;
         readOne(item, s);
         break;
     }
+    case 6: restoreScene(s); break;
+    default: applyActions(bytes); break;
     }
     return 0;
 }

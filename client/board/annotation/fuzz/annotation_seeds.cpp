@@ -1,11 +1,14 @@
 // Writes the seed records of the annotation fuzz target into a folder: one
 // record of each kind through the real writers, a few with a dashed or a
 // gradient pen, a curved path or a font with families, and one in little
-// endian with single-precision numbers.
+// endian with single-precision numbers; a saved scene of them all, and draw
+// actions of every type (written as JSON here, fed as CBOR).
 //
 //   KtVoAnnotation_fuzz_seeds <folder>
 #include <QApplication>
+#include <QCborValue>
 #include <QDir>
+#include <QJsonDocument>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QLinearGradient>
@@ -19,6 +22,7 @@
 #include "wbd_graphics_pen_item.h"
 #include "wbd_graphics_pixmap_item.h"
 #include "wbd_graphics_rect_item.h"
+#include "wbd_graphics_scene.h"
 #include "wbd_graphics_text_item.h"
 
 namespace {
@@ -97,5 +101,42 @@ int main(int argc, char** argv) {
         ok &= seed(dir, "rect" + tail, 4, options, [&](QDataStream& s) { s << *rect; });
         ok &= seed(dir, "ellipse" + tail, 5, options, [&](QDataStream& s) { s << *ellipse; });
     }
+    wbd_graphics_scene saved;
+    saved.setSceneSize(QSizeF(800, 600));
+    for (QGraphicsItem* item : scene.items()) {
+        if (item == picture) continue;  // its file is not there when restored
+        scene.removeItem(item);
+        saved.addTopItem(item);
+    }
+    ok &= seed(dir, "scene", 6, 0, [&](QDataStream& s) { s << saved; });
+    const char* actions[] = {
+        R"([{"type":0,"width":1000,"height":500,"typedata":{"color":"#123456","width":3},)"
+        R"("data":[{"x":10,"y":20,"itemid":"{n}"},{"x":30,"y":40},{"x":60,"y":10}]}])",
+        R"({"type":1,"width":1000,"height":500,"data":[{"x":10,"y":10}]})",
+        R"([{"type":3,"width":800,"height":600,"data":[{"x":40,"y":60,"text":"hi",)"
+        R"("color":"#ff0000","font":"Sans,12,-1,5,50,0,0,0,0,0","itemid":"{t}"}]},)"
+        R"({"type":4,"width":800,"height":600,"data":[{"x":4,"y":6,"text":"ho","itemid":"{t}"}]}])",
+        R"({"type":6,"width":800,"height":600,"data":[{"x":1,"y":2,"itemid":"{r}"},{"x":3,"y":4,"itemid":"{p}"}]})",
+        R"({"type":7,"data":[{"itemid":"{s}"},{"itemid":"{l}"}]})",
+        R"({"type":8,"width":800,"height":600,"data":[{"x":1,"y":2,"width":300,"height":100,"itemid":"{p}"},{"itemid":"{r}"}]})",
+        R"({"type":9,"width":800,"height":600,"data":[],"slider":0.5})",
+        R"([{"type":10,"width":800,"height":600,"data":[{"x":5,"y":5,"x1":0,"y1":0,"x2":40,"y2":30,)"
+        R"("color":"#00ff00","penWidth":2,"itemid":"{nl}"}]},)"
+        R"({"type":11,"width":800,"height":600,"data":[{"x":5,"y":5,"width":40,"height":30,)"
+        R"("color":"#0000ff","penWidth":2,"itemid":"{nr}"}]},)"
+        R"({"type":12,"width":800,"height":600,"data":[{"x":5,"y":5,"width":40,"height":30,)"
+        R"("color":"#0000ff","penWidth":2,"itemid":"{ne}"}]},{"type":2}])",
+    };
+    int n = 0;
+    for (const char* action : actions)
+        ok &= seed(dir, QStringLiteral("action%1").arg(n++), 7, 0,
+                   [&](QDataStream& s) {
+                       const QByteArray cbor =
+                           QCborValue::fromJsonValue(QJsonDocument::fromJson(action).isArray()
+                                                         ? QJsonValue(QJsonDocument::fromJson(action).array())
+                                                         : QJsonValue(QJsonDocument::fromJson(action).object()))
+                               .toCbor();
+                       s.writeRawData(cbor.constData(), cbor.size());
+                   });
     return ok ? 0 : 1;
 }
