@@ -1,8 +1,7 @@
 // Feeds any bytes to the annotation record readers. The first byte picks the
 // kind (text, picture, stroke, line, rectangle, ellipse; 6 a whole scene's
-// saved stream; 7 draw actions in CBOR, one map or a list of them, to a
-// scene that holds an item of each kind: Qt's JSON reader leaks on a key
-// given twice with a list or map), the second the stream's byte order
+// saved stream; 7 draw actions in the tagged form of drawactionbytes.h, to
+// a scene that holds an item of each kind), the second the stream's byte order
 // and precision; the rest is the input. A record that reads must leave a
 // sound item: its geometry and hit area are asked for; a scene is saved again.
 // The sanitizers and the fuzzer's memory limits do the checking.
@@ -12,11 +11,11 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDataStream>
-#include <QCborValue>
 #include <QLoggingCategory>
 #include <QVariantList>
 
 #include "annotationrecords.h"
+#include "drawactionbytes.h"
 #include "wbd_graphics_ellipse_item.h"
 #include "wbd_graphics_line_item.h"
 #include "wbd_graphics_pen_item.h"
@@ -56,11 +55,8 @@ void restoreScene(QDataStream& s) {
     checkScene(scene);
 }
 
-void applyActions(const QByteArray& cbor) {
-    const QVariant parsed = QCborValue::fromCbor(cbor).toVariant();
-    QVariantList actions;
-    if (parsed.userType() == QMetaType::QVariantList) actions = parsed.toList();
-    else if (parsed.userType() == QMetaType::QVariantMap) actions.append(parsed);
+void applyActions(const QByteArray& bytes) {
+    const QList<QVariantMap> actions = DrawActionBytes::decode(bytes);
     if (actions.isEmpty()) return;
     wbd_graphics_scene scene;
     scene.setSceneSize(QSizeF(800, 600));
@@ -86,8 +82,7 @@ void applyActions(const QByteArray& cbor) {
     picture->setItemId(QStringLiteral("{p}"));
     picture->setRect(QRectF(0, 0, 40, 30));
     scene.addTopItem(picture);
-    for (const QVariant& action : actions)
-        if (action.userType() == QMetaType::QVariantMap) scene.receiveDrawAction(action.toMap());
+    for (const QVariantMap& action : actions) scene.receiveDrawAction(action);
     checkScene(scene);
 }
 

@@ -2,11 +2,11 @@
 // record of each kind through the real writers, a few with a dashed or a
 // gradient pen, a curved path or a font with families, and one in little
 // endian with single-precision numbers; a saved scene of them all, and draw
-// actions of every type (written as JSON here, fed as CBOR).
+// actions of every type (written as JSON here, fed in the fuzz target's
+// tagged form).
 //
 //   KtVoAnnotation_fuzz_seeds <folder>
 #include <QApplication>
-#include <QCborValue>
 #include <QDir>
 #include <QJsonDocument>
 #include <QFile>
@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "annotationrecords.h"
+#include "drawactionbytes.h"
 #include "wbd_graphics_ellipse_item.h"
 #include "wbd_graphics_line_item.h"
 #include "wbd_graphics_pen_item.h"
@@ -131,12 +132,12 @@ int main(int argc, char** argv) {
     for (const char* action : actions)
         ok &= seed(dir, QStringLiteral("action%1").arg(n++), 7, 0,
                    [&](QDataStream& s) {
-                       const QByteArray cbor =
-                           QCborValue::fromJsonValue(QJsonDocument::fromJson(action).isArray()
-                                                         ? QJsonValue(QJsonDocument::fromJson(action).array())
-                                                         : QJsonValue(QJsonDocument::fromJson(action).object()))
-                               .toCbor();
-                       s.writeRawData(cbor.constData(), cbor.size());
+                       const QVariant parsed = QJsonDocument::fromJson(action).toVariant();
+                       QList<QVariantMap> maps;
+                       if (parsed.userType() == QMetaType::QVariantMap) maps.append(parsed.toMap());
+                       for (const QVariant& m : parsed.toList()) maps.append(m.toMap());
+                       const QByteArray bytes = DrawActionBytes::encode(maps);
+                       s.writeRawData(bytes.constData(), bytes.size());
                    });
     return ok ? 0 : 1;
 }
