@@ -13,6 +13,7 @@
 #include "classroomtracking.h"
 #include "clientupdate.h"
 #include "cmediaplayermanager.h"
+#include "crandomselectionmanager.h"
 #include "core/signalpayloads.h"
 #include "cstudentlistwidget.h"
 #include "cstudenttoolswidget.h"
@@ -550,6 +551,17 @@ bool CAulinMainWindow::handleTimerResponse(SignalEventType code, const QString&,
     return true;
 }
 
+namespace {
+
+// Taken all the same: the server's order is not ours to refuse.
+void logSelectorOddity(SignalEventType code, const char* what) {
+    qInfo().noquote() << QStringLiteral("random selection: code %1 %2")
+                             .arg(int(code))
+                             .arg(QLatin1String(what));
+}
+
+}  // namespace
+
 bool CAulinMainWindow::handleSelectorResponse(SignalEventType code, const QString& text, int value,
                                               void* data) {
     const bool ok = value == 0;
@@ -568,6 +580,9 @@ bool CAulinMainWindow::handleSelectorResponse(SignalEventType code, const QStrin
         case SignalEventType::SELECTOR_STUDENT: {
             const bool begin = code == SignalEventType::SELECTOR_BEGIN_ACK ||
                                code == SignalEventType::SELECTOR_BEGIN;
+            if (ok && !info) logSelectorOddity(code, "carries no record");
+            if (ok && info && !begin && !CRandomSelectionManager::instance()->isRandomSelectionShown())
+                logSelectorOddity(code, "picks before the selection began");
             if (ok && info)
                 showRandomSelection(true, begin ? 1 : 2, *info);
             else
@@ -576,6 +591,8 @@ bool CAulinMainWindow::handleSelectorResponse(SignalEventType code, const QStrin
         }
         case SignalEventType::SELECTOR_CLOSE_ACK:
         case SignalEventType::SELECTOR_CLOSE:
+            if (ok && !CRandomSelectionManager::instance()->isRandomSelectionShown())
+                logSelectorOddity(code, "closes no picker");
             if (!ok)
                 CToastMessage::showToast(tr("failed to close selector"), CToastMessage::FAILURE,
                                          this, 3000);

@@ -1,26 +1,68 @@
 #include "crandomselectionmanager.h"
 
-#include "standincalls.h"
+#include "session/ktvocore.h"
+#include "webviewrectobservermanager.h"
+
+#include <QWidget>
 
 namespace {
-constexpr const char* kRandomSelectionManagerClass = "CRandomSelectionManager";
-}
+
+// The template keeps its global placement protected; the manager's own
+// windows are of this class, which opens it.
+class PlacedSelectionWindow final : public CRandomSelectionManager::Window {
+public:
+    using CRandomSelectionManager::Window::Window;
+    void placeAtGlobal(const QPoint& global) { move(toMovePos(global)); }
+};
+
+}  // namespace
 
 CRandomSelectionManager* CRandomSelectionManager::instance() {
     static CRandomSelectionManager manager;
     return &manager;
 }
 
-void CRandomSelectionManager::showRandomSelection(int mode, const RandomSelectionInfo&,
+CRandomSelectionManager::CRandomSelectionManager() {
+    CWebViewRectObserverManager::instance()->addObserver(this);
+}
+
+CRandomSelectionManager::~CRandomSelectionManager() {
+    CWebViewRectObserverManager::instance()->removeObserver(this);
+}
+
+void CRandomSelectionManager::showRandomSelection(int mode, const RandomSelectionInfo& info,
                                                   const QRect& area, QWidget* parent) {
-    StandinCalls::stub(kRandomSelectionManagerClass, "showRandomSelection", mode,
-                       "RandomSelectionInfo", area, parent);
-    m_shown = true;
+    CKtVoCore* core = CKtVoCore::instance();
+    if (!m_window) {
+        auto* window = new PlacedSelectionWindow(parent);
+        // Only a teacher drags the picker, by its title.
+        window->setMoveAreaHeight(core->isSelfTeacher() ? 49 : 0);
+        m_window = window;
+    }
+    m_window->setSelectionInfo(info);
+    m_window->setSelectionState(mode);
+    m_window->setVideoLimitRect(area);
+    // A teacher or tutor who moved the picker keeps it there for each pick.
+    if (mode == 0 || mode == 1 || core->isSelfStudent())
+        static_cast<PlacedSelectionWindow*>(m_window.data())
+            ->placeAtGlobal(QPoint(area.left() + area.width() - m_window->width() - 25,
+                                   area.top() + 25));
+    m_window->show();
 }
+
 void CRandomSelectionManager::closeRandomSelection() {
-    StandinCalls::stub(kRandomSelectionManagerClass, "closeRandomSelection");
-    m_shown = false;
+    if (!m_window) return;
+    Window* window = m_window.data();
+    m_window.clear();
+    // Hidden first: a close while the owner is hidden would leave it wanted.
+    window->hide();
+    window->close();
 }
+
 void CRandomSelectionManager::lowerRandomSelection() {
-    StandinCalls::stub(kRandomSelectionManagerClass, "lowerRandomSelection");
+    if (m_window) m_window->lower();
+}
+
+void CRandomSelectionManager::onWebViewRectChanged(const QRect& rect) {
+    if (m_window) m_window->setVideoLimitRect(rect);
 }

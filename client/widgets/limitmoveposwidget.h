@@ -23,6 +23,7 @@ public:
     // Height of the drag strip; 0 makes the window not draggable. Read at the
     // next press.
     void setMoveAreaHeight(int height) { m_moveAreaHeight = height; }
+    int moveAreaHeight() const { return m_moveAreaHeight; }
 
     // Replaces the limit rectangle. With `adjust` the window follows the shift
     // of the rectangle's top-left corner and is clamped into it.

@@ -8,6 +8,7 @@
 #include "cmusterrostermanager.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
+#include "crandomselectionmanager.h"
 #include "cspumanager.h"
 #include "ctimermanager.h"
 #include "cvideopkmanager.h"
@@ -66,6 +67,7 @@ void ClassroomFixture::SetUp() {
     CSpuManager::instance()->setSpuList({});
     // The class tools' managers outlive every window: each case meets new ones.
     CTimerManager::instance()->reset();
+    CRandomSelectionManager::instance()->closeRandomSelection();
     CMusterRosterManager::instance()->closeMusterRoster();
     // Recordings go under the case's own folder; each case meets a fresh push.
     LivePushTest::useRecordDir();

@@ -15,6 +15,7 @@
 #include "cspushopwindowwidget.h"
 #include "csputoolwidget.h"
 #include "limitmoveposwidget.h"
+#include "crandomselectionmanager.h"
 #include "ctimermanager.h"
 #include "ctoolpanel.h"
 #include "dragdropwidget.h"
@@ -40,10 +41,6 @@ void sendMouse(QWidget* w, QEvent::Type type, const QPoint& local, Qt::MouseButt
                Qt::MouseButtons buttons) {
     QMouseEvent event(type, local, w->mapToGlobal(local), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &event);
-}
-
-QString rectText(const QRect& r) {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 QRect globalRect(const QWidget* w) {
@@ -211,21 +208,19 @@ TEST_F(Events, PlacementRectanglesReachThePanels) {
     EXPECT_EQ(static_cast<CPublishPanel*>(published)->currentIndex(), 4);
     EXPECT_EQ(static_cast<CPanelBar*>(minimised)->panelState(), PanelType::ANSWER_PANEL);
     EXPECT_EQ(static_cast<CPanelBar*>(minimised)->title(), QStringLiteral("t"));
-    const QStringList expected = {
-        QStringLiteral("CRandomSelectionManager::showRandomSelection 1"),
-    };
-    const QStringList calls = StandinCalls::all();
-    int at = 0;
-    for (const QString& want : expected) {
-        SCOPED_TRACE(want.toStdString());
-        bool found = false;
-        for (; at < calls.size() && !found; ++at) found = calls[at].startsWith(want);
-        EXPECT_TRUE(found) << calls.join('\n').toStdString();
+    // The picker opens begun, a child of the window, 25 px in from the
+    // page's top-right corner, inside the page's 16:9 limit.
+    CRandomSelectionManager::Window* picker = CRandomSelectionManager::instance()->window();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->parentWidget(), w);
+    EXPECT_EQ(picker->selectionState(), 1);
+    EXPECT_EQ(globalRect(picker).topLeft(),
+              QPoint(page.x() + page.width() - picker->width() - 25, page.y() + 25));
+    {
+        CLimitMovePosWidget<QWidget> limit;
+        limit.setVideoLimitRect(page);
+        EXPECT_EQ(picker->limitRect(), limit.limitRect());
     }
-    const QString pageText = rectText(page);
-    EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CRandomSelectionManager::showRandomSelection"))
-                    .first()
-                    .contains(pageText));
     // The timer opens over the page, a child of the window, inside the page's 16:9 limit.
     CTimerManager::Window* timer = CTimerManager::instance()->window();
     ASSERT_NE(timer, nullptr);
@@ -291,6 +286,8 @@ TEST_F(Events, CloseLessonToolsInOrder) {
         spu->showGoodsBox();
         CloseProbe shop(spu->shopWindow(), "CSpuManager::closeShopWindow");
         CloseProbe box(spu->goodsBox(), "CSpuManager::closeGoodsBox");
+        CloseProbe picker(CRandomSelectionManager::instance()->window(),
+                          "CRandomSelectionManager::closeRandomSelection");
         if (row.role == Role::Teacher) {
             answers->showQuestionSetting(globalRect(w), QuestionCategory::SINGLE, w);
             answers->showAnswerResult(globalRect(w), AnswerState::ANSWERING, w);

@@ -6,6 +6,7 @@
 #include "core/signalpayloads.h"
 #include "cstudenttoolswidget.h"
 #include "ccompetitiveanswermanager.h"
+#include "crandomselectionmanager.h"
 #include "ctimermanager.h"
 #include "formcompetitiveanswer.h"
 #include "limitmoveposwidget.h"
@@ -216,28 +217,39 @@ TEST_F(ToolHandlers, CompetitiveAnswerAcknowledgements) {
 
 TEST_F(ToolHandlers, RandomSelection) {
     makeWindow(Role::Teacher, Lesson::Small, false);
-    auto* open = new RandomSelectionInfo;
+    // The picker's state as a number, "none" without one; a child of the window.
+    const auto picker = [this] {
+        CRandomSelectionManager::Window* w = CRandomSelectionManager::instance()->window();
+        if (!w) return QStringLiteral("none");
+        EXPECT_EQ(w->parentWidget(), window());
+        return QString::number(w->selectionState());
+    };
+    const auto names = [] {
+        auto* info = new RandomSelectionInfo;
+        info->selectorUserAllNames = QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        return info;
+    };
+    auto* open = names();
     open->selectorOpen = true;
+    QStringList seen;
     inject(SignalEventType::CURRENT_SELECTOR, QString(), 0, open);
+    seen << picker();
     inject(SignalEventType::CURRENT_SELECTOR, QString(), 0, new RandomSelectionInfo);
-    inject(SignalEventType::SELECTOR_BEGIN, QString(), 0, new RandomSelectionInfo);
-    inject(SignalEventType::SELECTOR_STUDENT_ACK, QString(), 0, new RandomSelectionInfo);
+    seen << picker();
+    inject(SignalEventType::SELECTOR_BEGIN, QString(), 0, names());
+    seen << picker();
+    inject(SignalEventType::SELECTOR_STUDENT_ACK, QString(), 0, names());
+    seen << picker();
     inject(SignalEventType::SELECTOR_CLOSE);
-    EXPECT_EQ(placed(QStringLiteral("CRandomSelectionManager::")),
-              (QStringList{"CRandomSelectionManager::showRandomSelection 0 RandomSelectionInfo "
-                           "CAulinMainWindow",
-                           "CRandomSelectionManager::closeRandomSelection",
-                           "CRandomSelectionManager::showRandomSelection 1 RandomSelectionInfo "
-                           "CAulinMainWindow",
-                           "CRandomSelectionManager::showRandomSelection 2 RandomSelectionInfo "
-                           "CAulinMainWindow",
-                           "CRandomSelectionManager::closeRandomSelection"}));
+    seen << picker();
+    EXPECT_EQ(seen, (QStringList{"0", "none", "1", "2", "none"}));
     inject(SignalEventType::SELECTOR_BEGIN_ACK, QStringLiteral("学生不足"), -1,
            new RandomSelectionInfo);
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("学生不足")});
     dropToasts();
     inject(SignalEventType::SELECTOR_CLOSE_ACK, QString(), -1);
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("关闭随机选人失败")});
+    EXPECT_EQ(picker(), QStringLiteral("none"));
     EXPECT_EQ(freedTotal(), 5);
 }
 

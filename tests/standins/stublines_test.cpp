@@ -454,15 +454,21 @@ TEST_F(StubLines, TeamsAndToolButton) {
 
 TEST_F(StubLines, TeacherTools) {
     Rows r;
+    // The random selection manager is the real one: its picker, no line.
     CRandomSelectionManager* s = CRandomSelectionManager::instance();
-    r.add(line("CRandomSelectionManager", "showRandomSelection",
-               "2, RandomSelectionInfo, 1,2 3x4, QWidget"),
-          [&] { s->showRandomSelection(2, RandomSelectionInfo(), kRect, &m_parent); });
-    r.add("", [&] { EXPECT_TRUE(s->isRandomSelectionShown()); });
-    r.add(line("CRandomSelectionManager", "lowerRandomSelection"),
-          [&] { s->lowerRandomSelection(); });
-    r.add(line("CRandomSelectionManager", "closeRandomSelection"),
-          [&] { s->closeRandomSelection(); });
+    r.add("", [&] {
+        RandomSelectionInfo info;
+        info.selectorUserAllNames = QStringList{QStringLiteral("a")};
+        s->showRandomSelection(2, info, kRect, &m_parent);
+    });
+    r.add("", [&] {
+        EXPECT_TRUE(s->isRandomSelectionShown());
+        ASSERT_TRUE(s->window());
+        EXPECT_EQ(s->window()->parentWidget(), &m_parent);
+        EXPECT_EQ(s->window()->selectionState(), 2);
+    });
+    r.add("", [&] { s->lowerRandomSelection(); });
+    r.add("", [&] { s->closeRandomSelection(); });
     r.add("", [&] { EXPECT_FALSE(s->isRandomSelectionShown()); });
     // The red packets dialog and the one-student popup are the real ones:
     // they write no line.

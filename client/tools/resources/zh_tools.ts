@@ -181,4 +181,47 @@
         <translation>签到</translation>
     </message>
 </context>
+<context>
+    <name>CRandomSelector</name>
+    <message>
+        <source>user list is empty</source>
+        <translation>用户列表加载错误</translation>
+    </message>
+</context>
+<context>
+    <name>FormRandomSelection</name>
+    <message>
+        <source>Random Selection</source>
+        <translation>随机选人</translation>
+    </message>
+    <message>
+        <source>Click handle to start</source>
+        <translation>点击手柄开始</translation>
+    </message>
+    <message>
+        <source>StepUp</source>
+        <translation>上台</translation>
+    </message>
+    <message>
+        <source>StepDown</source>
+        <translation>下台</translation>
+    </message>
+    <message>
+        <source>MicUp</source>
+        <translation>连麦</translation>
+    </message>
+    <message>
+        <source>MicDown</source>
+        <translation>下麦</translation>
+    </message>
+    <message>
+        <source>All students in the class are offline and cannot be randomly selected</source>
+        <translation>课堂内学生已全部离线
+无法随机选人</translation>
+    </message>
+    <message>
+        <source>I Known</source>
+        <translation>我知道了</translation>
+    </message>
+</context>
 </TS>
