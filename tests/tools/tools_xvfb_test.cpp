@@ -22,6 +22,9 @@
 #include "cspusettingwidget.h"
 #include "cspushopwindowwidget.h"
 #include "csputoolwidget.h"
+#include "crandomselectionmanager.h"
+#include "crandomselector.h"
+#include "iconbutton.h"
 #include "ctimermanager.h"
 #include "limitmoveposwidget.h"
 #include "toolcontrolwidget.h"
@@ -33,6 +36,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSequentialAnimationGroup>
 #include <QTimer>
@@ -424,4 +428,66 @@ TEST_F(ToolsXvfb, GoodsWindowsButtonAndPopup) {
     EXPECT_GT(WidgetTest::pixelsNear(sheet, areas[2], QColor(69, 69, 69), 4), 10000);
     EXPECT_GT(WidgetTest::pixelsNear(sheet, areas[3], QColor(239, 76, 79), 12), 1500);
     WidgetTest::keepScreenshot(sheet, QStringLiteral("tools_goods"));
+}
+
+// The random selection's picker for the class holder and for a student: the
+// restored wheel, a spin caught mid-roll and the stop on the picked name.
+TEST_F(ToolsXvfb, RandomSelectionPickerByRole) {
+    KTVO_ON_X_DISPLAY();
+    const QStringList names = {QStringLiteral("张小明"), QStringLiteral("李华"),
+                               QStringLiteral("王芳芳"), QStringLiteral("赵一")};
+    QList<QImage> shots;
+    for (Role role : {Role::Teacher, Role::Student}) {
+        SCOPED_TRACE(int(role));
+        CAulinMainWindow* w = makeWindow(role, Lesson::Small, false);
+        CKtVoCore::instance()->m_courseInfo.progress = QStringLiteral("IN_LESSON");
+        w->show();
+        ASSERT_TRUE(WidgetTest::waitUntil([&] { return w->isVisible(); }));
+        auto info = [&](const QString& name) {
+            auto* i = new RandomSelectionInfo;
+            i->selectorOpen = true;
+            i->selectorUserAllNames = names;
+            i->selectorUser.userId = name.isEmpty() ? QString() : QStringLiteral("s-3");
+            i->selectorUser.name = name;
+            i->selectorUser.online = true;
+            return i;
+        };
+        inject(SignalEventType::CURRENT_SELECTOR, QString(), 0, info(QString()));
+        CRandomSelectionManager::Window* p = CRandomSelectionManager::instance()->window();
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(WidgetTest::waitUntil([&] { return p->isVisible(); }));
+        const int height = role == Role::Teacher ? 227 : 190;
+        CRandomSelector* wheel = p->selector();
+        const QRect middle(wheel->mapTo(p, QPoint(0, 26)), QSize(179, 26));
+        auto shoot = [&](const char* what) {
+            WidgetTest::flushEvents();
+            const QImage shot = p->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(shot.size(), QSize(250, height) * p->devicePixelRatioF()) << what;
+            EXPECT_GT(WidgetTest::pixelsNear(shot, QRect(0, 0, 250, 40), QColor(69, 69, 69), 4), 2000)
+                << what;
+            // A name in white in the wheel's middle row.
+            EXPECT_GT(WidgetTest::pixelsNear(shot, middle, Qt::white, 60), 15) << what;
+            shots.append(shot);
+        };
+        shoot("restored");
+        inject(SignalEventType::SELECTOR_BEGIN, QString(), 0, info(QString()));
+        wheel->start();
+        wheel->animation()->pause();
+        wheel->animation()->setCurrentTime(20);
+        wheel->checkTimer()->stop();
+        shoot("mid-spin");
+        inject(SignalEventType::SELECTOR_STUDENT, QString(), 0, info(names.at(2)));
+        QSequentialAnimationGroup* pull = p->handleAnimation();
+        ASSERT_TRUE(pull);
+        pull->pause();
+        pull->setCurrentTime(1300);
+        for (int i = 0; i < 40 && wheel->isSpinning(); ++i) wheel->onCheckTimeout();
+        EXPECT_EQ(wheel->currentName(), names.at(2));
+        // The holder's buttons come on with the stop.
+        EXPECT_EQ(p->stepButton()->isEnabled(), role == Role::Teacher);
+        wheel->setDeviation(0);
+        shoot("picked");
+        CRandomSelectionManager::instance()->closeRandomSelection();
+    }
+    WidgetTest::keepScreenshot(WidgetTest::stacked(shots), QStringLiteral("tools_random_selection"));
 }
