@@ -326,6 +326,17 @@ def press_right_on_pen(run):
     return True
 
 
+# The random selection's picker logs each show with its handle's place.
+SELECTION_LINE = re.compile(r"random selection shown in state (\d), its handle at "
+                            r"(-?\d+),(-?\d+) (\d+)x(\d+)")
+SELECTION_HANDLE_LINE = re.compile(r"random selection shown in state [01], its handle at "
+                                   r"(-?\d+),(-?\d+) (\d+)x(\d+)")
+
+
+def selection_shown(run, state):
+    return any(m.group(1) == state for m in SELECTION_LINE.finditer(run.client_log_text()))
+
+
 def click_logged(run, pattern):
     """Clicks the middle of the last place the client logged by `pattern`."""
     place = run.last_log_match(pattern)
@@ -722,6 +733,8 @@ DOES = {
     "compete": Do("准备抢答结束后点击「抢答」", lambda run: click_logged(run, COMPETE_BUTTON_LINE),
                   lambda run: run.classroom.count("packet", "in", "event",
                                                   "competitive_answer_try_compete")),
+    "pull_handle": Do("点击随机选人右边的手柄", lambda run: click_logged(run, SELECTION_HANDLE_LINE),
+                      lambda run: run.classroom.count("packet", "in", "event", "selector_student")),
     "close": Do("点击标题栏右边的关闭并确认", click_close,
                 lambda run: 1 if run.client_gone() else 0, repeat=2.0),
 }
@@ -816,6 +829,10 @@ WAITS = {
     "chat_page": lambda run: "CChatWidget::onLoadEnd- true" in run.client_log_text(),
     "courseware_page": lambda run: "CCoursewareWidget::onLoadEnd- true" in run.client_log_text(),
     "timer_restored": lambda run: "timer restored: on," in run.client_log_text(),
+    "selection_restored": lambda run: selection_shown(run, "0"),
+    "selection_begun": lambda run: selection_shown(run, "1"),
+    "selection_picked": lambda run: selection_shown(run, "2"),
+    "selection_done": lambda run: "random selector stopped on " in run.client_log_text(),
 }
 
 

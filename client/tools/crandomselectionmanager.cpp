@@ -3,6 +3,8 @@
 #include "session/ktvocore.h"
 #include "webviewrectobservermanager.h"
 
+#include <QDebug>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -48,6 +50,15 @@ void CRandomSelectionManager::showRandomSelection(int mode, const RandomSelectio
             ->placeAtGlobal(QPoint(area.left() + area.width() - m_window->width() - 25,
                                    area.top() + 25));
     m_window->show();
+    // Where the handle is, for support and the demo's driver.
+    QPushButton* handle = m_window->handleBar();
+    const QPoint at = handle->mapToGlobal(QPoint(0, 0));
+    qInfo().noquote() << QStringLiteral("random selection shown in state %1, its handle at %2,%3 %4x%5")
+                             .arg(mode)
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(handle->width())
+                             .arg(handle->height());
 }
 
 void CRandomSelectionManager::closeRandomSelection() {

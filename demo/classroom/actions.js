@@ -181,6 +181,20 @@ const actions = {
       readyTime: params.readyTime || 3000, remainTime: totalTime,
     });
   },
+
+  // The server begins a random selection over the class's names.
+  selector_begin(lesson, params, ctx) {
+    lesson.selector = { open: true, userId: '' };
+    ctx.emit('selector_begin', { allUserNames: lesson.selectorNames() });
+  },
+
+  // The server picks a student ({"userId"}, the first other online student
+  // when none): every wheel stops on that name.
+  selector_student(lesson, params, ctx) {
+    const picked = lesson.pickStudent(params.userId);
+    if (!picked) return 'no student to pick';
+    ctx.emit('selector_student', { userInfo: lesson.userRecord(picked), allUserNames: lesson.selectorNames() });
+  },
 };
 
 module.exports = { actions };

@@ -69,6 +69,9 @@ const builders = {
     const timer = lesson.timerNow(ctx.now());
     const timerKeys = timer ? { timerStatus: timer.status, timerRemainSeconds: timer.remainSeconds,
                                 timerSettingDuration: timer.duration } : {};
+    const sel = lesson.selector;
+    const selectorKeys = sel && sel.open ? { selectorOpen: true, selectorUserId: sel.userId,
+                                              selectorUserAllNames: lesson.selectorNames() } : {};
     return ok(Object.assign({
       rtcRoom: room,
       progress: 'IN_LESSON',
@@ -80,7 +83,7 @@ const builders = {
       showSwitchTutorBtn: false,
       flexibleRoom: false,
       onWallStudents: lesson.onStage().map((s) => lesson.userRecord(s)),
-    }, timerKeys));
+    }, timerKeys, selectorKeys));
   },
 
   lecturer_status(lesson, body, ctx) {
@@ -129,6 +132,26 @@ const builders = {
 
   virtual_commodity_list() {
     return ok({ userVirtualCommodities: [] });
+  },
+
+  // The class holder's random selection: begun over the class's names, a
+  // pick of an online student, closed. The answer carries what the room's
+  // event would.
+  selector_begin(lesson) {
+    lesson.selector = { open: true, userId: '' };
+    return ok({ allUserNames: lesson.selectorNames() });
+  },
+
+  selector_student(lesson) {
+    if (!lesson.selector || !lesson.selector.open) return fail('随机选人未开始');
+    const picked = lesson.pickStudent();
+    if (!picked) return fail('没有在线的学生');
+    return ok({ userInfo: lesson.userRecord(picked), allUserNames: lesson.selectorNames() });
+  },
+
+  selector_close(lesson) {
+    lesson.selector = null;
+    return ok();
   },
 
   // Relays to the other clients of the room: there are none.

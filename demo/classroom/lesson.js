@@ -40,6 +40,8 @@ class Lesson {
     // The class timer, running from the lesson's start:
     // {status: "on" | "pause" | "complete" | "close", remainSeconds, duration}.
     this.timer = data.timer ? Object.assign({}, data.timer) : null;
+    // The random selection while it is open: {open, userId of the last pick}.
+    this.selector = data.selector ? Object.assign({ userId: '' }, data.selector) : null;
     // The room's board: the key of what is loaded ('' before the teacher
     // loads anything) and each board's page, counted from 0.
     this.board = { currentLoad: '', pages: {} };
@@ -99,6 +101,20 @@ class Lesson {
   remoteUserIds() {
     const ids = [this.teacher.userId].concat(this.students().map((s) => s.userId));
     return ids.filter((id) => id !== this.selfId);
+  }
+
+  // The names the selection's wheels show.
+  selectorNames() {
+    return this.students().map((s) => s.name);
+  }
+
+  // The student a pick names: the one asked for, else the first online
+  // student other than the own user; remembered as the last pick.
+  pickStudent(userId) {
+    const picked = userId ? this.student(userId)
+      : this.students().find((s) => s.online && s.userId !== this.selfId) || null;
+    if (picked) this.selector = { open: true, userId: picked.userId };
+    return picked;
   }
 
   // A user record as the client reads it.
