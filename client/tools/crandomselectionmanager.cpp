@@ -50,6 +50,7 @@ void CRandomSelectionManager::showRandomSelection(int mode, const RandomSelectio
             ->placeAtGlobal(QPoint(area.left() + area.width() - m_window->width() - 25,
                                    area.top() + 25));
     m_window->show();
+    m_window->raise();
     // Where the handle is, for support and the demo's driver.
     QPushButton* handle = m_window->handleBar();
     const QPoint at = handle->mapToGlobal(QPoint(0, 0));
@@ -71,7 +72,10 @@ void CRandomSelectionManager::closeRandomSelection() {
 }
 
 void CRandomSelectionManager::lowerRandomSelection() {
-    if (m_window) m_window->lower();
+    // Only a window of its own steps back behind the other windows: a child
+    // lowered below its siblings would go under the courseware it stands on
+    // and not be seen again.
+    if (m_window && m_window->isWindow()) m_window->lower();
 }
 
 void CRandomSelectionManager::onWebViewRectChanged(const QRect& rect) {

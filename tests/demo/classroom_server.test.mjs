@@ -748,3 +748,38 @@ test('the rank lists: students and groups by coins, the own place marked', async
         await s.close();
     }
 });
+
+test('the random selection: begun and picked by the server or asked for, open on entering', async () => {
+    const s = await session();
+    try {
+        const begun = nextEvent(s.socket, 'selector_begin');
+        assert.equal((await s.server.action('selector_begin')).ok, true);
+        const names = lessonData.groups.flatMap((g) => g.students.map((st) => st.name));
+        assert.deepEqual((await begun)[0].allUserNames, names);
+        const picked = nextEvent(s.socket, 'selector_student');
+        assert.equal((await s.server.action('selector_student', {userId: '10003'})).ok, true);
+        const pick = (await picked)[0];
+        assert.deepEqual([pick.userInfo.userId, pick.userInfo.name], ['10003', '小明']);
+        assert.deepEqual(pick.allUserNames, names);
+        assert.equal((await s.server.action('selector_student', {userId: 'nobody'})).ok, false);
+        // A client entering now finds it open with the last pick.
+        const entered = (await request(s.socket, 'init_connect', {})).data;
+        assert.deepEqual([entered.selectorOpen, entered.selectorUserId], [true, '10003']);
+        assert.deepEqual(entered.selectorUserAllNames, names);
+    } finally {
+        await s.close();
+    }
+    const t = await session({role: 'TEACHER', self: '10001'});
+    try {
+        assert.equal('selectorOpen' in (await request(t.socket, 'init_connect', {})).data, false);
+        assert.equal((await request(t.socket, 'selector_student', {})).success, false, 'not begun');
+        assert.equal((await request(t.socket, 'selector_begin', {})).success, true);
+        const pick = await request(t.socket, 'selector_student', {});
+        assert.equal(pick.success, true);
+        assert.equal(pick.data.userInfo.userId, '10002', 'the first online student');
+        assert.equal((await request(t.socket, 'selector_close', {})).success, true);
+        assert.equal('selectorOpen' in (await request(t.socket, 'init_connect', {})).data, false);
+    } finally {
+        await t.close();
+    }
+});

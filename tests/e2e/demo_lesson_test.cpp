@@ -1311,3 +1311,38 @@ TEST_F(DemoScenesXvfb, TheStudentWinsTheCompetitiveAnswer) {
     EXPECT_FALSE(firstPacket(r, "out", "competitive_answer_completed").isEmpty());
     EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/competitive.png")));
 }
+
+// The server began a selection and picked 小明: the student's picker spun
+// and its wheel stopped on that name.
+TEST_F(DemoScenesXvfb, TheStudentsWheelStopsOnThePickedClassmate) {
+    const DemoRun& r = demoRun(QStringLiteral("random-selection"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    expectScenePlayed(r);
+    const QJsonObject picked = firstPacket(r, "out", "selector_student")
+                                   .value("args").toArray().at(0).toObject();
+    EXPECT_EQ(picked.value("userInfo").toObject().value("userId").toString(), QStringLiteral("10003"));
+    EXPECT_TRUE(clientLogHas(r, "random selection shown in state 2"));
+    EXPECT_TRUE(clientLogHas(r, QStringLiteral("random selector stopped on 小明")));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/selection.png")));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/selection_done.png")));
+}
+
+// A teacher entering an open selection finds the picker restored; the
+// handle's pull asks for a pick and the wheel stops on the answer's name.
+TEST_F(DemoScenesXvfb, TheTeachersPickerRestoresAndPicks) {
+    const DemoRun& r = demoRun(QStringLiteral("random-selection-teacher"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    expectScenePlayed(r);
+    const QList<QJsonObject> entered = acks(r, "init_connect");
+    ASSERT_FALSE(entered.isEmpty());
+    EXPECT_TRUE(entered.last().value("data").toObject().value("selectorOpen").toBool());
+    EXPECT_TRUE(clientLogHas(r, "random selection shown in state 0"));
+    const QList<QJsonObject> picks = acks(r, "selector_student");
+    ASSERT_EQ(picks.size(), 1) << r.output().toStdString();
+    const QString name =
+        picks.first().value("data").toObject().value("userInfo").toObject().value("name").toString();
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_TRUE(clientLogHas(r, QStringLiteral("random selector stopped on ") + name));
+    for (const char* shot : {"/restored.png", "/spinning.png", "/picked.png"})
+        EXPECT_TRUE(QFile::exists(r.shotsDir + QLatin1String(shot))) << shot;
+}
