@@ -9,6 +9,7 @@
 #include "crandomselector.h"
 #include "formrandomselection.h"
 #include "iconbutton.h"
+#include "ktvotest.h"
 #include "ktmessagebox.h"
 #include "session/ktvocore.h"
 #include "tablemiccontroller.h"
@@ -419,7 +420,8 @@ TEST_F(RandomSelection, TheTwoButtons) {
         user.online = row.online;
         user.onTable = row.onTable;
         user.onRtVoice = row.onRtVoice;
-        picker()->updateSelectedUser(user);
+        // As the classroom reports a changed user.
+        emit Uifeatures::instance()->sigUpdateUserInfo(user);
         CIconButton* step = picker()->stepButton();
         CIconButton* voice = picker()->voiceButton();
         EXPECT_EQ(step->iconLabel()->text(), QString(QChar(row.stepGlyph)));
@@ -563,6 +565,6 @@ TEST_F(RandomSelection, APickStopsOnItsName) {
            selection(letters(7), QStringLiteral("s-4"), QStringLiteral("n4")));
     ASSERT_TRUE(picker());
     QSignalSpy finished(picker()->selector(), &CRandomSelector::sigFinishedSelection);
-    EXPECT_TRUE(finished.wait(15000));
+    EXPECT_TRUE(finished.wait(KtVoTest::scaledMs(15000)));
     EXPECT_EQ(picker()->selector()->currentName(), QStringLiteral("n4"));
 }
