@@ -9,7 +9,6 @@
 
 #include <QBitmap>
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMediaPlayer>
@@ -66,11 +65,7 @@ CTimerWidget::CTimerWidget(QWidget* parent) : QWidget(parent) {
         setAttribute(Qt::WA_TranslucentBackground);
     }
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(10);
-    shadow->setColor(QColor(QStringLiteral("#323232")));
-    shadow->setOffset(0, 0);
-    setGraphicsEffect(shadow);
+    DarkToolLook::castShadow(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

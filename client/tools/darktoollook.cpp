@@ -2,6 +2,7 @@
 
 #include "voclientglobal.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -44,6 +45,14 @@ QPushButton* addTitleRow(QVBoxLayout* column, QWidget* parent, const QString& ti
     separator->setFixedHeight(1);
     column->addWidget(separator);
     return close;
+}
+
+void castShadow(QWidget* window) {
+    auto* shadow = new QGraphicsDropShadowEffect(window);
+    shadow->setBlurRadius(10);
+    shadow->setColor(QColor(QStringLiteral("#323232")));
+    shadow->setOffset(0, 0);
+    window->setGraphicsEffect(shadow);
 }
 
 }  // namespace DarkToolLook

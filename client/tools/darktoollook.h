@@ -23,4 +23,7 @@ QPushButton* button(const char* name, const QString& text, QWidget* parent, bool
 QPushButton* addTitleRow(QVBoxLayout* column, QWidget* parent, const QString& title,
                          const char* separatorName);
 
+// The soft dark shadow the tool windows cast (blur 10, #323232, no offset).
+void castShadow(QWidget* window);
+
 }  // namespace DarkToolLook

@@ -11,7 +11,6 @@
 #include "voclientglobal.h"
 
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPauseAnimation>
@@ -80,11 +79,7 @@ FormRandomSelection::FormRandomSelection(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     m_holder = core->isSelfClassHolder();
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(10);
-    shadow->setColor(QColor(QStringLiteral("#323232")));
-    shadow->setOffset(0, 0);
-    setGraphicsEffect(shadow);
+    DarkToolLook::castShadow(this);
     initUI();
     initStyleSheet();
     connect(m_handleBar, &QPushButton::clicked, this, &FormRandomSelection::onStartRandomSelection);
