@@ -3,7 +3,8 @@
 // the storage layer's own ResumableUploadObject of the same file to the same
 // server in the same run; and a resume: a child uploads the file with the
 // layer and kills itself at half, then the uploader goes on from that
-// checkpoint (the file's checkpoint folder, with its stored video id).
+// checkpoint (the file's checkpoint folder, with its stored video id),
+// against the layer's own resume from a checkpoint killed the same way.
 //
 // Needs node and openssl. One iteration per case.
 #include "api/ktnetworkrequest.h"
@@ -28,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -54,6 +56,7 @@ class CredentialService : public QTcpServer {
 public:
     QString key;
     std::string endpoint;
+    Clock::time_point servedAt;
 
 protected:
     void incomingConnection(qintptr fd) override {
@@ -69,6 +72,7 @@ protected:
                                     R"(","securityToken":")" + kToken + R"(","bucket":")" + kBucket +
                                     R"(","videoId":"v-bench","endpoint":")" + endpoint.c_str() +
                                     R"(","fileName":")" + key.toUtf8() + R"("}})";
+            servedAt = Clock::now();
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
                           "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
             socket->disconnectFromHost();
@@ -136,7 +140,8 @@ KtVoOss::ClientConfiguration config() {
 }
 
 // One uploader on its own thread until its outcome; seconds, or < 0.
-double runUploader(const QString& key, double* firstProgressMs = nullptr) {
+double runUploader(const QString& key, double* firstProgressMs = nullptr,
+                   double* credentialsMs = nullptr) {
     Env& e = env();
     e.service.key = key;
     QThread thread;
@@ -160,9 +165,12 @@ double runUploader(const QString& key, double* firstProgressMs = nullptr) {
                          ok = isOk;
                      });
     timer.start();
+    const auto started = Clock::now();
     thread.start();
     while (!done && timer.elapsed() < 600000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const double seconds = timer.elapsed() / 1000.0;
+    if (credentialsMs)
+        *credentialsMs = std::chrono::duration<double, std::milli>(e.service.servedAt - started).count();
     thread.quit();
     thread.wait();
     return done && ok ? seconds : -1;
@@ -214,14 +222,14 @@ void BM_LessonUploader(benchmark::State& state) {
     }
 }
 
-// The child: the layer's upload into the uploader's checkpoint folder, killed at half.
+// The child: the layer's upload of `key` into `checkpoints`, killed at half.
 int killedChild(const std::string& endpoint, const std::string& ca, const std::string& file,
-                const std::string& checkpoints) {
+                const std::string& checkpoints, const std::string& key) {
     KtVoOss::InitializeSdk();
     KtVoOss::ClientConfiguration cfg;
     cfg.caFile = ca;
     KtVoOss::OssClient client(endpoint, kKeyId, kSecret, kToken, cfg);
-    KtVoOss::UploadObjectRequest req(kBucket, "killed-210mb.flv", file, checkpoints);
+    KtVoOss::UploadObjectRequest req(kBucket, key, file, checkpoints);
     req.setPartSize(CUploader::kLargePartSize);
     req.setThreadNum(CUploader::kLargeThreadNum);
     KtVoOss::TransferProgress tp;
@@ -243,6 +251,127 @@ std::int64_t storedPartBytes(const std::string& reply) {
     return bytes;
 }
 
+std::size_t serverLogLines() {
+    std::ifstream log(env().server.logPath());
+    std::size_t n = 0;
+    for (std::string line; std::getline(log, line);) ++n;
+    return n;
+}
+
+// Part bytes the server took after line `mark` of its log.
+std::int64_t partBytesSince(std::size_t mark) {
+    std::int64_t sent = 0;
+    std::ifstream log(env().server.logPath());
+    std::size_t n = 0;
+    for (std::string line; std::getline(log, line); ++n) {
+        if (n < mark || line.find("\"op\":\"part\"") == std::string::npos ||
+            line.find("\"status\":200") == std::string::npos)
+            continue;
+        const std::size_t b = line.find("\"bodyBytes\":");
+        if (b != std::string::npos) sent += std::atoll(line.c_str() + b + 12);
+    }
+    return sent;
+}
+
+// A child uploads `key` into `checkpoints` and is killed at half; the bytes
+// still missing at the server, or < 0 with `why` set.
+std::int64_t killAtHalf(const std::string& key, const std::string& checkpoints, std::string& why) {
+    Env& e = env();
+    std::vector<std::string> argv = {"/proc/self/exe", "--killed-child", e.server.endpoint(),
+                                     e.server.pki().caCert, e.file, checkpoints, key};
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(&a[0]);
+    args.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0) {
+        why = "cannot start the child";
+        return -1;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFSIGNALED(status) || !e.server.waitUntilIdle(30000)) {
+        why = "the child was not killed, or the server stayed busy";
+        return -1;
+    }
+    const std::string query =
+        std::string(R"({"cmd":"uploads","bucket":")") + kBucket + R"(","key":")" + key + R"("})";
+    return kSize - storedPartBytes(e.server.command(query));
+}
+
+// Figures of the layer's own resume, for the uploader's resume to be held against.
+struct ResumeFigures {
+    double totalMs = -1;
+    double firstProgressMs = -1;
+    double sentOverMissing = 0;
+};
+
+ResumeFigures& layerResume() {
+    static ResumeFigures figures;
+    return figures;
+}
+
+double inFlightSetMs() {
+    const double set = double(CUploader::kLargeThreadNum) * CUploader::kLargePartSize;
+    return env().layerMBps > 0 ? set / 1048576.0 / env().layerMBps * 1000 : 0;
+}
+
+// The layer's own resume from a checkpoint its killed child left: the peer
+// the uploader's resume below is measured against, in the same run.
+void BM_LayerResumeAfterKill(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError(env().why.c_str());
+        return;
+    }
+    Env& e = env();
+    for (auto _ : state) {
+        const std::string key = "layer-killed-210mb.flv";
+        const std::string checkpoints = e.dir + "/cp-layer-killed";
+        std::string why;
+        const std::int64_t missing = killAtHalf(key, checkpoints, why);
+        if (missing < 0) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        const std::size_t mark = serverLogLines();
+        KtVoOss::OssClient client(e.server.endpoint(), kKeyId, kSecret, kToken, config());
+        KtVoOss::UploadObjectRequest req(kBucket, key, e.file, checkpoints);
+        req.setPartSize(CUploader::kLargePartSize);
+        req.setThreadNum(CUploader::kLargeThreadNum);
+        struct First {
+            Clock::time_point start;
+            std::atomic<double> ms{-1};
+        } first;
+        KtVoOss::TransferProgress tp;
+        tp.userData = &first;
+        tp.handler = [](std::size_t, std::int64_t, std::int64_t, void* data) {
+            auto* f = static_cast<First*>(data);
+            double none = -1;
+            const double ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - f->start).count();
+            f->ms.compare_exchange_strong(none, ms);
+        };
+        req.setTransferProgress(tp);
+        first.start = Clock::now();
+        const auto outcome = client.ResumableUploadObject(req);
+        const double s = std::chrono::duration<double>(Clock::now() - first.start).count();
+        if (!outcome.isSuccess()) {
+            state.SkipWithError(outcome.error().code().c_str());
+            return;
+        }
+        state.SetIterationTime(s);
+        ResumeFigures& f = layerResume();
+        f.totalMs = s * 1000;
+        f.firstProgressMs = first.ms;
+        f.sentOverMissing = missing > 0 ? double(partBytesSince(mark)) / missing : 0;
+        state.counters["sent_over_missing"] = f.sentOverMissing;
+        state.counters["resume_total_ms"] = f.totalMs;
+        state.counters["first_progress_ms"] = f.firstProgressMs;
+        e.summary << "Layer's resume after a kill at half: missing " << missing / 1048576.0
+                  << " MB, " << f.sentOverMissing << " x missing sent, first progress after "
+                  << f.firstProgressMs << " ms, whole resume " << f.totalMs << " ms\n";
+    }
+}
+
 void BM_UploaderResumeAfterKill(benchmark::State& state) {
     if (!setUp()) {
         state.SkipWithError(env().why.c_str());
@@ -254,56 +383,44 @@ void BM_UploaderResumeAfterKill(benchmark::State& state) {
             CUploader::checkpointRoot(), "123", QString::fromStdString(e.file));
         QDir().mkpath(folder);
         QSettings(folder + "/videoId.ini", QSettings::IniFormat).setValue("videoId", "v-bench");
-        std::vector<std::string> argv = {"/proc/self/exe", "--killed-child", e.server.endpoint(),
-                                         e.server.pki().caCert, e.file, folder.toStdString()};
-        std::vector<char*> args;
-        for (auto& a : argv) args.push_back(&a[0]);
-        args.push_back(nullptr);
-        pid_t pid;
-        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0) {
-            state.SkipWithError("cannot start the child");
+        std::string why;
+        const std::int64_t missing = killAtHalf("killed-210mb.flv", folder.toStdString(), why);
+        if (missing < 0) {
+            state.SkipWithError(why.c_str());
             return;
         }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFSIGNALED(status) || !e.server.waitUntilIdle(30000)) {
-            state.SkipWithError("the child was not killed, or the server stayed busy");
-            return;
-        }
-        const std::int64_t have = storedPartBytes(
-            e.server.command(R"({"cmd":"uploads","bucket":"bench","key":"killed-210mb.flv"})"));
-        const std::int64_t missing = kSize - have;
-        std::ifstream before(e.server.logPath());
-        std::size_t mark = 0;
-        for (std::string line; std::getline(before, line);) ++mark;
+        const std::size_t mark = serverLogLines();
 
         double firstMs = -1;
-        const double s = runUploader("killed-210mb.flv", &firstMs);
+        double credentialsMs = 0;
+        const double s = runUploader("killed-210mb.flv", &firstMs, &credentialsMs);
         if (s < 0) {
             state.SkipWithError("the resumed upload failed");
             return;
         }
         state.SetIterationTime(s);
-        std::int64_t resent = 0;
-        std::ifstream after(e.server.logPath());
-        std::size_t n = 0;
-        for (std::string line; std::getline(after, line); ++n) {
-            if (n < mark || line.find("\"op\":\"part\"") == std::string::npos ||
-                line.find("\"status\":200") == std::string::npos)
-                continue;
-            const std::size_t b = line.find("\"bodyBytes\":");
-            if (b != std::string::npos) resent += std::atoll(line.c_str() + b + 12);
-        }
+        const std::int64_t resent = partBytesSince(mark);
         const double over = missing > 0 ? double(resent) / missing : 0;
+        const ResumeFigures& layer = layerResume();
+        const double ratio = layer.totalMs > 0 ? s * 1000 / layer.totalMs : 0;
+        // The bar: the layer's own resume time plus one in-flight set of parts
+        // at the layer's throughput.
+        const double bar = layer.totalMs + inFlightSetMs();
         state.counters["sent_over_missing"] = over;
         state.counters["resume_total_ms"] = s * 1000;
         state.counters["first_progress_ms"] = firstMs;
+        state.counters["resume_vs_layer"] = ratio;
+        state.counters["resume_bar_ms"] = bar;
+        state.counters["credentials_ms"] = credentialsMs;
         e.summary << "CUploader resume after a kill at half: missing " << missing / 1048576.0
                   << " MB, sent " << resent / 1048576.0 << " MB (" << over
                   << " x missing; one in-flight set is "
                   << CUploader::kLargeThreadNum * CUploader::kLargePartSize / 1048576.0
-                  << " MB), first progress after " << firstMs << " ms, whole resume " << s * 1000
-                  << " ms\n";
+                  << " MB), credentials served after " << credentialsMs
+                  << " ms, first progress after " << firstMs << " ms, whole resume " << s * 1000
+                  << " ms = " << ratio << " x the layer's resume (bar: the layer's "
+                  << layer.totalMs << " ms + one in-flight set " << inFlightSetMs() << " ms = "
+                  << bar << " ms: " << (s * 1000 <= bar ? "met" : "NOT met") << ")\n";
     }
 }
 
@@ -311,11 +428,12 @@ void BM_UploaderResumeAfterKill(benchmark::State& state) {
 
 BENCHMARK(BM_LayerResumable)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LessonUploader)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerResumeAfterKill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UploaderResumeAfterKill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (argc == 6 && std::string(argv[1]) == "--killed-child")
-        return killedChild(argv[2], argv[3], argv[4], argv[5]);
+    if (argc == 7 && std::string(argv[1]) == "--killed-child")
+        return killedChild(argv[2], argv[3], argv[4], argv[5], argv[6]);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -448,10 +448,12 @@ void CUploader::onStartUpload() {
 void CUploader::onTransferProgress(std::size_t, std::int64_t transferred, std::int64_t total,
                                    void*) {
     const double percent = total > 0 ? static_cast<double>(transferred) / total * 100.0 : 0.0;
-    const float progress = QString::number(percent, 'f', 2).toFloat();
-    m_progress = progress;
+    m_progress = static_cast<float>(percent);
+    // The layer calls this for every few kilobytes sent: the text rounding
+    // is kept for the reports, one per MiB.
     if ((transferred - m_lastReportedBytes.load()) / kProgressStepBytes == 0) return;
     m_lastReportedBytes = transferred;
+    const float progress = QString::number(percent, 'f', 2).toFloat();
     emit sigProgress(m_filePath, progress);
 
     if (m_state.load() == State::Disable) {
