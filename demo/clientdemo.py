@@ -39,6 +39,7 @@ import time
 sys.dont_write_bytecode = True  # no cache folder in the source tree
 import scenes  # noqa: E402
 import screen  # noqa: E402
+import uploads  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
@@ -295,6 +296,12 @@ class StorageServer:
             self.stop()
             raise RuntimeError("the storage server did not start (see %s)" % log_file)
         self.port = int(line[1])
+
+    def command(self, cmd):
+        """One command on the server's stdin (tests/objectstorage/oss_server.js); its answer."""
+        self.proc.stdin.write(json.dumps(dict(cmd, id=1)) + "\n")
+        self.proc.stdin.flush()
+        return read_line(self.proc.stdout, 10, "the storage server")
 
     def stored(self):
         """The keys the server stored, in order."""
@@ -716,6 +723,12 @@ def main():
                                 os.path.join(demo_dir, "storage_server.log"))
         base = "http://127.0.0.1:%d" % service.port
         rules = demo_rules(base, scene.get("server_config")) + credential_rules(storage.credential)
+        recorded = scene.get("recorded_lesson")
+        if recorded:
+            video = uploads.make_recorded_lesson(demo_dir, user_dir, recorded, lesson["teacher"])
+            log("recorded lesson %s left for the upload: %s" % (recorded["id"], video))
+            uploads.hold_first_answer(storage, recorded.get("upload_delay_ms", 0))
+        rules += uploads.upload_rules(recorded, storage, STORAGE_BUCKET, STORAGE_REGION)
         service.command({"cmd": "script", "rules": lesson_rules(lesson, account, token, False) + rules})
         write_settings(program_dir, service.port, classroom.port, role.upper(), storage)
         env = client_environment(user_dir, rtc_file, device_file)

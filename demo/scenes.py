@@ -833,6 +833,10 @@ WAITS = {
     "selection_begun": lambda run: selection_shown(run, "1"),
     "selection_picked": lambda run: selection_shown(run, "2"),
     "selection_done": lambda run: "random selector stopped on " in run.client_log_text(),
+    "upload_running": lambda run: "== startUpload" in run.client_log_text(),
+    "upload_done": lambda run: "== onLessonUploadFinished true" in run.client_log_text(),
+    "upload_reported": lambda run: run.service.count(
+        "/vo-api/vo-lec/selfStudyRoom/update/recordUploadStatus") > 0,
 }
 
 

@@ -1346,3 +1346,64 @@ TEST_F(DemoScenesXvfb, TheTeachersPickerRestoresAndPicks) {
     for (const char* shot : {"/restored.png", "/spinning.png", "/picked.png"})
         EXPECT_TRUE(QFile::exists(r.shotsDir + QLatin1String(shot))) << shot;
 }
+
+
+namespace {
+
+// Pixels of the board's green "上传成功" in the lower left of a screenshot.
+int greenPixels(const QString& path) {
+    const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = image.height() / 2; y < image.height(); ++y)
+        for (int x = 0; x < image.width() / 2; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.green() > 150 && c.red() < 90 && c.blue() < 100 ? 1 : 0;
+        }
+    return n;
+}
+
+QList<QJsonObject> bodiesTo(const DemoRun& r, const QString& pathPart) {
+    QList<QJsonObject> bodies;
+    for (const QJsonObject& q : r.requests)
+        if (q.value("path").toString().contains(pathPart))
+            bodies << QJsonDocument::fromJson(q.value("body").toString().toUtf8()).object();
+    return bodies;
+}
+
+}  // namespace
+
+// A recorded self-study lesson left on disk: the home page asks which
+// lessons lie there, the lesson's row runs on the board, its video goes to
+// the demo's storage, its dots and its status (with the first frame's
+// picture) reach the service once, and the row turns green.
+TEST_F(DemoScenesXvfb, ARecordedLessonUploadsFromTheHomePage) {
+    const DemoRun& r = demoRun(QStringLiteral("upload"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    expectScenePlayed(r);
+    EXPECT_EQ(bodiesTo(r, "/createOSSUploadVideo").size(), 1);
+    const QList<QJsonObject> dots = bodiesTo(r, "/aiVideo/uploadAiVideo");
+    ASSERT_EQ(dots.size(), 1) << r.output().toStdString();
+    const QString url = dots[0].value("videoPath").toString();
+    EXPECT_TRUE(url.startsWith("https://demo-bucket.r1.localhost:")) << url.toStdString();
+    EXPECT_TRUE(url.endsWith("/demo/studyRoom/880011.mp4")) << url.toStdString();
+    EXPECT_EQ(dots[0].value("lessonId").toString(), "880011");
+    EXPECT_EQ(dots[0].value("dotList").toArray().size(), 2);
+    const QList<QJsonObject> status = bodiesTo(r, "/selfStudyRoom/update/recordUploadStatus");
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_EQ(status[0].value("liveRecordUploadStatus").toInt(), 2);
+    EXPECT_EQ(status[0].value("playUrl").toString(), url);
+    EXPECT_EQ(status[0].value("durationSeconds").toInt(), 6);
+    const QString thumbnail = status[0].value("thumbnailImage").toString();
+    EXPECT_TRUE(thumbnail.startsWith("https://demo-bucket.r1.localhost:")) << thumbnail.toStdString();
+    EXPECT_EQ(r.result.value("stored_pictures").toArray().size(), 1);
+    // The video itself: its multipart upload completed at the storage.
+    bool stored = false;
+    for (const QJsonObject& e : readJsonLines(r.outDir + QStringLiteral("/storage/storage.jsonl")))
+        stored = stored || (e.value("op") == "complete" && e.value("status").toInt() == 200 &&
+                            e.value("key").toString() == "demo/studyRoom/880011.mp4");
+    EXPECT_TRUE(stored);
+    // What a person saw: the row waiting, then green.
+    EXPECT_EQ(greenPixels(r.shotsDir + QStringLiteral("/upload-board.png")), 0);
+    EXPECT_GT(greenPixels(r.shotsDir + QStringLiteral("/upload-done.png")), 20);
+    EXPECT_TRUE(clientLogHas(r, "start report UploadType_StudyRoomFirstFrame"));
+}
