@@ -53,7 +53,9 @@ const int kPathLimit = 1023;  // bytes of a picture path without its terminating
 // (its "file" protocol alone) or a web address (http and https over tcp and
 // tls), never "concat:", "pipe:", a bare "tcp:" to any host, nor another
 // protocol through a playlist it reads. Anything else is refused.
-int openInput(AVFormatContext** input, const char* url) {
+// `caFile` (null: not asked) opens a web address with its peer verified
+// against that trust file (empty: the system's), name included.
+int openInput(AVFormatContext** input, const char* url, const char* caFile = nullptr) {
     const QString text = QString::fromUtf8(url ? url : "");
     const QUrl parsed(text, QUrl::TolerantMode);
     const QString scheme = parsed.scheme().toLower();
@@ -83,6 +85,10 @@ int openInput(AVFormatContext** input, const char* url) {
     }
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", whitelist, 0);
+    if (caFile && scheme == QLatin1String("https")) {
+        av_dict_set(&options, "tls_verify", "1", 0);
+        if (*caFile) av_dict_set(&options, "ca_file", caFile, 0);
+    }
     const int opened = avformat_open_input(input, target.constData(), nullptr, &options);
     av_dict_free(&options);
     return opened;
@@ -152,9 +158,9 @@ int CMediaProbe::checkMediaFormat(const char* url, const char* formatsJson) {
 }
 
 int CMediaProbe::extractKeyFrame(const char* url, int width, int height, int* durationOut,
-                                 char* pathOut, size_t pathOutSize) {
+                                 char* pathOut, size_t pathOutSize, const char* caFile) {
     AVFormatContext* input = nullptr;
-    int ret = openInput(&input, url);
+    int ret = openInput(&input, url, caFile);
     if (ret < 0) {
         qWarning().noquote() << "Failed to avformat_open_input(" << KtVoCore::logExcerpt(QString::fromUtf8(url))
                              << ") for " << errorText(ret);

@@ -24,9 +24,10 @@ public:
     // (bounded by `pathOutSize`, always terminated). 0 on success and also
     // when the file has no such frame (nothing written then); -1 or a negative
     // media-library code on failure. `durationOut` (may be null) gets the
-    // duration in whole seconds.
+    // duration in whole seconds. With `caFile` an https address is read only
+    // from a peer that file (empty: the system's trust) vouches for.
     int extractKeyFrame(const char* url, int width, int height, int* durationOut, char* pathOut,
-                        size_t pathOutSize = 1024);
+                        size_t pathOutSize = 1024, const char* caFile = nullptr);
 
     // Scales `source` into `target` (its own size and format); 0 or -1.
     int scaleFrame(const AVFrame* source, AVFrame* target);

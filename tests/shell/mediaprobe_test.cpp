@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -192,4 +193,105 @@ TEST_F(MediaProbe, PlaylistEntriesStayOnTheWhitelist) {
     CMediaProbe::instance()->checkMediaFormat(QFile::encodeName(playlist).constData(), R"(["hls"])");
     QCoreApplication::processEvents();
     EXPECT_FALSE(listener.hasPendingConnections()) << "the playlist reached a plain port";
+}
+
+namespace {
+
+// Runs openssl with `args`; true when it succeeded.
+bool openssl(const QStringList& args) {
+    const KtVoTest::ChildResult r = KtVoTest::runProgram(QStringLiteral("openssl"), args,
+                                                         QProcessEnvironment::systemEnvironment(), 30000);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return r.exitCode == 0;
+}
+
+// A CA of its own in `dir` ("NAME.pem", "NAME.key").
+bool makeCa(const QString& dir, const QString& name) {
+    return openssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                    "-keyout", dir + "/" + name + ".key", "-out", dir + "/" + name + ".pem", "-days", "2",
+                    "-subj", "/CN=KtVo probe " + name, "-addext", "basicConstraints=critical,CA:TRUE",
+                    "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
+}
+
+// The loopback HTTPS file server (https_files.js) for "localhost", signed by dir/ca.
+class HttpsFiles {
+public:
+    bool start(const QString& dir, const QString& root) {
+        QFile ext(dir + "/server.ext");
+        if (!ext.open(QIODevice::WriteOnly)) return false;
+        ext.write("subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+        ext.close();
+        if (!openssl({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                      dir + "/server.key", "-out", dir + "/server.csr", "-subj", "/CN=localhost"}) ||
+            !openssl({"x509", "-req", "-in", dir + "/server.csr", "-CA", dir + "/ca.pem", "-CAkey", dir + "/ca.key",
+                      "-set_serial", "2", "-days", "2", "-out", dir + "/server.pem", "-extfile", dir + "/server.ext"}))
+            return false;
+        m_node.start(QStringLiteral("node"),
+                     {KtVoTest::sourceDir() + "/tests/shell/https_files.js", "--root", root, "--cert",
+                      dir + "/server.pem", "--key", dir + "/server.key"});
+        if (!m_node.waitForStarted(10000)) return false;
+        while (!m_node.canReadLine())
+            if (!m_node.waitForReadyRead(KtVoTest::scaledMs(10000))) return false;
+        const QByteArray line = m_node.readLine().trimmed();
+        if (!line.startsWith("READY ")) return false;
+        m_port = line.mid(6).toInt();
+        return m_port > 0;
+    }
+    ~HttpsFiles() {
+        m_node.closeWriteChannel();
+        if (!m_node.waitForFinished(5000)) m_node.kill();
+        m_node.waitForFinished(5000);
+    }
+    int port() const { return m_port; }
+
+private:
+    QProcess m_node;
+    int m_port = 0;
+};
+
+}  // namespace
+
+// With a trust file an https address is read only from a peer that file
+// vouches for, under the name it was asked by; the first key frame is taken
+// from it as from a local file.
+TEST_F(MediaProbe, AVerifiedWebAddressIsReadOnlyFromATrustedPeer) {
+    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+        GTEST_SKIP() << "no node or openssl program";
+    video("web.mp4", "0,2,4");
+    const QString dir = KtVoTest::tempRoot() + "/tls";
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(makeCa(dir, "ca") && makeCa(dir, "other"));
+    HttpsFiles server;
+    ASSERT_TRUE(server.start(dir, KtVoTest::tempRoot()));
+    const QByteArray port = QByteArray::number(server.port());
+    const QByteArray ca = QFile::encodeName(dir + "/ca.pem");
+    const QByteArray other = QFile::encodeName(dir + "/other.pem");
+    struct Row {
+        const char* what;
+        QByteArray url;
+        QByteArray caFile;
+        bool read;
+    } rows[] = {
+        {"the trusted CA", "https://localhost:" + port + "/web.mp4", ca, true},
+        {"another CA", "https://localhost:" + port + "/web.mp4", other, false},
+        {"the system's trust", "https://localhost:" + port + "/web.mp4", "", false},
+        {"a name the certificate does not hold", "https://127.0.0.1:" + port + "/web.mp4", ca, false},
+    };
+    for (const Row& row : rows) {
+        int duration = -1;
+        char path[1024] = "";
+        const int ret = CMediaProbe::instance()->extractKeyFrame(row.url.constData(), 165, 93, &duration, path,
+                                                                 sizeof path, row.caFile.constData());
+        if (!row.read) {
+            EXPECT_LT(ret, 0) << row.what;
+            continue;
+        }
+        ASSERT_EQ(ret, 0) << row.what;
+        EXPECT_EQ(duration, 6);
+        const QImage picture(QString::fromUtf8(path), "JPG");
+        ASSERT_FALSE(picture.isNull()) << path;
+        EXPECT_EQ(picture.size(), QSize(165, 93));
+        EXPECT_GT(QColor(picture.pixel(82, 46)).blue(), 200);
+    }
 }

@@ -790,3 +790,36 @@ TEST_F(ReportFixture, AStudyRoomRowFromItsFolderToItsSuccess) {
     EXPECT_EQ(allDone.size(), 2);
     EXPECT_TRUE(QFileInfo::exists(file));
 }
+
+// The recording gone by the time the dots are accepted: the first frame is
+// read from the video's address instead, verified against the storage CA
+// setting. The demo's storage names cannot be looked up by the media library,
+// so no frame comes: the job goes without a picture, the status with an
+// empty thumbnail, and the board still shows the lesson's success.
+TEST_F(ReportFixture, ARecordingGoneBeforeItsFirstFrameLeavesAnEmptyThumbnail) {
+    CKtVoCore::instance()->m_courseInfo.lessonId = 10;
+    const QString file = studyRoomLesson("10", "{\"videoPath\":\"\"}");
+    service.addRule(KtVoTest::HttpMatch().path(kDotPath),
+                    KtVoTest::HttpReply(200).json(QJsonObject{{"code", "0"}}).delay(KtVoTest::scaledMs(1000)), 1);
+    ProgressBoard board;
+    QSignalSpy jobs(CAliOSSUploadManager::instance()->uploadThread(), &CAliOSSUploadThread::sigAddUploadFile);
+    board.addUploadItem("10", "studyRoom", "Room");
+    ASSERT_TRUE(waitRequestTo(kDotPath)) << log->text().toStdString();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return jobs.size() == 1; }, 60000)) << log->text().toStdString();
+    EXPECT_TRUE(log->contains("is gone; the frame is read from https://"));
+    const OSSUploadInfo job = jobs[0][0].value<OSSUploadInfo>();
+    EXPECT_EQ(job.uploadType, int(OSSUploadInfo::UploadType_StudyRoomFirstFrame));
+    EXPECT_TRUE(job.filePath.isEmpty()) << job.filePath.toStdString();
+    ProgressBar* row = board.bars().value(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->statusLabel()->text(), QStringLiteral("上传成功"));
+    // The image upload reports a job without a picture with no address.
+    emit CAliOSSUploadManager::instance()->sigUploadFinished(
+        OSSUploadInfo{OSSUploadInfo::UploadType_StudyRoomFirstFrame, QString(), QString(), ""});
+    ASSERT_TRUE(waitRequestTo(kStatusPath));
+    const QJsonObject status = bodiesTo(kStatusPath).first();
+    EXPECT_EQ(status.value("thumbnailImage").toString(), QString());
+    EXPECT_EQ(status.value("liveRecordUploadStatus").toInt(), 2);
+    EXPECT_EQ(status.value("playUrl").toString(), objectUrl("lessons/10/room.mp4"));
+}

@@ -6,6 +6,7 @@
 #include "aliossuploadmanager.h"
 #include "log/logexcerpt.h"
 #include "mediaprobe.h"
+#include "objectstoragesettings.h"
 #include "session/ktvocore.h"
 #include "tracking/trackreporter.h"
 #include "uploadpopup.h"
@@ -581,20 +582,31 @@ void CUploaderManager::onPostDotInfoTo1V1Finished() {
 }
 
 bool CUploaderManager::firstFrameOf(StudyRoomVideoInfo& report, QString* picture) {
-    // The uploaded bytes are at hand: read them here rather than fetching the
-    // URL unverified. Without them the status goes without a thumbnail.
+    // The uploaded bytes are read from the local file (no download). Without
+    // it the video's address is read, only over https from a peer the storage
+    // CA setting vouches for; a frame that cannot be had leaves no thumbnail.
     picture->clear();
     const QFileInfo video(report.localText);
-    if (video.isSymLink() || !video.isFile()) {
+    QByteArray source;
+    QByteArray caFile;
+    const char* trust = nullptr;
+    if (!video.isSymLink() && video.isFile()) {
+        source = QFile::encodeName(video.absoluteFilePath());
+    } else if (report.playUrl.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
         qWarning().noquote() << "==firstFrame: the recording" << report.localText
-                             << "is gone; no thumbnail";
+                             << "is gone; the frame is read from" << KtVoCore::logExcerpt(report.playUrl);
+        source = report.playUrl.toUtf8();
+        caFile = QFile::encodeName(ObjectStorageSettings::load().caFile);
+        trust = caFile.constData();
+    } else {
+        qWarning().noquote() << "==firstFrame: the recording" << report.localText
+                             << "is gone and its address is not https; no thumbnail";
         return true;
     }
     std::vector<char> path(m_framePathBytes, '\0');
     int duration = 0;
-    const int ret = CMediaProbe::instance()->extractKeyFrame(
-        QFile::encodeName(video.absoluteFilePath()).constData(), 165, 93, &duration, path.data(),
-        path.size());
+    const int ret = CMediaProbe::instance()->extractKeyFrame(source.constData(), 165, 93, &duration,
+                                                             path.data(), path.size(), trust);
     report.durationSeconds = duration;
     const size_t length = qstrnlen(path.data(), static_cast<uint>(path.size()));
     if (length + 1 >= path.size()) {
