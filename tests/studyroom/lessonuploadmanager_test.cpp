@@ -23,12 +23,16 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <set>
 
 using namespace LessonUploadTest;
 
@@ -822,4 +826,122 @@ TEST_F(ReportFixture, ARecordingGoneBeforeItsFirstFrameLeavesAnEmptyThumbnail) {
     EXPECT_EQ(status.value("thumbnailImage").toString(), QString());
     EXPECT_EQ(status.value("liveRecordUploadStatus").toInt(), 2);
     EXPECT_EQ(status.value("playUrl").toString(), objectUrl("lessons/10/room.mp4"));
+}
+
+// The killed client of the case below: its board runs the study room's row
+// until the parent kills it. Its environment names the parent's service, the
+// record folder, the lesson and the storage CA.
+TEST_F(ReportFixture, DISABLED_BoardUntilKilled) {
+    if (KtVoTest::childRole() != QLatin1String("kill")) GTEST_SKIP();
+    CKtVoCore::instance()->m_appConfig.urls.apiUrl = qEnvironmentVariable("KTVO_LESSON_API");
+    api.reset();
+    api = std::make_unique<CKtNetworkRequest>();
+    QSettings(CKtVoCore::instance()->getLocalSettingsFilePath(), QSettings::IniFormat)
+        .setValue(ObjectStorageSettings::caFileSetting(), qEnvironmentVariable("KTVO_LESSON_CA"));
+    manager()->resetForTests();
+    manager()->loadLessonFiles(qEnvironmentVariable("KTVO_LESSON_RECORDS"));
+    ProgressBoard board;
+    board.addUploadItem(qEnvironmentVariable("KTVO_LESSON_ID"), "studyRoom", "Room");
+    KtVoTest::runEventsFor(120000);  // killed before
+}
+
+// A client killed while a study room's row runs: the next client's
+// abnormal-lesson check offers the lesson again, and its row goes on from
+// the checkpoint with the same video id and only the missing parts; the dots
+// and the status are posted once, the stored object is the file, and the
+// lesson folder stays whole throughout.
+TEST_F(ReportFixture, AKilledClientsLessonIsOfferedAgainAndResumes) {
+    CKtVoCore::instance()->m_courseInfo.lessonId = 12;
+    const QString folder = m_records.path() + "/2023-05-01/studyroom_record/12";
+    const QString file = video(folder + "/2023-05-01_10-00-00.mp4");
+    // Padded with a free box to six parts of the layer's 8 MiB (sparse).
+    constexpr qint64 kPart = 8 << 20;
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 box = 5 * kPart + 1234;
+        const quint32 size = static_cast<quint32>(box);
+        const char head[8] = {char(size >> 24), char(size >> 16), char(size >> 8), char(size), 'f', 'r', 'e', 'e'};
+        ASSERT_TRUE(f.seek(f.size()));
+        f.write(head, 8);
+        ASSERT_TRUE(f.resize(f.size() - 8 + box));
+    }
+    const qint64 parts = (QFileInfo(file).size() + kPart - 1) / kPart;
+    ASSERT_TRUE(writeFile(folder + "/dotinfo.json", "{\"videoPath\":\"\",\"dotList\":[]}"));
+    const QString key = "lessons/12/room.mp4";
+    answer("12", false, credentials(key, "v-12"), 1);
+    answer("12", true, credentials(key, "v-12"));
+    fault(QJsonObject{{"kind", "delay"}, {"op", "part"}, {"ms", 200}, {"count", -1}});
+
+    QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
+    all.insert("KTVO_LESSON_API", service.url("/vo-api"));
+    all.insert("KTVO_LESSON_RECORDS", m_records.path());
+    all.insert("KTVO_LESSON_ID", "12");
+    all.insert("KTVO_LESSON_CA", QString::fromStdString(oss.pki().caCert));
+    all.insert("KTVO_TEST_CHILD", "kill");
+    all.insert("KTVO_TEST_KEEP_ROOT", KtVoTest::tempRoot());
+    QProcess child;
+    child.setProcessEnvironment(all);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ReportFixture.DISABLED_BoardUntilKilled", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    auto storedParts = [&] {
+        std::set<int> stored;
+        const QJsonArray uploads =
+            command(QJsonObject{{"cmd", "uploads"}, {"bucket", LessonUploadTest::kBucket}, {"key", key}})
+                .value("uploads").toArray();
+        for (const QJsonValue& u : uploads)
+            for (const QJsonValue& p : u.toObject().value("parts").toArray()) stored.insert(p.toObject().value("n").toInt());
+        return stored;
+    };
+    const QStringList lessonFiles = QDir(folder).entryList(QDir::Files, QDir::Name);
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return storedParts().size() >= 2 || child.state() != QProcess::Running; },
+                                  90000));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), lessonFiles);
+    child.kill();  // SIGKILL
+    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child ended before it was killed";
+    ASSERT_TRUE(oss.waitUntilIdle(30000));
+    command(QJsonObject{{"cmd", "clearFaults"}});
+    const std::set<int> onServer = storedParts();
+    ASSERT_LT(onServer.size(), static_cast<size_t>(parts));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), lessonFiles);
+    EXPECT_TRUE(bodiesTo(kDotPath).isEmpty());
+    // The killed client shared this one's settings file.
+    QSettings(CKtVoCore::instance()->getLocalSettingsFilePath(), QSettings::IniFormat)
+        .setValue(ObjectStorageSettings::caFileSetting(), QString::fromStdString(oss.pki().caCert));
+
+    // The next client: the home page's check, then the row.
+    QSignalSpy held(manager(), &CUploaderManager::sigReportAbnormalLesson);
+    manager()->doCheckAbnormalLesson("[\"12\"]", "uuid-k");
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_EQ(held[0][0].toString(), "[{\"ai\":false,\"id\":\"12\",\"replay\":false,\"studyRoom\":true}]");
+    const int mark = storageRequests().size();
+    ProgressBoard board;
+    QSignalSpy jobs(CAliOSSUploadManager::instance()->uploadThread(), &CAliOSSUploadThread::sigAddUploadFile);
+    board.addUploadItem("12", "studyRoom", "Room");
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return jobs.size() == 1; }, 90000)) << log->text().toStdString();
+    ProgressBar* row = board.bars().value(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->statusLabel()->text(), QStringLiteral("上传成功"));
+    const QList<QJsonObject> asked = credentialRequests();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].value("path").toString().endsWith("/12/refreshOSSUploadVideo"));
+    EXPECT_EQ(asked[1].value("body").toString(), R"({"fileId":"v-12"})");
+    std::set<int> sent;
+    for (const QJsonObject& q : storageRequests().mid(mark))
+        if (q.value("op").toString() == QLatin1String("part")) sent.insert(q.value("part").toInt());
+    for (int n : sent) EXPECT_EQ(onServer.count(n), 0u) << "part " << n << " was sent again";
+    EXPECT_EQ(static_cast<qint64>(sent.size() + onServer.size()), parts);
+    EXPECT_EQ(object(key).value("md5").toString(), md5Of(file));
+    EXPECT_EQ(bodiesTo(kDotPath).size(), 1);
+    const OSSUploadInfo job = jobs[0][0].value<OSSUploadInfo>();
+    emit CAliOSSUploadManager::instance()->sigUploadFinished(
+        OSSUploadInfo{OSSUploadInfo::UploadType_StudyRoomFirstFrame, job.filePath, "https://img/12.jpg", ""});
+    ASSERT_TRUE(waitRequestTo(kStatusPath));
+    KtVoTest::runEventsFor(300);
+    ASSERT_EQ(bodiesTo(kStatusPath).size(), 1);
+    EXPECT_EQ(bodiesTo(kStatusPath).first().value("thumbnailImage").toString(), "https://img/12.jpg");
+    EXPECT_EQ(bodiesTo(kStatusPath).first().value("playUrl").toString(), objectUrl(key));
+    for (const QString& name : lessonFiles) EXPECT_TRUE(QFileInfo::exists(folder + "/" + name)) << name.toStdString();
 }
