@@ -396,34 +396,14 @@ TEST_F(LessonUploadFixture, AKilledUploadResumesWithTheSameVideoAndOnlyMissingPa
     env.insert("KTVO_LESSON_API", service.url("/vo-api"));
     env.insert("KTVO_LESSON_FILE", file);
     env.insert("KTVO_LESSON_CA", QString::fromStdString(oss.pki().caCert));
-    env.insert("KTVO_TEST_CHILD", "kill");
-    env.insert("KTVO_TEST_KEEP_ROOT", KtVoTest::tempRoot());
-    QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : env.keys()) all.insert(name, env.value(name));
     QProcess child;
-    child.setProcessEnvironment(all);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=LessonUploadFixture.DISABLED_UploadUntilKilled",
-                 "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    auto storedParts = [&] {
-        std::set<int> parts;
-        const QJsonArray uploads =
-            command(QJsonObject{{"cmd", "uploads"}, {"bucket", LessonUploadTest::kBucket}, {"key", key}}).value("uploads").toArray();
-        for (const QJsonValue& u : uploads)
-            for (const QJsonValue& p : u.toObject().value("parts").toArray()) parts.insert(p.toObject().value("n").toInt());
-        return parts;
-    };
-    ASSERT_TRUE(KtVoTest::waitFor([&] { return storedParts().size() >= 3 || child.state() != QProcess::Running; }, 90000));
+    startChild(child, "LessonUploadFixture.DISABLED_UploadUntilKilled", env);
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return storedParts(key).size() >= 3 || child.state() != QProcess::Running; }, 90000));
     // Throughout: the local file and the stored video id.
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(QFileInfo::exists(checkpointOf(file) + "/videoId.ini"));
-    child.kill();  // SIGKILL
-    ASSERT_TRUE(child.waitForFinished(10000));
-    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child ended before it was killed";
-    ASSERT_TRUE(oss.waitUntilIdle(30000));
-    command(QJsonObject{{"cmd", "clearFaults"}});
-    const std::set<int> onServer = storedParts();
+    ASSERT_TRUE(killChild(child));
+    const std::set<int> onServer = storedParts(key);
     EXPECT_TRUE(QFileInfo::exists(file));
     QSettings ini(checkpointOf(file) + "/videoId.ini", QSettings::IniFormat);
     EXPECT_EQ(ini.value("videoId").toString(), "v-kill");

@@ -873,37 +873,19 @@ TEST_F(ReportFixture, AKilledClientsLessonIsOfferedAgainAndResumes) {
     answer("12", true, credentials(key, "v-12"));
     fault(QJsonObject{{"kind", "delay"}, {"op", "part"}, {"ms", 200}, {"count", -1}});
 
-    QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
-    all.insert("KTVO_LESSON_API", service.url("/vo-api"));
-    all.insert("KTVO_LESSON_RECORDS", m_records.path());
-    all.insert("KTVO_LESSON_ID", "12");
-    all.insert("KTVO_LESSON_CA", QString::fromStdString(oss.pki().caCert));
-    all.insert("KTVO_TEST_CHILD", "kill");
-    all.insert("KTVO_TEST_KEEP_ROOT", KtVoTest::tempRoot());
+    QProcessEnvironment env;
+    env.insert("KTVO_LESSON_API", service.url("/vo-api"));
+    env.insert("KTVO_LESSON_RECORDS", m_records.path());
+    env.insert("KTVO_LESSON_ID", "12");
+    env.insert("KTVO_LESSON_CA", QString::fromStdString(oss.pki().caCert));
     QProcess child;
-    child.setProcessEnvironment(all);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=ReportFixture.DISABLED_BoardUntilKilled", "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    auto storedParts = [&] {
-        std::set<int> stored;
-        const QJsonArray uploads =
-            command(QJsonObject{{"cmd", "uploads"}, {"bucket", LessonUploadTest::kBucket}, {"key", key}})
-                .value("uploads").toArray();
-        for (const QJsonValue& u : uploads)
-            for (const QJsonValue& p : u.toObject().value("parts").toArray()) stored.insert(p.toObject().value("n").toInt());
-        return stored;
-    };
+    startChild(child, "ReportFixture.DISABLED_BoardUntilKilled", env);
     const QStringList lessonFiles = QDir(folder).entryList(QDir::Files, QDir::Name);
-    ASSERT_TRUE(KtVoTest::waitFor([&] { return storedParts().size() >= 2 || child.state() != QProcess::Running; },
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return storedParts(key).size() >= 2 || child.state() != QProcess::Running; },
                                   90000));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), lessonFiles);
-    child.kill();  // SIGKILL
-    ASSERT_TRUE(child.waitForFinished(10000));
-    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child ended before it was killed";
-    ASSERT_TRUE(oss.waitUntilIdle(30000));
-    command(QJsonObject{{"cmd", "clearFaults"}});
-    const std::set<int> onServer = storedParts();
+    ASSERT_TRUE(killChild(child));
+    const std::set<int> onServer = storedParts(key);
     ASSERT_LT(onServer.size(), static_cast<size_t>(parts));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), lessonFiles);
     EXPECT_TRUE(bodiesTo(kDotPath).isEmpty());

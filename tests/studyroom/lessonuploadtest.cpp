@@ -7,10 +7,12 @@
 #include "session/ktvocore.h"
 #include "tracking/trackreporter.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <random>
@@ -170,6 +172,36 @@ QJsonObject LessonUploadFixture::command(const QJsonObject& cmd) {
 
 QJsonObject LessonUploadFixture::object(const QString& key) {
     return command(QJsonObject{{"cmd", "object"}, {"bucket", kBucket}, {"key", key}});
+}
+
+std::set<int> LessonUploadFixture::storedParts(const QString& key) {
+    std::set<int> parts;
+    const QJsonArray uploads =
+        command(QJsonObject{{"cmd", "uploads"}, {"bucket", kBucket}, {"key", key}}).value("uploads").toArray();
+    for (const QJsonValue& u : uploads)
+        for (const QJsonValue& p : u.toObject().value("parts").toArray()) parts.insert(p.toObject().value("n").toInt());
+    return parts;
+}
+
+void LessonUploadFixture::startChild(QProcess& child, const QString& test, const QProcessEnvironment& extra) {
+    QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : extra.keys()) all.insert(name, extra.value(name));
+    all.insert(QStringLiteral("KTVO_TEST_CHILD"), QStringLiteral("kill"));
+    all.insert(QStringLiteral("KTVO_TEST_KEEP_ROOT"), KtVoTest::tempRoot());
+    child.setProcessEnvironment(all);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")});
+    EXPECT_TRUE(child.waitForStarted(10000)) << child.errorString().toStdString();
+}
+
+bool LessonUploadFixture::killChild(QProcess& child) {
+    child.kill();  // SIGKILL
+    const bool killed = child.waitForFinished(10000) && child.exitStatus() == QProcess::CrashExit;
+    EXPECT_TRUE(killed) << "the child ended before it was killed";
+    const bool idle = oss.waitUntilIdle(30000);
+    EXPECT_TRUE(idle) << "the storage server stayed busy";
+    command(QJsonObject{{"cmd", "clearFaults"}});
+    return killed && idle;
 }
 
 void LessonUploadFixture::fault(const QJsonObject& f) {

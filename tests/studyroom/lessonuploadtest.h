@@ -15,12 +15,15 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
 #include <memory>
+#include <set>
 
 class CKtNetworkRequest;
 
@@ -89,6 +92,17 @@ protected:
     void fault(const QJsonObject& fault);
     QList<QJsonObject> storageRequests() const;
     QString objectUrl(const QString& key) const;
+    // The part numbers the server holds of `key`'s open uploads.
+    std::set<int> storedParts(const QString& key);
+
+    // A child of this test program running `test` (a disabled case that acts
+    // only in the child), with `extra` in its environment and this test's
+    // folder as its own.
+    void startChild(QProcess& child, const QString& test, const QProcessEnvironment& extra);
+    // Kills the child (SIGKILL), then waits until the storage server is idle
+    // and clears its faults; false (with a test failure) when the child had
+    // already ended or the server stayed busy.
+    bool killChild(QProcess& child);
 
     static QString md5Of(const QString& path);
     QString checkpointOf(const QString& file, const QString& lesson = "123") const;
