@@ -139,6 +139,15 @@ KtVoOss::ClientConfiguration config() {
     return cfg;
 }
 
+// The layer's request as the uploader makes it for a file above 200 MiB.
+KtVoOss::UploadObjectRequest largeRequest(const std::string& key, const std::string& file,
+                                          const std::string& checkpoints) {
+    KtVoOss::UploadObjectRequest req(kBucket, key, file, checkpoints);
+    req.setPartSize(CUploader::kLargePartSize);
+    req.setThreadNum(CUploader::kLargeThreadNum);
+    return req;
+}
+
 // One uploader on its own thread until its outcome; seconds, or < 0.
 double runUploader(const QString& key, double* firstProgressMs = nullptr,
                    double* credentialsMs = nullptr) {
@@ -184,9 +193,7 @@ void BM_LayerResumable(benchmark::State& state) {
     Env& e = env();
     for (auto _ : state) {
         KtVoOss::OssClient client(e.server.endpoint(), kKeyId, kSecret, kToken, config());
-        KtVoOss::UploadObjectRequest req(kBucket, "layer-210mb.flv", e.file, e.dir + "/cp-layer");
-        req.setPartSize(CUploader::kLargePartSize);
-        req.setThreadNum(CUploader::kLargeThreadNum);
+        KtVoOss::UploadObjectRequest req = largeRequest("layer-210mb.flv", e.file, e.dir + "/cp-layer");
         const auto start = Clock::now();
         const auto outcome = client.ResumableUploadObject(req);
         const double s = std::chrono::duration<double>(Clock::now() - start).count();
@@ -229,9 +236,7 @@ int killedChild(const std::string& endpoint, const std::string& ca, const std::s
     KtVoOss::ClientConfiguration cfg;
     cfg.caFile = ca;
     KtVoOss::OssClient client(endpoint, kKeyId, kSecret, kToken, cfg);
-    KtVoOss::UploadObjectRequest req(kBucket, key, file, checkpoints);
-    req.setPartSize(CUploader::kLargePartSize);
-    req.setThreadNum(CUploader::kLargeThreadNum);
+    KtVoOss::UploadObjectRequest req = largeRequest(key, file, checkpoints);
     KtVoOss::TransferProgress tp;
     tp.handler = [](std::size_t, std::int64_t done, std::int64_t total, void*) {
         if (done >= total / 2) ::raise(SIGKILL);
@@ -334,9 +339,7 @@ void BM_LayerResumeAfterKill(benchmark::State& state) {
         }
         const std::size_t mark = serverLogLines();
         KtVoOss::OssClient client(e.server.endpoint(), kKeyId, kSecret, kToken, config());
-        KtVoOss::UploadObjectRequest req(kBucket, key, e.file, checkpoints);
-        req.setPartSize(CUploader::kLargePartSize);
-        req.setThreadNum(CUploader::kLargeThreadNum);
+        KtVoOss::UploadObjectRequest req = largeRequest(key, e.file, checkpoints);
         struct First {
             Clock::time_point start;
             std::atomic<double> ms{-1};
