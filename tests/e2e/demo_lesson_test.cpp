@@ -1347,7 +1347,6 @@ TEST_F(DemoScenesXvfb, TheTeachersPickerRestoresAndPicks) {
         EXPECT_TRUE(QFile::exists(r.shotsDir + QLatin1String(shot))) << shot;
 }
 
-
 namespace {
 
 // Pixels of the board's green "上传成功" in the lower left of a screenshot.
