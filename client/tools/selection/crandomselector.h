@@ -3,11 +3,11 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 class QPainter;
 class QPropertyAnimation;
-class QTimer;
 
 // The arithmetic of the name wheel, apart from any widget so it can be
 // checked without painting. h is the wheel's height.
