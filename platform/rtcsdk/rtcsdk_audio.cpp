@@ -63,7 +63,10 @@ void EngineCore::refreshVolumeTimer() {
 void EngineCore::volumeTick(uint64_t gen, Clock::time_point due) {
     std::lock_guard<std::mutex> lock(m);
     if (gen != volumeGen || volumePeriod <= 0) return;
-    if (recordingTest || echoTest || connected()) {
+    // A silent recording test stands for a microphone that never answers.
+    const bool ownReport =
+        (recordingTest && !knobs().silentRecordingTest) || echoTest || connected();
+    if (ownReport) {
         // The own report: one entry, uid 0.
         const AudioVolumeInfo own{0, static_cast<unsigned>(ownLevel()), 0};
         postEvent([own](IRtcEngineEventHandler& h) {

@@ -32,6 +32,7 @@ struct Knobs {
     bool captureRgba = false;        // captured frames come as RGBA (type 2)
     int renderThreads = 2;           // render threads of engines created afterwards
     int localAudioLevel = 0;         // own microphone level, 0 to 255
+    bool silentRecordingTest = false;  // a recording device test reports no own level
     bool deviceTestsDisturbSelection = false;  // a stopped device test moves devices and volumes
     int deviceSelectResult = 0;  // non-zero: device selections (audio and camera) answer it
     int linkTestDelayMs = 100;   // last-mile quality and probe results after this delay
