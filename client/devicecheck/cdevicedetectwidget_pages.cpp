@@ -4,14 +4,13 @@
 
 #include "cktagoracontrol.h"
 #include "commoncombobox.h"
+#include "detectpageparts.h"
 #include "drawingboardwidget.h"
 #include "speakerslider.h"
 
 #include <QAbstractItemView>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMap>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
@@ -231,28 +230,9 @@ CCommonComboBox* CDeviceDetectWidget::makeDeviceCombo(QWidget* page, KtGlobal::M
 
 void CDeviceDetectWidget::fillDevices(CCommonComboBox* combo, KtGlobal::MediaType type) {
     CKtAgoraControl* bridge = CKtAgoraControl::instance();
-    const QMap<QString, QString> devices = bridge->getDevicesMap(type);
-    const QString current = bridge->getCurDeviceID(type);
-    combo->blockSignals(true);
-    combo->clear();
-    int selected = -1;
-    for (auto it = devices.constBegin(); it != devices.constEnd(); ++it) {
-        if (it.value().trimmed().isEmpty()) {
-            qWarning().noquote() << "CDeviceDetectWidget: device" << it.key().left(200) << "of kind"
-                                 << static_cast<int>(type) << "has no name, not listed";
-            continue;
-        }
-        if (selected < 0 && it.key().compare(current, Qt::CaseInsensitive) == 0)
-            selected = combo->count();
-        combo->insertElidedItem(combo->count(), it.value(), it.key());
-    }
-    if (devices.isEmpty())
-        qDebug() << "CDeviceDetectWidget: no device of kind" << static_cast<int>(type);
-    // Each insertion lets the signals go again: the choice is made under a
-    // block of its own, so filling chooses nothing.
-    combo->blockSignals(true);
-    combo->setCurrentIndex(selected >= 0 ? selected : (combo->count() > 0 ? 0 : -1));
-    combo->blockSignals(false);
+    DetectPageParts::fillDeviceList(combo, bridge->getDevicesMap(type), type,
+                                    "CDeviceDetectWidget");
+    DetectPageParts::chooseDevice(combo, bridge->getCurDeviceID(type));
 }
 
 void CDeviceDetectWidget::updateMicDevices() {

@@ -4,16 +4,14 @@
 #include "cktagoracontrol.h"
 #include "cprobeseries.h"
 #include "cpuinfo.h"
+#include "detectpageparts.h"
 #include "memoryinfo.h"
 #include "net/logredaction.h"
 #include "net/networkdetection.h"
 #include "records/ktglobal.h"
 #include "session/ktvocore.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -105,17 +103,6 @@ QTimer* singleShotTimer(QObject* owner, int ms) {
     timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(ms);
     return timer;
-}
-
-// The data folder's test sound, as an absolute path.
-QString testSoundPath() {
-    const QString path =
-        QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
-                            .absoluteFilePath(CKtVoCore::instance()->getDataPath() +
-                                              QStringLiteral("/audio/test.wav")));
-    if (!QFileInfo(path).isFile())
-        qWarning().noquote() << "ProClassDetection: no test sound at" << path;
-    return path;
 }
 
 }  // namespace
@@ -317,10 +304,10 @@ void CProClassDetection::startDetection(DetectionType dType) {
             break;
         case DetectionType::LOUDSPEAKER:
             if (m_bEchoTest) {
-                bridge->startAudioMixing(testSoundPath(), -1);
+                bridge->startAudioMixing(DetectPageParts::testSoundPath("ProClassDetection"), -1);
                 m_bMixingTestSound = true;
             } else {
-                bridge->startSpeakerDetect(testSoundPath());
+                bridge->startSpeakerDetect(DetectPageParts::testSoundPath("ProClassDetection"));
             }
             break;
         case DetectionType::CAMERA:

@@ -14,3 +14,12 @@ enum class ToastType : int {
 };
 
 Q_DECLARE_METATYPE(ToastType)
+
+// The bits with which the device-check pages report their verdicts to the
+// dialog; the dialog keeps their union.
+enum class DetectResultFlag : int {
+    NetworkFine = 0x01,
+    NetworkBad = 0x02,
+    MicrophoneFine = 0x10,
+    MicrophoneBad = 0x20,
+};

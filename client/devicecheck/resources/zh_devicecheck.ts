@@ -157,4 +157,69 @@
         <translation>系统检测你的设备没问题，可尝试重进</translation>
     </message>
 </context>
+<context>
+    <name>FormMicrophoneDetect</name>
+    <message>
+        <source>Micro</source>
+        <translation>麦克风</translation>
+    </message>
+    <message>
+        <source>Microphone Detecting</source>
+        <translation>麦克风检测中</translation>
+    </message>
+    <message>
+        <source>micro bad?</source>
+        <translation>麦克风有问题?戳这里</translation>
+    </message>
+    <message>
+        <source>Talk to see if there are fluctuations</source>
+        <translation>说说话，看一下是否有波动?</translation>
+    </message>
+</context>
+<context>
+    <name>FormNetworkDetect</name>
+    <message>
+        <source>Network</source>
+        <translation>网络状况良好</translation>
+    </message>
+    <message>
+        <source>Network Detecting</source>
+        <translation>网络检测中</translation>
+    </message>
+    <message>
+        <source>state bad</source>
+        <translation>网络状态差</translation>
+    </message>
+    <message>
+        <source>state great</source>
+        <translation>网络状态非常好</translation>
+    </message>
+    <message>
+        <source>net bad?</source>
+        <translation>网络不好?看这里</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>网络延时</translation>
+    </message>
+    <message>
+        <source>Packet Loss</source>
+        <translation>丢包率</translation>
+    </message>
+</context>
+<context>
+    <name>FormSpeakerDetect</name>
+    <message>
+        <source>Speaker</source>
+        <translation>扬声器</translation>
+    </message>
+    <message>
+        <source>speaker bad?</source>
+        <translation>听不到声音?戳这里</translation>
+    </message>
+    <message>
+        <source>click to test</source>
+        <translation>点击测试扬声器</translation>
+    </message>
+</context>
 </TS>
