@@ -15,6 +15,7 @@
 #include "api/ktnetworkrequest.h"
 #include "cprobeseries.h"
 #include "cproclassdetection.h"
+#include "session/ktvocore.h"
 
 #include <QImage>
 #include <QList>
