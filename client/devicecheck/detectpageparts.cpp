@@ -5,13 +5,15 @@
 #include "loadinglabel.h"
 #include "session/ktvocore.h"
 
-#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 
 namespace DetectPageParts {
 
@@ -76,18 +78,39 @@ CCommonLabel* adviceLink(const char* objectName, const QString& text, QWidget* p
     return link;
 }
 
-CLoadingLabel* loadingColumn(QBoxLayout* row, QWidget* page) {
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 3, 0, 0);
-    column->setSpacing(0);
-    auto* label = new CLoadingLabel(page);
-    label->setObjectName(QStringLiteral("loading_label"));
-    label->setFixedSize(16, 16);
-    label->setMovieFile(QStringLiteral(":/res/images/device_detect/loading.gif"));
-    column->addWidget(label);
-    column->addStretch();
-    row->addLayout(column);
-    return label;
+CheckPage checkPage(QWidget* page, int spacing, const char* titleName, const char* linkName,
+                    const QString& linkText) {
+    page->setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto* left = new QVBoxLayout;
+    left->setContentsMargins(0, 3, 0, 0);
+    left->setSpacing(0);
+    CheckPage parts;
+    parts.loading = new CLoadingLabel(page);
+    parts.loading->setObjectName(QStringLiteral("loading_label"));
+    parts.loading->setFixedSize(16, 16);
+    parts.loading->setMovieFile(QStringLiteral(":/res/images/device_detect/loading.gif"));
+    left->addWidget(parts.loading);
+    left->addStretch();
+    row->addLayout(left);
+
+    parts.column = new QVBoxLayout;
+    parts.column->setContentsMargins(0, 0, 0, 0);
+    parts.column->setSpacing(spacing);
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(0, 0, 0, 0);
+    head->setSpacing(10);
+    parts.title = new QLabel(page);
+    parts.title->setObjectName(QLatin1String(titleName));
+    parts.link = adviceLink(linkName, linkText, page);
+    head->addWidget(parts.title);
+    head->addWidget(parts.link);
+    head->addStretch();
+    parts.column->addLayout(head);
+    row->addLayout(parts.column);
+    return parts;
 }
 
 QString testSoundPath(const char* who) {

@@ -8,7 +8,8 @@
 class CCommonComboBox;
 class CCommonLabel;
 class CLoadingLabel;
-class QBoxLayout;
+class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 // What the device check's pages are built of alike: the device lists, the
@@ -33,9 +34,17 @@ int boundedVolume(int volume, int max, const char* who);
 
 // The link under which the dialog shows a page's advice bubble.
 CCommonLabel* adviceLink(const char* objectName, const QString& text, QWidget* parent);
-// The 16 x 16 picture of a check's state at the top of a column of its own,
-// added to the page's row.
-CLoadingLabel* loadingColumn(QBoxLayout* row, QWidget* page);
+// The frame of a page with a verdict, on the page: a row of the 16 x 16
+// picture of the check's state at the top of a column of its own, then a
+// column with `spacing`, headed by the title and the advice link.
+struct CheckPage {
+    CLoadingLabel* loading;
+    QLabel* title;
+    CCommonLabel* link;
+    QVBoxLayout* column;  // for the rest of the page, below the head
+};
+CheckPage checkPage(QWidget* page, int spacing, const char* titleName, const char* linkName,
+                    const QString& linkText);
 
 // The data folder's test sound as an absolute path; logged (by `who`) when
 // no file is there.

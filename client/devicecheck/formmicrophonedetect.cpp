@@ -40,26 +40,12 @@ const char kMicPageStyle[] =
 }  // namespace
 
 FormMicrophoneDetect::FormMicrophoneDetect(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_StyledBackground);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    m_loadingLabel = DetectPageParts::loadingColumn(row, this);
-
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    auto* head = new QHBoxLayout;
-    head->setContentsMargins(0, 0, 0, 0);
-    head->setSpacing(10);
-    m_titleLabel = new QLabel(this);
-    m_titleLabel->setObjectName(QStringLiteral("micro_label"));
-    m_tipLabel = DetectPageParts::adviceLink("micro_tip", tr("micro bad?"), this);
-    head->addWidget(m_titleLabel);
-    head->addWidget(m_tipLabel);
-    head->addStretch();
-    column->addLayout(head);
-
+    const DetectPageParts::CheckPage parts =
+        DetectPageParts::checkPage(this, 10, "micro_label", "micro_tip", tr("micro bad?"));
+    m_loadingLabel = parts.loading;
+    m_titleLabel = parts.title;
+    m_tipLabel = parts.link;
+    QVBoxLayout* column = parts.column;
     m_deviceCombo = DetectPageParts::deviceCombo("micro_combo", this);
     column->addWidget(m_deviceCombo);
     column->addSpacing(15);
@@ -77,7 +63,6 @@ FormMicrophoneDetect::FormMicrophoneDetect(QWidget* parent) : QWidget(parent) {
     hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(hint);
     column->addStretch();
-    row->addLayout(column);
 
     setStyleSheet(QString::fromLatin1(kMicPageStyle));
     setTitle(tr("Micro"));

@@ -39,24 +39,12 @@ QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
 }  // namespace
 
 FormNetworkDetect::FormNetworkDetect(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_StyledBackground);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    m_loadingLabel = DetectPageParts::loadingColumn(row, this);
-
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-    auto* head = new QHBoxLayout;
-    head->setContentsMargins(0, 0, 0, 0);
-    head->setSpacing(10);
-    m_titleLabel = namedLabel("network_state", QString(), this);
-    m_tipLabel = DetectPageParts::adviceLink("network_tip", tr("net bad?"), this);
-    head->addWidget(m_titleLabel);
-    head->addWidget(m_tipLabel);
-    head->addStretch();
-    column->addLayout(head);
+    const DetectPageParts::CheckPage parts =
+        DetectPageParts::checkPage(this, 14, "network_state", "network_tip", tr("net bad?"));
+    m_loadingLabel = parts.loading;
+    m_titleLabel = parts.title;
+    m_tipLabel = parts.link;
+    QVBoxLayout* column = parts.column;
     auto* figures = new QHBoxLayout;
     figures->setContentsMargins(0, 0, 0, 0);
     figures->setSpacing(10);
@@ -70,7 +58,6 @@ FormNetworkDetect::FormNetworkDetect(QWidget* parent) : QWidget(parent) {
     figures->addStretch();
     column->addLayout(figures);
     column->addStretch();
-    row->addLayout(column);
 
     setStyleSheet(QString::fromLatin1(kNetworkPageStyle));
     setTitle(tr("Network"));

@@ -2,16 +2,14 @@
 // real X display, in Chinese: the microphone's bars lit by the stand-in's
 // loud microphone, the network graded, the speaker's test sound playing.
 // Sampled colours; screenshot in test-output.
+#include "chineseonx.h"
 #include "detectpagestest.h"
 
-#include "clientresources.h"
 #include "ktvotest.h"
 #include "widgettest.h"
 
-#include <QApplication>
 #include <QMovie>
 #include <QTest>
-#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,27 +24,7 @@ const QColor kOkGreen(0x24, 0xCD, 0x40);
 const QColor kDelayRed(239, 76, 79);
 const QColor kTipBlue(231, 242, 255);
 
-class DetectPagesXvfb : public PagesFixture {
-protected:
-    void SetUp() override {
-        if (KtVoTest::childRole() != QLatin1String("xcb")) return;
-        PagesFixture::SetUp();
-        KtVoClientResources::init();
-        ASSERT_TRUE(m_chinese.load(QStringLiteral(":/res/language/zh.qm")));
-        QApplication::installTranslator(&m_chinese);
-    }
-    void TearDown() override {
-        if (KtVoTest::childRole() != QLatin1String("xcb")) return;
-        QApplication::removeTranslator(&m_chinese);
-        PagesFixture::TearDown();
-    }
-    static QRect areaOf(QWidget* top, QWidget* w) {
-        return QRect(w->mapTo(top, QPoint(0, 0)), w->size());
-    }
-
-private:
-    QTranslator m_chinese;
-};
+class DetectPagesXvfb : public ChineseOnX<PagesFixture> {};
 
 TEST_F(DetectPagesXvfb, MicrophoneNetworkAndSpeaker) {
     KTVO_ON_X_DISPLAY();
@@ -93,22 +71,20 @@ TEST_F(DetectPagesXvfb, MicrophoneNetworkAndSpeaker) {
     CCommonTip* tip = speaker->findChild<CCommonTip*>("speaker_detect_tip");
     QTest::mouseClick(tip, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return tip->movie()->currentFrameNumber() > 2; }));
-    drainEvents();
-    QTest::qWait(80);
-    const QImage shot = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    keepScreenshot(shot, QStringLiteral("devicedetect_pages"));
+    const QImage picture = DetectPagesXvfb::shot(&host);
+    keepScreenshot(picture, QStringLiteral("devicedetect_pages"));
 
     EXPECT_EQ(PageAccess::title(*mic)->text(), "麦克风");
     EXPECT_EQ(PageAccess::title(*network)->text(), "网络状态非常好");
     EXPECT_EQ(PageAccess::delay(*network)->text(), "25.5ms");
     EXPECT_EQ(tip->text(), "点击测试扬声器");
     // Every bar lit blue; the two pictures green; the delay red; the tip light blue.
-    EXPECT_GT(pixelsNear(shot, areaOf(&host, bars->bars().first()), kLitBlue, 30), 40);
-    EXPECT_GT(pixelsNear(shot, areaOf(&host, bars->bars().last()), kLitBlue, 30), 40);
-    EXPECT_GT(pixelsNear(shot, areaOf(&host, PageAccess::loading(*mic)), kOkGreen, 50), 20);
-    EXPECT_GT(pixelsNear(shot, areaOf(&host, PageAccess::loading(*network)), kOkGreen, 50), 20);
-    EXPECT_GT(pixelsNear(shot, areaOf(&host, PageAccess::delay(*network)), kDelayRed, 60), 10);
-    EXPECT_GT(pixelsNear(shot, areaOf(&host, tip), kTipBlue, 10), 1500);
+    EXPECT_GT(pixelsNear(picture, areaOf(&host, bars->bars().first()), kLitBlue, 30), 40);
+    EXPECT_GT(pixelsNear(picture, areaOf(&host, bars->bars().last()), kLitBlue, 30), 40);
+    EXPECT_GT(pixelsNear(picture, areaOf(&host, PageAccess::loading(*mic)), kOkGreen, 50), 20);
+    EXPECT_GT(pixelsNear(picture, areaOf(&host, PageAccess::loading(*network)), kOkGreen, 50), 20);
+    EXPECT_GT(pixelsNear(picture, areaOf(&host, PageAccess::delay(*network)), kDelayRed, 60), 10);
+    EXPECT_GT(pixelsNear(picture, areaOf(&host, tip), kTipBlue, 10), 1500);
     mic->stopDetect();
     speaker->stopDetect();
 }

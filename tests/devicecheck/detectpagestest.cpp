@@ -27,17 +27,17 @@ int litBars(const CVolumeWidget* bars) {
 
 namespace {
 
-QString hex(int flag) {
+QString resultText(int flag) {
     return QStringLiteral("result(0x%1)").arg(flag, 2, 16, QLatin1Char('0'));
 }
 
-QString toast(ToastType type, bool visible) {
+QString toastText(ToastType type, bool visible) {
     return QStringLiteral("toast(%1,%2)")
         .arg(static_cast<int>(type))
         .arg(visible ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-QString device(KtGlobal::MediaType type, const QString& id) {
+QString deviceText(KtGlobal::MediaType type, const QString& id) {
     return QStringLiteral("device(%1,%2)").arg(static_cast<int>(type)).arg(id);
 }
 
@@ -45,11 +45,11 @@ QString device(KtGlobal::MediaType type, const QString& id) {
 
 PageSignals::PageSignals(FormMicrophoneDetect* page) {
     connect(page, &FormMicrophoneDetect::sigDetectResult, this,
-            [this](int flag) { texts << hex(flag); });
+            [this](int flag) { texts << resultText(flag); });
     connect(page, &FormMicrophoneDetect::sigToastWidgetVisible, this,
-            [this](ToastType t, bool v) { texts << toast(t, v); });
+            [this](ToastType t, bool v) { texts << toastText(t, v); });
     connect(page, &FormMicrophoneDetect::deviceChanged, this,
-            [this](KtGlobal::MediaType t, const QString& id) { texts << device(t, id); });
+            [this](KtGlobal::MediaType t, const QString& id) { texts << deviceText(t, id); });
     connect(page, &FormMicrophoneDetect::updateLoadingState, this, [this](LoadingState s) {
         texts << QStringLiteral("state(%1)").arg(static_cast<int>(s));
     });
@@ -57,9 +57,9 @@ PageSignals::PageSignals(FormMicrophoneDetect* page) {
 
 PageSignals::PageSignals(FormNetworkDetect* page) {
     connect(page, &FormNetworkDetect::sigDetectResult, this,
-            [this](int flag) { texts << hex(flag); });
+            [this](int flag) { texts << resultText(flag); });
     connect(page, &FormNetworkDetect::sigToastWidgetVisible, this,
-            [this](ToastType t, bool v) { texts << toast(t, v); });
+            [this](ToastType t, bool v) { texts << toastText(t, v); });
     connect(page, &FormNetworkDetect::updateLoadingState, this, [this](LoadingState s) {
         texts << QStringLiteral("state(%1)").arg(static_cast<int>(s));
     });
@@ -67,9 +67,9 @@ PageSignals::PageSignals(FormNetworkDetect* page) {
 
 PageSignals::PageSignals(FormSpeakerDetect* page) {
     connect(page, &FormSpeakerDetect::sigToastWidgetVisible, this,
-            [this](ToastType t, bool v) { texts << toast(t, v); });
+            [this](ToastType t, bool v) { texts << toastText(t, v); });
     connect(page, &FormSpeakerDetect::deviceChanged, this,
-            [this](KtGlobal::MediaType t, const QString& id) { texts << device(t, id); });
+            [this](KtGlobal::MediaType t, const QString& id) { texts << deviceText(t, id); });
     connect(page, &FormSpeakerDetect::sigStopDetect, this,
             [this] { texts << QStringLiteral("stop"); });
 }

@@ -2,16 +2,14 @@
 // page after its seven verdicts and the common questions with one answer
 // open; the frame on each role's first page and the online help page with a
 // refused description's toast. Sampled colours; screenshots in test-output.
+#include "chineseonx.h"
 #include "helpcentertest.h"
 
-#include "clientresources.h"
 #include "expandcontractwidget.h"
 #include "ktvotest.h"
 #include "widgettest.h"
 
-#include <QApplication>
 #include <QTest>
-#include <QTranslator>
 
 namespace {
 
@@ -23,35 +21,6 @@ const QColor kGoodGreen(34, 216, 161);
 const QColor kBadRed(239, 76, 79);
 const QColor kHelpBlue(51, 146, 255);
 const QColor kMarkRed(0xF3, 0x27, 0x35);
-
-// The help suites' fixtures on X, in Chinese.
-template <class Fixture>
-class ChineseOnX : public Fixture {
-protected:
-    void SetUp() override {
-        if (KtVoTest::childRole() != QLatin1String("xcb")) return;
-        Fixture::SetUp();
-        KtVoClientResources::init();
-        ASSERT_TRUE(m_chinese.load(QStringLiteral(":/res/language/zh.qm")));
-        QApplication::installTranslator(&m_chinese);
-    }
-    void TearDown() override {
-        if (KtVoTest::childRole() != QLatin1String("xcb")) return;
-        QApplication::removeTranslator(&m_chinese);
-        Fixture::TearDown();
-    }
-    static QImage shot(QWidget* page) {
-        drainEvents();
-        QTest::qWait(80);
-        return page->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
-    static QRect areaOf(QWidget* page, QWidget* w) {
-        return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
-    }
-
-private:
-    QTranslator m_chinese;
-};
 
 class HelpPagesXvfb : public ChineseOnX<HelpFixture> {};
 class HelpCenterXvfb : public ChineseOnX<HelpCenterFixture> {};
