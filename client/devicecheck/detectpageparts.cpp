@@ -3,6 +3,8 @@
 #include "commoncombobox.h"
 #include "commonlabel.h"
 #include "loadinglabel.h"
+#include "loadingstate.h"
+#include "toasttype.h"
 #include "session/ktvocore.h"
 
 #include <QHBoxLayout>
@@ -16,6 +18,11 @@
 #include <QVBoxLayout>
 
 namespace DetectPageParts {
+
+void registerPageTypes() {
+    qRegisterMetaType<LoadingState>("LoadingState");
+    qRegisterMetaType<ToastType>("ToastType");
+}
 
 CCommonComboBox* deviceCombo(const char* objectName, QWidget* parent) {
     auto* combo = new CCommonComboBox(parent);
@@ -80,6 +87,7 @@ CCommonLabel* adviceLink(const char* objectName, const QString& text, QWidget* p
 
 CheckPage checkPage(QWidget* page, int spacing, const char* titleName, const char* linkName,
                     const QString& linkText) {
+    registerPageTypes();
     page->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(0, 0, 0, 0);

@@ -16,6 +16,9 @@ class QWidget;
 // advice link, the loading picture's column and the test sound's path.
 namespace DetectPageParts {
 
+// The types the pages' signals carry, for queued connections.
+void registerPageTypes();
+
 // A device list: 320 x 40, names shortened to the width less 45 px, three
 // rows shown, rows that follow the page's style sheet.
 CCommonComboBox* deviceCombo(const char* objectName, QWidget* parent);
@@ -36,7 +39,8 @@ int boundedVolume(int volume, int max, const char* who);
 CCommonLabel* adviceLink(const char* objectName, const QString& text, QWidget* parent);
 // The frame of a page with a verdict, on the page: a row of the 16 x 16
 // picture of the check's state at the top of a column of its own, then a
-// column with `spacing`, headed by the title and the advice link.
+// column with `spacing`, headed by the title and the advice link; the
+// page's types registered.
 struct CheckPage {
     CLoadingLabel* loading;
     QLabel* title;

@@ -66,8 +66,6 @@ FormMicrophoneDetect::FormMicrophoneDetect(QWidget* parent) : QWidget(parent) {
 
     setStyleSheet(QString::fromLatin1(kMicPageStyle));
     setTitle(tr("Micro"));
-    qRegisterMetaType<LoadingState>("LoadingState");
-    qRegisterMetaType<ToastType>("ToastType");
 
     // The box sends its own kind; this page's empty list is the microphone's.
     connect(m_deviceCombo, &CCommonComboBox::sigToastWidgetVisible, this,

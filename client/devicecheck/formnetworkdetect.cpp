@@ -61,8 +61,6 @@ FormNetworkDetect::FormNetworkDetect(QWidget* parent) : QWidget(parent) {
 
     setStyleSheet(QString::fromLatin1(kNetworkPageStyle));
     setTitle(tr("Network"));
-    qRegisterMetaType<LoadingState>("LoadingState");
-    qRegisterMetaType<ToastType>("ToastType");
 
     connect(this, &FormNetworkDetect::updateLoadingState, m_loadingLabel,
             &CLoadingLabel::onUpdateState);

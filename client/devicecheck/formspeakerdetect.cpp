@@ -63,7 +63,7 @@ FormSpeakerDetect::FormSpeakerDetect(QWidget* parent) : QWidget(parent) {
     column->addStretch();
 
     setStyleSheet(QString::fromLatin1(kSpeakerPageStyle));
-    qRegisterMetaType<ToastType>("ToastType");
+    DetectPageParts::registerPageTypes();
 
     // Queued: the bubble is not raised inside the label's own enter or leave event.
     connect(
