@@ -603,6 +603,8 @@ private:
     void fillTestGroups();
     void selectSideTab(int tab);
     void placeRightColumn();
+    // Where the rank tab and its list show, once laid out (support logs, the demo's driver).
+    void logRankTabPlace();
     QLabel* m_courseNameLabel = nullptr;
     QWidget* m_courseClock = nullptr;
     QLabel* m_courseClockDot = nullptr;

@@ -85,6 +85,7 @@ void CAulinMainWindow::showEvent(QShowEvent* event) {
         qInfo().noquote() << QStringLiteral("help button shown at %1")
                                  .arg(VoClientGlobal::globalPlaceText(m_btHelp));
     });
+    logRankTabPlace();
 }
 
 void CAulinMainWindow::changeEvent(QEvent* event) {

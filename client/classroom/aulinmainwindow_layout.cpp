@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 #include <QtMath>
 
 namespace {
@@ -361,6 +362,16 @@ void CAulinMainWindow::placeRightColumn() {
                        static_cast<QWidget*>(m_classSortListWidget),
                        static_cast<QWidget*>(m_groupRoomListWidget)})
         if (w) w->setGeometry(panel);
+    logRankTabPlace();
+}
+
+void CAulinMainWindow::logRankTabPlace() {
+    QTimer::singleShot(0, this, [this] {
+        if (!m_btClassRankTab || !m_btClassRankTab->isVisible() || !m_classSortListWidget) return;
+        qInfo().noquote() << QStringLiteral("class rank tab at %1, its list at %2")
+                                 .arg(VoClientGlobal::globalPlaceText(m_btClassRankTab),
+                                      VoClientGlobal::globalPlaceText(m_classSortListWidget));
+    });
 }
 
 void CAulinMainWindow::layoutSideTabs() {

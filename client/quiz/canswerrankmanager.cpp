@@ -1,7 +1,9 @@
 #include "canswerrankmanager.h"
 
+#include "voclientglobal.h"
 #include "webviewrectobservermanager.h"
 
+#include <QDebug>
 #include <QWidget>
 
 CAnswerRankManager* CAnswerRankManager::instance() {
@@ -30,6 +32,9 @@ void CAnswerRankManager::showAnswerRank(const AnswerRankInfo& info, const QRect&
     if (parent && !m_panel->isWindow()) at = parent->mapFromGlobal(at);
     m_panel->move(at);
     m_panel->show();
+    qInfo().noquote() << QStringLiteral("round ranking shown at %1, %2 groups")
+                             .arg(VoClientGlobal::globalPlaceText(m_panel))
+                             .arg(info.rankGroups.size());
 }
 
 void CAnswerRankManager::closeAnswerRank() {
