@@ -342,7 +342,7 @@ def click_logged(run, pattern):
     place = run.last_log_match(pattern)
     if not place:
         return False
-    x, y, width, height = (int(v) for v in place.groups())
+    x, y, width, height = (int(v) for v in place.groups()[:4])
     run.screen.click(x + width // 2, y + height // 2)
     return True
 
@@ -584,6 +584,41 @@ def draw_stroke(run):
     return True
 
 
+# The side panel's rank tab: the classroom logs where it and the rank list
+# under it show ("class rank tab at x,y wxh, its list at x,y wxh"). A small
+# lesson's list has two tabs (88 x 24) centred in a 30 px bar at its top,
+# "小组排行" left of the middle and "全部排行" right of it.
+RANK_TAB_LINE = re.compile(r"class rank tab at (-?\d+),(-?\d+) (\d+)x(\d+), its list at "
+                           r"(-?\d+),(-?\d+) (\d+)x(\d+)")
+# The round ranking panel after a quiz ("round ranking shown at x,y wxh, N groups").
+ROUND_RANK_LINE = re.compile(r"round ranking shown at (-?\d+),(-?\d+) (\d+)x(\d+), (\d+) groups")
+
+
+def click_whole_rank(run):
+    place = run.last_log_match(RANK_TAB_LINE)
+    if not place:
+        return False
+    x, y, width = (int(v) for v in place.groups()[4:7])
+    run.screen.click(x + width // 2 + 44, y + 15)
+    return True
+
+
+# The goods: the floating goods button (63 x 56) on the courseware area's
+# left edge toggles the goods box page (420 x 390 and its 8 px arrow strip).
+GOODS_BUTTON_SIZE = (63, 56)
+GOODS_BOX_SIZE = (428, 390)
+GOODS_BOX_LOADED = "CSpuGoodsBoxWidget webview receiveMessage: sendMessageToQt onLoadSuccess"
+GOODS_LISTED = re.compile(r"CSpuGoodsBoxWidget::updateGoodsBoxData: \[\d")
+
+
+def click_goods_button(run):
+    return click_in_window(run, GOODS_BUTTON_SIZE, (GOODS_BUTTON_SIZE[0] // 2, GOODS_BUTTON_SIZE[1] // 2))
+
+
+def goods_box_shown(run):
+    return 1 if run.screen.window_of_size(*GOODS_BOX_SIZE) else 0
+
+
 class Do:
     """A person's action: `act(run)` tries it in auto mode (True once it
     acted), `count(run)` counts what shows it was done (done when it grows),
@@ -737,6 +772,13 @@ DOES = {
                       lambda run: run.classroom.count("packet", "in", "event", "selector_student")),
     "close": Do("点击标题栏右边的关闭并确认", click_close,
                 lambda run: 1 if run.client_gone() else 0, repeat=2.0),
+    "open_rank": Do("点击右侧的「课堂排行」", lambda run: click_logged(run, RANK_TAB_LINE),
+                    lambda run: run.classroom.count("packet", "in", "event", "rank_group_show")),
+    "open_whole_rank": Do("在排行榜上方点击「全部排行」", click_whole_rank,
+                          lambda run: run.classroom.count("packet", "in", "event", "rank_show")),
+    "hide_goods": Do("点击课件区左边的商品按钮，收起商品橱窗", click_goods_button,
+                     lambda run: 1 - goods_box_shown(run)),
+    "show_goods": Do("再点击商品按钮，打开商品橱窗", click_goods_button, goods_box_shown),
 }
 
 
@@ -837,6 +879,12 @@ WAITS = {
     "upload_done": lambda run: "== onLessonUploadFinished true" in run.client_log_text(),
     "upload_reported": lambda run: run.service.count(
         "/vo-api/vo-lec/selfStudyRoom/update/recordUploadStatus") > 0,
+    "rank_list": lambda run: run.classroom.seen("packet", "out", "ack", "rank_show"),
+    "round_rank": lambda run: run.last_log_match(ROUND_RANK_LINE) is not None,
+    "goods_button": lambda run: run.screen.window_of_size(*GOODS_BUTTON_SIZE) is not None,
+    "goods_page": lambda run: GOODS_BOX_LOADED in run.client_log_text(),
+    "goods_listed": lambda run: GOODS_LISTED.search(run.client_log_text()) is not None and
+    goods_box_shown(run) == 1,
 }
 
 

@@ -195,6 +195,50 @@ const actions = {
     if (!picked) return 'no student to pick';
     ctx.emit('selector_student', { userInfo: lesson.userRecord(picked), allUserNames: lesson.selectorNames() });
   },
+
+  // The groups' ranking after the last quiz, as a small lesson's students
+  // get it: the own group from its students' answers (2 coins a right one),
+  // the other groups of the course as the step gives them ({"others":
+  // [{"name", "percent", "coins"}]}), by coins.
+  tool_question_rank(lesson, params, ctx) {
+    if (!lesson.quiz || lesson.question) return 'no ended question';
+    const self = lesson.student(lesson.selfId);
+    const group = self && lesson.groups.find((g) => g.seq === self.groupSeq);
+    if (!group) return 'the own user is in no group';
+    const right = lesson.quiz.questionInfos.length;
+    const gained = (s) => {
+      const sub = lesson.submissions.find((x) => x.userId === s.userId);
+      if (!sub) return 0;
+      return 2 * lesson.quiz.questionInfos.filter((q) =>
+        (sub.answers[q.index] || []).map(String).sort().join() === q.normOptions.slice().sort().join()).length;
+    };
+    const users = group.students.map((s) => ({ userId: s.userId, userName: s.name, userAvatar: '',
+                                               coinCount: gained(s) }));
+    const coins = users.reduce((sum, u) => sum + u.coinCount, 0);
+    const most = 2 * right * group.students.length;
+    const groups = [{ groupSeq: group.seq, groupName: group.name, coinCount: coins,
+                      percent: most ? Math.round((100 * coins) / most) : 0 }];
+    (params.others || []).forEach((o, i) => groups.push({
+      groupSeq: 100 + i, groupName: String(o.name || '第' + (i + 2) + '组'),
+      coinCount: Number.isInteger(o.coins) ? o.coins : 0,
+      percent: Number.isInteger(o.percent) ? o.percent : 0,
+    }));
+    groups.sort((a, b) => b.coinCount - a.coinCount || b.percent - a.percent);
+    groups.forEach((g, i) => { g.rankNo = i + 1; });
+    ctx.emit('tool_question_rank', {
+      rankGroupsCount: groups.length, rankGroups: groups, myUserGroupRanks: users,
+      myGroupFullCoinAcquired: coins === most && most > 0,
+    });
+  },
+
+  // The teacher switches the goods window ({"on": false} to switch it off):
+  // every client shows the goods button and the box with the chosen goods.
+  spu_window_switch(lesson, params, ctx) {
+    const on = params.on !== false;
+    if (on && !lesson.spuIds.length) return 'the scene has chosen no goods';
+    lesson.spuOn = on;
+    ctx.emit('spu_window_switch', { switchOn: on, spuIds: lesson.spuIds });
+  },
 };
 
 module.exports = { actions };

@@ -83,7 +83,7 @@ const builders = {
       showSwitchTutorBtn: false,
       flexibleRoom: false,
       onWallStudents: lesson.onStage().map((s) => lesson.userRecord(s)),
-    }, timerKeys, selectorKeys));
+    }, timerKeys, selectorKeys, lesson.started && lesson.spuIds.length ? { spuIds: lesson.spuIds } : {}));
   },
 
   lecturer_status(lesson, body, ctx) {
@@ -542,9 +542,12 @@ const builders = {
   off_teacher_video() { return ok(); },
   on_teacher_video() { return ok(); },
 
-  // The class's coin ranks: every student by coins, the own place too.
-  rank_show(lesson) {
-    const rows = rankRows(lesson.students().map((s) => ({
+  // The class's coin ranks: every student by coins, the own place too;
+  // the whole course's ("selfClazz" false) has the other classes' students.
+  rank_show(lesson, body) {
+    const whole = !(body && body.selfClazz);
+    const students = lesson.students().concat(whole ? lesson.classmates() : []);
+    const rows = rankRows(students.map((s) => ({
       userId: s.userId, userName: s.name, userAvatar: '', coinCount: s.coinCount,
       praisedCount: s.thumbUp, number: 0,
     })));

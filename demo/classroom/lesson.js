@@ -54,6 +54,39 @@ class Lesson {
       students: (g.students || []).map((s) =>
         Object.assign(this.person(s, 'STUDENT'), { groupSeq: g.seq, groupName: g.name })),
     }));
+    // A scene's coins of students at the start ({"10002": 36}).
+    for (const [id, coins] of Object.entries(data.coins || {})) {
+      const s = this.student(id);
+      if (s && Number.isInteger(coins)) s.coinCount = coins;
+    }
+    // The goods the teacher has chosen (their ids, texts on the wire) and
+    // whether the goods window is switched on.
+    this.spuIds = Array.isArray(data.spuIds) ? data.spuIds.map(String) : [];
+    this.spuOn = false;
+  }
+
+  // The course's students of other classes, for the whole course's rank
+  // list: made up for the scene's "classRank" ({"size": 30, "ownPlace": 12}),
+  // so that the list has `size` rows with the own student at `ownPlace`
+  // (ahead of them more coins, behind fewer); none without it.
+  classmates() {
+    const want = this.data.classRank;
+    const self = this.student(this.selfId);
+    if (!want || !self) return [];
+    const ahead = Math.max(0, (want.ownPlace || 1) - 1 -
+                           this.students().filter((s) => s.coinCount > self.coinCount).length);
+    const behind = Math.max(0, (want.size || 0) - this.students().length - ahead);
+    const names = ['李想', '王悦', '张晨', '刘洋', '陈可', '杨帆', '赵一鸣', '黄蕾', '周舟', '吴桐',
+                   '徐静', '孙阳', '胡晓', '朱琳', '高远', '林夕', '何田', '郭佳', '马骁', '罗兰',
+                   '梁晨', '宋雨', '郑好', '谢安', '韩梅', '唐宁', '冯程', '于乐'];
+    const mates = [];
+    for (let i = 0; i < ahead + behind; i += 1) {
+      const coins = i < ahead ? self.coinCount + 1 + 3 * (ahead - 1 - i)
+                              : Math.max(0, self.coinCount - 1 - 2 * (i - ahead));
+      mates.push({ userId: String(20001 + i), name: names[i % names.length] +
+                   (i < names.length ? '' : String(i)), coinCount: coins, thumbUp: (i * 7) % 5 });
+    }
+    return mates;
   }
 
   person(p, role) {
