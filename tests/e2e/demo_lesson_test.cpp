@@ -1406,3 +1406,116 @@ TEST_F(DemoScenesXvfb, ARecordedLessonUploadsFromTheHomePage) {
     EXPECT_GT(greenPixels(r.shotsDir + QStringLiteral("/upload-done.png")), 20);
     EXPECT_TRUE(clientLogHas(r, "start report UploadType_StudyRoomFirstFrame"));
 }
+
+namespace {
+
+// A place the client logged by a line matching `pattern` (its first four
+// numbers: x, y, width, height), the last one; empty when none.
+QRect loggedPlace(const DemoRun& r, const QString& pattern) {
+    const QRegularExpression line(pattern);
+    QRect place;
+    for (auto it = line.globalMatch(clientLogs(r)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        place = QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                      m.captured(4).toInt());
+    }
+    return place;
+}
+
+bool dark(const QColor& c) {
+    return std::max({c.red(), c.green(), c.blue()}) < 110;
+}
+
+// The student opened the side panel's rank tab (the groups' list first, as
+// a small lesson's), then the whole course's: thirty students by coins with
+// the own one 12th, on the dark list where the chat page was. After the quiz
+// the server's ranking of three groups opened the round ranking panel on the
+// courseware area's left.
+TEST_F(DemoScenesXvfb, TheRankListAndTheRoundRankingShow) {
+    const DemoRun& r = demoRun(QStringLiteral("rank"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    EXPECT_EQ(firstPacket(r, "in", "rank_group_show").value("args").toArray().at(0).toObject(),
+              (QJsonObject{{"appendSelfGroupRank", true}}));
+    EXPECT_EQ(firstPacket(r, "in", "rank_show").value("args").toArray().at(0).toObject(),
+              (QJsonObject{{"selfClazz", false}}));
+    const QList<QJsonObject> ranks = acks(r, "rank_show");
+    ASSERT_FALSE(ranks.isEmpty()) << r.output().toStdString();
+    const QJsonObject rank = ranks.last().value("data").toObject();
+    const QJsonArray users = rank.value("rankUsers").toArray();
+    ASSERT_EQ(users.size(), 30);
+    EXPECT_EQ(rank.value("rankUsersCount").toInt(), 30);
+    EXPECT_EQ(users.at(11).toObject().value("userId").toString(), "10002");
+    EXPECT_EQ(users.at(11).toObject().value("rankNo").toInt(), 12);
+    EXPECT_EQ(rank.value("myRankInfo").toObject().value("rankNo").toInt(), 12);
+    EXPECT_TRUE(tracked(r, "rank_tab"));
+    EXPECT_TRUE(tracked(r, "rank_tab_qb"));
+
+    const QRect list = loggedPlace(
+        r, QStringLiteral("class rank tab at -?\\d+,-?\\d+ \\d+x\\d+, its list at (-?\\d+),(-?\\d+) (\\d+)x(\\d+)"));
+    ASSERT_FALSE(list.isEmpty()) << "the client logged no rank tab";
+    const QImage shot(r.shotsDir + QStringLiteral("/rank.png"));
+    ASSERT_FALSE(shot.isNull());
+    // The list's own background at its left edge, beside the rows.
+    const QColor listBackground = shot.pixelColor(list.x() + 4, list.y() + 200);
+    EXPECT_TRUE(dark(listBackground)) << listBackground.name().toStdString();
+
+    const QJsonArray groups = firstPacket(r, "out", "tool_question_rank")
+                                  .value("args").toArray().at(0).toObject()
+                                  .value("rankGroups").toArray();
+    ASSERT_EQ(groups.size(), 3);
+    QStringList names;
+    for (const QJsonValue& g : groups) names << g.toObject().value("groupName").toString();
+    EXPECT_TRUE(names.contains(QStringLiteral("第一组"))) << names.join(',').toStdString();
+    const QRect panel = loggedPlace(
+        r, QStringLiteral("round ranking shown at (-?\\d+),(-?\\d+) (\\d+)x(\\d+), 3 groups"));
+    ASSERT_FALSE(panel.isEmpty()) << "no round ranking panel showed";
+    const QRect area = pagePlace(r, "courseware");
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_EQ(panel.x(), area.x());
+    EXPECT_NEAR(panel.center().y(), area.center().y(), 2);
+    // Its dark list over the slide's white, in its middle.
+    const QImage round(r.shotsDir + QStringLiteral("/round-rank.png"));
+    ASSERT_FALSE(round.isNull());
+    const QColor middle = round.pixelColor(panel.x() + 8, panel.center().y());
+    EXPECT_TRUE(dark(middle)) << middle.name().toStdString();
+}
+
+// The student's second entry answer carried the teacher's goods; the
+// teacher's switch showed the goods button and the goods box page, loaded
+// from the demo service, which asked for the goods and got them; the button
+// folded and opened the box, and goods.png shows the page's red header
+// beside the button, at the courseware area's bottom.
+TEST_F(DemoScenesXvfb, TheGoodsBoxListsTheTeachersGoods) {
+    const DemoRun& r = demoRun(QStringLiteral("goods"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QList<QJsonObject> entries = acks(r, "init_connect");
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_FALSE(entries.first().value("data").toObject().contains("spuIds"));
+    EXPECT_EQ(entries.last().value("data").toObject().value("spuIds").toArray(),
+              (QJsonArray{"11", "12", "13"}));
+    EXPECT_EQ(firstPacket(r, "out", "spu_window_switch").value("args").toArray().at(0).toObject(),
+              (QJsonObject{{"switchOn", true}, {"spuIds", QJsonArray{"11", "12", "13"}}}));
+    EXPECT_TRUE(requested(r, "/room/goodsbox"));
+    EXPECT_TRUE(requested(r, "/room/goods.js"));
+    EXPECT_TRUE(clientLogHas(r, "CSpuGoodsBoxWidget webview receiveMessage: sendMessageToQt onLoadSuccess"));
+    EXPECT_TRUE(clientLogHas(r, "CSpuGoodsBoxWidget webview receiveMessage: sendMessageToQt get_goods_box_send"));
+    EXPECT_TRUE(clientLogHas(r, "CSpuGoodsBoxWidget::updateGoodsBoxData: [11,12,13]"));
+    EXPECT_FALSE(clientLogHas(r, "goods id is not a number"));
+
+    const QImage shot(r.shotsDir + QStringLiteral("/goods.png"));
+    ASSERT_FALSE(shot.isNull());
+    const QRect area = pagePlace(r, "courseware");
+    ASSERT_FALSE(area.isEmpty());
+    // The box (its page 420 x 390 right of an 8 px arrow strip) beside the
+    // button, which sits half over the area's left edge at its bottom.
+    const int boxLeft = area.x() - 63 / 2 + 63 - 5;
+    const QPoint header(boxLeft + 8 + 150, area.y() + area.height() - 390 + 18);
+    int red = 0;
+    for (int dx = -4; dx <= 4; ++dx) {
+        const QColor c = shot.pixelColor(header.x() + dx, header.y());
+        red += c.red() > 200 && c.green() < 110 && c.blue() < 110;
+    }
+    EXPECT_EQ(red, 9) << shot.pixelColor(header).name().toStdString();
+}
+
+}  // namespace
