@@ -783,3 +783,86 @@ test('the random selection: begun and picked by the server or asked for, open on
         await t.close();
     }
 });
+
+test('a scene\'s class rank: the whole course with the own student at its place, the own class alone', async () => {
+    const rows = [
+        {name: 'thirty, 12th, with coins', changes: {coins: {10002: 36, 10003: 12, 10004: 20},
+                                                      classRank: {size: 30, ownPlace: 12}}, size: 30, place: 12},
+        {name: 'the own student without coins', changes: {classRank: {size: 10, ownPlace: 4}}, size: 10, place: 4},
+        {name: 'first', changes: {coins: {10002: 5}, classRank: {size: 8, ownPlace: 1}}, size: 8, place: 1},
+        {name: 'fewer than the class', changes: {coins: {10003: 9}, classRank: {size: 2, ownPlace: 2}}, size: 3, place: 2},
+        {name: 'no class rank', changes: {}, size: 3, place: 1},
+    ];
+    for (const row of rows) {
+        const s = await session({changes: row.changes});
+        try {
+            const whole = (await request(s.socket, 'rank_show', {selfClazz: false})).data;
+            assert.equal(whole.rankUsers.length, row.size, row.name);
+            assert.equal(whole.rankUsersCount, row.size, row.name);
+            const own = whole.rankUsers.findIndex((r) => r.userId === '10002');
+            assert.equal(own + 1, row.place, row.name);
+            assert.equal(whole.myRankInfo.rankNo, row.place, row.name);
+            assert.equal(new Set(whole.rankUsers.map((r) => r.userId)).size, row.size, row.name);
+            whole.rankUsers.forEach((r, i) => {
+                if (i > 0) assert.ok(whole.rankUsers[i - 1].coinCount >= r.coinCount, row.name);
+            });
+            const own_class = (await request(s.socket, 'rank_show', {selfClazz: true})).data;
+            assert.deepEqual(own_class.rankUsers.map((r) => r.userId).sort(), ['10002', '10003', '10004'],
+                             row.name);
+        } finally {
+            await s.close();
+        }
+    }
+});
+
+test('the groups\' ranking after a quiz: the own group from its answers, the others as given', async () => {
+    const s = await session({changes: {signIn: false}});
+    try {
+        assert.equal((await s.server.action('tool_question_rank')).ok, false, 'no quiz yet');
+        const started = nextEvent(s.socket, 'start_question');
+        await s.server.action('start_question', {answer: 'B'});
+        const [quiz] = await started;
+        await request(s.socket, 'submit_question', {submitResults: [{index: 1, resultOptions: ['B']}]},
+                      quiz.seq);
+        assert.equal((await s.server.action('tool_question_rank')).ok, false, 'the quiz still runs');
+        await s.server.action('end_question');
+        const ranked = nextEvent(s.socket, 'tool_question_rank');
+        assert.equal((await s.server.action('tool_question_rank', {
+            others: [{name: '第二组', percent: 50, coins: 4}, {name: '第三组'}]})).ok, true);
+        const [rank] = await ranked;
+        assert.equal(rank.rankGroupsCount, 3);
+        assert.deepEqual(rank.rankGroups.map((g) => [g.rankNo, g.groupName, g.coinCount, g.percent]),
+                         [[1, '第二组', 4, 50], [2, '第一组', 2, 33], [3, '第三组', 0, 0]]);
+        assert.equal(rank.rankGroups[1].groupSeq, 1);
+        assert.deepEqual(rank.myUserGroupRanks.map((u) => [u.userId, u.coinCount]),
+                         [['10002', 2], ['10003', 0], ['10004', 0]]);
+        assert.equal(rank.myGroupFullCoinAcquired, false);
+    } finally {
+        await s.close();
+    }
+});
+
+test('the goods: entering after the start names the chosen ones, the switch sends them', async () => {
+    const s = await session({changes: {spuIds: [11, '12']}});
+    try {
+        assert.ok(!('spuIds' in (await request(s.socket, 'init_connect', {})).data), 'not before the start');
+        const started = nextEvent(s.socket, 'start_lesson');
+        await s.server.action('start_lesson');
+        await started;
+        assert.deepEqual((await request(s.socket, 'init_connect', {})).data.spuIds, ['11', '12']);
+        const on = nextEvent(s.socket, 'spu_window_switch');
+        assert.equal((await s.server.action('spu_window_switch')).ok, true);
+        assert.deepEqual(await on, [{switchOn: true, spuIds: ['11', '12']}]);
+        const off = nextEvent(s.socket, 'spu_window_switch');
+        assert.equal((await s.server.action('spu_window_switch', {on: false})).ok, true);
+        assert.deepEqual(await off, [{switchOn: false, spuIds: ['11', '12']}]);
+    } finally {
+        await s.close();
+    }
+    const none = await session();
+    try {
+        assert.equal((await none.server.action('spu_window_switch')).ok, false, 'no goods chosen');
+    } finally {
+        await none.close();
+    }
+});
