@@ -58,7 +58,10 @@ bool servePages(KtVoTest::HttpService& http, std::string& error) {
     const struct {
         const char* file;
         const char* path;
-    } pages[] = {{"chat.html", "/room/chat"}, {"room.html", "/room"}};
+    } pages[] = {{"chat.html", "/room/chat"},
+                 {"room.html", "/room"},
+                 {"goods.html", "/room/shopwindow"},
+                 {"goods.html", "/room/goodsbox"}};
     for (const auto& p : pages) {
         QFile page(KtVoTest::sourceDir() + "/tests/webpanels/pages/" + p.file);
         if (!page.open(QIODevice::ReadOnly)) {

@@ -42,8 +42,9 @@ void setSelf(const QString& role);
 // fresh process has it and a browser profile kept in memory.
 void useWebView();
 // Starts the loopback HTTP service with the lesson chat test page at
-// "/room/chat" and the courseware test page at "/room"; false, with `error`,
-// when it cannot.
+// "/room/chat", the courseware test page at "/room" and the goods test page
+// at "/room/shopwindow" and "/room/goodsbox"; false, with `error`, when it
+// cannot.
 bool servePages(KtVoTest::HttpService& http, std::string& error);
 
 // What every page suite compares: the page widget's recorder, what the
