@@ -53,25 +53,6 @@ public slots:
 const char* const kShopOwner = "CSpuShopWindowWidget";
 const char* const kBoxOwner = "CSpuGoodsBoxWidget";
 
-class GoodsFixture : public PageFixture {
-protected:
-    QWidget* pageWidget() const override { return m_page.data(); }
-    void TearDown() override {
-        CSpuManager* spu = CSpuManager::instance();
-        spu->closeShopWindow();
-        spu->closeGoodsBox();
-        spu->setSpuList({});
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_main.reset();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        PageFixture::TearDown();
-    }
-
-    QPointer<QWidget> m_page;
-    std::unique_ptr<GoodsMainWindow> m_main;
-};
-
 class GoodsWebEngine : public WebEngineFixture<GoodsFixture> {
 protected:
     void SetUp() override {
@@ -193,7 +174,7 @@ TEST_F(GoodsWebEngine, BothPagesTakeTheLoginAndOpenOnlyWebAddresses) {
             ADD_FAILURE() << "the login text reached the log: " << line.toStdString();
 
     // The shop window closes on its page's word; an expired token closes the box.
-    QSignalSpy expired(m_main.get(), &GoodsMainWindow::sigTokenExpired);
+    QSignalSpy expired(static_cast<GoodsMainWindow*>(m_main.get()), &GoodsMainWindow::sigTokenExpired);
     m_page = CSpuManager::instance()->shopWindow();
     ASSERT_TRUE(m_page);
     ASSERT_TRUE(pageSends(kShopOwner, QStringLiteral("closeShopWindow")));

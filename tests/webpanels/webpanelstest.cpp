@@ -12,6 +12,7 @@
 #include "core/signalpayloads.h"
 #include "crandomselectionmanager.h"
 #include "cspecificredpackets.h"
+#include "cspumanager.h"
 #include "cstudyroommanager.h"
 #include "internal/webviewlibrary.h"
 #include "session/ktvocore.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -185,6 +187,18 @@ void PageFixture::clearTrace() {
     StandinCalls::clear();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<CSpecificRedPackets*>(w)) delete p;
+}
+
+void GoodsFixture::TearDown() {
+    CSpuManager* spu = CSpuManager::instance();
+    spu->switchSpuTool(false, QRect());
+    spu->closeShopWindow();
+    spu->setSpuList({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_main.reset();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    PageFixture::TearDown();
 }
 
 void ChatFixture::TearDown() {

@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -111,6 +112,18 @@ protected:
 
     CCoursewareWidget* m_courseware = nullptr;
     QMetaObject::Connection m_answerDone;
+};
+
+// The goods shop's page windows (the shop window, the goods box) on a main
+// window of the case's own (m_main, the windows' parent); the manager's
+// windows, switch and list and the browser handlers go with the case.
+class GoodsFixture : public PageFixture {
+protected:
+    void TearDown() override;
+    QWidget* pageWidget() const override { return m_page.data(); }
+
+    QPointer<QWidget> m_page;
+    std::unique_ptr<QWidget> m_main;
 };
 
 // JSON text with its keys in order, for comparing what two writers wrote;

@@ -28,22 +28,6 @@ namespace {
 const QColor kPage("#3c8de0");  // the goods test page's background
 const QColor kArrow(253, 253, 253);
 
-class GoodsFixture : public PageFixture {
-protected:
-    QWidget* pageWidget() const override { return m_page.data(); }
-    void TearDown() override {
-        CSpuManager* spu = CSpuManager::instance();
-        spu->switchSpuTool(false, QRect());
-        spu->closeShopWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_main.reset();
-        PageFixture::TearDown();
-    }
-
-    QPointer<QWidget> m_page;
-    std::unique_ptr<QWidget> m_main;
-};
-
 class GoodsPagesXvfb : public XDisplayFixture<GoodsFixture> {
 protected:
     void SetUp() override {
