@@ -722,7 +722,9 @@ def main():
         storage = StorageServer(os.path.join(demo_dir, "storage"), service.ca,
                                 os.path.join(demo_dir, "storage_server.log"))
         base = "http://127.0.0.1:%d" % service.port
-        rules = demo_rules(base, scene.get("server_config")) + credential_rules(storage.credential)
+        # A scene's own routes answer before the demo's.
+        rules = (scene.get("routes", []) + demo_rules(base, scene.get("server_config")) +
+                 credential_rules(storage.credential))
         recorded = scene.get("recorded_lesson")
         if recorded:
             video = uploads.make_recorded_lesson(demo_dir, user_dir, recorded, lesson["teacher"])

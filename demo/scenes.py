@@ -7,6 +7,8 @@ A scene is a JSON object:
      "role": "student" | "teacher",
      "lesson": {...},           changes to demo/lesson.json for this scene
      "server_config": {...},    items added to the server configuration
+     "routes": [RULE, ...],     demo service rules (as in routes.json) that
+                                answer before the demo's own
      "microphone": {...},       what the own microphone hears: "level"
                                 (0-255), "levelPeriodMs" (a sway)
      "pushed_shot": NAME,       a teacher's scene: pushed.png, the picture
@@ -611,6 +613,25 @@ GOODS_BOX_LOADED = "CSpuGoodsBoxWidget webview receiveMessage: sendMessageToQt o
 GOODS_LISTED = re.compile(r"CSpuGoodsBoxWidget::updateGoodsBoxData: \[\d")
 
 
+# The teacher's shop window (650 x 560, the tool panel's goods button is
+# type 10) over demo/pages/shopwindow.html: a 44 px header, goods cards 84 px
+# high 10 px apart from 10 px below it, each with its 64 px wide "选择" 10 px
+# from the card's right (the cards 12 px from the page's sides), and
+# "推荐给学生" (140 x 32) in the 52 px footer, 14 px from the right, "关闭"
+# (56 px wide) 10 px left of it.
+GOODS_TOOL_LINE = re.compile(r"tool panel button 10 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+SHOP_WINDOW_SIZE = (650, 560)
+SHOP_PAGE_LOADED = "CSpuShopWindowWidget webview receiveMessage: sendMessageToQt onLoadSuccess"
+
+
+def shop_choose(i):
+    return SHOP_WINDOW_SIZE[0] - 12 - 10 - 32, 44 + 10 + 42 + 94 * i
+
+
+SHOP_RECOMMEND = (SHOP_WINDOW_SIZE[0] - 14 - 70, SHOP_WINDOW_SIZE[1] - 26)
+SHOP_CLOSE = (SHOP_WINDOW_SIZE[0] - 14 - 140 - 10 - 28, SHOP_WINDOW_SIZE[1] - 26)
+
+
 def click_goods_button(run):
     return click_in_window(run, GOODS_BUTTON_SIZE, (GOODS_BUTTON_SIZE[0] // 2, GOODS_BUTTON_SIZE[1] // 2))
 
@@ -779,6 +800,16 @@ DOES = {
     "hide_goods": Do("点击课件区左边的商品按钮，收起商品橱窗", click_goods_button,
                      lambda run: 1 - goods_box_shown(run)),
     "show_goods": Do("再点击商品按钮，打开商品橱窗", click_goods_button, goods_box_shown),
+    "open_shop_window": Do("在工具栏中点击「商品橱窗」", lambda run: click_logged(run, GOODS_TOOL_LINE),
+                           lambda run: 1 if run.screen.window_of_size(*SHOP_WINDOW_SIZE) else 0),
+    "recommend_goods": Do("在商品橱窗中选两件商品，点击「推荐给学生」",
+                          lambda run: click_in_window(run, SHOP_WINDOW_SIZE, shop_choose(0),
+                                                      shop_choose(1), SHOP_RECOMMEND),
+                          lambda run: run.classroom.count("packet", "in", "event", "set_spu_list"),
+                          repeat=6.0),
+    "close_shop_window": Do("点击商品橱窗下方的「关闭」",
+                            lambda run: click_in_window(run, SHOP_WINDOW_SIZE, SHOP_CLOSE),
+                            lambda run: 0 if run.screen.window_of_size(*SHOP_WINDOW_SIZE) else 1),
 }
 
 
@@ -883,6 +914,7 @@ WAITS = {
     "round_rank": lambda run: run.last_log_match(ROUND_RANK_LINE) is not None,
     "goods_button": lambda run: run.screen.window_of_size(*GOODS_BUTTON_SIZE) is not None,
     "goods_page": lambda run: GOODS_BOX_LOADED in run.client_log_text(),
+    "shop_page": lambda run: SHOP_PAGE_LOADED in run.client_log_text(),
     "goods_listed": lambda run: GOODS_LISTED.search(run.client_log_text()) is not None and
     goods_box_shown(run) == 1,
 }

@@ -556,6 +556,16 @@ const builders = {
                 myRankInfo: Object.assign({ onRank: !!mine }, mine || {}) });
   },
 
+  // The teacher's shop window recommends goods ([{"spuIds": [ids]}]): the
+  // class's goods window is on with them; the students hear it.
+  set_spu_list(lesson, body, ctx) {
+    const ids = body && Array.isArray(body.spuIds) ? body.spuIds.map(String) : null;
+    if (!ids || !ids.length) return fail('没有选择商品');
+    lesson.spuIds = ids;
+    lesson.spuOn = true;
+    return ok({ spuIds: ids });
+  },
+
   // The groups' coin ranks, the own group's too.
   rank_group_show(lesson) {
     const rows = rankRows(lesson.groups.map((g) => ({

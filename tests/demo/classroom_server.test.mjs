@@ -859,9 +859,16 @@ test('the goods: entering after the start names the chosen ones, the switch send
     } finally {
         await s.close();
     }
-    const none = await session();
+    const none = await session({role: 'TEACHER', self: '10001'});
     try {
         assert.equal((await none.server.action('spu_window_switch')).ok, false, 'no goods chosen');
+        // The teacher's shop window recommends; the switch then sends those.
+        assert.equal((await request(none.socket, 'set_spu_list', {spuIds: []})).success, false);
+        assert.deepEqual(await request(none.socket, 'set_spu_list', {spuIds: ['13', 14]}),
+                         {success: true, data: {spuIds: ['13', '14']}});
+        const on = nextEvent(none.socket, 'spu_window_switch');
+        assert.equal((await none.server.action('spu_window_switch')).ok, true);
+        assert.deepEqual(await on, [{switchOn: true, spuIds: ['13', '14']}]);
     } finally {
         await none.close();
     }

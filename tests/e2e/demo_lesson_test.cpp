@@ -1518,4 +1518,26 @@ TEST_F(DemoScenesXvfb, TheGoodsBoxListsTheTeachersGoods) {
     EXPECT_EQ(red, 9) << shot.pixelColor(header).name().toStdString();
 }
 
+// The teacher's tool panel, with the goods shop open, opened the shop window
+// (demo/pages/shopwindow.html); the page's recommendation of two goods went
+// to the server through the page's relay with a callback, was answered, and
+// switched the goods window on here at once: the goods box lists both.
+TEST_F(DemoScenesXvfb, TheTeachersShopWindowRecommendsGoods) {
+    const DemoRun& r = demoRun(QStringLiteral("goods-teacher"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    EXPECT_TRUE(clientLogHas(r, "tool panel button 10 at "));
+    EXPECT_TRUE(requested(r, "/room/shopwindow"));
+    EXPECT_TRUE(clientLogHas(r, "CSpuShopWindowWidget webview receiveMessage: sendMessageToQt onLoadSuccess"));
+    const QJsonObject sent = firstPacket(r, "in", "set_spu_list");
+    ASSERT_FALSE(sent.isEmpty()) << r.output().toStdString();
+    EXPECT_EQ(sent.value("kind").toString(), "event");
+    EXPECT_EQ(sent.value("args").toArray().at(0).toObject(),
+              (QJsonObject{{"spuIds", QJsonArray{"11", "12"}}}));
+    const QList<QJsonObject> answered = acks(r, "set_spu_list");
+    ASSERT_EQ(answered.size(), 1);
+    EXPECT_TRUE(answered.first().value("success").toBool());
+    EXPECT_TRUE(clientLogHas(r, "CSpuShopWindowWidget::onSetSpuListAck : set_spu_list"));
+    EXPECT_TRUE(clientLogHas(r, "CSpuGoodsBoxWidget::updateGoodsBoxData: [11,12]"));
+}
+
 }  // namespace
