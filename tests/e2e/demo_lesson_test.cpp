@@ -1434,6 +1434,7 @@ bool dark(const QColor& c) {
 TEST_F(DemoScenesXvfb, TheRankListAndTheRoundRankingShow) {
     const DemoRun& r = demoRun(QStringLiteral("rank"));
     ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    expectScenePlayed(r);
     EXPECT_EQ(firstPacket(r, "in", "rank_group_show").value("args").toArray().at(0).toObject(),
               (QJsonObject{{"appendSelfGroupRank", true}}));
     EXPECT_EQ(firstPacket(r, "in", "rank_show").value("args").toArray().at(0).toObject(),
@@ -1488,6 +1489,7 @@ TEST_F(DemoScenesXvfb, TheRankListAndTheRoundRankingShow) {
 TEST_F(DemoScenesXvfb, TheGoodsBoxListsTheTeachersGoods) {
     const DemoRun& r = demoRun(QStringLiteral("goods"));
     ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    expectScenePlayed(r);
     const QList<QJsonObject> entries = acks(r, "init_connect");
     ASSERT_GE(entries.size(), 2);
     EXPECT_FALSE(entries.first().value("data").toObject().contains("spuIds"));
@@ -1525,6 +1527,7 @@ TEST_F(DemoScenesXvfb, TheGoodsBoxListsTheTeachersGoods) {
 TEST_F(DemoScenesXvfb, TheTeachersShopWindowRecommendsGoods) {
     const DemoRun& r = demoRun(QStringLiteral("goods-teacher"));
     ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    expectScenePlayed(r);
     EXPECT_TRUE(clientLogHas(r, "tool panel button 10 at "));
     EXPECT_TRUE(requested(r, "/room/shopwindow"));
     EXPECT_TRUE(clientLogHas(r, "CSpuShopWindowWidget webview receiveMessage: sendMessageToQt onLoadSuccess"));
