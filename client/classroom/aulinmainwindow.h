@@ -344,7 +344,7 @@ public:
     // The tool panel reaches these by name.
     Q_INVOKABLE void showMusterRoster(bool show);
     Q_INVOKABLE void showStudyTaskSetting(bool show);
-    void showMicroLectureSetting(bool show);
+    Q_INVOKABLE void showMicroLectureSetting(bool show);
     void showAnswerRank(bool show, const AnswerRankInfo& info);
     void showBlackBoard(int page, int mode);
     Q_INVOKABLE void closeBlackBoard();

@@ -11,6 +11,7 @@
 #include "cmusterrostermanager.h"
 #include "cobspushcontrol.h"
 #include "cslidemsgwidget.h"
+#include "cstudyroommanager.h"
 #include "formanswerresult.h"
 #include "formclassroomexam.h"
 #include "formquestionsetting.h"
@@ -340,6 +341,8 @@ TEST_F(ClassroomOverlays, RosterAndStudyTasksAnswerByName) {
     CMusterRosterManager::Window* roster = CMusterRosterManager::instance()->window();
     ASSERT_NE(roster, nullptr);
     EXPECT_EQ(roster->parentWidget(), window());
-    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CStudyRoomManager::showStudyTaskSetting")).size(),
-              1);
+    QWidget* tasks = CStudyRoomManager::instance()->studyTaskSetting();
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_EQ(tasks->parentWidget(), window());
+    CStudyRoomManager::instance()->closeStudyTaskSetting();
 }

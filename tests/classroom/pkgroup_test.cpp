@@ -145,6 +145,8 @@ TEST_F(PkGroupHandlers, StudyRoomStartAcknowledgements) {
         StudyRoomTest::choose(true, false);
         QSignalSpy studying(window()->coursewareWidget(),
                             &CCoursewareWidget::sigSelfStudyRoomStatusChanged);
+        window()->showStudyTaskSetting(true);
+        ASSERT_TRUE(study->studyTaskSetting());
         inject(SignalEventType::STUDYROOM_START_ACK, QStringLiteral("busy"), r.value,
                r.payload ? startAck(r.room, r.micro, r.exam) : nullptr);
         EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(r.toast)});
@@ -155,7 +157,7 @@ TEST_F(PkGroupHandlers, StudyRoomStartAcknowledgements) {
         EXPECT_EQ(CKtVoCore::instance()->isSelfStudyRoomUIOpen(), r.started);
         EXPECT_EQ(study->m_checkInfo.needMicroLesson, !r.started);
         EXPECT_EQ(startsTold(), r.started ? QStringList{"3 -1 5"} : QStringList());
-        EXPECT_EQ(called(QStringLiteral("CStudyRoomManager::closeStudyTaskSetting")), r.started);
+        EXPECT_EQ(study->studyTaskSetting() == nullptr, r.started) << "a start closes the task setting";
         EXPECT_EQ(studying.count(), r.started ? 1 : 0);
         EXPECT_EQ(study->studyExamId(), r.started ? 5 : 0);
         EXPECT_EQ(freedCount(SignalEventType::STUDYROOM_START_ACK), r.payload ? 1 : 0);
@@ -307,15 +309,13 @@ TEST_F(PkGroupHandlers, StudyRoomButtonFollowsTheRoom) {
         const char* status;
         const char* ui;
         bool microLesson;
-        const char* opened;  // the stand-in window line, or none
+        const char* opened;  // "task" (the task setting), "menu" (the setting menu), or none
         const char* toast;
     } rows[] = {
-        {"no room", -1, "", "", false, "CStudyRoomManager::showStudyTaskSetting", nullptr},
-        {"id 0", 0, "START", "UI_OPEN", false, "CStudyRoomManager::showStudyTaskSetting", nullptr},
-        {"ended free study", 8, "close", "ui_end", false, "CStudyRoomManager::showStudyTaskSetting",
-         nullptr},
-        {"ended with lectures", 8, "CLOSE", "UI_END", true,
-         "CStudyRoomManager::showStudySettingMenu", nullptr},
+        {"no room", -1, "", "", false, "task", nullptr},
+        {"id 0", 0, "START", "UI_OPEN", false, "task", nullptr},
+        {"ended free study", 8, "close", "ui_end", false, "task", nullptr},
+        {"ended with lectures", 8, "CLOSE", "UI_END", true, "menu", nullptr},
         {"running", 8, "Start", "UI_OPEN", false, nullptr, "当前正在自习中"},
         {"closed, screen open", 8, "CLOSE", "ui_open", false, nullptr,
          "当前任务未关闭，请关闭后再开始新的任务"},
@@ -323,6 +323,9 @@ TEST_F(PkGroupHandlers, StudyRoomButtonFollowsTheRoom) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
+        study->closeStudyTaskSetting();
+        study->closeStudySettingMenu();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         study->reset();
         CurrentStudyRoomInfo room = StudyRoomTest::reportedRoom(r.id, r.status, r.ui);
         if (r.microLesson) room.microLesson.update(4);
@@ -330,11 +333,10 @@ TEST_F(PkGroupHandlers, StudyRoomButtonFollowsTheRoom) {
         clearCalls();
         clearToasts();
         panel->onBtSelfStudyRoomClicked();
-        const QStringList opened = calls(QStringLiteral("CStudyRoomManager::show"));
-        EXPECT_EQ(opened.size(), r.opened ? 1 : 0);
-        if (r.opened && !opened.isEmpty())
-            EXPECT_TRUE(opened.first().startsWith(QString::fromLatin1(r.opened)))
-                << opened.first().toStdString();
+        const QString opened = QString::fromLatin1(r.opened ? r.opened : "");
+        EXPECT_EQ(study->studyTaskSetting() != nullptr, opened == QLatin1String("task"));
+        EXPECT_EQ(study->studySettingMenu() != nullptr && study->studySettingMenu()->isVisible(),
+                  opened == QLatin1String("menu"));
         EXPECT_EQ(toasts(), r.toast ? QStringList{QString::fromUtf8(r.toast)} : QStringList());
     }
 }

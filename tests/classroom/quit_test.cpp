@@ -134,6 +134,7 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         StartStudyRoomAck started;
         started.studyRoomId = 5;
         study->applyStudyRoomStart(&started);
+        study->showStudyTaskSetting(area, window());
         clearTracked();
         const QPointer<WebPanelsTest::PageSinkRecorder> chat = chatPage();
         ASSERT_FALSE(chat.isNull());
@@ -159,8 +160,8 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         ASSERT_TRUE(answers->answerResult());
         EXPECT_EQ(static_cast<ResultWindow*>(answers->answerResult())->wantVisible(), student);
         // The lecturers' other feature windows close; a student has none.
-        EXPECT_EQ(log.count(QStringLiteral("CStudyRoomManager::closeStudyTaskSetting")),
-                  student ? 0 : 1);
+        EXPECT_EQ(study->studyTaskSetting() != nullptr, student);
+        study->closeStudyTaskSetting();
         EXPECT_EQ(exams->classroomExam() != nullptr, student);
         EXPECT_EQ(exams->isExamCorrectingOpen(), student);
         EXPECT_EQ(exams->isCorrectingPanelOpen(), student);

@@ -298,9 +298,8 @@ TEST_F(ExamSelfStudy, ConfirmStoresTheChoiceAndGoesBack) {
                   "CStudyRoomManager::setStudyExamPaper \"自习测试\" \"ZI_XI_CE\" 1800 7")),
               1)
         << log.text().toStdString();
-    EXPECT_EQ(
-        StandinCalls::matching(QStringLiteral("CStudyRoomManager::showStudyTaskSetting")).size(),
-        1);
+    EXPECT_NE(CStudyRoomManager::instance()->studyTaskSetting(), nullptr);
+    CStudyRoomManager::instance()->closeStudyTaskSetting();
     EXPECT_EQ(hub, QStringList{QStringLiteral("exam setting 0 0")});
     // The classroom's own exam record is not touched, and nothing goes out.
     EXPECT_TRUE(CKtVoCore::instance()->m_classroomExam.selectedTypeName.isEmpty());
@@ -323,9 +322,8 @@ TEST_F(ExamSelfStudy, WithoutPapersOnlyBack) {
                      [&](bool show, ExamSettingInfo*) { hub << QString::number(show); });
     StandinCalls::clear();
     page->backButton()->click();
-    EXPECT_EQ(
-        StandinCalls::matching(QStringLiteral("CStudyRoomManager::showStudyTaskSetting")).size(),
-        1);
+    EXPECT_NE(CStudyRoomManager::instance()->studyTaskSetting(), nullptr);
+    CStudyRoomManager::instance()->closeStudyTaskSetting();
     EXPECT_EQ(hub, QStringList{QStringLiteral("0")});
     EXPECT_FALSE(CStudyRoomManager::instance()->m_checkInfo.needExam);
 

@@ -284,9 +284,8 @@ TEST_F(ExamManager, SelfStudyExamWindow) {
         StandinCalls::clear();
         shown->backButton()->click();
         QuizTest::flush();
-        EXPECT_EQ(StandinCalls::matching(QStringLiteral("CStudyRoomManager::showStudyTaskSetting"))
-                      .size(),
-                  1);
+        EXPECT_NE(CStudyRoomManager::instance()->studyTaskSetting(), nullptr);
+        CStudyRoomManager::instance()->closeStudyTaskSetting();
         EXPECT_TRUE(shown.isNull());
         EXPECT_EQ(exams()->classroomExam(), nullptr);
     }

@@ -784,19 +784,23 @@ TEST_F(StubLines, StudyRoomAndUploads) {
     CUploaderManager* uploads = CUploaderManager::instance();
     ProgressBoard progress;
     Rows r;
-    // The manager is real; only its task-mode windows still stand in.
-    const char* k = "CStudyRoomManager";
-    r.add(line(k, "showStudySettingMenu", "1,2 3x4"), [&] { room->showStudySettingMenu(kRect); });
-    r.add(line(k, "closeStudySettingMenu"), [&] { room->closeStudySettingMenu(); });
-    r.add(line(k, "showStudyTaskSetting", "1,2 3x4, QWidget"),
-          [&] { room->showStudyTaskSetting(kRect, &m_parent); });
-    r.add(line(k, "closeStudyTaskSetting"), [&] { room->closeStudyTaskSetting(); });
-    r.add(line(k, "showMicroLectureSetting", "1,2 3x4, QWidget"),
-          [&] { room->showMicroLectureSetting(kRect, &m_parent); });
-    r.add(line(k, "closeMicroLectureSetting"), [&] { room->closeMicroLectureSetting(); });
+    // The manager and its task-mode windows are real: no stub line, real windows.
     r.add("", [&] {
+        room->showStudySettingMenu(kRect);
+        EXPECT_TRUE(room->isStudySettingMenuOpen());
+        room->closeStudySettingMenu();
         EXPECT_FALSE(room->isStudySettingMenuOpen());
         EXPECT_FALSE(room->isCursorInStudySettingMenu());
+        room->showStudyTaskSetting(kRect, &m_parent);
+        ASSERT_TRUE(room->studyTaskSetting());
+        EXPECT_EQ(room->studyTaskSetting()->parentWidget(), &m_parent);
+        room->closeStudyTaskSetting();
+        EXPECT_FALSE(room->studyTaskSetting());
+        room->showMicroLectureSetting(kRect, &m_parent);
+        ASSERT_TRUE(room->microLectureSetting());
+        room->closeMicroLectureSetting();
+        EXPECT_FALSE(room->microLectureSetting());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
 
     // The upload manager is real: it logs no stub line and reads real state.

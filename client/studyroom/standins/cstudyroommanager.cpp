@@ -1,8 +1,12 @@
 #include "cstudyroommanager.h"
 
 #include "core/csocketcontrol.h"
+#include "limitmoveposwidget.h"
+#include "microlecturesetting.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
+#include "studysettingmenu.h"
+#include "studytasksetting.h"
+#include "toolcontrolwidget.h"
 
 #include <QCursor>
 #include <QDebug>
@@ -11,7 +15,36 @@
 
 namespace {
 
-constexpr const char* kStudyRoomManagerClass = "CStudyRoomManager";
+// The menu's gap to the right of the tool panel's button.
+constexpr int kMenuGap = 4;
+
+template <typename T>
+using TaskWindow = CToolControlWidget<CLimitMovePosWidget<T>>;
+
+// Made on first use over the caller and centred in the area; every show then
+// sets the limit (the window stays where it is) and shows it.
+template <typename T, typename BeforeShow>
+void showTaskWindow(QPointer<QWidget>& slot, const QRect& area, QWidget* parent, BeforeShow beforeShow) {
+    if (!slot) {
+        auto* window = new TaskWindow<T>(parent);
+        window->move(CStudyRoomManager::taskWindowTopLeft(area, window->size()));
+        slot = window;
+    }
+    auto* window = static_cast<TaskWindow<T>*>(slot.data());
+    window->setLimitRect(CStudyRoomManager::taskWindowLimit(area, window->size()), false);
+    beforeShow(window);
+    window->show();
+}
+
+// Hidden before the close: a close finds a window its parent keeps hidden
+// already hidden and would leave it wanted. Each window deletes itself on close.
+void closeTaskWindow(QPointer<QWidget>& slot) {
+    if (!slot) return;
+    QWidget* window = slot.data();
+    slot = nullptr;
+    window->hide();
+    window->close();
+}
 
 // The texts exchanged with the server and the page; compared in any case.
 const QLatin1String kStudyRoomStart("START");
@@ -254,20 +287,47 @@ void CStudyRoomManager::setStudyExamReady(bool ready, int examId) {
 
 // The task-mode windows are not built yet: their calls are only logged and
 // their pointers stay null.
+QPoint CStudyRoomManager::taskWindowTopLeft(const QRect& area, const QSize& size) {
+    return QPoint(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+QRect CStudyRoomManager::taskWindowLimit(const QRect& area, const QSize& size) {
+    // Dragged until 100 px of it are left over the area at the left, right
+    // and bottom, never above the area's top.
+    return QRect(area.left() - size.width() + 100, area.top(), area.width() + 2 * size.width() - 200,
+                 area.height() + size.height() - 100);
+}
+
+QPoint CStudyRoomManager::settingMenuTopLeft(const QRect& buttonRect, const QSize& menuSize) {
+    return QPoint(buttonRect.left() + buttonRect.width() + kMenuGap,
+                  buttonRect.top() + buttonRect.height() - menuSize.height());
+}
+
 void CStudyRoomManager::showStudyTaskSetting(const QRect& area, QWidget* parent) {
-    StandinCalls::stub(kStudyRoomManagerClass, "showStudyTaskSetting", area, parent);
+    showTaskWindow<CStudyTaskSetting>(m_taskSetting, area, parent, [](QWidget*) {});
 }
 
 void CStudyRoomManager::closeStudyTaskSetting() {
-    StandinCalls::stub(kStudyRoomManagerClass, "closeStudyTaskSetting");
+    closeTaskWindow(m_taskSetting);
 }
 
 void CStudyRoomManager::showStudySettingMenu(const QRect& buttonRect) {
-    StandinCalls::stub(kStudyRoomManagerClass, "showStudySettingMenu", buttonRect);
+    if (!m_settingMenu)
+        m_settingMenu = new CStudySettingMenu(qobject_cast<QWidget*>(CKtVoCore::instance()->mainWindow()));
+    QWidget* menu = m_settingMenu.data();
+    menu->show();
+    menu->move(settingMenuTopLeft(buttonRect, menu->size()));
 }
 
 void CStudyRoomManager::closeStudySettingMenu() {
-    StandinCalls::stub(kStudyRoomManagerClass, "closeStudySettingMenu");
+    if (m_settingMenu) {
+        QWidget* menu = m_settingMenu.data();
+        m_settingMenu = nullptr;
+        menu->close();
+        // Forgotten, it would stay a hidden child of the main window.
+        menu->deleteLater();
+    }
+    clearStudyTasks();
 }
 
 bool CStudyRoomManager::isCursorInStudySettingMenu() const {
@@ -276,9 +336,12 @@ bool CStudyRoomManager::isCursorInStudySettingMenu() const {
 }
 
 void CStudyRoomManager::showMicroLectureSetting(const QRect& area, QWidget* parent) {
-    StandinCalls::stub(kStudyRoomManagerClass, "showMicroLectureSetting", area, parent);
+    // The list is asked for at every show, also while the window is open.
+    showTaskWindow<CMicroLectureSetting>(m_microLectureSetting, area, parent, [](QWidget* window) {
+        static_cast<CMicroLectureSetting*>(window)->requestMicroLectureList();
+    });
 }
 
 void CStudyRoomManager::closeMicroLectureSetting() {
-    StandinCalls::stub(kStudyRoomManagerClass, "closeMicroLectureSetting");
+    closeTaskWindow(m_microLectureSetting);
 }

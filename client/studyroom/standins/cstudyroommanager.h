@@ -74,7 +74,9 @@ public:
     void setMicroLectureReady(bool ready, int microLessonId);
     void setStudyExamReady(bool ready, int examId);
 
-    // The task-mode windows (not built yet: each call is only logged).
+    // The task-mode windows: the study-task setting and the micro-lecture
+    // setting are tool windows over `parent`, centred in `area` (global)
+    // when made and kept to the limit below while dragged.
     void showStudyTaskSetting(const QRect& area, QWidget* parent);
     void closeStudyTaskSetting();
     // The menu sits beside this button rectangle (global).
@@ -84,6 +86,15 @@ public:
     bool isStudySettingMenuOpen() const { return !m_settingMenu.isNull(); }
     void showMicroLectureSetting(const QRect& area, QWidget* parent);
     void closeMicroLectureSetting();
+    QWidget* studyTaskSetting() const { return m_taskSetting.data(); }
+    QWidget* studySettingMenu() const { return m_settingMenu.data(); }
+    QWidget* microLectureSetting() const { return m_microLectureSetting.data(); }
+
+    // Where a task window of `size` opens in `area`, and how far it may be
+    // dragged; where the menu of `menuSize` goes beside the button.
+    static QPoint taskWindowTopLeft(const QRect& area, const QSize& size);
+    static QRect taskWindowLimit(const QRect& area, const QSize& size);
+    static QPoint settingMenuTopLeft(const QRect& buttonRect, const QSize& menuSize);
 
 signals:
     void sigPrepareMicroLecture();
