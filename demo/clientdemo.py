@@ -129,7 +129,8 @@ def lesson_rules(lesson, account, token, ended):
     """The per-run account and the lesson list: the page's login and lessons."""
     enter = {"classId": lesson["classId"], "lessonId": lesson["lessonId"], "prodId": "demo",
              "lessonName": lesson["lessonName"], "aiLessonNeedUpload": False, "playType": 0,
-             "classType": 1, "courseMark": 2, "grindingScenario": 0, "isGrindingScenario": False}
+             "classType": 1, "courseMark": lesson.get("courseMark", 2),
+             "grindingScenario": lesson.get("grindingScenario", 0), "isGrindingScenario": False}
     data = {"uid": account["userId"], "nickname": account["name"],
             "userType": account["userType"], "roleName": account["roleName"],
             "accountNumber": "demo"}

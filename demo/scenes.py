@@ -510,6 +510,32 @@ def logged_place(run, pattern):
 # The tool panel's roster button (logged as type 0).
 ROSTER_BUTTON_LINE = re.compile(r"tool panel button 0 at (-?\d+),(-?\d+) (\d+)x(\d+)")
 
+# The self-study room: the tool panel's study-room button is type 11; the
+# task setting and the micro-lecture setting (588 x 428 both, one at a time)
+# log where they show. Points inside them: the micro lectures' select
+# button, a tile's check box (three tiles a row), the red button below.
+STUDY_ROOM_BUTTON_LINE = re.compile(r"tool panel button 11 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+TASK_WINDOW_SIZE = (588, 428)
+TASK_MICRO_SELECT = (505, 208)
+TASK_RED_BUTTON = (294, 384)
+
+
+def lecture_box(i):
+    return 187 + 177 * i, 173
+
+
+def lectures_checked(run, count):
+    """1 once the first `count` tiles' boxes show red (checked)."""
+    window = run.screen.window_of_size(*TASK_WINDOW_SIZE)
+    if not window:
+        return 0
+    for i in range(count):
+        x, y = lecture_box(i)
+        colour = run.screen.pixel(window[1] + x - 5, window[2] + y - 5)
+        if not colour or colour[0] < 180 or colour[1] > 130:
+            return 0
+    return 1
+
 
 # The classroom's pages: the client logs where each lies in its window
 # ("chat page at x,y wxh in the window at X,Y", "courseware page at ...")
@@ -766,6 +792,22 @@ DOES = {
                       lambda run: run.client_log_text().count(HELP_SENT), repeat=2.0),
     "dismiss_tip": Do("在提示框上点击「知道了」", lambda run: click_logged(run, SUBMIT_TIP_LINE),
                       lambda run: 0 if run.screen.covered() else 1, repeat=2.0),
+    "open_study_tasks": Do("在工具栏中点击「自习室」", lambda run: click_logged(run, STUDY_ROOM_BUTTON_LINE),
+                           lambda run: run.client_log_text().count("study task setting shown at ")),
+    "open_micro_lectures": Do("在任务模式中点击「精品微课学习」的「去选择」",
+                              lambda run: click_in_window(run, TASK_WINDOW_SIZE, TASK_MICRO_SELECT),
+                              lambda run: run.client_log_text().count("micro lecture setting shown at ")),
+    "pick_micro_lectures": Do("勾选前两个微课",
+                              lambda run: click_in_window(run, TASK_WINDOW_SIZE, lecture_box(0),
+                                                          lecture_box(1)),
+                              lambda run: lectures_checked(run, 2)),
+    "confirm_micro_lectures": Do("点击「确定」回到任务模式",
+                                 lambda run: click_in_window(run, TASK_WINDOW_SIZE, TASK_RED_BUTTON),
+                                 lambda run: run.client_log_text().count("study task setting shown at ")),
+    "start_study": Do("点击「开始任务」",
+                      lambda run: click_in_window(run, TASK_WINDOW_SIZE, TASK_RED_BUTTON),
+                      lambda run: run.classroom.count("packet", "in", "event", "studyroom_start"),
+                      repeat=15.0),
     "open_roster": Do("在工具栏中点击「花名册」", lambda run: click_logged(run, ROSTER_BUTTON_LINE),
                       lambda run: run.classroom.count("packet", "in", "event", "muster_roster_list")),
     "send_chat": Do("在右侧聊天框输入一句话并按回车", send_chat,
@@ -875,6 +917,7 @@ WAITS = {
     # The teacher's automatic screenshot is stored and the report service has it.
     "moment_stored": lambda run: len(run.storage.stored()) > 0 and run.service.count(
         "/vo-api/vo-bc/courseReport/newReport/saveReportScreenShot") > 0,
+    "study_started": lambda run: run.classroom.seen("packet", "out", "ack", "studyroom_start"),
     "exam_records": lambda run: run.classroom.seen("packet", "out", "ack", "doorexam_record"),
     "exam_issued": lambda run: run.classroom.seen("packet", "out", "ack", "doorexam_ready") and
     not run.screen.window_of_size(*EXAM_SIZE),

@@ -454,6 +454,25 @@ const builders = {
     return ok(lesson.exams);
   },
 
+  // The self-study room: the announced lectures become micro lesson 61, the
+  // start opens room 31 with what was made ready.
+  microlesson_ready(lesson, body) {
+    const videos = (body && body.videoInfos) || [];
+    if (!videos.length) return fail('没有可用的微课');
+    lesson.microLesson = { microLessonId: 61, videos };
+    return ok({ microLessonId: 61 });
+  },
+
+  studyroom_start(lesson, body) {
+    const b = body || {};
+    lesson.studyRoom = { studyRoomId: 31, start: b };
+    return ok({
+      studyRoomId: 31,
+      microLessonId: b.isMicroLessonReady ? b.microLessonId : -1,
+      studyExamId: b.isDoorExamReady ? b.doorExamId : -1,
+    });
+  },
+
   doorexam_ready(lesson, body) {
     const exam = lesson.data.exam || {};
     const b = body || {};

@@ -990,6 +990,24 @@ TEST_F(DemoScenesXvfb, TheTeacherIssuesAnExamAndOpensACorrection) {
             << shot;
 }
 
+// The self-study room's teacher announced the two usable lectures ticked in
+// the micro-lecture setting after their snapshot and started the room with
+// the server's micro lesson 61.
+TEST_F(DemoScenesXvfb, TheSelfStudyTeacherStartsARoomWithTwoLectures) {
+    const DemoRun& r = demoRun(QStringLiteral("self-study"));
+    expectScenePlayed(r);
+    const QJsonArray videos = firstPacket(r, "in", "microlesson_ready")
+                                  .value("args").toArray().at(0).toObject().value("videoInfos").toArray();
+    ASSERT_EQ(videos.size(), 2) << r.output().toStdString();
+    EXPECT_EQ(videos.at(0).toObject().value("videoId").toInt(), 501);
+    EXPECT_EQ(videos.at(1).toObject().value("videoId").toInt(), 502);
+    EXPECT_EQ(firstPacket(r, "in", "studyroom_start").value("args").toArray().at(0).toObject(),
+              (QJsonObject{{"isMicroLessonReady", true}, {"microLessonId", 61}, {"useFreeStudy", true}}));
+    for (const char* shot : {"micro-lectures", "study-tasks"})
+        EXPECT_TRUE(QFile::exists(r.shotsDir + QLatin1Char('/') + shot + QStringLiteral(".png")))
+            << shot;
+}
+
 // The student's PK: the stage showed on the server's ready, entering again
 // took the PK up through its basic and users information, it ran with the
 // coins, the end brought the result page with the server's gains and the

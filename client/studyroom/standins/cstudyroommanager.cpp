@@ -23,8 +23,15 @@ using TaskWindow = CToolControlWidget<CLimitMovePosWidget<T>>;
 
 // Made on first use over the caller and centred in the area; every show then
 // sets the limit (the window stays where it is) and shows it.
+// "x,y wxh" of a window on the screen.
+QString screenPlace(const QWidget* w) {
+    const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 template <typename T, typename BeforeShow>
-void showTaskWindow(QPointer<QWidget>& slot, const QRect& area, QWidget* parent, BeforeShow beforeShow) {
+void showTaskWindow(QPointer<QWidget>& slot, const QRect& area, QWidget* parent, const char* name,
+                    BeforeShow beforeShow) {
     if (!slot) {
         auto* window = new TaskWindow<T>(parent);
         window->move(CStudyRoomManager::taskWindowTopLeft(area, window->size()));
@@ -34,6 +41,7 @@ void showTaskWindow(QPointer<QWidget>& slot, const QRect& area, QWidget* parent,
     window->setLimitRect(CStudyRoomManager::taskWindowLimit(area, window->size()), false);
     beforeShow(window);
     window->show();
+    qInfo().noquote() << QLatin1String(name) << "shown at" << screenPlace(window);
 }
 
 // Hidden before the close: a close finds a window its parent keeps hidden
@@ -304,7 +312,7 @@ QPoint CStudyRoomManager::settingMenuTopLeft(const QRect& buttonRect, const QSiz
 }
 
 void CStudyRoomManager::showStudyTaskSetting(const QRect& area, QWidget* parent) {
-    showTaskWindow<CStudyTaskSetting>(m_taskSetting, area, parent, [](QWidget*) {});
+    showTaskWindow<CStudyTaskSetting>(m_taskSetting, area, parent, "study task setting", [](QWidget*) {});
 }
 
 void CStudyRoomManager::closeStudyTaskSetting() {
@@ -337,7 +345,8 @@ bool CStudyRoomManager::isCursorInStudySettingMenu() const {
 
 void CStudyRoomManager::showMicroLectureSetting(const QRect& area, QWidget* parent) {
     // The list is asked for at every show, also while the window is open.
-    showTaskWindow<CMicroLectureSetting>(m_microLectureSetting, area, parent, [](QWidget* window) {
+    showTaskWindow<CMicroLectureSetting>(m_microLectureSetting, area, parent, "micro lecture setting",
+                                        [](QWidget* window) {
         static_cast<CMicroLectureSetting*>(window)->requestMicroLectureList();
     });
 }
