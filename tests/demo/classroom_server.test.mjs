@@ -705,6 +705,24 @@ test('the chat relays messages with their sender, the board keeps its page', asy
     }
 });
 
+test('a self-study room: the announced lectures become a micro lesson, the start opens the room', async () => {
+    const s = await session({role: 'TEACHER', self: '10001'});
+    try {
+        assert.deepEqual(await request(s.socket, 'microlesson_ready', {videoInfos: []}),
+                         {success: false, desc: '没有可用的微课'});
+        assert.deepEqual((await request(s.socket, 'microlesson_ready',
+                                        {videoInfos: [{videoId: 501}, {videoId: 502}]})).data,
+                         {microLessonId: 61});
+        assert.deepEqual((await request(s.socket, 'studyroom_start',
+                                        {useFreeStudy: true, microLessonId: 61, isMicroLessonReady: true})).data,
+                         {studyRoomId: 31, microLessonId: 61, studyExamId: -1});
+        assert.deepEqual((await request(s.socket, 'studyroom_start', {useFreeStudy: true})).data,
+                         {studyRoomId: 31, microLessonId: -1, studyExamId: -1});
+    } finally {
+        await s.close();
+    }
+});
+
 test('the server ends when its starter closes its stdin', async () => {
     const server = await startServer();
     const ended = new Promise((resolve) => server.proc.on('exit', (code) => resolve(code)));
