@@ -29,6 +29,7 @@
 #include "net/networkdetection.h"
 #include "session/ktvocore.h"
 #include "shellutils.h"
+#include "studytaskwindows.h"
 #include "tablemiccontroller.h"
 #include "trackreporter.h"
 #include "uifeatures.h"
@@ -68,6 +69,8 @@ CAulinMainWindow::CAulinMainWindow(QWidget* parent) : CAulinBaseWindow(parent) {
 
     core->m_mainWindow = this;
     core->m_groupStudentCapacity = 6;
+    // The study-room manager makes its task windows through these.
+    StudyTaskWindows::install();
     setFocusPolicy(Qt::StrongFocus);
 
     const bool testMode = core->m_loginInfo.useConfigLoginForTest;

@@ -35,6 +35,7 @@
 #include "cstudentlistwidget.h"
 #include "cstudenttoolswidget.h"
 #include "cstudyroommanager.h"
+#include "studytaskwindows.h"
 #include "cteamclasswidget.h"
 #include "cteamrankmanager.h"
 #include "ctipsbutton.h"
@@ -785,6 +786,7 @@ TEST_F(StubLines, StudyRoomAndUploads) {
     ProgressBoard progress;
     Rows r;
     // The manager and its task-mode windows are real: no stub line, real windows.
+    StudyTaskWindows::install();
     r.add("", [&] {
         room->showStudySettingMenu(kRect);
         EXPECT_TRUE(room->isStudySettingMenuOpen());

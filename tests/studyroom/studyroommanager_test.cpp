@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QWidget>
 
 #include <functional>
 
@@ -302,6 +305,66 @@ TEST_F(StudyRoomManagerStates, ThePaperTheStudentFlagsAndWhatAResetKeeps) {
     EXPECT_EQ(manager->studyRoomBasicInfo(), QStringLiteral("Unit 3"));
     manager->setInSelfStudyRoom(true);
     EXPECT_TRUE(core()->isInSelfStudyRoom());
+}
+
+// The task windows come from the library above through its makers: without
+// them a show logs one line and opens nothing; with them the manager places
+// the window, sets its limit at every show and calls the micro-lecture hook.
+TEST_F(StudyRoomManagerStates, TaskWindowsComeFromTheirMakers) {
+    CStudyRoomManager::setTaskWindowMakers({});
+    const QRect area(100, 50, 1000, 600);
+    QWidget parent;
+    {
+        KtVoTest::LogCapture log;
+        manager->showStudyTaskSetting(area, &parent);
+        manager->showMicroLectureSetting(area, &parent);
+        manager->showStudySettingMenu(QRect(10, 500, 40, 40));
+        EXPECT_FALSE(manager->studyTaskSetting());
+        EXPECT_FALSE(manager->microLectureSetting());
+        EXPECT_FALSE(manager->isStudySettingMenuOpen());
+        EXPECT_EQ(log.count(QStringLiteral("not shown: no task windows are installed")), 3);
+        EXPECT_EQ(log.count(QStringLiteral("shown at")), 0);
+        manager->closeStudyTaskSetting();
+        manager->closeMicroLectureSetting();
+        manager->closeStudySettingMenu();
+    }
+
+    QList<QRect> limits;
+    int shownHooks = 0;
+    CStudyRoomManager::TaskWindowMakers makers;
+    makers.studyTaskSetting = [](QWidget* p) {
+        auto* w = new QWidget(p);
+        w->resize(588, 428);
+        return w;
+    };
+    makers.microLectureSetting = makers.studyTaskSetting;
+    makers.studySettingMenu = [](QWidget* p) { return new QWidget(p); };
+    makers.setDragLimit = [&](QWidget*, const QRect& limit) { limits << limit; };
+    makers.microLectureShown = [&](QWidget*) { ++shownHooks; };
+    CStudyRoomManager::setTaskWindowMakers(makers);
+
+    manager->showStudyTaskSetting(area, &parent);
+    ASSERT_TRUE(manager->studyTaskSetting());
+    EXPECT_EQ(manager->studyTaskSetting()->parentWidget(), &parent);
+    EXPECT_EQ(manager->studyTaskSetting()->pos(), CStudyRoomManager::taskWindowTopLeft(area, QSize(588, 428)));
+    manager->showMicroLectureSetting(area, &parent);
+    QPointer<QWidget> micro = manager->microLectureSetting();
+    manager->showMicroLectureSetting(area.translated(20, 0), &parent);
+    EXPECT_EQ(manager->microLectureSetting(), micro.data());
+    EXPECT_EQ(shownHooks, 2);
+    const QRect limit = CStudyRoomManager::taskWindowLimit(area, QSize(588, 428));
+    EXPECT_EQ(limits, (QList<QRect>{limit, limit, limit.translated(20, 0)}));
+    manager->showStudySettingMenu(QRect(10, 500, 40, 40));
+    EXPECT_TRUE(manager->isStudySettingMenuOpen());
+
+    manager->closeStudyTaskSetting();
+    manager->closeMicroLectureSetting();
+    manager->closeStudySettingMenu();
+    EXPECT_FALSE(manager->studyTaskSetting());
+    EXPECT_FALSE(manager->microLectureSetting());
+    EXPECT_FALSE(manager->isStudySettingMenuOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CStudyRoomManager::setTaskWindowMakers({});
 }
 
 // A failed step clears what was prepared; the chosen tasks stay, and the next

@@ -1,45 +1,52 @@
 #include "cstudyroommanager.h"
 
 #include "core/csocketcontrol.h"
-#include "limitmoveposwidget.h"
-#include "microlecturesetting.h"
 #include "session/ktvocore.h"
-#include "studysettingmenu.h"
-#include "studytasksetting.h"
-#include "toolcontrolwidget.h"
 
 #include <QCursor>
 #include <QDebug>
 #include <QLatin1String>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 // The menu's gap to the right of the tool panel's button.
 constexpr int kMenuGap = 4;
 
-template <typename T>
-using TaskWindow = CToolControlWidget<CLimitMovePosWidget<T>>;
+CStudyRoomManager::TaskWindowMakers& taskWindowMakers() {
+    static CStudyRoomManager::TaskWindowMakers makers;
+    return makers;
+}
 
-// Made on first use over the caller and centred in the area; every show then
-// sets the limit (the window stays where it is) and shows it.
 // "x,y wxh" of a window on the screen.
 QString screenPlace(const QWidget* w) {
     const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-template <typename T, typename BeforeShow>
-void showTaskWindow(QPointer<QWidget>& slot, const QRect& area, QWidget* parent, const char* name,
-                    BeforeShow beforeShow) {
+bool canMake(const std::function<QWidget*(QWidget*)>& maker, const char* name) {
+    if (maker) return true;
+    qWarning().noquote() << QLatin1String(name) << "not shown: no task windows are installed";
+    return false;
+}
+
+// Made on first use over the caller and centred in the area; every show then
+// sets the limit (the window stays where it is) and shows it.
+void showTaskWindow(QPointer<QWidget>& slot, const std::function<QWidget*(QWidget*)>& maker,
+                    const QRect& area, QWidget* parent, const char* name,
+                    const std::function<void(QWidget*)>& beforeShow) {
     if (!slot) {
-        auto* window = new TaskWindow<T>(parent);
+        if (!canMake(maker, name)) return;
+        QWidget* window = maker(parent);
         window->move(CStudyRoomManager::taskWindowTopLeft(area, window->size()));
         slot = window;
     }
-    auto* window = static_cast<TaskWindow<T>*>(slot.data());
-    window->setLimitRect(CStudyRoomManager::taskWindowLimit(area, window->size()), false);
-    beforeShow(window);
+    QWidget* window = slot.data();
+    const auto& makers = taskWindowMakers();
+    if (makers.setDragLimit) makers.setDragLimit(window, CStudyRoomManager::taskWindowLimit(area, window->size()));
+    if (beforeShow) beforeShow(window);
     window->show();
     qInfo().noquote() << QLatin1String(name) << "shown at" << screenPlace(window);
 }
@@ -293,8 +300,10 @@ void CStudyRoomManager::setStudyExamReady(bool ready, int examId) {
     tryStartStudyRoom();
 }
 
-// The task-mode windows are not built yet: their calls are only logged and
-// their pointers stay null.
+void CStudyRoomManager::setTaskWindowMakers(TaskWindowMakers makers) {
+    taskWindowMakers() = std::move(makers);
+}
+
 QPoint CStudyRoomManager::taskWindowTopLeft(const QRect& area, const QSize& size) {
     return QPoint(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
@@ -312,7 +321,7 @@ QPoint CStudyRoomManager::settingMenuTopLeft(const QRect& buttonRect, const QSiz
 }
 
 void CStudyRoomManager::showStudyTaskSetting(const QRect& area, QWidget* parent) {
-    showTaskWindow<CStudyTaskSetting>(m_taskSetting, area, parent, "study task setting", [](QWidget*) {});
+    showTaskWindow(m_taskSetting, taskWindowMakers().studyTaskSetting, area, parent, "study task setting", {});
 }
 
 void CStudyRoomManager::closeStudyTaskSetting() {
@@ -320,8 +329,11 @@ void CStudyRoomManager::closeStudyTaskSetting() {
 }
 
 void CStudyRoomManager::showStudySettingMenu(const QRect& buttonRect) {
-    if (!m_settingMenu)
-        m_settingMenu = new CStudySettingMenu(qobject_cast<QWidget*>(CKtVoCore::instance()->mainWindow()));
+    if (!m_settingMenu) {
+        const auto& maker = taskWindowMakers().studySettingMenu;
+        if (!canMake(maker, "study setting menu")) return;
+        m_settingMenu = maker(qobject_cast<QWidget*>(CKtVoCore::instance()->mainWindow()));
+    }
     QWidget* menu = m_settingMenu.data();
     menu->show();
     menu->move(settingMenuTopLeft(buttonRect, menu->size()));
@@ -345,10 +357,9 @@ bool CStudyRoomManager::isCursorInStudySettingMenu() const {
 
 void CStudyRoomManager::showMicroLectureSetting(const QRect& area, QWidget* parent) {
     // The list is asked for at every show, also while the window is open.
-    showTaskWindow<CMicroLectureSetting>(m_microLectureSetting, area, parent, "micro lecture setting",
-                                        [](QWidget* window) {
-        static_cast<CMicroLectureSetting*>(window)->requestMicroLectureList();
-    });
+    const auto& makers = taskWindowMakers();
+    showTaskWindow(m_microLectureSetting, makers.microLectureSetting, area, parent, "micro lecture setting",
+                   makers.microLectureShown);
 }
 
 void CStudyRoomManager::closeMicroLectureSetting() {

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // The one holder of a self-study room's state: the tasks the teacher chose,
@@ -19,6 +21,21 @@ class CStudyRoomManager : public QObject {
 
 public:
     static CStudyRoomManager* instance();
+
+    // The task-mode windows live in a library above this one (they reach the
+    // exam windows and the home area); it hands the manager these makers.
+    struct TaskWindowMakers {
+        // Each makes its window over `parent`.
+        std::function<QWidget*(QWidget* parent)> studyTaskSetting;
+        std::function<QWidget*(QWidget* parent)> studySettingMenu;
+        std::function<QWidget*(QWidget* parent)> microLectureSetting;
+        // Sets a task window's drag limit (global) without moving it.
+        std::function<void(QWidget* window, const QRect& limit)> setDragLimit;
+        // Called before every show of the micro-lecture setting.
+        std::function<void(QWidget* window)> microLectureShown;
+    };
+    // Without makers a show logs one line and opens nothing.
+    static void setTaskWindowMakers(TaskWindowMakers makers);
 
     // Forgets the room, its preparation and the chosen micro lectures; the
     // chosen tasks and the basic-info text stay.
