@@ -22,7 +22,7 @@
 
 // The sound lives in this library's own bundle; a static library's bundle
 // is registered only when asked.
-static void initTimerSound() {
+void CTimerWidget::initTimerSound() {
     static std::once_flag once;
     std::call_once(once, [] { Q_INIT_RESOURCE(ktvo_tools); });
 }

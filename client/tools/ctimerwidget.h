@@ -46,8 +46,10 @@ public:
     // Made at the first completion.
     QMediaPlayer* player() const { return m_player; }
 
-    // The completion sound.
+    // The completion sound; the student bar's mirror plays it too, after
+    // registering the bundle that holds it.
     static const char* const kSoundUrl;
+    static void initTimerSound();
 
 public slots:
     void onCloseButtonClick();

@@ -224,4 +224,11 @@
         <translation>我知道了</translation>
     </message>
 </context>
+<context>
+    <name>CStudentToolsWidget</name>
+    <message>
+        <source>Network error, please try again later.</source>
+        <translation>网络错误，请稍后重试！</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,236 @@
+#include "skinpackage.h"
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipfileinfo.h>
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace SkinPackage {
+
+namespace {
+
+Limits g_skinPackageLimits;
+
+const QString kSkinConfigName = QStringLiteral("config.json");
+
+// Unix file kinds in the upper half of an entry's external attributes.
+constexpr quint32 kZipTypeMask = 0170000;
+constexpr quint32 kZipRegular = 0100000;
+constexpr quint32 kZipDirectory = 0040000;
+
+// One entry written out, counting its bytes against the whole package's cap.
+bool writeSkinEntry(QuaZipFile& in, const QString& target, qint64* written, qint64 cap,
+                const QString& name) {
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qWarning().noquote() << "skin package: cannot write" << target << ":" << out.errorString();
+        return false;
+    }
+    char buffer[64 * 1024];
+    while (true) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0) {
+            qWarning().noquote() << "skin package: cannot read the entry" << name;
+            return false;
+        }
+        if (n == 0) break;
+        *written += n;
+        if (*written > cap) {
+            qWarning().noquote() << "skin package: more than" << cap << "bytes unpacked at" << name;
+            return false;
+        }
+        if (out.write(buffer, n) != n) {
+            qWarning().noquote() << "skin package: cannot write" << target << ":" << out.errorString();
+            return false;
+        }
+    }
+    in.close();
+    if (in.getZipError() != UNZ_OK) {
+        qWarning().noquote() << "skin package: the entry" << name << "is damaged, error"
+                             << in.getZipError();
+        return false;
+    }
+    return out.flush();
+}
+
+bool unpackSkin(const QString& zipPath, const QString& staging) {
+    QuaZip zip(zipPath);
+    zip.setUtf8Enabled(true);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        qWarning().noquote() << "skin package: cannot open" << zipPath << "as a zip, error"
+                             << zip.getZipError();
+        return false;
+    }
+    const Limits caps = g_skinPackageLimits;
+    const QDir root(staging);
+    qint64 written = 0;
+    int entries = 0;
+    bool more = zip.goToFirstFile();
+    for (; more; more = zip.goToNextFile()) {
+        if (++entries > caps.maxEntries) {
+            qWarning().noquote() << "skin package:" << zipPath << "has more than" << caps.maxEntries
+                                 << "entries";
+            return false;
+        }
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info)) {
+            qWarning().noquote() << "skin package: cannot read entry" << entries << "of" << zipPath;
+            return false;
+        }
+        const quint32 type = (info.externalAttr >> 16) & kZipTypeMask;
+        if (info.isSymbolicLink() || (type != 0 && type != kZipRegular && type != kZipDirectory)) {
+            qWarning().noquote() << "skin package: skipped the link or special entry" << info.name;
+            continue;
+        }
+        if (info.name.endsWith(QLatin1Char('/')) || type == kZipDirectory) continue;
+        const QString relative = safeEntryPath(info.name);
+        if (relative.isEmpty()) {
+            qWarning().noquote() << "skin package: skipped the entry outside its folder"
+                                 << info.name;
+            continue;
+        }
+        const QString target = root.filePath(relative);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+            qWarning().noquote() << "skin package: cannot make the folder of" << target;
+            return false;
+        }
+        QuaZipFile in(&zip);
+        if (!in.open(QIODevice::ReadOnly)) {
+            qWarning().noquote() << "skin package: cannot open the entry" << info.name
+                                 << "error" << in.getZipError();
+            return false;
+        }
+        if (!writeSkinEntry(in, target, &written, caps.maxBytes, info.name)) return false;
+    }
+    if (zip.getZipError() != UNZ_OK) {
+        qWarning().noquote() << "skin package:" << zipPath << "is damaged, error"
+                             << zip.getZipError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Limits limits() {
+    return g_skinPackageLimits;
+}
+
+void setLimitsForTests(const Limits& limits) {
+    g_skinPackageLimits = limits;
+}
+
+QString safeEntryPath(const QString& name) {
+    if (name.isEmpty() || name.contains(QChar(0))) return QString();
+    QString path = name;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (path.startsWith(QLatin1Char('/')) || drive.match(path).hasMatch()) return QString();
+    QStringList parts;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("..")) return QString();
+        if (part != QLatin1String(".")) parts.append(part);
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QString fileMd5(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!hash.addData(&file)) return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool readStamp(const QString& folder, QString* md5, int* id) {
+    QFile file(QDir(folder).filePath(kSkinConfigName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "open skin file failed" << file.fileName();
+        return false;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qWarning().noquote() << "parse skin info error" << file.fileName()
+                             << (error.error != QJsonParseError::NoError ? error.errorString()
+                                                                         : QStringLiteral("not an object"));
+        return false;
+    }
+    const QJsonObject root = document.object();
+    if (md5) *md5 = root.value(QLatin1String("md5")).toString();
+    if (id) {
+        const QJsonValue value = root.value(QLatin1String("id"));
+        *id = value.isDouble() ? value.toInt(-1) : -1;
+    }
+    return true;
+}
+
+bool writeStamp(const QString& folder, int goodsId, const QString& md5) {
+    QFile file(QDir(folder).filePath(kSkinConfigName));
+    if (!file.exists()) {
+        qWarning().noquote() << "skin stamp: skin" << goodsId << "has no" << file.fileName();
+        return false;
+    }
+    if (!file.open(QIODevice::ReadWrite)) {
+        qWarning().noquote() << "skin stamp: cannot open" << file.fileName() << ":"
+                             << file.errorString();
+        return false;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qWarning().noquote() << "skin stamp:" << file.fileName() << "of skin" << goodsId
+                             << "is no JSON object";
+        return false;
+    }
+    QJsonObject root = document.object();
+    root.insert(QStringLiteral("id"), goodsId);
+    root.insert(QStringLiteral("md5"), md5);
+    const QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    if (!file.resize(0) || !file.seek(0) || file.write(text) != text.size() || !file.flush()) {
+        qWarning().noquote() << "skin stamp: cannot write" << file.fileName();
+        return false;
+    }
+    return true;
+}
+
+bool install(const QString& zipPath, const QString& folder, int goodsId, const QString& md5) {
+    const QString staging = folder + QStringLiteral(".unpacking");
+    const QString previous = folder + QStringLiteral(".previous");
+    QDir(staging).removeRecursively();
+    if (!QDir().mkpath(staging)) {
+        qWarning().noquote() << "skin package: cannot make" << staging;
+        return false;
+    }
+    if (!unpackSkin(zipPath, staging) || !writeStamp(staging, goodsId, md5)) {
+        qWarning().noquote() << "skin package: skin" << goodsId << "not installed from" << zipPath;
+        QDir(staging).removeRecursively();
+        return false;
+    }
+    // The old folder steps aside first, so a failed swap can put it back.
+    QDir(previous).removeRecursively();
+    const bool hadFolder = QFileInfo::exists(folder);
+    if (hadFolder && !QDir().rename(folder, previous)) {
+        qWarning().noquote() << "skin package: cannot move" << folder << "aside";
+        QDir(staging).removeRecursively();
+        return false;
+    }
+    if (!QDir().rename(staging, folder)) {
+        qWarning().noquote() << "skin package: cannot put" << staging << "in place";
+        if (hadFolder) QDir().rename(previous, folder);
+        QDir(staging).removeRecursively();
+        return false;
+    }
+    QDir(previous).removeRecursively();
+    return true;
+}
+
+}  // namespace SkinPackage
