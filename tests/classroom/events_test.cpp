@@ -16,6 +16,7 @@
 #include "csputoolwidget.h"
 #include "limitmoveposwidget.h"
 #include "crandomselectionmanager.h"
+#include "cstudenttoolswidget.h"
 #include "ctimermanager.h"
 #include "ctoolpanel.h"
 #include "dragdropwidget.h"
@@ -28,6 +29,7 @@
 #include "standincalls.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <functional>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -52,12 +54,13 @@ QRect globalRect(const QWidget* w) {
 // `also`, its line too when it has one then.
 class CloseProbe : public QObject {
 public:
-    CloseProbe(QWidget* window, const QString& line, std::function<QString()> also = {})
-        : m_line(line), m_also(std::move(also)) {
+    CloseProbe(QWidget* window, const QString& line, std::function<QString()> also = {},
+               QEvent::Type type = QEvent::Close)
+        : m_line(line), m_also(std::move(also)), m_type(type) {
         if (window) window->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close) {
+        if (event->type() == m_type) {
             StandinCalls::record(m_line);
             if (m_also && !m_also().isEmpty()) StandinCalls::record(m_also());
         }
@@ -67,6 +70,7 @@ public:
 private:
     QString m_line;
     std::function<QString()> m_also;
+    QEvent::Type m_type;
 };
 
 }  // namespace
@@ -261,7 +265,7 @@ TEST_F(Events, CloseLessonToolsInOrder) {
           "CBlackBoardManager::closeBlackBoard",
           "CGroupRoomManager::closeGroupRoomCreator", "CStudentListWidget::closeHandsUpList"}},
         {Role::Student,
-         {"CStudentToolsWidget::closeTimer", "CTimerManager::closeTimer",
+         {"student bar's timer hidden", "CTimerManager::closeTimer",
           "CSpuManager::closeShopWindow", "CSpuManager::closeGoodsBox",
           "CRandomSelectionManager::closeRandomSelection",
           "competitive answer closed",
@@ -288,6 +292,11 @@ TEST_F(Events, CloseLessonToolsInOrder) {
         CloseProbe box(spu->goodsBox(), "CSpuManager::closeGoodsBox");
         CloseProbe picker(CRandomSelectionManager::instance()->window(),
                           "CRandomSelectionManager::closeRandomSelection");
+        // The student bar's mirror runs and tells when it is hidden.
+        CStudentToolsWidget* bar = w->studentToolsWidget();
+        if (bar) bar->startTimer(30);
+        CloseProbe mirror(bar ? bar->timerBox() : nullptr, "student bar's timer hidden", {},
+                          QEvent::Hide);
         if (row.role == Role::Teacher) {
             answers->showQuestionSetting(globalRect(w), QuestionCategory::SINGLE, w);
             answers->showAnswerResult(globalRect(w), AnswerState::ANSWERING, w);

@@ -14,6 +14,7 @@
 #include "formanswerresult.h"
 #include "cstudentlistwidget.h"
 #include "cstudenttoolswidget.h"
+#include "handsanimationbutton.h"
 #include "session/ktvocore.h"
 #include "uifeatures.h"
 
@@ -384,7 +385,10 @@ TEST_F(QuizHandsHandlers, HandsReachListTilesAndCounter) {
     inject(SignalEventType::HANDS_DOWN_ACK);
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("你已取消举手")});
     EXPECT_EQ(trackedCount(QStringLiteral("hand_up_again")), 1);
-    EXPECT_EQ(stubs(QStringLiteral("CStudentToolsWidget::showHandsDown")).size(), 1);
+    // The bar lowered the hand.
+    EXPECT_EQ(trackedCount(QStringLiteral("rdhd")), 1);
+    EXPECT_FALSE(window()->studentToolsWidget()->handsUpButton()->isHidden());
+    EXPECT_TRUE(window()->studentToolsWidget()->handsDownButton()->isHidden());
 }
 
 TEST_F(QuizHandsHandlers, ExamResultsAndAnswerDone) {

@@ -13,6 +13,8 @@
 #include "session/ktvocore.h"
 #include "standincalls.h"
 
+#include <QLabel>
+
 using namespace ClassroomTest;
 
 namespace {
@@ -35,6 +37,14 @@ protected:
         t->timerStatus = QString::fromLatin1(status);
         t->timerRemainSeconds = remain;
         return t;
+    }
+    // What the student bar's timer mirror shows: "start N" (counting),
+    // "pause N", or "hidden".
+    static QString mirror(CStudentToolsWidget* bar) {
+        if (bar->timerBox()->isHidden()) return QStringLiteral("hidden");
+        return QStringLiteral("%1 %2")
+            .arg(bar->countdown().isActive() ? QStringLiteral("start") : QStringLiteral("pause"))
+            .arg(bar->remainSeconds());
     }
     static CompetitiveAnswerInfo* round(const char* status, qint64 remain) {
         auto* c = new CompetitiveAnswerInfo;
@@ -61,10 +71,9 @@ TEST_F(ToolHandlers, InitConnectTimerIsRestoredOrFollowed) {
         {"tutor before the lesson", Role::Tutor, "PRE_LESSON", "on", "CTimerManager::restoreTimer"},
         {"tutor in the lesson: no tool bar", Role::Tutor, "IN_LESSON", "on", ""},
         {"student, running", Role::Student, "IN_LESSON", "on",
-         "CStudentToolsWidget::startTimer 40"},
-        {"student, paused", Role::Student, "IN_LESSON", "pause",
-         "CStudentToolsWidget::pauseTimer 40"},
-        {"student, other", Role::Student, "IN_LESSON", "off", "CStudentToolsWidget::closeTimer"},
+         "start 40"},
+        {"student, paused", Role::Student, "IN_LESSON", "pause", "pause 40"},
+        {"student, other", Role::Student, "IN_LESSON", "off", "hidden"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -72,8 +81,11 @@ TEST_F(ToolHandlers, InitConnectTimerIsRestoredOrFollowed) {
         CKtVoCore::instance()->m_courseInfo.progress = QString::fromLatin1(row.progress);
         EXPECT_EQ(window()->studentToolsWidget() != nullptr, row.role == Role::Student);
         clearCalls();
+        // A mirror that shows something, so closing it shows too.
+        if (CStudentToolsWidget* bar = window()->studentToolsWidget()) bar->pauseTimer(7);
         inject(SignalEventType::CURRENT_TIMER, QString(), 0, timer(row.status, 40));
         const QStringList calls = stubs(QStringLiteral("CStudentToolsWidget::"));
+        CStudentToolsWidget* bar = window()->studentToolsWidget();
         // The class holder's restored window runs at 00:40 over the courseware.
         CTimerManager::Window* restored = CTimerManager::instance()->window();
         if (QString::fromLatin1(row.call) == QLatin1String("CTimerManager::restoreTimer")) {
@@ -87,19 +99,19 @@ TEST_F(ToolHandlers, InitConnectTimerIsRestoredOrFollowed) {
             continue;
         }
         EXPECT_EQ(restored, nullptr);
-        if (!*row.call) {
-            EXPECT_TRUE(calls.isEmpty()) << calls.join('\n').toStdString();
-            continue;
-        }
-        ASSERT_EQ(calls.size(), 1) << calls.join('\n').toStdString();
-        EXPECT_EQ(calls.at(0), QString::fromLatin1(row.call));
+        EXPECT_TRUE(calls.isEmpty()) << calls.join('\n').toStdString();
+        if (!*row.call) continue;
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(mirror(bar), QString::fromLatin1(row.call));
     }
     // A failed answer does nothing.
     makeWindow(Role::Student, Lesson::Small, false);
     clearCalls();
+    window()->studentToolsWidget()->pauseTimer(7);
     inject(SignalEventType::CURRENT_TIMER, QString(), -1, timer("on", 40));
     inject(SignalEventType::CURRENT_TIMER, QString(), -1, timer("off", 40));
     EXPECT_TRUE(StandinCalls::all().isEmpty());
+    EXPECT_EQ(mirror(window()->studentToolsWidget()), QStringLiteral("pause 7"));
     EXPECT_EQ(CTimerManager::instance()->window(), nullptr);
     EXPECT_EQ(freedCount(SignalEventType::CURRENT_TIMER), 2);
 }
@@ -111,21 +123,29 @@ TEST_F(ToolHandlers, TimerEventsReachTheBarAndTheTool) {
     makeWindow(Role::Student, Lesson::Small, false);
     ASSERT_TRUE(window()->studentToolsWidget());
     clearCalls();
+    CStudentToolsWidget* bar = window()->studentToolsWidget();
+    QStringList seen;
     inject(SignalEventType::TIMER_BEGIN, QString(), 60);
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("老师开启了计时器，请注意时间哦~~")});
+    seen << mirror(bar);
     inject(SignalEventType::TIMER_PAUSE, QString(), 50);
+    seen << mirror(bar);
     inject(SignalEventType::TIMER_CONTINUE, QString(), 50);
+    seen << mirror(bar);
     inject(SignalEventType::TIMER_COMPLETE);
+    seen << mirror(bar) + (bar->endPlayer() ? " with its sound" : "");
+    bar->startTimer(9);
     inject(SignalEventType::TIMER_CLOSE);
+    seen << mirror(bar);
+    bar->pauseTimer(9);
     inject(SignalEventType::TIMER_PAUSE_ACK, QString(), 20);
     inject(SignalEventType::TIMER_CONTINUE_ACK, QString(), 20);
+    seen << mirror(bar);
     // A student has no timer window: the tool's events find none.
     EXPECT_EQ(CTimerManager::instance()->window(), nullptr);
-    EXPECT_EQ(
-        StandinCalls::all(),
-        (QStringList{"CStudentToolsWidget::startTimer 60", "CStudentToolsWidget::pauseTimer 50",
-                     "CStudentToolsWidget::startTimer 50", "CStudentToolsWidget::playTimerSound",
-                     "CStudentToolsWidget::closeTimer"}));
+    EXPECT_TRUE(StandinCalls::all().isEmpty()) << StandinCalls::all().join('\n').toStdString();
+    EXPECT_EQ(seen, (QStringList{"start 60", "pause 50", "start 50", "hidden with its sound",
+                                 "hidden", "pause 9"}));
 
     // The teacher's open window takes the acknowledgements' seconds and the end.
     makeWindow(Role::Teacher, Lesson::Small, false);

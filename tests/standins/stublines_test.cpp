@@ -34,6 +34,7 @@
 #include "cstudentgrouproomwidget.h"
 #include "cstudentlistwidget.h"
 #include "cstudenttoolswidget.h"
+#include "handsanimationbutton.h"
 #include "cstudyroommanager.h"
 #include "studytaskwindows.h"
 #include "cteamclasswidget.h"
@@ -53,6 +54,7 @@
 #include "../webpanels/pagesinkrecorder.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QSignalSpy>
@@ -481,19 +483,38 @@ TEST_F(StubLines, TeacherTools) {
     });
     r.add("", [&] { (new CRedPacketsDialog(&m_parent))->closeWindow(); });
     r.add("", [&] { CCameraHoverPraiseArrowWidget praise(&m_parent); });
+    // The student's tool strip is the real one: its calls write no line and
+    // show on the strip.
     CStudentToolsWidget tools(&m_parent);
-    r.add(line("CStudentToolsWidget", "startTimer", "60"), [&] { tools.startTimer(60); });
-    r.add(line("CStudentToolsWidget", "pauseTimer", "42"), [&] { tools.pauseTimer(42); });
-    for (auto [name, fn] : std::vector<std::pair<const char*, void (CStudentToolsWidget::*)()>>{
-             {"updateLessonState", &CStudentToolsWidget::updateLessonState},
-             {"showHandsUp", &CStudentToolsWidget::showHandsUp},
-             {"showHandsDown", &CStudentToolsWidget::showHandsDown},
-             {"closeTimer", &CStudentToolsWidget::closeTimer},
-             {"playTimerSound", &CStudentToolsWidget::playTimerSound},
-             {"updateTheme", &CStudentToolsWidget::updateTheme}}) {
-        auto member = fn;
-        r.add(line("CStudentToolsWidget", name), [&tools, member] { (tools.*member)(); });
-    }
+    r.add("", [&] {
+        tools.startTimer(60);
+        EXPECT_FALSE(tools.timerBox()->isHidden());
+        EXPECT_TRUE(tools.countdown().isActive());
+    });
+    r.add("", [&] {
+        tools.pauseTimer(42);
+        EXPECT_EQ(tools.timerText()->text(), QStringLiteral("00:42 暂停中"));
+        EXPECT_FALSE(tools.countdown().isActive());
+    });
+    r.add("", [&] {
+        tools.updateLessonState();
+        tools.updateTheme();
+    });
+    r.add("", [&] {
+        tools.showHandsUp();
+        tools.showHandsDown();
+        EXPECT_TRUE(tools.handsDownButton()->isHidden());
+    });
+    r.add("", [&] {
+        tools.closeTimer();
+        EXPECT_TRUE(tools.timerBox()->isHidden());
+    });
+    r.add("", [&] {
+        tools.startTimer(3);
+        tools.playTimerSound();
+        EXPECT_TRUE(tools.timerBox()->isHidden());
+        EXPECT_NE(tools.endPlayer(), nullptr);
+    });
     r.run();
 }
 
