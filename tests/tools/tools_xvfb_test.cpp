@@ -1,7 +1,8 @@
 // Looks on the shared X display (CJK font): the timer in each of its states,
 // the roster with a page of rows and an open filter menu, the red packets
 // dialog's pages, the one-student pop-up, the praise menu over a tile and the
-// light red-packet windows, the goods windows; sampled colours, screenshots in
+// light red-packet windows, the goods windows, the student bar (with a mark
+// posted from a real grab) and its skin chooser; sampled colours, screenshots in
 // test-output.
 #include "redpacketstest.h"
 
@@ -24,6 +25,10 @@
 #include "csputoolwidget.h"
 #include "crandomselectionmanager.h"
 #include "crandomselector.h"
+#include "cskinitem.h"
+#include "cskinpeelerwidget.h"
+#include "cstudenttoolswidget.h"
+#include "handsanimationbutton.h"
 #include "iconbutton.h"
 #include "ctimermanager.h"
 #include "limitmoveposwidget.h"
@@ -32,6 +37,10 @@
 #include "widgettest.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -490,4 +499,103 @@ TEST_F(ToolsXvfb, RandomSelectionPickerByRole) {
         CRandomSelectionManager::instance()->closeRandomSelection();
     }
     WidgetTest::keepScreenshot(WidgetTest::stacked(shots), QStringLiteral("tools_random_selection"));
+}
+
+TEST_F(ToolsXvfb, StudentBarMarkAndSkinChooser) {
+    KTVO_ON_X_DISPLAY();
+    ASSERT_TRUE(startHttp());
+    CKtVoCore* core = CKtVoCore::instance();
+    http->addRule(KtVoTest::HttpMatch().path("/vo-lec/preClass/tag/add"),
+                  KtVoTest::HttpReply(200).json(QJsonObject{{"code", "0"}, {"message", "ok"}}));
+    // Skins in each state: installed, outdated, missing, downloading.
+    const QString root = core->getSkinPath();
+    QDir(root).removeRecursively();
+    for (int id : {81, 82}) {
+        QDir().mkpath(root + QString("/%1").arg(id));
+        QFile f(root + QString("/%1/config.json").arg(id));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(QJsonObject{{"id", id}, {"md5", "m81"}}).toJson());
+    }
+    QJsonArray skins;
+    const char* const colours[] = {"rgb(255,170,0)", "rgb(90,200,120)", "rgb(120,120,255)",
+                                   "rgb(240,90,160)"};
+    for (int i = 0; i < 4; ++i)
+        skins.append(QJsonObject{{"goodsId", 81 + i},
+                                 {"goodsKey", QString("k%1").arg(i)},
+                                 {"color1", colours[i]},
+                                 {"goodsName", QString("皮肤%1").arg(i + 1)},
+                                 {"skinUrl", http->url("/none.zip")},
+                                 {"skinMd5", "m81"}});
+    http->addRule(KtVoTest::HttpMatch().pathPrefix("/vo-lec/mgmt/virtual_commodity"),
+                  KtVoTest::HttpReply(200).json(
+                      QJsonObject{{"code", "0"}, {"message", "ok"}, {"data", skins}}));
+    // 82 is outdated: its stamp differs.
+    QFile outdated(root + "/82/config.json");
+    ASSERT_TRUE(outdated.open(QIODevice::WriteOnly));
+    outdated.write(QJsonDocument(QJsonObject{{"id", 82}, {"md5", "old"}}).toJson());
+    outdated.close();
+
+    CAulinMainWindow* w = makeWindow(Role::Student, Lesson::Small, false);
+    core->m_courseInfo.realmStage = QStringLiteral("LESSON_STARTED");
+    core->m_courseInfo.progress = QStringLiteral("IN_LESSON");
+    w->show();
+    ASSERT_TRUE(WidgetTest::waitUntil([&] { return w->isVisible(); }));
+    CStudentToolsWidget* bar = w->studentToolsWidget();
+    ASSERT_TRUE(bar);
+    bar->updateLessonState();
+
+    // A mark from the real window's picture: posted, the picture deleted after.
+    clearTracked();
+    QSignalSpy finished(CKtNetworkRequest::instance(), &CKtNetworkRequest::sigAddTagFinished);
+    bar->markButton()->click();
+    EXPECT_EQ(trackedParams(QStringLiteral("rcwmk")).value("state"), QStringLiteral("jsonbool|true"));
+    ASSERT_TRUE(finished.wait(KtVoTest::scaledMs(8000)));
+    EXPECT_TRUE(finished.first().at(0).toBool());
+    const QJsonObject post = http->requests().last().toObject();
+    EXPECT_EQ(post.value("path").toString(), QStringLiteral("/vo-lec/preClass/tag/add"));
+    EXPECT_TRUE(KtVoTest::HttpService::header(post, "content-type").startsWith("multipart/form-data"));
+    WidgetTest::flushEvents();
+    EXPECT_FALSE(QFile::exists(finished.first().at(2).toString()));
+
+    // The bar: normal, counting down in red, paused, the hand raised.
+    QList<QImage> bars;
+    auto shoot = [&](const char* what) {
+        WidgetTest::flushEvents();
+        const QImage shot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_FALSE(shot.isNull()) << what;
+        bars.append(shot);
+    };
+    shoot("normal");
+    bar->startTimer(5);
+    const QRect box(bar->timerBox()->mapTo(bar, QPoint(0, 0)), bar->timerBox()->size());
+    shoot("countdown");
+    EXPECT_GT(WidgetTest::pixelsNear(bars.last(), box, QColor(0xEF, 0x4C, 0x4F), 40), 10);
+    bar->pauseTimer(125);
+    shoot("paused");
+    bar->showHandsUp();
+    bar->handsDownButton()->animationGroup()->pause();
+    shoot("hand raised");
+    WidgetTest::keepScreenshot(WidgetTest::stacked(bars), QStringLiteral("tools_student_bar"));
+
+    // The chooser with each overlay and a ring at 40 %.
+    bar->onBtSkinClicked();
+    CSkinPeelerWidget* chooser = bar->skinPeeler();
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(WidgetTest::waitUntil([&] { return chooser->skinList().size() == 8; }));
+    for (const auto& s : chooser->skinList())
+        if (s->goodsId == 84) s->spareNumber2 = 40;
+    chooser->listWidget()->refreshList(0);
+    WidgetTest::flushEvents();
+    const QImage sheet = chooser->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(sheet.size(), QSize(300, 167) * chooser->devicePixelRatioF());
+    // The ring's red on the downloading swatch.
+    CSkinItem* ringed = nullptr;
+    for (CSkinItem* i : chooser->listWidget()->itemWidgets())
+        if (i->info() && i->info()->goodsId == 84) ringed = i;
+    ASSERT_TRUE(ringed);
+    const QRect ring(ringed->stateLabel()->mapTo(chooser, QPoint(0, 0)), QSize(30, 30));
+    EXPECT_GT(WidgetTest::pixelsNear(sheet, ring, QColor(239, 76, 79), 50), 5);
+    WidgetTest::keepScreenshot(sheet, QStringLiteral("tools_skin_chooser"));
+    chooser->close();
+    QDir(root).removeRecursively();
 }
