@@ -24,7 +24,10 @@ client.
 """
 
 import argparse
+import base64
 import copy
+import hashlib
+import io
 import json
 import os
 import secrets
@@ -32,9 +35,12 @@ import select
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import time
+import zipfile
+import zlib
 
 sys.dont_write_bytecode = True  # no cache folder in the source tree
 import scenes  # noqa: E402
@@ -89,6 +95,50 @@ def demo_rules(base, server_config=None):
             with open(os.path.join(HERE, reply.pop("body_file")), encoding="utf-8") as f:
                 reply["body"] = f.read()
     return rules
+
+
+# The one skin the demo user owns: a package made per run (config.json and a
+# background picture), served with its MD5 in the skin list.
+SKIN_ID = 9001
+SKIN_LIST_PATH = "/vo-api/vo-lec/mgmt/virtual_commodity/queryUserUsingSkin"
+
+
+def png(width, height, rgb):
+    """A plain one-colour PNG picture."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    row = b"\x00" + bytes(rgb) * width
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(row * height)) + chunk(b"IEND", b""))
+
+
+def skin_package():
+    """The demo skin's zip and its MD5."""
+    config = {"darkStyle": False, "backgroundImg": "background.png", "backgroundType": 1,
+              "colorConfig": {"color1": "#FFF4E0", "color2": "#FFE2B8",
+                              "color3": "#FF9F43", "color4": "#B35C00"}}
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("config.json", json.dumps(config, ensure_ascii=False, indent=1))
+        z.writestr("background.png", png(64, 36, (255, 214, 150)))
+    data = out.getvalue()
+    return data, hashlib.md5(data).hexdigest()
+
+
+def skin_rules(base):
+    data, md5 = skin_package()
+    url = "/demo-skins/%d.zip" % SKIN_ID
+    skin = {"goodsId": SKIN_ID, "goodsKey": "demo_orange", "color1": "rgb(255,159,67)",
+            "goodsName": "橘子汽水", "skinUrl": base + url, "skinMd5": md5}
+    return [
+        {"match": {"path": SKIN_LIST_PATH},
+         "reply": {"status": 200, "body_json": {"code": "0", "message": "ok", "data": [skin]}}},
+        {"match": {"method": "GET", "path": url},
+         "reply": {"status": 200, "content_type": "application/zip",
+                   "body_b64": base64.b64encode(data).decode("ascii")}},
+    ]
 
 
 def load_lesson(changes):
@@ -586,8 +636,10 @@ def prepare_folders(build, demo_dir):
         shutil.copytree(resources, os.path.join(program_dir, "Resources"), dirs_exist_ok=True)
     else:
         log("no data folder at " + resources + ": the lesson runs without its animations")
-    # A run starts from clean logs, so what it reads of them is its own.
+    # A run starts from clean logs, so what it reads of them is its own, and
+    # without the skins an earlier run downloaded.
     shutil.rmtree(os.path.join(program_dir, "logs"), ignore_errors=True)
+    shutil.rmtree(os.path.join(program_dir, "Resources", "skin"), ignore_errors=True)
     user_dir = os.path.join(demo_dir, "user")
     for sub in ("data", "config", "cache", "runtime", "tmp"):
         os.makedirs(os.path.join(user_dir, sub), exist_ok=True)
@@ -724,7 +776,8 @@ def main():
                                 os.path.join(demo_dir, "storage_server.log"))
         base = "http://127.0.0.1:%d" % service.port
         # A scene's own routes answer before the demo's.
-        rules = (scene.get("routes", []) + demo_rules(base, scene.get("server_config")) +
+        rules = (scene.get("routes", []) + skin_rules(base) +
+                 demo_rules(base, scene.get("server_config")) +
                  credential_rules(storage.credential))
         recorded = scene.get("recorded_lesson")
         if recorded:

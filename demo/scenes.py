@@ -683,6 +683,20 @@ def _stage_do(button, request, hint):
               lambda run: run.classroom.count("packet", "in", "event", request), repeat=15.0)
 
 
+# The student bar logs where its skin and hands-up buttons show, the skin
+# chooser each server skin's swatch once its list is in, and the skin package
+# and the theme once installed and applied.
+BAR_SKIN_LINE = re.compile(r"student bar button skin at (-?\d+),(-?\d+) (\d+)x(\d+)")
+BAR_HANDS_UP_LINE = re.compile(r"student bar button hands up at (-?\d+),(-?\d+) (\d+)x(\d+)")
+SKIN_SWATCH_LINE = re.compile(r"skin chooser swatch 9001 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+SKIN_INSTALLED = "skin package: skin 9001 installed"
+SKIN_APPLIED = "skin chooser: applying theme 5 skin 9001"
+
+
+def log_count(run, text):
+    return run.client_log_text().count(text)
+
+
 DOES = {
     "enter": Do("在首页点击「进入课堂」", lambda run: run.enter_from_home(),
                 lambda run: run.classroom.count("connect")),
@@ -810,6 +824,15 @@ DOES = {
                       repeat=15.0),
     "open_roster": Do("在工具栏中点击「花名册」", lambda run: click_logged(run, ROSTER_BUTTON_LINE),
                       lambda run: run.classroom.count("packet", "in", "event", "muster_roster_list")),
+    "raise_hand": Do("点击下方工具条右侧的「举手」", lambda run: click_logged(run, BAR_HANDS_UP_LINE),
+                     lambda run: run.classroom.count("packet", "in", "event", "hands_up")),
+    "open_skins": Do("点击下方工具条左侧的「换肤」", lambda run: click_logged(run, BAR_SKIN_LINE),
+                     lambda run: log_count(run, "skin chooser swatch 9001 at")),
+    "download_skin": Do("在换肤窗口中点击「橘子汽水」下载皮肤",
+                        lambda run: click_logged(run, SKIN_SWATCH_LINE),
+                        lambda run: log_count(run, SKIN_INSTALLED), repeat=10.0),
+    "apply_skin": Do("再次点击「橘子汽水」换上皮肤", lambda run: click_logged(run, SKIN_SWATCH_LINE),
+                     lambda run: log_count(run, SKIN_APPLIED)),
     "send_chat": Do("在右侧聊天框输入一句话并按回车", send_chat,
                     lambda run: run.classroom.count("packet", "in", "event", "chat_message")),
     "open_capture": Do("点击聊天框下方的「截图」", click_screenshot_button,

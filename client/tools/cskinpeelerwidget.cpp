@@ -142,6 +142,19 @@ void CSkinPeelerWidget::onSkinInfoCallBack(const KtVoCore::Request& request,
     }
     setSkinList(parseSkinInfoList(response.data()));
     refreshSelection();
+    // Where each server skin shows, for whoever clicks it by its place.
+    if (!isVisible()) return;
+    for (CSkinItem* item : m_listWidget->itemWidgets()) {
+        if (item->isHidden() || !item->info() || item->info()->spareNumber1 != int(ThemeColor::SKIN))
+            continue;
+        const QPoint at = item->colorButton()->mapToGlobal(QPoint(0, 0));
+        qInfo().noquote() << QStringLiteral("skin chooser swatch %1 at %2,%3 %4x%5")
+                                 .arg(item->info()->goodsId)
+                                 .arg(at.x())
+                                 .arg(at.y())
+                                 .arg(item->colorButton()->width())
+                                 .arg(item->colorButton()->height());
+    }
 }
 
 QString CSkinPeelerWidget::skinFolder(int goodsId) const {
@@ -248,6 +261,7 @@ void CSkinPeelerWidget::applyTheme(ThemeColor theme, int goodsId, const QString&
     CKtVoCore* core = CKtVoCore::instance();
     const AppTheme& current = core->m_appConfig.appTheme;
     if (current.themeColor == int(theme) && current.themeId == goodsId) return;
+    qInfo().noquote() << "skin chooser: applying theme" << int(theme) << "skin" << goodsId;
     core->changeAppTheme(theme, goodsId, false);
     if (!trackId.isEmpty()) CTrackReporter::instance()->track(trackId, QStringLiteral("0090"));
 }

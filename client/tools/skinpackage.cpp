@@ -230,6 +230,7 @@ bool install(const QString& zipPath, const QString& folder, int goodsId, const Q
         return false;
     }
     QDir(previous).removeRecursively();
+    qInfo().noquote() << "skin package: skin" << goodsId << "installed in" << folder;
     return true;
 }
 

@@ -556,6 +556,10 @@ const builders = {
   },
 
   // The class holder's own devices: the events that follow say it all.
+  // A student's hand: the server takes it, so the bar raises it.
+  hands_up() { return ok(); },
+  hands_down() { return ok(); },
+
   off_teacher_mic() { return ok(); },
   on_teacher_mic() { return ok(); },
   off_teacher_video() { return ok(); },

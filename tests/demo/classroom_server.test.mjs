@@ -891,3 +891,13 @@ test('the goods: entering after the start names the chosen ones, the switch send
         await none.close();
     }
 });
+
+test("a student's hand: the server takes hands_up and hands_down", async () => {
+    const s = await session();
+    try {
+        assert.equal((await request(s.socket, 'hands_up')).success, true);
+        assert.equal((await request(s.socket, 'hands_down')).success, true);
+    } finally {
+        await s.close();
+    }
+});

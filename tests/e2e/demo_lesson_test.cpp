@@ -1562,3 +1562,24 @@ TEST_F(DemoScenesXvfb, TheTeachersShopWindowRecommendsGoods) {
 }
 
 }  // namespace
+
+// The student raised a hand (the server took "hands_up"), downloaded the
+// demo's skin package from the chooser and put it on: the stamped skin in the
+// demo's program folder, the countdown running under it.
+TEST_F(DemoScenesXvfb, TheStudentBarRaisesAHandAndPutsOnASkin) {
+    const DemoRun& r = demoRun(QStringLiteral("skin"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    expectScenePlayed(r);
+    EXPECT_FALSE(firstPacket(r, "in", "hands_up").isEmpty());
+    int downloads = 0;
+    for (const QJsonObject& q : r.requests)
+        downloads += q.value("path") == "/demo-skins/9001.zip" ? 1 : 0;
+    EXPECT_EQ(downloads, 1);
+    const QJsonObject stamp =
+        readJson(r.outDir + QStringLiteral("/program/Resources/skin/9001/config.json"));
+    EXPECT_EQ(stamp.value("id").toInt(), 9001);
+    EXPECT_EQ(stamp.value("md5").toString().size(), 32);
+    EXPECT_FALSE(QFile::exists(r.outDir + QStringLiteral("/program/Resources/skin/9001.zip")));
+    EXPECT_TRUE(clientLogHas(r, "skin chooser: applying theme 5 skin 9001"));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/skin.png")));
+}

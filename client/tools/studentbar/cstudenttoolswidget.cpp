@@ -14,6 +14,7 @@
 #include "trackreporter.h"
 #include "voclientglobal.h"
 
+#include <QDebug>
 #include <QEvent>
 #include <QFile>
 #include <QGraphicsDropShadowEffect>
@@ -373,6 +374,24 @@ void CStudentToolsWidget::updateLessonState() {
     m_btMark->setEnabled(mark);
     for (QPushButton* button : {m_btHandsUp, m_btGrab, m_btMark})
         VoClientGlobal::setWidgetOpacity(button, button->isEnabled() ? 1.0f : 0.3f);
+    logPlaces();
+}
+
+void CStudentToolsWidget::logPlaces() const {
+    if (!isVisible()) return;
+    const struct {
+        const char* name;
+        QWidget* button;
+    } buttons[] = {{"skin", m_btSkin}, {"hands up", m_btHandsUp}};
+    for (const auto& b : buttons) {
+        const QPoint at = b.button->mapToGlobal(QPoint(0, 0));
+        qInfo().noquote() << QStringLiteral("student bar button %1 at %2,%3 %4x%5")
+                                 .arg(QLatin1String(b.name))
+                                 .arg(at.x())
+                                 .arg(at.y())
+                                 .arg(b.button->width())
+                                 .arg(b.button->height());
+    }
 }
 
 void CStudentToolsWidget::closeTips() {
@@ -410,6 +429,8 @@ bool CStudentToolsWidget::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::Leave) {
         closeTips();
+    } else if (event->type() == QEvent::Show && watched == m_btHandsUp) {
+        logPlaces();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "cskinpeelerwidget.h"
+
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 class CHandsAnimationButton;
-class CSkinPeelerWidget;
 class CTipsWidget;
 class QLabel;
 class QMediaPlayer;
@@ -70,6 +71,8 @@ private:
     void showAiTip(QPushButton* anchor, QString& text, const QString& fallback);
     void updateTimerColor();
     void closeTips();
+    // Where the skin and hands-up buttons show, for a driver that clicks them.
+    void logPlaces() const;
 
     QPushButton* m_btEyeProtection = nullptr;
     QPushButton* m_btSkin = nullptr;
