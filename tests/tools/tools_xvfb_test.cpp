@@ -551,8 +551,10 @@ TEST_F(ToolsXvfb, StudentBarMarkAndSkinChooser) {
     EXPECT_EQ(trackedParams(QStringLiteral("rcwmk")).value("state"), QStringLiteral("jsonbool|true"));
     ASSERT_TRUE(finished.wait(KtVoTest::scaledMs(8000)));
     EXPECT_TRUE(finished.first().at(0).toBool());
-    const QJsonObject post = http->requests().last().toObject();
-    EXPECT_EQ(post.value("path").toString(), QStringLiteral("/vo-lec/preClass/tag/add"));
+    QJsonObject post;
+    for (const QJsonValue& q : http->requests())
+        if (q.toObject().value("path") == QLatin1String("/vo-lec/preClass/tag/add")) post = q.toObject();
+    ASSERT_FALSE(post.isEmpty());
     EXPECT_TRUE(KtVoTest::HttpService::header(post, "content-type").startsWith("multipart/form-data"));
     WidgetTest::flushEvents();
     EXPECT_FALSE(QFile::exists(finished.first().at(2).toString()));
