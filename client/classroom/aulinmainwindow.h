@@ -136,6 +136,9 @@ public:
     void clearStudentCameras();
     void updateLecturerSubscription();
     void applyConnectedUser(const KtUserInfo& user);
+    // The students of a user_connect list: filtered to the own class, robots
+    // checked, merged into the groups.
+    void applyConnectedStudents(QList<KtUserInfo> users);
 
     // The chain, in its order. Each returns true when it takes the code.
     bool handleAckErrorResponse(SignalEventType code, const QString& text, int value, void* data);

@@ -222,12 +222,28 @@ bool CAulinMainWindow::handleUserConnectResponse(SignalEventType code, const QSt
         case SignalEventType::USER_CONNECT_CHUNK:
         case SignalEventType::USER_DISCONNECT_CHUNK:
             if (auto* users = payloadAs<QList<KtUserInfo>>(code, data)) {
+                const bool online = code == SignalEventType::USER_CONNECT_CHUNK;
+                QList<KtUserInfo> students;
+                QStringList tutors;
+                for (KtUserInfo user : *users) {
+                    user.online = online;
+                    if (user.role == QLatin1String("TUTOR")) tutors.append(user.userId);
+                    if (user.role == QLatin1String("TEACHER") ||
+                        user.role == QLatin1String("TUTOR"))
+                        applyConnectedUser(user);
+                    else
+                        students.append(user);
+                }
+                if (m_studentListWidget && core->isSelfTeacher() && !tutors.isEmpty() && online)
+                    m_studentListWidget->setTutorsOnline(tutors);
+                applyConnectedStudents(students);
+                if (m_studentListWidget && !core->isSelfStudent())
+                    m_studentListWidget->refreshOnlineState();
                 CVideoPKManager* pk = CVideoPKManager::instance();
-                if (pk->isPKInProgress())
-                    pk->updateUsersOnline(code == SignalEventType::USER_CONNECT_CHUNK, *users);
+                if (pk->isPKInProgress()) pk->updateUsersOnline(online, *users);
+                if (m_chatWidget && !core->isSelfStudent())
+                    m_chatWidget->sendOnTableAndMicToJs(false, QString());
             }
-            qInfo() << "handleUserConnectResponse: code" << static_cast<int>(code)
-                    << "waits for the student list";
             break;
         case SignalEventType::REFRESH_CURRENT_USER_CONNECT_ACK:
         case SignalEventType::IMITATION_USER_CONNECT_PAGE_ACK:
@@ -242,10 +258,13 @@ bool CAulinMainWindow::handleUserConnectResponse(SignalEventType code, const QSt
             break;
         }
         case SignalEventType::SWITCH_USER_GROUP_VIEW_ACK:
+            qInfo() << "handleUserConnectResponse: code" << static_cast<int>(code)
+                    << "waits for the class view";
+            break;
         case SignalEventType::REFRESH_USER_INFO:
         case SignalEventType::REFRESH_USER_INFO_CHUNK:
             qInfo() << "handleUserConnectResponse: code" << static_cast<int>(code)
-                    << "waits for the student list";
+                    << "waits for the student updates";
             break;
         default:
             return false;
@@ -319,7 +338,7 @@ bool CAulinMainWindow::handleUserInfoResponse(SignalEventType code, const QStrin
             break;
         case SignalEventType::UPDATE_COIN:
             qInfo() << "handleUserInfoResponse: code" << static_cast<int>(code)
-                    << "waits for the student list";
+                    << "waits for the student updates";
             break;
         default:
             return false;

@@ -313,7 +313,7 @@ void CAulinMainWindow::buildSideColumn() {
     m_classSortListWidget->hide();
     m_groupRoomListWidget = new CStudentGroupRoomWidget(central);
     m_groupRoomListWidget->hide();
-    m_studentListWidget = new CStudentListWidget(central);
+    m_studentListWidget = new CStudentListWidget(ui.rightPanelWidth, qMax(1, height()), central);
     m_studentListWidget->setAttribute(Qt::WA_TranslucentBackground);
     m_studentListWidget->setStyleSheet(QStringLiteral("background:transparent;"));
     m_studentListWidget->hide();
@@ -358,6 +358,8 @@ void CAulinMainWindow::placeRightColumn() {
         m_chatWidget->setGeometry(panel);
         m_chatWidget->fitWebViewToSize();
     }
+    // The list keeps a fixed size; it follows the column by its own size.
+    if (m_studentListWidget) m_studentListWidget->setFixedSize(panel.size());
     for (QWidget* w : {static_cast<QWidget*>(m_studentListWidget),
                        static_cast<QWidget*>(m_classSortListWidget),
                        static_cast<QWidget*>(m_groupRoomListWidget)})

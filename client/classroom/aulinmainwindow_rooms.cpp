@@ -296,7 +296,9 @@ bool CAulinMainWindow::handleGroupRoomResponse(SignalEventType code, const QStri
             QList<StudentNameItemInfo> names;
             if (m_studentListWidget) {
                 const auto* inRooms = payloadAs<QStringList>(code, data);
-                for (KtUserInfo* user : m_studentListWidget->getAllUsers()) {
+                QList<KtUserInfo*> users;
+                m_studentListWidget->getAllUsers(users);
+                for (KtUserInfo* user : users) {
                     StudentNameItemInfo item;
                     item.userId = user->userId;
                     item.username = user->name;

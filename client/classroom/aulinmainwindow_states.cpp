@@ -191,9 +191,15 @@ void CAulinMainWindow::applyConnectedUser(const KtUserInfo& user) {
         updateLecturerSubscription();
         return;
     }
-    if (m_studentListWidget) m_studentListWidget->filterOwnGroupUsers();
-    if (m_studentListWidget) m_studentListWidget->updateAiCurStudent(user.userId);
-    addUsersToGroups({user});
+    applyConnectedStudents({user});
+}
+
+void CAulinMainWindow::applyConnectedStudents(QList<KtUserInfo> users) {
+    if (m_studentListWidget) {
+        m_studentListWidget->filterOwnGroupUsers(users);
+        m_studentListWidget->updateAiCurStudent(users);
+    }
+    if (!users.isEmpty()) addUsersToGroups(users);
 }
 
 void CAulinMainWindow::assignLecturer(const KtUserInfo& user) {

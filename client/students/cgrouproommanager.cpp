@@ -145,3 +145,10 @@ void CGroupRoomManager::clearStudyModuleStatus() {
 void CGroupRoomManager::updateUserPraise(const QList<KtUserInfo>& users) {
     StandinCalls::stub(kGroupRoomManagerClass, "updateUserPraise", users.size());
 }
+
+bool CGroupRoomManager::isUserSeated(const QString& userId) const {
+    if (userId.isEmpty()) return false;
+    for (const DrillRoomSeatInfo& seat : m_seats)
+        if (seat.occupied && seat.userId == userId) return true;
+    return false;
+}

@@ -64,6 +64,8 @@ public:
     // The automatic agree step; recorded only until the real manager.
     void autoAgreeApplicants();
     QList<DrillRoomSeatInfo> seats() const { return m_seats; }
+    // Whether the user holds an occupied seat of the room.
+    bool isUserSeated(const QString& userId) const;
     // User id to name; the real manager fills it from its student window.
     QMap<QString, QString> getSelectedStudentMap() const { return m_selectedStudents; }
 

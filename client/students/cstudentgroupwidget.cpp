@@ -1,15 +1,64 @@
 #include "cstudentgroupwidget.h"
 
+#include "climitdclickpushbutton.h"
+#include "cstudentheaditem.h"
+#include "cstudentlistwidget.h"
+#include "ctipsbutton.h"
+#include "records/ktglobal.h"
+#include "session/ktvocore.h"
+#include "stagecontrol/tablemiccontroller.h"
+#include "trackreporter.h"
+#include "voclientglobal.h"
+
 #include <QLabel>
+#include <QMap>
+
+#include <algorithm>
+
+namespace {
+const QString kGroupTrackKind = QStringLiteral("0090");
+constexpr int kGroupItemWidth = 50;
+}  // namespace
 
 CStudentGroupWidget::CStudentGroupWidget(int width, int height, const StudentGroup& group,
-                                         QWidget* owner, QWidget* parent)
-    : QWidget(parent), m_owner(owner) {
+                                         QObject* listPanel, QWidget* parent)
+    : QWidget(parent), m_listPanel(listPanel) {
     setFixedSize(width, height);
+    auto* marker = new QLabel(this);
+    marker->setGeometry(7, 14, 2, 8);
+    marker->setStyleSheet(QStringLiteral("QLabel{border-radius:1px;background:rgb(239,76,79);}"));
     m_nameLabel = new QLabel(this);
     m_nameLabel->setTextFormat(Qt::PlainText);  // names come from the server
-    m_nameLabel->setGeometry(12, 8, width - 24, 20);
+    m_nameLabel->setGeometry(14, 10, 200, 15);
+    CKtVoCore* core = CKtVoCore::instance();
+    if (core->isSelfTeacher() || core->isSelfTutor()) {
+        m_btStepUp = makeButton(0xE659, width - 30);
+        m_btVoice = makeButton(0xE681, width - 55);
+        m_btPraise = makeButton(0xE678, width - 80);
+        CLimitDClickPushButton::install(m_btPraise, 1000);
+        connect(m_btStepUp, &QPushButton::clicked, this,
+                &CStudentGroupWidget::onGroupStepUpClicked);
+        connect(m_btVoice, &QPushButton::clicked, this,
+                &CStudentGroupWidget::onGroupLianMaiClicked);
+        connect(m_btPraise, &QPushButton::clicked, this,
+                &CStudentGroupWidget::onGroupPraiseClicked);
+    }
+    auto* line = new QLabel(this);
+    line->setObjectName(QStringLiteral("labelLine"));
+    line->setGeometry(7, height - 1, width - 14, 1);
     setGroupInfo(group);
+    updateTheme();
+}
+
+CTipsButton* CStudentGroupWidget::makeButton(ushort glyph, int x) {
+    auto* button = new CTipsButton(this);
+    button->setGeometry(x, 8, 20, 20);
+    button->setFont(VoClientGlobal::iconFont(18));
+    button->setText(QString(QChar(glyph)));
+    button->show();
+    button->setBtnDisabled(true);
+    VoClientGlobal::setWidgetOpacity(button, 0.6f);
+    return button;
 }
 
 void CStudentGroupWidget::setGroupInfo(const StudentGroup& group) {
@@ -18,7 +67,25 @@ void CStudentGroupWidget::setGroupInfo(const StudentGroup& group) {
     m_alias = group.aliasName;
     m_members.clear();
     for (KtUserInfo* user : group.students) m_members.append(user);
-    m_nameLabel->setText(m_alias.isEmpty() ? m_name : m_alias);
+    CKtVoCore* core = CKtVoCore::instance();
+    const bool staff = core->isSelfTeacher() || core->isSelfTutor();
+    m_nameLabel->setText(staff && !m_alias.isEmpty() && m_alias != m_name
+                             ? QStringLiteral("%1 (%2)").arg(m_alias, m_name)
+                             : m_name);
+    for (int i = 0; i < group.students.size(); ++i) {
+        KtUserInfo* member = group.students.at(i);
+        if (i < m_items.size()) {
+            m_items.at(i)->setUserInfo(member);
+            m_items.at(i)->show();
+        } else {
+            auto* item = new CStudentHeadItem(member, m_listPanel.data(), this, 0);
+            item->updateHead();
+            m_items.append(item);
+        }
+    }
+    layoutItems();
+    if (core->isSmallLesson()) layoutEmptySeats();
+    updateGroupButtons();
 }
 
 QList<KtUserInfo*> CStudentGroupWidget::members() const {
@@ -28,6 +95,207 @@ QList<KtUserInfo*> CStudentGroupWidget::members() const {
     return alive;
 }
 
+int CStudentGroupWidget::itemGap() const {
+    const int seats = CKtVoCore::instance()->m_groupStudentCapacity;
+    const int d = seats > 1 ? seats - 1 : 1;
+    return (width() - seats * kGroupItemWidth - 20) / d;
+}
+
+int CStudentGroupWidget::itemX(int index) const {
+    return int((index * (itemGap() + kGroupItemWidth) + 10) * std::max(VoClientGlobal::dpiScale(), 1.0));
+}
+
+void CStudentGroupWidget::layoutItems() {
+    const int members = int(m_members.size());
+    int i = 0;
+    for (; i < members && i < m_items.size(); ++i) {
+        m_items.at(i)->move(itemX(i), 30);
+        m_items.at(i)->show();
+    }
+    for (i = members; i < m_items.size(); ++i) {
+        m_items.at(i)->clearUserInfo();
+        m_items.at(i)->hide();
+    }
+}
+
+void CStudentGroupWidget::layoutEmptySeats() {
+    const int seats = CKtVoCore::instance()->m_groupStudentCapacity;
+    const int members = int(m_members.size());
+    for (int n = seats - members - int(m_seatLabels.size()); n > 0; --n) {
+        auto* seat = new QLabel(QStringLiteral("空位"), this);
+        seat->setAlignment(Qt::AlignCenter);
+        seat->setFixedSize(36, 36);
+        seat->lower();
+        m_seatLabels.append(seat);
+    }
+    for (int j = 0; j < m_seatLabels.size(); ++j) {
+        QLabel* seat = m_seatLabels.at(j);
+        if (members + j < seats) {
+            seat->move(itemX(members + j) + 7, 37);
+            seat->show();
+            seat->lower();
+        } else {
+            seat->hide();
+        }
+    }
+    updateEmptySeatStyle();
+}
+
+void CStudentGroupWidget::updateEmptySeatStyle() {
+    const AppTheme& theme = CKtVoCore::instance()->m_appConfig.appTheme;
+    for (QLabel* seat : m_seatLabels)
+        seat->setStyleSheet(QStringLiteral("QLabel{border-style:solid;border-radius:18px;"
+                                           "background-color:%1;font-size:10px;"
+                                           "font-weight:500;color:%2;}")
+                                .arg(theme.color3, theme.textColorMedium));
+}
+
+CStudentHeadItem* CStudentGroupWidget::findStudentItem(const QString& userId) const {
+    for (CStudentHeadItem* item : m_items)
+        if (item->userInfo() && item->userInfo()->userId == userId) return item;
+    return nullptr;
+}
+
+bool CStudentGroupWidget::updateUserState(QString userId) {
+    CStudentHeadItem* item = findStudentItem(userId);
+    if (!item) return false;
+    item->updateStateIcon();
+    updateGroupState();
+    return true;
+}
+
+bool CStudentGroupWidget::setUserOnMic(QString userId, bool onMic) {
+    CStudentHeadItem* item = findStudentItem(userId);
+    if (!item) return false;
+    item->updateStateIcon();
+    updateGroupState();
+    CTrackReporter::instance()->trackWithParams(
+        onMic ? QStringLiteral("rovonm") : QStringLiteral("rovofm"),
+        QMap<QString, QString>{{QStringLiteral("user_id"), userId}}, kGroupTrackKind);
+    return true;
+}
+
+bool CStudentGroupWidget::updateUserOnline(QString userId) {
+    CStudentHeadItem* item = findStudentItem(userId);
+    if (item) item->updateOnline();
+    updateGroupButtons();
+    return item != nullptr;
+}
+
+void CStudentGroupWidget::updateLessonState() {
+    updateGroupButtons();
+}
+
+void CStudentGroupWidget::refreshStateIcons() {
+    for (CStudentHeadItem* item : m_items)
+        if (item->userInfo()) item->updateStateIcon();
+}
+
 void CStudentGroupWidget::setActionsHidden(bool hidden) {
+    if (m_actionsHidden == hidden) return;
     m_actionsHidden = hidden;
+    updateButtonsVisibility();
+}
+
+void CStudentGroupWidget::updateGroupButtons() {
+    bool anyHuman = false;
+    bool anyOnline = false;
+    for (const QPointer<KtUserInfo>& user : m_members) {
+        if (!user || user->robot) continue;
+        anyHuman = true;
+        anyOnline = anyOnline || user->online;
+    }
+    if (!anyHuman) {
+        for (CTipsButton* button : {m_btStepUp, m_btVoice, m_btPraise})
+            if (button) button->hide();
+        return;
+    }
+    if (anyOnline) {
+        updateGroupState();
+        updateButtonsVisibility();
+    } else if (m_btStepUp) {
+        for (CTipsButton* button : {m_btStepUp, m_btVoice, m_btPraise})
+            button->setBtnDisabled(true);
+    }
+}
+
+void CStudentGroupWidget::updateButtonsVisibility() {
+    if (!m_btStepUp) return;
+    bool visible = false;
+    bool disabled = true;
+    CKtVoCore::instance()->getOperationControl(KtGlobal::OperationControlType::STUDENT_GROUP,
+                                               visible, disabled);
+    const bool shown = visible && !m_actionsHidden;
+    for (CTipsButton* button : {m_btStepUp, m_btVoice, m_btPraise}) {
+        button->setVisible(shown);
+        if (shown) button->setBtnDisabled(disabled);
+    }
+    if (shown && !disabled) updateGroupState();
+}
+
+void CStudentGroupWidget::updateGroupState() {
+    bool onStage = false;
+    bool voice = false;
+    for (const QPointer<KtUserInfo>& user : m_members) {
+        if (!user) continue;
+        onStage = onStage || user->onTable;
+        voice = voice || user->onRtVoice;
+    }
+    if (onStage) {
+        m_groupOnTable = true;
+        voice = false;
+        if (m_btStepUp) m_btStepUp->setText(QString(QChar(0xE65F)));
+        if (m_btVoice) m_btVoice->setBtnDisabled(true);
+    } else {
+        m_groupOnTable = false;
+        if (m_btStepUp) m_btStepUp->setText(QString(QChar(0xE659)));
+        if (m_btStepUp && m_btVoice && !m_btStepUp->isBtnDisabled())
+            m_btVoice->setBtnDisabled(false);
+    }
+    m_groupOnVoice = voice;
+    if (m_btVoice) m_btVoice->setText(QString(QChar(voice ? 0xE67F : 0xE681)));
+}
+
+void CStudentGroupWidget::onGroupStepUpClicked() {
+    if (!m_listPanel) return;
+    const VoClientGlobal::StepUpType type =
+        m_groupOnTable ? VoClientGlobal::GROUP_OFF_TABLE : VoClientGlobal::GROUP_TABLE;
+    CTableMicController::instance()->userStepUp(type, QString(), m_seq, QRect());
+    CTrackReporter::instance()->trackWithParams(
+        m_groupOnTable ? QStringLiteral("rgofft") : QStringLiteral("rgont"),
+        QMap<QString, QString>{{QStringLiteral("m_groupIndex"), QString::number(m_seq)}},
+        kGroupTrackKind);
+}
+
+void CStudentGroupWidget::onGroupLianMaiClicked() {
+    CTableMicController* mic = CTableMicController::instance();
+    if (m_groupOnVoice) {
+        for (const QPointer<KtUserInfo>& user : m_members)
+            if (user) mic->closeRTVoice(user->userId);
+        CTrackReporter::instance()->track(QStringLiteral("grlonma"), kGroupTrackKind);
+        return;
+    }
+    mic->openRTVoice(QString(), m_seq);
+    StuStatusStatistics& stats = CKtVoCore::instance()->m_courseInfo.stuStatus;
+    for (const QPointer<KtUserInfo>& user : m_members)
+        if (user) stats.updateLianmaiUserList(user->userId, true);
+    CTrackReporter::instance()->track(QStringLiteral("grlofma"), kGroupTrackKind);
+}
+
+void CStudentGroupWidget::onGroupPraiseClicked() {
+    auto* list = qobject_cast<CStudentListWidget*>(m_listPanel.data());
+    if (!list) return;
+    emit list->sigUserPraise(QString(), m_seq, QStringLiteral("0"), QPoint(0, 0));
+    CTrackReporter::instance()->track(QStringLiteral("grodiza"), kGroupTrackKind);
+}
+
+void CStudentGroupWidget::updateTheme() {
+    const AppTheme& theme = CKtVoCore::instance()->m_appConfig.appTheme;
+    m_nameLabel->setStyleSheet(
+        QStringLiteral("QLabel{font-size:13px;font-weight:500;color:%1;}")
+            .arg(theme.textColorMedium));
+    for (CStudentHeadItem* item : m_items) item->updateTheme();
+    setStyleSheet(QStringLiteral("CStudentGroupWidget QLabel#labelLine{background-color:%1;}")
+                      .arg(theme.lineColor));
+    updateEmptySeatStyle();
 }

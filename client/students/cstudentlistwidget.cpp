@@ -1,48 +1,224 @@
 #include "cstudentlistwidget.h"
 
-#include "standincalls.h"
 #include "studentlistrules.h"
 
 #include "session/ktvocore.h"
 
 #include <QDebug>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScrollArea>
-#include <QSet>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
-constexpr const char* kStudentListWidgetClass = "CStudentListWidget";
+
+QString onOff(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+}  // namespace
+
 CStudentListWidget::CStudentListWidget(QWidget* parent) : QWidget(parent) {
-    initLayout();
+    initUI();
 }
 
 CStudentListWidget::CStudentListWidget(int width, int height, QWidget* parent)
     : QWidget(parent) {
     setFixedSize(width, height);
-    initLayout();
+    initUI();
 }
 
-void CStudentListWidget::initLayout() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+void CStudentListWidget::pending(const char* member, const QString& args) {
+    qInfo().noquote() << QStringLiteral("student list: %1%2 waits for its area")
+                             .arg(QLatin1String(member),
+                                  args.isEmpty() ? QString() : QStringLiteral(" ") + args);
+}
+
+void CStudentListWidget::initUI() {
+    CKtVoCore* core = CKtVoCore::instance();
+    const bool staff = core->isSelfTeacher() || core->isSelfTutor();
+    const bool bigTeacher = core->isSelfTeacher() && core->isBigLesson();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_mainWidget = new QWidget(this);
+    m_mainWidget->setAttribute(Qt::WA_StyledBackground);
+    outer->addWidget(m_mainWidget);
+
+    m_backgroundLabel = new QLabel(m_mainWidget);
+    m_backgroundLabel->move(0, 0);
+    m_backgroundLabel->lower();
+
+    if (staff) pending("initSearchWidget");
+
+    m_titleBar = new QWidget(m_mainWidget);
+    m_titleBar->setStyleSheet(QStringLiteral("QWidget{background:transparent;}"));
+    m_titleBar->setFixedHeight(25);
+    auto* titleColumn = new QVBoxLayout(m_titleBar);
+    titleColumn->setContentsMargins(0, 0, 0, 0);
+    titleColumn->setSpacing(0);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(10, 4, 10, 7);
+    titleRow->setSpacing(0);
+    m_titleLabel = new QLabel(QStringLiteral("学生列表"), m_titleBar);
+    m_switchFrame = new QWidget(m_titleBar);
+    m_captionLabel = new QLabel(QStringLiteral("课堂人数："), m_titleBar);
+    m_countLabel = new QLabel(QStringLiteral("0/0"), m_titleBar);
+    titleRow->addWidget(m_titleLabel);
+    titleRow->addWidget(m_switchFrame);
+    titleRow->addStretch();
+    titleRow->addWidget(m_captionLabel);
+    titleRow->addWidget(m_countLabel);
+    titleColumn->addLayout(titleRow);
+    m_lineLabel = new QLabel(m_titleBar);
+    m_lineLabel->setFixedHeight(1);
+    titleColumn->addWidget(m_lineLabel);
+
+    if (core->isSelfTeacher()) {
+        pending("initTutorSwitch");
+        pending("showSmallLessonTutors");
+    }
+
     m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setStyleSheet(QStringLiteral(
+        "QScrollArea{border-style:solid;border-top-left-radius:4px;"
+        "border-top-right-radius:4px;background:transparent;}"));
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setContextMenuPolicy(Qt::NoContextMenu);
+    m_scrollArea->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    // The rows are placed by hand; the content keeps the height it is given.
     m_scrollArea->setWidgetResizable(false);
     m_content = new QWidget;
+    m_content->setStyleSheet(QStringLiteral("QWidget{background:transparent;}"));
     m_content->resize(width(), 0);
     m_scrollArea->setWidget(m_content);
-    layout->addWidget(m_scrollArea);
-    m_scrollArea->installEventFilter(this);
-    m_content->installEventFilter(this);
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &CStudentListWidget::onVerticalScrollBarValueChanged);
+
+    m_bottomBar = new QWidget(this);
+    m_bottomBar->setFixedHeight(core->m_uiMessage.toolBarHeight);
+
+    if (staff) {
+        m_emptyCover = new QWidget(this);
+        m_emptyCover->resize(250, 160);
+        auto* picture = new QLabel(m_emptyCover);
+        picture->setGeometry(m_emptyCover->width() / 2 - 65, 0, 130, 108);
+        picture->setStyleSheet(
+            QStringLiteral("QLabel{border-image:url(:res/images/message/no-data-img.png);}"));
+        auto* text = new QLabel(QStringLiteral("还没有学生进入课堂哦～"), m_emptyCover);
+        text->setGeometry(0, 108, m_emptyCover->width(), 20);
+        text->setAlignment(Qt::AlignCenter);
+        text->setStyleSheet(QStringLiteral(
+            "QLabel{font-size:14px;font-weight:500;color:rgba(255,255,255,0.5)}"));
+        pending("initBottomBar");
+    } else {
+        pending("initPersonalInfoPanel");
+    }
+
+    auto* column = new QVBoxLayout(m_mainWidget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_titleBar);
+    column->addWidget(m_scrollArea);
+    column->addWidget(m_bottomBar);
+
+    updateTheme();
+    m_switchFrame->setEnabled(false);
+    if (core->isSelfStudent()) {
+        m_titleLabel->show();
+        m_switchFrame->hide();
+        m_captionLabel->hide();
+        m_countLabel->hide();
+    } else {
+        m_titleLabel->show();
+        m_switchFrame->hide();
+        m_captionLabel->show();
+        m_countLabel->show();
+        if (bigTeacher) {
+            m_titleLabel->hide();
+            m_switchFrame->show();
+            m_titleBar->setFixedHeight(40);
+        }
+        if (core->isSelfTutor() && core->isBigLesson())
+            m_captionLabel->setText(QStringLiteral("本班人数："));
+    }
+    // Not on the main widget: a key the scroll area leaves goes on to it, and
+    // one press must be reported once.
+    m_scrollArea->installEventFilter(this);
+    m_content->installEventFilter(this);
+    placeEmptyCover();
+}
+
+void CStudentListWidget::updateTheme() {
+    const AppTheme& theme = CKtVoCore::instance()->m_appConfig.appTheme;
+    m_mainWidget->setStyleSheet(
+        QStringLiteral("QWidget{background-color:%1;}").arg(theme.color2));
+    m_titleBar->setStyleSheet(QStringLiteral("QWidget{background:transparent;}"));
+    m_backgroundLabel->setStyleSheet(
+        QStringLiteral("QWidget{border-image:url(%1);}").arg(theme.chatBackgroundImg));
+    updateBackgroundImage();
+    m_titleLabel->setStyleSheet(
+        QStringLiteral("QLabel{font-size:14px;font-weight:500;color:%1;}")
+            .arg(theme.textColorMedium));
+    const QString small = QStringLiteral("QLabel{font-size:12px;font-weight:500;color:%1;}")
+                              .arg(theme.textColorMedium);
+    m_captionLabel->setStyleSheet(small);
+    m_countLabel->setStyleSheet(small);
+    m_lineLabel->setStyleSheet(
+        QStringLiteral("QLabel{background-color:%1;}").arg(theme.lineColor));
+    m_scrollArea->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical{width:5px;border:none;background:transparent;}"
+                       "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical"
+                       "{background:transparent;}"
+                       "QScrollBar::handle:vertical{min-height:50px;max-height:50px;"
+                       "border-radius:2px;background:%1;}"
+                       "QScrollBar::handle:vertical:hover{background:%1;}"
+                       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical"
+                       "{height:0px;}")
+            .arg(theme.borderColor));
+    for (CStudentGroupWidget* row : m_rows) row->updateTheme();
+    CKtVoCore* core = CKtVoCore::instance();
+    m_bottomBar->setStyleSheet(
+        core->isSelfStudent()
+            ? QStringLiteral("QWidget{background-color:%1;}").arg(theme.color2)
+            : QStringLiteral("QWidget{background:transparent;}"));
+}
+
+void CStudentListWidget::updateBackgroundImage() {
+    const QSize picture = CKtVoCore::instance()->m_appConfig.appTheme.backgroundSize;
+    if (picture.isEmpty()) return;
+    m_backgroundLabel->setGeometry(0, 0, width(),
+                                   int(qint64(width()) * picture.height() / picture.width()));
+}
+
+void CStudentListWidget::placeEmptyCover() {
+    if (!m_emptyCover || !m_scrollArea) return;
+    const QRect area = m_scrollArea->geometry();
+    m_emptyCover->move(area.center() - QPoint(m_emptyCover->width() / 2,
+                                              m_emptyCover->height() / 2));
+    m_emptyCover->raise();
+}
+
+void CStudentListWidget::dropEmptyCover() {
+    // Once students came the cover never returns, even for an empty list.
+    if (m_groups.isEmpty() || !m_emptyCover) return;
+    delete m_emptyCover;
+    m_emptyCover = nullptr;
+}
+
+void CStudentListWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!CKtVoCore::instance()->isSelfStudent()) return;
+    pending("updateMedal", CKtVoCore::instance()->m_loginInfo.selfUser.userId);
+    if (m_scrollArea) layoutGroups(currentScroll());
 }
 
 int CStudentListWidget::currentScroll() const {
@@ -60,8 +236,10 @@ bool CStudentListWidget::eventFilter(QObject* watched, QEvent* event) {
         else if (key == Qt::Key_Right) emit sigkeyPress(1);
         else if (key == Qt::Key_F5) emit sigkeyPress(2);
     }
-    if (watched == m_scrollArea && event->type() == QEvent::Resize && m_content)
+    if (watched == m_scrollArea && event->type() == QEvent::Resize && m_content) {
+        placeEmptyCover();
         layoutGroups(currentScroll());
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -77,11 +255,15 @@ QList<StudentGroup> CStudentListWidget::shownGroups() const {
 
 void CStudentListWidget::layoutGroups(int scrollY) {
     if (!m_scrollArea || !m_content) return;
+    // A hidden panel still places its rows (the praise flights look for
+    // heads in it): its layouts must have sized the scroll area first.
+    if (layout()) layout()->activate();
+    if (m_mainWidget->layout()) m_mainWidget->layout()->activate();
     const QList<StudentGroup> groups = shownGroups();
-    const QWidget* view = m_scrollArea->viewport();
-    const int width = view->width();
+    // The area's own size: a hidden viewport learns its size only when shown.
+    const int width = m_scrollArea->width();
     const QList<StudentListRules::RowPlace> places = StudentListRules::visibleRows(
-        groups.size(), width, QRect(0, scrollY, width, view->height()));
+        groups.size(), width, QRect(0, scrollY, width, m_scrollArea->height()));
     int i = 0;
     for (const StudentListRules::RowPlace& place : places) {
         CStudentGroupWidget* row = nullptr;
@@ -89,7 +271,7 @@ void CStudentListWidget::layoutGroups(int scrollY) {
             row = m_rows.at(i);
             row->setGroupInfo(groups.at(place.group));
         } else {
-            row = new CStudentGroupWidget(width, CStudentGroupWidget::groupHeight(),
+            row = new CStudentGroupWidget(this->width(), CStudentGroupWidget::groupHeight(),
                                           groups.at(place.group), this, m_content);
             m_rows.append(row);
         }
@@ -112,8 +294,6 @@ CStudentListWidget::~CStudentListWidget() {
 }
 
 void CStudentListWidget::clearGroups() {
-    qDeleteAll(m_items);
-    m_items.clear();
     StudentListRules::freeGroups(m_groups);
     m_onlineCount = 0;
 }
@@ -129,12 +309,15 @@ void CStudentListWidget::setUserGroups(const QList<StudentGroup>& groups) {
             if (!selfSeen && core->isSelf(user->userId)) {
                 selfSeen = true;
                 // The own record's panel lands with the personal panel.
-                StandinCalls::stub(kStudentListWidgetClass, "setSelfInfo", user->userId);
+                pending("setSelfInfo", user->userId);
             }
     m_groups = incoming;
     m_onlineCount = StudentListRules::countOnline(m_groups);
-    groupsChanged();
+    dropEmptyCover();
+    updateOnlineCount();
     layoutGroups(0);
+    pending("rerunSearch");
+    pending("initStepUpTarget");
 }
 
 void CStudentListWidget::updateUserGroups(StudentPage* page) {
@@ -146,42 +329,16 @@ void CStudentListWidget::updateGroups(QList<StudentGroup>& groups) {
     m_onlineCount += StudentListRules::mergeGroups(
         m_groups, groups,
         [this](const QString& tutorId, int delta) { addTutorOnlineCount(tutorId, delta); });
-    groupsChanged();
+    dropEmptyCover();
     layoutGroups(currentScroll());
+    pending("initStepUpTarget");
+    updateOnlineCount();
 }
 
 void CStudentListWidget::addTutorOnlineCount(const QString& tutorId, int delta) {
     // The tutor strip keeps these counts; it lands with the class view.
     Q_UNUSED(tutorId)
     Q_UNUSED(delta)
-}
-
-void CStudentListWidget::groupsChanged() {
-    rebuildItems();
-    updateOnlineCount();
-}
-
-void CStudentListWidget::rebuildItems() {
-    // Only users who came or went change their items; a merge of one group
-    // must not remake a thousand.
-    QSet<QString> ids;
-    for (const StudentGroup& group : m_groups)
-        for (const KtUserInfo* student : group.students) {
-            const QString key = student->userId.toLower();
-            ids.insert(key);
-            if (m_items.contains(key)) continue;
-            auto* item = new CStudentHeadItem(student->userId, this);
-            item->hide();
-            m_items.insert(key, item);
-        }
-    for (auto it = m_items.begin(); it != m_items.end();) {
-        if (ids.contains(it.key())) {
-            ++it;
-        } else {
-            delete it.value();
-            it = m_items.erase(it);
-        }
-    }
 }
 
 void CStudentListWidget::updateOnlineCount() {
@@ -192,6 +349,7 @@ void CStudentListWidget::updateOnlineCount() {
     course.userListState = figures.online;
     course.stuCount = figures.total;
     m_countText = StudentListRules::countText(figures);
+    if (m_countLabel) m_countLabel->setText(m_countText);
     qInfo().noquote() << "student list: online" << m_countText;
 }
 
@@ -218,75 +376,112 @@ void CStudentListWidget::getAllUsers(QList<KtUserInfo*>& users) const {
 }
 
 CStudentHeadItem* CStudentListWidget::findStudentItem(const QString& userId) const {
-    return m_items.value(userId.toLower(), nullptr);
+    for (bool shown : {true, false})
+        for (CStudentGroupWidget* row : m_rows) {
+            if (row->isVisibleTo(m_content) != shown) continue;
+            if (CStudentHeadItem* item = row->findStudentItem(userId)) return item;
+        }
+    return nullptr;
 }
 
 bool CStudentListWidget::isWidgetInListArea(QWidget* widget) const {
     return widget && (widget == this || isAncestorOf(widget));
 }
 
+void CStudentListWidget::showHoverTool(KtUserInfo* user, const QPoint& anchor, int itemType) {
+    if (!user) return;
+    pending("showHoverTool", QStringLiteral("%1 %2").arg(user->userId).arg(itemType));
+    Q_UNUSED(anchor)
+}
+
+void CStudentListWidget::showHoverToolEx(KtUserInfo* user, const QPoint& anchor, int itemType) {
+    if (!user) return;
+    pending("showHoverToolEx", QStringLiteral("%1 %2").arg(user->userId).arg(itemType));
+    Q_UNUSED(anchor)
+}
+
+void CStudentListWidget::hideHoverTools() {
+    // No tool is open until the hover tools land.
+}
+
+void CStudentListWidget::hideHoverTools(const QPoint& anchor) {
+    Q_UNUSED(anchor)
+}
+
+// The per-user updates keep the records and the rows right; the rest of
+// what they do lands with their own area.
 void CStudentListWidget::setUserOnTable(const QString& userId, bool on) {
-    StandinCalls::stub(kStudentListWidgetClass, "setUserOnTable", userId, on);
-    if (KtUserInfo* user = findUser(userId)) user->onTable = on;
+    KtUserInfo* user = findUser(userId);
+    if (!user) return;
+    user->onTable = on;
+    for (CStudentGroupWidget* row : m_rows) row->updateUserState(user->userId);
 }
 void CStudentListWidget::setUserOnMic(const QString& userId, bool on) {
-    StandinCalls::stub(kStudentListWidgetClass, "setUserOnMic", userId, on);
+    pending("setUserOnMic", QStringLiteral("%1 %2").arg(userId, onOff(on)));
     if (KtUserInfo* user = findUser(userId)) user->onMic = on;
 }
 void CStudentListWidget::setUserOnline(const QString& userId, bool online) {
-    StandinCalls::stub(kStudentListWidgetClass, "setUserOnline", userId, online);
-    if (KtUserInfo* user = findUser(userId)) user->online = online;
+    updateUserOnline(userId, online);
 }
 void CStudentListWidget::updateUserOnline(const QString& userId, bool online) {
-    StandinCalls::stub(kStudentListWidgetClass, "updateUserOnline", userId, online);
-    if (KtUserInfo* user = findUser(userId)) user->online = online;
+    KtUserInfo* user = findUser(userId);
+    if (!user) return;
+    user->online = online;
+    for (CStudentGroupWidget* row : m_rows) row->updateUserOnline(user->userId);
 }
 void CStudentListWidget::refreshOnlineState() {
-    StandinCalls::stub(kStudentListWidgetClass, "refreshOnlineState");
+    pending("refreshOnlineState");
 }
 void CStudentListWidget::setTutorOnline(bool online) {
-    StandinCalls::stub(kStudentListWidgetClass, "setTutorOnline", online);
+    pending("setTutorOnline", onOff(online));
 }
 void CStudentListWidget::setTutorsOnline(const QStringList& tutorIds) {
-    StandinCalls::stub(kStudentListWidgetClass, "setTutorsOnline", tutorIds);
+    pending("setTutorsOnline", tutorIds.join(QLatin1Char('|')));
 }
 void CStudentListWidget::setTutorList(const QList<TutorInfo>& tutors) {
-    StandinCalls::stub(kStudentListWidgetClass, "setTutorList", tutors.size());
+    pending("setTutorList", QString::number(tutors.size()));
 }
 void CStudentListWidget::updateUserDeviceState(const QString& userId, DeviceState* state) {
-    StandinCalls::stub(kStudentListWidgetClass, "updateUserDeviceState", userId, state);
     KtUserInfo* user = findUser(userId);
-    if (user && state) user->deviceState = *state;
+    if (!user || !state) return;
+    user->deviceState = *state;
+    for (CStudentGroupWidget* row : m_rows)
+        if (CStudentHeadItem* item = row->findStudentItem(user->userId)) item->updateDeviceTip();
 }
 void CStudentListWidget::setUserHandsUp(const QString& userId, bool up) {
-    StandinCalls::stub(kStudentListWidgetClass, "setUserHandsUp", userId, up);
-    if (KtUserInfo* user = findUser(userId)) user->handsUp = up;
+    KtUserInfo* user = findUser(userId);
+    if (!user) return;
+    user->handsUp = up;
+    for (CStudentGroupWidget* row : m_rows)
+        if (CStudentHeadItem* item = row->findStudentItem(user->userId)) item->updateHandsUp();
 }
 void CStudentListWidget::updateHandsUpList(const QList<KtUserInfo>& users) {
-    StandinCalls::stub(kStudentListWidgetClass, "updateHandsUpList", users.size());
+    pending("updateHandsUpList", QString::number(users.size()));
 }
 void CStudentListWidget::closeHandsUpList() {
-    StandinCalls::stub(kStudentListWidgetClass, "closeHandsUpList");
+    pending("closeHandsUpList");
 }
 void CStudentListWidget::onBtHandsUpListClicked() {
-    StandinCalls::stub(kStudentListWidgetClass, "onBtHandsUpListClicked");
+    pending("onBtHandsUpListClicked");
 }
 void CStudentListWidget::updateStarInfo(const QStringList& stars) {
-    StandinCalls::stub(kStudentListWidgetClass, "updateStarInfo", stars);
+    pending("updateStarInfo", QStringLiteral("[%1]").arg(stars.join(QLatin1Char('|'))));
 }
 void CStudentListWidget::updateUserName(const QString& userId, const QString& name) {
-    StandinCalls::stub(kStudentListWidgetClass, "updateUserName", userId, name);
-    if (KtUserInfo* user = findUser(userId)) user->name = name;
+    KtUserInfo* user = findUser(userId);
+    if (!user) return;
+    user->name = name;
+    for (CStudentGroupWidget* row : m_rows)
+        if (CStudentHeadItem* item = row->findStudentItem(user->userId)) item->updateName();
 }
 void CStudentListWidget::updateUserCoin(const QString& userId, int coinCount) {
-    StandinCalls::stub(kStudentListWidgetClass, "updateUserCoin", userId, coinCount);
     if (KtUserInfo* user = findUser(userId)) user->coinCount = coinCount;
 }
 void CStudentListWidget::updateUserPraise(int praiseCount) {
-    StandinCalls::stub(kStudentListWidgetClass, "updateUserPraise", praiseCount);
+    pending("updateUserPraise", QString::number(praiseCount));
 }
 void CStudentListWidget::updateUserGroups() {
-    StandinCalls::stub(kStudentListWidgetClass, "updateUserGroups");
+    pending("updateUserGroups");
 }
 
 void CStudentListWidget::updateGroupInfo(const JoinAllocatedGroupInfo& info) {
@@ -298,45 +493,54 @@ void CStudentListWidget::updateGroupInfo(const JoinAllocatedGroupInfo& info) {
         moveUserAfter(group.students, info.user.userId, info.confirmAllocatedGroupAheadUserId);
         break;
     }
-    rebuildItems();
     layoutGroups(currentScroll());
 }
 void CStudentListWidget::updateGroupView() {
-    StandinCalls::stub(kStudentListWidgetClass, "updateGroupView");
+    pending("updateGroupView");
 }
 void CStudentListWidget::refreshSmallLessonGroups() {
-    StandinCalls::stub(kStudentListWidgetClass, "refreshSmallLessonGroups");
+    pending("refreshSmallLessonGroups");
 }
-void CStudentListWidget::filterOwnGroupUsers() {
-    StandinCalls::stub(kStudentListWidgetClass, "filterOwnGroupUsers");
+
+void CStudentListWidget::filterOwnGroupUsers(QList<KtUserInfo>& users) {
+    CKtVoCore* core = CKtVoCore::instance();
+    if (!core->isBigLesson() || !(core->isSelfStudent() || core->isSelfTutor())) return;
+    const KtUserInfo& self = core->m_loginInfo.selfUser;
+    const QString key = core->isSelfStudent() ? self.tutorId : self.userId;
+    if (key.isEmpty()) return;
+    users.erase(std::remove_if(users.begin(), users.end(),
+                               [&key](const KtUserInfo& user) { return user.tutorId != key; }),
+                users.end());
 }
+
+void CStudentListWidget::updateAiCurStudent(QList<KtUserInfo>& users) {
+    // Only the current-lesson check box of AI lessons filters; it lands with
+    // the student updates, and without it every user stays.
+    Q_UNUSED(users)
+}
+
 void CStudentListWidget::updateGroupStepUp(int groupSeq) {
-    StandinCalls::stub(kStudentListWidgetClass, "updateGroupStepUp", groupSeq);
-}
-void CStudentListWidget::updateAiCurStudent(const QString& userId) {
-    StandinCalls::stub(kStudentListWidgetClass, "updateAiCurStudent", userId);
+    pending("updateGroupStepUp", QString::number(groupSeq));
 }
 void CStudentListWidget::uncheckCurStudent() {
-    StandinCalls::stub(kStudentListWidgetClass, "uncheckCurStudent");
+    pending("uncheckCurStudent");
 }
 void CStudentListWidget::updateLessonState() {
-    StandinCalls::stub(kStudentListWidgetClass, "updateLessonState");
+    for (CStudentGroupWidget* row : m_rows) row->updateLessonState();
 }
 void CStudentListWidget::refreshItems() {
-    StandinCalls::stub(kStudentListWidgetClass, "refreshItems");
+    pending("refreshItems");
+    for (CStudentGroupWidget* row : m_rows) row->refreshStateIcons();
 }
 void CStudentListWidget::showUserTip(const QString& userId, const QString& text) {
-    StandinCalls::stub(kStudentListWidgetClass, "showUserTip", userId, text);
+    pending("showUserTip", QStringLiteral("%1 %2").arg(userId, text));
 }
 void CStudentListWidget::updateAutoOnTableState() {
-    StandinCalls::stub(kStudentListWidgetClass, "updateAutoOnTableState");
+    pending("updateAutoOnTableState");
 }
 void CStudentListWidget::onSetAutoOnTableOpen(bool open) {
-    StandinCalls::stub(kStudentListWidgetClass, "onSetAutoOnTableOpen", open);
+    pending("onSetAutoOnTableOpen", onOff(open));
 }
 void CStudentListWidget::onDrillRoomSeatInfoChanged(QString seatInfo) {
-    StandinCalls::stub(kStudentListWidgetClass, "onDrillRoomSeatInfoChanged", seatInfo);
-}
-void CStudentListWidget::updateTheme() {
-    StandinCalls::stub(kStudentListWidgetClass, "updateTheme");
+    pending("onDrillRoomSeatInfoChanged", seatInfo);
 }

@@ -7,20 +7,22 @@
 #include "records/ktuserinfo.h"
 #include "records/rankrecords.h"
 
-#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QScrollArea;
 
 // The classroom's one copy of the lesson's students. The list owns every
 // record in its groups: a replace frees the old ones, a merge frees the
 // incoming records it folded in and empties their slots, so the caller's
 // list holds nothing owned or freed. It keeps the online count in
-// CourseInfo::userListState (raising stuCount to it). The group rows, the
-// head items and the per-user tools are still logged only (StandinCalls).
+// CourseInfo::userListState (raising stuCount to it) and shows the groups in
+// reused rows of head items. The members that belong to the class view, the
+// hover tools, the search, the step-up bar and the per-user updates log one
+// line each ("student list: <member> ... waits for ...") until those land.
 class CStudentListWidget : public QWidget {
     Q_OBJECT
 
@@ -41,6 +43,14 @@ public:
     void getAllUsers(QList<KtUserInfo*>& users) const;
     // "(online/total)", as the title bar shows it; "0/0" before the first count.
     QString countText() const { return m_countText; }
+    QLabel* countLabel() const { return m_countLabel; }
+    QLabel* titleLabel() const { return m_titleLabel; }
+    QLabel* captionLabel() const { return m_captionLabel; }
+    QWidget* titleBar() const { return m_titleBar; }
+    QWidget* bottomBar() const { return m_bottomBar; }
+    QLabel* backgroundLabel() const { return m_backgroundLabel; }
+    // Teachers and tutors until the first students come; then gone for good.
+    QWidget* emptyCover() const { return m_emptyCover; }
     static bool moveUserAfter(QList<KtUserInfo*>& students, const QString& userId,
                               const QString& aheadUserId);
 
@@ -57,7 +67,7 @@ public:
     // updateGroups.
     KtUserInfo* findUser(const QString& userId) const;
     QList<KtUserInfo*> getAllUsers() const;
-    // The user's head: a hidden child named after the user, or null.
+    // The user's head in a shown row, else in a hidden one; null when none.
     CStudentHeadItem* findStudentItem(const QString& userId) const;
     bool isWidgetInListArea(QWidget* widget) const;
 
@@ -85,15 +95,26 @@ public:
     void updateGroupInfo(const JoinAllocatedGroupInfo& info);
     void updateGroupView();
     void refreshSmallLessonGroups();
-    void filterOwnGroupUsers();
+    // Joining or leaving users, filtered in place before the classroom merges
+    // them: a big lesson's tutor or student keeps his own class only.
+    void filterOwnGroupUsers(QList<KtUserInfo>& users);
+    // AI lessons with the current-lesson check box on keep only the first
+    // group's leading robots; without the box nothing changes.
+    void updateAiCurStudent(QList<KtUserInfo>& users);
     void updateGroupStepUp(int groupSeq);
-    void updateAiCurStudent(const QString& userId);
     void uncheckCurStudent();
     void updateLessonState();
     void refreshItems();
     void showUserTip(const QString& userId, const QString& text);
     void updateAutoOnTableState();
     void updateTheme();
+    void updateBackgroundImage();
+
+    // The head items' hover tools.
+    void showHoverTool(KtUserInfo* user, const QPoint& anchor, int itemType);
+    void showHoverToolEx(KtUserInfo* user, const QPoint& anchor, int itemType);
+    void hideHoverTools();
+    void hideHoverTools(const QPoint& anchor);
 
 public slots:
     void onVerticalScrollBarValueChanged(int value);
@@ -111,18 +132,30 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void initLayout();
+    void initUI();
     int currentScroll() const;
     void groupsChanged();
-    void rebuildItems();
+    void dropEmptyCover();
+    void placeEmptyCover();
     void addTutorOnlineCount(const QString& tutorId, int delta);
+    // What a later area does here, as one line.
+    static void pending(const char* member, const QString& args = QString());
 
     QList<StudentGroup> m_groups;
-    // Head items by lower-case user id.
-    QHash<QString, CStudentHeadItem*> m_items;
     QList<CStudentGroupWidget*> m_rows;
+    QWidget* m_mainWidget = nullptr;
+    QLabel* m_backgroundLabel = nullptr;
+    QWidget* m_titleBar = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QWidget* m_switchFrame = nullptr;
+    QLabel* m_captionLabel = nullptr;
+    QLabel* m_countLabel = nullptr;
+    QLabel* m_lineLabel = nullptr;
+    QWidget* m_bottomBar = nullptr;
+    QWidget* m_emptyCover = nullptr;
     QScrollArea* m_scrollArea = nullptr;
     QWidget* m_content = nullptr;
     int m_onlineCount = 0;

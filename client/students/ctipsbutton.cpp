@@ -1,110 +1,138 @@
 #include "ctipsbutton.h"
 
-#include "standincalls.h"
+#include "tipswidget.h"
+#include "voclientglobal.h"
 
 #include <QEvent>
-#include <QFont>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-constexpr const char* kTipsButtonClass = "CTipsButton";
-constexpr int kDotSize = 6;
-}  // namespace
-
 CTipsButton::CTipsButton(QWidget* parent)
     : QPushButton(parent),
-      m_glyph(new QLabel(this)),
-      m_text(new QLabel(this)),
-      m_dot(new QLabel(this)),
-      m_tip(new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)) {
+      m_iconLabel(new QLabel(this)),
+      m_textLabel(new QLabel(this)),
+      m_dotLabel(new QLabel(this)) {
+    setStyleSheet(QStringLiteral("QPushButton{background:transparent;border-style:solid;"
+                                 "border-width:0px;color:#FFFFFF;}"
+                                 "QPushButton:disabled{color:#646464;}"));
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    installEventFilter(this);
+
+    m_iconLabel->setAlignment(Qt::AlignHCenter);
+    m_textLabel->setAlignment(Qt::AlignHCenter);
+    m_textLabel->setProperty("state", "0");
+    m_dotLabel->setObjectName(QStringLiteral("labelDot"));
+    m_dotLabel->setStyleSheet(QStringLiteral(
+        "QLabel#labelDot{min-width:6px; max-width:6px;min-height:6px;max-height:6px;"
+        "background:rgba(239,76,79,1);border-radius:3px;}"));
+    m_dotLabel->hide();
+
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 2, 0, 2);
-    layout->setSpacing(2);
-    layout->addWidget(m_glyph, 0, Qt::AlignHCenter);
-    layout->addWidget(m_text, 0, Qt::AlignHCenter);
-    m_text->setProperty("state", "0");
-    m_text->setStyleSheet(QStringLiteral("QLabel[state=\"1\"]{color: rgb(68, 210, 125);}"));
-    m_dot->setFixedSize(kDotSize, kDotSize);
-    m_dot->setStyleSheet(QStringLiteral("background-color: red; border-radius: 3px;"));
-    m_dot->hide();
-    m_tip->setStyleSheet(QStringLiteral("background-color: white; color: black; padding: 4px;"));
-    m_tip->hide();
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    auto* dotRow = new QHBoxLayout;
+    dotRow->setContentsMargins(0, 0, 11, 0);
+    dotRow->setSpacing(0);
+    dotRow->addStretch(1);
+    dotRow->addWidget(m_dotLabel);
+    layout->addLayout(dotRow);
+    layout->addWidget(m_iconLabel);
+    layout->addSpacing(3);
+    layout->addWidget(m_textLabel);
+    layout->addStretch(1);
 }
 
-CTipsButton::~CTipsButton() {
-    delete m_tip;
+CTipsButton::~CTipsButton() = default;
+
+void CTipsButton::setButtonInfo(const QChar& icon, const QString& text, int iconSize,
+                                int fontSize, int fontWeight) {
+    m_iconLabel->setFont(VoClientGlobal::iconFont(iconSize));
+    m_iconLabel->setText(QString(icon));
+    m_iconLabel->setStyleSheet(
+        QStringLiteral("QLabel{background:transparent;border-style:solid;border-width:0px;"
+                       "color:rgba(255,255,255,0.8);}QLabel:disabled{color:#646464;}"));
+    m_textLabel->setText(text);
+    m_textLabel->setStyleSheet(
+        QStringLiteral(
+            "QLabel[state=\"0\"]{background:transparent;border-style:solid;border-width:0px;"
+            "font-family:\"Microsoft YaHei\";font-size:%1px;font-weight:%2;"
+            "color:rgba(255,255,255,0.8);}"
+            "QLabel[state=\"1\"]{background:transparent;border-style:solid;border-width:0px;"
+            "font-family:\"Microsoft YaHei\";font-size:%3px;font-weight:%4;"
+            "color:rgb(68, 210, 125);}QLabel:disabled{color:#646464;}")
+            .arg(fontSize)
+            .arg(fontWeight)
+            .arg(fontSize)
+            .arg(fontWeight));
 }
 
-void CTipsButton::setButtonInfo(const QString& glyph, const QString& text, int glyphSize,
-                                int textSize, int textWeight) {
-    StandinCalls::stub(kTipsButtonClass, "setButtonInfo", glyph, text, glyphSize, textSize,
-                       textWeight);
-    QFont glyphFont = m_glyph->font();
-    glyphFont.setPixelSize(glyphSize > 0 ? glyphSize : 16);
-    m_glyph->setFont(glyphFont);
-    m_glyph->setText(glyph);
-    QFont textFont = m_text->font();
-    textFont.setPixelSize(textSize > 0 ? textSize : 12);
-    textFont.setWeight(textWeight);
-    m_text->setFont(textFont);
-    m_text->setText(text);
+void CTipsButton::setIconAndText(const QChar& icon, const QString& text) {
+    m_iconLabel->setText(QString(icon));
+    setLabelText(text);
 }
 
 void CTipsButton::setLabelText(const QString& text) {
-    StandinCalls::stub(kTipsButtonClass, "setLabelText", text);
-    m_text->setText(text);
-}
-
-void CTipsButton::setTips(const QString& tips) {
-    StandinCalls::stub(kTipsButtonClass, "setTips", tips);
-    m_tips = tips;
-    if (!m_tip) return;
-    m_tip->setText(tips);
-    if (tips.isEmpty()) m_tip->hide();
-}
-
-void CTipsButton::setDotVisible(bool visible) {
-    StandinCalls::stub(kTipsButtonClass, "setDotVisible", visible);
-    m_dot->setVisible(visible);
-}
-
-void CTipsButton::setBtnDisabled(bool disabled) {
-    StandinCalls::stub(kTipsButtonClass, "setBtnDisabled", disabled);
-    m_glyph->setDisabled(disabled);
-    m_text->setDisabled(disabled);
-    setDisabled(disabled);
-    if (!disabled && m_tip) m_tip->hide();
+    m_textLabel->setText(text);
 }
 
 void CTipsButton::setLabelState(const QString& state) {
-    StandinCalls::stub(kTipsButtonClass, "setLabelState", state);
-    m_text->setProperty("state", state);
-    m_text->style()->unpolish(m_text);
-    m_text->style()->polish(m_text);
-    m_text->update();
+    m_textLabel->setProperty("state", state);
+    m_textLabel->style()->unpolish(m_textLabel);
+    m_textLabel->style()->polish(m_textLabel);
+    m_textLabel->update();
 }
 
-void CTipsButton::showTip() {
-    if (isEnabled() || m_tips.isEmpty() || !m_tip) return;
-    m_tip->adjustSize();
-    const QPoint below = mapToGlobal(QPoint((width() - m_tip->width()) / 2, height() + 4));
-    m_tip->move(below);
-    m_tip->show();
+void CTipsButton::setTips(const QString& tips) {
+    m_tips = tips;
 }
 
-bool CTipsButton::event(QEvent* event) {
-    // A disabled button still gets Enter and Leave, which is when the tip
-    // says why it is disabled.
-    if (event->type() == QEvent::Enter)
-        showTip();
-    else if ((event->type() == QEvent::Leave || event->type() == QEvent::Hide) && m_tip)
-        m_tip->hide();
-    return QPushButton::event(event);
+void CTipsButton::setBtnDisabled(bool disabled) {
+    m_disabled = disabled;
+    m_iconLabel->setDisabled(disabled);
+    m_textLabel->setDisabled(disabled);
+    setDisabled(disabled);
+    // A tip saying why it is disabled must not outlive the reason.
+    if (!disabled) closeTip();
 }
 
-void CTipsButton::resizeEvent(QResizeEvent* event) {
-    QPushButton::resizeEvent(event);
-    m_dot->move(width() - kDotSize - 2, 2);
+void CTipsButton::setDotVisible(bool visible) {
+    m_dotLabel->setVisible(visible);
+}
+
+void CTipsButton::closeTip() {
+    if (!m_tip) return;
+    m_tip->removeEventFilter(this);
+    m_tip->close();
+    // Each hover makes a new bubble; the old one must not pile up.
+    m_tip->deleteLater();
+    m_tip = nullptr;
+}
+
+bool CTipsButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this) {
+        if (event->type() == QEvent::Enter && m_disabled && !m_tips.isEmpty()) {
+            if (!m_tip) {
+                m_tip = new CTipsWidget(this, false, QStringLiteral("#000000"),
+                                        QStringLiteral("#FFFFFF"), 4, false);
+                m_tip->installEventFilter(this);
+            }
+            m_tip->setText(m_tips);
+            m_tip->show();
+            m_tip->move(mapToGlobal(QPoint(0, 0)) -
+                        QPoint(m_tip->width() / 2 - width() / 2, m_tip->height()));
+        } else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
+            closeTip();
+        }
+    } else if (m_tip && watched == m_tip.data() && event->type() == QEvent::Enter) {
+        closeTip();
+    }
+    return QPushButton::eventFilter(watched, event);
+}
+
+CTipsWidget* CTipsButton::tipWidget() const {
+    return m_tip.data();
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
 
+class CTipsWidget;
 class QLabel;
 
-// Stand-in of the classroom's tool button until the students area replaces
-// it: an icon glyph over a text label, a 6 x 6 red dot at the top right, and a
-// hover tip shown only while the button is disabled and the tip is not empty.
+// A flat button with an icon-font glyph over a short caption, a small red dot
+// at its top right, and a tip bubble shown only while it is disabled through
+// setBtnDisabled and has a tip: it says why it cannot be used.
 class CTipsButton : public QPushButton {
     Q_OBJECT
 
@@ -17,35 +17,35 @@ public:
     explicit CTipsButton(QWidget* parent = nullptr);
     ~CTipsButton() override;
 
-    void setButtonInfo(const QString& glyph, const QString& text, int glyphSize, int textSize,
-                       int textWeight);
+    void setButtonInfo(const QChar& icon, const QString& text, int iconSize, int fontSize,
+                       int fontWeight);
+    void setIconAndText(const QChar& icon, const QString& text);
     void setLabelText(const QString& text);
-    void setTips(const QString& tips);
-    void setDotVisible(bool visible);
-    // Glyph, label and button together.
-    void setBtnDisabled(bool disabled);
-    // The label's "state" property ("1" running, drawn in rgb(68, 210, 125)),
-    // re-polished so the style sheet takes it.
+    // "1" draws the caption green, "0" back; a disabled caption stays grey.
     void setLabelState(const QString& state);
+    void setTips(const QString& tips);
+    // Glyph, caption and button together; only this arms the tip.
+    void setBtnDisabled(bool disabled);
+    bool isBtnDisabled() const { return m_disabled; }
+    void setDotVisible(bool visible);
 
-    QLabel* glyphLabel() const { return m_glyph; }
-    QLabel* textLabel() const { return m_text; }
-    QLabel* dot() const { return m_dot; }
-    // The tip window; visible only while hovered as said above.
-    QLabel* tipLabel() const { return m_tip; }
+    QLabel* glyphLabel() const { return m_iconLabel; }
+    QLabel* textLabel() const { return m_textLabel; }
+    QLabel* dot() const { return m_dotLabel; }
+    QString tips() const { return m_tips; }
+    // The bubble, only between an enter and the next leave.
+    CTipsWidget* tipWidget() const;
 
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showTip();
+    void closeTip();
 
-    QLabel* m_glyph = nullptr;
-    QLabel* m_text = nullptr;
-    QLabel* m_dot = nullptr;
-    // A top-level tip; guarded, since closing every top-level window may
-    // delete it before the button.
-    QPointer<QLabel> m_tip;
+    QLabel* m_iconLabel = nullptr;
+    QLabel* m_textLabel = nullptr;
+    QLabel* m_dotLabel = nullptr;
+    QPointer<CTipsWidget> m_tip;
+    bool m_disabled = false;
     QString m_tips;
 };

@@ -18,8 +18,12 @@
 #include "standincalls.h"
 #include "toastmessage.h"
 
+#include "logcapture.h"
+
 #include <QApplication>
 #include <QTranslator>
+
+#include <memory>
 
 namespace ClassroomTest {
 
@@ -35,8 +39,11 @@ protected:
         }();
         (void)zh;
         resetStandins();
+        listLog().reset(new KtVoTest::LogCapture);
+        listMark() = 0;
     }
     void TearDown() override {
+        listLog().reset();
         // The backup player's media players are top-level widgets that the
         // base fixture would delete in any order: they go with their owner.
         dropWindow();
@@ -86,7 +93,33 @@ protected:
         return open;
     }
     static bool called(const QString& line) { return StandinCalls::all().contains(line); }
-    static void clearCalls() { StandinCalls::clear(); }
+    static void clearCalls() {
+        StandinCalls::clear();
+        if (listLog()) listMark() = listLog()->lines().size();
+    }
+    // The student list's lines since the last clearCalls for what its later
+    // areas add: "student list: <member> <arguments> waits for its area".
+    static QStringList listLines(const QString& member) {
+        if (!listLog()) return {};
+        const QString start = QStringLiteral("student list: ") + member;
+        QStringList found;
+        const QStringList lines = listLog()->lines();
+        for (int i = listMark(); i < lines.size(); ++i)
+            if (lines.at(i).startsWith(start)) found << lines.at(i);
+        return found;
+    }
+    static bool listSaid(const QString& memberAndArgs) {
+        return listLines(memberAndArgs).contains(QStringLiteral("student list: ") + memberAndArgs +
+                                                 QStringLiteral(" waits for its area"));
+    }
+    static std::unique_ptr<KtVoTest::LogCapture>& listLog() {
+        static std::unique_ptr<KtVoTest::LogCapture> log;
+        return log;
+    }
+    static int& listMark() {
+        static int mark = 0;
+        return mark;
+    }
 
     static void clearToasts() {
         for (QWidget* w : QApplication::allWidgets())

@@ -873,7 +873,7 @@ TEST_F(PkGroupHandlers, NewCapacityReachesTheOpenChoosingWindow) {
         QStringList heard = calls(QStringLiteral("CTeamClassWidget::setGroupCapacity")) +
                             calls(QStringLiteral("CSystemTeamClassWidget::setGroupCapacity"));
         EXPECT_EQ(heard, r.heard ? QStringList{QString::fromLatin1(r.heard)} : QStringList());
-        EXPECT_EQ(calls(QStringLiteral("CStudentListWidget::refreshSmallLessonGroups")).size(), 1);
+        EXPECT_EQ(listLines(QStringLiteral("refreshSmallLessonGroups")).size(), 1);
     }
     CKtVoCore::instance()->m_groupStudentCapacity = 6;
 }

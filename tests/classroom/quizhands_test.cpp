@@ -3,6 +3,8 @@
 // obsolete-version notice.
 #include "handlerstest.h"
 
+#include "cstudentlistwidget.h"
+
 #include "canswermachinemanager.h"
 #include "canswerpanel.h"
 #include "ccameradisplaywidget.h"
@@ -341,7 +343,7 @@ TEST_F(QuizHandsHandlers, LecturerStatusDrivesPresenceClockAndSeats) {
     EXPECT_EQ(calls("syncCourseClock"), QStringList{QStringLiteral("1700000000123")});
     EXPECT_EQ(core()->m_groupStudentCapacity, 8);
     EXPECT_TRUE(logged(QStringLiteral("setGroupSeatCount 8")));
-    EXPECT_EQ(stubs(QStringLiteral("CStudentListWidget::setTutorList")).size(), 1);
+    EXPECT_EQ(loggedCount(QStringLiteral("student list: setTutorList 1 waits for its area")), 1);
     clearCalls();
     inject(SignalEventType::LECTURER_STATUS_ACK, QString(), -1, new LecturerStatusInfo);
     EXPECT_TRUE(calls("processTeacherOnline").isEmpty());
@@ -351,6 +353,17 @@ TEST_F(QuizHandsHandlers, HandsReachListTilesAndCounter) {
     makeWindow(Role::Teacher, Lesson::Small, false);
     CHandsupToolWidget* counter = window()->handsUpToolWidget();
     ASSERT_TRUE(counter);
+    CStudentListWidget* list = window()->studentListWidget();
+    ASSERT_TRUE(list);
+    StudentGroup group;
+    for (const char* id : {"s1", "s2"}) {
+        auto* record = new KtUserInfo;
+        record->userId = QString::fromLatin1(id);
+        record->online = true;
+        group.students.append(record);
+    }
+    QList<StudentGroup> groups{group};
+    list->updateGroups(groups);
     KtUserInfo s1;
     s1.userId = QStringLiteral("s1");
     auto* tile = new CCameraDisplayWidget(1, 0, s1, window(), window());
@@ -363,12 +376,15 @@ TEST_F(QuizHandsHandlers, HandsReachListTilesAndCounter) {
     EXPECT_TRUE(tile->userInfo().handsUp);
     EXPECT_EQ(counter->getHandsUpCount(), 2);
     EXPECT_EQ(counter->totalCount(), 9);
-    EXPECT_EQ(stubs(QStringLiteral("CStudentListWidget::setUserHandsUp")).size(), 2);
+    EXPECT_TRUE(list->findUser(QStringLiteral("s1"))->handsUp);
+    EXPECT_TRUE(list->findUser(QStringLiteral("s2"))->handsUp);
+    EXPECT_TRUE(stubs(QStringLiteral("CStudentListWidget::")).isEmpty());
     EXPECT_EQ(stubs(QStringLiteral("CGroupRoomManager::setUsersHandsUp")).size(), 1);
     auto* down = new HandsUpInfo;
     down->userIds = QStringList{QStringLiteral("s1")};
     inject(SignalEventType::HANDS_DOWN, QString(), 0, down);
     EXPECT_FALSE(tile->userInfo().handsUp);
+    EXPECT_FALSE(list->findUser(QStringLiteral("s1"))->handsUp);
     inject(SignalEventType::HANDS_UP_ACK, QString(), -1);  // not a student's: nothing
     EXPECT_TRUE(toasts().isEmpty());
 

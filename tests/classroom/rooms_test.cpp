@@ -135,21 +135,21 @@ TEST_F(RoomHandlers, ChatBansChangeTheMuteStateAndTheList) {
     inject(SignalEventType::OFF_CHAT_ACK, QString(), 0, offChat(false, "", "", "s-1"));
     EXPECT_EQ(mute->mutedUsers().size(), 1);
     EXPECT_EQ(mute->mutedUsers().first().tutorId, QStringLiteral("tu-7"));
-    EXPECT_TRUE(called(QStringLiteral("CStudentListWidget::showUserTip s-1 已禁言哦~")));
+    EXPECT_TRUE(listSaid(QStringLiteral("showUserTip s-1 已禁言哦~")));
     inject(SignalEventType::OFF_CHAT, QString(), 0, offChat(false, "", "", "s-9"));
     EXPECT_TRUE(mute->isUserMuted(QStringLiteral("s-9")));
-    EXPECT_EQ(calls(QStringLiteral("CStudentListWidget::showUserTip")).size(), 1);
+    EXPECT_EQ(listLines(QStringLiteral("showUserTip")).size(), 1);
 
     clearCalls();
     inject(SignalEventType::ON_CHAT_ACK, QString(), 0, offChat(false, "", "", "s-1"));
     EXPECT_FALSE(mute->isUserMuted(QStringLiteral("s-1")));
-    EXPECT_TRUE(called(QStringLiteral("CStudentListWidget::showUserTip s-1 已解除禁言~")));
+    EXPECT_TRUE(listSaid(QStringLiteral("showUserTip s-1 已解除禁言~")));
     inject(SignalEventType::ON_CHAT, QString(), 0, offChat(true, "TUTOR", "Ms Tu", ""));
     EXPECT_FALSE(mute->isClassMuted(QStringLiteral("tu-7")));
     inject(SignalEventType::ON_CHAT, QString(), 0, offChat(true, "TEACHER", "", ""));
     EXPECT_TRUE(mute->isChatOn());
     EXPECT_TRUE(mute->mutedUsers().isEmpty());
-    EXPECT_EQ(calls(QStringLiteral("CStudentListWidget::showUserTip")).size(), 1);
+    EXPECT_EQ(listLines(QStringLiteral("showUserTip")).size(), 1);
 
     clearCalls();
     inject(SignalEventType::AUTO_FORBID_CHAT);
@@ -163,7 +163,7 @@ TEST_F(RoomHandlers, ChatBansChangeTheMuteStateAndTheList) {
            new QStringList{QStringLiteral("tu-8")});
     EXPECT_EQ(mute->mutedClasses(), QStringList{QStringLiteral("tu-8")});
     // Every change refreshes the list and the seats.
-    EXPECT_EQ(calls(QStringLiteral("CStudentListWidget::refreshItems")).size(), 4);
+    EXPECT_EQ(listLines(QStringLiteral("refreshItems")).size(), 4);
     EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::refreshSeatList")).size(), 4);
 
     // A student's window keeps no state; the codes are still taken.

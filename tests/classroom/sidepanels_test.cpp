@@ -174,13 +174,13 @@ TEST_F(SidePanels, OwnChatSwitchChangesTheMuteState) {
         if (!r.everybody && !r.chatOn)
             EXPECT_TRUE(mute->isChatForbidden(QStringLiteral("s-5"), QStringLiteral("tu-9")))
                 << "muted with the tutor id from the list";
-        EXPECT_TRUE(called(QStringLiteral("CStudentListWidget::refreshItems")));
+        EXPECT_TRUE(listSaid(QStringLiteral("refreshItems")));
     }
     // Without a mute state (a student) the answer changes nothing.
     offlineWindow(Role::Student);
     clearCalls();
     chatPage()->pageToQt(QStringLiteral("offChatAck"), QStringLiteral(R"({"type":"ALL"})"));
-    EXPECT_FALSE(called(QStringLiteral("CStudentListWidget::refreshItems")));
+    EXPECT_FALSE(listSaid(QStringLiteral("refreshItems")));
 }
 
 // A praise from the chat page flies from where the user is shown: the list
@@ -304,7 +304,7 @@ TEST_F(SidePanels, PraiseCountsRaiseOnlyLowerTileCounts) {
     EXPECT_EQ(PkTest::pkSeat(QStringLiteral("s-1"))->userInfo().thumbUp, 5);
     EXPECT_EQ(PkTest::pkSeat(QStringLiteral("s-2"))->userInfo().thumbUp, 7);
     EXPECT_EQ(PkTest::pkSeat(QStringLiteral("s-2"))->videoTile()->userInfo().thumbUp, 7);
-    EXPECT_EQ(calls(QStringLiteral("CStudentListWidget::updateUserPraise")).size(), 3);
+    EXPECT_EQ(listLines(QStringLiteral("updateUserPraise")).size(), 3);
     EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::updateUserPraise 3")));
     EXPECT_TRUE(window()->userPraiseList().isEmpty());
 

@@ -12,7 +12,11 @@
 #include "praisetargets.h"
 #include "rtcsdk_testcontrol.h"
 #include "standincalls.h"
+#include "cstudentheaditem.h"
 #include "cstudentlistwidget.h"
+#include "labelhead.h"
+#include "logcapture.h"
+#include "studentheadwidget.h"
 #include "teacherleavetipswidget.h"
 #include "voclientglobal.h"
 
@@ -290,12 +294,24 @@ TEST_F(StageSync, ListEndSubscriptionAndPkStage) {
     PKUserExtraInfo right;
     right.userId = QStringLiteral("p2");
     // No PK running: the marks change, nothing is subscribed.
+    StudentGroup marked;
+    for (const char* id : {"p0", "p2"}) {
+        auto* record = new KtUserInfo;
+        record->userId = QString::fromLatin1(id);
+        record->online = true;
+        record->onTable = QLatin1String(id) == QLatin1String("p0");
+        marked.students.append(record);
+    }
+    QList<StudentGroup> groups{marked};
+    w->studentListWidget()->updateGroups(groups);
     KtVoTest::LogCapture pkLog;
     w->updatePkStageUsers({left, right}, {QStringLiteral("p0"), QStringLiteral("p1")});
-    // The student list and the group rooms both hear each mark.
-    EXPECT_EQ(pkLog.count(QStringLiteral("setUserOnTable(p0, 0)")), 2)
+    // The student list's records and the group rooms both take each mark.
+    EXPECT_FALSE(w->studentListWidget()->findUser(QStringLiteral("p0"))->onTable);
+    EXPECT_TRUE(w->studentListWidget()->findUser(QStringLiteral("p2"))->onTable);
+    EXPECT_EQ(pkLog.count(QStringLiteral("setUserOnTable(p0, 0)")), 1)
         << pkLog.text().toStdString();
-    EXPECT_EQ(pkLog.count(QStringLiteral("setUserOnTable(p2, 1)")), 2);
+    EXPECT_EQ(pkLog.count(QStringLiteral("setUserOnTable(p2, 1)")), 1);
     EXPECT_EQ(pkLog.count(QStringLiteral("setUserOnTable(p1")), 0);
     EXPECT_EQ(pkLog.count(QStringLiteral("agora subscribeControl")), 0);
 }
@@ -502,9 +518,16 @@ TEST_F(Praise, FlightsToTheListLandOnTheHeadAndEndOnItsPulse) {
         const QRect head =
             VoClientGlobal::globalRect(w->studentListWidget()->findStudentItem("s-1"));
         EXPECT_LE((landed - head.center()).manhattanLength(), 2) << landed.x() << "," << landed.y();
+        CStudentHeadItem* item = w->studentListWidget()->findStudentItem("s-1");
+        ASSERT_TRUE(item);
+        for (auto* old : item->findChildren<QPropertyAnimation*>()) delete old;
         widget->onPraiseAnimationFinished();
-        EXPECT_EQ(StandinCalls::matching(QStringLiteral("CStudentHeadItem::onHeadIconAnimation")),
-                  QStringList{QStringLiteral("CStudentHeadItem::onHeadIconAnimation s-1")});
+        // The head pulses: its picture grows out first.
+        const QList<QPropertyAnimation*> pulses = item->findChildren<QPropertyAnimation*>();
+        ASSERT_EQ(pulses.size(), 2);
+        EXPECT_EQ(pulses.first()->targetObject(),
+                  static_cast<QObject*>(static_cast<QWidget*>(item->head()->headLabel())));
+        EXPECT_EQ(pulses.first()->state(), QAbstractAnimation::Running);
     }
     dropPraiseTips();
 }
@@ -757,11 +780,11 @@ TEST_F(StageSync, TableWallGroupAndPkStepUpsStopTheAutomaticRotation) {
     for (int type = 0; type <= 9; ++type) {
         SCOPED_TRACE(type);
         StandinCalls::clear();
+        KtVoTest::LogCapture log;
         w->onUserStepUp(static_cast<VoClientGlobal::StepUpType>(type), QStringLiteral("s-5"), 1,
                         QRect());
         const bool stops = type == 0 || type == 1 || type == 2 || type == 8;
-        EXPECT_EQ(StandinCalls::matching(QStringLiteral("CStudentListWidget::onSetAutoOnTableOpen 0"))
-                      .size(),
+        EXPECT_EQ(log.count(QStringLiteral("student list: onSetAutoOnTableOpen 0")),
                   stops ? 1 : 0);
     }
 }

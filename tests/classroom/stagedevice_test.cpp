@@ -7,11 +7,13 @@
 #include "cgrouproommanager.h"
 #include "core/signalpayloads.h"
 #include "crealtimevoicewidget.h"
+#include "cstudentheaditem.h"
 #include "cstudentlistwidget.h"
 #include "cvideopkmanager.h"
 #include "session/ktvocore.h"
 
 #include <QApplication>
+#include <QLabel>
 
 using namespace ClassroomTest;
 
@@ -216,8 +218,8 @@ TEST_F(StageDeviceHandlers, VoiceUsersReachTheListAndThePanel) {
     auto* panel = window()->findChild<CRealTimeVoiceWidget*>();
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->isHidden());
-    EXPECT_EQ(stubs(QStringLiteral("CStudentListWidget::setUserOnMic")),
-              QStringList{QStringLiteral("CStudentListWidget::setUserOnMic s1 1")});
+    EXPECT_TRUE(logged(QStringLiteral("student list: setUserOnMic s1 1 waits for its area")));
+    EXPECT_TRUE(list->findUser(QStringLiteral("s1"))->onMic);
     ASSERT_TRUE(panel->findVoiceItem(QStringLiteral("s1")));
     EXPECT_TRUE(panel->findVoiceItem(QStringLiteral("s1"))->robot);  // from the list
 
@@ -227,8 +229,8 @@ TEST_F(StageDeviceHandlers, VoiceUsersReachTheListAndThePanel) {
     pk->setPKState(1);
     pk->setVoiceCleared(true);
     inject(SignalEventType::CLOSE_RT_VOICE, QString(), 0, voices({"s1"}));
-    EXPECT_EQ(stubs(QStringLiteral("CStudentListWidget::setUserOnMic")),
-              QStringList{QStringLiteral("CStudentListWidget::setUserOnMic s1 0")});
+    EXPECT_TRUE(logged(QStringLiteral("student list: setUserOnMic s1 0 waits for its area")));
+    EXPECT_FALSE(list->findUser(QStringLiteral("s1"))->onMic);
     EXPECT_TRUE(panel->findVoiceItem(QStringLiteral("s1"))->onTable);  // it has a tile
     EXPECT_FALSE(pk->isVoiceCleared());
 
@@ -297,15 +299,29 @@ TEST_F(StageDeviceHandlers, MediaChangesSubscribeUnlessTheTeacherIsOutsideTheRoo
 
 TEST_F(StageDeviceHandlers, DeviceStatesReachTheListAndTheTile) {
     makeWindow(Role::Teacher, Lesson::Small, false);
-    ASSERT_TRUE(window()->studentListWidget());
+    CStudentListWidget* list = window()->studentListWidget();
+    ASSERT_TRUE(list);
+    StudentGroup group;
+    group.name = QStringLiteral("group");
+    auto* s2 = new KtUserInfo(user("s2"));
+    s2->online = true;
+    group.students.append(s2);
+    QList<StudentGroup> groups{group};
+    list->updateGroups(groups);
     giveTiles({"s2"});
     auto* state = new DeviceState;
     state->video = false;
     inject(SignalEventType::DEVICE_STATE_CHANGE, QStringLiteral("s2"), 0, state);
-    EXPECT_EQ(stubs(QStringLiteral("CStudentListWidget::updateUserDeviceState")),
-              QStringList{QStringLiteral("CStudentListWidget::updateUserDeviceState s2 set")});
+    // The list's record and the head's warning glyph follow.
+    EXPECT_FALSE(list->findUser(QStringLiteral("s2"))->deviceState.video);
+    CStudentHeadItem* head = list->findStudentItem(QStringLiteral("s2"));
+    ASSERT_TRUE(head);
+    ASSERT_TRUE(head->deviceLabel());
+    EXPECT_FALSE(head->deviceLabel()->isHidden());
+    EXPECT_EQ(head->deviceTipText(), QStringLiteral("学生视频异常"));
     clearCalls();
     inject(SignalEventType::DEVICE_STATE_CHANGE, QString(), 0, new DeviceState);  // nobody named
+    EXPECT_FALSE(list->findUser(QStringLiteral("s2"))->deviceState.video);
     EXPECT_TRUE(stubs(QStringLiteral("CStudentListWidget::")).isEmpty());
     EXPECT_EQ(freedCount(SignalEventType::DEVICE_STATE_CHANGE), 2);
 }

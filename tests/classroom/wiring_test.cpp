@@ -363,7 +363,7 @@ TEST_F(Wiring, ExamStateEndsTheQuizAndMutesTheTable) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(players->classVideoPlayer());
     EXPECT_FALSE(redPackets);
-    EXPECT_TRUE(called("CStudentListWidget::onSetAutoOnTableOpen 0"));
+    EXPECT_TRUE(listSaid(QStringLiteral("onSetAutoOnTableOpen 0")));
     EXPECT_TRUE(muteAll->isChecked());
     EXPECT_TRUE(waitServerEvent("end_question", mark));
 }
@@ -402,9 +402,8 @@ TEST_F(Wiring, SelfStudyOpensWithTheQuizEndedClosesWithAReset) {
     EXPECT_EQ(CTimerManager::instance()->window(), nullptr);  // closed with the tools
     EXPECT_TRUE(answerWindows().isEmpty());
     EXPECT_TRUE(examWindows().isEmpty());
-    for (const char* line :
-         {"CBlackBoardManager::closeBlackBoard", "CStudentListWidget::onSetAutoOnTableOpen 0"})
-        EXPECT_TRUE(called(line)) << line;
+    EXPECT_TRUE(called("CBlackBoardManager::closeBlackBoard"));
+    EXPECT_TRUE(listSaid(QStringLiteral("onSetAutoOnTableOpen 0")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(redPackets);
     // The bar is told the room is open: its library locked.

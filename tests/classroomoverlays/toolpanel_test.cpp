@@ -12,6 +12,7 @@
 #include "credpacketsdialog.h"
 #include "ctipsbutton.h"
 #include "ctoolpanel.h"
+#include "tipswidget.h"
 #include "cvideopkmanager.h"
 #include "httpservice.h"
 #include "logcapture.h"
@@ -210,8 +211,8 @@ TEST_F(ToolPanel, RandomSelectionTip) {
         QApplication::sendEvent(choose, &leave);
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(choose, &enter);
-        return choose->tipLabel() && choose->tipLabel()->isVisible() ? choose->tipLabel()->text()
-                                                                     : QString();
+        CTipsWidget* bubble = choose->tipWidget();
+        return bubble && bubble->isVisible() ? bubble->textLabel()->text() : QString();
     };
     // Not started: no tip even while disabled.
     panel()->onUpdateBtStatus();

@@ -23,6 +23,7 @@
 #include "session/ktvocore.h"
 #include "standincalls.h"
 #include "tablemiccontroller.h"
+#include "tipswidget.h"
 #include "widgettest.h"
 #include "../webpanels/pagesinkrecorder.h"
 
@@ -64,37 +65,61 @@ TEST_F(StandinBehaviour, ToolButtonTipOnlyWhileDisabledWithATip) {
         bool disabled;
         const char* tips;
         bool shown;
-    } rows[] = {
-        {true, "Not during a PK", true}, {true, "", false}, {false, "Not during a PK", false}};
+    } rows[] = {{true, "Not during a PK", true},
+                {true, "", false},
+                {false, "Not during a PK", false},
+                {false, "", false}};
+    auto shownTip = [](CTipsButton& b) {
+        return b.tipWidget() && b.tipWidget()->isVisible();
+    };
     for (const Row& row : rows) {
         CTipsButton button(&m_parent);
         button.setTips(row.tips);
         button.setBtnDisabled(row.disabled);
-        EXPECT_FALSE(button.tipLabel()->isVisible());
+        EXPECT_EQ(button.isBtnDisabled(), row.disabled);
+        EXPECT_FALSE(shownTip(button));
         hover(&button, true);
-        EXPECT_EQ(button.tipLabel()->isVisible(), row.shown) << row.disabled << " " << row.tips;
+        EXPECT_EQ(shownTip(button), row.shown) << row.disabled << " " << row.tips;
         if (row.shown) {
-            EXPECT_EQ(button.tipLabel()->text(), QString(row.tips));
+            EXPECT_EQ(button.tipWidget()->textLabel()->text(), QString(row.tips));
+            // Entering the bubble itself closes it: it never sits under the pointer.
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(button.tipWidget(), &enter);
+            EXPECT_FALSE(button.tipWidget());
+            hover(&button, true);
         }
         hover(&button, false);
-        EXPECT_FALSE(button.tipLabel()->isVisible());
+        EXPECT_FALSE(button.tipWidget()) << "a bubble left after leaving";
         EXPECT_EQ(button.glyphLabel()->isEnabled(), !row.disabled);
         EXPECT_EQ(button.textLabel()->isEnabled(), !row.disabled);
     }
-    // Enabling again takes a shown tip away.
+    // Hovering in and out again and again leaves no bubble behind; enabling
+    // again takes a shown one away.
     CTipsButton button(&m_parent);
     button.setTips("why");
     button.setBtnDisabled(true);
+    for (int i = 0; i < 3; ++i) {
+        hover(&button, true);
+        hover(&button, false);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(button.findChildren<CTipsWidget*>().isEmpty());
     hover(&button, true);
-    ASSERT_TRUE(button.tipLabel()->isVisible());
+    ASSERT_TRUE(shownTip(button));
     button.setBtnDisabled(false);
-    EXPECT_FALSE(button.tipLabel()->isVisible());
+    EXPECT_FALSE(button.tipWidget());
+    // A button disabled by other means keeps no reason to show.
+    CTipsButton other(&m_parent);
+    other.setTips("why");
+    other.setDisabled(true);
+    hover(&other, true);
+    EXPECT_FALSE(other.tipWidget());
 }
 
 TEST_F(StandinBehaviour, ToolButtonRunningLabelSamplesGreenAndDotIsSmallRed) {
     CTipsButton button(&m_parent);
     button.resize(80, 80);
-    button.setButtonInfo(QStringLiteral("G"), QStringLiteral("WWW"), 20, 40, QFont::Black);
+    button.setButtonInfo(QChar('G'), QStringLiteral("WWW"), 20, 40, QFont::Black);
     const QColor green = QColor(68, 210, 125);
     struct Row {
         const char* state;
@@ -109,7 +134,13 @@ TEST_F(StandinBehaviour, ToolButtonRunningLabelSamplesGreenAndDotIsSmallRed) {
     button.setDotVisible(true);
     EXPECT_TRUE(button.dot()->isVisibleTo(&button));
     EXPECT_EQ(button.dot()->size(), QSize(6, 6));
-    EXPECT_TRUE(hasColour(button.dot()->grab().toImage(), QColor(255, 0, 0)));
+    EXPECT_TRUE(hasColour(button.dot()->grab().toImage(), QColor(239, 76, 79)));
+    // The disabled rule wins over the running state: the caption stays grey.
+    button.setBtnDisabled(true);
+    button.setLabelState("1");
+    const QImage grey = button.textLabel()->grab().toImage();
+    EXPECT_TRUE(hasColour(grey, QColor(0x64, 0x64, 0x64)));
+    EXPECT_FALSE(hasColour(grey, green));
 }
 
 TEST_F(StandinBehaviour, StudentListAnswersFromTheGroupsItOwns) {
@@ -127,7 +158,8 @@ TEST_F(StandinBehaviour, StudentListAnswersFromTheGroupsItOwns) {
     StudentGroup second;
     second.seq = 2;
     second.students = {cat, nullptr};
-    CStudentListWidget list(&m_parent);
+    // Tall enough that both groups get a row with their heads.
+    CStudentListWidget list(250, 600, &m_parent);
     QList<StudentGroup> groups{first, second};
     list.updateGroups(groups);
     for (const StudentGroup& g : groups)
@@ -148,10 +180,15 @@ TEST_F(StandinBehaviour, StudentListAnswersFromTheGroupsItOwns) {
     struct Row {
         const char* id;
         bool found;
-    } rows[] = {{"u2", true}, {"U2", true}, {"u3", true}, {"nobody", false}, {"", false}};
+        bool itemFound;
+    } rows[] = {{"u2", true, true},
+                {"U2", true, false},  // a head answers to its exact id only
+                {"u3", true, true},
+                {"nobody", false, false},
+                {"", false, false}};
     for (const Row& row : rows) {
         EXPECT_EQ(list.findUser(row.id) != nullptr, row.found) << row.id;
-        EXPECT_EQ(list.findStudentItem(row.id) != nullptr, row.found) << row.id;
+        EXPECT_EQ(list.findStudentItem(row.id) != nullptr, row.itemFound) << row.id;
     }
     const KtUserInfo* found = list.findUser("u2");
     ASSERT_NE(found, nullptr);
@@ -164,10 +201,13 @@ TEST_F(StandinBehaviour, StudentListAnswersFromTheGroupsItOwns) {
     EXPECT_EQ(found->coinCount, 12);
     EXPECT_FALSE(list.findUser("u1")->onTable);
     EXPECT_EQ(list.getAllUsers().size(), 3);
-    QWidget* item = list.findStudentItem("u3");
+    CStudentHeadItem* item = list.findStudentItem("u3");
+    ASSERT_TRUE(item);
     EXPECT_TRUE(list.isWidgetInListArea(item));
     EXPECT_FALSE(list.isWidgetInListArea(&m_parent));
-    EXPECT_FALSE(item->isVisibleTo(&list));
+    EXPECT_FALSE(list.isWidgetInListArea(nullptr));
+    EXPECT_TRUE(item->isVisibleTo(&list));
+    EXPECT_EQ(item->userInfo(), list.findUser("u3"));
 
     list.setUserGroups({});
     EXPECT_EQ(list.findUser("u2"), nullptr);

@@ -183,31 +183,55 @@ TEST_F(StubLines, Quizzes) {
 }
 
 TEST_F(StubLines, StudentList) {
-    CStudentListWidget list(&m_parent);
+    // The list is real: no stand-in line. Its per-user updates change the
+    // record it owns; what later areas add logs one "student list: ..." line.
+    CStudentListWidget list(250, 400, &m_parent);
+    auto* ann = new KtUserInfo;
+    ann->userId = "u1";
+    ann->online = true;
+    StudentGroup group;
+    group.seq = 1;
+    group.students = {ann};
+    list.setUserGroups({group});
+    KtUserInfo* u1 = list.findUser("u1");
+    ASSERT_TRUE(u1);
     DeviceState device;
+    device.audio = false;
     Rows r;
-    const char* k = "CStudentListWidget";
-    r.add(line(k, "setUserOnTable", "u1, 1"), [&] { list.setUserOnTable("u1", true); });
-    r.add(line(k, "setUserOnMic", "u1, 0"), [&] { list.setUserOnMic("u1", false); });
-    r.add(line(k, "setUserOnline", "u1, 1"), [&] { list.setUserOnline("u1", true); });
-    r.add(line(k, "updateUserOnline", "u1, 0"), [&] { list.updateUserOnline("u1", false); });
-    r.add(line(k, "setTutorOnline", "1"), [&] { list.setTutorOnline(true); });
-    r.add(line(k, "setTutorsOnline", "[t1|t2]"), [&] { list.setTutorsOnline({"t1", "t2"}); });
-    r.add(line(k, "setTutorList", "1"), [&] { list.setTutorList(QList<TutorInfo>{TutorInfo()}); });
-    r.add(line(k, "updateUserDeviceState", "u1, set"),
-          [&] { list.updateUserDeviceState("u1", &device); });
-    r.add(line(k, "setUserHandsUp", "u1, 1"), [&] { list.setUserHandsUp("u1", true); });
-    r.add(line(k, "updateHandsUpList", "0"), [&] { list.updateHandsUpList({}); });
-    r.add(line(k, "updateStarInfo", "[]"), [&] { list.updateStarInfo({}); });
-    r.add(line(k, "updateUserName", "u1, Ann"), [&] { list.updateUserName("u1", "Ann"); });
-    r.add(line(k, "updateUserCoin", "u1, 9"), [&] { list.updateUserCoin("u1", 9); });
-    r.add(line(k, "updateUserPraise", "4"), [&] { list.updateUserPraise(4); });
-    r.add(line(k, "updateGroupStepUp", "3"), [&] { list.updateGroupStepUp(3); });
-    r.add(line(k, "updateAiCurStudent", "u1"), [&] { list.updateAiCurStudent("u1"); });
-    r.add(line(k, "showUserTip", "u1, hi"), [&] { list.showUserTip("u1", "hi"); });
-    r.add(line(k, "onSetAutoOnTableOpen", "1"), [&] { list.onSetAutoOnTableOpen(true); });
-    r.add(line(k, "onDrillRoomSeatInfoChanged", "seat"),
-          [&] { list.onDrillRoomSeatInfoChanged("seat"); });
+    // The call and the line it must write, under a capture of its own.
+    auto later = [](std::function<void()> call, const QString& text) {
+        return [call, text] {
+            KtVoTest::LogCapture log;
+            call();
+            EXPECT_TRUE(log.contains("student list: " + text)) << text.toStdString();
+        };
+    };
+    r.add("", [&] { list.setUserOnTable("u1", true); });
+    r.add("", [&] { EXPECT_TRUE(u1->onTable); });
+    r.add("", [&] { list.setUserOnMic("u1", false); });
+    r.add("", [&] { EXPECT_FALSE(u1->onMic); });
+    r.add("", [&] { list.setUserOnline("u1", false); });
+    r.add("", [&] { EXPECT_FALSE(u1->online); });
+    r.add("", [&] { list.updateUserOnline("u1", true); });
+    r.add("", [&] { EXPECT_TRUE(u1->online); });
+    r.add("", [&] { list.updateUserDeviceState("u1", &device); });
+    r.add("", [&] { EXPECT_FALSE(u1->deviceState.audio); });
+    r.add("", [&] { list.setUserHandsUp("u1", true); });
+    r.add("", [&] { EXPECT_TRUE(u1->handsUp); });
+    r.add("", [&] { list.updateUserName("u1", "Ann"); });
+    r.add("", [&] { EXPECT_EQ(u1->name, QStringLiteral("Ann")); });
+    r.add("", [&] { list.updateUserCoin("u1", 9); });
+    r.add("", [&] { EXPECT_EQ(u1->coinCount, 9); });
+    r.add("", later([&] { list.setTutorOnline(true); }, "setTutorOnline 1"));
+    r.add("", later([&] { list.setTutorsOnline({"t1", "t2"}); }, "setTutorsOnline t1|t2"));
+    r.add("", later([&] { list.setTutorList(QList<TutorInfo>{TutorInfo()}); }, "setTutorList 1"));
+    r.add("", later([&] { list.updateHandsUpList({}); }, "updateHandsUpList 0"));
+    r.add("", later([&] { list.updateStarInfo({}); }, "updateStarInfo []"));
+    r.add("", later([&] { list.updateUserPraise(4); }, "updateUserPraise 4"));
+    r.add("", later([&] { list.updateGroupStepUp(3); }, "updateGroupStepUp 3"));
+    r.add("", later([&] { list.showUserTip("u1", "hi"); }, "showUserTip u1 hi"));
+    r.add("", later([&] { list.onSetAutoOnTableOpen(true); }, "onSetAutoOnTableOpen 1"));
+    r.add("", later([&] { list.onDrillRoomSeatInfoChanged("seat"); }, "onDrillRoomSeatInfoChanged seat"));
     for (auto [name, fn] : std::vector<std::pair<const char*, void (CStudentListWidget::*)()>>{
              {"refreshOnlineState", &CStudentListWidget::refreshOnlineState},
              {"closeHandsUpList", &CStudentListWidget::closeHandsUpList},
@@ -215,17 +239,19 @@ TEST_F(StubLines, StudentList) {
              {"updateUserGroups", &CStudentListWidget::updateUserGroups},
              {"updateGroupView", &CStudentListWidget::updateGroupView},
              {"refreshSmallLessonGroups", &CStudentListWidget::refreshSmallLessonGroups},
-             {"filterOwnGroupUsers", &CStudentListWidget::filterOwnGroupUsers},
              {"uncheckCurStudent", &CStudentListWidget::uncheckCurStudent},
-             {"updateLessonState", &CStudentListWidget::updateLessonState},
              {"refreshItems", &CStudentListWidget::refreshItems},
-             {"updateAutoOnTableState", &CStudentListWidget::updateAutoOnTableState},
-             {"updateTheme", &CStudentListWidget::updateTheme}}) {
+             {"updateAutoOnTableState", &CStudentListWidget::updateAutoOnTableState}}) {
         auto member = fn;
-        r.add(line(k, name), [&list, member] { (list.*member)(); });
+        r.add("", later([&list, member] { (list.*member)(); }, QString::fromLatin1(name)));
     }
     r.add("", [&] {
-        list.findUser("u1");
+        QList<KtUserInfo> joining{KtUserInfo()};
+        list.filterOwnGroupUsers(joining);
+        list.updateAiCurStudent(joining);
+        EXPECT_EQ(joining.size(), 1);  // not a big lesson, no AI check box
+        list.updateLessonState();
+        list.updateTheme();
         list.getAllUsers();
         list.findStudentItem("u1");
         list.isWidgetInListArea(&m_parent);
@@ -445,13 +471,27 @@ TEST_F(StubLines, TeamsAndToolButton) {
     r.add(line("CTeamRankManager", "showTeamRank", "rankData"),
           [&] { CTeamRankManager::instance()->showTeamRank(rankData()); });
     r.add("", [&] { EXPECT_FALSE(CTeamRankManager::instance()->isShowing()); });
-    r.add(line("CTipsButton", "setButtonInfo", "G, Mic, 20, 12, 75"),
-          [&] { button.setButtonInfo("G", "Mic", 20, 12, 75); });
-    r.add(line("CTipsButton", "setLabelText", "Cam"), [&] { button.setLabelText("Cam"); });
-    r.add(line("CTipsButton", "setTips", "why"), [&] { button.setTips("why"); });
-    r.add(line("CTipsButton", "setDotVisible", "1"), [&] { button.setDotVisible(true); });
-    r.add(line("CTipsButton", "setBtnDisabled", "1"), [&] { button.setBtnDisabled(true); });
-    r.add(line("CTipsButton", "setLabelState", "1"), [&] { button.setLabelState("1"); });
+    // The tool button is real: no line; its labels and flags are read.
+    r.add("", [&] { button.setButtonInfo(QChar('G'), "Mic", 20, 12, 75); });
+    r.add("", [&] {
+        EXPECT_EQ(button.glyphLabel()->text(), QStringLiteral("G"));
+        EXPECT_EQ(button.textLabel()->text(), QStringLiteral("Mic"));
+    });
+    r.add("", [&] { button.setLabelText("Cam"); });
+    r.add("", [&] { EXPECT_EQ(button.textLabel()->text(), QStringLiteral("Cam")); });
+    r.add("", [&] { button.setIconAndText(QChar('H'), "Pen"); });
+    r.add("", [&] {
+        EXPECT_EQ(button.glyphLabel()->text(), QStringLiteral("H"));
+        EXPECT_EQ(button.textLabel()->text(), QStringLiteral("Pen"));
+    });
+    r.add("", [&] { button.setTips("why"); });
+    r.add("", [&] { EXPECT_EQ(button.tips(), QStringLiteral("why")); });
+    r.add("", [&] { button.setDotVisible(true); });
+    r.add("", [&] { EXPECT_TRUE(button.dot()->isVisibleTo(&button)); });
+    r.add("", [&] { button.setBtnDisabled(true); });
+    r.add("", [&] { EXPECT_TRUE(button.isBtnDisabled() && !button.isEnabled()); });
+    r.add("", [&] { button.setLabelState("1"); });
+    r.add("", [&] { EXPECT_EQ(button.textLabel()->property("state").toString(), "1"); });
     r.run();
 }
 

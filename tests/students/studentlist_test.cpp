@@ -97,11 +97,13 @@ TEST_F(StudentListData, TheFirstOwnRecordGoesToTheSelfInfo) {
     CStudentListWidget* l = list(Role::Student);
     ASSERT_TRUE(l);
     const QString self = selfId(Role::Student);
-    StandinCalls::clear();
+    KtVoTest::LogCapture log;
     l->setUserGroups({group(1, {student("x", true), student(self, true)}),
                       group(2, {student("y", true)})});
-    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CStudentListWidget::setSelfInfo")),
-              QStringList{QStringLiteral("CStudentListWidget::setSelfInfo ") + self});
+    // The first own record goes to the personal panel, as its line.
+    EXPECT_EQ(log.lines().filter(QStringLiteral("student list: setSelfInfo")),
+              QStringList{QStringLiteral("student list: setSelfInfo %1 waits for its area")
+                              .arg(self)});
 }
 
 TEST_F(StudentListData, ANegativeTotalIsWarnedAboutAndShownAsTheCount) {

@@ -224,7 +224,7 @@ CTipsButton* CToolPanel::createToolButton(QChar glyph, const QString& text, cons
     button->setFixedSize(52, 52);
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setButtonInfo(QString(glyph), text, 20, 12, 400);
+    button->setButtonInfo(glyph, text, 20, 12, 400);
     button->setTips(tip);
     button->setStyleSheet(
         QStringLiteral("QPushButton{background:transparent;border:none;}"

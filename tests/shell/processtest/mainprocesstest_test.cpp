@@ -213,7 +213,10 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
              return window()->messageTip() && window()->messageTip()->isVisible() && sample;
          }},
         {10, [&] { return CMediaPlayerManager::instance()->classVideoPlayer() != nullptr; }},
-        {11, [&] { return called("CStudentListWidget::updateStarInfo [SIGN_ON_STAR]"); }},
+        {11,
+         [&] {
+             return log.contains(QStringLiteral("student list: updateStarInfo [SIGN_ON_STAR] "));
+         }},
         {12, [&] { return CTimerManager::instance()->window() != nullptr; }},
         {13, [&] { return http->waitForRequests(requestsBefore + 1, KtVoTest::scaledMs(5000)); }},
         {14, [&] { return called("CHandsupToolWidget::setHandsUpCount 2 10"); }},
@@ -247,7 +250,8 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
     hook->runCase(8);
     hook->runCase(11);
     EXPECT_TRUE(log.contains(QStringLiteral("==stopAiLessonRecord")));
-    EXPECT_TRUE(called("CStudentListWidget::updateStarInfo [SIGN_ON_STAR|PRAISE_STAR]"));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("student list: updateStarInfo [SIGN_ON_STAR|PRAISE_STAR]")));
     // The device check's close lets it go.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* check = qobject_cast<CDeviceDetectWidget*>(w)) check->close();
