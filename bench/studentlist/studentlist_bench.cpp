@@ -1,6 +1,7 @@
-// 1,000 users in 170 groups: the list's merge of one changed group and a
-// second replace, against a QStandardItemModel shown in a QListView doing
-// the same (a row update, a reset). Compare the pairs' times.
+// 1,000 users in 170 groups on a teacher's client: one user's stage change,
+// the list's merge of one changed group and a second replace, against a
+// QStandardItemModel shown in a QListView doing the same (setData on a row,
+// a row update, a reset). Compare the pairs' times.
 #include "cstudentlistwidget.h"
 #include "session/ktvocore.h"
 
@@ -15,6 +16,13 @@
 namespace {
 
 constexpr int kUsers = 1000;
+
+// Each side's posted work (layouts, polish, repaint requests) is done inside
+// its iteration, as the event loop would: left queued it would pile up and
+// slow every later post down.
+void settle() {
+    QCoreApplication::sendPostedEvents();
+}
 constexpr int kGroups = 170;
 
 QList<StudentGroup> makeGroups(int stamp) {
@@ -84,8 +92,12 @@ void BM_ListMergeOneGroup(benchmark::State& state) {
     ListSide side;
     int stamp = 0;
     for (auto _ : state) {
+        // The records come parsed from the server; only the merge is timed.
+        state.PauseTiming();
         QList<StudentGroup> incoming = oneChangedGroup(++stamp);
+        state.ResumeTiming();
         side.list->updateGroups(incoming);
+        settle();
     }
 }
 
@@ -99,21 +111,53 @@ void BM_ModelUpdateOneGroup(benchmark::State& state) {
             item->setData(QStringLiteral("学生%1").arg(i + stamp), Qt::DisplayRole);
             item->setData(stamp % 2 == 0, Qt::UserRole + 1);
         }
+        settle();
+    }
+}
+
+void BM_ListStageChange(benchmark::State& state) {
+    ListSide side;
+    bool on = false;
+    // A user whose group has a row on screen.
+    const QString id = QString::number(10000 + 1);
+    for (auto _ : state) {
+        side.list->setUserOnTable(id, on = !on);
+        settle();
+    }
+}
+
+void BM_ModelStageChange(benchmark::State& state) {
+    ModelSide side;
+    bool on = false;
+    for (auto _ : state) {
+        side.model.item(1)->setData(on = !on, Qt::UserRole + 2);
+        settle();
     }
 }
 
 void BM_ListReplace(benchmark::State& state) {
     ListSide side;
     int stamp = 0;
-    for (auto _ : state) side.list->setUserGroups(makeGroups(++stamp));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QList<StudentGroup> groups = makeGroups(++stamp);
+        state.ResumeTiming();
+        side.list->setUserGroups(groups);
+        settle();
+    }
 }
 
 void BM_ModelReset(benchmark::State& state) {
     ModelSide side;
     int stamp = 0;
-    for (auto _ : state) side.fill(++stamp);
+    for (auto _ : state) {
+        side.fill(++stamp);
+        settle();
+    }
 }
 
+BENCHMARK(BM_ListStageChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModelStageChange)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListMergeOneGroup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelUpdateOneGroup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListReplace)->Unit(benchmark::kMicrosecond);
@@ -124,6 +168,9 @@ BENCHMARK(BM_ModelReset)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A teacher's rows carry their group buttons and device glyphs.
+    CKtVoCore::instance()->m_loginInfo.role = QStringLiteral("TEACHER");
+    CKtVoCore::instance()->m_loginInfo.selfUser.role = QStringLiteral("TEACHER");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

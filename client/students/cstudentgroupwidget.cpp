@@ -88,6 +88,15 @@ void CStudentGroupWidget::setGroupInfo(const StudentGroup& group) {
     updateGroupButtons();
 }
 
+bool CStudentGroupWidget::showsGroup(const StudentGroup& group) const {
+    if (group.seq != m_seq || group.name != m_name || group.aliasName != m_alias ||
+        group.students.size() != m_members.size())
+        return false;
+    for (int i = 0; i < m_members.size(); ++i)
+        if (m_members.at(i).data() != group.students.at(i)) return false;
+    return true;
+}
+
 QList<KtUserInfo*> CStudentGroupWidget::members() const {
     QList<KtUserInfo*> alive;
     for (const QPointer<KtUserInfo>& user : m_members)

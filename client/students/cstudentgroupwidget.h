@@ -27,6 +27,9 @@ public:
     static constexpr int groupHeight() { return 111; }
 
     void setGroupInfo(const StudentGroup& group);
+    // Whether the row shows this group as it is: seq, names and the same
+    // member records in the same order (their contents aside).
+    bool showsGroup(const StudentGroup& group) const;
     CStudentHeadItem* findStudentItem(const QString& userId) const;
     bool updateUserState(QString userId);
     bool setUserOnMic(QString userId, bool onMic);

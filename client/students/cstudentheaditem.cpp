@@ -131,7 +131,18 @@ void CStudentHeadItem::setUserInfo(KtUserInfo* user) {
 void CStudentHeadItem::updateHead() {
     if (!m_user) return;
     m_head->setSelf(CKtVoCore::instance()->isSelf(m_user->userId));
-    m_head->setHead(m_user->avatar, m_user->online, m_user->robot);
+    showHead(m_user->online);
+}
+
+void CStudentHeadItem::showHead(bool online) {
+    if (m_headShown && m_shownAvatar == m_user->avatar && m_shownOnline == online &&
+        m_shownRobot == m_user->robot)
+        return;
+    m_headShown = true;
+    m_shownAvatar = m_user->avatar;
+    m_shownOnline = online;
+    m_shownRobot = m_user->robot;
+    m_head->setHead(m_user->avatar, online, m_user->robot);
 }
 
 void CStudentHeadItem::updateHeadFrame() {
@@ -174,7 +185,7 @@ void CStudentHeadItem::updateOnline() {
         m_praiseLabel->setEnabled(online);
     }
     m_nameLabel->setEnabled(online);
-    m_head->setHead(m_user->avatar, online, m_user->robot);
+    showHead(online);
     if (m_deviceLabel) {
         if (!online || m_user->robot) {
             m_deviceLabel->hide();

@@ -73,6 +73,9 @@ protected:
 
 private:
     void pulse(QWidget* target, int half, int grow);
+    // The head picture for this state, asked for only when it changed: rows
+    // are refilled on every scroll and merge.
+    void showHead(bool online);
     void closeTip();
 
     QPointer<KtUserInfo> m_user;
@@ -89,4 +92,8 @@ private:
     QPointer<CTipsWidget> m_tip;
     QPointer<QObject> m_listPanel;
     QList<QLabel*> m_levelBars;
+    bool m_headShown = false;
+    QString m_shownAvatar;
+    bool m_shownOnline = false;
+    bool m_shownRobot = false;
 };

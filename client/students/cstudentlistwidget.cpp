@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -269,7 +270,9 @@ void CStudentListWidget::layoutGroups(int scrollY) {
         CStudentGroupWidget* row = nullptr;
         if (i < m_rows.size()) {
             row = m_rows.at(i);
-            row->setGroupInfo(groups.at(place.group));
+            const StudentGroup& group = groups.at(place.group);
+            if (!m_mergedSeqs || m_mergedSeqs->contains(group.seq) || !row->showsGroup(group))
+                row->setGroupInfo(group);
         } else {
             row = new CStudentGroupWidget(this->width(), CStudentGroupWidget::groupHeight(),
                                           groups.at(place.group), this, m_content);
@@ -326,11 +329,16 @@ void CStudentListWidget::updateUserGroups(StudentPage* page) {
 
 void CStudentListWidget::updateGroups(QList<StudentGroup>& groups) {
     if (groups.isEmpty()) return;
+    QSet<int> merged;
+    for (const StudentGroup& group : groups) merged.insert(group.seq);
     m_onlineCount += StudentListRules::mergeGroups(
         m_groups, groups,
         [this](const QString& tutorId, int delta) { addTutorOnlineCount(tutorId, delta); });
     dropEmptyCover();
+    // Rows of untouched groups show the same records as before.
+    m_mergedSeqs = &merged;
     layoutGroups(currentScroll());
+    m_mergedSeqs = nullptr;
     pending("initStepUpTarget");
     updateOnlineCount();
 }

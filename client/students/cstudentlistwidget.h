@@ -146,6 +146,9 @@ private:
 
     QList<StudentGroup> m_groups;
     QList<CStudentGroupWidget*> m_rows;
+    // While a merge lays out: only rows of these seqs (or showing another
+    // group) are refilled; every other layout refills every row.
+    const QSet<int>* m_mergedSeqs = nullptr;
     QWidget* m_mainWidget = nullptr;
     QLabel* m_backgroundLabel = nullptr;
     QWidget* m_titleBar = nullptr;

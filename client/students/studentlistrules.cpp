@@ -106,8 +106,11 @@ int mergeGroupUsers(StudentGroup& stored, StudentGroup& incoming, const TutorCou
 }  // namespace
 
 void sortGroups(QList<StudentGroup>& groups) {
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const StudentGroup& a, const StudentGroup& b) { return a.seq < b.seq; });
+    const auto bySeq = [](const StudentGroup& a, const StudentGroup& b) { return a.seq < b.seq; };
+    // A merge into known seqs leaves the order as it was; moving 170 groups
+    // about would cost more than the merge itself.
+    if (std::is_sorted(groups.begin(), groups.end(), bySeq)) return;
+    std::stable_sort(groups.begin(), groups.end(), bySeq);
 }
 
 int mergeGroups(QList<StudentGroup>& stored, QList<StudentGroup>& incoming,

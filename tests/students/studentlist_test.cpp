@@ -179,6 +179,111 @@ TEST_F(StudentListData, JoiningUsersMergeWithoutDoubling) {
     EXPECT_EQ(w->studentListWidget()->findUser("j1")->name, QStringLiteral("again"));
 }
 
+TEST_F(StudentListData, UserConnectListsReachTheListOnlineOrOffline) {
+    CAulinMainWindow* w = classroom(Role::Teacher);
+    ASSERT_TRUE(w);
+    CStudentListWidget* l = w->studentListWidget();
+    course().stuCount = 0;
+    auto users = [](std::initializer_list<const char*> ids) {
+        auto* list = new QList<KtUserInfo>;
+        for (const char* id : ids) {
+            KtUserInfo u;
+            u.userId = QString::fromLatin1(id);
+            u.role = QStringLiteral("STUDENT");
+            u.teacherRealmGroupSeq = 2;
+            u.teacherRealmGroupName = QStringLiteral("二组");
+            list->append(u);
+        }
+        return list;
+    };
+    const int before = freedCount(SignalEventType::USER_CONNECT_CHUNK);
+    inject(SignalEventType::USER_CONNECT_CHUNK, QString(), 0, users({"c1", "c2"}));
+    EXPECT_EQ(freedCount(SignalEventType::USER_CONNECT_CHUNK), before + 1);
+    ASSERT_TRUE(l->findUser("c1") && l->findUser("c2"));
+    EXPECT_TRUE(l->findUser("c1")->online);
+    EXPECT_EQ(course().userListState, 2);
+    EXPECT_EQ(l->countText(), QStringLiteral("(2/2)"));
+    inject(SignalEventType::USER_DISCONNECT_CHUNK, QString(), 0, users({"c2"}));
+    EXPECT_FALSE(l->findUser("c2")->online);
+    EXPECT_EQ(course().userListState, 1);
+    EXPECT_EQ(l->getAllUsers().size(), 2);
+    // Without a payload nothing reaches the list.
+    inject(SignalEventType::USER_CONNECT_CHUNK, QString(), 0, nullptr);
+    EXPECT_EQ(l->getAllUsers().size(), 2);
+}
+
+TEST_F(StudentListData, BigLessonsKeepOnlyTheOwnClassOfJoiningUsers) {
+    struct Row {
+        Role role;
+        Lesson lesson;
+        QStringList kept;
+    } rows[] = {{Role::Tutor, Lesson::Big, {"mine"}},
+                {Role::Student, Lesson::Big, {"mine"}},
+                {Role::Teacher, Lesson::Big, {"mine", "other", "none"}},
+                {Role::Tutor, Lesson::Small, {"mine", "other", "none"}}};
+    for (const Row& r : rows) {
+        setSession(r.role, r.lesson);
+        KtUserInfo& self = CKtVoCore::instance()->m_loginInfo.selfUser;
+        if (r.role == Role::Student) self.tutorId = QStringLiteral("tu-1");
+        QWidget host;
+        CStudentListWidget l(250, 300, &host);
+        QList<KtUserInfo> joining;
+        for (const char* tutor : {"tu-1", "tu-2", ""}) {
+            KtUserInfo u;
+            u.tutorId = QString::fromLatin1(tutor);
+            u.userId = *tutor == 0 ? QStringLiteral("none")
+                                   : QString::fromLatin1(tutor) == QLatin1String("tu-1")
+                                         ? QStringLiteral("mine")
+                                         : QStringLiteral("other");
+            joining << u;
+        }
+        l.filterOwnGroupUsers(joining);
+        QStringList kept;
+        for (const KtUserInfo& u : joining) kept << u.userId;
+        EXPECT_EQ(kept, r.kept) << static_cast<int>(r.role);
+    }
+    // A student without a tutor has no key: the list stays as it is.
+    setSession(Role::Student, Lesson::Big);
+    CKtVoCore::instance()->m_loginInfo.selfUser.tutorId.clear();
+    QWidget host;
+    CStudentListWidget l(250, 300, &host);
+    QList<KtUserInfo> joining{KtUserInfo(), KtUserInfo()};
+    joining[0].tutorId = QStringLiteral("tu-1");
+    l.filterOwnGroupUsers(joining);
+    EXPECT_EQ(joining.size(), 2);
+}
+
+TEST_F(StudentListData, TitleBarCountAndTheCoverThatNeverComesBack) {
+    struct Row {
+        Role role;
+        Lesson lesson;
+        bool count, title, cover;
+        const char* caption;
+        int barHeight;
+    } rows[] = {{Role::Teacher, Lesson::Small, true, true, true, "课堂人数：", 25},
+                {Role::Teacher, Lesson::Big, true, false, true, "课堂人数：", 40},
+                {Role::Tutor, Lesson::Big, true, true, true, "本班人数：", 25},
+                {Role::Student, Lesson::Small, false, true, false, "课堂人数：", 25}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.role));
+        setSession(r.role, r.lesson);
+        QWidget host;
+        CStudentListWidget l(250, 400, &host);
+        EXPECT_EQ(l.countLabel()->isVisibleTo(&l), r.count);
+        EXPECT_EQ(l.titleLabel()->isVisibleTo(&l), r.title);
+        EXPECT_EQ(l.captionLabel()->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(l.titleBar()->height(), r.barHeight);
+        EXPECT_EQ(l.countLabel()->text(), QStringLiteral("0/0"));
+        EXPECT_EQ(l.emptyCover() != nullptr, r.cover);
+        l.setUserGroups({group(1, {student("a", true)})});
+        EXPECT_EQ(l.countLabel()->text(), QStringLiteral("(1/1)"));
+        EXPECT_FALSE(l.emptyCover());
+        l.setUserGroups({});
+        EXPECT_FALSE(l.emptyCover()) << "empty again: no cover";
+        EXPECT_TRUE(l.groups().isEmpty());
+    }
+}
+
 class StudentListRows : public StudentListData {
 protected:
     // A panel of its own, 280 x 300, shown.
