@@ -697,6 +697,21 @@ def log_count(run, text):
     return run.client_log_text().count(text)
 
 
+
+# The classroom logs where its student tab is ("student tab shown at x,y
+# wxh") and each choice of it.
+STUDENT_TAB_LINE = re.compile(r"student tab shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
+
+
+def click_student_tab(run):
+    found = run.last_log_match(STUDENT_TAB_LINE)
+    if not found:
+        return False
+    x, y, width, height = (int(v) for v in found.groups())
+    run.screen.click(x + width // 2, y + height // 2)
+    return True
+
+
 DOES = {
     "enter": Do("在首页点击「进入课堂」", lambda run: run.enter_from_home(),
                 lambda run: run.classroom.count("connect")),
@@ -711,6 +726,8 @@ DOES = {
     "mute_all": _stage_do("mute_all", "off_user_mic", "点击左侧上台栏的「全体静音」"),
     "praise_all": _stage_do("praise_all", "praise", "点击左侧上台栏的「全体表扬」"),
     "step_down_all": _stage_do("step_down_all", "off_table", "点击左侧上台栏的「全部下台」"),
+    "open_student_list": Do("点击右侧的「班级信息」", click_student_tab,
+                            lambda run: run.client_log_text().count("side tab: the student list")),
     "open_hover_tool": Do("点击一个学生的视频", click_tile,
                           lambda run: 1 if run.screen.window_of_size(80, 40) else 0),
     "open_gift_menu": Do("点击学生视频右下角的点赞数", click_praise_count,
@@ -897,6 +914,8 @@ def _started(run):
 
 
 WAITS = {
+    # The student list counted four students online, of four.
+    "students_4": lambda run: "student list: online (4/4)" in run.client_log_text(),
     # The teacher's live push: the loopback receiver has a second or so of it,
     # and later it ended (the client stops the push as it leaves).
     "pushing": lambda run: bool(run.push_receiver) and "==push success" in run.client_log_text()

@@ -81,6 +81,9 @@ void CAulinMainWindow::showEvent(QShowEvent* event) {
     // Where the help button is, once laid out: a support log reader (and the
     // demo's driver) finds it there.
     QTimer::singleShot(0, this, [this] {
+        if (m_btStudentInfoTab && m_btStudentInfoTab->isVisible())
+            qInfo().noquote() << QStringLiteral("student tab shown at %1")
+                                     .arg(VoClientGlobal::globalPlaceText(m_btStudentInfoTab));
         if (!m_btHelp || !m_btHelp->isVisible()) return;
         qInfo().noquote() << QStringLiteral("help button shown at %1")
                                  .arg(VoClientGlobal::globalPlaceText(m_btHelp));

@@ -472,6 +472,7 @@ void CAulinMainWindow::onBtSwitchToChatClicked() {
 }
 
 void CAulinMainWindow::onBtSwitchToStudentInfoClicked() {
+    qInfo() << "side tab: the student list";
     m_currentSideTab = SIDE_TAB_STUDENT_INFO;
     m_unreadChatCount = 0;
     if (m_unreadChatBadge) m_unreadChatBadge->hide();

@@ -217,6 +217,7 @@ void CStudentListWidget::dropEmptyCover() {
 
 void CStudentListWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    qInfo().noquote() << "student list shown," << m_countText;
     if (!CKtVoCore::instance()->isSelfStudent()) return;
     pending("updateMedal", CKtVoCore::instance()->m_loginInfo.selfUser.userId);
     if (m_scrollArea) layoutGroups(currentScroll());

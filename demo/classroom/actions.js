@@ -239,6 +239,27 @@ const actions = {
     lesson.spuOn = on;
     ctx.emit('spu_window_switch', { switchOn: on, spuIds: lesson.spuIds });
   },
+
+  // A student joins ({"userId", "name", "groupSeq"}, group 1 when none): he
+  // goes into that group (a new one when no group has the seq) and the room
+  // announces him with his realm group, as the student list sorts him in.
+  user_connect(lesson, params, ctx) {
+    const id = String(params.userId || '');
+    if (!id || lesson.student(id)) return 'no new user id';
+    const seq = Number.isInteger(params.groupSeq) ? params.groupSeq : 1;
+    let group = lesson.groups.find((g) => g.seq === seq);
+    if (!group) {
+      group = { seq, name: params.groupName || `第${seq}组`, students: [] };
+      lesson.groups.push(group);
+    }
+    const student = Object.assign(lesson.person({ userId: id, name: params.name || id }, 'STUDENT'),
+      { groupSeq: seq, groupName: group.name });
+    group.students.push(student);
+    ctx.emit('user_connect', Object.assign(lesson.userRecord(student), {
+      teacherRealmGroupSeq: seq, teacherRealmGroupName: group.name,
+      tutorRealmGroupSeq: seq, tutorRealmGroupName: group.name,
+    }));
+  },
 };
 
 module.exports = { actions };

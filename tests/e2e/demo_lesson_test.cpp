@@ -1583,3 +1583,17 @@ TEST_F(DemoScenesXvfb, TheStudentBarRaisesAHandAndPutsOnASkin) {
     EXPECT_TRUE(clientLogHas(r, "skin chooser: applying theme 5 skin 9001"));
     EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/skin.png")));
 }
+
+
+// The teacher's list took the three students of the connected-users answer
+// in their two groups, and the fourth the server announced: it counted 4/4
+// online and the list was on screen for its shot.
+TEST_F(DemoScenesXvfb, TheTeachersStudentListCountsTheJoiningStudent) {
+    const DemoRun& r = demoRun(QStringLiteral("student-list"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    EXPECT_FALSE(firstPacket(r, "out", "user_connect").isEmpty());
+    EXPECT_TRUE(clientLogHas(r, "student list: online (3/3)"));
+    EXPECT_TRUE(clientLogHas(r, "student list: online (4/4)"));
+    EXPECT_TRUE(clientLogHas(r, "student list shown,"));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/student-list.png")));
+}

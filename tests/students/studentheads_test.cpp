@@ -10,6 +10,7 @@
 #include "cstudentheaditem.h"
 #include "cstudentlistwidget.h"
 #include "ctipsbutton.h"
+#include "cvideopkmanager.h"
 #include "elidedlabel.h"
 #include "labelhead.h"
 #include "studentheadwidget.h"
@@ -19,6 +20,7 @@
 #include "tipswidget.h"
 #include "voclientglobal.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -264,6 +266,53 @@ TEST_F(StudentHeads, ClickAsksTheListForItsHoverTool) {
         else
             EXPECT_TRUE(calls.isEmpty());
     }
+}
+
+// Only the refusals run offscreen: a drag that starts runs the platform's
+// drag loop, which only a real X server ends.
+TEST_F(StudentHeads, DragsStartOnlyForAnOnlineStudentOffTheStage) {
+    struct Row {
+        const char* what;
+        Role role;
+        bool online, robot, onTable;
+        int pkState, type, distance;
+        bool exam;
+    } rows[] = {
+        {"offline", Role::Teacher, false, false, false, 0, 0, 20, false},
+        {"an AI student", Role::Teacher, true, true, false, 0, 0, 20, false},
+        {"on the stage", Role::Teacher, true, false, true, 0, 0, 20, false},
+        {"a PK running", Role::Teacher, true, false, false, CVideoPKManager::RUNNING, 0, 20, false},
+        {"a PK's result", Role::Teacher, true, false, false, CVideoPKManager::RESULT_SHOWN, 0, 20, false},
+        {"a student's client", Role::Student, true, false, false, 0, 0, 20, false},
+        {"a voice head", Role::Teacher, true, false, false, 0, 1, 20, false},
+        {"under the start distance", Role::Teacher, true, false, false, 0, 0, 1, false},
+        {"an exam running: swallowed", Role::Teacher, true, false, false, 0, 0, 20, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        session(r.role);
+        CVideoPKManager::instance()->resetPK();
+        if (r.pkState) CVideoPKManager::instance()->setPKState(r.pkState);
+        CKtVoCore::instance()->m_classroomExam.status = r.exam ? 1 : 0;
+        CStudentListWidget list(250, 300, m_host.get());
+        QSignalSpy begins(&list, &CStudentListWidget::sigDragBegin);
+        KtUserInfo* user = record(QStringLiteral("s-1"), r.online);
+        user->robot = r.robot;
+        user->onTable = r.onTable;
+        CStudentHeadItem* item = head(user, r.type, &list);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(item, &press);
+        const int step = r.distance >= QApplication::startDragDistance()
+                             ? r.distance
+                             : QApplication::startDragDistance() - 1;
+        QMouseEvent move(QEvent::MouseMove, QPointF(5 + step, 5), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(item, &move);
+        EXPECT_EQ(begins.size(), 0);
+    }
+    CVideoPKManager::instance()->resetPK();
+    CKtVoCore::instance()->m_classroomExam.status = 0;
 }
 
 class GroupRows : public StudentHeads {
