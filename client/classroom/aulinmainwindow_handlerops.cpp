@@ -105,6 +105,10 @@ void CAulinMainWindow::showTeamClass(const GroupAllocateStatusInfo& status, bool
     qInfo() << "showTeamClass: manual" << manual << "groups" << status.allocatedStudentGroups.size()
             << "capacity" << status.groupStudentCapacity;
     widget->setGeometry(0, 0, width(), height());
+    if (manual)
+        m_teamClassWidget->setGroupList(status);
+    else
+        m_systemTeamClassWidget->setGroupInfo(status);
     widget->show();
     widget->raise();
     setHelpButtonInactive(true);

@@ -20,6 +20,7 @@
 #include "cstudentlistwidget.h"
 #include "cstudenttoolswidget.h"
 #include "ctutorinlessontoolpanel.h"
+#include "cteamclasswidget.h"
 #include "cvideopkmanager.h"
 #include "dragdropwidget.h"
 #include "lastmiledelaywidget.h"
@@ -558,6 +559,8 @@ void CAulinMainWindow::updateThemeStyle() {
     if (m_studentToolsWidget) m_studentToolsWidget->updateTheme();
     if (m_lastmileDelayWidget) m_lastmileDelayWidget->applyThemeColor();
     CVideoPKManager::instance()->updateTheme();
+    if (m_teamClassWidget) m_teamClassWidget->updateTheme();
+    if (m_systemTeamClassWidget) m_systemTeamClassWidget->updateTheme();
 }
 
 void CAulinMainWindow::addUsersToGroups(const QList<KtUserInfo>& users) {

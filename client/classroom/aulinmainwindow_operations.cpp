@@ -537,9 +537,9 @@ void CAulinMainWindow::setGroupSeatCount(int n) {
     if (n > 0) CKtVoCore::instance()->m_groupStudentCapacity = n;
     // The open choosing window hears the value as sent, 0 included.
     if (m_teamClassWidget)
-        m_teamClassWidget->setGroupCapacity(n);
+        m_teamClassWidget->setSeatCount(n);
     else if (m_systemTeamClassWidget)
-        m_systemTeamClassWidget->setGroupCapacity(n);
+        m_systemTeamClassWidget->setSeatCount(n);
     if (m_studentListWidget) m_studentListWidget->refreshSmallLessonGroups();
     qInfo() << "setGroupSeatCount" << n;
 }

@@ -58,15 +58,6 @@ bool readyRecordUsable(const PKBasicInfo& info) {
     return true;
 }
 
-KtUserInfo chosenMember(const ChooseAllocatedGroupInfo& info) {
-    KtUserInfo user;
-    user.userId = info.userId;
-    user.name = info.name;
-    user.avatar = info.avatar;
-    user.groupSeq = info.allocatedGroupSeq;
-    return user;
-}
-
 }  // namespace
 
 bool CAulinMainWindow::handleSelfStudyResponse(SignalEventType code, const QString& text,
@@ -418,19 +409,16 @@ bool CAulinMainWindow::handleGroupChoosingResponse(SignalEventType code, const Q
         return false;
     CKtVoCore* core = CKtVoCore::instance();
     auto cancelled = [this](const CancelAllocatedGroupInfo& info) {
-        if (m_teamClassWidget) {
-            StudentGroup group;
-            group.seq = info.cancelAllocatedGroupSeq;
-            m_teamClassWidget->updateGroupInfo(group);
-        } else if (m_systemTeamClassWidget) {
-            m_systemTeamClassWidget->removeMember(info.userId);
-        }
+        if (m_teamClassWidget)
+            m_teamClassWidget->removeMember(info);
+        else if (m_systemTeamClassWidget)
+            m_systemTeamClassWidget->removeMember(info);
     };
     auto joined = [this](const JoinAllocatedGroupInfo& info) {
         if (m_teamClassWidget)
-            m_teamClassWidget->setMemberConfirmed(info.user.userId);
+            m_teamClassWidget->setMemberConfirmed(info);
         else if (m_systemTeamClassWidget)
-            m_systemTeamClassWidget->setMemberConfirmed(info.user.userId);
+            m_systemTeamClassWidget->setMemberConfirmed(info);
         if (m_studentListWidget) {
             applyConnectedUser(info.user);
             m_studentListWidget->updateGroupInfo(info);
@@ -461,7 +449,7 @@ bool CAulinMainWindow::handleGroupChoosingResponse(SignalEventType code, const Q
         }
         case SignalEventType::ADD_ALLOCATED_GROUP:
             if (auto* group = payloadAs<StudentGroup>(code, data))
-                if (m_teamClassWidget) m_teamClassWidget->setAssignedGroup(group->seq);
+                if (m_teamClassWidget) m_teamClassWidget->addGroup(*group);
             break;
         case SignalEventType::CHOOSE_ALLOCATED_GROUP_ACK:
             if (value == 1) {
@@ -473,17 +461,17 @@ bool CAulinMainWindow::handleGroupChoosingResponse(SignalEventType code, const Q
                 if (!message.isEmpty())
                     CToastMessage::showToast(message, CToastMessage::NOTICE, this, 3000);
             } else if (auto* chosen = payloadAs<ChooseAllocatedGroupInfo>(code, data)) {
-                if (m_teamClassWidget) m_teamClassWidget->onGroupChosen(chosen->allocatedGroupSeq);
+                if (m_teamClassWidget) m_teamClassWidget->onGroupChosen(*chosen);
             }
             break;
         case SignalEventType::CHOOSE_ALLOCATED_GROUP:
             if (auto* chosen = payloadAs<ChooseAllocatedGroupInfo>(code, data))
-                if (m_teamClassWidget) m_teamClassWidget->updateGroupMembers({chosenMember(*chosen)});
+                if (m_teamClassWidget) m_teamClassWidget->updateGroupMembers(*chosen);
             break;
         case SignalEventType::CHOOSE_ALLOCATED_GROUP_CHUNK:
             if (auto* list = payloadAs<QList<ChooseAllocatedGroupInfo>>(code, data))
                 for (const ChooseAllocatedGroupInfo& chosen : *list)
-                    if (m_teamClassWidget) m_teamClassWidget->updateGroupMembers({chosenMember(chosen)});
+                    if (m_teamClassWidget) m_teamClassWidget->updateGroupMembers(chosen);
             break;
         case SignalEventType::CANCEL_ALLOCATED_GROUP:
             if (auto* info = payloadAs<CancelAllocatedGroupInfo>(code, data)) cancelled(*info);

@@ -5,6 +5,7 @@
 #include "cpalettewidget.h"
 #include "imagebutton.h"
 #include "cteamclasswidget.h"
+#include "cteamrankmanager.h"
 #include "ctoolpanel.h"
 #include "ctransitionpagewidget.h"
 #include "handlertest.h"
@@ -18,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -694,9 +696,10 @@ TEST_F(PkGroupHandlers, GroupChoosingReachesTheOpenWindow) {
     ChooseAllocatedGroupInfo choice;
     choice.userId = QStringLiteral("s-1");
     choice.allocatedGroupSeq = 2;
+    choice.allocatedGroupSeatIndex = 2;
     CancelAllocatedGroupInfo cancel;
     cancel.userId = QStringLiteral("s-1");
-    cancel.cancelAllocatedGroupSeq = 3;
+    cancel.cancelAllocatedGroupSeq = 2;
     auto chosen = [&] { return new ChooseAllocatedGroupInfo(choice); };
     auto cancelled = [&] { return new CancelAllocatedGroupInfo(cancel); };
     auto group = [] {
@@ -705,30 +708,49 @@ TEST_F(PkGroupHandlers, GroupChoosingReachesTheOpenWindow) {
         g->students.append(new KtUserInfo(user("s-8")));
         return static_cast<void*>(g);
     };
+    // What the open window shows: every team as "seq:seat,seat", or the
+    // system window's one team.
+    auto shown = [this](Window w) {
+        QStringList out;
+        QList<CTeamClassListItemInfo> teams;
+        if (w == Manual && window()->teamClassWidget())
+            teams = window()->teamClassWidget()->teamList()->infoList();
+        else if (w == System && window()->systemTeamClassWidget())
+            teams = {window()->systemTeamClassWidget()->teamRecord()};
+        for (const CTeamClassListItemInfo& t : teams) {
+            QStringList ids;
+            for (const CTeamClassHeadItemInfo& m : t.members) ids << m.userId;
+            out << QString::number(t.groupSeq) + ':' + ids.join(',');
+        }
+        return out.join(' ');
+    };
     const Row rows[] = {
         {"assigned", Manual, SignalEventType::ADD_ALLOCATED_GROUP, group,
-         {"CTeamClassWidget::setAssignedGroup 4"}},
-        {"assigned, no window", None, SignalEventType::ADD_ALLOCATED_GROUP, group, {}},
+         {"2:s-1,", "2:s-1, 4:s-8,"}},
+        {"assigned, no window", None, SignalEventType::ADD_ALLOCATED_GROUP, group, {"", ""}},
         {"chosen", Manual, SignalEventType::CHOOSE_ALLOCATED_GROUP, [&] { return chosen(); },
-         {"CTeamClassWidget::updateGroupMembers 1"}},
+         {"2:s-1,", "2:s-1,s-1"}},
         {"chosen, chunk", Manual, SignalEventType::CHOOSE_ALLOCATED_GROUP_CHUNK,
          [&] {
-             return new QList<ChooseAllocatedGroupInfo>{choice, choice};
+             ChooseAllocatedGroupInfo other = choice;
+             other.userId = QStringLiteral("s-2");
+             other.allocatedGroupSeatIndex = 1;
+             return new QList<ChooseAllocatedGroupInfo>{choice, other};
          },
-         {"CTeamClassWidget::updateGroupMembers 1", "CTeamClassWidget::updateGroupMembers 1"}},
+         {"2:s-1,", "2:s-2,s-1"}},
         {"chosen, system window", System, SignalEventType::CHOOSE_ALLOCATED_GROUP,
-         [&] { return chosen(); }, {}},
+         [&] { return chosen(); }, {"2:s-1,", "2:s-1,"}},
         {"cancelled", Manual, SignalEventType::CANCEL_ALLOCATED_GROUP, [&] { return cancelled(); },
-         {"CTeamClassWidget::updateGroupInfo 3"}},
+         {"2:s-1,", "2:,"}},
         {"cancelled, system window", System, SignalEventType::CANCEL_ALLOCATED_GROUP,
-         [&] { return cancelled(); }, {"CSystemTeamClassWidget::removeMember s-1"}},
+         [&] { return cancelled(); }, {"2:s-1,", "2:,"}},
         {"cancelled, chunk", System, SignalEventType::CANCEL_ALLOCATED_GROUP_CHUNK,
          [&] {
              return new QList<CancelAllocatedGroupInfo>{cancel};
          },
-         {"CSystemTeamClassWidget::removeMember s-1"}},
+         {"2:s-1,", "2:,"}},
         {"confirmed", Manual, SignalEventType::CONFIRM_ALLOCATED_GROUP_ACK,
-         [] { return nullptr; }, {}},
+         [] { return nullptr; }, {"2:s-1,", "2:s-1,"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -737,13 +759,18 @@ TEST_F(PkGroupHandlers, GroupChoosingReachesTheOpenWindow) {
             auto* status = new GroupAllocateStatusInfo;
             status->showGroupPanel = true;
             status->openManualChooseGroup = r.window == Manual;
+            status->groupStudentCapacity = 2;
+            StudentGroup two;
+            two.seq = 2;
+            two.students.append(new KtUserInfo(user("s-1")));
+            status->allocatedStudentGroups = {two};
+            status->selectedStudentGroup = two;
             inject(SignalEventType::GROUP_ALLOCATE_STATUS_ACK, QString(), 0, status);
+            qDeleteAll(two.students);
         }
-        clearCalls();
+        EXPECT_EQ(shown(r.window), r.lines.value(0));
         inject(r.code, QString(), 0, r.payload());
-        QStringList lines = calls(QStringLiteral("CTeamClassWidget::")) +
-                            calls(QStringLiteral("CSystemTeamClassWidget::"));
-        EXPECT_EQ(lines, r.lines);
+        EXPECT_EQ(shown(r.window), r.lines.value(1));
     }
 }
 
@@ -848,13 +875,14 @@ TEST_F(PkGroupHandlers, NewCapacityReachesTheOpenChoosingWindow) {
         const char* name;
         bool panel, manual;
         int capacity;
-        const char* heard;  // null: no choosing window hears it
+        int seats;  // of the open window's team after the event; -1: no window
         int stored;
     } rows[] = {
-        {"manual, 0", true, true, 0, "CTeamClassWidget::setGroupCapacity 0", 6},
-        {"manual, 5", true, true, 5, "CTeamClassWidget::setGroupCapacity 5", 5},
-        {"system, 0", true, false, 0, "CSystemTeamClassWidget::setGroupCapacity 0", 6},
-        {"no window", false, false, 3, nullptr, 3},
+        {"manual, 0", true, true, 0, 6, 6},
+        {"manual, 8", true, true, 8, 8, 8},
+        {"system, 0", true, false, 0, 6, 6},
+        {"system, 7", true, false, 7, 7, 7},
+        {"no window", false, false, 3, -1, 3},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -865,14 +893,21 @@ TEST_F(PkGroupHandlers, NewCapacityReachesTheOpenChoosingWindow) {
             status->showGroupPanel = true;
             status->openManualChooseGroup = r.manual;
             status->groupStudentCapacity = 6;
+            StudentGroup team;
+            team.seq = 1;
+            status->allocatedStudentGroups = {team};
+            status->selectedStudentGroup = team;
             inject(SignalEventType::GROUP_ALLOCATE_STATUS_ACK, QString(), 0, status);
         }
         clearCalls();
         inject(SignalEventType::UPDATE_GROUP_CONFIG, QString(), r.capacity);
         EXPECT_EQ(CKtVoCore::instance()->m_groupStudentCapacity, r.stored);
-        QStringList heard = calls(QStringLiteral("CTeamClassWidget::setGroupCapacity")) +
-                            calls(QStringLiteral("CSystemTeamClassWidget::setGroupCapacity"));
-        EXPECT_EQ(heard, r.heard ? QStringList{QString::fromLatin1(r.heard)} : QStringList());
+        int seats = -1;
+        if (CTeamClassWidget* team = window()->teamClassWidget())
+            seats = team->teamList()->infoList().value(0).members.size();
+        else if (CSystemTeamClassWidget* system = window()->systemTeamClassWidget())
+            seats = system->teamRecord().members.size();
+        EXPECT_EQ(seats, r.seats);
         EXPECT_EQ(listLines(QStringLiteral("refreshSmallLessonGroups")).size(), 1);
     }
     CKtVoCore::instance()->m_groupStudentCapacity = 6;
@@ -900,14 +935,25 @@ TEST_F(PkGroupHandlers, JoinedUsersReachTheListAndTheLecturer) {
 }
 
 TEST_F(PkGroupHandlers, GroupRankEndsAStudentsClassOnly) {
+    CTeamRankManager* manager = CTeamRankManager::instance();
     for (Role role : {Role::Teacher, Role::Tutor, Role::Student}) {
         SCOPED_TRACE(static_cast<int>(role));
         offlineWindow(role);
-        inject(SignalEventType::PKGROUP_RANK_ACK, QString(), 0,
-               newPayload(SignalEventType::PKGROUP_RANK_ACK));
+        auto* rank = new rankData;
+        pkGroupInfo a, b;
+        a.groupName = QStringLiteral("一组");
+        b.groupName = QStringLiteral("二组");
+        rank->rankGroups = new QList<pkGroupInfo>{a, b};
+        rank->myUserGroupRanks = new QList<userGroupInfo>{userGroupInfo()};
+        inject(SignalEventType::PKGROUP_RANK_ACK, QString(), 0, rank);
         const bool student = role == Role::Student;
         EXPECT_EQ(window()->lessonCompleted(), student);
-        EXPECT_EQ(called(QStringLiteral("CTeamRankManager::showTeamRank rankData")), student);
+        // The manager took both lists; the window freed the record only.
+        EXPECT_EQ(manager->isShowing(), student);
+        EXPECT_EQ(manager->pkGroupWindow() != nullptr, student);
         EXPECT_EQ(freedCount(SignalEventType::PKGROUP_RANK_ACK), 1);
+        if (CTeamRankWidget* pk = manager->pkGroupWindow()) pk->closeButton()->click();
+        EXPECT_FALSE(manager->isShowing());
+        pump(0);
     }
 }

@@ -454,22 +454,64 @@ TEST_F(StubLines, TeamsAndToolButton) {
     CSystemTeamClassWidget system(&m_parent);
     CTipsButton button(&m_parent);
     Rows r;
-    r.add(line("CTeamClassWidget", "setAssignedGroup", "2"), [&] { team.setAssignedGroup(2); });
-    r.add(line("CTeamClassWidget", "onGroupChosen", "3"), [&] { team.onGroupChosen(3); });
-    r.add(line("CTeamClassWidget", "updateGroupMembers", "0"),
-          [&] { team.updateGroupMembers({}); });
-    r.add(line("CTeamClassWidget", "updateGroupInfo", "0"),
-          [&] { team.updateGroupInfo(StudentGroup()); });
-    r.add(line("CTeamClassWidget", "setMemberConfirmed", "u1"),
-          [&] { team.setMemberConfirmed("u1"); });
-    r.add(line("CSystemTeamClassWidget", "removeMember", "u1"), [&] { system.removeMember("u1"); });
-    r.add(line("CSystemTeamClassWidget", "setMemberConfirmed", "u2"),
-          [&] { system.setMemberConfirmed("u2"); });
-    r.add(line("CTeamClassWidget", "setGroupCapacity", "0"), [&] { team.setGroupCapacity(0); });
-    r.add(line("CSystemTeamClassWidget", "setGroupCapacity", "5"),
-          [&] { system.setGroupCapacity(5); });
-    r.add(line("CTeamRankManager", "showTeamRank", "rankData"),
-          [&] { CTeamRankManager::instance()->showTeamRank(rankData()); });
+    // The team windows and the rank manager are the real ones: they write
+    // no line and keep what they are told.
+    KtUserInfo u1;
+    u1.userId = "u1";
+    u1.name = "一号";
+    GroupAllocateStatusInfo status;
+    status.groupStudentCapacity = 3;
+    StudentGroup g2;
+    g2.seq = 2;
+    g2.students.append(&u1);
+    status.allocatedStudentGroups = {g2};
+    status.selectedStudentGroup = g2;
+    auto seats = [](const CTeamClassListItemInfo& t) {
+        QStringList ids;
+        for (const CTeamClassHeadItemInfo& m : t.members) ids << m.userId;
+        return ids.join(',');
+    };
+    r.add("", [&] { team.setGroupList(status); });
+    r.add("", [&] { EXPECT_EQ(team.teamList()->infoList().size(), 1); });
+    StudentGroup g3;
+    g3.seq = 3;
+    r.add("", [&] { team.addGroup(g3); });
+    r.add("", [&] { EXPECT_EQ(team.teamList()->infoList().size(), 2); });
+    ChooseAllocatedGroupInfo choice;
+    choice.userId = "u2";
+    choice.allocatedGroupSeq = 3;
+    choice.allocatedGroupSeatIndex = 1;
+    r.add("", [&] { team.updateGroupMembers(choice); });
+    r.add("", [&] { EXPECT_EQ(seats(team.teamList()->infoList().at(1)), "u2,,"); });
+    CancelAllocatedGroupInfo cancel;
+    cancel.userId = "u1";
+    cancel.cancelAllocatedGroupSeq = 2;
+    r.add("", [&] { team.removeMember(cancel); });
+    r.add("", [&] { EXPECT_EQ(seats(team.teamList()->infoList().at(0)), ",,"); });
+    JoinAllocatedGroupInfo join;
+    join.user.userId = "u2";
+    join.user.groupSeq = 3;
+    r.add("", [&] { team.setMemberConfirmed(join); });
+    r.add("", [&] {
+        EXPECT_EQ(team.teamList()->infoList().at(1).members.at(0).occupyStatus, "CONFIRM_ASSIGNED");
+    });
+    r.add("", [&] { team.setSeatCount(4); });
+    r.add("", [&] { EXPECT_EQ(team.teamList()->infoList().at(0).members.size(), 4); });
+    r.add("", [&] { system.setGroupInfo(status); });
+    r.add("", [&] { EXPECT_EQ(seats(system.teamRecord()), "u1,,"); });
+    r.add("", [&] { system.removeMember(cancel); });
+    r.add("", [&] { EXPECT_EQ(seats(system.teamRecord()), ",,"); });
+    join.user.userId = "u1";
+    join.user.groupSeq = 2;
+    join.allocatedGroupSeatIndex = 2;
+    r.add("", [&] { system.setMemberConfirmed(join); });
+    r.add("", [&] { EXPECT_EQ(seats(system.teamRecord()), ",u1,"); });
+    r.add("", [&] { system.setSeatCount(5); });
+    r.add("", [&] { EXPECT_EQ(system.teamRecord().members.size(), 5); });
+    r.add("", [&] {
+        rankData empty;
+        CTeamRankManager::instance()->showTeamRank(empty);
+    });
     r.add("", [&] { EXPECT_FALSE(CTeamRankManager::instance()->isShowing()); });
     // The tool button is real: no line; its labels and flags are read.
     r.add("", [&] { button.setButtonInfo(QChar('G'), "Mic", 20, 12, 75); });
