@@ -764,9 +764,10 @@ TEST_F(PkGroupHandlers, GroupChoosingReachesTheOpenWindow) {
             two.seq = 2;
             two.students.append(new KtUserInfo(user("s-1")));
             status->allocatedStudentGroups = {two};
+            // The selected group has users of its own, as the reader makes them.
+            two.students = {new KtUserInfo(user("s-1"))};
             status->selectedStudentGroup = two;
             inject(SignalEventType::GROUP_ALLOCATE_STATUS_ACK, QString(), 0, status);
-            qDeleteAll(two.students);
         }
         EXPECT_EQ(shown(r.window), r.lines.value(0));
         inject(r.code, QString(), 0, r.payload());

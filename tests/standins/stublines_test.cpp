@@ -475,6 +475,7 @@ TEST_F(StubLines, TeamsAndToolButton) {
     r.add("", [&] { EXPECT_EQ(team.teamList()->infoList().size(), 1); });
     StudentGroup g3;
     g3.seq = 3;
+    // A team the server adds gets the session's seat count (6 by default).
     r.add("", [&] { team.addGroup(g3); });
     r.add("", [&] { EXPECT_EQ(team.teamList()->infoList().size(), 2); });
     ChooseAllocatedGroupInfo choice;
@@ -482,7 +483,7 @@ TEST_F(StubLines, TeamsAndToolButton) {
     choice.allocatedGroupSeq = 3;
     choice.allocatedGroupSeatIndex = 1;
     r.add("", [&] { team.updateGroupMembers(choice); });
-    r.add("", [&] { EXPECT_EQ(seats(team.teamList()->infoList().at(1)), "u2,,"); });
+    r.add("", [&] { EXPECT_EQ(seats(team.teamList()->infoList().at(1)), "u2,,,,,"); });
     CancelAllocatedGroupInfo cancel;
     cancel.userId = "u1";
     cancel.cancelAllocatedGroupSeq = 2;
@@ -501,10 +502,11 @@ TEST_F(StubLines, TeamsAndToolButton) {
     r.add("", [&] { EXPECT_EQ(seats(system.teamRecord()), "u1,,"); });
     r.add("", [&] { system.removeMember(cancel); });
     r.add("", [&] { EXPECT_EQ(seats(system.teamRecord()), ",,"); });
-    join.user.userId = "u1";
-    join.user.groupSeq = 2;
-    join.allocatedGroupSeatIndex = 2;
-    r.add("", [&] { system.setMemberConfirmed(join); });
+    JoinAllocatedGroupInfo seated;
+    seated.user.userId = "u1";
+    seated.user.groupSeq = 2;
+    seated.allocatedGroupSeatIndex = 2;
+    r.add("", [&] { system.setMemberConfirmed(seated); });
     r.add("", [&] { EXPECT_EQ(seats(system.teamRecord()), ",u1,"); });
     r.add("", [&] { system.setSeatCount(5); });
     r.add("", [&] { EXPECT_EQ(system.teamRecord().members.size(), 5); });
