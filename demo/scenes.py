@@ -109,6 +109,20 @@ def leave_button(width, height):
     return width // 2, (height - 334) // 2 + 307
 
 
+# The end-of-lesson cover (its animation over "退出课堂"): the button is the
+# first red below the window's middle, on its centre line.
+def click_end_cover_leave(run):
+    found = run.screen.main_window()
+    if not found:
+        return False
+    _, x, y, width, height = found
+    for dy in range(10, 200, 4):
+        if run.screen.red_at(x + width // 2, y + height // 2 + dy):
+            run.screen.click(x + width // 2, y + height // 2 + dy + 8)
+            return True
+    return False
+
+
 # The teacher's stage bar: the client logs where it shows it ("stage bar
 # shown at x,y wxh", screen pixels). Its buttons, 22 x 22, sit centred in it
 # at q, 2q + 20 and 3q + 40 from its top, q = (height - 66) / 4.
@@ -666,6 +680,13 @@ def goods_box_shown(run):
     return 1 if run.screen.window_of_size(*GOODS_BOX_SIZE) else 0
 
 
+# The team choice window logs each card in view ("team card SEQ at ..."),
+# the rank windows their "继续" once shown and each press of it.
+TEAM_CARD_2_LINE = re.compile(r"team card 2 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+RANK_CONTINUE_LINE = re.compile(r"team rank board \w* shown, its continue at (-?\d+),(-?\d+) (\d+)x(\d+)")
+RANK_CONTINUED = re.compile(r"team rank board \w* continued")
+
+
 class Do:
     """A person's action: `act(run)` tries it in auto mode (True once it
     acted), `count(run)` counts what shows it was done (done when it grows),
@@ -863,6 +884,9 @@ DOES = {
     "leave_by_cover": Do("点击结束页上的「退出课堂」",
                          lambda run: run.screen.click_red(leave_button),
                          lambda run: run.home_shows()),
+    "leave_by_end_cover": Do("点击下课页上的「退出课堂」",
+                             click_end_cover_leave,
+                             lambda run: run.home_shows()),
     "leave": Do("点击标题栏左边的返回箭头", click_back, lambda run: run.home_shows()),
     "confirm": Do("点击提示框上的按钮", lambda run: run.screen.confirm_box(),
                   lambda run: run.home_shows()),
@@ -873,6 +897,10 @@ DOES = {
                                                   "competitive_answer_try_compete")),
     "pull_handle": Do("点击随机选人右边的手柄", lambda run: click_logged(run, SELECTION_HANDLE_LINE),
                       lambda run: run.classroom.count("packet", "in", "event", "selector_student")),
+    "choose_team": Do("点击另一个小组（第二组）的卡片", lambda run: click_logged(run, TEAM_CARD_2_LINE),
+                      lambda run: run.classroom.count("packet", "in", "event", "choose_allocated_group")),
+    "rank_continue": Do("在战绩板上点击「继续」", lambda run: click_logged(run, RANK_CONTINUE_LINE),
+                        lambda run: log_count(run, RANK_CONTINUED), repeat=3.0),
     "close": Do("点击标题栏右边的关闭并确认", click_close,
                 lambda run: 1 if run.client_gone() else 0, repeat=2.0),
     "open_rank": Do("点击右侧的「课堂排行」", lambda run: click_logged(run, RANK_TAB_LINE),
@@ -1002,6 +1030,11 @@ WAITS = {
     "shop_page": lambda run: SHOP_PAGE_LOADED in run.client_log_text(),
     "goods_listed": lambda run: GOODS_LISTED.search(run.client_log_text()) is not None and
     goods_box_shown(run) == 1,
+    "team_choice": lambda run: "team choice shown with " in run.client_log_text(),
+    "team_chosen": lambda run: run.classroom.seen("packet", "out", "ack", "choose_allocated_group"),
+    "team_rank": lambda run: "team rank board PKGroup shown, " in run.client_log_text(),
+    "member_board": lambda run: "team rank board userGroup shown, " in run.client_log_text(),
+    "boards_done": lambda run: log_count(run, RANK_CONTINUED) >= 2,
 }
 
 

@@ -663,6 +663,26 @@ void CTeamClassWidget::paintEvent(QPaintEvent*) {
     GroupRoom::paintStyleSheet(this);
 }
 
+void CTeamClassWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Once the layout has placed the cards.
+    QTimer::singleShot(0, this, &CTeamClassWidget::logCardPlaces);
+}
+
+void CTeamClassWidget::logCardPlaces() {
+    qInfo().noquote() << QStringLiteral("team choice shown with %1 teams").arg(m_list->infoList().size());
+    for (CTeamClassListItem* card : m_list->itemWidgets()) {
+        if (!card->isVisible()) continue;
+        const QPoint at = card->mapToGlobal(QPoint(0, 0));
+        qInfo().noquote() << QStringLiteral("team card %1 at %2,%3 %4x%5")
+                                 .arg(card->groupSeq())
+                                 .arg(at.x())
+                                 .arg(at.y())
+                                 .arg(card->width())
+                                 .arg(card->height());
+    }
+}
+
 // --- System-assigned team window ---
 
 CSystemTeamClassWidget::CSystemTeamClassWidget(QWidget* parent) : QWidget(parent) {

@@ -199,8 +199,11 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Where each card in view is on the screen, for the demo driver's log.
+    void logCardPlaces();
     void startToClass(qint64 milliseconds);
     void startAutoEnter();
     void enterClassRoom();

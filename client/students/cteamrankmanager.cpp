@@ -281,6 +281,7 @@ void CTeamBoardWidget::setRankText(const QString& type, int rank) {
 void CTeamBoardWidget::onContinue() {
     // The type is read first: the confirmation may delete this board.
     const QString type = m_type;
+    qInfo().noquote() << QStringLiteral("team rank board %1 continued").arg(type);
     emit sigConfirm();
     if (type == QLatin1String(kPKGroup))
         CTrackReporter::instance()->track(QStringLiteral("stu_zbj_jskczpkph_jx"), QStringLiteral("0090"));
@@ -361,6 +362,21 @@ CTeamRankWidget::CTeamRankWidget(QWidget* parent) : QWidget(new CMaskWidget(pare
 
 CTeamRankWidget::~CTeamRankWidget() = default;
 
+void CTeamRankWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The demo driver reads where "继续" is once the window is placed.
+    QTimer::singleShot(0, this, [this] {
+        QPushButton* button = m_board->continueButton();
+        const QPoint at = button->mapToGlobal(QPoint(0, 0));
+        qInfo().noquote() << QStringLiteral("team rank board %1 shown, its continue at %2,%3 %4x%5")
+                                 .arg(m_type)
+                                 .arg(at.x())
+                                 .arg(at.y())
+                                 .arg(button->width())
+                                 .arg(button->height());
+    });
+}
+
 void CTeamRankWidget::hideConfetti() {
     if (m_movie) m_movie->stop();
     if (m_confetti) m_confetti->hide();
@@ -399,7 +415,9 @@ QScrollArea* contentScrollArea(QWidget* content) {
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidgetResizable(true);
-    area->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;}"));
+    area->setStyleSheet(QStringLiteral(
+        "QScrollArea{background:transparent;border:none;}"
+        "QWidget#qt_scrollarea_viewport,QWidget#boardScrollContent{background:transparent;}"));
     area->viewport()->setAutoFillBackground(false);
     area->verticalScrollBar()->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical{width:6px;background:transparent;border:none;}"
@@ -409,6 +427,7 @@ QScrollArea* contentScrollArea(QWidget* content) {
         "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
         "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
     auto* inner = new QWidget(area);
+    inner->setObjectName(QStringLiteral("boardScrollContent"));
     inner->setAutoFillBackground(false);
     area->setWidget(inner);
     return area;
@@ -511,6 +530,11 @@ void CTeamRankManager::showTeamRank(rankData& data) {
     data.myUserGroupRanks = nullptr;
     if (!groups) qWarning() << "team rank: the payload has no rankGroups";
     if (!users) qWarning() << "team rank: the payload has no myUserGroupRanks";
+    // An empty member list would show an empty board: it counts as none.
+    if (users && users->isEmpty()) {
+        delete users;
+        users = nullptr;
+    }
 
     QObject* main = CKtVoCore::instance()->mainWindow();
     QWidget* parent =

@@ -138,6 +138,9 @@ public:
 signals:
     void sigConfirm(QString type);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void hideConfetti();
 

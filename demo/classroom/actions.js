@@ -23,6 +23,12 @@ const actions = {
     ctx.emit('lesson_completed');
   },
 
+  // The room closes: a small lesson's student then asks for the team ranks.
+  close_room(lesson, params, ctx) {
+    lesson.end();
+    ctx.emit('close_room');
+  },
+
   // A quiz of one single-choice question ({"answer": "C"}, B when none);
   // "end_question" ends it, "publish_question_answer" then shows the answers.
   start_question(lesson, params, ctx) {

@@ -43,18 +43,59 @@ function studentGroups(lesson) {
   }));
 }
 
+// The teams of a team lesson as the allocation status lists them.
+function teamGroups(lesson) {
+  return lesson.data.teamClass.teams.map((t) => ({
+    seq: t.seq, name: t.name, aliasName: '', onMic: true, onVideo: true, onChat: true,
+    students: t.students.map((id) => {
+      const s = lesson.student(id);
+      return Object.assign(lesson.userRecord(s || { userId: id, name: id }),
+                           { avatar: '', occupyStatus: 'ASSIGNED', groupSeq: t.seq });
+    }),
+  }));
+}
+
 // Rows by coins, the most first, numbered from 1.
 function rankRows(rows) {
   return rows.sort((a, b) => b.coinCount - a.coinCount).map((r, i) => Object.assign(r, { rankNo: i + 1 }));
 }
 
 const builders = {
+  // A team lesson ("teamClass" of a scene) asks for the team choice panel
+  // with its teams, the lesson "startInMs" ahead; else no panel.
   group_allocate_status(lesson, body, ctx) {
+    const team = lesson.data.teamClass;
+    if (!team) {
+      return ok({
+        showGroupPanel: false, openManualChooseGroup: false,
+        groupStudentCapacity: lesson.data.groupStudentCapacity || 6,
+        standardStartTime: ctx.now(), time: ctx.now(),
+      });
+    }
+    const groups = teamGroups(lesson);
+    const own = groups.find((g) => g.students.some((s) => s.userId === lesson.selfId)) || groups[0];
     return ok({
-      showGroupPanel: false, openManualChooseGroup: false,
-      groupStudentCapacity: lesson.data.groupStudentCapacity || 6,
-      standardStartTime: ctx.now(), time: ctx.now(),
+      showGroupPanel: true, openManualChooseGroup: team.manual !== false,
+      groupStudentCapacity: team.capacity || 3,
+      allocatedStudentGroups: groups, selectedStudentGroup: own,
+      standardStartTime: ctx.now() + (team.startInMs || 0), time: ctx.now(),
     });
+  },
+
+  // The own student moves to the team chosen, on the seat after its last member.
+  choose_allocated_group(lesson, body) {
+    const team = lesson.data.teamClass;
+    const seq = body && Number(body.allocatedGroupSeq);
+    const to = team && team.teams.find((t) => t.seq === seq);
+    if (!to) return fail('manual_choose_group_closed');
+    if (to.students.length >= (team.capacity || 3)) return fail('choose_allocated_group_member_exceed');
+    for (const t of team.teams) t.students = t.students.filter((id) => id !== lesson.selfId);
+    to.students.push(lesson.selfId);
+    return ok({ allocatedGroupSeatIndex: to.students.length });
+  },
+
+  confirm_allocated_group() {
+    return ok({});
   },
 
   // The room, the lesson's state, the buttons of the own role and who is on
@@ -589,8 +630,27 @@ const builders = {
     return ok({ spuIds: ids });
   },
 
-  // The groups' coin ranks, the own group's too.
-  rank_group_show(lesson) {
+  // The groups' coin ranks, the own group's too; after a team lesson
+  // ("teamRank" of a scene) the teams' PK ranks and the own team's members.
+  rank_group_show(lesson, body) {
+    const after = lesson.data.teamRank;
+    if (after && body && body.scene === 'after_lesson') {
+      const mine = after.teams.find((t) => t.mine) || after.teams[0];
+      return ok({
+        showGroupRankPanel: true,
+        rankGroups: after.teams.map((t) => ({
+          groupSeq: t.seq, groupName: t.name, coinCount: t.coins, praisedCount: t.praises,
+          rankNo: t.rankNo, number: after.members.length,
+        })),
+        myGroupRankInfo: { groupSeq: mine.seq, groupName: mine.name },
+        myUserGroupRankNo: after.ownRankNo,
+        myUserGroupRanks: after.members.map((m) => {
+          const s = lesson.student(m.userId);
+          return { userId: m.userId, userName: s ? s.name : m.userId, userAvatar: '',
+                   coinCount: m.coins, praisedCount: m.praises };
+        }),
+      });
+    }
     const rows = rankRows(lesson.groups.map((g) => ({
       groupSeq: g.seq, groupName: g.name, number: g.students.length, praisedCount: 0,
       coinCount: g.students.reduce((sum, s) => sum + s.coinCount, 0),

@@ -1561,6 +1561,28 @@ TEST_F(DemoScenesXvfb, TheTeachersShopWindowRecommendsGoods) {
     EXPECT_TRUE(clientLogHas(r, "CSpuGoodsBoxWidget::updateGoodsBoxData: [11,12]"));
 }
 
+// The team lesson: the choice of the other team reached the server and was
+// acknowledged, the countdown confirmed the team, and after the room closed
+// the team ranks were asked for and both boards were passed.
+TEST_F(DemoScenesXvfb, ATeamLessonChoosesATeamAndShowsItsResults) {
+    const DemoRun& r = demoRun(QStringLiteral("team-class"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QStringList asked = packets(r, "in", "event");
+    for (const char* request : {"choose_allocated_group", "confirm_allocated_group", "rank_group_show"})
+        EXPECT_TRUE(asked.contains(QLatin1String(request))) << request;
+    EXPECT_LT(asked.indexOf(QStringLiteral("choose_allocated_group")),
+              asked.indexOf(QStringLiteral("confirm_allocated_group")));
+    const QList<QJsonObject> chosen = acks(r, "choose_allocated_group");
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first().value("data").toObject().value("allocatedGroupSeatIndex").toInt(), 2);
+    EXPECT_TRUE(clientLogHas(r, "team rank board PKGroup continued"));
+    EXPECT_TRUE(clientLogHas(r, "team rank board userGroup continued"));
+    EXPECT_TRUE(requested(r, "/vo-api/vo-vantis/questionnaire/getQuestionnaireTrigger"));
+    for (const char* shot : {"team-choice", "team-rank"})
+        EXPECT_TRUE(QFile::exists(r.shotsDir + QLatin1Char('/') + shot + QStringLiteral(".png")))
+            << shot;
+}
+
 }  // namespace
 
 // The student raised a hand (the server took "hands_up"), downloaded the
