@@ -1567,6 +1567,7 @@ TEST_F(DemoScenesXvfb, TheTeachersShopWindowRecommendsGoods) {
 TEST_F(DemoScenesXvfb, ATeamLessonChoosesATeamAndShowsItsResults) {
     const DemoRun& r = demoRun(QStringLiteral("team-class"));
     ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    expectScenePlayed(r);
     const QStringList asked = packets(r, "in", "event");
     for (const char* request : {"choose_allocated_group", "confirm_allocated_group", "rank_group_show"})
         EXPECT_TRUE(asked.contains(QLatin1String(request))) << request;
