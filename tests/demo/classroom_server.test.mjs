@@ -901,3 +901,49 @@ test("a student's hand: the server takes hands_up and hands_down", async () => {
         await s.close();
     }
 });
+
+
+test('a team lesson: the choice panel with its teams, the move to the chosen team, the after-lesson ranks', async () => {
+    const teamClass = {capacity: 3, startInMs: 3000,
+                       teams: [{seq: 1, name: '第一组', students: ['10002', '10003']},
+                               {seq: 2, name: '第二组', students: ['10004', '10005', '10006']},
+                               {seq: 3, name: '第三组', students: ['10004']}]};
+    const teamRank = {ownRankNo: 2, teams: [{seq: 1, name: '第一组', coins: 3, praises: 1, rankNo: 1},
+                                            {seq: 3, name: '第三组', coins: 2, praises: 0, rankNo: 2, mine: true}],
+                      members: [{userId: '10002', coins: 2, praises: 1}]};
+    const s = await session({changes: {signIn: false, teamClass, teamRank}});
+    try {
+        const status = (await request(s.socket, 'group_allocate_status', {})).data;
+        assert.equal(status.showGroupPanel, true);
+        assert.equal(status.openManualChooseGroup, true);
+        assert.equal(status.groupStudentCapacity, 3);
+        assert.equal(status.standardStartTime - status.time, 3000);
+        assert.deepEqual(status.allocatedStudentGroups.map((g) => [g.seq, g.students.map((u) => u.userId)]),
+                         [[1, ['10002', '10003']], [2, ['10004', '10005', '10006']], [3, ['10004']]]);
+        assert.equal(status.selectedStudentGroup.seq, 1);
+        assert.equal(status.allocatedStudentGroups[0].students[0].occupyStatus, 'ASSIGNED');
+        // A full team is refused by the server's reason; another seats the student after its last.
+        assert.deepEqual(await request(s.socket, 'choose_allocated_group', {allocatedGroupSeq: 2}),
+                         {success: false, desc: 'choose_allocated_group_member_exceed'});
+        assert.deepEqual(await request(s.socket, 'choose_allocated_group', {allocatedGroupSeq: 3}),
+                         {success: true, data: {allocatedGroupSeatIndex: 2}});
+        assert.equal((await request(s.socket, 'choose_allocated_group', {allocatedGroupSeq: 9})).success, false);
+        assert.equal((await request(s.socket, 'confirm_allocated_group')).success, true);
+        const closed = nextEvent(s.socket, 'close_room');
+        await s.server.action('close_room');
+        await closed;
+        const rank = (await request(s.socket, 'rank_group_show',
+                                    {appendSelfGroupRank: true, scene: 'after_lesson'})).data;
+        assert.equal(rank.showGroupRankPanel, true);
+        assert.deepEqual(rank.rankGroups.map((g) => [g.groupSeq, g.rankNo]), [[1, 1], [3, 2]]);
+        assert.deepEqual(rank.myGroupRankInfo, {groupSeq: 3, groupName: '第三组'});
+        assert.equal(rank.myUserGroupRankNo, 2);
+        assert.deepEqual(rank.myUserGroupRanks.map((u) => [u.userId, u.userName, u.coinCount]),
+                         [['10002', '演示学生', 2]]);
+        // In the lesson the groups' ranks keep their form.
+        assert.ok(!('myUserGroupRanks' in (await request(s.socket, 'rank_group_show',
+                                                         {appendSelfGroupRank: true})).data));
+    } finally {
+        await s.close();
+    }
+});
