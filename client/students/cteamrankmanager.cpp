@@ -146,8 +146,8 @@ CUserItemWidget::CUserItemWidget(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(m_panel);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    // The head's picture is 36 x 36 inside its own 50 x 50 ring and frame.
     m_head = new CStudentHeadWidget(m_panel);
-    m_head->setFixedSize(36, 36);
     row->addWidget(m_head);
     auto* column = new QVBoxLayout();
     column->setContentsMargins(0, 0, 0, 0);
