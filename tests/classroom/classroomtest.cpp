@@ -1,5 +1,7 @@
 #include "classroomtest.h"
 
+#include "cblackboardmanager.h"
+
 #include "../studyroom/livepushtest.h"
 #include "api/ktnetworkrequest.h"
 #include "cktagoracontrol.h"
@@ -69,6 +71,8 @@ void ClassroomFixture::SetUp() {
     CTimerManager::instance()->reset();
     CRandomSelectionManager::instance()->closeRandomSelection();
     CMusterRosterManager::instance()->closeMusterRoster();
+    // So is the little blackboard's: no window, the session's board none.
+    CBlackBoardManager::instance()->deleteBlackBoard();
     // Recordings go under the case's own folder; each case meets a fresh push.
     LivePushTest::useRecordDir();
     CObsPushControlTestAccess::fresh();
@@ -308,6 +312,28 @@ QString ClassroomFixture::boxContent(CKtMessageBox* box) {
     for (QLabel* label : box->findChildren<QLabel*>())
         if (label->isVisibleTo(box) && !label->text().isEmpty()) texts.append(label->text());
     return texts.join(QLatin1Char('|'));
+}
+
+QString ClassroomFixture::blackBoard() {
+    CBlackBoardManager* manager = CBlackBoardManager::instance();
+    QStringList parts;
+    if (CBlackBoardManager::Window* board = manager->blackBoard()) {
+        parts << (board->wantVisible() && !board->isHidden() ? QStringLiteral("shown")
+                                                             : QStringLiteral("hidden"))
+              << QString::number(board->seq()) << QString::number(board->page())
+              << QString::fromLatin1(board->parentWidget()
+                                         ? board->parentWidget()->metaObject()->className()
+                                         : "none");
+    } else {
+        parts << QStringLiteral("none");
+    }
+    if (manager->isOpened()) parts << QStringLiteral("opened");
+    return parts.join(QLatin1Char(' '));
+}
+
+QString ClassroomFixture::sessionBoard() {
+    const LittleBlackBoard& board = CKtVoCore::instance()->m_flexibleBlackboard;
+    return QStringLiteral("%1 %2 %3").arg(board.seq).arg(board.pageNum).arg(int(board.opened));
 }
 
 WebPanelsTest::PageSinkRecorder* ClassroomFixture::chatPage() const {

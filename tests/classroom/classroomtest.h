@@ -116,6 +116,12 @@ protected:
     QStringList coursewarePushes() const;
     // The kind on show, or -1 without a visible cover.
     int coverKind() const;
+    // The little blackboard as its manager holds it: "none", or "shown" or
+    // "hidden" with the window's seq, page and parent class, then "opened"
+    // while the manager counts it shown.
+    static QString blackBoard();
+    // The session's board as "seq page opened".
+    static QString sessionBoard();
 
     // The server's side.
     std::vector<KtVoSioTest::Record> syncedRecords() const;

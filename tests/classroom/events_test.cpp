@@ -1,5 +1,6 @@
 // Window events: dragging by the title band with the floating windows in
 // tow, the close request, page keys, and the placement of feature panels.
+#include "cblackboardmanager.h"
 #include "classroomtest.h"
 
 #include "canswermachinemanager.h"
@@ -262,7 +263,7 @@ TEST_F(Events, CloseLessonToolsInOrder) {
           "CRandomSelectionManager::closeRandomSelection",
           "competitive answer closed",
           "question setting closed", "answer result closed", "palette still answering",
-          "CBlackBoardManager::closeBlackBoard",
+          "little blackboard closed",
           "CGroupRoomManager::closeGroupRoomCreator", "hands-up list closed"}},
         {Role::Student,
          {"student bar's timer hidden", "CTimerManager::closeTimer",
@@ -270,7 +271,7 @@ TEST_F(Events, CloseLessonToolsInOrder) {
           "CRandomSelectionManager::closeRandomSelection",
           "competitive answer closed",
           "answer panel closed", "published panel closed", "panel bar closed",
-          "CBlackBoardManager::closeBlackBoard",
+          "little blackboard closed",
           "CGroupRoomManager::closeGroupRoomCreator", "hands-up list closed"}},
     };
     CAnswerMachineManager* answers = CAnswerMachineManager::instance();
@@ -314,6 +315,9 @@ TEST_F(Events, CloseLessonToolsInOrder) {
                        ? QStringLiteral("palette still answering")
                        : QString();
         };
+        // So is the little blackboard.
+        CBlackBoardManager::instance()->showBlackBoard(1, 0, w);
+        CloseProbe board(CBlackBoardManager::instance()->blackBoard(), "little blackboard closed");
         CloseProbe closes[] = {
             {CCompetitiveAnswerManager::instance()->window(), "competitive answer closed"},
             {answers->questionSetting(), "question setting closed"},
@@ -331,6 +335,7 @@ TEST_F(Events, CloseLessonToolsInOrder) {
         EXPECT_EQ(CTimerManager::instance()->window(), nullptr);
         EXPECT_EQ(spu->shopWindow(), nullptr);
         EXPECT_EQ(spu->goodsBox(), nullptr);
+        EXPECT_EQ(blackBoard(), "none");
         QStringList seen;
         for (const QString& call : StandinCalls::all())
             for (const QString& name : row.order)

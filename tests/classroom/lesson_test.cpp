@@ -4,6 +4,7 @@
 // the lost authority.
 #include "handlerstest.h"
 
+#include "cblackboardmanager.h"
 #include "cformagreeswitchtotutor.h"
 #include "cformswitchtotutor.h"
 #include "cgrouproommanager.h"
@@ -399,10 +400,18 @@ TEST_F(LessonHandlers, HandOverEvents) {
     course().realmStage = QStringLiteral("LESSON_STARTED");
     mark = serverMark();
     clearCalls();
+    // The student's little blackboard goes, with the session's board.
+    CKtVoCore::instance()->m_flexibleBlackboard.seq = 3;
+    CKtVoCore::instance()->m_flexibleBlackboard.pageNum = 1;
+    CKtVoCore::instance()->m_flexibleBlackboard.opened = true;
+    window()->show();
+    CBlackBoardManager::instance()->showBlackBoard(3, 1, window());
+    ASSERT_EQ(blackBoard(), "shown 3 1 CAulinMainWindow opened");
     inject(SignalEventType::SWITCH_TO_TEACHER);
     EXPECT_EQ(course().progress, QStringLiteral("IN_LESSON"));
     EXPECT_EQ(course().realmStage, QStringLiteral("LESSON_NOT_START"));
-    EXPECT_EQ(stubs(QStringLiteral("CBlackBoardManager::deleteBlackBoard")).size(), 1);
+    EXPECT_EQ(blackBoard(), "none");
+    EXPECT_EQ(sessionBoard(), "-1 -1 0");
     EXPECT_TRUE(waitServerEvent("current_activity", mark));
 
     // The tutor's acceptance.

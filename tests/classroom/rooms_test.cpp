@@ -1,5 +1,6 @@
 // The little blackboard, who may chat, the recorded media of AI lessons and
 // the group (drill) room.
+#include "cblackboardmanager.h"
 #include "chandsuptoolwidget.h"
 #include "chatmutestate.h"
 #include "cktvoplayer.h"
@@ -78,6 +79,7 @@ UserVedioInfo media(const char* id, const char* role, const char* url, int progr
 }  // namespace
 
 TEST_F(RoomHandlers, BlackboardFollowsTheTeacherForStudentsAndTutors) {
+    CBlackBoardManager* manager = CBlackBoardManager::instance();
     for (Role role : {Role::Student, Role::Tutor, Role::Teacher}) {
         SCOPED_TRACE(static_cast<int>(role));
         offlineWindow(role);
@@ -85,25 +87,33 @@ TEST_F(RoomHandlers, BlackboardFollowsTheTeacherForStudentsAndTutors) {
         CKtVoCore::instance()->m_flexibleBlackboard.seq = 4;
         CKtVoCore::instance()->m_flexibleBlackboard.pageNum = 2;
         inject(SignalEventType::OPEN_FLEXIBLE_BLACKBOARD_ACK, QString(), -1);
-        EXPECT_TRUE(calls(QStringLiteral("CBlackBoardManager::")).isEmpty());
+        EXPECT_EQ(blackBoard(), "none");
         inject(SignalEventType::OPEN_FLEXIBLE_BLACKBOARD_ACK);
-        EXPECT_TRUE(called(QStringLiteral("CBlackBoardManager::showBlackBoard 4 2 CAulinMainWindow")));
-        clearCalls();
+        EXPECT_EQ(blackBoard(), "shown 4 2 CAulinMainWindow opened");
+        manager->deleteBlackBoard();
         inject(SignalEventType::OPEN_FLEXIBLE_BLACKBOARD, QString(), 0, new SignalIntPair(7, 1));
+        EXPECT_EQ(blackBoard(), follows ? "shown 7 1 CAulinMainWindow opened" : "none");
+        CBlackBoardManager::Window* board = manager->blackBoard();
         inject(SignalEventType::SWITCH_FLEXIBLE_BLACKBOARD_PAGE, QString(), 0,
                new SignalIntPair(7, 3));
+        if (follows) {
+            ASSERT_NE(board, nullptr);
+            EXPECT_EQ(WebPanelsTest::PageSinkRecorder::of(board)->texts().last(),
+                      R"(sendMessageToJs|sendMessageToJs|smallBlackboardPage|{"pageNum":3,"seq":7})");
+        }
         inject(SignalEventType::CLOSE_FLEXIBLE_BLACKBOARD, QString(), 0, new SignalIntPair(7, 3));
-        QStringList expected;
-        if (follows)
-            expected = QStringList{
-                QStringLiteral("CBlackBoardManager::showBlackBoard 7 1 CAulinMainWindow"),
-                QStringLiteral("CBlackBoardManager::switchBlackBoard 7 3"),
-                QStringLiteral("CBlackBoardManager::closeBlackBoard")};
-        EXPECT_EQ(calls(QStringLiteral("CBlackBoardManager::")), expected);
+        EXPECT_EQ(blackBoard(), "none");
         EXPECT_EQ(freedCount(SignalEventType::CLOSE_FLEXIBLE_BLACKBOARD), 1);
-        clearCalls();
+        // The current activity's board, opened on the server: a student shows
+        // it, the others ask the server first.
+        CKtVoCore::instance()->m_flexibleBlackboard = LittleBlackBoard();
+        CKtVoCore::instance()->m_flexibleBlackboard.seq = 5;
+        CKtVoCore::instance()->m_flexibleBlackboard.pageNum = 1;
+        CKtVoCore::instance()->m_flexibleBlackboard.opened = true;
         inject(SignalEventType::CURRENT_FLEXIBLE_BLACKBOARD);
-        EXPECT_TRUE(called(QStringLiteral("CBlackBoardManager::openBlackBoard 0")));
+        EXPECT_EQ(blackBoard(),
+                  role == Role::Student ? "shown 5 1 CAulinMainWindow opened" : "none");
+        manager->deleteBlackBoard();
     }
 }
 

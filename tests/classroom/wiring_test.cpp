@@ -3,6 +3,7 @@
 #include "handlertest.h"
 
 #include "canswermachinemanager.h"
+#include "cblackboardmanager.h"
 #include "canswerrankmanager.h"
 #include "caudioplayerwidget.h"
 #include "ccompetitiveanswermanager.h"
@@ -106,7 +107,7 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
     struct Row {
         const char* what;
         std::function<void()> emitIt;
-        QString line;  // a stand-in's
+        QString board;  // a push to the little blackboard's page, "action data"
         QString page;  // a push to the courseware page, "action data"
         std::function<bool()> reached;  // what the bar shows of it
     };
@@ -120,7 +121,7 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
          [&] { return pushed("PALETTE_EVENT", "\"brush\""); }},
         // The page, then the little blackboard's hand-over.
         {"palette message", [&] { emit palette->sendPaletteMessage("pen", "red"); },
-         "CBlackBoardManager::switchBlackBoardTool pen red", "pen red", {}},
+         "pen red", "pen red", {}},
         {"js message", [&] { emit window()->sigSendJsMessageToWebView("play", "x"); }, {},
          "play x", {}},
         {"answer rank",
@@ -143,16 +144,22 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
          [&] { emit Uifeatures::instance()->sigUpdateAnswerState(static_cast<AnswerState>(2)); },
          {}, {}, [&] { return palette->formAnswerStatus() == AnswerState::ANSWERING; }},
     };
+    CBlackBoardManager::instance()->showBlackBoard(1, 0, window());
+    WebPanelsTest::PageSinkRecorder* boardPage =
+        WebPanelsTest::PageSinkRecorder::of(CBlackBoardManager::instance()->blackBoard());
+    ASSERT_NE(boardPage, nullptr);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         clearCalls();
         coursewarePage()->clear();
+        boardPage->clear();
         palette->keyTimer()->stop();
         row.emitIt();
         deliver();
-        if (!row.line.isEmpty())
-            EXPECT_EQ(StandinCalls::all().count(row.line), 1)
-                << StandinCalls::all().join('\n').toStdString();
+        QStringList boardPushes;
+        for (const WebPanelsTest::SinkCall& call : boardPage->callsOf("sendMessageToJs"))
+            boardPushes << call.action + ' ' + call.data;
+        EXPECT_EQ(boardPushes, row.board.isEmpty() ? QStringList() : QStringList{row.board});
         if (row.reached)
             EXPECT_TRUE(row.reached()) << coursewarePushes().join('\n').toStdString();
         else
@@ -229,10 +236,20 @@ TEST_F(Wiring, CoursewareMessagesReachThePageForEveryRole) {
         offlineWindow(role);
         const bool teacher = role == Role::Teacher;
         SCOPED_TRACE(teacher ? "teacher" : "student");
+        // What the little blackboard was handed, as "event message".
+        QSignalSpy tools(CBlackBoardManager::instance(),
+                         &CBlackBoardManager::sigSwitchBlackBoardTool);
+        const auto handed = [&tools] {
+            QStringList out;
+            for (const QList<QVariant>& args : tools)
+                out << args.at(0).toString() + ' ' + args.at(1).toString();
+            tools.clear();
+            return out;
+        };
         emit CSocketControl::instance()->sigSendOrxMessage("page", "2");
         deliver();
         EXPECT_TRUE(coursewarePushes().contains("page 2"));
-        EXPECT_TRUE(called("CBlackBoardManager::switchBlackBoardTool page 2"));
+        EXPECT_TRUE(handed().contains("page 2"));
         EXPECT_EQ(window()->paletteWidget() != nullptr, teacher);
         if (teacher) {
             clearCalls();
@@ -240,7 +257,7 @@ TEST_F(Wiring, CoursewareMessagesReachThePageForEveryRole) {
             emit window()->paletteWidget()->sendOrxMessage("orx", "3");
             deliver();
             EXPECT_EQ(coursewarePushes(), QStringList{"orx 3"});
-            EXPECT_TRUE(called("CBlackBoardManager::switchBlackBoardTool orx 3"));
+            EXPECT_EQ(handed(), QStringList{"orx 3"});
         } else {
             // No palette: the page's count goes nowhere.
             clearCalls();
@@ -336,13 +353,15 @@ TEST_F(Wiring, ExamStateEndsTheQuizAndMutesTheTable) {
     window()->show();
     openAnswerWindows(window());
     ASSERT_EQ(answerWindows(), kAllAnswerWindows);
+    CBlackBoardManager::instance()->showBlackBoard(6, 2, window());
     clearCalls();
     const size_t mark = serverMark();
     core->m_currentQuestion.questionSeq = 7;
     emit window()->coursewareWidget()->sigClassroomExamStatusChanged();
     EXPECT_EQ(tools->answerState(), 1);
     EXPECT_TRUE(called("CGroupRoomManager::requestExamCommittedList"));
-    EXPECT_TRUE(called("CBlackBoardManager::closeBlackBoardForExam"));
+    // The little blackboard stays while no exam runs.
+    EXPECT_EQ(blackBoard(), "shown 6 2 CAulinMainWindow opened");
     EXPECT_EQ(paletteExam.size(), 1);
     EXPECT_EQ(answerWindows(), kAllAnswerWindows);
     EXPECT_FALSE(muteAll->isChecked());
@@ -366,6 +385,8 @@ TEST_F(Wiring, ExamStateEndsTheQuizAndMutesTheTable) {
     EXPECT_TRUE(listSaid(QStringLiteral("onSetAutoOnTableOpen 0")));
     EXPECT_TRUE(muteAll->isChecked());
     EXPECT_TRUE(waitServerEvent("end_question", mark));
+    EXPECT_EQ(blackBoard(), "none");
+    EXPECT_TRUE(waitServerEvent("close_flexible_blackboard", mark));
 }
 
 // Opening the self-study room ends the quiz for everybody and mutes the
@@ -396,13 +417,14 @@ TEST_F(Wiring, SelfStudyOpensWithTheQuizEndedClosesWithAReset) {
     exams->showClassroomExam(ExamSettingInfo(), area, window());
     exams->showExamCorrecting(BlankAnswerInfo(), area, window());
     exams->showCorrectingPanel(UserAnswerInfo(), area, window());
+    CBlackBoardManager::instance()->showBlackBoard(2, 0, window());
     clearCalls();
     size_t mark = serverMark();
     emit window()->coursewareWidget()->sigSelfStudyRoomStatusChanged(true);
     EXPECT_EQ(CTimerManager::instance()->window(), nullptr);  // closed with the tools
     EXPECT_TRUE(answerWindows().isEmpty());
     EXPECT_TRUE(examWindows().isEmpty());
-    EXPECT_TRUE(called("CBlackBoardManager::closeBlackBoard"));
+    EXPECT_EQ(blackBoard(), "none");
     EXPECT_TRUE(listSaid(QStringLiteral("onSetAutoOnTableOpen 0")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(redPackets);

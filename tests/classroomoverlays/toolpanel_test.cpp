@@ -304,6 +304,7 @@ TEST_F(ToolPanel, ClicksAndTracking) {
     panel()->onUpdateBtStatus();
     QSignalSpy timer(panel(), &CToolPanel::sigUserTimer);
     QSignalSpy competitive(panel(), &CToolPanel::sigShowCompetitiveAnswer);
+    KtVoTest::LogCapture log;
     panel()->button(2)->click();
     panel()->button(4)->click();
     panel()->button(0)->click();
@@ -311,8 +312,8 @@ TEST_F(ToolPanel, ClicksAndTracking) {
     EXPECT_EQ(timer.count(), 1);
     EXPECT_EQ(competitive.count(), 1);
     EXPECT_EQ(takeTracked(), QStringList({"wx_ls_jsq", "hmc", "room_tool_blackboard"}));
-    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CBlackBoardManager::openBlackBoard")).size(),
-              1);
+    // The little blackboard is opened from the session's board, none yet.
+    EXPECT_EQ(log.count(QStringLiteral("open littleBlackBoard: -1 -1 false")), 1);
     // The group room: a teacher asks its state and tracks with kind "0000".
     panel()->button(9)->click();
     EXPECT_EQ(takeTracked(), QStringList({"zbj_gjl_xzjs"}));

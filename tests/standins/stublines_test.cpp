@@ -801,9 +801,12 @@ TEST_F(StubLines, WebPanels) {
             "    \"lesson_real_stage\": \"LESSON_NOT_START\"\n}\n");
     });
     // The palette message goes to the page, then to the little blackboard.
-    r.add(line("CBlackBoardManager", "switchBlackBoardTool", "draw, {}"), [&] {
+    r.add("", [&] {
+        QSignalSpy tools(board, &CBlackBoardManager::sigSwitchBlackBoardTool);
         courseware.onSendPaletteMessage("draw", "{}");
         shown("sendMessageToJs|sendMessageToJs|draw|{}");
+        ASSERT_EQ(tools.size(), 1);
+        EXPECT_EQ(tools.first(), (QList<QVariant>{"draw", "{}"}));
     });
     r.add("", [&] {
         courseware.onSendJsMessageToWebView("media", "{\"a\":1}");
@@ -864,20 +867,62 @@ TEST_F(StubLines, WebPanels) {
         chat.updateTheme();
         sent(R"(sendMessageToJs|sendMessageToJs|theme|{"theme":"black"})");
     });
-    const char* b = "CBlackBoardManager";
-    r.add(line(b, "showBlackBoard", "2, 1, QWidget"),
-          [&] { board->showBlackBoard(2, 1, &m_parent); });
-    r.add(line(b, "switchBlackBoard", "3, 0"), [&] { board->switchBlackBoard(3, 0); });
-    r.add(line(b, "openBlackBoard", "1"), [&] { board->openBlackBoard(true); });
-    r.add(line(b, "openLocalBlackBoard", "0"), [&] { board->openLocalBlackBoard(false); });
-    for (auto [name, fn] : std::vector<std::pair<const char*, void (CBlackBoardManager::*)()>>{
-             {"closeBlackBoard", &CBlackBoardManager::closeBlackBoard},
-             {"closeBlackBoardForExam", &CBlackBoardManager::closeBlackBoardForExam},
-             {"raiseBlackBoard", &CBlackBoardManager::raiseBlackBoard},
-             {"deleteBlackBoard", &CBlackBoardManager::deleteBlackBoard}}) {
-        auto member = fn;
-        r.add(line(b, name), [board, member] { (board->*member)(); });
-    }
+    // The little blackboard is real: no line, its window and the session's
+    // board as each call leaves them.
+    LittleBlackBoard& session = CKtVoCore::instance()->m_flexibleBlackboard;
+    const auto boardPage = [&] {
+        return WebPanelsTest::PageSinkRecorder::of(board->blackBoard());
+    };
+    r.add("", [&] {
+        board->deleteBlackBoard();
+        board->showBlackBoard(2, 1, &m_parent);
+        ASSERT_NE(board->blackBoard(), nullptr);
+        EXPECT_EQ(board->blackBoard()->parentWidget(), &m_parent);
+        EXPECT_EQ(board->blackBoard()->seq(), 2);
+        EXPECT_EQ(board->blackBoard()->page(), 1);
+        EXPECT_TRUE(board->isOpened());
+    });
+    r.add("", [&] {
+        board->switchBlackBoard(3, 0);
+        EXPECT_EQ(boardPage()->texts().last(),
+                  R"(sendMessageToJs|sendMessageToJs|smallBlackboardPage|{"pageNum":0,"seq":3})");
+    });
+    // No board in the session, and shown here: nothing changes locally.
+    r.add("", [&] {
+        board->openBlackBoard(true);
+        EXPECT_EQ(board->blackBoard()->seq(), 2);
+        EXPECT_TRUE(board->isOpened());
+    });
+    // The local board starts at 0, 0 in the session; the window keeps its seq.
+    r.add("", [&] {
+        board->openLocalBlackBoard();
+        EXPECT_EQ(session.seq, 0);
+        EXPECT_EQ(session.pageNum, 0);
+        EXPECT_TRUE(session.opened);
+        EXPECT_EQ(board->blackBoard()->seq(), 2);
+        EXPECT_EQ(board->blackBoard()->page(), 0);
+    });
+    r.add("", [&] {
+        board->raiseBlackBoard();
+        EXPECT_EQ(m_parent.children().last(), board->blackBoard());
+    });
+    // No exam: the board stays.
+    r.add("", [&] {
+        board->closeBlackBoardForExam();
+        EXPECT_NE(board->blackBoard(), nullptr);
+    });
+    r.add("", [&] {
+        board->closeBlackBoard();
+        EXPECT_EQ(board->blackBoard(), nullptr);
+        EXPECT_FALSE(board->isOpened());
+        EXPECT_TRUE(session.opened);
+    });
+    r.add("", [&] {
+        board->deleteBlackBoard();
+        EXPECT_EQ(session.seq, -1);
+        EXPECT_EQ(session.pageNum, -1);
+        EXPECT_FALSE(session.opened);
+    });
     r.add(line("CChatEmotionPanel", "requestMineEmotion"), [&] { emotions.requestMineEmotion(); });
     r.run();
     EXPECT_EQ(courseware.size(), QSize(640, 360));

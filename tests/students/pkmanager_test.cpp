@@ -5,6 +5,7 @@
 #include "pkmanagertest.h"
 
 #include "c2v2widgetitem.h"
+#include "cblackboardmanager.h"
 #include "ccameradisplaywidget.h"
 #include "ccompetitiveanswermanager.h"
 #include "core/signalpayloads.h"
@@ -600,6 +601,7 @@ TEST_F(PkManagerTool, TipsWhileAPkStandsElseTheWindow) {
     };
     liveClassroom(Role::Teacher);
     CVideoPKManager* pk = CVideoPKManager::instance();
+    CBlackBoardManager::instance()->showBlackBoard(3, 0, window());
     for (const Row& r : rows) {
         SCOPED_TRACE(r.state);
         pkIn(r.state);
@@ -610,7 +612,7 @@ TEST_F(PkManagerTool, TipsWhileAPkStandsElseTheWindow) {
         EXPECT_EQ(centreTip(), QString::fromUtf8(r.tip));
         EXPECT_EQ(pk->selectionWindow(), nullptr);
         EXPECT_TRUE(trackedIds().isEmpty());
-        EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CBlackBoardManager::")).isEmpty());
+        EXPECT_EQ(blackBoard(), "shown 3 0 CAulinMainWindow opened");
     }
 
     pk->resetPK();
@@ -629,8 +631,7 @@ TEST_F(PkManagerTool, TipsWhileAPkStandsElseTheWindow) {
         << "over the middle of the classroom";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(redPackets) << "the red packets dialog closes for the selection";
-    EXPECT_TRUE(
-        StandinCalls::all().contains(QStringLiteral("CBlackBoardManager::closeBlackBoard")));
+    EXPECT_EQ(blackBoard(), "none") << "so does the little blackboard";
     first->hide();
     pk->showPKSelection();
     EXPECT_EQ(pk->selectionWindow(), first.data()) << "a second call shows the same window";

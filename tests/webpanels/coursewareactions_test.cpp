@@ -7,6 +7,7 @@
 
 #include "api/ktnetworkrequest.h"
 #include "caudioplayerwidget.h"
+#include "cblackboardmanager.h"
 #include "cmediaplayermanager.h"
 #include "cmicrovideoplayerwidget.h"
 #include "cstudyroommanager.h"
@@ -465,12 +466,20 @@ TEST_F(CoursewarePageActions, PushesCarryTheirData) {
     // A palette message reaches the page under its event name, then the
     // little blackboard.
     clearTrace();
+    QStringList handed;
+    const QMetaObject::Connection toBoard = QObject::connect(
+        CBlackBoardManager::instance(), &CBlackBoardManager::sigSwitchBlackBoardTool,
+        [&](const QString& event, const QString& msg) {
+            const bool pageFirst = !sink()->withAction(QStringLiteral("PALETTE_EVENT")).isEmpty();
+            handed << (pageFirst ? "after the page: " : "before the page: ") + event + ' ' + msg;
+        });
     courseware()->onSendPaletteMessage("PALETTE_EVENT", R"({"type":"pen","color":"#FF0000"})");
+    QObject::disconnect(toBoard);
     EXPECT_EQ(
         trace(),
         (QStringList{
-            R"(sendMessageToJs|sendMessageToJs|PALETTE_EVENT|{"type":"pen","color":"#FF0000"})",
-            R"(CBlackBoardManager::switchBlackBoardTool PALETTE_EVENT {"type":"pen","color":"#FF0000"})"}));
+            R"(sendMessageToJs|sendMessageToJs|PALETTE_EVENT|{"type":"pen","color":"#FF0000"})"}));
+    EXPECT_EQ(handed, QStringList{R"(after the page: PALETTE_EVENT {"type":"pen","color":"#FF0000"})"});
 
     // The view's own operations; a load's end is logged and raised.
     clearTrace();

@@ -201,7 +201,7 @@ void CToolPanel::initRECRoomUI() {
         if (CKtVoCore::instance()->isSelfClassHolderReady()) emit sigShowFromAnswer();
     });
     connect(blackboard, &QPushButton::clicked, this, [] {
-        CBlackBoardManager::instance()->openLocalBlackBoard(true);
+        CBlackBoardManager::instance()->openLocalBlackBoard();
         track("room_tool_blackboard");
     });
     layoutButtons();
