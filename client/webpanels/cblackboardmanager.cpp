@@ -61,6 +61,11 @@ void CBlackBoardManager::showBlackBoard(int seq, int page, QWidget* parent) {
 void CBlackBoardManager::createBlackBoard(int seq, int page, QWidget* parent) {
     auto* window = new Window(parent);
     m_blackBoard = window;
+    // A window that goes with its classroom is no longer shown here: the next
+    // lesson's tool button must open the board again.
+    connect(window, &QObject::destroyed, this, [this](QObject* gone) {
+        if (!m_blackBoard || m_blackBoard.data() == gone) m_opened = false;
+    });
     window->setSeq(seq);
     window->setPage(page);
     if (parent)

@@ -1,6 +1,6 @@
 #include "classroomtest.h"
 
-#include "cblackboardmanager.h"
+#include "../webpanels/blackboardstate.h"
 
 #include "../studyroom/livepushtest.h"
 #include "api/ktnetworkrequest.h"
@@ -315,25 +315,11 @@ QString ClassroomFixture::boxContent(CKtMessageBox* box) {
 }
 
 QString ClassroomFixture::blackBoard() {
-    CBlackBoardManager* manager = CBlackBoardManager::instance();
-    QStringList parts;
-    if (CBlackBoardManager::Window* board = manager->blackBoard()) {
-        parts << (board->wantVisible() && !board->isHidden() ? QStringLiteral("shown")
-                                                             : QStringLiteral("hidden"))
-              << QString::number(board->seq()) << QString::number(board->page())
-              << QString::fromLatin1(board->parentWidget()
-                                         ? board->parentWidget()->metaObject()->className()
-                                         : "none");
-    } else {
-        parts << QStringLiteral("none");
-    }
-    if (manager->isOpened()) parts << QStringLiteral("opened");
-    return parts.join(QLatin1Char(' '));
+    return WebPanelsTest::blackBoardState();
 }
 
 QString ClassroomFixture::sessionBoard() {
-    const LittleBlackBoard& board = CKtVoCore::instance()->m_flexibleBlackboard;
-    return QStringLiteral("%1 %2 %3").arg(board.seq).arg(board.pageNum).arg(int(board.opened));
+    return WebPanelsTest::sessionBoardState();
 }
 
 WebPanelsTest::PageSinkRecorder* ClassroomFixture::chatPage() const {

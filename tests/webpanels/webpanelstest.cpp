@@ -308,6 +308,45 @@ QStringList CoursewareFixture::changed() {
     return out;
 }
 
+void BlackBoardFixture::resetSession() {
+    CBlackBoardManager::instance()->deleteBlackBoard();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CKtVoCore* core = CKtVoCore::instance();
+    core->m_courseInfo = CourseInfo();
+    core->m_classroomExam = ClassroomExamInfo();
+    setSelf(QStringLiteral("TEACHER"));
+}
+
+void BlackBoardFixture::setRECRoom() {
+    CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+    course.courseMark = 4;
+    course.grindingScenario = 4;
+}
+
+void BlackBoardFixture::SetUp() {
+    PageFixture::SetUp();
+    resetSession();
+    StandinCalls::clear();
+}
+
+void BlackBoardFixture::TearDown() {
+    resetSession();
+    PageFixture::TearDown();
+}
+
+QWidget* BlackBoardFixture::classroom() {
+    QWidget* window = freshWindow();
+    CKtVoCore::instance()->m_mainWindow = window;
+    window->show();
+    return window;
+}
+
+CBlackBoardManager::Window* BlackBoardFixture::openBoard(int seq, int page) {
+    QWidget* window = m_window ? m_window.get() : classroom();
+    CBlackBoardManager::instance()->showBlackBoard(seq, page, window);
+    return CBlackBoardManager::instance()->blackBoard();
+}
+
 QList<OSSUploadInfo> pendingUploads() {
     CUploadThread* worker = CAliOSSUploadManager::instance()->uploadThread()->worker();
     QList<OSSUploadInfo> pending;

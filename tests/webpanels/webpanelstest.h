@@ -4,6 +4,8 @@
 // page) over the sink recorder, the session left as a fresh process has it,
 // what the widget raised as texts, and a session with the real signalling
 // facade against the npm Socket.IO server (scripted per case).
+#include "blackboardstate.h"
+#include "cblackboardmanager.h"
 #include "cchatwidget.h"
 #include "ccoursewarewidget.h"
 #include "cscreenshotmanager.h"
@@ -126,6 +128,24 @@ protected:
     std::unique_ptr<QWidget> m_main;
 };
 
+// The little blackboard: the manager's window in a classroom window of its
+// own that the session holds; each case starts with no board anywhere.
+class BlackBoardFixture : public PageFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QWidget* pageWidget() const override { return CBlackBoardManager::instance()->blackBoard(); }
+
+    // A shown window of 800 x 700 at (40, 30), the session's classroom.
+    QWidget* classroom();
+    // The board shown by the manager in the classroom.
+    CBlackBoardManager::Window* openBoard(int seq, int page);
+    // The session's board, role, lesson and exam as a fresh process has them.
+    static void resetSession();
+    // A recorded-lesson room's lesson.
+    static void setRECRoom();
+};
+
 // JSON text with its keys in order, for comparing what two writers wrote;
 // anything else as it is.
 QString orderedJson(const QString& json);
@@ -243,5 +263,6 @@ protected:
 // The chat, and the courseware page, tied to a live session.
 using ChatSessionFixture = SessionFixture<ChatFixture>;
 using CoursewareSessionFixture = SessionFixture<CoursewareFixture>;
+using BlackBoardSessionFixture = SessionFixture<BlackBoardFixture>;
 
 }  // namespace WebPanelsTest
