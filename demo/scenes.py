@@ -523,6 +523,8 @@ def logged_place(run, pattern):
 
 # The tool panel's roster button (logged as type 0).
 ROSTER_BUTTON_LINE = re.compile(r"tool panel button 0 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+# Its little blackboard button (type 8).
+BLACKBOARD_BUTTON_LINE = re.compile(r"tool panel button 8 at (-?\d+),(-?\d+) (\d+)x(\d+)")
 
 # The self-study room: the tool panel's study-room button is type 11; the
 # task setting and the micro-lecture setting (588 x 428 both, one at a time)
@@ -871,6 +873,9 @@ DOES = {
                         lambda run: log_count(run, SKIN_INSTALLED), repeat=10.0),
     "apply_skin": Do("再次点击「橘子汽水」换上皮肤", lambda run: click_logged(run, SKIN_SWATCH_LINE),
                      lambda run: log_count(run, SKIN_APPLIED)),
+    "open_blackboard": Do("在工具栏中点击「小黑板」", lambda run: click_logged(run, BLACKBOARD_BUTTON_LINE),
+                          lambda run: run.classroom.count("packet", "in", "event",
+                                                          "open_flexible_blackboard")),
     "send_chat": Do("在右侧聊天框输入一句话并按回车", send_chat,
                     lambda run: run.classroom.count("packet", "in", "event", "chat_message")),
     "open_capture": Do("点击聊天框下方的「截图」", click_screenshot_button,
@@ -1035,6 +1040,11 @@ WAITS = {
     "team_rank": lambda run: "team rank board PKGroup shown, " in run.client_log_text(),
     "member_board": lambda run: "team rank board userGroup shown, " in run.client_log_text(),
     "boards_done": lambda run: log_count(run, RANK_CONTINUED) >= 2,
+    # The little blackboard is shown and its page asked which board it is;
+    # later closed.
+    "blackboard_ready": lambda run: "blackboard page at " in run.client_log_text() and
+    "=======page" in run.client_log_text(),
+    "blackboard_closed": lambda run: "==closeBlackBoard :" in run.client_log_text(),
 }
 
 

@@ -2,6 +2,7 @@
 
 #include "aulinbasewindow.h"
 #include "core/csocketcontrol.h"
+#include "pagebridge.h"
 #include "session/ktvocore.h"
 
 #include <QDebug>
@@ -56,6 +57,7 @@ void CBlackBoardManager::showBlackBoard(int seq, int page, QWidget* parent) {
     m_opened = true;
     emit sigSetPage(seq, page);
     emit sigOpenBlackBoard(seq, page);
+    if (IPageSink* sink = m_blackBoard->webView()) PageBridge::logPlace(sink->view(), "blackboard");
 }
 
 void CBlackBoardManager::createBlackBoard(int seq, int page, QWidget* parent) {
@@ -117,6 +119,7 @@ void CBlackBoardManager::openLocalBlackBoard() {
 
 void CBlackBoardManager::closeBlackBoard() {
     if (m_blackBoard) {
+        qInfo() << "==closeBlackBoard :" << m_blackBoard->seq();
         if (CKtVoCore::instance()->isRECRoom()) {
             m_blackBoard->hide();
         } else {

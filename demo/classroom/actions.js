@@ -266,6 +266,30 @@ const actions = {
       tutorRealmGroupSeq: seq, tutorRealmGroupName: group.name,
     }));
   },
+
+  // The teacher's little blackboard ({"seq"}, 1 when none), its page turns
+  // ({"page"}, from 0 as on the wire, 0 to 49) and its close: the students
+  // follow each event.
+  open_blackboard(lesson, params, ctx) {
+    const seq = params.seq === undefined ? 1 : Number(params.seq);
+    if (!Number.isInteger(seq) || seq < 0) return 'no board number';
+    lesson.blackboard = { seq, pageNum: 0, opened: true };
+    ctx.emit('open_flexible_blackboard', { seq, pageNum: 0 });
+  },
+  turn_blackboard_page(lesson, params, ctx) {
+    const board = lesson.blackboard;
+    const page = Number(params.page);
+    if (!board || !board.opened) return 'no little blackboard open';
+    if (!Number.isInteger(page) || page < 0 || page > 49) return 'no page 0 to 49 to turn to';
+    board.pageNum = page;
+    ctx.emit('switch_flexible_blackboard_page', { seq: board.seq, pageNum: page });
+  },
+  close_blackboard(lesson, params, ctx) {
+    const board = lesson.blackboard;
+    if (!board || !board.opened) return 'no little blackboard open';
+    board.opened = false;
+    ctx.emit('close_flexible_blackboard', { seq: board.seq });
+  },
 };
 
 module.exports = { actions };

@@ -660,6 +660,23 @@ const builders = {
     return ok({ rankGroupsCount: rows.length, rankGroups: rows,
                 myGroupRankInfo: Object.assign({ onRank: !!mine }, mine || {}) });
   },
+
+  // The little blackboard: opened by its seq (none or 0: a new board at
+  // page 0, else that board as it was), closed by its seq.
+  open_flexible_blackboard(lesson, body) {
+    const asked = body && Number.isInteger(body.seq) && body.seq > 0 ? body.seq : 0;
+    const old = lesson.blackboard;
+    const board = asked && old && old.seq === asked ? old
+      : { seq: (old ? old.seq : 0) + 1, pageNum: 0 };
+    board.opened = true;
+    lesson.blackboard = board;
+    return ok({ seq: board.seq, pageNum: board.pageNum });
+  },
+  close_flexible_blackboard(lesson, body) {
+    const board = lesson.blackboard;
+    if (board && body && body.seq === board.seq) board.opened = false;
+    return ok();
+  },
 };
 
 function studentMic(lesson, body, ctx, on) {

@@ -45,6 +45,8 @@ class Lesson {
     // The room's board: the key of what is loaded ('' before the teacher
     // loads anything) and each board's page, counted from 0.
     this.board = { currentLoad: '', pages: {} };
+    // The little blackboard, once opened: {seq, pageNum (from 0), opened}.
+    this.blackboard = null;
     this.chat = [];                 // the chat's messages, oldest first
     this.teacher = this.person(data.teacher, 'TEACHER');
     this.tutors = (data.tutors || []).map((t) => this.person(t, 'TUTOR'));

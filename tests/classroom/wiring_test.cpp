@@ -107,21 +107,21 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
     struct Row {
         const char* what;
         std::function<void()> emitIt;
-        QString board;  // a push to the little blackboard's page, "action data"
+        bool handedOn;  // the page's pushes reached the little blackboard's page too
         QString page;  // a push to the courseware page, "action data"
         std::function<bool()> reached;  // what the bar shows of it
     };
     const Row rows[] = {
         // The total goes to the bar, which tells the page the course again.
-        {"page count", [&] { emit courseware->sigOrxPageNoGet(3); }, {}, {},
+        {"page count", [&] { emit courseware->sigOrxPageNoGet(3); }, true, {},
          [&] { return palette->orxPageTotal() == 3 && pushed("COURSE_EVENT", "\"orx\""); }},
-        {"ppt page", [&] { emit courseware->sigPptSwitchPage(2); }, {}, {},
+        {"ppt page", [&] { emit courseware->sigPptSwitchPage(2); }, true, {},
          [&] { return board.orxInfo.page == 2 && pushed("COURSE_EVENT", "\"page\": 2"); }},
-        {"palette state", [&] { emit courseware->sigGetCurrentPalettMsg(); }, {}, {},
+        {"palette state", [&] { emit courseware->sigGetCurrentPalettMsg(); }, true, {},
          [&] { return pushed("PALETTE_EVENT", "\"brush\""); }},
         // The page, then the little blackboard's hand-over.
         {"palette message", [&] { emit palette->sendPaletteMessage("pen", "red"); },
-         "pen red", "pen red", {}},
+         true, "pen red", {}},
         {"js message", [&] { emit window()->sigSendJsMessageToWebView("play", "x"); }, {},
          "play x", {}},
         {"answer rank",
@@ -134,9 +134,9 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
          },
          {}, {}, [] { return !CAnswerRankManager::instance()->isAnswerRankOpen(); }},
         // A page key starts the bar's throttle.
-        {"page key right", [&] { emit window()->studentListWidget()->sigkeyPress(1); }, {}, {},
+        {"page key right", [&] { emit window()->studentListWidget()->sigkeyPress(1); }, true, {},
          [&] { return palette->keyTimer()->isActive(); }},
-        {"page key left", [&] { emit window()->studentListWidget()->sigkeyPress(0); }, {},
+        {"page key left", [&] { emit window()->studentListWidget()->sigkeyPress(0); }, true,
          {}, [&] { return palette->keyTimer()->isActive(); }},
         {"exam paper", [&] { emit Uifeatures::instance()->sigViewExamInfo("e7"); }, {},
          "lssueExamPaper e7", {}},
@@ -159,7 +159,7 @@ TEST_F(Wiring, ForwardingTiesReachTheirReceivers) {
         QStringList boardPushes;
         for (const WebPanelsTest::SinkCall& call : boardPage->callsOf("sendMessageToJs"))
             boardPushes << call.action + ' ' + call.data;
-        EXPECT_EQ(boardPushes, row.board.isEmpty() ? QStringList() : QStringList{row.board});
+        EXPECT_EQ(boardPushes, row.handedOn ? coursewarePushes() : QStringList());
         if (row.reached)
             EXPECT_TRUE(row.reached()) << coursewarePushes().join('\n').toStdString();
         else

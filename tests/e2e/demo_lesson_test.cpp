@@ -1620,3 +1620,37 @@ TEST_F(DemoScenesXvfb, TheTeachersStudentListCountsTheJoiningStudent) {
     EXPECT_TRUE(clientLogHas(r, "student list shown,"));
     EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/student-list.png")));
 }
+
+
+// The little blackboard (demo/pages/smallblackboard.html): the server opened
+// board 1, turned it to page 3 and closed it; the student's client showed it
+// over the classroom with the page's board colour under the dark title row,
+// and on the close told the server the board's seq. The teacher's opened
+// from the Tool Bar popup on the server's answer.
+TEST_F(DemoScenesXvfb, TheLittleBlackboardOpensTurnsAndCloses) {
+    const DemoRun& r = demoRun(QStringLiteral("blackboard"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    EXPECT_TRUE(clientLogHas(r, "==showBlackBoard : 1 0"));
+    EXPECT_TRUE(clientLogHas(r, "==closeBlackBoard : 1"));
+    EXPECT_EQ(firstPacket(r, "in", "close_flexible_blackboard").value("args").toArray().at(0).toObject(),
+              (QJsonObject{{"seq", 1}}));
+    const QRect page = pagePlace(r, "blackboard");
+    ASSERT_EQ(page.size(), QSize(670, 377)) << r.output().toStdString();
+    const QImage image(r.shotsDir + QStringLiteral("/blackboard.png"));
+    ASSERT_FALSE(image.isNull());
+    const auto near = [](const QColor& c, const char* name) {
+        const QColor want{QString::fromLatin1(name)};
+        return std::abs(c.red() - want.red()) < 12 && std::abs(c.green() - want.green()) < 12 &&
+               std::abs(c.blue() - want.blue()) < 12;
+    };
+    const QColor board = image.pixelColor(page.topLeft() + QPoint(20, 20));
+    EXPECT_TRUE(near(board, "#2f4f3f")) << board.name().toStdString();
+    const QColor title = image.pixelColor(page.topLeft() + QPoint(400, -25));
+    EXPECT_TRUE(near(title, "#454545")) << title.name().toStdString();
+
+    const DemoRun& t = demoRun(QStringLiteral("blackboard-teacher"));
+    ASSERT_TRUE(t.process.finished) << t.output().toStdString();
+    EXPECT_FALSE(firstPacket(t, "in", "open_flexible_blackboard").isEmpty());
+    EXPECT_TRUE(clientLogHas(t, "==showBlackBoard : 1 0"));
+    EXPECT_TRUE(QFile::exists(t.shotsDir + QStringLiteral("/blackboard-teacher.png")));
+}
