@@ -40,6 +40,17 @@ bool controlsHidden() {
             core->m_courseInfo.progress == QLatin1String("IN_LESSON"));
 }
 
+// A title-row label, left and vertically centred; a valid size fixes it.
+QLabel* textLabel(QWidget* parent, const char* name, const QString& text, const QSize& size,
+                  const QString& style) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    if (size.isValid()) label->setFixedSize(size);
+    label->setStyleSheet(style);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
 QPushButton* glyphButton(QWidget* parent, const char* name, QChar glyph, int fontSize,
                          const QString& style) {
     auto* button = new QPushButton(parent);
@@ -103,37 +114,27 @@ void CBlackBoardWidget::initUI() {
         "QWidget#centerWidget{background:#454545;box-shadow:0px 4px 14px 0px rgba(0, 0, 0, "
         "0.11);border-radius:8px;}"));
 
-    auto* first = new QLabel(QStringLiteral("小黑板"), m_centerWidget);
-    first->setObjectName(QStringLiteral("firstLabel"));
-    first->setStyleSheet(QStringLiteral(
-        "QLabel#firstLabel{font-size:16px;font-family:\"Microsoft "
-        "YaHei\";font-weight:500;color:#FFFFFF;line-height:22px;}"));
-    first->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    auto* second = new QLabel(QStringLiteral("支持自由拖动"), m_centerWidget);
-    second->setObjectName(QStringLiteral("secondLabel"));
-    second->setStyleSheet(QStringLiteral(
-        "QLabel#secondLabel{font-size:12px;font-family:\"Microsoft "
-        "YaHei\";font-weight:400;color:rgba(153,153,153,1);line-height:17px;}"));
-    second->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
+    QLabel* first = textLabel(
+        m_centerWidget, "firstLabel", QStringLiteral("小黑板"), QSize(),
+        QStringLiteral("QLabel#firstLabel{font-size:16px;font-family:\"Microsoft "
+                       "YaHei\";font-weight:500;color:#FFFFFF;line-height:22px;}"));
+    QLabel* second = textLabel(
+        m_centerWidget, "secondLabel", QStringLiteral("支持自由拖动"), QSize(),
+        QStringLiteral("QLabel#secondLabel{font-size:12px;font-family:\"Microsoft "
+                       "YaHei\";font-weight:400;color:rgba(153,153,153,1);line-height:17px;}"));
     QPushButton* left = glyphButton(
         m_centerWidget, "left", QChar(0xE6F4), 14,
         QStringLiteral("QPushButton#left{background:transparent;color:rgb(133,135,139);"
                        "font-size:14px;}"));
-    m_pageLabel = new QLabel(QStringLiteral("1"), m_centerWidget);
-    m_pageLabel->setObjectName(QStringLiteral("page"));
-    m_pageLabel->setFixedSize(25, 22);
-    m_pageLabel->setStyleSheet(QStringLiteral(
-        "QLabel#page{font-size:12px;font-family:\"Microsoft "
-        "YaHei\";font-weight:400;color:#FFFFFF;line-height:10px;}"));
+    m_pageLabel = textLabel(
+        m_centerWidget, "page", QStringLiteral("1"), QSize(25, 22),
+        QStringLiteral("QLabel#page{font-size:12px;font-family:\"Microsoft "
+                       "YaHei\";font-weight:400;color:#FFFFFF;line-height:10px;}"));
     m_pageLabel->setAlignment(Qt::AlignCenter);
-    auto* pageSum = new QLabel(QStringLiteral("/   50"), m_centerWidget);
-    pageSum->setObjectName(QStringLiteral("pageSUM"));
-    pageSum->setFixedSize(35, 22);
-    pageSum->setStyleSheet(QStringLiteral(
-        "QLabel#pageSUM{font-size:12px;font-family:\"Microsoft YaHei\";font-weight: "
-        "400;color:#FFFFFF;line-height:10px;}"));
-    pageSum->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel* pageSum = textLabel(
+        m_centerWidget, "pageSUM", QStringLiteral("/   50"), QSize(35, 22),
+        QStringLiteral("QLabel#pageSUM{font-size:12px;font-family:\"Microsoft YaHei\";font-weight: "
+                       "400;color:#FFFFFF;line-height:10px;}"));
     QPushButton* right = glyphButton(
         m_centerWidget, "right", QChar(0xE604), 14,
         QStringLiteral("QPushButton#right{background:transparent;color:rgb(133,135,139);"
