@@ -316,7 +316,8 @@ public:
     void leaveGroupRoom();
     // The selection window's confirmed size (connected by name).
     Q_INVOKABLE void onPKPrepare(int pvpCount);
-    void showChatEmotionPanel(bool show);
+    // The emotion items hide the panel by name.
+    Q_INVOKABLE void showChatEmotionPanel(bool show);
     // Every PK and stage refusal (reached by name).
     Q_INVOKABLE void showCenterTip(const QString& text);
     void showClassSortPanel();
