@@ -125,14 +125,13 @@ CChatEmotionItem::CChatEmotionItem(QWidget* parent) : QPushButton(parent) {
 CChatEmotionItem::~CChatEmotionItem() = default;
 
 void CChatEmotionItem::setItemInfo(const ChatEmotion& emotion) {
-    const bool same = emotion.id == m_emotion.id && emotion.seriesId == m_emotion.seriesId &&
-                      emotion.content == m_emotion.content &&
-                      emotion.previewContent == m_emotion.previewContent;
     m_emotion = emotion;
     m_text->setText(emotion.alt);
-    // A row that stays in view keeps its picture; the downloader caches anyway.
-    if (same && m_image->picture()) return;
     const QString url = emotion.previewContent.isEmpty() ? emotion.content : emotion.previewContent;
+    // The list hands a row that stays in view its record again on every
+    // refresh: its picture is asked for once.
+    if (m_askedUrl == url && !url.isEmpty()) return;
+    m_askedUrl = url;
     m_image->onPictureLoaded(QSharedPointer<QPixmap>());
     m_image->setRequestUrl(QString());
     if (!EmotionItems::isFetchable(url, "CChatEmotionItem")) return;

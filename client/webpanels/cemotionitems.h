@@ -59,6 +59,7 @@ public:
 
 private:
     ChatEmotion m_emotion;
+    QString m_askedUrl;  // the picture last asked for
     CLabelHead* m_image = nullptr;
     CElidedLabel* m_text = nullptr;
 };

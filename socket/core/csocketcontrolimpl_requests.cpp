@@ -650,7 +650,7 @@ void CSocketControlImpl::sendEmotion(const ChatEmotion& emotion, bool withImage)
         put(body, "type", text(QStringLiteral("CHAT_OPERATION_EMOTICON")));
         QString special;
         KtVoSocket::jsonValueToDocumentText(
-            special, QJsonObject{{QStringLiteral("img_url"), emotion.content}});
+            special, QJsonObject{{QStringLiteral("img_url"), emotion.previewContent}});
         put(body, "specialContent", text(special));
     } else {
         put(body, "type", text(QStringLiteral("CHAT_EMOTICON")));

@@ -74,6 +74,7 @@ TEST_F(CoreRequests, EveryRequestOnTheWire) {
     emotion.id = 3;
     emotion.seriesId = 1;
     emotion.content = QStringLiteral("http://127.0.0.1/e.png");
+    emotion.previewContent = QStringLiteral("http://127.0.0.1/e-small.png");
     emotion.alt = QStringLiteral("smile");
     OrxSyncInfo sync;
     sync.orxInfo.coursewareHfiveId = 11;
@@ -346,7 +347,7 @@ TEST_F(CoreRequests, EveryRequestOnTheWire) {
          {R"(["chat_message",{"content":"http://127.0.0.1/e.png","emoticonAlt":"smile","emoticonId":"3","emoticonSeriesId":"1","type":"CHAT_EMOTICON"}])"}},
         {"sendEmotion with image",
          [&](CSocketControl* c) { c->sendEmotion(emotion, true); },
-         {R"(["chat_message",{"content":"http://127.0.0.1/e.png","emoticonAlt":"smile","emoticonId":"3","emoticonSeriesId":"1","specialContent":"{\"img_url\":\"http://127.0.0.1/e.png\"}","type":"CHAT_OPERATION_EMOTICON"}])"}},
+         {R"(["chat_message",{"content":"http://127.0.0.1/e.png","emoticonAlt":"smile","emoticonId":"3","emoticonSeriesId":"1","specialContent":"{\"img_url\":\"http://127.0.0.1/e-small.png\"}","type":"CHAT_OPERATION_EMOTICON"}])"}},
         {"onChat user",
          [](CSocketControl* c) { c->onChat(QStringLiteral("u1"), false); },
          {R"(["on_chat",{"userId":"u1"}])"}},

@@ -31,4 +31,8 @@ class CAulinMainWindow : public TestClassroomWindow {
 
 public:
     explicit CAulinMainWindow(QWidget* parent = nullptr) : TestClassroomWindow(parent) {}
+
+    // The emotion items ask for this by name.
+    Q_INVOKABLE void showChatEmotionPanel(bool show) { emotionPanelAsks << show; }
+    QList<bool> emotionPanelAsks;
 };
