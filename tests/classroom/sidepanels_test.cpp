@@ -2,6 +2,7 @@
 // mute-all state, the end of the lesson, the praise counters, the work-order
 // chat and the courseware buttons beside the board.
 #include "cbriefcoveredmsgwidget.h"
+#include "cchatemotionpanel.h"
 #include "cchatwidget.h"
 #include "cclasssortlistwidget.h"
 #include "ccoursenamelabel.h"
@@ -11,6 +12,7 @@
 #include "chatmutestate.h"
 #include "cpalettewidget.h"
 #include "cstudentgrouproomwidget.h"
+#include "cworkorderchatwidget.h"
 #include "formworkorderchat.h"
 #include "handlertest.h"
 #include "logcapture.h"
@@ -340,6 +342,10 @@ TEST_F(SidePanels, WorkOrderChatOpensAndClosesByTicket) {
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
     EXPECT_EQ(panel->size(), QSize(ui.rightPanelWidth, window()->height() - ui.contentTop3 -
                                                            ui.rightPanelTileHeight - ui.margin));
+    // It holds the ticket's chat page, 30 pixels shorter.
+    ASSERT_NE(panel->chatWidget(), nullptr);
+    EXPECT_EQ(panel->chatWidget()->size(), QSize(panel->width(), panel->height() - 30));
+    EXPECT_EQ(panel->chatWidget()->ticketId(), 31);
     window()->onSetWorkOrderChatVisible(true, ticket);
     EXPECT_EQ(window()->workOrderChat(), panel) << "made once";
 
@@ -489,4 +495,28 @@ TEST_F(SidePanels, PraiseOverlayWithMomentIsCapturedAndGoes) {
     EXPECT_EQ(trackedCount(QStringLiteral("thumbs_up_auto_screen")), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(overlay.isNull());
+}
+
+// The chat page's emoji button opens the emotion panel above the chat; a
+// click on an emotion puts it away through the window.
+TEST_F(SidePanels, EmotionPanelOpensAboveTheChatAndAClickPutsItAway) {
+    offlineWindow(Role::Student);
+    ChatEmotion smile;
+    smile.id = 4;
+    smile.seriesId = 2;
+    smile.content = QStringLiteral("http://127.0.0.1:9/smile.png");
+    smile.alt = QStringLiteral("微笑");
+    CKtVoCore::instance()->m_chatEmotionSeries = {smile};
+    window()->showChatEmotionPanel(true);
+    auto* panel = window()->findChild<CChatEmotionPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_EQ(panel->defaultItems().size(), 1);
+    EXPECT_EQ(panel->currentPage(), int(CChatEmotionPanel::ContentPage));
+    panel->defaultItems().at(0)->click();
+    EXPECT_TRUE(panel->isHidden());
+    window()->showChatEmotionPanel(true);
+    EXPECT_EQ(window()->findChild<CChatEmotionPanel*>(), panel) << "made once";
+    EXPECT_TRUE(panel->isVisible());
+    CKtVoCore::instance()->m_chatEmotionSeries.clear();
 }

@@ -8,6 +8,7 @@
 #include "cblackboardmanager.h"
 #include "ccamerahoverpraisearrowwidget.h"
 #include "cchatemotionpanel.h"
+#include "cworkorderchatwidget.h"
 #include "cchatwidget.h"
 #include "cclassroomexammanager.h"
 #include "cclasssortlistwidget.h"
@@ -923,7 +924,18 @@ TEST_F(StubLines, WebPanels) {
         EXPECT_EQ(session.pageNum, -1);
         EXPECT_FALSE(session.opened);
     });
-    r.add(line("CChatEmotionPanel", "requestMineEmotion"), [&] { emotions.requestMineEmotion(); });
+    // The emotion panel is real too: it builds its Default grid from the session.
+    r.add("", [&] {
+        ChatEmotion smile;
+        smile.id = 1;
+        smile.seriesId = 1;
+        smile.content = QStringLiteral("http://127.0.0.1:9/smile.png");
+        CKtVoCore::instance()->m_chatEmotionSeries = {smile};
+        emotions.requestMineEmotion();
+        EXPECT_EQ(emotions.defaultItems().size(), 1);
+        EXPECT_EQ(emotions.currentPage(), int(CChatEmotionPanel::ContentPage));
+        CKtVoCore::instance()->m_chatEmotionSeries.clear();
+    });
     r.run();
     EXPECT_EQ(courseware.size(), QSize(640, 360));
     EXPECT_EQ(chat.size(), QSize(300, 500));
@@ -1011,6 +1023,11 @@ TEST_F(StubLines, WindowsAPersonCanOpenStayHiddenAndLogTheirShow) {
 }
 
 TEST_F(StubLines, DeviceCheckHelpAndFeedback) {
+    // The work-order frame holds the real chat page, over a recorder here.
+    struct Recording {
+        Recording() { WebPanelsTest::PageSinkRecorder::install(); }
+        ~Recording() { WebPanelsTest::PageSinkRecorder::uninstall(); }
+    } recording;
     WorkOrderChatInfo ticket;
     ticket.ticketId = 5;
     ticket.groupId = "g1";
@@ -1034,6 +1051,12 @@ TEST_F(StubLines, DeviceCheckHelpAndFeedback) {
           [&] { CTabletManager::instance()->updateSettings(); });
     r.add(line("FormWorkOrderChat", "FormWorkOrderChat", "5, g1, 1, 300x200, QWidget"),
           [&] { keep = std::make_unique<FormWorkOrderChat>(ticket, QSize(300, 200), &m_parent); });
+    r.add("", [&] {
+        auto* frame = static_cast<FormWorkOrderChat*>(keep.get());
+        ASSERT_NE(frame->chatWidget(), nullptr);
+        EXPECT_EQ(frame->chatWidget()->size(), QSize(300, 170));
+        EXPECT_EQ(frame->chatWidget()->ticketId(), 5);
+    });
     r.add(line("CFeedbackWidget", "CFeedbackWidget", "null"),
           [&] { keep = std::make_unique<CFeedbackWidget>(); });
     std::unique_ptr<CGuidePageWidget> guide;
