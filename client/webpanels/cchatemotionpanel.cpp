@@ -80,6 +80,8 @@ CChatEmotionPanel::CChatEmotionPanel(QWidget* parent) : QWidget(parent) {
     m_reloadWidget = new CReloadWidget(m_mainWidget);
     m_reloadWidget->setButtonStyleSheet(QString());
     m_reloadWidget->setTipText(tr("No Emotion, please click to reload."));
+    // One line across the body: a wrapped tip in the column keeps one line's height.
+    m_reloadWidget->tipLabel()->setMinimumWidth(400);
     connect(m_reloadWidget, &CReloadWidget::sigReload, this, &CChatEmotionPanel::onReload);
 
     m_loadingWidget = new CLoadingWidget(m_mainWidget);
