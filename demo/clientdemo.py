@@ -94,7 +94,45 @@ def demo_rules(base, server_config=None):
         if "body_file" in reply:
             with open(os.path.join(HERE, reply.pop("body_file")), encoding="utf-8") as f:
                 reply["body"] = f.read()
-    return rules
+    return rules + emoticon_rules()
+
+
+# The Default emoticons' pictures (routes.json), drawn at start: a face of
+# its own colour each, as PNG.
+EMOTICON_COLOURS = {"1": (0xFF, 0xC9, 0x4D), "2": (0x4C, 0xAF, 0x50), "3": (0xE5, 0x53, 0x3D)}
+
+
+def face_png(colour, size=64):
+    rows = []
+    c = size / 2
+    for y in range(size):
+        row = bytearray([0])
+        for x in range(size):
+            d = ((x - c + 0.5) ** 2 + (y - c + 0.5) ** 2) ** 0.5
+            eye = min(((x - size * 0.35) ** 2 + (y - size * 0.4) ** 2) ** 0.5,
+                      ((x - size * 0.65) ** 2 + (y - size * 0.4) ** 2) ** 0.5) < size * 0.06
+            mouth = abs(((x - c) ** 2 + (y - size * 0.45) ** 2) ** 0.5 - size * 0.25) < size * 0.04 \
+                and y > size * 0.6
+            if d > c - 1:
+                row += bytes((0, 0, 0, 0))
+            elif eye or mouth:
+                row += bytes((0x33, 0x33, 0x33, 255))
+            else:
+                row += bytes(colour) + b"\xff"
+        rows.append(bytes(row))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(b"".join(rows))) + chunk(b"IEND", b""))
+
+
+def emoticon_rules():
+    return [{"match": {"method": "GET", "path": "/emoticons/%s.png" % name},
+             "reply": {"status": 200, "content_type": "image/png",
+                       "body_b64": base64.b64encode(face_png(colour)).decode("ascii")}}
+            for name, colour in sorted(EMOTICON_COLOURS.items())]
 
 
 # The one skin the demo user owns: a package made per run (config.json and a

@@ -602,6 +602,31 @@ def click_screenshot_button(run):
     return True
 
 
+# The demo chat page's emoticon button sits left of its screenshot button.
+def click_emoji_button(run):
+    page = page_place(run, CHAT_PAGE_LINE)
+    if not page:
+        return False
+    x, y, w, h = page
+    run.screen.click(x + w - 6 - 46 - 6 - 46 - 6 - 23, y + h - 22)
+    return True
+
+
+# The emotion panel logs where it shows on the screen; its first Default
+# emotion (70 x 79) lies 10 px inside its grid, under the 50 px tab bar and
+# the 4 px shadow margin.
+EMOTION_PANEL_LINE = re.compile(r"CChatEmotionPanel shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
+
+
+def click_first_emotion(run):
+    found = list(EMOTION_PANEL_LINE.finditer(run.client_log_text()))
+    if not found:
+        return False
+    x, y = int(found[-1].group(1)), int(found[-1].group(2))
+    run.screen.click(x + 4 + 10 + 35, y + 4 + 50 + 10 + 30)
+    return True
+
+
 # A selection over the middle of the courseware page, dragged from its top
 # left to its bottom right.
 def drag_selection(run):
@@ -880,6 +905,11 @@ DOES = {
                     lambda run: run.classroom.count("packet", "in", "event", "chat_message")),
     "open_capture": Do("点击聊天框下方的「截图」", click_screenshot_button,
                        lambda run: run.client_log_text().count(CAPTURE_OPEN), repeat=6.0),
+    "open_emotions": Do("点击聊天框下方的「表情」", click_emoji_button,
+                        lambda run: log_count(run, EMOTION_PANEL_LINE), repeat=4.0),
+    "pick_emotion": Do("在表情面板中点击一个表情", click_first_emotion,
+                       lambda run: run.classroom.count("packet", "in", "event", "chat_message"),
+                       repeat=4.0),
     "drag_selection": Do("按住鼠标在课件上拖出一个截图区域", drag_selection,
                          lambda run: log_count(run, CAPTURE_SELECTION_LINE), repeat=3.0),
     "end_capture": Do("按 Esc 键退出截图", lambda run: run.screen.key("Escape") or True,

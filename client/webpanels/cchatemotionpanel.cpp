@@ -221,6 +221,13 @@ int CChatEmotionPanel::currentPage() const { return m_stack->currentIndex(); }
 // ---- Operations -------------------------------------------------------------------
 
 void CChatEmotionPanel::requestMineEmotion() {
+    // The demo's driver clicks an emotion from this line, as a person would.
+    qInfo().noquote() << QStringLiteral("CChatEmotionPanel shown at %1,%2 %3x%4 with %5 emotions")
+                             .arg(x())
+                             .arg(y())
+                             .arg(width())
+                             .arg(height())
+                             .arg(CKtVoCore::instance()->m_chatEmotionSeries.size());
     CKtNetworkRequest* api = CKtNetworkRequest::instance();
     if (api)
         api->getMineEmotion(this, SLOT(onReloadMineEmotion(const KtVoCore::Request&,

@@ -710,6 +710,9 @@ function chatEvent(lesson, from, body, ctx) {
     msgId: 'm' + lesson.seq, type: body.type || 'TEXT', content: body.content, time: ctx.now(),
     sender: { userId: from.userId, name: from.name, role: from.role, roleName: from.roleName },
   };
+  // An emoticon keeps what names it.
+  for (const key of ['emoticonId', 'emoticonSeriesId', 'emoticonAlt', 'specialContent'])
+    if (typeof body[key] === 'string') message[key] = body[key];
   lesson.chat.push(message);
   return message;
 }

@@ -1180,12 +1180,54 @@ TEST_F(DemoScenesXvfb, TheChatCarriesMessagesBothWays) {
     EXPECT_EQ(own.value("type").toString(), "TEXT");
     EXPECT_EQ(own.value("content").toString(), "1/2 = 0.5, got it!");
     const QList<QJsonObject> answered = acks(r, "chat_message");
-    ASSERT_EQ(answered.size(), 1);
+    ASSERT_EQ(answered.size(), 2) << "the text and the emoticon";
     EXPECT_TRUE(answered.first().value("success").toBool());
     // The pages' log-in handshake is logged bare, without the login text.
     const QString logs = clientLogs(r);
     EXPECT_TRUE(logs.contains(QLatin1String("onLoadSuccess::::")));
     EXPECT_FALSE(logs.contains(QRegularExpression(QStringLiteral("onLoadSuccess::::[ \\t]*\\S"))));
+}
+
+// The chat page's emoticon button opened the emotion panel with the
+// service's three Default emoticons (emotion.png: their pictures drawn); the
+// one clicked went to the class as a chat emoticon, and the panel closed.
+TEST_F(DemoScenesXvfb, TheChatsEmotionPanelSendsAnEmoticon) {
+    const DemoRun& r = demoRun(QStringLiteral("chat"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("CChatEmotionPanel shown at (-?\\d+),(-?\\d+) (\\d+)x(\\d+) "
+                                          "with (\\d+) emotions"))
+            .match(clientLogs(r));
+    ASSERT_TRUE(m.hasMatch()) << r.output().toStdString();
+    EXPECT_EQ(m.captured(5).toInt(), 3);
+    QJsonObject emoticon;
+    for (const QJsonObject& e : r.record)
+        if (e.value("ev") == "packet" && e.value("dir") == "in" && e.value("name") == "chat_message") {
+            const QJsonObject body = e.value("args").toArray().at(0).toObject();
+            if (body.value("type") == "CHAT_EMOTICON") emoticon = body;
+        }
+    ASSERT_FALSE(emoticon.isEmpty()) << "no CHAT_EMOTICON at the server";
+    EXPECT_EQ(emoticon.value("emoticonId").toString(), "1");
+    EXPECT_EQ(emoticon.value("emoticonSeriesId").toString(), "1");
+    EXPECT_EQ(emoticon.value("emoticonAlt").toString(), QString::fromUtf8("微笑"));
+    EXPECT_TRUE(emoticon.value("content").toString().endsWith("/emoticons/1.png"));
+    // The panel on the screen: the first emoticon's yellow face in its cell.
+    const QImage shot(r.shotsDir + QStringLiteral("/emotion.png"));
+    ASSERT_FALSE(shot.isNull());
+    const QRect panel(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                      m.captured(4).toInt());
+    const QRect face(panel.topLeft() + QPoint(4 + 10 + 10 + 10, 4 + 50 + 10), QSize(30, 20));
+    int yellow = 0;
+    for (int y = face.top(); y <= face.bottom(); ++y)
+        for (int x = face.left(); x <= face.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            yellow += std::abs(c.red() - 0xFF) < 24 && std::abs(c.green() - 0xC9) < 24 &&
+                      std::abs(c.blue() - 0x4D) < 32;
+        }
+    EXPECT_GT(yellow, 100) << "no emoticon picture in the panel";
+    const QImage after(r.shotsDir + QStringLiteral("/emoticon.png"));
+    ASSERT_FALSE(after.isNull());
+    EXPECT_NE(after.pixelColor(face.center()), shot.pixelColor(face.center())) << "the panel closed";
 }
 
 // The chat page's screenshot button opened the capture overlay over the
