@@ -683,6 +683,17 @@ test('the chat relays messages with their sender, the board keeps its page', asy
         assert.equal(ack.success, true);
         assert.ok(ack.data.msgId && ack.data.time > 0);
         assert.equal((await own)[0].sender.userId, '10002');
+        // An emoticon reaches the room with what names it.
+        const emoticon = nextEvent(s.socket, 'chat_message');
+        assert.equal((await request(s.socket, 'chat_message', {
+            type: 'CHAT_EMOTICON', emoticonId: '1', emoticonSeriesId: '1', emoticonAlt: '微笑',
+            content: 'http://127.0.0.1:9/emoticons/1.png', emoticonExtra: 5})).success, true);
+        const heard = (await emoticon)[0];
+        assert.equal(heard.type, 'CHAT_EMOTICON');
+        assert.equal(heard.emoticonId, '1');
+        assert.equal(heard.emoticonAlt, '微笑');
+        assert.equal(heard.content, 'http://127.0.0.1:9/emoticons/1.png');
+        assert.equal(heard.emoticonExtra, undefined);
         assert.equal((await request(s.socket, 'chat_message', {type: 'TEXT', content: ''})).success, false);
         assert.equal((await request(s.socket, 'chat_message', 'no object')).success, false);
 
