@@ -116,9 +116,9 @@ CChatEmotionPanel::~CChatEmotionPanel() {
 QWidget* CChatEmotionPanel::buildTabBar() {
     auto* bar = new QWidget(m_contentPage);
     bar->setFixedHeight(50);
-    bar->setStyleSheet(QStringLiteral(
-        "QWidget{background-color:rgba(0,0,0,0.05);border-top-left-radius:8px;"
-        "border-top-right-radius:8px;border:none;}"));
+    bar->setStyleSheet(
+        QStringLiteral("QWidget{background-color:rgba(0,0,0,0.05);border-top-left-radius:8px;"
+                       "border-top-right-radius:8px;border:none;}"));
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(15, 0, 0, 0);
     layout->setSpacing(10);
@@ -158,11 +158,11 @@ void CChatEmotionPanel::buildDefaultArea() {
     m_defaultArea->setFrameShape(QFrame::NoFrame);
     m_defaultArea->viewport()->setStyleSheet(QStringLiteral("background:transparent;"));
     m_defaultArea->setWidgetResizable(true);
-    m_defaultArea->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical{width:8px;background:transparent;border:none;}"
-        "QScrollBar::handle:vertical{width:6px;background:rgba(255,255,255,0.2);"
-        "border-radius:2px;}"
-        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"));
+    m_defaultArea->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical{width:8px;background:transparent;border:none;}"
+                       "QScrollBar::handle:vertical{width:6px;background:rgba(255,255,255,0.2);"
+                       "border-radius:2px;}"
+                       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"));
     auto* view = new QWidget(m_defaultArea);
     view->setObjectName(QStringLiteral("emotionView"));
     auto* layout = new QVBoxLayout(view);
@@ -185,11 +185,11 @@ void CChatEmotionPanel::buildMineList() {
     m_mineList->setColumns(4);
     m_mineList->setRowSpacing(20);
     // The list's own connection places the rows as its bar moves.
-    m_mineList->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical{width:5px;background:transparent;border:none;}"
-        "QScrollBar::handle:vertical{min-height:50px;background:rgba(0,0,0,0.2);"
-        "border-radius:2px;}"
-        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"));
+    m_mineList->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical{width:5px;background:transparent;border:none;}"
+                       "QScrollBar::handle:vertical{min-height:50px;background:rgba(0,0,0,0.2);"
+                       "border-radius:2px;}"
+                       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"));
     m_mineList->hide();
 }
 
@@ -205,8 +205,8 @@ void CChatEmotionPanel::buildMineEmptyTip() {
         "QLabel{background:transparent;border-image:url(:/res/images/emotion/mine_empty.png);}"));
     auto* text = new QLabel(QStringLiteral("可以前往星豆商品兑换表情包哦～"), m_mineEmptyTip);
     text->setObjectName(QStringLiteral("mineEmptyText"));
-    text->setStyleSheet(QStringLiteral(
-        "QLabel{background:transparent;font-size:12px;color:rgba(0,0,0,0.5);}"));
+    text->setStyleSheet(
+        QStringLiteral("QLabel{background:transparent;font-size:12px;color:rgba(0,0,0,0.5);}"));
     text->setAlignment(Qt::AlignCenter);
     layout->addStretch();
     layout->addWidget(picture, 0, Qt::AlignHCenter);
@@ -216,7 +216,9 @@ void CChatEmotionPanel::buildMineEmptyTip() {
     m_mineEmptyTip->hide();
 }
 
-int CChatEmotionPanel::currentPage() const { return m_stack->currentIndex(); }
+int CChatEmotionPanel::currentPage() const {
+    return m_stack->currentIndex();
+}
 
 // ---- Operations -------------------------------------------------------------------
 
@@ -230,8 +232,8 @@ void CChatEmotionPanel::requestMineEmotion() {
                              .arg(CKtVoCore::instance()->m_chatEmotionSeries.size());
     CKtNetworkRequest* api = CKtNetworkRequest::instance();
     if (api)
-        api->getMineEmotion(this, SLOT(onReloadMineEmotion(const KtVoCore::Request&,
-                                                           const KtVoCore::Response&)));
+        api->getMineEmotion(
+            this, SLOT(onReloadMineEmotion(const KtVoCore::Request&, const KtVoCore::Response&)));
     if (!m_defaultItems.isEmpty()) return;
     setLoadingState(false);
     rebuildDefaultItems();
@@ -242,8 +244,8 @@ void CChatEmotionPanel::requestMineEmotion() {
 void CChatEmotionPanel::onReload() {
     setLoadingState(false);
     if (CKtNetworkRequest* api = CKtNetworkRequest::instance())
-        api->getAllEmotion(this, SLOT(onReloadEmotion(const KtVoCore::Request&,
-                                                      const KtVoCore::Response&)));
+        api->getAllEmotion(
+            this, SLOT(onReloadEmotion(const KtVoCore::Request&, const KtVoCore::Response&)));
     else
         setLoadingState(true);
 }
@@ -258,7 +260,8 @@ bool CChatEmotionPanel::replyFailed(const char* where, const KtVoCore::Request& 
     }
     const QJsonValue list = response.data().toObject().value(QStringLiteral("emoticons"));
     if (!response.data().isObject() || !list.isArray())
-        qWarning().noquote() << where << "the reply has no \"emoticons\" array; the list is emptied";
+        qWarning().noquote() << where
+                             << "the reply has no \"emoticons\" array; the list is emptied";
     return false;
 }
 

@@ -30,7 +30,8 @@ bool isFetchable(const QString& url, const char* owner) {
 }
 
 void send(const ChatEmotion& emotion, bool operation) {
-    if (CSocketControl* socket = CSocketControl::instance()) socket->sendEmotion(emotion, operation);
+    if (CSocketControl* socket = CSocketControl::instance())
+        socket->sendEmotion(emotion, operation);
     // The panel belongs to the classroom window, which reaches it by name.
     QObject* main = CKtVoCore::instance()->m_mainWindow;
     if (main && main->inherits("CAulinMainWindow"))
@@ -63,7 +64,9 @@ CEmotionItem::CEmotionItem(QWidget* parent) : QPushButton(parent) {
     connect(this, &QPushButton::clicked, this, [this] { EmotionItems::send(m_emotion, false); });
 }
 
-CEmotionItem::~CEmotionItem() { m_manager->disconnect(this); }
+CEmotionItem::~CEmotionItem() {
+    m_manager->disconnect(this);
+}
 
 void CEmotionItem::setEmotion(const ChatEmotion& emotion) {
     m_emotion = emotion;
@@ -78,9 +81,9 @@ void CEmotionItem::onLoadEmotionImage(QNetworkReply* pNetworkReply) {
         QImage image;
         if (image.loadFromData(pNetworkReply->readAll()) && !image.isNull() && image.width() > 0) {
             const int width = m_image->width();
-            const QPixmap picture = QPixmap::fromImage(image.scaled(
-                width, image.height() * width / image.width(), Qt::KeepAspectRatio,
-                Qt::SmoothTransformation));
+            const QPixmap picture =
+                QPixmap::fromImage(image.scaled(width, image.height() * width / image.width(),
+                                                Qt::KeepAspectRatio, Qt::SmoothTransformation));
             const QSignalBlocker blocker(m_image);
             m_image->setPixmap(picture);
         } else {

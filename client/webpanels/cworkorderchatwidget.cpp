@@ -78,25 +78,26 @@ void CWorkOrderChatWidget::onScreenShotAck(QString strJson) {
     PageBridge::push(m_webView, QStringLiteral("screenShot"), strJson);
 }
 
-void CWorkOrderChatWidget::onReceivedWebViewMessage(QString method, QString action,
-                                                    QString data) {
+void CWorkOrderChatWidget::onReceivedWebViewMessage(QString method, QString action, QString data) {
     const bool handshake = action == QLatin1String("onLoadSuccess");
     qInfo().noquote() << "CWorkOrderChatWidget receiveMessage:" << method.left(kLoggedChars)
                       << action.left(kLoggedChars)
-                      << (handshake ? QString() : KtVoCore::redactAccessToken(data.left(kLoggedChars)));
+                      << (handshake ? QString()
+                                    : KtVoCore::redactAccessToken(data.left(kLoggedChars)));
     if (method != PageBridge::kToQt) return;
     if (!data.isEmpty() && QJsonDocument::fromJson(data.toUtf8()).isNull()) {
-        PageBridge::reject("CWorkOrderChatWidget", action, QStringLiteral("data is not JSON"), data);
+        PageBridge::reject("CWorkOrderChatWidget", action, QStringLiteral("data is not JSON"),
+                           data);
         return;
     }
     if (handshake) {
         PageBridge::runDuty(PageBridge::Duty::LoginInfo, m_webView, data);
     } else if (action.compare(QLatin1String("closeWorkChat"), Qt::CaseInsensitive) == 0) {
         Uifeatures::instance()->onWorkOrderChatRequest(WorkOrderChatRequestType::CLOSE_CHAT,
-                                                      QString::number(m_ticketId));
+                                                       QString::number(m_ticketId));
     } else if (action.compare(QLatin1String("screenShot"), Qt::CaseInsensitive) == 0) {
         Uifeatures::instance()->onWorkOrderChatRequest(WorkOrderChatRequestType::SCREEN_SHOT,
-                                                      QString());
+                                                       QString());
     }
 }
 

@@ -10,8 +10,8 @@
 #include "loadingwidget.h"
 #include "reloadwidget.h"
 #include "session/ktvocore.h"
+#include "widgettest.h"
 
-#include <QBuffer>
 #include <QGridLayout>
 #include <QImage>
 #include <QJsonArray>
@@ -33,16 +33,6 @@ const QString kAllPath = QStringLiteral("/vo-lec/chat/findAllEmoticonList");
 const QString kMinePath = QStringLiteral("/vo-lec/chat/findOperationEmoticonList");
 const QString kToken = QStringLiteral("tok-Secret-9");
 
-QByteArray png(const QColor& colour) {
-    QImage image(40, 30, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 QJsonObject record(const QJsonValue& id, const QJsonValue& series, const QString& content,
                    const QString& alt, const QString& preview = QString()) {
     QJsonObject o{{"id", id}, {"seriesId", series}, {"content", content}, {"alt", alt}};
@@ -51,7 +41,8 @@ QJsonObject record(const QJsonValue& id, const QJsonValue& series, const QString
 }
 
 KtVoTest::HttpReply ok(const QJsonValue& data) {
-    return KtVoTest::HttpReply(200).json(QJsonObject{{"code", "0"}, {"message", "ok"}, {"data", data}});
+    return KtVoTest::HttpReply(200).json(
+        QJsonObject{{"code", "0"}, {"message", "ok"}, {"data", data}});
 }
 
 template <class Page>
@@ -63,7 +54,9 @@ protected:
         api.addRule(KtVoTest::HttpMatch().pathPrefix("/pic/broken"),
                     KtVoTest::HttpReply(200).contentType("image/png").body("not a picture"));
         api.addRule(KtVoTest::HttpMatch().pathPrefix("/pic/"),
-                    KtVoTest::HttpReply(200).contentType("image/png").body(png(Qt::red)));
+                    KtVoTest::HttpReply(200)
+                        .contentType("image/png")
+                        .body(WidgetTest::pngBytes(Qt::red, 40, 30)));
         CKtVoCore* core = CKtVoCore::instance();
         core->m_appConfig.urls.apiUrl = api.baseUrl();
         core->m_loginInfo.accessToken = kToken;
@@ -239,19 +232,20 @@ TEST_F(EmotionPanel, DefaultRepliesFillTheGridOrLeaveTheReloadPage) {
     struct Row {
         const char* name;
         KtVoTest::HttpReply reply;
-        int items;          // Default items after the reply; -1: those shown before
+        int items;  // Default items after the reply; -1: those shown before
         int page;
         const char* logged;  // a line that says so, "" for none
     } rows[] = {
-        {"thirteen", ok(QJsonObject{{"emoticons", thirteen}}), 13, CChatEmotionPanel::ContentPage, ""},
+        {"thirteen", ok(QJsonObject{{"emoticons", thirteen}}), 13, CChatEmotionPanel::ContentPage,
+         ""},
         {"bad records skipped", ok(QJsonObject{{"emoticons", mixed}}), 2,
          CChatEmotionPanel::ContentPage, "are not shown"},
         {"empty list", ok(QJsonObject{{"emoticons", QJsonArray()}}), 0,
          CChatEmotionPanel::ReloadPage, ""},
         {"no list", ok(QJsonObject{{"other", 1}}), 0, CChatEmotionPanel::ReloadPage,
          "no \"emoticons\" array"},
-        {"list not an array", ok(QJsonObject{{"emoticons", "x"}}), 0,
-         CChatEmotionPanel::ReloadPage, "no \"emoticons\" array"},
+        {"list not an array", ok(QJsonObject{{"emoticons", "x"}}), 0, CChatEmotionPanel::ReloadPage,
+         "no \"emoticons\" array"},
         {"data not an object", ok(QJsonValue("x")), 0, CChatEmotionPanel::ReloadPage,
          "no \"emoticons\" array"},
         {"failed", KtVoTest::HttpReply(200).json(QJsonObject{{"code", "500"}, {"message", "busy"}}),
@@ -442,7 +436,8 @@ TEST_F(EmotionPanel, ThemeColoursTheTipsOfBothPages) {
         "YaHei\";color:#123456;"));
     EXPECT_TRUE(panel->reloadWidget()->styleSheet().contains("CReloadWidget QLabel#tipLabel"));
     EXPECT_TRUE(panel->reloadWidget()->styleSheet().contains("color:#123456"));
-    EXPECT_TRUE(panel->reloadWidget()->styleSheet().contains(":/res/images/refresh_courseware.png"));
+    EXPECT_TRUE(
+        panel->reloadWidget()->styleSheet().contains(":/res/images/refresh_courseware.png"));
     EXPECT_EQ(panel->size(), QSize(448, 348));
     EXPECT_TRUE(panel->windowFlags() & Qt::Popup);
     CKtVoCore::instance()->m_appConfig.appTheme.textColor.clear();

@@ -63,7 +63,8 @@ bool servePages(KtVoTest::HttpService& http, std::string& error) {
     } pages[] = {{"chat.html", "/room/chat"},
                  {"room.html", "/room"},
                  {"goods.html", "/room/shopwindow"},
-                 {"goods.html", "/room/goodsbox"}};
+                 {"goods.html", "/room/goodsbox"},
+                 {"workorder.html", "/workorder"}};
     for (const auto& p : pages) {
         QFile page(KtVoTest::sourceDir() + "/tests/webpanels/pages/" + p.file);
         if (!page.open(QIODevice::ReadOnly)) {

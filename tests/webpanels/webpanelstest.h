@@ -46,8 +46,8 @@ void setSelf(const QString& role);
 void useWebView();
 // Starts the loopback HTTP service with the lesson chat test page at
 // "/room/chat", the courseware test page at "/room" and the goods test page
-// at "/room/shopwindow" and "/room/goodsbox"; false, with `error`, when it
-// cannot.
+// at "/room/shopwindow" and "/room/goodsbox", the work-order chat test page
+// at "/workorder"; false, with `error`, when it cannot.
 bool servePages(KtVoTest::HttpService& http, std::string& error);
 
 // What every page suite compares: the page widget's recorder, what the

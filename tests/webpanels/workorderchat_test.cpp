@@ -5,18 +5,17 @@
 #include "webpanelstest.h"
 
 #include "api/ktnetworkrequest.h"
-#include "classroomwindowdouble.h"
 #include "cktvowebview.h"
+#include "classroomwindowdouble.h"
 #include "cworkorderchatwidget.h"
 #include "formworkorderchat.h"
 #include "session/ktvocore.h"
 #include "uifeatures.h"
 
-#include <QFile>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QSignalSpy>
 
 using namespace WebPanelsTest;
 
@@ -62,7 +61,8 @@ TEST_F(WorkOrderFixture, TheAddressCarriesEachValueEncodedInItsOwnKey) {
     } rows[] = {
         {"STUDENT", "3.2.1", "", "role=STUDENT&version=3.2.1&platform=QT&groupId="},
         {"TEACHER", "3.2.1", "7", "role=TEACHER&version=3.2.1&platform=QT&groupId=7"},
-        {"STUDENT", "3.2.1", "a&role=X", "role=STUDENT&version=3.2.1&platform=QT&groupId=a%26role%3DX"},
+        {"STUDENT", "3.2.1", "a&role=X",
+         "role=STUDENT&version=3.2.1&platform=QT&groupId=a%26role%3DX"},
         {"STUDENT", "3.2 beta", "a b", "role=STUDENT&version=3.2%20beta&platform=QT&groupId=a%20b"},
         {"STUDENT", "3.2.1", "组", "role=STUDENT&version=3.2.1&platform=QT&groupId=%E7%BB%84"},
         {"", "", "#x", "role=&version=&platform=QT&groupId=%23x"},
@@ -131,7 +131,8 @@ TEST_F(WorkOrderFixture, PageActionsReachTheHubAsTheirTableSays) {
         sink()->page(row.method, row.action, row.data);
         EXPECT_EQ(hidden, row.hides);
         EXPECT_EQ(sink()->withAction("loginInfo").size(), row.login ? 1 : 0);
-        if (!row.login) EXPECT_TRUE(sink()->texts().isEmpty()) << sink()->texts().join(' ').toStdString();
+        if (!row.login)
+            EXPECT_TRUE(sink()->texts().isEmpty()) << sink()->texts().join(' ').toStdString();
         EXPECT_EQ(log.count("CWorkOrderChatWidget receiveMessage: " + QString(row.method) + ' ' +
                             row.action),
                   1);
@@ -166,8 +167,10 @@ TEST_F(WorkOrderFixture, PageActionsReachTheHubAsTheirTableSays) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(page->texts().isEmpty()) << page->texts().join(' ').toStdString();
     emit CKtNetworkRequest::instance()->sigScreenShotAck(R"({"url":"http://127.0.0.1:9/s.png"})");
-    EXPECT_EQ(page->texts(),
-              QStringList{R"(sendMessageToJs|sendMessageToJs|screenShot|{"url":"http://127.0.0.1:9/s.png"})"});
+    EXPECT_EQ(
+        page->texts(),
+        QStringList{
+            R"(sendMessageToJs|sendMessageToJs|screenShot|{"url":"http://127.0.0.1:9/s.png"})"});
     CKtVoCore::instance()->m_appConfig.urls.apiUrl.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -176,12 +179,6 @@ TEST_F(WorkOrderFixture, PageActionsReachTheHubAsTheirTableSays) {
 class WorkOrderWebEngine : public WebEngineFixture<WorkOrderFixture> {};
 
 TEST_F(WorkOrderWebEngine, TheTestPageGetsTheLoginAndClosesTheChat) {
-    QFile file(KtVoTest::sourceDir() + "/tests/webpanels/pages/workorder.html");
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(http.addRule(KtVoTest::HttpMatch().path("/workorder"),
-                             KtVoTest::HttpReply(200)
-                                 .contentType("text/html; charset=utf-8")
-                                 .body(file.readAll())));
     CKtVoCore* core = CKtVoCore::instance();
     core->m_appConfig.urls.workOrderChatUrl = http.url("/workorder");
     core->m_loginInfo.password = QStringLiteral("pw-Secret-2");
@@ -198,8 +195,8 @@ TEST_F(WorkOrderWebEngine, TheTestPageGetsTheLoginAndClosesTheChat) {
         [&] { return !reportsWith(reports, "heard|loginInfo|").isEmpty(); }, 60000));
     EXPECT_FALSE(reportsWith(reports, "heard|loginInfo|").first().contains("pw-Secret-2"));
     // The page read its own address back.
-    ASSERT_TRUE(KtVoTest::waitFor(
-        [&] { return !reportsWith(reports, "heard|query|").isEmpty(); }, 10000));
+    ASSERT_TRUE(
+        KtVoTest::waitFor([&] { return !reportsWith(reports, "heard|query|").isEmpty(); }, 10000));
     EXPECT_EQ(reportsWith(reports, "heard|query|").first(),
               "?role=STUDENT&version=3.2.1&platform=QT&groupId=g%2041");
     auto* view = m_chat->findChild<CKtVoWebView*>();

@@ -13,8 +13,6 @@
 #include "session/ktvocore.h"
 #include "widgettest.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -27,16 +25,6 @@ using namespace WebPanelsTest;
 
 namespace {
 
-QByteArray png(const QColor& colour) {
-    QImage image(64, 64, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 class EmotionXvfb : public XDisplayFixture<PageFixture> {
 protected:
     void SetUp() override {
@@ -44,7 +32,9 @@ protected:
         if (IsSkipped()) return;
         KtVoClientResources::init();
         http.addRule(KtVoTest::HttpMatch().pathPrefix("/pic/"),
-                     KtVoTest::HttpReply(200).contentType("image/png").body(png("#E5533D")));
+                     KtVoTest::HttpReply(200)
+                         .contentType("image/png")
+                         .body(WidgetTest::pngBytes(QColor("#E5533D"), 64, 64)));
         CKtVoCore* core = CKtVoCore::instance();
         core->m_appConfig.urls.apiUrl = http.baseUrl();
         core->m_appConfig.appTheme.textColor = QStringLiteral("#333333");
@@ -64,7 +54,9 @@ protected:
         core->m_chatEmotionState = 0;
         core->m_appConfig.appTheme.textColor.clear();
     }
-    QWidget* pageWidget() const override { return m_chat ? static_cast<QWidget*>(m_chat) : panel.get(); }
+    QWidget* pageWidget() const override {
+        return m_chat ? static_cast<QWidget*>(m_chat) : panel.get();
+    }
 
     // The panel's pixels as the X server shows them.
     QImage grabPanel() {
@@ -129,10 +121,14 @@ TEST_F(EmotionXvfb, BothTabsAndTheReloadPageOnScreen) {
     EXPECT_GT(seventh.y(), sixth.y());
     EXPECT_EQ(seventh.x(), panel->defaultItems().at(0)->mapTo(panel.get(), QPoint(0, 0)).x());
     // The tab texts are drawn in the bar.
-    const QRect tabs = panel->defaultTab()->geometry().united(panel->mineTab()->geometry()).translated(
-        panel->defaultTab()->parentWidget()->mapTo(panel.get(), QPoint(0, 0)));
+    const QRect tabs =
+        panel->defaultTab()
+            ->geometry()
+            .united(panel->mineTab()->geometry())
+            .translated(panel->defaultTab()->parentWidget()->mapTo(panel.get(), QPoint(0, 0)));
     const int area = tabs.width() * tabs.height();
-    EXPECT_GT(area - WidgetTest::pixelsNear(shot, tabs, shot.pixelColor(tabs.right() - 1, tabs.top() + 2), 20),
+    EXPECT_GT(area - WidgetTest::pixelsNear(shot, tabs,
+                                            shot.pixelColor(tabs.right() - 1, tabs.top() + 2), 20),
               area / 100)
         << "no tab text";
 
@@ -140,12 +136,13 @@ TEST_F(EmotionXvfb, BothTabsAndTheReloadPageOnScreen) {
     panel->mineTab()->click();
     auto* picture = panel->mineEmptyTip()->findChild<QLabel*>("mineEmptyPicture");
     ASSERT_NE(picture, nullptr);
-    const QRect tip = picture->geometry().translated(
-        panel->mineEmptyTip()->mapTo(panel.get(), QPoint(0, 0)));
+    const QRect tip =
+        picture->geometry().translated(panel->mineEmptyTip()->mapTo(panel.get(), QPoint(0, 0)));
     ASSERT_TRUE(WidgetTest::waitUntil(
         [&] {
             shot = grabPanel();
-            return WidgetTest::pixelsNear(shot, tip, QColor("#FFC94D"), 16) > tip.width() * tip.height() / 10;
+            return WidgetTest::pixelsNear(shot, tip, QColor("#FFC94D"), 16) >
+                   tip.width() * tip.height() / 10;
         },
         10000));
     WidgetTest::keepScreenshot(shot, "emotion_mine_empty");
@@ -158,8 +155,8 @@ TEST_F(EmotionXvfb, BothTabsAndTheReloadPageOnScreen) {
     panel->requestMineEmotion();
     ASSERT_EQ(panel->currentPage(), int(CChatEmotionPanel::ReloadPage));
     QPushButton* button = panel->reloadWidget()->reloadButton();
-    const QRect icon = button->geometry().translated(
-        panel->reloadWidget()->mapTo(panel.get(), QPoint(0, 0)));
+    const QRect icon =
+        button->geometry().translated(panel->reloadWidget()->mapTo(panel.get(), QPoint(0, 0)));
     EXPECT_EQ(icon.size(), QSize(48, 48));
     ASSERT_TRUE(WidgetTest::waitUntil(
         [&] {
@@ -170,20 +167,14 @@ TEST_F(EmotionXvfb, BothTabsAndTheReloadPageOnScreen) {
     WidgetTest::keepScreenshot(shot, "emotion_reload");
     QLabel* text = panel->reloadWidget()->tipLabel();
     EXPECT_EQ(text->text(), QString::fromUtf8("暂无表情，请点击重新加载。"));
-    const QRect textRect = text->geometry().translated(
-        panel->reloadWidget()->mapTo(panel.get(), QPoint(0, 0)));
+    const QRect textRect =
+        text->geometry().translated(panel->reloadWidget()->mapTo(panel.get(), QPoint(0, 0)));
     const int all = textRect.width() * textRect.height();
     EXPECT_GT(all - WidgetTest::pixelsNear(shot, textRect, QColor("#FFFFFF"), 10), all / 100)
         << "no tip text";
 }
 
 TEST_F(EmotionXvfb, TheWorkOrderPageLoadsInItsFrame) {
-    QFile file(KtVoTest::sourceDir() + "/tests/webpanels/pages/workorder.html");
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(http.addRule(KtVoTest::HttpMatch().path("/workorder"),
-                             KtVoTest::HttpReply(200)
-                                 .contentType("text/html; charset=utf-8")
-                                 .body(file.readAll())));
     CKtVoCore::instance()->m_appConfig.urls.workOrderChatUrl = http.url("/workorder");
     CKtVoCore::instance()->m_loginInfo.role = QStringLiteral("STUDENT");
     freshWindow();
