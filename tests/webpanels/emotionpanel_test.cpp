@@ -57,23 +57,17 @@ protected:
                     KtVoTest::HttpReply(200)
                         .contentType("image/png")
                         .body(WidgetTest::pngBytes(Qt::red, 40, 30)));
+        resetEmotionSession();
         CKtVoCore* core = CKtVoCore::instance();
         core->m_appConfig.urls.apiUrl = api.baseUrl();
         core->m_loginInfo.accessToken = kToken;
-        core->m_chatEmotionSeries.clear();
-        core->m_mineChatEmotions.clear();
-        core->m_chatEmotionState = 0;
         if (!CKtNetworkRequest::instance()) request = std::make_unique<CKtNetworkRequest>();
     }
     void TearDown() override {
         panel = nullptr;
         Page::TearDown();
         request.reset();
-        CKtVoCore* core = CKtVoCore::instance();
-        core->m_appConfig.urls.apiUrl.clear();
-        core->m_chatEmotionSeries.clear();
-        core->m_mineChatEmotions.clear();
-        core->m_chatEmotionState = 0;
+        resetEmotionSession();
     }
     QWidget* pageWidget() const override { return panel; }
 

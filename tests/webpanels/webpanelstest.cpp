@@ -44,6 +44,14 @@ void setSelf(const QString& role) {
     core->m_loginInfo.selfUser.role = role;
 }
 
+void resetEmotionSession() {
+    CKtVoCore* core = CKtVoCore::instance();
+    core->m_appConfig.urls.apiUrl.clear();
+    core->m_chatEmotionSeries.clear();
+    core->m_mineChatEmotions.clear();
+    core->m_chatEmotionState = 0;
+}
+
 void useWebView() {
     PageSinkRecorder::uninstall();
     KtVoWebView::Internal::resetLibraryForTests();

@@ -41,6 +41,10 @@ namespace WebPanelsTest {
 // The session of a user of that role ("TEACHER", "TUTOR", "STUDENT").
 void setSelf(const QString& role);
 
+// The emotion lists, the panel's last tab and the service address as a
+// fresh process has them.
+void resetEmotionSession();
+
 // From now on page widgets get the real web view, with the library as a
 // fresh process has it and a browser profile kept in memory.
 void useWebView();

@@ -35,11 +35,10 @@ protected:
                      KtVoTest::HttpReply(200)
                          .contentType("image/png")
                          .body(WidgetTest::pngBytes(QColor("#E5533D"), 64, 64)));
+        resetEmotionSession();
         CKtVoCore* core = CKtVoCore::instance();
         core->m_appConfig.urls.apiUrl = http.baseUrl();
         core->m_appConfig.appTheme.textColor = QStringLiteral("#333333");
-        core->m_chatEmotionState = 0;
-        core->m_mineChatEmotions.clear();
         if (!CKtNetworkRequest::instance()) request = std::make_unique<CKtNetworkRequest>();
     }
     void TearDown() override {
@@ -47,12 +46,8 @@ protected:
         m_chat = nullptr;
         XDisplayFixture<PageFixture>::TearDown();
         request.reset();
-        CKtVoCore* core = CKtVoCore::instance();
-        core->m_appConfig.urls.apiUrl.clear();
-        core->m_chatEmotionSeries.clear();
-        core->m_mineChatEmotions.clear();
-        core->m_chatEmotionState = 0;
-        core->m_appConfig.appTheme.textColor.clear();
+        resetEmotionSession();
+        CKtVoCore::instance()->m_appConfig.appTheme.textColor.clear();
     }
     QWidget* pageWidget() const override {
         return m_chat ? static_cast<QWidget*>(m_chat) : panel.get();
