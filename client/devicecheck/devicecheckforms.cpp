@@ -2,38 +2,6 @@
 
 #include "standincalls.h"
 
-#include <QCloseEvent>
-
-#include <atomic>
-
-namespace {
-std::atomic<int> g_detectForms{0};
-}  // namespace
-
-FormDeviceDetect::FormDeviceDetect(bool inClassroom, QWidget* parent)
-    : QWidget(parent, Qt::Window) {
-    ++g_detectForms;
-    resize(600, 400);
-    StandinCalls::stub("FormDeviceDetect", "FormDeviceDetect", inClassroom);
-}
-
-FormDeviceDetect::~FormDeviceDetect() {
-    --g_detectForms;
-}
-
-int FormDeviceDetect::alive() {
-    return g_detectForms.load();
-}
-
-void FormDeviceDetect::startDetect() {
-    StandinCalls::stub("FormDeviceDetect", "startDetect");
-}
-
-void FormDeviceDetect::closeEvent(QCloseEvent* event) {
-    emit sigCloseDeviceDetect();
-    event->accept();
-}
-
 FormAbout::FormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
     StandinCalls::stub("FormAbout", "FormAbout");
 }
@@ -60,10 +28,6 @@ void CTabletManager::closeTablets() {
 }
 void CTabletManager::updateSettings() {
     StandinCalls::stub("CTabletManager", "updateSettings");
-}
-
-void FormDeviceDetect::setVisible(bool visible) {
-    if (!StandinCalls::keepHidden("FormDeviceDetect", visible)) QWidget::setVisible(visible);
 }
 
 void FormAbout::setVisible(bool visible) {

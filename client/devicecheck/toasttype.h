@@ -22,4 +22,6 @@ enum class DetectResultFlag : int {
     NetworkBad = 0x02,
     MicrophoneFine = 0x10,
     MicrophoneBad = 0x20,
+    CameraFound = 0x40,
+    CameraMissing = 0x80,
 };

@@ -222,4 +222,74 @@
         <translation>点击测试扬声器</translation>
     </message>
 </context>
+<context>
+    <name>FormDeviceDetect</name>
+    <message>
+        <source>Device Detect</source>
+        <translation>设备检测</translation>
+    </message>
+    <message>
+        <source>Redetect</source>
+        <translation>重新检测</translation>
+    </message>
+    <message>
+        <source>Detected</source>
+        <translation>完成检测</translation>
+    </message>
+    <message>
+        <source>No data</source>
+        <translation>无数据</translation>
+    </message>
+    <message>
+        <source>Please refer to the following reasons for poor network:
+1. It is recommended to use limited network, which is more stable than WiFi class determine the process;
+2. It is recommended to close other network videos or filesdownload tools;
+3. It is recommended to use the network of China Unicom or telecom and other large operators Network service;</source>
+        <translation>网络差,请参考以下原因：
+1.建议使用有线网络,比WIFI上课更稳
+定流程；
+2.建议关闭其他下其他网络视频或文件
+下载工具；
+3.建议使用联通或电信等大运营商的网
+络服务；</translation>
+    </message>
+    <message>
+        <source>There is a problem with the microphone,please refer to the following reasons:
+1.Microphone is connected and turned on;
+2. Confirm that the speaker volume has been adjusted to a large enough volume;
+3. Try to plug in the microphone again or replace the socket;
+4. Speak into the microphone when trying to test;</source>
+        <translation>麦克风有问题,请参考以下原因：
+1.麦克风已连接并开启；
+2.确认扬声器音量已经调到足够大；
+3.尝试重新插麦克风或更换插口；
+4.尝试测试时对着麦克风说话；</translation>
+    </message>
+    <message>
+        <source>There is a problem with the microphone. You can try:
+1. Plug and unplug the loudspeaker again;
+2. Select new equipment;</source>
+        <translation>扬声器有问题,您可尝试：
+1.重新插拔扬声器；
+2.选择新设备；</translation>
+    </message>
+</context>
+<context>
+    <name>FormCameraDetect</name>
+    <message>
+        <source>Camera</source>
+        <translation>摄像头</translation>
+    </message>
+</context>
+<context>
+    <name>FormTabletDetect</name>
+    <message>
+        <source>Tablet</source>
+        <translation>手写板设备</translation>
+    </message>
+    <message>
+        <source>click buttons with tablet.</source>
+        <translation>请用手写板点击以下按钮</translation>
+    </message>
+</context>
 </TS>
