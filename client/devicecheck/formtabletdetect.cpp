@@ -16,12 +16,10 @@ const char kTabletPageStyle[] =
     "font-size:14px;font-weight:bold;color:#333333;}"
     "QLabel#tablet_tip_label{min-width:200px;max-width:200px;min-height:20px;max-height:20px;"
     "font-size:14px;color:rgba(153,153,153,1);}"
-    "QPushButton#vo_button{min-width:60px;max-width:60px;min-height:60px;max-height:60px;"
-    "border:none;border-radius:0px;background:transparent;"
+    "QPushButton#vo_button{border:none;border-radius:0px;background:transparent;"
     "border-image:url(:/res/images/device_detect/vo.png);}"
     "QPushButton#vo_button:checked{border-image:url(:/res/images/device_detect/vo_checked.png);}"
-    "CDrawingBoardWidget#drawing_board{min-width:245px;max-width:245px;min-height:56px;"
-    "max-height:56px;background:#FFFFFF;border-radius:8px;"
+    "CDrawingBoardWidget#drawing_board{background:#FFFFFF;border-radius:8px;"
     "border:2px solid rgba(246,246,246,1);}";
 
 }  // namespace
@@ -53,6 +51,7 @@ FormTabletDetect::FormTabletDetect(QWidget* parent) : QWidget(parent) {
     m_tabletButton->setFlat(true);
     m_tabletButton->setFocusPolicy(Qt::NoFocus);
     m_tabletButton->setCursor(Qt::PointingHandCursor);
+    m_tabletButton->setFixedSize(60, 60);
     m_tabletButton->setCheckable(true);
     m_tabletButton->setAutoExclusive(true);
     // Qt lets a lone auto-exclusive button be unchecked by a second click;
@@ -62,6 +61,7 @@ FormTabletDetect::FormTabletDetect(QWidget* parent) : QWidget(parent) {
     m_exclusiveGroup->addButton(m_tabletButton);
     m_drawingBoard = new CDrawingBoardWidget(this);
     m_drawingBoard->setObjectName(QStringLiteral("drawing_board"));
+    m_drawingBoard->setFixedSize(245, 56);
     row->addWidget(m_tabletButton);
     row->addWidget(m_drawingBoard);
     row->addStretch();

@@ -74,6 +74,28 @@ PageSignals::PageSignals(FormSpeakerDetect* page) {
             [this] { texts << QStringLiteral("stop"); });
 }
 
+PageSignals::PageSignals(FormCameraDetect* page) {
+    connect(page, &FormCameraDetect::sigDetectResult, this,
+            [this](int flag) { texts << resultText(flag); });
+    connect(page, &FormCameraDetect::sigToastWidgetVisible, this,
+            [this](ToastType t, bool v) { texts << toastText(t, v); });
+    connect(page, &FormCameraDetect::deviceChanged, this,
+            [this](KtGlobal::MediaType t, const QString& id) { texts << deviceText(t, id); });
+}
+
+PageSignals::PageSignals(FormDeviceDetect* dialog) {
+    connect(dialog, &FormDeviceDetect::sigStartDetectNetwork, this,
+            [this] { texts << QStringLiteral("start(network)"); });
+    connect(dialog, &FormDeviceDetect::sigStartDetectMicrophone, this, [this](bool inClass) {
+        texts << QStringLiteral("start(microphone,%1)").arg(inClass ? "true" : "false");
+    });
+    connect(dialog, &FormDeviceDetect::sigStartDetectCamera, this, [this](bool inClass) {
+        texts << QStringLiteral("start(camera,%1)").arg(inClass ? "true" : "false");
+    });
+    connect(dialog, &FormDeviceDetect::sigCloseDeviceDetect, this,
+            [this] { texts << QStringLiteral("close"); });
+}
+
 QStringList PageSignals::only(const QString& prefix) const {
     QStringList out;
     for (const QString& t : texts)

@@ -11,14 +11,21 @@
 #include "commonslider.h"
 #include "commontip.h"
 #include "cprobeseries.h"
+#include "cimagewidget.h"
+#include "drawingboardwidget.h"
+#include "formcameradetect.h"
+#include "formdevicedetect.h"
 #include "formmicrophonedetect.h"
 #include "formnetworkdetect.h"
 #include "formspeakerdetect.h"
+#include "formtabletdetect.h"
 #include "loadinglabel.h"
 #include "speakerslider.h"
+#include "toastwidget.h"
 #include "volumewidget.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -47,6 +54,30 @@ struct DetectPagesTestAccess {
     static CProbeSeries* series(const N& p) { return p.m_probeSeries; }
 
     static CCommonComboBox* combo(const S& p) { return p.m_deviceCombo; }
+
+    using C = FormCameraDetect;
+    static CCommonComboBox* combo(const C& p) { return p.m_deviceCombo; }
+    static CImageWidget* capture(const C& p) { return p.m_captureWidget; }
+    static QWidget* videoWindow(const C& p) { return p.m_videoWindow; }
+    static QTimer* switchTimer(const C& p) { return p.m_switchTimer; }
+    static QString pendingCamera(const C& p) { return p.m_pendingCameraId; }
+    static void switchNow(C& p) { p.onSwitchTimeout(); }
+
+    using T = FormTabletDetect;
+    static QPushButton* button(const T& p) { return p.m_tabletButton; }
+    static CDrawingBoardWidget* board(const T& p) { return p.m_drawingBoard; }
+
+    using D = FormDeviceDetect;
+    static FormNetworkDetect* network(const D& d) { return d.m_networkDetect; }
+    static FormMicrophoneDetect* microphone(const D& d) { return d.m_microphoneDetect; }
+    static FormSpeakerDetect* speaker(const D& d) { return d.m_speakerDetect; }
+    static FormCameraDetect* camera(const D& d) { return d.m_cameraDetect; }
+    static FormTabletDetect* tablet(const D& d) { return d.m_tabletDetect; }
+    static CToastWidget* toast(const D& d) { return d.m_toastWidget; }
+    static quint32 flags(const D& d) { return d.m_detectFlags; }
+    static QPushButton* closeButton(const D& d) { return d.m_closeButton; }
+    static QPushButton* redetectButton(const D& d) { return d.m_redetectButton; }
+    static QPushButton* detectedButton(const D& d) { return d.m_detectedButton; }
 };
 
 namespace DeviceCheckTest {
@@ -65,6 +96,8 @@ public:
     explicit PageSignals(FormMicrophoneDetect* page);
     explicit PageSignals(FormNetworkDetect* page);
     explicit PageSignals(FormSpeakerDetect* page);
+    explicit PageSignals(FormCameraDetect* page);
+    explicit PageSignals(FormDeviceDetect* dialog);
     QStringList texts;
     QStringList only(const QString& prefix) const;
 };

@@ -196,11 +196,13 @@ TEST_F(HomeProtocol, OpenSettingAboutIgnoresCaseAndDeviceTestGoesToTheHub) {
     QSignalSpy about(window(), &CVoWindow::sigOpenAboutDialog);
     plain("openSetting", R"({"type":"About"})");
     EXPECT_EQ(about.count(), 1);
-    EXPECT_EQ(FormDeviceDetect::alive(), 0);
+    EXPECT_EQ(WidgetTest::liveWidgets<FormDeviceDetect>(), 0);
     plain("openSetting", R"({"type":"deviceTest"})");
     EXPECT_EQ(about.count(), 1);
     ASSERT_NE(Uifeatures::instance()->formDeviceDetect(), nullptr);
-    EXPECT_EQ(Uifeatures::instance()->formDeviceDetect()->parentWidget(), window());
+    // The dialog sits on its dimming mask over the home window.
+    EXPECT_EQ(Uifeatures::instance()->formDeviceDetect()->parentWidget()->parentWidget(),
+              window());
 }
 
 TEST_F(HomeProtocol, RefreshWebReloadsOnlyWithTheServerSwitch) {

@@ -14,7 +14,11 @@
 #include "logcapture.h"
 #include "mediatest.h"
 
+#include "loadinglabel.h"
+
+#include <QMovie>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <memory>
@@ -36,19 +40,30 @@ TEST_F(HubTest, DeviceTestInAnyCaseOpensTheCheckAboutDoesNothing) {
     Uifeatures* hub = Uifeatures::instance();
     hub->onHandleSysMenu("about", false);
     hub->onHandleSysMenu("other", false);
-    EXPECT_EQ(FormDeviceDetect::alive(), 0);
+    EXPECT_EQ(WidgetTest::liveWidgets<FormDeviceDetect>(), 0);
     for (const char* type : {"deviceTest", "DEVICETEST", "devicetest"}) {
         hub->onHandleSysMenu(type, false);
-        EXPECT_EQ(FormDeviceDetect::alive(), 1) << type;
+        EXPECT_EQ(WidgetTest::liveWidgets<FormDeviceDetect>(), 1) << type;
+        // Started: the network check runs (no engine here for the others).
+        auto* network = hub->formDeviceDetect()->findChild<QWidget*>("network_detect");
+        ASSERT_NE(network, nullptr);
+        auto* loading = network->findChild<CLoadingLabel*>("loading_label");
+        ASSERT_NE(loading, nullptr);
+        ASSERT_NE(loading->animation(), nullptr);
+        EXPECT_EQ(loading->animation()->state(), QMovie::Running) << type;
     }
-    EXPECT_EQ(StandinCalls::matching("FormDeviceDetect::startDetect").size(), 3);
+    // Centred over the home window.
+    QWidget* home = window();
+    const FormDeviceDetect* dialog = hub->formDeviceDetect();
+    EXPECT_EQ(dialog->x(), home->x() + (home->width() - dialog->width()) / 2);
+    EXPECT_EQ(dialog->y(), home->y() + (home->height() - dialog->height()) / 2);
     EXPECT_EQ(CKtVoCore::instance()->m_videoFrameProcessing, 0);
 }
 
 TEST_F(HubTest, WithoutAParentNothingOpens) {
     Uifeatures::instance()->onHandleSysMenu("deviceTest", true);
     Uifeatures::instance()->onHandleSysMenu("deviceTest", false);
-    EXPECT_EQ(FormDeviceDetect::alive(), 0);
+    EXPECT_EQ(WidgetTest::liveWidgets<FormDeviceDetect>(), 0);
     EXPECT_EQ(CKtVoCore::instance()->m_videoFrameProcessing, 1);
 }
 
@@ -83,13 +98,16 @@ TEST_F(HubTest, ClosingAfterAMicrophoneChangeSignalsTheChangeFirst) {
             WidgetTest::waitUntil([&] { return !seen.isEmpty(); });
         } else {
             ASSERT_NE(hub->formDeviceDetect(), nullptr);
-            hub->formDeviceDetect()->close();
+            auto* done = hub->formDeviceDetect()->findChild<QPushButton*>("detected_button");
+            ASSERT_NE(done, nullptr);
+            done->click();
         }
         EXPECT_EQ(seen, row.signalsSeen) << row.newDesign << " " << row.micAfter;
         EXPECT_EQ(CKtVoCore::instance()->m_videoFrameProcessing, 1);
         EXPECT_EQ(StandinCalls::matching("CTabletManager::updateSettings").size(), 1);
         WidgetTest::flushEvents();
-        EXPECT_EQ(FormDeviceDetect::alive() + WidgetTest::liveWidgets<CDeviceDetectWidget>(), 0);
+        EXPECT_EQ(WidgetTest::liveWidgets<FormDeviceDetect>() +
+                      WidgetTest::liveWidgets<CDeviceDetectWidget>(), 0);
         QObject::disconnect(c1);
         QObject::disconnect(c2);
     }

@@ -1002,7 +1002,6 @@ TEST_F(StubLines, WindowsAPersonCanOpenStayHiddenAndLogTheirShow) {
         const char* cls;
         std::function<QWidget*()> make;
     } rows[] = {
-        {"FormDeviceDetect", [] { return new FormDeviceDetect(true); }},
         {"FormAbout", [] { return new FormAbout(); }},
         {"FormFeedbackResult", [] { return new FormFeedbackResult(3); }},
         {"CFeedbackWidget", [] { return new CFeedbackWidget(); }},
@@ -1033,12 +1032,8 @@ TEST_F(StubLines, DeviceCheckHelpAndFeedback) {
     ticket.groupId = "g1";
     ticket.state = 1;
     std::unique_ptr<QWidget> keep;
-    std::unique_ptr<FormDeviceDetect> detect;
     std::unique_ptr<FormAbout> about;
     Rows r;
-    r.add(line("FormDeviceDetect", "FormDeviceDetect", "0"),
-          [&] { detect = std::make_unique<FormDeviceDetect>(false); });
-    r.add(line("FormDeviceDetect", "startDetect"), [&] { detect->startDetect(); });
     r.add(line("FormAbout", "FormAbout"), [&] { about = std::make_unique<FormAbout>(); });
     r.add(line("FormAbout", "setUpdateState", "1"), [&] { about->setUpdateState(true); });
     r.add(line("FormFeedbackResult", "FormFeedbackResult", "7"),
