@@ -116,13 +116,18 @@ void FormCameraDetect::startDetect(bool bInClass) {
                 &FormCameraDetect::onImageRender, Qt::UniqueConnection);
         return;
     }
-    if (isProcessRunning(kCompanion)) {
-        const int code = killProcessByName(kCompanion);
-        if (code != 0)
-            qWarning().noquote() << "FormCameraDetect: could not end" << kCompanion << "code"
-                                 << code << "- the preview starts anyway";
-    }
+    endCompanion("the camera test");
     startNativePreview();
+}
+
+void FormCameraDetect::endCompanion(const char* before) {
+    if (!isProcessRunning(kCompanion)) return;
+    qInfo().noquote() << "FormCameraDetect: ending" << kCompanion << "before"
+                      << QLatin1String(before);
+    const int code = killProcessByName(kCompanion);
+    // Nothing to tell the user: the preview goes on either way.
+    if (code != 0)
+        qWarning().noquote() << "FormCameraDetect: could not end" << kCompanion << "code" << code;
 }
 
 void FormCameraDetect::startNativePreview() {
@@ -149,9 +154,7 @@ void FormCameraDetect::selectCameraContaining(const QString& text) {
 
 void FormCameraDetect::onCurrentIndexChanged(int index) {
     if (!m_deviceCombo || index < 0) return;
-    const int code = killProcessByName(kCompanion);
-    if (code != 0)
-        qWarning().noquote() << "FormCameraDetect: could not end" << kCompanion << "code" << code;
+    endCompanion("a camera switch");
     scheduleCameraSwitch(m_deviceCombo->itemData(index).toString());
 }
 

@@ -54,6 +54,8 @@ private:
     void scheduleCameraSwitch(const QString& id);
     void releaseSwitchTimer();
     void startNativePreview();
+    // Ends the companion when it runs, logged.
+    void endCompanion(const char* before);
 
     CCommonComboBox* m_deviceCombo = nullptr;
     CImageWidget* m_captureWidget = nullptr;

@@ -99,6 +99,7 @@ void FormDeviceDetect::initUi() {
     title->setObjectName(QStringLiteral("title_label"));
     title->setAlignment(Qt::AlignCenter);
     m_closeButton = roundButton(QString(QChar(0xE653)), "close_button", body);
+    VoClientGlobal::loadIconFont();
     m_closeButton->setFont(VoClientGlobal::iconFont(16));
     titleRow->addStretch();
     titleRow->addWidget(title);

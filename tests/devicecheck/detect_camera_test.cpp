@@ -149,13 +149,16 @@ TEST_F(DetectCamera, TheStartFollowsTheCurrentCameraTheCompanionAndTheRole) {
         QProcess* running = row.running ? companion.start() : nullptr;
         if (row.running) ASSERT_NE(running, nullptr);
         KtRtcTest::clearJournal();
+        KtVoTest::LogCapture log;
         page->startDetect(row.inClass);
+        // Other processes' dialogs may end any copy of that name: what this
+        // page did is its log line.
+        EXPECT_EQ(log.contains("FormCameraDetect: ending yyanchor"), row.companionEnds);
         EXPECT_EQ(calls({"setDevice"}), row.applied);
         EXPECT_EQ(currentCamera(), row.currentAfter);
         EXPECT_EQ(chosen(), row.currentAfter);
         if (running) {
-            EXPECT_EQ(KtVoTest::HarmlessProcesses::waitEnded(running, row.companionEnds ? 10000 : 200),
-                      row.companionEnds);
+            if (row.companionEnds) EXPECT_TRUE(KtVoTest::HarmlessProcesses::waitEnded(running));
             running->kill();
             running->waitForFinished(5000);
         }
@@ -212,6 +215,7 @@ TEST_F(DetectCamera, PicksInQuickSuccessionSwitchOnceToTheLastAfterARefill) {
     CCommonComboBox* combo = PageAccess::combo(*page);
     sig->texts.clear();
     KtRtcTest::clearJournal();
+    KtVoTest::LogCapture log;
     combo->setCurrentIndex(combo->findData("cam-b"));
     // Ended at the first pick.
     EXPECT_TRUE(KtVoTest::HarmlessProcesses::waitEnded(running, 10000));
@@ -223,6 +227,7 @@ TEST_F(DetectCamera, PicksInQuickSuccessionSwitchOnceToTheLastAfterARefill) {
     combo->setCurrentIndex(combo->findData("YYcam-2"));
     EXPECT_EQ(PageAccess::switchTimer(*page), timer);
     EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(log.count("FormCameraDetect: ending yyanchor before a camera switch"), 1);
     // A refill while pending keeps the last pick.
     page->setDeviceList(devicesOf(MediaType::VIDEO));
     EXPECT_EQ(PageAccess::pendingCamera(*page), "YYcam-2");
