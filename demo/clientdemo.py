@@ -54,7 +54,8 @@ CLASSROOM_SERVER = os.path.join(HERE, "classroom_server.js")
 SERVER_CONFIG_PATH = "/vo-api/vo-config/config/whole/sync"
 
 # The demo machine's devices, as the RTC stand-in reads them
-# ($KTVO_RTC_DEVICE_FILE): two of each kind.
+# ($KTVO_RTC_DEVICE_FILE): two of each kind; the second camera is one of a
+# streaming companion's ("yy" in its id and name).
 DEMO_DEVICES = """[recording]
 demo-mic-1 = 演示麦克风
 demo-mic-2 = USB 麦克风
@@ -63,7 +64,7 @@ demo-speaker-1 = 演示扬声器
 demo-speaker-2 = 耳机
 [video]
 demo-camera-1 = 演示摄像头
-demo-camera-2 = USB 摄像头
+yy-camera-2 = yy虚拟摄像头
 [current]
 recording = demo-mic-1
 playback = demo-speaker-1

@@ -705,6 +705,46 @@ def click_goods_button(run):
 
 def goods_box_shown(run):
     return 1 if run.screen.window_of_size(*GOODS_BOX_SIZE) else 0
+# The classroom logs where its device button is ("device button shown at
+# x,y wxh"), the device detect dialog where its hands-on parts are ("device
+# detect NAME at x,y wxh": capture_widget, drawing_board, detected_button)
+# and its end ("FormDeviceDetect: done").
+DEVICE_BUTTON_LINE = re.compile(r"device button shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
+DEVICE_DIALOG = r"device detect %s at (-?\d+),(-?\d+) (\d+)x(\d+)"
+DEVICE_DIALOG_BOARD = re.compile(DEVICE_DIALOG % "drawing_board")
+DEVICE_DIALOG_DONE = re.compile(DEVICE_DIALOG % "detected_button")
+DEVICE_DIALOG_CLOSED = "FormDeviceDetect: done"
+
+
+def draw_on_tablet(run):
+    """A wave across the tablet page's drawing board, as a pen would draw."""
+    place = logged_place(run, DEVICE_DIALOG_BOARD)
+    if not place:
+        return False
+    x, y, w, h = place
+    points = [(x + w * (8 + 6 * i) // 100, y + h * (30 + 40 * (i % 2)) // 100) for i in range(15)]
+    run.screen.drag(points)
+    return True
+
+
+def ink_on_tablet(run):
+    """1 once the board shows a red stroke (the board draws in red), else 0."""
+    place = logged_place(run, DEVICE_DIALOG_BOARD)
+    if not place:
+        return 0
+    x, y, w, h = place
+    out = run.screen.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y),
+                          "-depth", "8", "txt:-"])
+    red = 0
+    for line in out.splitlines():
+        if "(" not in line:
+            continue
+        try:
+            r, g, b = (int(float(v)) for v in line.split("(", 1)[1].split(")", 1)[0].split(",")[:3])
+        except ValueError:
+            continue
+        red += r > 180 and g < 120 and b < 120
+    return 1 if red > 20 else 0
 
 
 # The team choice window logs each card in view ("team card SEQ at ..."),
@@ -923,6 +963,14 @@ DOES = {
                              click_end_cover_leave,
                              lambda run: run.home_shows()),
     "leave": Do("点击标题栏左边的返回箭头", click_back, lambda run: run.home_shows()),
+    "open_device_dialog": Do("点击标题栏右侧的设备检测按钮",
+                             lambda run: click_logged(run, DEVICE_BUTTON_LINE),
+                             lambda run: log_count(run, DEVICE_DIALOG_DONE)),
+    "draw_on_tablet": Do("在「手写板设备」右边的白框里用手写板（或鼠标）画一笔", draw_on_tablet,
+                         ink_on_tablet, repeat=3.0),
+    "finish_device_dialog": Do("点击「完成检测」",
+                               lambda run: click_logged(run, DEVICE_DIALOG_DONE),
+                               lambda run: run.client_log_text().count(DEVICE_DIALOG_CLOSED)),
     "confirm": Do("点击提示框上的按钮", lambda run: run.screen.confirm_box(),
                   lambda run: run.home_shows()),
     "quit": Do("在首页点击「退出」并确认", click_quit_home,
@@ -1007,6 +1055,7 @@ WAITS = {
     "device_check": lambda run: DEVICE_CHECK_OPEN in run.client_log_text(),
     "mic_check": lambda run: run.last_log_match(re.compile(r"device check 1 answers at ")) is not None,
     "device_summary": lambda run: "CDeviceDetectWidget: summary, all well:" in run.client_log_text(),
+    "device_dialog": lambda run: run.last_log_match(DEVICE_DIALOG_BOARD) is not None,
     # The lesson's document is on the board at its first page.
     "slides_loaded": lambda run: board_commands(run, "!switch-slide").count([0]) > 0 and
     run.last_log_match(PEN_BUTTON_LINE) is not None,

@@ -78,12 +78,15 @@ void CAulinMainWindow::showEvent(QShowEvent* event) {
     m_mapped = true;
     if (m_dragDropWidget) m_dragDropWidget->move(mapToGlobal(QPoint(0, m_dragHeight)));
     CAulinBaseWindow::showEvent(event);
-    // Where the help button is, once laid out: a support log reader (and the
-    // demo's driver) finds it there.
+    // Where the student tab and the device and help buttons are, once laid
+    // out: a support log reader (and the demo's driver) finds them there.
     QTimer::singleShot(0, this, [this] {
         if (m_btStudentInfoTab && m_btStudentInfoTab->isVisible())
             qInfo().noquote() << QStringLiteral("student tab shown at %1")
                                      .arg(VoClientGlobal::globalPlaceText(m_btStudentInfoTab));
+        if (m_btDevice && m_btDevice->isVisible())
+            qInfo().noquote() << QStringLiteral("device button shown at %1")
+                                     .arg(VoClientGlobal::globalPlaceText(m_btDevice));
         if (!m_btHelp || !m_btHelp->isVisible()) return;
         qInfo().noquote() << QStringLiteral("help button shown at %1")
                                  .arg(VoClientGlobal::globalPlaceText(m_btHelp));

@@ -7,6 +7,7 @@
 #include "formnetworkdetect.h"
 #include "formspeakerdetect.h"
 #include "formtabletdetect.h"
+#include "helppageparts.h"
 #include "maskwidget.h"
 #include "session/ktvocore.h"
 #include "toastwidget.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -359,7 +361,18 @@ void FormDeviceDetect::redetect() {
     startPageDetect();
 }
 
+void FormDeviceDetect::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Where the hands-on parts lie, for a support log reader (and the demo's driver).
+    HelpPageParts::logPlaces(this,
+                             {QStringLiteral("capture_widget"), QStringLiteral("drawing_board"),
+                              QStringLiteral("detected_button")},
+                             QStringLiteral("device detect"));
+}
+
 void FormDeviceDetect::onDetectDone() {
+    qInfo().noquote() << QStringLiteral("FormDeviceDetect: done, results 0x%1")
+                             .arg(m_detectFlags, 2, 16, QLatin1Char('0'));
     stopDetect();
     emit sigCloseDeviceDetect();
 }

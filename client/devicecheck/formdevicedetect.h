@@ -13,6 +13,7 @@ class FormNetworkDetect;
 class FormSpeakerDetect;
 class FormTabletDetect;
 class QPushButton;
+class QShowEvent;
 struct DetectPagesTestAccess;
 
 // The older device check: one fixed dialog with every check side by side
@@ -42,6 +43,9 @@ public slots:
     void onToastWidgetVisible(ToastType type, bool visible);
     void getDeviceInfo(KtGlobal::MediaType type);
     void onDetectReulst(int flag);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void onDeviceStateChanged(KtGlobal::MediaType type);

@@ -67,13 +67,13 @@ void roundCorners(QWidget* page) {
     page->setMask(mask);
 }
 
-void logPlaces(QWidget* page, const QStringList& names) {
-    QTimer::singleShot(0, page, [page, names] {
+void logPlaces(QWidget* page, const QStringList& names, const QString& who) {
+    QTimer::singleShot(0, page, [page, names, who] {
         for (const QString& name : names) {
             auto* w = page->findChild<QWidget*>(name);
             if (!w || !w->isVisible()) continue;
-            qInfo().noquote() << QStringLiteral("help centre %1 at %2")
-                                     .arg(name, VoClientGlobal::globalPlaceText(w));
+            qInfo().noquote() << QStringLiteral("%1 %2 at %3")
+                                     .arg(who, name, VoClientGlobal::globalPlaceText(w));
         }
     });
 }

@@ -20,10 +20,11 @@ QHBoxLayout* headerRow(const QString& title, QWidget* page, QPushButton** back,
                        QPushButton** close);
 // Clips the page to a rectangle with 8 px rounded corners; again at each resize.
 void roundCorners(QWidget* page);
-// Logs where each named control of the page shows on the screen ("help
-// centre NAME at x,y wxh"), once the page is laid out: a support log
-// reader, and the demo's driver, finds them there.
-void logPlaces(QWidget* page, const QStringList& names);
+// Logs where each named control of the page shows on the screen ("WHO
+// NAME at x,y wxh", WHO "help centre" unless told), once the page is laid
+// out: a support log reader, and the demo's driver, finds them there.
+void logPlaces(QWidget* page, const QStringList& names,
+               const QString& who = QStringLiteral("help centre"));
 // Paints the page's style-sheet background, which a QWidget subclass skips.
 void paintStyledBackground(QWidget* page);
 

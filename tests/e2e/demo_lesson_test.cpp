@@ -1696,3 +1696,48 @@ TEST_F(DemoScenesXvfb, TheLittleBlackboardOpensTurnsAndCloses) {
     EXPECT_TRUE(clientLogHas(t, "==showBlackBoard : 1 0"));
     EXPECT_TRUE(QFile::exists(t.shotsDir + QStringLiteral("/blackboard-teacher.png")));
 }
+
+namespace {
+
+// Pixels of the area with a strong colour (the stand-in's colour bars) or,
+// with `red`, of the board's red ink.
+int colouredPixels(const QString& path, const QRect& area, bool red) {
+    const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (red)
+                n += c.red() > 180 && c.green() < 120 && c.blue() < 120 ? 1 : 0;
+            else
+                n += c.saturation() > 150 && c.value() > 150 ? 1 : 0;
+        }
+    return n;
+}
+
+// With the new check switched off, the classroom's device button opened the
+// older dialog: its camera page showed the lesson's own picture (the
+// stand-in's colour bars), a stroke on the tablet board left red ink, and
+// 完成检测 closed it with the lesson going on.
+TEST_F(DemoScenesXvfb, TheDeviceDialogShowsTheCameraAndTakesAStroke) {
+    const DemoRun& r = demoRun(QStringLiteral("device-dialog"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    expectScenePlayed(r);
+    EXPECT_FALSE(clientLogHas(r, "CDeviceDetectWidget: open"));
+    EXPECT_TRUE(clientLogHas(r, "FormDeviceDetect: done"));
+    const QString place = QStringLiteral(" at (-?\\d+),(-?\\d+) (\\d+)x(\\d+)");
+    const QRect preview = loggedPlace(r, QStringLiteral("device detect capture_widget") + place);
+    const QRect board = loggedPlace(r, QStringLiteral("device detect drawing_board") + place);
+    ASSERT_FALSE(preview.isEmpty()) << r.output().toStdString();
+    ASSERT_FALSE(board.isEmpty());
+    const QString dialogShot = r.shotsDir + QStringLiteral("/device-dialog.png");
+    const QString tabletShot = r.shotsDir + QStringLiteral("/device-tablet.png");
+    ASSERT_TRUE(QFile::exists(dialogShot));
+    ASSERT_TRUE(QFile::exists(tabletShot));
+    EXPECT_GT(colouredPixels(dialogShot, preview, false), preview.width() * preview.height() / 4);
+    EXPECT_EQ(colouredPixels(dialogShot, board, true), 0);
+    EXPECT_GT(colouredPixels(tabletShot, board, true), 20);
+}
+
+}  // namespace
