@@ -732,18 +732,7 @@ def ink_on_tablet(run):
     place = logged_place(run, DEVICE_DIALOG_BOARD)
     if not place:
         return 0
-    x, y, w, h = place
-    out = run.screen.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y),
-                          "-depth", "8", "txt:-"])
-    red = 0
-    for line in out.splitlines():
-        if "(" not in line:
-            continue
-        try:
-            r, g, b = (int(float(v)) for v in line.split("(", 1)[1].split(")", 1)[0].split(",")[:3])
-        except ValueError:
-            continue
-        red += r > 180 and g < 120 and b < 120
+    red = sum(r > 180 and g < 120 and b < 120 for _, _, (r, g, b) in run.screen.area(*place))
     return 1 if red > 20 else 0
 
 

@@ -165,21 +165,28 @@ class Screen:
         if not found:
             return None
         _, x, y, width, _ = found
+        for col, _, (r, g, b) in self.area(x + x_from, y + y_offset, x_to - x_from, 1):
+            if r > 200 and g < 120 and b < 120:
+                return x + x_from + col
+        return None
+
+    def area(self, x, y, width, height):
+        """The pixels of a screen area as (column, row, (r, g, b)), from its
+        top left; unreadable lines are left out."""
         out = self.run(["import", "-window", "root", "-crop",
-                        "%dx1+%d+%d" % (x_to - x_from, x + x_from, y + y_offset),
-                        "-depth", "8", "txt:-"])
+                        "%dx%d+%d+%d" % (width, height, x, y), "-depth", "8", "txt:-"])
+        pixels = []
         for line in out.splitlines():
             if ":" not in line or "(" not in line:
                 continue
             try:
-                col = int(line.split(",", 1)[0])
+                col, row = (int(v) for v in line.split(":", 1)[0].split(",")[:2])
                 r, g, b = (int(float(v)) for v in
                            line.split("(", 1)[1].split(")", 1)[0].split(",")[:3])
             except ValueError:
                 continue
-            if r > 200 and g < 120 and b < 120:
-                return x + x_from + col
-        return None
+            pixels.append((col, row, (r, g, b)))
+        return pixels
 
     # The message box (310 x 202 inside a 10 px shadow margin, so 330 x 222):
     # its right button ("确认"), 110 x 45 at (165, 127), or its only one,
