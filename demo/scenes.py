@@ -379,7 +379,9 @@ PK_CLOSED = "video pk: result page closed"
 
 
 def log_count(run, pattern):
-    return len(pattern.findall(run.client_log_text()))
+    """How often the client logged a pattern's match or a plain text."""
+    text = run.client_log_text()
+    return text.count(pattern) if isinstance(pattern, str) else len(pattern.findall(text))
 
 
 def click_works(run):
@@ -768,11 +770,6 @@ BAR_HANDS_UP_LINE = re.compile(r"student bar button hands up at (-?\d+),(-?\d+) 
 SKIN_SWATCH_LINE = re.compile(r"skin chooser swatch 9001 at (-?\d+),(-?\d+) (\d+)x(\d+)")
 SKIN_INSTALLED = "skin package: skin 9001 installed"
 SKIN_APPLIED = "skin chooser: applying theme 5 skin 9001"
-
-
-def log_count(run, text):
-    return run.client_log_text().count(text)
-
 
 
 # The classroom logs where its student tab is ("student tab shown at x,y
