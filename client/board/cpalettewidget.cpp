@@ -707,7 +707,7 @@ void CPaletteWidget::showToolBarGuide() {
         }
     }
     if (m_guidePage) {
-        m_guidePage->finishGuide();
+        m_guidePage->startGuide();
         m_guidePage->show();
     }
 }

@@ -2,14 +2,6 @@
 
 #include "standincalls.h"
 
-FormAbout::FormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
-    StandinCalls::stub("FormAbout", "FormAbout");
-}
-
-void FormAbout::setUpdateState(bool updateExists) {
-    StandinCalls::stub("FormAbout", "setUpdateState", updateExists);
-}
-
 FormFeedbackResult::FormFeedbackResult(int chatGroupId, QWidget* parent)
     : QWidget(parent, Qt::Window), m_chatGroupId(chatGroupId) {
     StandinCalls::stub("FormFeedbackResult", "FormFeedbackResult", chatGroupId);
@@ -28,10 +20,6 @@ void CTabletManager::closeTablets() {
 }
 void CTabletManager::updateSettings() {
     StandinCalls::stub("CTabletManager", "updateSettings");
-}
-
-void FormAbout::setVisible(bool visible) {
-    if (!StandinCalls::keepHidden("FormAbout", visible)) QWidget::setVisible(visible);
 }
 
 void FormFeedbackResult::setVisible(bool visible) {

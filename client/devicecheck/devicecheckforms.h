@@ -1,29 +1,17 @@
 #pragma once
 
 #include "cdevicedetectwidget.h"
+#include "formabout.h"
 #include "formdevicedetect.h"
 
 #include <QWidget>
 
 // The device-check windows the shell opens: the pre-class device check
-// (CDeviceDetectWidget), the older device check (FormDeviceDetect) and,
-// until the device check and help area replaces them, stand-ins of the about
-// and feedback windows and the pen-tablet manager: windows that log how they
-// were made and used and never show (a shown one would be blank).
-
-class FormAbout : public QWidget {
-    Q_OBJECT
-
-public:
-    // Opens nothing until its area lands: see StandinCalls::keepHidden.
-    void setVisible(bool visible) override;
-    explicit FormAbout(QWidget* parent = nullptr);
-    void setUpdateState(bool updateExists);
-
-signals:
-    void sigCloseAboutDialog();
-    void sigStartUpdateFromAboutDialog();
-};
+// (CDeviceDetectWidget), the older device check (FormDeviceDetect), the
+// about dialog (FormAbout) and, until the device check and help area
+// replaces them, stand-ins of the feedback window and the pen-tablet manager:
+// windows that log how they were made and used and never show (a shown one
+// would be blank).
 
 class FormFeedbackResult : public QWidget {
     Q_OBJECT

@@ -292,4 +292,86 @@
         <translation>请用手写板点击以下按钮</translation>
     </message>
 </context>
+<context>
+
+    <name>CToolBarGuidePage</name>
+    <message>
+        <source>Tool Bar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>[toolbar] move here, mouse click the toolbar to view all classroom tools</source>
+        <translation>【工具栏】移动到此处啦，鼠标点击工具栏按钮，即可查看所有课堂工具</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>好的</translation>
+    </message>
+</context>
+<context>
+    <name>CAnswerGuidePage</name>
+    <message>
+        <source>Tool Bar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>[answer machine] move to this place. After using the answering machine, remember to finish answering</source>
+        <translation>【答题器】移动到此处啦，每次开启答题器使用完毕后，记得结束答题哦</translation>
+    </message>
+    <message>
+        <source>I Known</source>
+        <translation>我知道了</translation>
+    </message>
+    <message>
+        <source>Muster Roster</source>
+        <translation>花名册</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>计时器</translation>
+    </message>
+    <message>
+        <source>Random Selection</source>
+        <translation>随机选人</translation>
+    </message>
+    <message>
+        <source>Competitive Answer</source>
+        <translation>抢答器</translation>
+    </message>
+    <message>
+        <source>Send RedPackets</source>
+        <translation>发红包</translation>
+    </message>
+    <message>
+        <source>Answer Tool</source>
+        <translation>答题器</translation>
+    </message>
+    <message>
+        <source>Classroom Exam</source>
+        <translation>课堂考试</translation>
+    </message>
+    <message>
+        <source>Goods Window</source>
+        <translation>商品橱窗</translation>
+    </message>
+    <message>
+        <source>Little Black Board</source>
+        <translation>小黑板</translation>
+    </message>
+</context>
+<context>
+    <name>FormAbout</name>
+    <message>
+        <source>About</source>
+        <translation>关于我们</translation>
+    </message>
+    <message>
+        <source>Version V STU %1</source>
+        <translation>版本号 V STU %1</translation>
+    </message>
+    <message>
+        <source>Version V TEC %1</source>
+        <translation>版本号 V TEC %1</translation>
+    </message>
+</context>
 </TS>
