@@ -427,7 +427,11 @@ TEST_F(BoardBarTools, TheGuidePageGetsTheButtonsTwoPoints) {
     b->showToolBarGuide();
     CGuidePageWidget* guide = b->guidePage();
     ASSERT_NE(guide, nullptr);
-    EXPECT_EQ(guide->parentWidget(), window());
+    // It stands on its dimming mask over the classroom window.
+    EXPECT_EQ(guide->hostWidget(), window());
+    EXPECT_EQ(guide->parentWidget()->parentWidget(), window());
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->currentStep(), 1);
     const QPoint topLeft = b->toolBarButton()->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(guide->points(),
               (QVector<QPoint>{topLeft + QPoint(b->toolBarButton()->width() / 2, 0), topLeft}));

@@ -58,6 +58,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -1002,11 +1003,8 @@ TEST_F(StubLines, WindowsAPersonCanOpenStayHiddenAndLogTheirShow) {
         const char* cls;
         std::function<QWidget*()> make;
     } rows[] = {
-        {"FormAbout", [] { return new FormAbout(); }},
         {"FormFeedbackResult", [] { return new FormFeedbackResult(3); }},
         {"CFeedbackWidget", [] { return new CFeedbackWidget(); }},
-        {"CGuidePageWidget",
-         [this] { return new CGuidePageWidget({QPoint(1, 2), QPoint(3, 4)}, &m_parent); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.cls);
@@ -1032,10 +1030,7 @@ TEST_F(StubLines, DeviceCheckHelpAndFeedback) {
     ticket.groupId = "g1";
     ticket.state = 1;
     std::unique_ptr<QWidget> keep;
-    std::unique_ptr<FormAbout> about;
     Rows r;
-    r.add(line("FormAbout", "FormAbout"), [&] { about = std::make_unique<FormAbout>(); });
-    r.add(line("FormAbout", "setUpdateState", "1"), [&] { about->setUpdateState(true); });
     r.add(line("FormFeedbackResult", "FormFeedbackResult", "7"),
           [&] { keep = std::make_unique<FormFeedbackResult>(7); });
     r.add(line("CTabletManager", "connectTablets"),
@@ -1054,16 +1049,27 @@ TEST_F(StubLines, DeviceCheckHelpAndFeedback) {
     });
     r.add(line("CFeedbackWidget", "CFeedbackWidget", "null"),
           [&] { keep = std::make_unique<CFeedbackWidget>(); });
-    std::unique_ptr<CGuidePageWidget> guide;
-    r.add(line("CGuidePageWidget", "CGuidePageWidget", "[10,20|5,20], QWidget"), [&] {
-        guide = std::make_unique<CGuidePageWidget>(QVector<QPoint>{{10, 20}, {5, 20}}, &m_parent);
-    });
-    // Starting it records that the guide is not to be shown again.
-    r.add(line("CGuidePageWidget", "finishGuide"), [&] {
-        CKtVoCore::instance()->m_appConfig.showGuidePage = true;
-        guide->finishGuide();
-        EXPECT_FALSE(CKtVoCore::instance()->m_appConfig.showGuidePage);
-        EXPECT_EQ(guide->points(), (QVector<QPoint>{{10, 20}, {5, 20}}));
-    });
     r.run();
+
+    // The about dialog and the first-use guide are real: they log no stub
+    // line, the dialog shows its update state and the guide, started, marks
+    // itself as seen.
+    StandinCalls::clear();
+    {
+        FormAbout about(&m_parent);
+        about.setUpdateState(true);
+        EXPECT_EQ(about.updateLabel()->text(), QStringLiteral("检测到有新的版本需要更新"));
+        EXPECT_FALSE(about.updateButton()->isHidden());
+    }
+    QPointer<CGuidePageWidget> guide =
+        new CGuidePageWidget(QVector<QPoint>{{10, 20}, {5, 20}}, &m_parent);
+    EXPECT_EQ(guide->points(), (QVector<QPoint>{{10, 20}, {5, 20}}));
+    CKtVoCore::instance()->m_appConfig.showGuidePage = true;
+    guide->startGuide();
+    EXPECT_FALSE(CKtVoCore::instance()->m_appConfig.showGuidePage);
+    EXPECT_EQ(guide->currentStep(), 1);
+    guide->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guide.isNull());
+    EXPECT_TRUE(StandinCalls::all().isEmpty());
 }
