@@ -6,9 +6,11 @@
 #include "clientupdate.h"
 #include "core/csocketcontrol.h"
 #include "coveredmsgwidget.h"
+#include "devicecheckforms.h"
 #include "hometest.h"
 #include "httpservice.h"
 #include "recordertest.h"
+#include "updatewindow.h"
 #include "voclientcontrol.h"
 #include "voclientglobal.h"
 #include "../webpanels/pagesinkrecorder.h"
@@ -18,6 +20,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QSettings>
 #include <QTimer>
 
@@ -370,6 +374,90 @@ TEST_F(ControlFixture, UpdateResultsDuringALessonChangeNothing) {
     EXPECT_EQ(update->window(), nullptr);
     EXPECT_FALSE(control()->homeWindow()->isVisible());
     EXPECT_NE(control()->classroomWindow(), nullptr);
+    m_service.release();
+}
+
+// The about dialog as the controller drives it, its update checks held at
+// the loopback service; real clicks on its buttons.
+class AboutControl : public ControlFixture {
+protected:
+    int updateChecks() {
+        int n = 0;
+        for (const QJsonValue& r : m_service.requests())
+            if (r.toObject().value("path").toString() == "/update/check") ++n;
+        return n;
+    }
+    FormAbout* openAbout() {
+        invoke("onOpenAboutDialog");
+        return control()->aboutDialog();
+    }
+};
+
+TEST_F(AboutControl, WithoutAHomeWindowNothingOpens) {
+    control(true);
+    ASSERT_EQ(control()->homeWindow(), nullptr);
+    invoke("onOpenAboutDialog");
+    EXPECT_EQ(control()->aboutDialog(), nullptr);
+}
+
+TEST_F(AboutControl, OpeningShowsOneDialogOverHomeAndChecksEachTime) {
+    m_service.addRule(KtVoTest::HttpReply(200).hold(60000));
+    control();
+    const int before = updateChecks();
+    FormAbout* about = openAbout();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->parentWidget()->parentWidget(), control()->homeWindow());
+    const QRect home(control()->homeWindow()->mapToGlobal(QPoint(0, 0)),
+                     control()->homeWindow()->size());
+    EXPECT_EQ(QRect(about->mapToGlobal(QPoint(0, 0)), about->size()).center(), home.center());
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return updateChecks() == before + 1; }, 5000));
+    EXPECT_EQ(openAbout(), about);
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return updateChecks() == before + 2; }, 5000));
+    EXPECT_EQ(about->updateLabel()->text(), "正在检查更新...");
+    // The checker's result turns the notice.
+    emit control()->clientUpdate()->sigCheckUpdateResult(false, true);
+    EXPECT_EQ(about->updateLabel()->text(), "当前已是最新版本");
+    m_service.release();
+}
+
+TEST_F(AboutControl, AResultDuringALessonLeavesTheDialog) {
+    m_service.addRule(KtVoTest::HttpReply(200).hold(60000));
+    control();
+    FormAbout* about = openAbout();
+    ASSERT_NE(about, nullptr);
+    invoke("onEnterAulin");
+    ASSERT_NE(control()->classroomWindow(), nullptr);
+    emit control()->clientUpdate()->sigCheckUpdateResult(true, false);
+    EXPECT_EQ(about->updateLabel()->text(), "正在检查更新...");
+    EXPECT_TRUE(about->updateButton()->isHidden());
+    m_service.release();
+}
+
+// Each button's own click ends in the dialog's deletion, inside the click.
+TEST_F(AboutControl, RealClicksCloseOrStartTheUpdate) {
+    m_service.addRule(KtVoTest::HttpReply(200).hold(60000));
+    control();
+    QPointer<FormAbout> about = openAbout();
+    ASSERT_TRUE(about);
+    QTest::mouseClick(about->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(control()->aboutDialog(), nullptr);
+    EXPECT_EQ(control()->clientUpdate(), nullptr);
+    WidgetTest::flushEvents();
+    EXPECT_TRUE(about.isNull());
+
+    about = openAbout();
+    ASSERT_TRUE(about);
+    ASSERT_NE(control()->clientUpdate(), nullptr);
+    emit control()->clientUpdate()->sigCheckUpdateResult(true, false);
+    ASSERT_TRUE(about->updateButton()->isVisible());
+    QTest::mouseClick(about->updateButton(), Qt::LeftButton);
+    WidgetTest::flushEvents();
+    EXPECT_TRUE(about.isNull());
+    EXPECT_EQ(control()->aboutDialog(), nullptr);
+    ASSERT_NE(control()->clientUpdate(), nullptr);
+    ASSERT_NE(control()->clientUpdate()->window(), nullptr);
+    EXPECT_TRUE(control()->clientUpdate()->window()->isVisible());
     m_service.release();
 }
 
