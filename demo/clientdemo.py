@@ -244,7 +244,27 @@ def credential_rules(credential):
                        "headers": {"Cache-Control": "no-store"}}}]
 
 
-def write_settings(program_dir, port, sio_port, role, storage):
+def with_settings(text, settings):
+    """The settings text with a scene's "GROUP/key": value items set."""
+    lines = text.split("\n")
+    for name, value in (settings or {}).items():
+        group, key = name.split("/", 1)
+        value = str(value).lower() if isinstance(value, bool) else str(value)
+        header = "[%s]" % group
+        if header not in lines:
+            lines += ["", header]
+        at = lines.index(header) + 1
+        while at < len(lines) and not lines[at].startswith("[") and \
+                not lines[at].startswith(key + "="):
+            at += 1
+        if at < len(lines) and lines[at].startswith(key + "="):
+            lines[at] = "%s=%s" % (key, value)
+        else:
+            lines.insert(lines.index(header) + 1, "%s=%s" % (key, value))
+    return "\n".join(lines)
+
+
+def write_settings(program_dir, port, sio_port, role, storage, settings=None):
     base = "http://127.0.0.1:%d" % port
     with open(os.path.join(HERE, "setting_core.ini.in"), encoding="utf-8") as f:
         text = (f.read().replace("{base}", base).replace("{sio_port}", str(sio_port))
@@ -252,6 +272,7 @@ def write_settings(program_dir, port, sio_port, role, storage):
                 .replace("{storage_domain}", "localhost:%d" % storage.port)
                 .replace("{storage_accelerate}", "%s.localhost:%d" % (STORAGE_REGION, storage.port))
                 .replace("{storage_ca}", storage.ca_bundle))
+    text = with_settings(text, settings)
     config = os.path.join(program_dir, "config")
     os.makedirs(config, exist_ok=True)
     path = os.path.join(config, "setting_core.ini")
@@ -563,9 +584,13 @@ class Run:
                 self.service.count("/demo/visible", "state=visible"))
 
     def enter_from_home(self):
+        return self.ask_home("enter")
+
+    def ask_home(self, what):
+        """The home page's next poll asks for `what` ("enter", "about")."""
         self.service.command({"cmd": "script", "rules": [
             {"match": {"path": "/demo/next"}, "times": 1,
-             "reply": {"status": 200, "content_type": "text/plain", "body": "enter"}}]})
+             "reply": {"status": 200, "content_type": "text/plain", "body": what}}]})
         return True
 
     def server_action(self, name, params):
@@ -825,7 +850,8 @@ def main():
             uploads.hold_first_answer(storage, recorded.get("upload_delay_ms", 0))
         rules += uploads.upload_rules(recorded, storage, STORAGE_BUCKET, STORAGE_REGION)
         service.command({"cmd": "script", "rules": lesson_rules(lesson, account, token, False) + rules})
-        write_settings(program_dir, service.port, classroom.port, role.upper(), storage)
+        write_settings(program_dir, service.port, classroom.port, role.upper(), storage,
+                       scene.get("settings"))
         env = client_environment(user_dir, rtc_file, device_file)
         if headless:
             x_procs, display = screen.start_xvfb(demo_dir)

@@ -6,6 +6,7 @@ A scene is a JSON object:
     {"title": "one line for --list-scenes",
      "role": "student" | "teacher",
      "lesson": {...},           changes to demo/lesson.json for this scene
+     "settings": {...},         program settings items ("GROUP/key": value)
      "server_config": {...},    items added to the server configuration
      "routes": [RULE, ...],     demo service rules (as in routes.json) that
                                 answer before the demo's own
@@ -745,6 +746,16 @@ RANK_CONTINUE_LINE = re.compile(r"team rank board \w* shown, its continue at (-?
 RANK_CONTINUED = re.compile(r"team rank board \w* continued")
 
 
+# The about dialog (340 x 470) logs where its close button shows; the
+# first-use guide logs each step with its bubble's button, and its closing.
+ABOUT_SIZE = (340, 470)
+ABOUT_SHOWN = "about dialog shown, its close button at "
+ABOUT_CLOSE_LINE = re.compile(r"about dialog shown, its close button at (-?\d+),(-?\d+) (\d+)x(\d+)")
+GUIDE_STEP_LINE = {n: re.compile(r"guide step %d shown, its button at (-?\d+),(-?\d+) (\d+)x(\d+)" % n)
+                   for n in (1, 2)}
+GUIDE_CLOSED = "guide closed in step"
+
+
 class Do:
     """A person's action: `act(run)` tries it in auto mode (True once it
     acted), `count(run)` counts what shows it was done (done when it grows),
@@ -989,6 +1000,14 @@ DOES = {
     "close_shop_window": Do("点击商品橱窗下方的「关闭」",
                             lambda run: click_in_window(run, SHOP_WINDOW_SIZE, SHOP_CLOSE),
                             lambda run: 0 if run.screen.window_of_size(*SHOP_WINDOW_SIZE) else 1),
+    "open_about": Do("在首页的设置菜单中点击「关于我们」", lambda run: run.ask_home("about"),
+                     lambda run: run.client_log_text().count(ABOUT_SHOWN), repeat=8.0),
+    "close_about": Do("点击关于我们右上角的关闭按钮", lambda run: click_logged(run, ABOUT_CLOSE_LINE),
+                      lambda run: 0 if run.screen.window_of_size(*ABOUT_SIZE) else 1),
+    "guide_ok": Do("点击引导气泡中的「好的」", lambda run: click_logged(run, GUIDE_STEP_LINE[1]),
+                   lambda run: log_count(run, GUIDE_STEP_LINE[2])),
+    "guide_known": Do("点击引导气泡中的「我知道了」", lambda run: click_logged(run, GUIDE_STEP_LINE[2]),
+                      lambda run: run.client_log_text().count(GUIDE_CLOSED)),
 }
 
 
@@ -1110,6 +1129,9 @@ WAITS = {
     "blackboard_ready": lambda run: "blackboard page at " in run.client_log_text() and
     "=======page" in run.client_log_text(),
     "blackboard_closed": lambda run: "==closeBlackBoard :" in run.client_log_text(),
+    "about": lambda run: run.last_log_match(ABOUT_CLOSE_LINE) is not None,
+    "guide": lambda run: run.last_log_match(GUIDE_STEP_LINE[1]) is not None,
+    "guide_step2": lambda run: run.last_log_match(GUIDE_STEP_LINE[2]) is not None,
 }
 
 

@@ -11,9 +11,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -275,6 +277,7 @@ void CGuidePageWidget::showToolBarStep() {
     m_stackedLayout->setCurrentIndex(0);
     m_toolBarPage->showGuideAt(localPoint(0));
     m_toolBarPage->show();
+    logStepShown(1, m_toolBarPage);
 }
 
 void CGuidePageWidget::showAnswerStep() {
@@ -285,6 +288,23 @@ void CGuidePageWidget::showAnswerStep() {
     m_stackedLayout->setCurrentIndex(1);
     m_answerPage->showGuideAt(localPoint(1));
     m_answerPage->show();
+    logStepShown(2, m_answerPage);
+}
+
+// Where the step's button stands on the screen, once laid out (support
+// logs, the demo's driver).
+void CGuidePageWidget::logStepShown(int step, QWidget* page) {
+    QPointer<QWidget> guarded(page);
+    QTimer::singleShot(0, this, [step, guarded] {
+        if (!guarded || !guarded->isVisible()) return;
+        const auto bubbles = guarded->findChildren<CGuideTipMessage*>();
+        if (bubbles.isEmpty()) return;
+        const QPushButton* button = bubbles.last()->tipButton();
+        const QPoint at = button->mapToGlobal(QPoint(0, 0));
+        qInfo().noquote() << QStringLiteral("guide step %1 shown, its button at %2,%3 %4x%5")
+                                 .arg(step).arg(at.x()).arg(at.y()).arg(button->width())
+                                 .arg(button->height());
+    });
 }
 
 void CGuidePageWidget::setVisible(bool visible) {
@@ -294,6 +314,7 @@ void CGuidePageWidget::setVisible(bool visible) {
 }
 
 void CGuidePageWidget::closeEvent(QCloseEvent* event) {
+    if (!m_closed) qInfo() << "guide closed in step" << currentStep();
     m_closed = true;
     QWidget::closeEvent(event);
 }

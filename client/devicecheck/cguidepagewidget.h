@@ -100,6 +100,7 @@ protected:
 private:
     void standOverHost();
     QPoint localPoint(int index);
+    void logStepShown(int step, QWidget* page);
 
     QStackedLayout* m_stackedLayout = nullptr;
     CToolBarGuidePage* m_toolBarPage = nullptr;

@@ -8,7 +8,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -131,4 +133,12 @@ void FormAbout::showEvent(QShowEvent* event) {
         move(origin.x() + (host->width() - width()) / 2, origin.y() + (host->height() - height()) / 2);
     }
     QWidget::showEvent(event);
+    // Where its close button stands, once laid out (support logs, the demo's driver).
+    QPointer<QPushButton> close(m_closeButton);
+    QTimer::singleShot(0, this, [close] {
+        if (!close || !close->isVisible()) return;
+        const QPoint at = close->mapToGlobal(QPoint(0, 0));
+        qInfo().noquote() << QStringLiteral("about dialog shown, its close button at %1,%2 %3x%4")
+                                 .arg(at.x()).arg(at.y()).arg(close->width()).arg(close->height());
+    });
 }
