@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -62,7 +64,7 @@ protected:
 };
 
 // A classroom window with a Tool Bar button near its bottom right.
-class GuideFixture : public ChineseFixture {
+class FirstUseGuide : public ChineseFixture {
 protected:
     void SetUp() override {
         ChineseFixture::SetUp();
@@ -77,7 +79,7 @@ protected:
         ChineseFixture::TearDown();
     }
     void openWindow(const QPoint& at) {
-        m_window.reset(WidgetTest::showWindow(QRect(at, QSize(1000, 700)), "#202020"));
+        m_window.reset(WidgetTest::showWindow(QRect(at, QSize(1000, 700))));
         m_button = new QPushButton(QStringLiteral("工具栏"), m_window.get());
         m_button->setGeometry(700, 640, 60, 30);
         m_button->show();
@@ -118,7 +120,7 @@ protected:
 
 // The steps over as many points as the caller gives; the flag is cleared in
 // every case, "好的" leads on while there is a second point.
-TEST_F(GuideFixture, StepsFollowThePointsGiven) {
+TEST_F(FirstUseGuide, StepsFollowThePointsGiven) {
     struct Row {
         const char* name;
         int points;           // taken from the button; 3 adds one more
@@ -182,7 +184,7 @@ TEST_F(GuideFixture, StepsFollowThePointsGiven) {
 }
 
 // The caller may close the guide in either step; it goes with its mask.
-TEST_F(GuideFixture, TheCallersCloseEndsEitherStep) {
+TEST_F(FirstUseGuide, TheCallersCloseEndsEitherStep) {
     for (int step : {1, 2}) {
         SCOPED_TRACE(step);
         start(buttonPoints());
@@ -195,7 +197,7 @@ TEST_F(GuideFixture, TheCallersCloseEndsEitherStep) {
 }
 
 // The flag reaches the program settings only when that file exists.
-TEST_F(GuideFixture, TheSeenFlagIsWrittenOnlyIntoAnExistingSettingsFile) {
+TEST_F(FirstUseGuide, TheSeenFlagIsWrittenOnlyIntoAnExistingSettingsFile) {
     ASSERT_FALSE(QFile::exists(settingsFile()));
     start({});
     EXPECT_FALSE(CKtVoCore::instance()->m_appConfig.showGuidePage);
@@ -214,7 +216,7 @@ TEST_F(GuideFixture, TheSeenFlagIsWrittenOnlyIntoAnExistingSettingsFile) {
 }
 
 // Wherever the classroom window stands, the copies land on the real button.
-TEST_F(GuideFixture, TheCopiesLandOnTheButtonWhereverTheWindowStands) {
+TEST_F(FirstUseGuide, TheCopiesLandOnTheButtonWhereverTheWindowStands) {
     for (const QPoint& at : {QPoint(0, 0), QPoint(200, 150)}) {
         SCOPED_TRACE(at.x());
         if (m_guide) m_guide->close();
@@ -249,7 +251,7 @@ TEST_F(GuideFixture, TheCopiesLandOnTheButtonWhereverTheWindowStands) {
 
 // The copied panel by role: cells, captions and glyphs; only the answer
 // tool framed.
-TEST_F(GuideFixture, TheCopiedPanelFollowsTheRole) {
+TEST_F(FirstUseGuide, TheCopiedPanelFollowsTheRole) {
     struct Tile {
         ushort glyph;
         const char* caption;
@@ -299,7 +301,7 @@ TEST_F(GuideFixture, TheCopiedPanelFollowsTheRole) {
 
 // ---- The about dialog -----------------------------------------------------
 
-class AboutFixture : public ChineseFixture {
+class AboutDialog : public ChineseFixture {
 protected:
     void TearDown() override {
         m_home.reset();
@@ -315,7 +317,7 @@ protected:
     std::unique_ptr<QWidget> m_home;
 };
 
-TEST_F(AboutFixture, TheVersionLineCarriesTheRoleTag) {
+TEST_F(AboutDialog, TheVersionLineCarriesTheRoleTag) {
     struct Row {
         Who who;
         const char* version;
@@ -340,7 +342,7 @@ TEST_F(AboutFixture, TheVersionLineCarriesTheRoleTag) {
 }
 
 // Checking, then found or up to date; "up to date" leaves the button.
-TEST_F(AboutFixture, TheUpdateStateTurnsTheNoticeAndTheButton) {
+TEST_F(AboutDialog, TheUpdateStateTurnsTheNoticeAndTheButton) {
     std::unique_ptr<FormAbout> about(open(Who::Teacher, "1.2.3"));
     about->show();
     EXPECT_EQ(about->updateLabel()->text(), "正在检查更新...");
@@ -362,7 +364,7 @@ TEST_F(AboutFixture, TheUpdateStateTurnsTheNoticeAndTheButton) {
 }
 
 // The buttons only raise signals; the dialog stays until its owner deletes it.
-TEST_F(AboutFixture, TheButtonsOnlyRaiseSignals) {
+TEST_F(AboutDialog, TheButtonsOnlyRaiseSignals) {
     std::unique_ptr<FormAbout> about(open(Who::Student, "1.2.3"));
     about->show();
     about->setUpdateState(true);
@@ -382,6 +384,84 @@ TEST_F(AboutFixture, TheButtonsOnlyRaiseSignals) {
     flushEvents();
     flushEvents();
     EXPECT_TRUE(mask.isNull());
+}
+
+// ---- On the X display -----------------------------------------------------
+
+QImage screenArea(const QRect& area) {
+    flushEvents();
+    QTest::qWait(120);
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QRect inArea(const QRect& area, const QRect& global) {
+    return global.translated(-area.topLeft());
+}
+
+const QColor kBubbleBlue(111, 178, 255);
+const QColor kLabelGrey(92, 92, 92);
+const QColor kPanelGrey(0x45, 0x45, 0x45);
+
+class GuideXvfb : public FirstUseGuide {};
+
+// Both steps over a classroom window at (200, 150): the copied label on the
+// real button, the blue bubbles, the copied panel above the button.
+TEST_F(GuideXvfb, BothStepsStandOnTheButton) {
+    KTVO_ON_X_DISPLAY();
+    openWindow(QPoint(200, 150));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    start(buttonPoints());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_guide.data()));
+    const QRect area(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
+
+    QImage step1 = screenArea(area);
+    WidgetTest::keepScreenshot(step1, QStringLiteral("guide_step1"));
+    const QRect label = inArea(area, globalRect(m_guide->toolBarPage()->toolBarLabel()));
+    EXPECT_EQ(label.top(), inArea(area, globalRect(m_button)).top());
+    EXPECT_GT(WidgetTest::pixelsNear(step1, label.adjusted(2, 2, -2, -2), kLabelGrey, 16), 300);
+    const QRect bubble = inArea(area, globalRect(bubbleOf(m_guide->toolBarPage())));
+    EXPECT_GT(WidgetTest::pixelsNear(step1, bubble.adjusted(8, 8, -8, -20), kBubbleBlue, 20), 3000);
+
+    clickBubble(m_guide->toolBarPage());
+    QImage step2 = screenArea(area);
+    WidgetTest::keepScreenshot(step2, QStringLiteral("guide_step2"));
+    const QRect panel = inArea(area, globalRect(m_guide->answerPage()->toolBarPanel()));
+    EXPECT_GT(WidgetTest::pixelsNear(step2, panel.adjusted(6, 40, -6, -6), kPanelGrey, 12), 3000);
+    const QRect bubble2 = inArea(area, globalRect(bubbleOf(m_guide->answerPage())));
+    EXPECT_GT(WidgetTest::pixelsNear(step2, bubble2.adjusted(8, 8, -20, -8), kBubbleBlue, 20), 3000);
+    // The answer tool's tile carries the blue frame, the timer's not.
+    CGuidePageToolButton* answer = m_guide->answerPage()->answerToolButton();
+    const QRect frame = inArea(area, globalRect(answer));
+    const QColor frameBlue(0x6C, 0xAC, 0xF5);
+    EXPECT_GT(WidgetTest::pixelsNear(step2, frame, frameBlue, 30), 30);
+    for (CGuidePageToolButton* tile :
+         m_guide->answerPage()->toolBarPanel()->findChildren<CGuidePageToolButton*>())
+        if (tile != answer)
+            EXPECT_LT(WidgetTest::pixelsNear(step2, inArea(area, globalRect(tile)), frameBlue, 30), 5);
+}
+
+class AboutXvfb : public AboutDialog {};
+
+TEST_F(AboutXvfb, TheDialogOverTheHomeWindow) {
+    KTVO_ON_X_DISPLAY();
+    std::unique_ptr<FormAbout> about(open(Who::Teacher, "1.2.3"));
+    about->show();
+    about->setUpdateState(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about.get()));
+    const QRect area(about->mapToGlobal(QPoint(0, 0)), about->size());
+    const QImage image = screenArea(area);
+    WidgetTest::keepScreenshot(image, QStringLiteral("about_dialog"));
+    // White panel, the red logo and the red update button.
+    EXPECT_GT(WidgetTest::pixelsNear(image, QRect(20, 60, 300, 40), Qt::white, 8), 8000);
+    const QRect logo(about->findChild<QLabel*>("logo_label")->mapTo(about.get(), QPoint(0, 0)),
+                     QSize(100, 100));
+    EXPECT_GT(WidgetTest::pixelsNear(image, logo, QColor(0xEF, 0x4C, 0x4F), 20), 4000);
+    const QRect button(about->updateButton()->mapTo(about.get(), QPoint(0, 0)),
+                       about->updateButton()->size());
+    EXPECT_GT(WidgetTest::pixelsNear(image, button, QColor(0xF3, 0x27, 0x35), 20), 1000);
 }
 
 }  // namespace GuideAboutTest
