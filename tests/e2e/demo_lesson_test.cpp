@@ -1740,4 +1740,46 @@ TEST_F(DemoScenesXvfb, TheDeviceDialogShowsTheCameraAndTakesAStroke) {
     EXPECT_GT(colouredPixels(tabletShot, board, true), 20);
 }
 
+
+// On the home page the page asked for the about dialog, which showed the
+// teacher's version line and an update check, and closed by its button; the
+// lesson started with the first-use guide due: both steps showed their blue
+// bubbles at the Tool Bar button and were clicked through, and the program
+// settings now say the guide was seen.
+TEST_F(DemoScenesXvfb, TheAboutDialogAndTheFirstUseGuide) {
+    const DemoRun& r = demoRun(QStringLiteral("guide"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    expectScenePlayed(r);
+    EXPECT_TRUE(requested(r, "/update/check.json"));
+    EXPECT_TRUE(clientLogHas(r, "guide closed in step 2"));
+    const QSettings settings(r.outDir + QStringLiteral("/program/config/setting_core.ini"),
+                             QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("app_config/show_guide_page")).toString(), "false");
+    const QImage about(r.shotsDir + QStringLiteral("/about.png"));
+    const QRect close = loggedPlace(r, QStringLiteral("about dialog shown, its close button at "
+                                                      "(-?\\d+),(-?\\d+) (\\d+)x(\\d+)"));
+    ASSERT_FALSE(about.isNull());
+    ASSERT_FALSE(close.isEmpty());
+    // The dialog's white panel below its close button.
+    EXPECT_EQ(about.pixelColor(close.center() + QPoint(0, 60)), QColor(Qt::white));
+    for (const char* step : {"1", "2"}) {
+        SCOPED_TRACE(step);
+        const QImage shot(r.shotsDir + (step[0] == '1' ? QStringLiteral("/guide.png")
+                                                       : QStringLiteral("/guide-step2.png")));
+        const QRect button = loggedPlace(
+            r, QStringLiteral("guide step %1 shown, its button at (-?\\d+),(-?\\d+) (\\d+)x(\\d+)")
+                   .arg(QLatin1String(step)));
+        ASSERT_FALSE(shot.isNull());
+        ASSERT_FALSE(button.isEmpty());
+        // Blue bubble left of its white button.
+        int blue = 0;
+        for (int dx = 4; dx < 40; ++dx) {
+            const QColor c = shot.pixelColor(button.left() - dx, button.center().y());
+            blue += std::abs(c.red() - 111) < 20 && std::abs(c.green() - 178) < 20 &&
+                    std::abs(c.blue() - 255) < 20;
+        }
+        EXPECT_GT(blue, 30);
+    }
+}
+
 }  // namespace
