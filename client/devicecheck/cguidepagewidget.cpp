@@ -1,6 +1,7 @@
 #include "cguidepagewidget.h"
 
 #include "guidetipmessage.h"
+#include "helppageparts.h"
 #include "maskwidget.h"
 #include "session/ktvocore.h"
 #include "voclientglobal.h"
@@ -10,11 +11,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QStyle>
-#include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -111,10 +110,7 @@ void CGuidePageToolButton::setHighlighted(bool highlighted) {
 }
 
 void CGuidePageToolButton::paintEvent(QPaintEvent*) {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    HelpPageParts::paintStyledBackground(this);
 }
 
 // ---- Step 1 ---------------------------------------------------------------

@@ -1,8 +1,8 @@
 #include "formabout.h"
 
+#include "helppageparts.h"
 #include "maskwidget.h"
 #include "session/ktvocore.h"
-#include "voclientglobal.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -40,13 +40,7 @@ FormAbout::FormAbout(QWidget* parent) : QWidget(new CMaskWidget(parent, 0)) {
     auto* title = new QLabel(tr("About"), this);
     title->setObjectName(QStringLiteral("title_label"));
     title->setFixedSize(150, 25);
-    VoClientGlobal::loadIconFont();
-    m_closeButton = new QPushButton(QString(QChar(0xE653)), this);
-    m_closeButton->setObjectName(QStringLiteral("close_button"));
-    m_closeButton->setFont(VoClientGlobal::iconFont(16));
-    m_closeButton->setFlat(true);
-    m_closeButton->setFocusPolicy(Qt::NoFocus);
-    m_closeButton->setCursor(Qt::PointingHandCursor);
+    m_closeButton = HelpPageParts::glyphButton("close_button", 0xE653, 16, this);
     m_closeButton->setFixedSize(20, 20);
     titleRow->addStretch();
     titleRow->addWidget(title);
