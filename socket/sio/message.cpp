@@ -113,6 +113,36 @@ uint64_t keyPrefix(std::string_view key) {
     return p;
 }
 
+// Equal bytes, for the short keys of records: two overlapping loads of 8
+// (or 4) bytes from each side instead of a call, never reading past n.
+bool sameBytes(const char* a, const char* b, std::size_t n) {
+    auto load8 = [](const char* p) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    auto load4 = [](const char* p) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    if (n >= 8) {
+        if (n > 16) return std::memcmp(a, b, n) == 0;
+        return load8(a) == load8(b) && load8(a + n - 8) == load8(b + n - 8);
+    }
+    if (n >= 4) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// a < b, the first bytes deciding most pairs without a call.
+bool keyLess(std::string_view a, std::string_view b) {
+    if (!a.empty() && !b.empty() && a[0] != b[0])
+        return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+    return a < b;
+}
+
 }  // namespace
 
 namespace detail {
@@ -122,7 +152,7 @@ const std::vector<std::size_t>& key_order(const std::string_view* keys, std::siz
     order.clear();
     // Keys we wrote ourselves come in order: one pass finds that.
     std::size_t sorted = n == 0 ? 0 : 1;
-    while (sorted < n && keys[sorted - 1] < keys[sorted]) ++sorted;
+    while (sorted < n && keyLess(keys[sorted - 1], keys[sorted])) ++sorted;
     if (sorted == n) {
         for (std::size_t i = 0; i < n; ++i) order.push_back(i);
         return order;
@@ -148,7 +178,7 @@ const std::vector<std::size_t>& key_order(const std::string_view* keys, std::siz
         std::size_t i = 0;
         for (; i < n; ++i) {
             const std::uint32_t end = cache.ends[i];
-            if (end - at != keys[i].size() || std::memcmp(text + at, keys[i].data(), end - at) != 0) break;
+            if (end - at != keys[i].size() || !sameBytes(text + at, keys[i].data(), end - at)) break;
             at = end;
         }
         if (i == n) return cache.order;
