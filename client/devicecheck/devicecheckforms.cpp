@@ -1,5 +1,7 @@
 #include "devicecheckforms.h"
 
+#include "chanvonpenhandler.h"
+#include "crobotpenhandler.h"
 #include "standincalls.h"
 
 FormFeedbackResult::FormFeedbackResult(int chatGroupId, QWidget* parent)
@@ -13,13 +15,17 @@ CTabletManager* CTabletManager::instance() {
 }
 
 void CTabletManager::connectTablets() {
-    StandinCalls::stub("CTabletManager", "connectTablets");
+    CRobotPenHandler::instance()->connect();
+    CHanvonPenHandler::instance()->connect();
 }
-void CTabletManager::closeTablets() {
-    StandinCalls::stub("CTabletManager", "closeTablets");
+
+int CTabletManager::closeTablets() {
+    CRobotPenHandler::instance()->close();
+    return CHanvonPenHandler::instance()->close();
 }
+
 void CTabletManager::updateSettings() {
-    StandinCalls::stub("CTabletManager", "updateSettings");
+    CRobotPenHandler::instance()->updateSettings();
 }
 
 void FormFeedbackResult::setVisible(bool visible) {

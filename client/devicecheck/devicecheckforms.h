@@ -8,9 +8,9 @@
 
 // The device-check windows the shell opens: the pre-class device check
 // (CDeviceDetectWidget), the older device check (FormDeviceDetect), the
-// about dialog (FormAbout) and, until the device check and help area
-// replaces them, stand-ins of the feedback window and the pen-tablet manager:
-// windows that log how they were made and used and never show (a shown one
+// about dialog (FormAbout), the pen-tablet manager and, until the device
+// check and help area replaces it, a stand-in of the feedback window: a
+// window that logs how it was made and used and never shows (a shown one
 // would be blank).
 
 class FormFeedbackResult : public QWidget {
@@ -26,10 +26,15 @@ private:
     int m_chatGroupId = 0;
 };
 
-class CTabletManager {
+// The shell's front of both kinds of pen tablet (RobotPen and Hanvon).
+// Main thread only.
+class CTabletManager : public QObject {
+    Q_OBJECT
+
 public:
     static CTabletManager* instance();
     void connectTablets();
-    void closeTablets();
+    // The Hanvon side's close result (the RobotPen one is dropped).
+    int closeTablets();
     void updateSettings();
 };
