@@ -70,13 +70,15 @@ struct KtControl {
     void (*lastCloseCode)(char*, int) = nullptr;
     void (*setCloseResult)(int) = nullptr;
     void (*reset)() = nullptr;
+    QLibrary* library = nullptr;
 
     static KtControl& get() {
         static KtControl c = [] {
             KtControl k;
             // Kept loaded for the whole run, so its state outlives the handler's unloads.
-            auto* lib = new QLibrary(
+            k.library = new QLibrary(
                 QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("KTTablet")));
+            QLibrary* lib = k.library;
             if (!lib->load()) return k;
             k.setOpen = reinterpret_cast<void (*)(int, int)>(lib->resolve("KTTest_setOpen"));
             k.hold = reinterpret_cast<void (*)(bool)>(lib->resolve("KTTest_hold"));

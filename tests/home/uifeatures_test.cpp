@@ -12,6 +12,7 @@
 #include "httpservice.h"
 #include "ktvotest.h"
 #include "logcapture.h"
+#include "robotpen_testcontrol.h"
 #include "mediatest.h"
 
 #include "loadinglabel.h"
@@ -89,6 +90,7 @@ TEST_F(HubTest, ClosingAfterAMicrophoneChangeSignalsTheChangeFirst) {
         CKtVoCore::instance()->m_appConfig.serverConfig.setUseNewDeviceDetection(row.newDesign);
         m_mic = "mic-1";
         StandinCalls::clear();
+        RobotPenTest::reset();
         hub->onHandleSysMenu("deviceTest", false);
         EXPECT_EQ(CKtVoCore::instance()->m_videoFrameProcessing, 0);
         m_mic = row.micAfter;
@@ -104,7 +106,8 @@ TEST_F(HubTest, ClosingAfterAMicrophoneChangeSignalsTheChangeFirst) {
         }
         EXPECT_EQ(seen, row.signalsSeen) << row.newDesign << " " << row.micAfter;
         EXPECT_EQ(CKtVoCore::instance()->m_videoFrameProcessing, 1);
-        EXPECT_EQ(StandinCalls::matching("CTabletManager::updateSettings").size(), 1);
+        // The pen tablets' settings step, once.
+        EXPECT_EQ(RobotPenTest::journal(), std::vector<std::string>{"setHandWriteOptimize(0)"});
         WidgetTest::flushEvents();
         EXPECT_EQ(WidgetTest::liveWidgets<FormDeviceDetect>() +
                       WidgetTest::liveWidgets<CDeviceDetectWidget>(), 0);

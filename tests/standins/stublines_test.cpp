@@ -46,6 +46,7 @@
 #include "cuploadermanager.h"
 #include "cvideopkmanager.h"
 #include "devicecheckforms.h"
+#include "robotpen_testcontrol.h"
 #include "formcompetitiveanswer.h"
 #include "formworkorderchat.h"
 #include "progressboard.h"
@@ -1033,12 +1034,24 @@ TEST_F(StubLines, DeviceCheckHelpAndFeedback) {
     Rows r;
     r.add(line("FormFeedbackResult", "FormFeedbackResult", "7"),
           [&] { keep = std::make_unique<FormFeedbackResult>(7); });
-    r.add(line("CTabletManager", "connectTablets"),
-          [&] { CTabletManager::instance()->connectTablets(); });
-    r.add(line("CTabletManager", "closeTablets"),
-          [&] { CTabletManager::instance()->closeTablets(); });
-    r.add(line("CTabletManager", "updateSettings"),
-          [&] { CTabletManager::instance()->updateSettings(); });
+    // The tablet manager is real: with no tablet here it finds none and opens nothing.
+    r.add("", [&] {
+        RobotPenTest::reset();
+        CTabletManager::instance()->connectTablets();
+        EXPECT_EQ(RobotPenTest::journal(),
+                  (std::vector<std::string>{"GetDeviceCount()", "setEventCallback(37)"}));
+    });
+    r.add("", [&] {
+        RobotPenTest::reset();
+        EXPECT_EQ(CTabletManager::instance()->closeTablets(), -10);
+        EXPECT_EQ(RobotPenTest::journal(),
+                  (std::vector<std::string>{"setActive(0)", "closeConnection()"}));
+    });
+    r.add("", [&] {
+        RobotPenTest::reset();
+        CTabletManager::instance()->updateSettings();
+        EXPECT_EQ(RobotPenTest::journal(), std::vector<std::string>{"setHandWriteOptimize(0)"});
+    });
     r.add(line("FormWorkOrderChat", "FormWorkOrderChat", "5, g1, 1, 300x200, QWidget"),
           [&] { keep = std::make_unique<FormWorkOrderChat>(ticket, QSize(300, 200), &m_parent); });
     r.add("", [&] {
