@@ -22,7 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The handlers' insides the tests set back between cases.
@@ -398,6 +401,59 @@ TEST_F(Tablets, BlockedOpenLeavesTheMainThreadFree) {
     waitFor([] { return false; }, scaled(100));
     EXPECT_EQ(kt.openCalls(), 2);
     EXPECT_FALSE(TabletTestAccess::attemptRunning());
+}
+
+}  // namespace
+
+namespace {
+
+// Events from the library's thread, messages from the tablet side and the
+// shell's calls, all at once: every init runs whole on the main thread.
+TEST_F(Tablets, EventsMessagesAndCallsAtOnce) {
+    setFakeDevice(5);
+    CTabletManager::instance()->connectTablets();
+    std::atomic<bool> stop{false};
+    std::thread events([&] {
+        std::vector<unsigned char> plugged(62, 0), online(62, 0);
+        plugged[0] = 21;
+        online[0] = 19;
+        for (int i = 0; i < 20 && !stop; ++i) {
+            RobotPenTest::fireEvent(i % 2 ? plugged : online);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    std::thread tablet([&] {
+        for (int i = 0; i < 20 && !stop; ++i) {
+            postFromTablet(255);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    for (int i = 0; i < 10; ++i) {
+        CTabletManager::instance()->updateSettings();
+        TabletTestAccess::hanvon()->connect();
+        QCoreApplication::processEvents();
+    }
+    events.join();
+    tablet.join();
+    stop = true;
+    drainEvents();
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return !TabletTestAccess::attemptRunning() && !TabletTestAccess::pending();
+    }));
+    EXPECT_EQ(kt.openCalls(), kt.openEnded());
+    EXPECT_TRUE(TabletTestAccess::robot()->isInitialized());
+    // Each init, from its device count on, is the whole sequence, never two interleaved.
+    const auto journal = RobotPenTest::journal();
+    for (size_t i = 0; i < journal.size(); ++i) {
+        if (journal[i] != "GetDeviceCount()") continue;
+        ASSERT_LT(i + 5, journal.size());
+        EXPECT_EQ(journal[i + 1], "GetUsbInfo(0)");
+        EXPECT_EQ(journal[i + 2], "GetDeviceInfo(0)");
+        EXPECT_EQ(journal[i + 3], "selectDeviceType(5)");
+        EXPECT_EQ(journal[i + 4], "setEventCallback(5)");
+        EXPECT_EQ(journal[i + 5], "ConnectOpen()");
+    }
 }
 
 }  // namespace
