@@ -76,7 +76,7 @@ void CHanvonPenHandler::startMessageThread() {
             if (message == 0 || message != g_messageId.load()) return;
             // onHanvonTabletMessage: only 255 asks for a new open.
             if (lParam != kReopen) return;
-            QMetaObject::invokeMethod(this, [this] { connect(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, "onReopenAsked", Qt::QueuedConnection);
         });
         if (!made) {
             qWarning().noquote() << QStringLiteral("[%1]  CreateWindow failed")
@@ -158,7 +158,7 @@ void CHanvonPenHandler::openThread(const std::shared_ptr<Attempt>& attempt) {
     attempt->done = true;
     if (CHanvonPenHandler* owner = attempt->owner) {
         owner->m_openResult.store(result);
-        QMetaObject::invokeMethod(owner, [owner] { owner->onAttemptEnded(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(owner, "onAttemptEnded", Qt::QueuedConnection);
     }
     attempt->ended.notify_all();
 }

@@ -36,7 +36,10 @@ private:
     friend struct TabletTestAccess;
 
     static void openThread(const std::shared_ptr<Attempt>& attempt);
-    void onAttemptEnded();
+    // Queued by name from the open and message threads: Qt makes the call's
+    // event itself, handed over under its own locks.
+    Q_INVOKABLE void onAttemptEnded();
+    Q_INVOKABLE void onReopenAsked() { connect(); }
     void startMessageThread();
 
     using EntryFunc = int (*)(const char*);

@@ -133,6 +133,11 @@ void CRobotPenHandler::updateSettings() {
     if (RobotPen::IRobotUsbWrapper* w = wrapper()) w->setHandWriteOptimize(value == 1);
 }
 
+void CRobotPenHandler::reconnect() {
+    m_initialized = false;
+    connect();
+}
+
 void CRobotPenHandler::onRobotPenEvent(const unsigned char* record, int size, void*) {
     if (!record || size < RobotPen::kEventSize) {
         qWarning().noquote() << QStringLiteral("[RobotPen] event record of %1 bytes ignored").arg(size);
@@ -152,13 +157,7 @@ void CRobotPenHandler::onRobotPenEvent(const unsigned char* record, int size, vo
         const int status = event[1];
         if (status == 0) {
             // Connect runs on the main thread only, so a reconnect waits its turn there.
-            QMetaObject::invokeMethod(
-                self,
-                [self] {
-                    self->m_initialized = false;
-                    self->connect();
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(self, "reconnect", Qt::QueuedConnection);
         } else if (status == 1) {
             qInfo().noquote() << "[RobotPen] ROBOT_PEN_DISCONNECT";
         }

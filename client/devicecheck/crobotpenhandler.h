@@ -28,5 +28,8 @@ private:
     ~CRobotPenHandler() override;
     friend struct TabletTestAccess;
 
+    // Event 21 with status 0, queued by name from the library's thread.
+    Q_INVOKABLE void reconnect();
+
     bool m_initialized = false;
 };
