@@ -52,7 +52,10 @@ CStudentGroupWidget::CStudentGroupWidget(int width, int height, const StudentGro
 
 CTipsButton* CStudentGroupWidget::makeButton(ushort glyph, int x) {
     auto* button = new CTipsButton(this);
-    button->setGeometry(x, 8, 20, 20);
+    // A fixed size: a new glyph then repaints the button without asking the
+    // row to lay out again.
+    button->setFixedSize(20, 20);
+    button->move(x, 8);
     button->setFont(VoClientGlobal::iconFont(18));
     button->setText(QString(QChar(glyph)));
     button->show();
@@ -253,16 +256,24 @@ void CStudentGroupWidget::updateGroupState() {
     if (onStage) {
         m_groupOnTable = true;
         voice = false;
-        if (m_btStepUp) m_btStepUp->setText(QString(QChar(0xE65F)));
+        setGlyph(m_btStepUp, 0xE65F);
         if (m_btVoice) m_btVoice->setBtnDisabled(true);
     } else {
         m_groupOnTable = false;
-        if (m_btStepUp) m_btStepUp->setText(QString(QChar(0xE659)));
+        setGlyph(m_btStepUp, 0xE659);
         if (m_btStepUp && m_btVoice && !m_btStepUp->isBtnDisabled())
             m_btVoice->setBtnDisabled(false);
     }
     m_groupOnVoice = voice;
-    if (m_btVoice) m_btVoice->setText(QString(QChar(voice ? 0xE67F : 0xE681)));
+    setGlyph(m_btVoice, voice ? 0xE67F : 0xE681);
+}
+
+void CStudentGroupWidget::setGlyph(CTipsButton* button, ushort glyph) {
+    // Most state updates leave the glyph as it is; no new text is built then.
+    if (!button) return;
+    const QString& shown = button->text();
+    if (shown.size() == 1 && shown.at(0).unicode() == glyph) return;
+    button->setText(QString(QChar(glyph)));
 }
 
 void CStudentGroupWidget::onGroupStepUpClicked() {

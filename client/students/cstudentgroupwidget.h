@@ -71,6 +71,7 @@ private:
     int itemGap() const;
     int itemX(int index) const;
     CTipsButton* makeButton(ushort glyph, int x);
+    static void setGlyph(CTipsButton* button, ushort glyph);
 
     bool m_groupOnTable = false;
     bool m_groupOnVoice = false;

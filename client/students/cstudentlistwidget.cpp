@@ -6,6 +6,8 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QHash>
+#include <QPair>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +26,48 @@ QString onOff(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// The count changes with every join and leave. Its label is held at its
+// text's size (Qt's own hint, kept per text), so a new count of the same width
+// only repaints it: laying the whole panel out again cost more than the merge.
+class CountLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return hints().first; }
+    QSize minimumSizeHint() const override { return hints().second; }
+
+    void setCount(const QString& text) {
+        if (text == this->text()) return;
+        // Held at a fixed size, the new text asks for no layout; only a new
+        // size lays the row out again.
+        setText(text);
+        const QSize size = hints().first;
+        if (!m_held || size != minimumSize() || size != maximumSize()) setFixedSize(size);
+        m_held = true;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        const bool restyled =
+            event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange;
+        if (restyled) m_hints.clear();
+        QLabel::changeEvent(event);
+        if (restyled && m_held) setFixedSize(hints().first);
+    }
+
+private:
+    using Hints = QPair<QSize, QSize>;
+    Hints hints() const {
+        auto it = m_hints.constFind(text());
+        if (it != m_hints.constEnd()) return *it;
+        if (m_hints.size() >= 64) m_hints.clear();
+        const Hints hint(QLabel::sizeHint(), QLabel::minimumSizeHint());
+        m_hints.insert(text(), hint);
+        return hint;
+    }
+    mutable QHash<QString, Hints> m_hints;
+    bool m_held = false;
+};
+
 }  // namespace
 
 CStudentListWidget::CStudentListWidget(QWidget* parent) : QWidget(parent) {
@@ -36,10 +80,13 @@ CStudentListWidget::CStudentListWidget(int width, int height, QWidget* parent)
     initUI();
 }
 
+QString CStudentListWidget::pendingLine(const char* member, const QString& args) {
+    return QStringLiteral("student list: %1%2 waits for its area")
+        .arg(QLatin1String(member), args.isEmpty() ? QString() : QStringLiteral(" ") + args);
+}
+
 void CStudentListWidget::pending(const char* member, const QString& args) {
-    qInfo().noquote() << QStringLiteral("student list: %1%2 waits for its area")
-                             .arg(QLatin1String(member),
-                                  args.isEmpty() ? QString() : QStringLiteral(" ") + args);
+    qInfo().noquote() << pendingLine(member, args);
 }
 
 void CStudentListWidget::initUI() {
@@ -71,12 +118,13 @@ void CStudentListWidget::initUI() {
     m_titleLabel = new QLabel(QStringLiteral("学生列表"), m_titleBar);
     m_switchFrame = new QWidget(m_titleBar);
     m_captionLabel = new QLabel(QStringLiteral("课堂人数："), m_titleBar);
-    m_countLabel = new QLabel(QStringLiteral("0/0"), m_titleBar);
+    m_countLabel = new CountLabel(QStringLiteral("0/0"), m_titleBar);
+    m_countLabel->setTextFormat(Qt::PlainText);
     titleRow->addWidget(m_titleLabel);
     titleRow->addWidget(m_switchFrame);
     titleRow->addStretch();
     titleRow->addWidget(m_captionLabel);
-    titleRow->addWidget(m_countLabel);
+    titleRow->addWidget(m_countLabel, 0, Qt::AlignVCenter);
     titleColumn->addLayout(titleRow);
     m_lineLabel = new QLabel(m_titleBar);
     m_lineLabel->setFixedHeight(1);
@@ -279,11 +327,13 @@ void CStudentListWidget::layoutGroups(int scrollY) {
                                           groups.at(place.group), this, m_content);
             m_rows.append(row);
         }
-        row->move(0, place.y);
-        row->show();
+        // Most rows stay where they are; an unchanged place asks Qt for nothing.
+        if (row->pos() != QPoint(0, place.y)) row->move(0, place.y);
+        if (row->isHidden()) row->show();
         ++i;
     }
-    for (; i < m_rows.size(); ++i) m_rows.at(i)->hide();
+    for (; i < m_rows.size(); ++i)
+        if (!m_rows.at(i)->isHidden()) m_rows.at(i)->hide();
     const QSize content(width, int(groups.size()) * CStudentGroupWidget::groupHeight());
     if (m_content->size() != content) m_content->resize(content);
     QScrollBar* bar = m_scrollArea->verticalScrollBar();
@@ -340,7 +390,9 @@ void CStudentListWidget::updateGroups(QList<StudentGroup>& groups) {
     m_mergedSeqs = &merged;
     layoutGroups(currentScroll());
     m_mergedSeqs = nullptr;
-    pending("initStepUpTarget");
+    // Every merge says it; the line is made once.
+    static const QString stepUpLine = pendingLine("initStepUpTarget");
+    qInfo().noquote() << stepUpLine;
     updateOnlineCount();
 }
 
@@ -358,7 +410,7 @@ void CStudentListWidget::updateOnlineCount() {
     course.userListState = figures.online;
     course.stuCount = figures.total;
     m_countText = StudentListRules::countText(figures);
-    if (m_countLabel) m_countLabel->setText(m_countText);
+    if (m_countLabel) static_cast<CountLabel*>(m_countLabel)->setCount(m_countText);
     qInfo().noquote() << "student list: online" << m_countText;
 }
 

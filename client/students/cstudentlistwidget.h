@@ -143,6 +143,7 @@ private:
     void addTutorOnlineCount(const QString& tutorId, int delta);
     // What a later area does here, as one line.
     static void pending(const char* member, const QString& args = QString());
+    static QString pendingLine(const char* member, const QString& args = QString());
 
     QList<StudentGroup> m_groups;
     QList<CStudentGroupWidget*> m_rows;

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QSet>
+#include <QVector>
 
 #include <algorithm>
 
@@ -44,26 +45,44 @@ void freeGroups(QList<StudentGroup>& groups) {
 
 void settleIncoming(QList<StudentGroup>& incoming) {
     bool nullSlots = false, doubled = false, badSeq = false, noName = false;
+    // A merge brings a handful of users: they are compared in a row, and only a
+    // whole list gets a set.
+    int total = 0;
+    for (const StudentGroup& group : incoming) total += group.students.size();
+    const bool hashed = total > 16;
     QSet<QString> seen;
+    QVector<const QString*> few;
+    const auto known = [&](const QString& id) {
+        if (hashed) return seen.contains(id);
+        for (const QString* other : few)
+            if (*other == id) return true;
+        return false;
+    };
     for (StudentGroup& group : incoming) {
         if (group.seq < 0) badSeq = true;
         if (group.name.isEmpty() && group.aliasName.isEmpty()) noName = true;
-        QList<KtUserInfo*> kept;
-        kept.reserve(group.students.size());
-        for (KtUserInfo* user : group.students) {
+        // Slots are dropped in place; a clean group is left untouched.
+        int out = 0;
+        for (int i = 0; i < group.students.size(); ++i) {
+            KtUserInfo* user = group.students.at(i);
             if (!user) {
                 nullSlots = true;
                 continue;
             }
-            if (seen.contains(user->userId)) {
+            if (known(user->userId)) {
                 doubled = true;
                 delete user;
                 continue;
             }
-            seen.insert(user->userId);
-            kept.append(user);
+            if (hashed)
+                seen.insert(user->userId);
+            else
+                few.append(&user->userId);
+            if (out != i) group.students[out] = user;
+            ++out;
         }
-        group.students = kept;
+        if (out != group.students.size()) group.students.erase(group.students.begin() + out,
+                                                               group.students.end());
     }
     if (nullSlots) qWarning() << "student list: empty slots in students left out";
     if (doubled) qWarning() << "student list: a userId in two groups; the first kept";
@@ -203,7 +222,9 @@ Figures settleFigures(int online, int total) {
 }
 
 QString countText(const Figures& figures) {
-    return QStringLiteral("(%1/%2)").arg(figures.online).arg(figures.total);
+    // Made on every recount: joined, not formatted.
+    return QLatin1Char('(') + QString::number(figures.online) + QLatin1Char('/') +
+           QString::number(figures.total) + QLatin1Char(')');
 }
 
 }  // namespace StudentListRules

@@ -11,9 +11,12 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
 #include <QScrollArea>
+
+#include <cstdlib>
 
 using namespace StudentsTest;
 using ClassroomTest::Lesson;
@@ -282,6 +285,40 @@ TEST_F(StudentListData, TitleBarCountAndTheCoverThatNeverComesBack) {
         EXPECT_FALSE(l.emptyCover()) << "empty again: no cover";
         EXPECT_TRUE(l.groups().isEmpty());
     }
+}
+
+TEST_F(StudentListData, TheCountLabelTakesTheWidthOfEachCount) {
+    // The label is held at its text's size between counts; a wider or a
+    // restyled count must still be shown whole, beside the caption.
+    setSession(Role::Teacher, Lesson::Small);
+    QWidget host;
+    CStudentListWidget l(280, 400, &host);
+    host.show();
+    const auto naturalWidth = [&l] {
+        QLabel plain(l.countLabel()->text());
+        plain.setFont(l.countLabel()->font());
+        return plain.sizeHint().width();
+    };
+    QList<StudentGroup> nine;
+    for (int i = 0; i < 9; ++i) nine << group(i, {student(QString::number(i), true)});
+    l.setUserGroups(nine);
+    QCoreApplication::sendPostedEvents();
+    const int narrow = l.countLabel()->width();
+    EXPECT_EQ(narrow, naturalWidth());
+    QList<StudentGroup> tenth{group(9, {student(QStringLiteral("9"), true)})};
+    l.updateGroups(tenth);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(l.countLabel()->text(), QStringLiteral("(10/10)"));
+    EXPECT_GT(l.countLabel()->width(), narrow);
+    EXPECT_EQ(l.countLabel()->width(), naturalWidth());
+    EXPECT_GE(l.countLabel()->x(), l.captionLabel()->geometry().right());
+    EXPECT_LE(std::abs(l.countLabel()->geometry().center().y() -
+                       l.captionLabel()->geometry().center().y()),
+              1)
+        << "level with the caption";
+    l.countLabel()->setStyleSheet(QStringLiteral("QLabel{font-size:16px;}"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(l.countLabel()->width(), naturalWidth()) << "a bigger font widens it";
 }
 
 class StudentListRows : public StudentListData {
