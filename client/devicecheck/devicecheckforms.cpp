@@ -4,11 +4,6 @@
 #include "crobotpenhandler.h"
 #include "standincalls.h"
 
-FormFeedbackResult::FormFeedbackResult(int chatGroupId, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_chatGroupId(chatGroupId) {
-    StandinCalls::stub("FormFeedbackResult", "FormFeedbackResult", chatGroupId);
-}
-
 CTabletManager* CTabletManager::instance() {
     static CTabletManager manager;
     return &manager;
@@ -26,8 +21,4 @@ int CTabletManager::closeTablets() {
 
 void CTabletManager::updateSettings() {
     CRobotPenHandler::instance()->updateSettings();
-}
-
-void FormFeedbackResult::setVisible(bool visible) {
-    if (!StandinCalls::keepHidden("FormFeedbackResult", visible)) QWidget::setVisible(visible);
 }

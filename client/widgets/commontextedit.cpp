@@ -1,5 +1,6 @@
 #include "commontextedit.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -50,6 +51,7 @@ void CCommonTextEdit::onTextChanged() {
     const int limit = qMax(0, m_maxLength);
     if (length > limit) {
         const int excess = length - limit;
+        qInfo() << "CCommonTextEdit: text of" << length << "characters cut to" << limit;
         const int pos = textCursor().position();
         // Setting the text back runs this slot again, within the limit.
         if (pos >= excess) {

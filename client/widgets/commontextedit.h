@@ -19,6 +19,7 @@ public:
     void setCurrentLength(int length);
     void updateCountLabel();
 
+    int textLength() const { return m_currentLength; }
     int minLength() const { return m_minLength; }
     int maxLength() const { return m_maxLength; }
     QLabel* countLabel() const { return m_countLabel; }

@@ -17,6 +17,7 @@ public:
     void setPixmapSize(int width, int height);
     // true turns towards 180 degrees, false back towards 0.
     void setRotateForward(bool forward);
+    bool isRotateForward() const { return m_forward; }
     void startRotate();
     void stopRotate();
 

@@ -532,13 +532,11 @@ TEST_F(SideActions, FeedbackEndsInTheEndOfLessonCover) {
     window()->onNeedSubmitFeedback(true);
     auto* feedback = window()->findChild<CFeedbackWidget*>(QStringLiteral("feedbackWidget"));
     ASSERT_NE(feedback, nullptr);
-    // Shown, the stand-in stays hidden (no blank window) and says so.
-    EXPECT_FALSE(feedback->isVisible());
-    EXPECT_EQ(StandinCalls::matching(QStringLiteral("CFeedbackWidget::show")).size(), 1);
+    EXPECT_TRUE(feedback->isVisible());
     EXPECT_NE(coverKind(), CCoveredMsgWidget::COVERED_END_LESSON) << "the cover waits";
     const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
     EXPECT_LE((feedback->geometry().center() - area.center()).manhattanLength(), 2);
-    feedback->close();
+    feedback->findChild<QPushButton*>(QStringLiteral("close_button"))->click();
     EXPECT_EQ(coverKind(), CCoveredMsgWidget::COVERED_END_LESSON);
 }
 
@@ -652,7 +650,7 @@ TEST_F(SideActions, AnOnlineHelpApplicationIsAnsweredToTheClassroom) {
             ASSERT_TRUE(
                 KtVoTest::waitFor([&] { return window()->workOrderChat() != nullptr; }, 10000));
             EXPECT_EQ(window()->workOrderChat()->info().ticketId, 8);
-            EXPECT_FALSE(calls("FormWorkOrderChat").isEmpty());
+            EXPECT_NE(window()->workOrderChat()->chatWidget(), nullptr);
         } else {
             ASSERT_TRUE(KtVoTest::waitFor([&] { return !toasts().isEmpty(); }, 10000));
             EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(r.toast)});

@@ -340,11 +340,13 @@ TEST_F(SidePanels, WorkOrderChatOpensAndClosesByTicket) {
     EXPECT_EQ(window()->sideTabOffset(), 30);
     EXPECT_EQ(window()->sideTabBar()->y(), tabBarY + 30);
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
-    EXPECT_EQ(panel->size(), QSize(ui.rightPanelWidth, window()->height() - ui.contentTop3 -
-                                                           ui.rightPanelTileHeight - ui.margin));
-    // It holds the ticket's chat page, 30 pixels shorter.
+    const int height =
+        window()->height() - ui.contentTop3 - ui.rightPanelTileHeight - ui.margin;
+    EXPECT_EQ(panel->width(), ui.rightPanelWidth);
+    // It holds the ticket's chat page, 30 pixels shorter, folded at first.
     ASSERT_NE(panel->chatWidget(), nullptr);
-    EXPECT_EQ(panel->chatWidget()->size(), QSize(panel->width(), panel->height() - 30));
+    EXPECT_EQ(panel->chatWidget()->size(), QSize(panel->width(), height - 30));
+    EXPECT_FALSE(panel->chatWidget()->isVisibleTo(panel));
     EXPECT_EQ(panel->chatWidget()->ticketId(), 31);
     window()->onSetWorkOrderChatVisible(true, ticket);
     EXPECT_EQ(window()->workOrderChat(), panel) << "made once";

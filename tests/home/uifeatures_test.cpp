@@ -5,6 +5,7 @@
 #include "api/ktnetworkrequest.h"
 #include "caudioplayerwidget.h"
 #include "classroomwindowdouble.h"
+#include "devicecheckforms.h"
 #include "cmediaplayermanager.h"
 #include "cmicrovideoplayerwidget.h"
 #include "cvideoplayerwidget.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <memory>
 
 using namespace HomeTest;
@@ -256,7 +258,15 @@ TEST_F(HubTest, ClosingTheChatNamesTheGroupAndShowsTheFeedback) {
     Uifeatures::instance()->onWorkOrderChatRequest(WorkOrderChatRequestType::CLOSE_CHAT, "25");
     QObject::disconnect(c);
     EXPECT_EQ(ids, (QVector<int>{1, 25}));
-    EXPECT_EQ(StandinCalls::matching("FormFeedbackResult::FormFeedbackResult").size(), 2);
+    // One ticket dialog a close, over the classroom, for the ticket named.
+    QList<int> dialogs;
+    for (FormFeedbackResult* dialog : classroom.findChildren<FormFeedbackResult*>()) {
+        dialogs << dialog->ticketId();
+        EXPECT_TRUE(dialog->isVisible());
+        delete dialog;
+    }
+    std::sort(dialogs.begin(), dialogs.end());
+    EXPECT_EQ(dialogs, (QList<int>{1, 25}));
 
     // The screenshot request sends the classroom window's picture to the lesson-help service.
     KtVoTest::HttpService service;

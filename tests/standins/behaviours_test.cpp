@@ -11,6 +11,8 @@
 #include "cclasssortlistwidget.h"
 #include "ccoursewarewidget.h"
 #include "cfeedbackwidget.h"
+#include <QPointer>
+#include <QPushButton>
 #include "cgrouproommanager.h"
 #include "chandsuptoolwidget.h"
 #include "cpraiseitem.h"
@@ -287,10 +289,13 @@ TEST_F(StandinBehaviour, WindowsReportTheirEnd) {
     EXPECT_TRUE(KtVoTest::waitFor([&] { return dialog.isNull(); }, 5000));
     EXPECT_EQ(destroyed.size(), 1);
 
-    CFeedbackWidget feedback;
-    QSignalSpy feedbackClosed(&feedback, &CFeedbackWidget::sigCloseFeedBack);
-    feedback.close();
+    // The feedback reports its close button and goes.
+    QPointer<CFeedbackWidget> feedback = new CFeedbackWidget(&m_parent);
+    QSignalSpy feedbackClosed(feedback.data(), &CFeedbackWidget::sigCloseFeedBack);
+    feedback->findChild<QPushButton*>(QStringLiteral("close_button"))->click();
     EXPECT_EQ(feedbackClosed.size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(feedback.isNull());
 }
 
 // The praise menu: thumb, flower, crown and candy left to right, each a

@@ -997,26 +997,26 @@ TEST_F(StubLines, StudyRoomAndUploads) {
     r.run();
 }
 
-// The windows a person can open stay hidden when shown, each show one line;
-// closing them still reports as before.
-TEST_F(StubLines, WindowsAPersonCanOpenStayHiddenAndLogTheirShow) {
+// The ticket dialog and the feedback, real now, show when shown and log no
+// stub line; closing them deletes them.
+TEST_F(StubLines, WindowsAPersonCanOpenShowAndLogNothing) {
     struct Row {
         const char* cls;
         std::function<QWidget*()> make;
     } rows[] = {
-        {"FormFeedbackResult", [] { return new FormFeedbackResult(3); }},
-        {"CFeedbackWidget", [] { return new CFeedbackWidget(); }},
+        {"FormFeedbackResult", [this] { return new FormFeedbackResult(3, &m_parent); }},
+        {"CFeedbackWidget", [this] { return new CFeedbackWidget(&m_parent); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.cls);
-        std::unique_ptr<QWidget> window(row.make());
+        QPointer<QWidget> window(row.make());
         StandinCalls::clear();
         window->show();
-        window->show();
-        EXPECT_FALSE(window->isVisible());
-        window->hide();
-        const QString shown = QString::fromLatin1(row.cls) + QStringLiteral("::show");
-        EXPECT_EQ(StandinCalls::all(), (QStringList{shown, shown}));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(StandinCalls::all().isEmpty()) << StandinCalls::all().join(' ').toStdString();
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
     }
 }
 
@@ -1032,8 +1032,15 @@ TEST_F(StubLines, DeviceCheckHelpAndFeedback) {
     ticket.state = 1;
     std::unique_ptr<QWidget> keep;
     Rows r;
-    r.add(line("FormFeedbackResult", "FormFeedbackResult", "7"),
-          [&] { keep = std::make_unique<FormFeedbackResult>(7); });
+    // The ticket dialog, the chat frame and the feedback are real: no lines.
+    r.add("", [&] {
+        QPointer<FormFeedbackResult> dialog = new FormFeedbackResult(7, &m_parent);
+        EXPECT_EQ(dialog->ticketId(), 7);
+        EXPECT_EQ(dialog->size(), QSize(540, 486));
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialog.isNull()) << "deleted on close";
+    });
     // The tablet manager is real: with no tablet here it finds none and opens nothing.
     r.add("", [&] {
         RobotPenTest::reset();
@@ -1052,16 +1059,25 @@ TEST_F(StubLines, DeviceCheckHelpAndFeedback) {
         CTabletManager::instance()->updateSettings();
         EXPECT_EQ(RobotPenTest::journal(), std::vector<std::string>{"setHandWriteOptimize(0)"});
     });
-    r.add(line("FormWorkOrderChat", "FormWorkOrderChat", "5, g1, 1, 300x200, QWidget"),
+    r.add("",
           [&] { keep = std::make_unique<FormWorkOrderChat>(ticket, QSize(300, 200), &m_parent); });
     r.add("", [&] {
         auto* frame = static_cast<FormWorkOrderChat*>(keep.get());
         ASSERT_NE(frame->chatWidget(), nullptr);
         EXPECT_EQ(frame->chatWidget()->size(), QSize(300, 170));
         EXPECT_EQ(frame->chatWidget()->ticketId(), 5);
+        EXPECT_EQ(frame->info().groupId, QStringLiteral("g1"));
+        EXPECT_EQ(frame->width(), 300);
+        EXPECT_FALSE(frame->chatWidget()->isVisibleTo(frame)) << "folded at first";
     });
-    r.add(line("CFeedbackWidget", "CFeedbackWidget", "null"),
-          [&] { keep = std::make_unique<CFeedbackWidget>(); });
+    r.add("", [&] {
+        QPointer<CFeedbackWidget> feedback = new CFeedbackWidget(&m_parent);
+        EXPECT_EQ(feedback->size(), QSize(800, 465));
+        EXPECT_EQ(feedback->findChildren<CStarScoreWidget*>().size(), 5);
+        feedback->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(feedback.isNull()) << "deleted on close";
+    });
     r.run();
 
     // The about dialog and the first-use guide are real: they log no stub

@@ -12,7 +12,11 @@
 #include "session/ktvocore.h"
 #include "uifeatures.h"
 
+#include <QApplication>
+#include <QFrame>
 #include <QJsonObject>
+#include <QMouseEvent>
+#include "rotatablebutton.h"
 #include <QSignalSpy>
 #include <QUrl>
 #include <QUrlQuery>
@@ -173,6 +177,68 @@ TEST_F(WorkOrderFixture, PageActionsReachTheHubAsTheirTableSays) {
             R"(sendMessageToJs|sendMessageToJs|screenShot|{"url":"http://127.0.0.1:9/s.png"})"});
     CKtVoCore::instance()->m_appConfig.urls.apiUrl.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The frame: folded to its strip at first, a left press opens the page
+// below it, another folds it; the arrow turns and the signal tells the state
+// before; a screenshot answer reaches the page either way; the page's view
+// is released before the page goes.
+TEST_F(WorkOrderFixture, TheFrameFoldsAndOpensOnLeftPresses) {
+    freshWindow();
+    std::unique_ptr<CKtNetworkRequest> network;
+    if (!CKtNetworkRequest::instance()) network = std::make_unique<CKtNetworkRequest>();
+    WorkOrderChatInfo info;
+    info.ticketId = 12;
+    auto* frame = new FormWorkOrderChat(info, QSize(300, 530), m_window.get());
+    frame->show();
+    CWorkOrderChatWidget* chat = frame->chatWidget();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->objectName(), QStringLiteral("chat_area"));
+    EXPECT_FALSE(frame->workOrderArea()->isVisible()) << "only the strip";
+    EXPECT_EQ(frame->width(), 300);
+    EXPECT_LT(frame->height(), 60);
+    QSignalSpy toggled(frame, &FormWorkOrderChat::sigExpandWorkOrderChat);
+    PageSinkRecorder* page = PageSinkRecorder::of(chat);
+    ASSERT_NE(page, nullptr);
+    const auto press = [&](Qt::MouseButton button) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(20, 10), frame->mapToGlobal(QPoint(20, 10)),
+                      button, button, Qt::NoModifier);
+        QApplication::sendEvent(frame, &e);
+    };
+    const auto ack = [&](const QString& json) {
+        page->clear();
+        emit CKtNetworkRequest::instance()->sigScreenShotAck(json);
+        return page->texts();
+    };
+    EXPECT_EQ(ack("{\"n\":1}"), QStringList{R"(sendMessageToJs|sendMessageToJs|screenShot|{"n":1})"});
+
+    press(Qt::RightButton);
+    EXPECT_EQ(toggled.size(), 0) << "a right press does nothing";
+    press(Qt::LeftButton);
+    ASSERT_EQ(toggled.size(), 1);
+    EXPECT_EQ(toggled.at(0).at(0).toBool(), false);
+    EXPECT_TRUE(frame->workOrderArea()->isVisible());
+    EXPECT_EQ(chat->height(), 500);
+    EXPECT_TRUE(frame->expandButton()->isRotateForward());
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return frame->expandButton()->angle() == 180; }, 5000));
+    EXPECT_GE(frame->height(), 500);
+    EXPECT_EQ(ack("{\"n\":2}"), QStringList{R"(sendMessageToJs|sendMessageToJs|screenShot|{"n":2})"});
+
+    press(Qt::LeftButton);
+    ASSERT_EQ(toggled.size(), 2);
+    EXPECT_EQ(toggled.at(1).at(0).toBool(), true);
+    EXPECT_FALSE(frame->workOrderArea()->isVisible());
+    EXPECT_FALSE(frame->expandButton()->isRotateForward());
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return frame->expandButton()->angle() == 0; }, 5000));
+    EXPECT_LT(frame->height(), 60);
+
+    // The recorder's view goes with the recorder: by then the page had
+    // been released.
+    QStringList atRelease;
+    QObject::connect(page->view(), &QObject::destroyed, [&] { atRelease = page->texts(); });
+    page->clear();
+    delete frame;
+    EXPECT_TRUE(atRelease.join(' ').startsWith("releaseWebView")) << atRelease.join(' ').toStdString();
 }
 
 // The page in a real web view: the login on load and the close request.

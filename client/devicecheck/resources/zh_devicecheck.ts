@@ -374,4 +374,89 @@
         <translation>版本号 V TEC %1</translation>
     </message>
 </context>
+<context>
+    <name>FormWorkOrderChat</name>
+    <message>
+        <source>Online Help</source>
+        <translation>在线帮助</translation>
+    </message>
+</context>
+<context>
+    <name>FormFeedbackResult</name>
+    <message>
+        <source>Confirm Result</source>
+        <translation>技术支持服务结果确认</translation>
+    </message>
+    <message>
+        <source>You applied for help at </source>
+        <translation>你在</translation>
+    </message>
+    <message>
+        <source> and reported that</source>
+        <translation>申请了在线帮助，技术人员反馈结果为</translation>
+    </message>
+    <message>
+        <source>Question Type: </source>
+        <translation>问题类型：</translation>
+    </message>
+    <message>
+        <source>Handle Result: </source>
+        <translation>处理结果：</translation>
+    </message>
+    <message>
+        <source>1.Please select the result</source>
+        <translation>1.请选择实际处理结果</translation>
+    </message>
+    <message>
+        <source>Solved</source>
+        <translation>已解决</translation>
+    </message>
+    <message>
+        <source>External reasons cannot be solved remotely (network, hardware, etc.)</source>
+        <translation>外部原因，无法远程解决（网络、硬件等）</translation>
+    </message>
+    <message>
+        <source>Unresolved, the problem still exists</source>
+        <translation>未解决，问题仍然存在</translation>
+    </message>
+    <message>
+        <source>False positives, no exceptions</source>
+        <translation>误报，没有异常</translation>
+    </message>
+    <message>
+        <source>2.Please rate this staff service</source>
+        <translation>2.请评价本次技术支持人员服务</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>Submit success</source>
+        <translation>提交成功</translation>
+    </message>
+</context>
+<context>
+    <name>CStarScoreWidget</name>
+    <message>
+        <source>Too Poor</source>
+        <translation>太差了</translation>
+    </message>
+    <message>
+        <source>Not Good</source>
+        <translation>不太好</translation>
+    </message>
+    <message>
+        <source>SoSo</source>
+        <translation>一般般</translation>
+    </message>
+    <message>
+        <source>Not Bad</source>
+        <translation>很不错</translation>
+    </message>
+    <message>
+        <source>Awesome</source>
+        <translation>超赞哦</translation>
+    </message>
+</context>
 </TS>

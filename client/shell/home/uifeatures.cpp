@@ -158,8 +158,11 @@ void Uifeatures::onWorkOrderChatRequest(WorkOrderChatRequestType type, QString d
 void Uifeatures::showFeedbackResult(const QString& data) {
     CAulinBaseWindow* window = classroomWindow();
     if (!window) return;
-    const int groupId = data.isEmpty() ? 1 : data.toInt();
-    auto* form = new FormFeedbackResult(groupId, window);
+    bool ok = true;
+    const int ticketId = data.isEmpty() ? 1 : data.toInt(&ok);
+    // The page's value goes on as it reads; one that is no int matches no ticket.
+    if (!ok) qWarning().noquote() << "Uifeatures::showFeedbackResult: ticket id is no int:" << data.left(40);
+    auto* form = new FormFeedbackResult(ticketId, window);
     if (CKtNetworkRequest* api = CKtNetworkRequest::instance()) api->getUnconfirmTicket();
     if (window->isMinimized()) {
         window->showNormal();
