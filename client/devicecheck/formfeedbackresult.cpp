@@ -94,6 +94,7 @@ void FormFeedbackResult::initUi() {
     titleRow->addWidget(
         ticketLabel(QStringLiteral("title_label"), tr("Confirm Result"), m_contentView));
     titleRow->addStretch();
+    VoClientGlobal::loadIconFont();
     auto* close = new QPushButton(QString(QChar(0xE653)), m_contentView);
     close->setObjectName(QStringLiteral("close_button"));
     close->setFont(VoClientGlobal::iconFont(16));

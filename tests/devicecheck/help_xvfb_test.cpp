@@ -5,10 +5,17 @@
 #include "chineseonx.h"
 #include "helpcentertest.h"
 
+#include "cfeedbackwidget.h"
+#include "commontextedit.h"
+#include "devicecheckforms.h"
 #include "expandcontractwidget.h"
 #include "ktvotest.h"
 #include "widgettest.h"
 
+#include <QButtonGroup>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -44,13 +51,15 @@ TEST_F(HelpPagesXvfb, DeviceInfoAfterItsVerdictsAndAnOpenQuestion) {
     const QList<CHelpListItem*> rows = HelpAccess::rows(*info);
     EXPECT_EQ(HelpAccess::tip(*rows.at(ServiceRow))->text(), "请检查网络，或使用其他网络连接");
     // Good figures green, the slow service red, icons and the unlocked button blue.
-    EXPECT_GT(pixelsNear(page, areaOf(info, HelpAccess::value(*rows.at(CpuRow))), kGoodGreen, 40), 20);
+    EXPECT_GT(pixelsNear(page, areaOf(info, HelpAccess::value(*rows.at(CpuRow))), kGoodGreen, 40),
+              20);
     EXPECT_EQ(pixelsNear(page, areaOf(info, HelpAccess::value(*rows.at(CpuRow))), kBadRed, 40), 0);
     EXPECT_GT(pixelsNear(page, areaOf(info, HelpAccess::value(*rows.at(ServiceRow))), kBadRed, 40),
               20);
     EXPECT_GT(pixelsNear(page, areaOf(info, HelpAccess::result(*rows.at(ServiceRow))), kBadRed, 40),
               20);
-    EXPECT_GT(pixelsNear(page, areaOf(info, HelpAccess::icon(*rows.at(MicRow))), kHelpBlue, 40), 40);
+    EXPECT_GT(pixelsNear(page, areaOf(info, HelpAccess::icon(*rows.at(MicRow))), kHelpBlue, 40),
+              40);
     EXPECT_GT(pixelsNear(page, areaOf(info, HelpAccess::onlineHelp(*info)), kHelpBlue, 40), 20);
     // Every row lies inside the page.
     EXPECT_LE(areaOf(info, rows.at(VersionRow)).bottom(), info->height());
@@ -78,12 +87,13 @@ TEST_F(HelpPagesXvfb, DeviceInfoAfterItsVerdictsAndAnOpenQuestion) {
     EXPECT_TRUE(items.at(0)->isExpanded());
     EXPECT_FALSE(items.at(1)->isExpanded());
     EXPECT_EQ(questions->findChild<QLabel*>(QStringLiteral("title_label"))->text(), "常见问题");
-    EXPECT_GT(pixelsNear(list, areaOf(questions, HelpAccess::deviceError(*questions)), kMarkRed, 40),
-              10);
+    EXPECT_GT(
+        pixelsNear(list, areaOf(questions, HelpAccess::deviceError(*questions)), kMarkRed, 40), 10);
     // The open answer's rating buttons show, under the first question.
     QWidget* useful = items.at(0)->usefulButton();
     EXPECT_TRUE(useful->isVisible());
-    EXPECT_GT(areaOf(questions, useful).top(), areaOf(questions, items.at(0)->headWidget()).bottom());
+    EXPECT_GT(areaOf(questions, useful).top(),
+              areaOf(questions, items.at(0)->headWidget()).bottom());
     EXPECT_GT(areaOf(questions, items.at(1)).top(), areaOf(questions, useful).bottom());
     // The close glyph sits at the header's right end, the title in the middle.
     QWidget* close = questions->findChild<QWidget*>(QStringLiteral("close_button"));
@@ -139,6 +149,72 @@ TEST_F(HelpCenterXvfb, TheFrameOnEachFirstPageAndARefusal) {
     ASSERT_TRUE(toast);
     EXPECT_NEAR(areaOf(online, toast).center().x(), online->width() / 2, 2);
     EXPECT_GT(pixelsNear(refused, areaOf(online, toast), QColor(51, 51, 51), 40), 50);
+}
+
+}  // namespace
+
+// The ticket result dialog with a ticket and a score, and the after-lesson
+// feedback rated, in Chinese: the translated texts, the chosen faces and the
+// red send button.
+namespace {
+
+class TicketFeedbackXvfb : public ChineseOnX<HelpCenterFixture> {};
+
+TEST_F(TicketFeedbackXvfb, TheTicketDialogWithAScoreAndTheRatedFeedback) {
+    KTVO_ON_X_DISPLAY();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(classroom.get()));
+    QPointer<FormFeedbackResult> dialog = new FormFeedbackResult(41, classroom.get());
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    UnconfirmTicketInfo ticket;
+    ticket.ticketId = 41;
+    ticket.createTime = QStringLiteral("2026-12-19 20:15");
+    ticket.categoryName = QStringLiteral("声音问题");
+    ticket.resultName = QStringLiteral("已远程调整麦克风");
+    emit api->sigUnconfirmTickets({ticket});
+    auto* rating = dialog->findChild<CWorkOrderServiceEvaluate*>();
+    rating->buttonGroup()->button(4)->click();
+    QTest::qWait(50);
+    const QImage ticketShot = shot(dialog);
+    keepScreenshot(ticketShot, QStringLiteral("ticket_result"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("title_label"))->text(),
+              "技术支持服务结果确认");
+    EXPECT_EQ(dialog->findChild<QRadioButton*>(QStringLiteral("solved_option"))->text(), "已解决");
+    auto* submit = dialog->findChild<QPushButton*>(QStringLiteral("submit_button"));
+    EXPECT_EQ(submit->text(), "提交");
+    EXPECT_GT(pixelsNear(ticketShot, areaOf(dialog, submit), kBadRed, 30), 500);
+    // Four "okay" faces in green, the fifth grey.
+    EXPECT_GT(pixelsNear(ticketShot, areaOf(dialog, rating->buttonGroup()->button(4)),
+                         QColor(0x7B, 0xC9, 0x6F), 30),
+              20);
+    EXPECT_EQ(pixelsNear(ticketShot, areaOf(dialog, rating->buttonGroup()->button(5)),
+                         QColor(0x7B, 0xC9, 0x6F), 30),
+              0);
+    delete dialog;
+
+    QPointer<CFeedbackWidget> feedback = new CFeedbackWidget(classroom.get());
+    feedback->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(feedback));
+    const QList<CStarScoreWidget*> rows = feedback->findChildren<CStarScoreWidget*>();
+    ASSERT_EQ(rows.size(), 5);
+    for (int i = 0; i < rows.size(); ++i) rows[i]->starGroup()->button(5 - i)->click();
+    feedback->findChild<CCommonTextEdit*>()->setPlainText(QStringLiteral("老师讲得很清楚"));
+    QTest::qWait(50);
+    const QImage feedbackShot = shot(feedback);
+    keepScreenshot(feedbackShot, QStringLiteral("feedback"));
+    EXPECT_EQ(rows[0]->evaluateLabel()->text(), "超赞哦");
+    EXPECT_EQ(rows[4]->evaluateLabel()->text(), "太差了");
+    auto* send = feedback->findChild<QPushButton*>(QStringLiteral("send_button"));
+    EXPECT_TRUE(send->isEnabled());
+    EXPECT_GT(pixelsNear(feedbackShot, areaOf(feedback, send), kBadRed, 30), 500);
+    // Five gold stars in the first row, one in the last.
+    EXPECT_GT(pixelsNear(feedbackShot, areaOf(feedback, rows[0]->starGroup()->button(5)),
+                         QColor(0xFF, 0xB4, 0x00), 40),
+              20);
+    EXPECT_EQ(pixelsNear(feedbackShot, areaOf(feedback, rows[4]->starGroup()->button(2)),
+                         QColor(0xFF, 0xB4, 0x00), 40),
+              0);
+    delete feedback;
 }
 
 }  // namespace
