@@ -2,18 +2,16 @@
 
 #include "api/ktnetworkrequest.h"
 #include "commontextedit.h"
+#include "helppageparts.h"
 #include "maskwidget.h"
-#include "voclientglobal.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -194,10 +192,7 @@ CFeedbackCtentWidget::CFeedbackCtentWidget(QWidget* parent) : QWidget(parent) {
 }
 
 void CFeedbackCtentWidget::paintEvent(QPaintEvent*) {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    HelpPageParts::paintStyledBackground(this);
 }
 
 bool CFeedbackCtentWidget::allRowsScored() const {
@@ -253,13 +248,7 @@ CFeedbackWidget::CFeedbackWidget(QWidget* parent)
     tip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     head->addWidget(tip);
     head->addStretch();
-    VoClientGlobal::loadIconFont();
-    auto* closeButton = new QPushButton(QString(QChar(0xE700)), this);
-    closeButton->setObjectName(QStringLiteral("close_button"));
-    closeButton->setFont(VoClientGlobal::iconFont(26));
-    closeButton->setFlat(true);
-    closeButton->setFocusPolicy(Qt::NoFocus);
-    closeButton->setCursor(Qt::PointingHandCursor);
+    QPushButton* closeButton = HelpPageParts::glyphButton("close_button", 0xE700, 26, this);
     head->addWidget(closeButton, 0, Qt::AlignVCenter);
     layout->addLayout(head);
     auto* content = new CFeedbackCtentWidget(this);

@@ -2,10 +2,10 @@
 // windows in devicecheckforms.h).
 #include "api/ktnetworkrequest.h"
 #include "devicecheckforms.h"
+#include "helppageparts.h"
 #include "net/logredaction.h"
 #include "session/ktvocore.h"
 #include "toastlabel.h"
-#include "voclientglobal.h"
 
 #include <QButtonGroup>
 #include <QDebug>
@@ -94,17 +94,11 @@ void FormFeedbackResult::initUi() {
     titleRow->addWidget(
         ticketLabel(QStringLiteral("title_label"), tr("Confirm Result"), m_contentView));
     titleRow->addStretch();
-    VoClientGlobal::loadIconFont();
-    auto* close = new QPushButton(QString(QChar(0xE653)), m_contentView);
-    close->setObjectName(QStringLiteral("close_button"));
-    close->setFont(VoClientGlobal::iconFont(16));
-    close->setFlat(true);
-    close->setFocusPolicy(Qt::NoFocus);
-    close->setCursor(Qt::PointingHandCursor);
+    QPushButton* close = HelpPageParts::glyphButton("close_button", 0xE653, 16, m_contentView);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     titleRow->addWidget(close);
     layout->addLayout(titleRow);
-    layout->addWidget(ticketLabel(QStringLiteral("head_separator"), QString(), m_contentView));
+    layout->addWidget(HelpPageParts::separatorLine("head_separator", m_contentView));
 
     auto* info = new QWidget(m_contentView);
     info->setObjectName(QStringLiteral("work_order_info_widget"));

@@ -2,14 +2,13 @@
 
 #include "api/ktnetworkrequest.h"
 #include "cworkorderchatwidget.h"
+#include "helppageparts.h"
 #include "rotatablebutton.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -95,8 +94,5 @@ bool FormWorkOrderChat::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormWorkOrderChat::paintEvent(QPaintEvent*) {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    HelpPageParts::paintStyledBackground(this);
 }
