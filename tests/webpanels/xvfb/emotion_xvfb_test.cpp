@@ -8,13 +8,16 @@
 #include "cchatemotionpanel.h"
 #include "clientresources.h"
 #include "cworkorderchatwidget.h"
+#include "formworkorderchat.h"
 #include "ktvotest.h"
 #include "reloadwidget.h"
 #include "session/ktvocore.h"
 #include "widgettest.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTranslator>
@@ -195,6 +198,45 @@ TEST_F(EmotionXvfb, TheWorkOrderPageLoadsInItsFrame) {
     WidgetTest::keepScreenshot(shot, "workorder_page");
     EXPECT_TRUE(painted) << "the page never showed";
     m_chat->releaseWebView();
+    CKtVoCore::instance()->m_appConfig.urls.workOrderChatUrl.clear();
+}
+
+// The frame opened by a left press: the red strip "在线帮助" over the page.
+TEST_F(EmotionXvfb, TheWorkOrderFrameOpensOverItsPage) {
+    CKtVoCore::instance()->m_appConfig.urls.workOrderChatUrl = http.url("/workorder");
+    CKtVoCore::instance()->m_loginInfo.role = QStringLiteral("STUDENT");
+    freshWindow();
+    m_window->resize(360, 600);
+    m_window->show();
+    WorkOrderChatInfo info;
+    info.ticketId = 9;
+    info.groupId = QStringLiteral("g9");
+    auto frame = std::make_unique<FormWorkOrderChat>(info, QSize(320, 530), m_window.get());
+    m_chat = frame->chatWidget();
+    ASSERT_TRUE(listenToPage());
+    frame->move(m_window->mapToGlobal(QPoint(20, 20)));
+    frame->show();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 12), frame->mapToGlobal(QPoint(30, 12)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame.get(), &press);
+    ASSERT_TRUE(WidgetTest::waitUntil(
+        [&] { return !reportsWith(reports, "heard|loginInfo|").isEmpty(); }, 60000));
+    const QRect strip(200, 8, 40, 10);
+    const QRect header(m_chat->mapTo(frame.get(), QPoint(120, 3)), QSize(20, 5));
+    QImage shot;
+    const bool painted = WidgetTest::waitUntil(
+        [&] {
+            shot = frame->screen()->grabWindow(frame->winId()).toImage();
+            return WidgetTest::pixelsNear(shot, header, QColor("#ff8a3d"), 12) == 100;
+        },
+        20000);
+    WidgetTest::keepScreenshot(shot, "workorder_frame_expanded");
+    EXPECT_TRUE(painted) << "the page never showed";
+    EXPECT_EQ(WidgetTest::pixelsNear(shot, strip, QColor(239, 76, 79), 12), 400);
+    EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("title_label"))->text(),
+              QCoreApplication::translate("FormWorkOrderChat", "Online Help"));
+    frame.reset();
+    m_chat = nullptr;
     CKtVoCore::instance()->m_appConfig.urls.workOrderChatUrl.clear();
 }
 
