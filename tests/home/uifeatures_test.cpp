@@ -263,6 +263,9 @@ TEST_F(HubTest, ClosingTheChatNamesTheGroupAndShowsTheFeedback) {
     for (FormFeedbackResult* dialog : classroom.findChildren<FormFeedbackResult*>()) {
         dialogs << dialog->ticketId();
         EXPECT_TRUE(dialog->isVisible());
+        // Centred over the classroom window.
+        const QRect area(classroom.mapToGlobal(QPoint(0, 0)), classroom.size());
+        EXPECT_LE((dialog->frameGeometry().center() - area.center()).manhattanLength(), 2);
         delete dialog;
     }
     std::sort(dialogs.begin(), dialogs.end());
