@@ -2,7 +2,6 @@
 
 #include "chanvonpenhandler.h"
 #include "crobotpenhandler.h"
-#include "standincalls.h"
 
 CTabletManager* CTabletManager::instance() {
     static CTabletManager manager;
