@@ -39,6 +39,9 @@ protected:
         EXPECT_TRUE(KtVoTest::waitFor(
             [&] { return log.contains(QStringLiteral("CMicroLectureSetting::onGetMicroLectureList")); },
             KtVoTest::scaledMs(5000)));
+        // The tiles are placed when the posted layout requests are taken,
+        // which may come after the reply's log line.
+        settle();
         return setting;
     }
     static void settle() {
