@@ -500,6 +500,32 @@ HELP_SENT = "FormOnlineHelp: asking for assistance"
 SUBMIT_TIP_LINE = re.compile(r"submit question tip button at (-?\d+),(-?\d+) (\d+)x(\d+)")
 
 
+# The work-order chat frame the assistance reply opens ("work order chat at
+# x,y wxh in the window"): a left press on its 30 px strip opens the page.
+WORK_CHAT_LINE = re.compile(r"work order chat at (-?\d+),(-?\d+) (\d+)x(\d+) in the window")
+
+
+def open_work_chat(run):
+    frame = page_place(run, WORK_CHAT_LINE)
+    if not frame:
+        return False
+    x, y, w, h = frame
+    run.screen.click(x + w // 2, y + 15)
+    return True
+
+
+# The ticket's result dialog (540 x 486) stands centred over the classroom
+# window, its close glyph 33 px in from its top right corner.
+def close_ticket(run):
+    window = run.screen.main_window()
+    if not window:
+        return False
+    left = window[1] + (window[3] - 540) // 2
+    top = window[2] + (window[4] - 486) // 2
+    run.screen.click(left + 507, top + 33)
+    return True
+
+
 def type_description(run):
     if not click_logged(run, HELP_EDIT_LINE):
         return False
@@ -908,6 +934,11 @@ DOES = {
                       lambda run: run.client_log_text().count(HELP_SENT), repeat=2.0),
     "dismiss_tip": Do("在提示框上点击「知道了」", lambda run: click_logged(run, SUBMIT_TIP_LINE),
                       lambda run: 0 if run.screen.covered() else 1, repeat=2.0),
+    "open_work_chat": Do("点击右侧红色的「在线帮助」条，打开与技术人员的会话", open_work_chat,
+                         lambda run: run.service.count("/demo/workchat-shown"),
+                         repeat=6.0),
+    "close_ticket": Do("点击结果确认框右上角的「×」", close_ticket,
+                       lambda run: 0 if run.screen.covered() else 1, repeat=2.0),
     "open_study_tasks": Do("在工具栏中点击「自习室」", lambda run: click_logged(run, STUDY_ROOM_BUTTON_LINE),
                            lambda run: run.client_log_text().count("study task setting shown at ")),
     "open_micro_lectures": Do("在任务模式中点击「精品微课学习」的「去选择」",
@@ -1056,6 +1087,9 @@ WAITS = {
     "published": lambda run: "toast shown: 老师已公布答案" in run.client_log_text(),
     "help_center": lambda run: run.last_log_match(HELP_PAGE_SHOWN) is not None,
     "help_checked": lambda run: "FormDeviceInfo: all checks in, passed:" in run.client_log_text(),
+    "work_chat_shown": lambda run: WORK_CHAT_LINE.search(run.client_log_text()) is not None,
+    # The chat's end asked the service for the unconfirmed tickets.
+    "ticket_asked": lambda run: run.service.count("/vo-api/vo-device/workOrder/getUnconfirmTicket") > 0,
     "help_answered": lambda run: SUBMIT_TIP_LINE.search(run.client_log_text()) is not None,
     "device_check": lambda run: DEVICE_CHECK_OPEN in run.client_log_text(),
     "mic_check": lambda run: run.last_log_match(re.compile(r"device check 1 answers at ")) is not None,

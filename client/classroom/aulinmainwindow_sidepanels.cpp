@@ -194,6 +194,10 @@ void CAulinMainWindow::onSetWorkOrderChatVisible(bool visible, WorkOrderChatInfo
     m_workOrderChat->move(m_workOrderChat->isWindow() ? mapToGlobal(at) : at);
     m_workOrderChat->setVisible(true);
     m_workOrderChat->raise();
+    // Where the demo's driver finds the frame's strip.
+    qInfo().noquote() << QStringLiteral("work order chat at %1,%2 %3x%4 in the window")
+                             .arg(at.x()).arg(at.y())
+                             .arg(m_workOrderChat->width()).arg(m_workOrderChat->height());
 }
 
 // --- Courseware buttons ---

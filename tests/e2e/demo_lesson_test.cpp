@@ -1076,6 +1076,26 @@ TEST_F(DemoScenesXvfb, AskingForHelpInTheLesson) {
     }
 }
 
+// After asking for help the student opened the work-order chat frame on the
+// demo's own chat page; the technician's end of the chat ("closeWorkChat")
+// closed the frame and opened the ticket's result dialog, which asked the
+// service for the unconfirmed tickets.
+TEST_F(DemoScenesXvfb, TheWorkOrderChatEndsInTheTicketDialog) {
+    const DemoRun& r = demoRun(QStringLiteral("work-order"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    EXPECT_TRUE(requested(r, "/vo-api/vo-device/workOrder/applyAssist"));
+    EXPECT_TRUE(requested(r, "/room/workchat"));
+    // The page came on show only once its strip was pressed open.
+    EXPECT_TRUE(requested(r, "/demo/workchat-shown"));
+    EXPECT_TRUE(clientLogHas(r, "onSetWorkOrderChatVisible true 1001"));
+    EXPECT_TRUE(clientLogHas(r, "CWorkOrderChatWidget receiveMessage: sendMessageToQt closeWorkChat"));
+    EXPECT_TRUE(clientLogHas(r, "onSetWorkOrderChatVisible false 1001"));
+    EXPECT_TRUE(requested(r, "/vo-api/vo-device/workOrder/getUnconfirmTicket"));
+    for (const char* shot : {"work-order-chat", "ticket"})
+        EXPECT_TRUE(QFile::exists(r.shotsDir + QLatin1Char('/') + shot + QStringLiteral(".png")))
+            << shot;
+}
+
 // The teacher's PK: the tool bar's PK button opened the selection window,
 // 1 V 1 confirmed took the stage's students down first and then asked the
 // server for the PK, which it acknowledged.
