@@ -815,12 +815,7 @@ STUDENT_TAB_LINE = re.compile(r"student tab shown at (-?\d+),(-?\d+) (\d+)x(\d+)
 
 
 def click_student_tab(run):
-    found = run.last_log_match(STUDENT_TAB_LINE)
-    if not found:
-        return False
-    x, y, width, height = (int(v) for v in found.groups())
-    run.screen.click(x + width // 2, y + height // 2)
-    return True
+    return click_logged(run, STUDENT_TAB_LINE)
 
 
 DOES = {
