@@ -437,7 +437,6 @@ bool CAulinMainWindow::handleStageResponse(SignalEventType code, const QString& 
         case SignalEventType::OPEN_RT_VOICE: {
             auto* voices = payloadAs<QList<KtSimpleUserInfo>>(code, data);
             if (!voices || voices->isEmpty()) break;
-            QList<KtUserInfo> users;
             for (KtSimpleUserInfo& voice : *voices) {
                 if (m_studentListWidget) {
                     if (KtUserInfo* known = m_studentListWidget->findUser(voice.userId)) {
@@ -445,13 +444,10 @@ bool CAulinMainWindow::handleStageResponse(SignalEventType code, const QString& 
                         m_studentListWidget->setUserOnMic(voice.userId, true);
                     }
                 }
-                KtUserInfo user;
-                user = voice;
-                users.append(user);
             }
             createRealTimeVoiceWidget();
             if (m_realTimeVoiceWidget) {
-                m_realTimeVoiceWidget->updateVoiceUsers(users);
+                m_realTimeVoiceWidget->updateVoiceUsers(*voices);
                 m_realTimeVoiceWidget->show();
                 if (aiVoice && isIn(course, "IN_LESSON")) {
                     qInfo() << "==start pull ai media";
@@ -464,16 +460,12 @@ bool CAulinMainWindow::handleStageResponse(SignalEventType code, const QString& 
         case SignalEventType::CLOSE_RT_VOICE: {
             auto* voices = payloadAs<QList<KtSimpleUserInfo>>(code, data);
             if (!voices || voices->isEmpty()) break;
-            QList<KtUserInfo> users;
             for (KtSimpleUserInfo& voice : *voices) {
                 if (findStudentCamera(voice.userId)) voice.onTable = true;
                 if (m_studentListWidget) m_studentListWidget->setUserOnMic(voice.userId, false);
-                KtUserInfo user;
-                user = voice;
-                users.append(user);
             }
             if (m_realTimeVoiceWidget) {
-                m_realTimeVoiceWidget->updateVoiceUsersInfo(users);
+                m_realTimeVoiceWidget->updateVoiceUsersInfo(*voices);
                 if (core->isSelfTeacher()) {
                     QList<KtUserInfo> left;
                     m_realTimeVoiceWidget->getVoiceUsers(left);

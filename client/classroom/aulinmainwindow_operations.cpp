@@ -402,9 +402,9 @@ void CAulinMainWindow::showTeacherBackTip() {
 
 void CAulinMainWindow::createRealTimeVoiceWidget() {
     if (m_realTimeVoiceWidget) return;
-    m_realTimeVoiceWidget = new CRealTimeVoiceWidget(this);
+    m_realTimeVoiceWidget = new CRealTimeVoiceWidget(m_studentListWidget, this);
     connect(this, &CAulinMainWindow::sigMainWindowPosChange, m_realTimeVoiceWidget,
-            [this](int, int) { m_realTimeVoiceWidget->update(); });
+            &CRealTimeVoiceWidget::onMainWindowPosChange);
 }
 
 void CAulinMainWindow::closeAiVideo() {

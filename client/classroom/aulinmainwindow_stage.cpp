@@ -578,9 +578,7 @@ void CAulinMainWindow::startPraiseFlights(const PraiseInfo& praise) {
     if (m_realTimeVoiceWidget) {
         scene.voicePanel = true;
         scene.voiceExpanded = m_realTimeVoiceWidget->isExpanded();
-        const QRect stretch = m_realTimeVoiceWidget->getStretchButtonRect();
-        scene.voiceStretchButton =
-            QRect(m_realTimeVoiceWidget->mapToGlobal(stretch.topLeft()), stretch.size());
+        scene.voiceStretchButton = m_realTimeVoiceWidget->getStretchButtonRect();
         // The panel's item of the user, a child named after the user id.
         if (!scene.userIds.isEmpty() &&
             m_realTimeVoiceWidget->findVoiceItem(scene.userIds.first())) {

@@ -136,7 +136,8 @@ void CMainProcessTest::fillGroups() {
 }
 
 void CMainProcessTest::showVoiceUsers() {
-    KtUserInfo voice = testUser(1, false);
+    KtSimpleUserInfo voice;
+    voice = testUser(1, false);
     voice.onRtVoice = true;
     m_mainWindow->createRealTimeVoiceWidget();
     CRealTimeVoiceWidget* widget = m_mainWindow->realTimeVoiceWidget();

@@ -10,7 +10,9 @@
 #include "cimagewidget.h"
 #include "cktagoracontrol.h"
 #include "core/csocketcontrol.h"
+#include "crealtimevoicewidget.h"
 #include "cslidemsgwidget.h"
+#include "cstudentheaditem.h"
 #include "cvideopkmanager.h"
 #include "net/networkdetection.h"
 #include "rtcsdk_testcontrol.h"
@@ -20,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QSignalSpy>
 
 #include <vector>
@@ -123,6 +126,15 @@ TEST_F(MediaEvents, StandInUsersFramesAndLevelsReachOnlyTheirTiles) {
     CCameraDisplayWidget* lecturer = w->lecturerCamera();
     ASSERT_NE(lecturer, nullptr);
     w->createRealTimeVoiceWidget();
+    // Voice heads of 301 and, to show that the lecturer's level stays out,
+    // of the lecturer's id too.
+    {
+        KtSimpleUserInfo v301;
+        v301.userId = QStringLiteral("301");
+        KtSimpleUserInfo v501;
+        v501.userId = QStringLiteral("501");
+        w->realTimeVoiceWidget()->updateVoiceUsers({v301, v501});
+    }
     // A running PK seats 301 and, to show that the lecturer's media stay
     // out, the lecturer's id too.
     PkTest::pkIn(CVideoPKManager::RUNNING, PkTest::pkUsers({"301"}), PkTest::pkUsers({"501"}));
@@ -163,10 +175,16 @@ TEST_F(MediaEvents, StandInUsersFramesAndLevelsReachOnlyTheirTiles) {
     EXPECT_EQ(seat301->frameView()->image().size(), scaled(seat301, 320, 240));
     EXPECT_FALSE(seat501->isFirstImageShown());
     EXPECT_EQ(seat501->volumeLevel(), 0);
-    const QStringList voice =
-        StandinCalls::matching(QStringLiteral("CRealTimeVoiceWidget::updateUserVolume"));
-    EXPECT_FALSE(voice.filter(QStringLiteral("updateUserVolume 301 ")).isEmpty());
-    EXPECT_TRUE(voice.filter(QStringLiteral(" 501 ")).isEmpty()) << qPrintable(voice.join('\n'));
+    const auto litBars = [&](const char* id) {
+        int lit = 0;
+        CStudentHeadItem* item = w->realTimeVoiceWidget()->findVoiceItem(QLatin1String(id));
+        if (!item) return -1;
+        for (QLabel* bar : item->levelBars())
+            if (bar->styleSheet().contains(QLatin1String("#44D27D"))) ++lit;
+        return lit;
+    };
+    EXPECT_EQ(litBars("301"), 5);
+    EXPECT_EQ(litBars("501"), 0);
 
     // Without a PK the seats get nothing.
     CVideoPKManager::instance()->setPKState(CVideoPKManager::IDLE);

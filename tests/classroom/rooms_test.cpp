@@ -192,7 +192,9 @@ TEST_F(RoomHandlers, RecordedMediaReachesTheTilesThatShowTheUser) {
     CCameraDisplayWidget* seated = seatStudentTile(user("s-2"));
     ASSERT_NE(seated->aiPlayer(), nullptr);
     window()->createRealTimeVoiceWidget();
-    window()->realTimeVoiceWidget()->updateVoiceUsers({user("s-3")});
+    KtSimpleUserInfo voiceUser;
+    voiceUser = user("s-3");
+    window()->realTimeVoiceWidget()->updateVoiceUsers({voiceUser});
     clearCalls();
 
     auto tiles = [&] { return QList<CCameraDisplayWidget*>{lecturer, seated} + window()->aiVoiceCameras(); };

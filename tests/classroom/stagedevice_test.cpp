@@ -221,7 +221,8 @@ TEST_F(StageDeviceHandlers, VoiceUsersReachTheListAndThePanel) {
     EXPECT_TRUE(logged(QStringLiteral("student list: setUserOnMic s1 1 waits for its area")));
     EXPECT_TRUE(list->findUser(QStringLiteral("s1"))->onMic);
     ASSERT_TRUE(panel->findVoiceItem(QStringLiteral("s1")));
-    EXPECT_TRUE(panel->findVoiceItem(QStringLiteral("s1"))->robot);  // from the list
+    EXPECT_TRUE(panel->findVoiceItem(QStringLiteral("s1"))->userInfo()->robot);  // from the list
+    ASSERT_TRUE(panel->findVoiceItem(QStringLiteral("s9")));
 
     clearCalls();
     // A PK waiting for the voices to close hears that one is left.
@@ -231,7 +232,9 @@ TEST_F(StageDeviceHandlers, VoiceUsersReachTheListAndThePanel) {
     inject(SignalEventType::CLOSE_RT_VOICE, QString(), 0, voices({"s1"}));
     EXPECT_TRUE(logged(QStringLiteral("student list: setUserOnMic s1 0 waits for its area")));
     EXPECT_FALSE(list->findUser(QStringLiteral("s1"))->onMic);
-    EXPECT_TRUE(panel->findVoiceItem(QStringLiteral("s1"))->onTable);  // it has a tile
+    // Its head goes; s9 is left, so the PK still waits.
+    EXPECT_FALSE(panel->findVoiceItem(QStringLiteral("s1")));
+    EXPECT_TRUE(panel->findVoiceItem(QStringLiteral("s9")));
     EXPECT_FALSE(pk->isVoiceCleared());
 
     clearCalls();

@@ -18,6 +18,7 @@
 #include "cpraiseitem.h"
 #include "crealtimevoicewidget.h"
 #include "credpacketsdialog.h"
+#include "cstudentheaditem.h"
 #include "cstudentlistwidget.h"
 #include "ctipsbutton.h"
 #include "cvideopkmanager.h"
@@ -387,16 +388,18 @@ TEST_F(StandinBehaviour, VideoPKQueriesFollowTheState) {
 }
 
 TEST_F(StandinBehaviour, VoiceUsersAndHandsUpCountsAreKept) {
-    CRealTimeVoiceWidget voice(&m_parent);
-    KtUserInfo a;
+    // The voice panel is real: it keeps a record per voice user and drops
+    // the removed ones.
+    CRealTimeVoiceWidget voice(nullptr, &m_parent);
+    KtSimpleUserInfo a;
     a.userId = "a";
-    a.onVideo = true;
-    KtUserInfo b;
+    KtSimpleUserInfo b;
     b.userId = "b";
-    b.onVideo = true;
-    voice.updateVoiceUsers({a, b});
     b.name = "Bea";
-    voice.updateVoiceUsersInfo({b});
+    KtSimpleUserInfo c;
+    c.userId = "c";
+    voice.updateVoiceUsers({a, b, c});
+    voice.updateVoiceUsersInfo({c});
     KtUserInfo before;
     before.userId = "x";
     before.onVideo = true;
@@ -407,11 +410,14 @@ TEST_F(StandinBehaviour, VoiceUsersAndHandsUpCountsAreKept) {
     EXPECT_FALSE(out[1].onVideo);
     EXPECT_FALSE(out[2].onVideo);
     EXPECT_EQ(out[2].name, "Bea");
+    EXPECT_TRUE(out[2].online);
     ASSERT_NE(voice.findVoiceItem("b"), nullptr);
-    EXPECT_TRUE(voice.findVoiceItem("b")->onVideo);  // its own stay as they are
+    EXPECT_FALSE(voice.findVoiceItem("b")->userInfo()->onVideo);  // cleared on the record
+    EXPECT_EQ(voice.findVoiceItem("c"), nullptr);
     EXPECT_EQ(voice.findVoiceItem("z"), nullptr);
     voice.clearVoiceUsers();
     EXPECT_EQ(voice.findVoiceItem("a"), nullptr);
+    EXPECT_TRUE(voice.isHidden());
 
     CHandsupToolWidget hands(&m_parent);
     EXPECT_EQ(hands.getHandsUpCount(), 0);

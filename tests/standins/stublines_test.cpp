@@ -268,7 +268,7 @@ TEST_F(StubLines, StudentList) {
 }
 
 TEST_F(StubLines, StageVoiceAndHandsUp) {
-    CRealTimeVoiceWidget voice(&m_parent);
+    CRealTimeVoiceWidget voice(nullptr, &m_parent);
     CHandsupToolWidget hands(&m_parent);
     CStudentGroupRoomWidget rooms(&m_parent);
     QList<KtUserInfo> out;
@@ -290,16 +290,13 @@ TEST_F(StubLines, StageVoiceAndHandsUp) {
         ASSERT_EQ(downs.size(), 1);
         EXPECT_EQ(downs.at(0).at(0).toString(), QStringLiteral("u1"));
     });
-    r.add(line("CRealTimeVoiceWidget", "updateVoiceUsers", "0"),
-          [&] { voice.updateVoiceUsers({}); });
-    r.add(line("CRealTimeVoiceWidget", "updateVoiceUsersInfo", "0"),
-          [&] { voice.updateVoiceUsersInfo({}); });
-    r.add(line("CRealTimeVoiceWidget", "clearVoiceUsers"), [&] { voice.clearVoiceUsers(); });
-    r.add(line("CRealTimeVoiceWidget", "updateUserVolume", "u1, 30"),
-          [&] { voice.updateUserVolume("u1", 30); });
-    r.add(line("CRealTimeVoiceWidget", "updateOperationControl"),
-          [&] { voice.updateOperationControl(); });
-    r.add(line("CRealTimeVoiceWidget", "updateTheme"), [&] { voice.updateTheme(); });
+    // The voice panel is real: none of its calls is a line.
+    r.add("", [&] { voice.updateVoiceUsers({}); });
+    r.add("", [&] { voice.updateVoiceUsersInfo({}); });
+    r.add("", [&] { voice.clearVoiceUsers(); });
+    r.add("", [&] { voice.updateUserVolume("u1", 30); });
+    r.add("", [&] { voice.updateOperationControl(); });
+    r.add("", [&] { voice.updateTheme(); });
     r.add("", [&] {
         voice.getVoiceUsers(out);
         voice.findVoiceItem("u1");

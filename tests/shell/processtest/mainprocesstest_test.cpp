@@ -12,6 +12,7 @@
 #include "cmediaplayermanager.h"
 #include "cstudentlistwidget.h"
 #include "cpkprogresswidget.h"
+#include "crealtimevoicewidget.h"
 #include "ctimermanager.h"
 #include "devicecheckforms.h"
 #include "mainprocesstest.h"
@@ -190,7 +191,11 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
                  if (g.name == QStringLiteral("第%1组").arg(g.seq)) ++named;
              return named >= 5;
          }},
-        {5, [&] { return window()->realTimeVoiceWidget() && called("CRealTimeVoiceWidget::updateVoiceUsers"); }},
+        {5,
+         [&] {
+             CRealTimeVoiceWidget* voice = window()->realTimeVoiceWidget();
+             return voice && !voice->isHidden() && voice->findVoiceItem(QStringLiteral("1"));
+         }},
         // The recorded lesson's answer goes through the record handler.
         {6,
          [&] {
