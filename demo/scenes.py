@@ -1066,6 +1066,8 @@ WAITS = {
     "home": lambda run: run.home_shows() > run.shows_at_enter,
     "entered": _entered,
     "started": _started,
+    # The holder's client asked for the voice users' microphones.
+    "voice_mics": lambda run: run.classroom.seen("packet", "in", "event", "on_user_mic"),
     "completed": lambda run: run.classroom.seen("packet", "out", "event", "lesson_completed"),
     "covered": lambda run: run.screen.covered(),
     "uncovered": lambda run: not run.screen.covered(),

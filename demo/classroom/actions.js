@@ -290,6 +290,17 @@ const actions = {
     board.opened = false;
     ctx.emit('close_flexible_blackboard', { seq: board.seq });
   },
+
+  // Voice connections open for the lesson's students {"userIds": [...]}:
+  // every client hears who, the holder's then asks for their microphones.
+  open_rt_voice(lesson, params, ctx) {
+    const users = (params.userIds || []).map((id) => lesson.student(id)).filter(Boolean);
+    if (!users.length) return 'no student of the lesson to connect';
+    for (const s of users) s.onRTVoice = true;
+    ctx.emit('open_rt_voice', {
+      openRTVoiceUserInfos: users.map((s) => ({ userId: s.userId, name: s.name, avatar: '' })),
+    });
+  },
 };
 
 module.exports = { actions };

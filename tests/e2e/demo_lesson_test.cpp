@@ -1802,4 +1802,16 @@ TEST_F(DemoScenesXvfb, TheAboutDialogAndTheFirstUseGuide) {
     }
 }
 
+// The server opened voice connections for 10003 and 10004: the teacher's
+// client showed the strip and asked once for both microphones.
+TEST_F(DemoScenesXvfb, TheVoiceStripAsksForTheVoiceUsersMicrophones) {
+    const DemoRun& r = demoRun(QStringLiteral("voice"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QJsonObject mic = firstPacket(r, "in", "on_user_mic");
+    ASSERT_FALSE(mic.isEmpty()) << r.output().toStdString();
+    EXPECT_EQ(mic.value("args").toArray().at(0).toObject().value("userIds").toArray(),
+              (QJsonArray{"10003", "10004"}));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/voice.png")));
+}
+
 }  // namespace
