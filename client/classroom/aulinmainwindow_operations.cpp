@@ -170,7 +170,12 @@ CCameraDisplayWidget* CAulinMainWindow::findStudentCamera(const QString& userId)
 
 void CAulinMainWindow::lowerToolWindows() {
     if (m_handsUpToolWidget) m_handsUpToolWidget->lower();
-    if (m_realTimeVoiceWidget) m_realTimeVoiceWidget->lower();
+    if (m_realTimeVoiceWidget) {
+        m_realTimeVoiceWidget->lower();
+        // As a child the strip stays above the board it stands on.
+        if (!m_realTimeVoiceWidget->isWindow() && centralWidget())
+            centralWidget()->stackUnder(m_realTimeVoiceWidget);
+    }
     CCompetitiveAnswerManager::instance()->lowerCompetitiveAnswer();
     CRandomSelectionManager::instance()->lowerRandomSelection();
     CTimerManager::instance()->lowerTimer();

@@ -177,6 +177,9 @@ TEST_F(VoicePanel, TeacherRoadToTheMicrophoneRequests) {
     EXPECT_EQ(p->items().size(), 2);
     EXPECT_EQ(sent("on_user_mic", mark),
               std::vector<std::string>{R"({"userIds":["10003","10004"]})"});
+    // Lowered among the tool windows, still above the board's page.
+    const QObjectList order = window()->children();
+    EXPECT_GT(order.indexOf(p), order.indexOf(window()->centralWidget()));
 
     // One already shown gets no second head but is asked for again.
     mark = serverMark();
