@@ -958,3 +958,18 @@ test('a team lesson: the choice panel with its teams, the move to the chosen tea
         await s.close();
     }
 });
+
+test('voice connections: the server names the connected students, the holder asks for their microphones', async () => {
+    const s = await session({changes: {signIn: false}});
+    try {
+        const opened = nextEvent(s.socket, 'open_rt_voice');
+        assert.equal((await s.server.action('open_rt_voice', {userIds: ['10003', '10004', '99']})).ok, true);
+        assert.deepEqual((await opened)[0].openRTVoiceUserInfos.map((u) => [u.userId, u.name]),
+                         [['10003', '小明'], ['10004', '小红']]);
+        assert.equal((await s.server.action('open_rt_voice', {userIds: ['99']})).ok, false);
+        const mic = await request(s.socket, 'on_user_mic', {userIds: ['10003', '10004']});
+        assert.deepEqual(mic.data.onUsers, ['10003', '10004']);
+    } finally {
+        await s.close();
+    }
+});
