@@ -30,24 +30,6 @@ QImage screenOver(QWidget* w) {
     return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
 }
 
-// The window with its child widgets, as it paints them.
-QImage shotOfWindow(QWidget* w) {
-    WidgetTest::flushEvents();
-    return w->grab().toImage();
-}
-
-// The colour shown at a point of `w` (in w's coordinates) in a shot of `window`.
-QColor shownAt(const QImage& shot, const QWidget* window, const QWidget* w, const QPoint& at) {
-    const QPoint p =
-        (w->mapToGlobal(at) - window->mapToGlobal(QPoint(0, 0))) * window->devicePixelRatioF();
-    return QColor(shot.pixel(p));
-}
-
-bool nearColour(const QColor& a, const QColor& b, int tolerance) {
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
-           qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
 }  // namespace
 
 TEST_F(PkManagerXvfb, SelectionWindowOverTheClassroom) {

@@ -29,6 +29,22 @@ QRect globalRect(const QWidget* w) {
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
 }
 
+QImage shotOfWindow(QWidget* window) {
+    WidgetTest::flushEvents();
+    return window->grab().toImage();
+}
+
+QColor shownAt(const QImage& shot, const QWidget* window, const QWidget* w, const QPoint& at) {
+    const QPoint p =
+        (w->mapToGlobal(at) - window->mapToGlobal(QPoint(0, 0))) * window->devicePixelRatioF();
+    return QColor(shot.pixel(p));
+}
+
+bool nearColour(const QColor& a, const QColor& b, int tolerance) {
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
 void StudentsFixture::SetUp() {
     ClassroomFixture::SetUp();
     m_savedUi = CKtVoCore::instance()->m_uiMessage;

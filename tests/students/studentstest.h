@@ -32,6 +32,12 @@ using PkTest::pkUser;
 QImage frame(const QColor& colour, const QSize& size = QSize(320, 240));
 // `w`'s rectangle in global coordinates.
 QRect globalRect(const QWidget* w);
+// Screenshots: the window with its child widgets as it paints them, the
+// colour a shot of `window` shows at a point of `w` (in w's coordinates),
+// and colours within a tolerance per channel.
+QImage shotOfWindow(QWidget* window);
+QColor shownAt(const QImage& shot, const QWidget* window, const QWidget* w, const QPoint& at);
+bool nearColour(const QColor& a, const QColor& b, int tolerance);
 
 class StudentsFixture : public ClassroomTest::ClassroomFixture {
 protected:

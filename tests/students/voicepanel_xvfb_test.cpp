@@ -18,22 +18,6 @@ namespace {
 
 class VoicePanelXvfb : public StudentsFixture {};
 
-QColor shownAt(const QImage& shot, const QWidget* window, const QWidget* w, const QPoint& at) {
-    const QPoint p =
-        (w->mapToGlobal(at) - window->mapToGlobal(QPoint(0, 0))) * window->devicePixelRatioF();
-    return QColor(shot.pixel(p));
-}
-
-bool nearColour(const QColor& a, const QColor& b, int tolerance = 12) {
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
-           qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-QImage shotOf(QWidget* w) {
-    WidgetTest::flushEvents();
-    return w->grab().toImage();
-}
-
 }  // namespace
 
 TEST_F(VoicePanelXvfb, OpenWithThreeVoicesThenFoldedToItsTab) {
@@ -55,11 +39,11 @@ TEST_F(VoicePanelXvfb, OpenWithThreeVoicesThenFoldedToItsTab) {
     ASSERT_TRUE(WidgetTest::waitUntil([p] { return p->isVisible(); }));
     const QColor strip(CKtVoCore::instance()->m_appConfig.appTheme.color2);
 
-    const QImage open = shotOf(w);
+    const QImage open = shotOfWindow(w);
     WidgetTest::keepScreenshot(open, QStringLiteral("voice_panel_open"));
     EXPECT_EQ(p->width(), 214);
     // The strip's colour between the heads' names and its bottom edge.
-    EXPECT_TRUE(nearColour(shownAt(open, w, p->content(), QPoint(200, 68)), strip))
+    EXPECT_TRUE(nearColour(shownAt(open, w, p->content(), QPoint(200, 68)), strip, 12))
         << shownAt(open, w, p->content(), QPoint(200, 68)).name().toStdString();
 
     // The middle head's picture, in window pixels.
@@ -72,9 +56,9 @@ TEST_F(VoicePanelXvfb, OpenWithThreeVoicesThenFoldedToItsTab) {
     p->stretchButton()->click();
     p->sizeAnimation()->setCurrentTime(200);
     ASSERT_EQ(p->content()->width(), 32);
-    const QImage folded = shotOf(w);
+    const QImage folded = shotOfWindow(w);
     WidgetTest::keepScreenshot(folded, QStringLiteral("voice_panel_folded"));
-    EXPECT_TRUE(nearColour(shownAt(folded, w, p->content(), QPoint(2, 66)), strip))
+    EXPECT_TRUE(nearColour(shownAt(folded, w, p->content(), QPoint(2, 66)), strip, 12))
         << shownAt(folded, w, p->content(), QPoint(2, 66)).name().toStdString();
     // Where the heads stood the classroom shows again.
     EXPECT_FALSE(nearColour(folded.pixelColor(headAt * w->devicePixelRatioF()), head, 4));
