@@ -402,8 +402,10 @@ TEST_F(VoicePanel, BadInputIsWarnedOnceAndSurvived) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         classroom(Role::Teacher);
+        // The list knows 10003, and the 500 only where they are fed.
         QStringList known{QStringLiteral("10003")};
-        for (int i = 0; i < 500; ++i) known << QString::number(20000 + i);
+        if (QLatin1String(row.field) == QLatin1String("users"))
+            for (int i = 0; i < 500; ++i) known << QString::number(20000 + i);
         know(known);
         CRealTimeVoiceWidget* p = makePanel();
         LogCapture log;
