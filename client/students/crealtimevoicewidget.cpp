@@ -68,7 +68,8 @@ void CRealTimeVoiceWidget::initUI() {
     m_btCloseAll->setGeometry(0, 0, kButtonWidth, m_content->height());
     m_btCloseAll->setStyleSheet(QStringLiteral("QPushButton{font-size:12px;color:#D8D8D8;}"));
     m_btCloseAll->hide();
-    connect(m_btCloseAll, &QPushButton::clicked, this, &CRealTimeVoiceWidget::onCloseAllVoiceClicked);
+    connect(m_btCloseAll, &QPushButton::clicked, this,
+            &CRealTimeVoiceWidget::onCloseAllVoiceClicked);
 
     m_btStretch = new QPushButton(m_content);
     m_btStretch->setGeometry(0, 0, kButtonWidth, m_content->height());
@@ -374,6 +375,7 @@ void CRealTimeVoiceWidget::mouseReleaseEvent(QMouseEvent* event) {
 void CRealTimeVoiceWidget::moveEvent(QMoveEvent* event) {
     // A tool window leaves its trace on the classroom below it.
     if (m_topLevel && parentWidget())
-        parentWidget()->update(QRect(m_posInParent.x(), m_posInParent.y() + height() - 2, width(), 2));
+        parentWidget()->update(
+            QRect(m_posInParent.x(), m_posInParent.y() + height() - 2, width(), 2));
     QWidget::moveEvent(event);
 }

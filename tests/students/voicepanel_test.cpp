@@ -356,15 +356,17 @@ TEST_F(VoicePanel, BadInputIsWarnedOnceAndSurvived) {
         std::function<void(CRealTimeVoiceWidget*)> check;
     };
     const Row rows[] = {
-        {"unknown id",
-         [](CRealTimeVoiceWidget* p) { p->updateVoiceUsers(voiceUsers({"99999"})); }, "userId",
+        {"unknown id", [](CRealTimeVoiceWidget* p) { p->updateVoiceUsers(voiceUsers({"99999"})); },
+         "userId",
          [](CRealTimeVoiceWidget* p) {
              ASSERT_TRUE(p->findVoiceItem("99999"));
              EXPECT_EQ(p->findVoiceItem("99999")->nameLabel()->text(),
                        QStringLiteral("99999-name"));
          }},
         {"one id twice",
-         [](CRealTimeVoiceWidget* p) { p->updateVoiceUsers(voiceUsers({"10003", "10003"})); },
+         [](CRealTimeVoiceWidget* p) {
+             p->updateVoiceUsers(voiceUsers({"10003", "10003"}));
+         },
          "userId", [](CRealTimeVoiceWidget* p) { EXPECT_EQ(p->items().size(), 1); }},
         {"no id", [](CRealTimeVoiceWidget* p) { p->updateVoiceUsers({KtSimpleUserInfo()}); },
          "userId", [](CRealTimeVoiceWidget* p) { EXPECT_TRUE(p->items().isEmpty()); }},
@@ -385,13 +387,15 @@ TEST_F(VoicePanel, BadInputIsWarnedOnceAndSurvived) {
              p->updateVoiceUsers(voiceUsers({"10003"}));
              p->updateUserVolume("10003", 300);
          },
-         "volume", [](CRealTimeVoiceWidget* p) { EXPECT_EQ(litBars(p->findVoiceItem("10003")), 5); }},
+         "volume",
+         [](CRealTimeVoiceWidget* p) { EXPECT_EQ(litBars(p->findVoiceItem("10003")), 5); }},
         {"volume -1",
          [](CRealTimeVoiceWidget* p) {
              p->updateVoiceUsers(voiceUsers({"10003"}));
              p->updateUserVolume("10003", -1);
          },
-         "volume", [](CRealTimeVoiceWidget* p) { EXPECT_EQ(litBars(p->findVoiceItem("10003")), 0); }},
+         "volume",
+         [](CRealTimeVoiceWidget* p) { EXPECT_EQ(litBars(p->findVoiceItem("10003")), 0); }},
         {"close of a user not shown",
          [](CRealTimeVoiceWidget* p) {
              p->updateVoiceUsers(voiceUsers({"10003"}));
@@ -443,8 +447,9 @@ TEST_F(VoicePanel, HeadsLevelsRecordsClickAndTheme) {
     {
         CStudentHeadItem* item = p->findVoiceItem("10003");
         LogCapture log;
-        QMouseEvent release(QEvent::MouseButtonRelease, QPoint(25, 25), item->mapToGlobal(QPoint(25, 25)),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPoint(25, 25),
+                            item->mapToGlobal(QPoint(25, 25)), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QCoreApplication::sendEvent(item, &release);
         // The list logs the request until its hover tools land.
         EXPECT_TRUE(log.contains(QStringLiteral("showHoverTool 10003 1")))
