@@ -269,3 +269,20 @@ CFeedbackWidget::CFeedbackWidget(QWidget* parent)
     connect(closeButton, &QPushButton::clicked, this, finish);
     connect(content, &CFeedbackCtentWidget::sigCloseFeedBack, this, finish);
 }
+
+void CFeedbackWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Where its controls show ("feedback NAME at ...", each row's stars as
+    // "feedback KEY star N at ..."): a support log reader, and the demo's driver, finds them.
+    const QString who = QStringLiteral("feedback");
+    HelpPageParts::logPlaces(this,
+                             {QStringLiteral("close_button"), QStringLiteral("text_edit"),
+                              QStringLiteral("send_button")},
+                             who);
+    for (const FeedbackRow& r : kFeedbackRows) {
+        if (auto* row = findChild<CStarScoreWidget*>(QLatin1String(r.key)))
+            HelpPageParts::logGroupPlaces(row->starGroup(),
+                                          who + QLatin1Char(' ') + QLatin1String(r.key) +
+                                              QStringLiteral(" star"));
+    }
+}

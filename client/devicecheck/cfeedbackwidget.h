@@ -81,4 +81,7 @@ public:
 
 signals:
     void sigCloseFeedBack();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

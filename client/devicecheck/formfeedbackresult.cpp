@@ -231,6 +231,16 @@ void FormFeedbackResult::showTicketInfo(const UnconfirmTicketInfo& ticket) {
     m_handleResultLabel->setText(ticket.resultName.trimmed());
 }
 
+void FormFeedbackResult::showEvent(QShowEvent* event) {
+    CommonDialog::showEvent(event);
+    // Where its controls show: a support log reader, and the demo's driver, finds them.
+    const QString who = QStringLiteral("ticket dialog");
+    HelpPageParts::logPlaces(this, {QStringLiteral("close_button"), QStringLiteral("submit_button")},
+                             who);
+    HelpPageParts::logGroupPlaces(m_resultGroup, who + QStringLiteral(" option"));
+    HelpPageParts::logGroupPlaces(m_serviceEvaluate->buttonGroup(), who + QStringLiteral(" score"));
+}
+
 void FormFeedbackResult::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = mapFromGlobal(event->globalPos());

@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <QAbstractButton>
 #include <QBitmap>
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -74,6 +76,19 @@ void logPlaces(QWidget* page, const QStringList& names, const QString& who) {
             if (!w || !w->isVisible()) continue;
             qInfo().noquote() << QStringLiteral("%1 %2 at %3")
                                      .arg(who, name, VoClientGlobal::globalPlaceText(w));
+        }
+    });
+}
+
+void logGroupPlaces(QButtonGroup* group, const QString& who) {
+    if (!group) return;
+    QTimer::singleShot(0, group, [group, who] {
+        for (QAbstractButton* b : group->buttons()) {
+            if (!b->isVisible()) continue;
+            qInfo().noquote() << QStringLiteral("%1 %2 at %3")
+                                     .arg(who)
+                                     .arg(group->id(b))
+                                     .arg(VoClientGlobal::globalPlaceText(b));
         }
     });
 }

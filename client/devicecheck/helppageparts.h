@@ -1,5 +1,6 @@
 #pragma once
 
+class QButtonGroup;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -25,6 +26,8 @@ void roundCorners(QWidget* page);
 // out: a support log reader, and the demo's driver, finds them there.
 void logPlaces(QWidget* page, const QStringList& names,
                const QString& who = QStringLiteral("help centre"));
+// As logPlaces, for each button of a group by its id ("WHO ID at x,y wxh").
+void logGroupPlaces(QButtonGroup* group, const QString& who);
 // Paints the page's style-sheet background, which a QWidget subclass skips.
 void paintStyledBackground(QWidget* page);
 

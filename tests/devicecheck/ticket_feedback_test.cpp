@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -45,6 +46,25 @@ ConfirmCategoryInfo category(int id, const QString& name) {
     c.id = id;
     c.name = name;
     return c;
+}
+
+// The screen place a window logged for one of its controls ("WHO NAME at
+// x,y wxh"), or an empty rectangle.
+QRect loggedPlace(const KtVoTest::LogCapture& log, const QString& control) {
+    QRect place;
+    static const QRegularExpression at(QStringLiteral(" at (-?\\d+),(-?\\d+) (\\d+)x(\\d+)$"));
+    for (const QString& line : log.lines()) {
+        if (!line.contains(control + QStringLiteral(" at "))) continue;
+        const QRegularExpressionMatch m = at.match(line);
+        if (m.hasMatch())
+            place = QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                          m.captured(4).toInt());
+    }
+    return place;
+}
+
+QRect screenRect(const QWidget* w) {
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
 }
 
 class TicketDialog : public HelpCenterFixture {
@@ -150,6 +170,25 @@ TEST_F(TicketDialog, TheFirstScoreEnablesSubmitAndThePicturesFollowIt) {
         EXPECT_EQ(rating()->score(), row.score);
         EXPECT_EQ(pictures(), row.states) << row.score;
     }
+}
+
+// Shown, the dialog logs where its options, scores, Submit and close button
+// are: what a support log reader, and the demo's driver, clicks.
+TEST_F(TicketDialog, ItLogsWhereItsControlsShow) {
+    KtVoTest::LogCapture log;
+    open();
+    WidgetTest::flushEvents();
+    for (int id : {1, 2, 3, 5})
+        EXPECT_EQ(loggedPlace(log, QStringLiteral("ticket dialog option %1").arg(id)),
+                  screenRect(options()->button(id)))
+            << id;
+    for (int s = 1; s <= 5; ++s)
+        EXPECT_EQ(loggedPlace(log, QStringLiteral("ticket dialog score %1").arg(s)),
+                  screenRect(rating()->buttonGroup()->button(s)))
+            << s;
+    EXPECT_EQ(loggedPlace(log, QStringLiteral("ticket dialog submit_button")),
+              screenRect(submit()));
+    EXPECT_FALSE(loggedPlace(log, QStringLiteral("ticket dialog close_button")).isEmpty());
 }
 
 TEST_F(TicketDialog, TheConfirmationCarriesTheChoiceAndEndsTheDialog) {
@@ -337,6 +376,23 @@ TEST_F(Feedback, SendNeedsEveryRowAndSomeText) {
     EXPECT_TRUE(send()->isEnabled());
     text()->clear();
     EXPECT_FALSE(send()->isEnabled());
+}
+
+TEST_F(Feedback, ItLogsWhereItsStarsAndButtonsShow) {
+    KtVoTest::LogCapture log;
+    feedback->hide();
+    feedback->show();
+    WidgetTest::flushEvents();
+    for (int i = 0; i < 5; ++i) {
+        for (int s = 1; s <= 5; ++s)
+            EXPECT_EQ(loggedPlace(log, QStringLiteral("feedback %1 star %2")
+                                           .arg(row(i)->objectName())
+                                           .arg(s)),
+                      screenRect(row(i)->starGroup()->button(s)))
+                << i << " " << s;
+    }
+    EXPECT_EQ(loggedPlace(log, QStringLiteral("feedback text_edit")), screenRect(text()));
+    EXPECT_EQ(loggedPlace(log, QStringLiteral("feedback send_button")), screenRect(send()));
 }
 
 TEST_F(Feedback, TheLastStarClickedHolds) {
