@@ -514,15 +514,45 @@ def open_work_chat(run):
     return True
 
 
-# The ticket's result dialog (540 x 486) stands centred over the classroom
-# window, its close glyph 33 px in from its top right corner.
-def close_ticket(run):
-    window = run.screen.main_window()
-    if not window:
+# The ticket's result dialog logs where its controls show ("ticket dialog
+# option ID at x,y wxh", "ticket dialog score N at ...", "ticket dialog
+# submit_button at ..."); Submit shows red once a score is given, and the
+# confirmation's success its toast.
+TICKET_SCORE_LINE = re.compile(r"ticket dialog score 4 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+TICKET_SUBMIT_LINE = re.compile(r"ticket dialog submit_button at (-?\d+),(-?\d+) (\d+)x(\d+)")
+TICKET_CONFIRMED = "toast shown: 提交成功"
+
+
+# The after-lesson feedback logs its parts the same way ("feedback KEY star
+# N at ...", "feedback text_edit at ...", "feedback send_button at ...");
+# its send button shows red once every row is rated and there is text.
+FEEDBACK_STARS = (("teacherEvolution", 5), ("lessonInteractive", 4), ("functionFeeling", 5),
+                  ("uiEvolution", 4), ("smoothly", 5))
+FEEDBACK_TEXT_LINE = re.compile(r"feedback text_edit at (-?\d+),(-?\d+) (\d+)x(\d+)")
+FEEDBACK_SEND_LINE = re.compile(r"feedback send_button at (-?\d+),(-?\d+) (\d+)x(\d+)")
+FEEDBACK_SUGGESTION = "老师讲得很清楚"
+
+
+def red_button_shows(run, pattern):
+    """1 once the logged button shows the classroom's red (it is enabled)."""
+    place = logged_place(run, pattern)
+    return 1 if place and run.screen.red_at(place[0] + 24, place[1] + place[3] // 2) else 0
+
+
+def rate_lesson(run):
+    """Each row's stars, then the suggestion typed into the text box."""
+    if not run.last_log_match(FEEDBACK_SEND_LINE):
         return False
-    left = window[1] + (window[3] - 540) // 2
-    top = window[2] + (window[4] - 486) // 2
-    run.screen.click(left + 507, top + 33)
+    for key, stars in FEEDBACK_STARS:
+        if not click_logged(run, re.compile(r"feedback %s star %d at (-?\d+),(-?\d+) (\d+)x(\d+)"
+                                            % (key, stars))):
+            return False
+        time.sleep(0.2)
+    if not click_logged(run, FEEDBACK_TEXT_LINE):
+        return False
+    # Keys typed before the click has focused the box would be lost.
+    time.sleep(0.6)
+    run.screen.type_text(FEEDBACK_SUGGESTION)
     return True
 
 
@@ -932,8 +962,17 @@ DOES = {
     "open_work_chat": Do("点击右侧红色的「在线帮助」条，打开与技术人员的会话", open_work_chat,
                          lambda run: run.service.count("/demo/workchat-shown"),
                          repeat=6.0),
-    "close_ticket": Do("点击结果确认框右上角的「×」", close_ticket,
-                       lambda run: 0 if run.screen.covered() else 1, repeat=2.0),
+    "rate_ticket": Do("在结果确认框中点第四个表情，给技术人员的服务评分",
+                      lambda run: click_logged(run, TICKET_SCORE_LINE),
+                      lambda run: red_button_shows(run, TICKET_SUBMIT_LINE), repeat=2.0),
+    "confirm_ticket": Do("点击结果确认框下方的「提交」", lambda run: click_logged(run, TICKET_SUBMIT_LINE),
+                         lambda run: run.service.count("/vo-api/vo-device/workOrder/confirmTicket"),
+                         repeat=3.0),
+    "rate_lesson": Do("给课后评价的五项都打上星，并在右边写一句建议", rate_lesson,
+                      lambda run: red_button_shows(run, FEEDBACK_SEND_LINE), repeat=6.0),
+    "send_feedback": Do("点击课后评价下方的「提交」", lambda run: click_logged(run, FEEDBACK_SEND_LINE),
+                        lambda run: run.service.count("/vo-api/vo-vantis/questionnaire/postResult"),
+                        repeat=3.0),
     "open_study_tasks": Do("在工具栏中点击「自习室」", lambda run: click_logged(run, STUDY_ROOM_BUTTON_LINE),
                            lambda run: run.client_log_text().count("study task setting shown at ")),
     "open_micro_lectures": Do("在任务模式中点击「精品微课学习」的「去选择」",
@@ -1087,6 +1126,10 @@ WAITS = {
     "work_chat_shown": lambda run: WORK_CHAT_LINE.search(run.client_log_text()) is not None,
     # The chat's end asked the service for the unconfirmed tickets.
     "ticket_asked": lambda run: run.service.count("/vo-api/vo-device/workOrder/getUnconfirmTicket") > 0,
+    # The confirmation's answer showed its toast.
+    "ticket_confirmed": lambda run: TICKET_CONFIRMED in run.client_log_text(),
+    # The after-lesson feedback is on show with its parts placed.
+    "feedback": lambda run: run.last_log_match(FEEDBACK_SEND_LINE) is not None,
     "help_answered": lambda run: SUBMIT_TIP_LINE.search(run.client_log_text()) is not None,
     "device_check": lambda run: DEVICE_CHECK_OPEN in run.client_log_text(),
     "mic_check": lambda run: run.last_log_match(re.compile(r"device check 1 answers at ")) is not None,

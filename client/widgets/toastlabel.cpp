@@ -3,6 +3,7 @@
 #include "kitgeometry.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QTimer>
 
 CToastLabel::CToastLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
@@ -16,6 +17,8 @@ CToastLabel* CToastLabel::create(const QString& text, QWidget*& window,
                                  const QString& objectName) {
     if (!window) window = QApplication::activeWindow();
     if (!window) return nullptr;
+    // What a person was told shows in the log too, as with CToastMessage.
+    qInfo().noquote() << "toast shown:" << text;
     auto* label = new CToastLabel(text, window);
     label->setAttribute(Qt::WA_DeleteOnClose);
     label->setWordWrap(false);

@@ -631,9 +631,11 @@ const builders = {
   },
 
   // The groups' coin ranks, the own group's too; after a team lesson
-  // ("teamRank" of a scene) the teams' PK ranks and the own team's members.
+  // ("teamRank" of a scene) the teams' PK ranks and the own team's members,
+  // after any other lesson no panel.
   rank_group_show(lesson, body) {
     const after = lesson.data.teamRank;
+    if (!after && body && body.scene === 'after_lesson') return ok({ showGroupRankPanel: false });
     if (after && body && body.scene === 'after_lesson') {
       const mine = after.teams.find((t) => t.mine) || after.teams[0];
       return ok({

@@ -973,3 +973,16 @@ test('voice connections: the server names the connected students, the holder ask
         await s.close();
     }
 });
+
+test('after a lesson without team results the groups\' ranks answer no panel', async () => {
+    const s = await session();
+    try {
+        const closed = nextEvent(s.socket, 'close_room');
+        await s.server.action('close_room');
+        await closed;
+        const rank = await request(s.socket, 'rank_group_show', {appendSelfGroupRank: true, scene: 'after_lesson'});
+        assert.deepEqual(rank, {success: true, data: {showGroupRankPanel: false}});
+    } finally {
+        await s.close();
+    }
+});

@@ -1096,6 +1096,56 @@ TEST_F(DemoScenesXvfb, TheWorkOrderChatEndsInTheTicketDialog) {
             << shot;
 }
 
+// The bodies of the demo service's requests to one path, in order.
+QList<QJsonObject> requestBodies(const DemoRun& r, const QString& path) {
+    QList<QJsonObject> bodies;
+    for (const QJsonObject& q : r.requests)
+        if (q.value("path") == path)
+            bodies << QJsonDocument::fromJson(q.value("body").toString().toUtf8()).object();
+    return bodies;
+}
+
+// In the ticket's result dialog the student gave the fourth face and
+// submitted: one confirmation of the ticket with the first option reached
+// the service, whose success the dialog showed as its toast.
+TEST_F(DemoScenesXvfb, TheTicketIsRatedAndConfirmed) {
+    const DemoRun& r = demoRun(QStringLiteral("work-order"));
+    expectScenePlayed(r);
+    EXPECT_TRUE(clientLogHas(r, "ticket dialog score 4 at "));
+    const QList<QJsonObject> confirmations =
+        requestBodies(r, QStringLiteral("/vo-api/vo-device/workOrder/confirmTicket"));
+    ASSERT_EQ(confirmations.size(), 1);
+    EXPECT_EQ(confirmations.first().value("answerId").toInt(), 1);
+    EXPECT_EQ(confirmations.first().value("score").toInt(), 4);
+    EXPECT_EQ(confirmations.first().value("ticketId").toInt(), 1001);
+    EXPECT_TRUE(shownTexts(r).contains(QStringLiteral("提交成功")));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/ticket-confirmed.png")));
+}
+
+// The room closed on a student of a lesson without team results; the
+// questionnaire trigger answered 1, so the feedback showed instead of the end
+// cover; rated and sent, the scores and the suggestion reached the service.
+TEST_F(DemoScenesXvfb, TheLessonEndAsksForFeedbackAndSendsIt) {
+    const DemoRun& r = demoRun(QStringLiteral("feedback"));
+    expectScenePlayed(r);
+    EXPECT_TRUE(requested(r, "/vo-api/vo-vantis/questionnaire/getQuestionnaireTrigger"));
+    EXPECT_TRUE(clientLogHas(r, "==feedback code and data 0 1"));
+    const QList<QJsonObject> sent =
+        requestBodies(r, QStringLiteral("/vo-api/vo-vantis/questionnaire/postResult"));
+    ASSERT_EQ(sent.size(), 1);
+    const QJsonObject body = sent.first();
+    const struct {
+        const char* key;
+        int stars;
+    } rows[] = {{"teacherEvolution", 5}, {"lessonInteractive", 4}, {"functionFeeling", 5},
+                {"uiEvolution", 4}, {"smoothly", 5}};
+    for (const auto& row : rows) EXPECT_EQ(body.value(row.key).toInt(), row.stars) << row.key;
+    // Typed through the X keyboard: at least what Send needs reached the service.
+    EXPECT_FALSE(body.value("suggestions").toString().isEmpty());
+    EXPECT_EQ(body.value("lessonId").toString(), QStringLiteral("660001"));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/feedback.png")));
+}
+
 // The teacher's PK: the tool bar's PK button opened the selection window,
 // 1 V 1 confirmed took the stage's students down first and then asked the
 // server for the PK, which it acknowledged.
