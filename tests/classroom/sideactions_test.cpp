@@ -540,6 +540,59 @@ TEST_F(SideActions, FeedbackEndsInTheEndOfLessonCover) {
     EXPECT_EQ(coverKind(), CCoveredMsgWidget::COVERED_END_LESSON);
 }
 
+// The room closing on a big lesson's student asks the questionnaire trigger
+// at the loopback service: data 1 shows the feedback centred on the
+// classroom, any other answer the end cover at once.
+TEST_F(SideActions, TheQuestionnaireTriggerAtTheRoomsCloseDecidesOnTheFeedback) {
+    ASSERT_TRUE(startHttp());
+    const struct {
+        const char* name;
+        QByteArray reply;
+        bool feedback;
+    } rows[] = {
+        {"data 1", R"({"code":"0","message":"ok","data":1})", true},
+        {"data 0", R"({"code":"0","message":"ok","data":0})", false},
+        {"a failure's code", R"({"code":"1","message":"busy","data":1})", false},
+        {"data no number", R"({"code":"0","data":{}})", false},
+        {"no JSON", "<html>", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(http->reset());
+        ASSERT_TRUE(http->addRule(
+            KtVoTest::HttpMatch().path(
+                QStringLiteral("/vo-vantis/questionnaire/getQuestionnaireTrigger")),
+            KtVoTest::HttpReply(200).body(row.reply)));
+        offlineWindow(Role::Student, Lesson::Big);
+        const auto feedback = [this] {
+            return window()->findChild<CFeedbackWidget*>(QStringLiteral("feedbackWidget"));
+        };
+        inject(SignalEventType::CLOSE_ROOM);
+        ASSERT_TRUE(KtVoTest::waitFor(
+            [&] {
+                return feedback() ||
+                       coverKind() == CCoveredMsgWidget::COVERED_END_LESSON;
+            },
+            10000));
+        int asked = 0;
+        for (const QJsonValue& r : http->requests())
+            asked += r.toObject()
+                         .value(QStringLiteral("path"))
+                         .toString()
+                         .endsWith(QStringLiteral("/getQuestionnaireTrigger"));
+        EXPECT_EQ(asked, 1);
+        if (!row.feedback) {
+            EXPECT_EQ(feedback(), nullptr);
+            continue;
+        }
+        ASSERT_NE(feedback(), nullptr);
+        EXPECT_TRUE(feedback()->isVisible());
+        EXPECT_NE(coverKind(), CCoveredMsgWidget::COVERED_END_LESSON) << "the cover waits";
+        const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+        EXPECT_LE((feedback()->geometry().center() - area.center()).manhattanLength(), 2);
+    }
+}
+
 TEST_F(SideActions, HelpQuestionResultOpensTheTicketChat) {
     ASSERT_TRUE(startHttp());
     offlineWindow(Role::Student);
