@@ -1,11 +1,14 @@
 #include "sio_message.h"
 
 #include "internal/key_order.h"
+#include "internal/message_pool.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace sio {
@@ -34,66 +37,168 @@ const message::ptr& emptyPtr() {
 }  // namespace
 
 object_map::object_map(std::initializer_list<value_type> items) {
-    container_type all(items);
-    take_unordered(all.begin(), all.end());
+    std::vector<value_type> all(items);
+    take_unordered(all.data(), all.data() + all.size());
+}
+
+object_map::object_map(const object_map& other) {
+    reserve(other.m_size);
+    try {
+        for (const value_type& item : other) {
+            new (m_items + m_size) value_type(item);
+            ++m_size;
+        }
+    } catch (...) {
+        drop_storage();
+        throw;
+    }
+}
+
+object_map::object_map(object_map&& other) noexcept
+    : m_items(other.m_items), m_size(other.m_size), m_capacity(other.m_capacity), m_pool(other.m_pool) {
+    other.m_items = nullptr;
+    other.m_size = other.m_capacity = 0;
+    other.m_pool = nullptr;
+}
+
+object_map& object_map::operator=(const object_map& other) {
+    if (this != &other) {
+        object_map copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+object_map& object_map::operator=(object_map&& other) noexcept {
+    if (this != &other) {
+        drop_storage();
+        m_items = other.m_items;
+        m_size = other.m_size;
+        m_capacity = other.m_capacity;
+        m_pool = other.m_pool;
+        other.m_items = nullptr;
+        other.m_size = other.m_capacity = 0;
+        other.m_pool = nullptr;
+    }
+    return *this;
+}
+
+object_map::~object_map() { drop_storage(); }
+
+void object_map::clear() noexcept {
+    std::destroy(m_items, m_items + m_size);
+    m_size = 0;
+}
+
+void object_map::drop_storage() noexcept {
+    clear();
+    // A pooled block is the pool's to free; the map gives its reference back.
+    if (m_pool)
+        m_pool->release();
+    else if (m_items)
+        ::operator delete(m_items);
+    m_items = nullptr;
+    m_capacity = 0;
+    m_pool = nullptr;
+}
+
+void object_map::reserve(size_type n) {
+    if (n > m_capacity) grow(n);
+}
+
+void object_map::grow(size_type n) {
+    // Never back into the pool: after decoding it belongs to no thread.
+    auto* items = static_cast<value_type*>(::operator new(n * sizeof(value_type)));
+    // Strings and shared pointers move without throwing.
+    for (size_type i = 0; i < m_size; ++i) {
+        new (items + i) value_type(std::move(m_items[i]));
+        m_items[i].~value_type();
+    }
+    const size_type size = m_size;
+    m_size = 0;
+    drop_storage();
+    m_items = items;
+    m_size = size;
+    m_capacity = n;
+}
+
+object_map::iterator object_map::insert_at(const_iterator pos, value_type&& item) {
+    const size_type at = static_cast<size_type>(pos - m_items);
+    if (m_size == m_capacity) grow(m_capacity < 4 ? 4 : m_capacity * 2);
+    if (at == m_size) {
+        new (m_items + m_size) value_type(std::move(item));
+    } else {
+        new (m_items + m_size) value_type(std::move(m_items[m_size - 1]));
+        std::move_backward(m_items + at, m_items + m_size - 1, m_items + m_size);
+        m_items[at] = std::move(item);
+    }
+    ++m_size;
+    return m_items + at;
+}
+
+object_map::iterator object_map::erase(const_iterator pos) {
+    const size_type at = static_cast<size_type>(pos - m_items);
+    std::move(m_items + at + 1, m_items + m_size, m_items + at);
+    --m_size;
+    m_items[m_size].~value_type();
+    return m_items + at;
 }
 
 object_map::iterator object_map::lower_bound(std::string_view key) {
-    return std::lower_bound(m_items.begin(), m_items.end(), key, keyBefore);
+    return std::lower_bound(begin(), end(), key, keyBefore);
 }
 
 object_map::const_iterator object_map::lower_bound(std::string_view key) const {
-    return std::lower_bound(m_items.begin(), m_items.end(), key, keyBefore);
+    return std::lower_bound(begin(), end(), key, keyBefore);
 }
 
 object_map::iterator object_map::find(std::string_view key) {
     auto it = lower_bound(key);
-    return it != m_items.end() && std::string_view(it->first) == key ? it : m_items.end();
+    return it != end() && std::string_view(it->first) == key ? it : end();
 }
 
 object_map::const_iterator object_map::find(std::string_view key) const {
     auto it = lower_bound(key);
-    return it != m_items.end() && std::string_view(it->first) == key ? it : m_items.end();
+    return it != end() && std::string_view(it->first) == key ? it : end();
 }
 
 object_map::mapped_type& object_map::at(std::string_view key) {
     auto it = find(key);
-    if (it == m_items.end()) throw std::out_of_range("object_map::at: no such key");
+    if (it == end()) throw std::out_of_range("object_map::at: no such key");
     return it->second;
 }
 
 const object_map::mapped_type& object_map::at(std::string_view key) const {
     auto it = find(key);
-    if (it == m_items.end()) throw std::out_of_range("object_map::at: no such key");
+    if (it == end()) throw std::out_of_range("object_map::at: no such key");
     return it->second;
 }
 
 object_map::mapped_type& object_map::operator[](std::string_view key) {
     auto it = lower_bound(key);
-    if (it == m_items.end() || std::string_view(it->first) != key)
-        it = m_items.emplace(it, std::string(key), mapped_type());
+    if (it == end() || std::string_view(it->first) != key) it = insert_at(it, value_type(std::string(key), mapped_type()));
     return it->second;
 }
 
 std::pair<object_map::iterator, bool> object_map::insert(value_type item) {
     auto it = lower_bound(item.first);
-    if (it != m_items.end() && it->first == item.first) return {it, false};
-    return {m_items.insert(it, std::move(item)), true};
+    if (it != end() && it->first == item.first) return {it, false};
+    return {insert_at(it, std::move(item)), true};
 }
 
 std::pair<object_map::iterator, bool> object_map::insert_or_assign(std::string key, mapped_type value) {
     auto it = lower_bound(key);
-    if (it != m_items.end() && it->first == key) {
+    if (it != end() && it->first == key) {
         it->second = std::move(value);
         return {it, false};
     }
-    return {m_items.emplace(it, std::move(key), std::move(value)), true};
+    return {insert_at(it, value_type(std::move(key), std::move(value))), true};
 }
 
 object_map::size_type object_map::erase(std::string_view key) {
     auto it = find(key);
-    if (it == m_items.end()) return 0;
-    m_items.erase(it);
+    if (it == end()) return 0;
+    erase(it);
     return 1;
 }
 
@@ -233,8 +338,8 @@ const std::vector<std::size_t>& key_order(const std::string_view* keys, std::siz
 
 }  // namespace detail
 
-void object_map::take_unordered(iterator first, iterator last) {
-    const auto n = static_cast<std::size_t>(std::distance(first, last));
+void object_map::take_unordered(value_type* first, value_type* last) {
+    const auto n = static_cast<std::size_t>(last - first);
     constexpr std::size_t kOnStack = 64;
     std::string_view onStack[kOnStack];
     std::unique_ptr<std::string_view[]> onHeap;
@@ -243,12 +348,15 @@ void object_map::take_unordered(iterator first, iterator last) {
         onHeap.reset(new std::string_view[n]);
         keys = onHeap.get();
     }
-    for (std::size_t i = 0; i < n; ++i) keys[i] = first[static_cast<std::ptrdiff_t>(i)].first;
+    for (std::size_t i = 0; i < n; ++i) keys[i] = first[i].first;
     thread_local std::vector<std::size_t> scratch;
     const std::vector<std::size_t>& order = detail::key_order(keys, n, scratch);
-    m_items.clear();
-    m_items.reserve(order.size());
-    for (std::size_t k : order) m_items.push_back(std::move(first[static_cast<std::ptrdiff_t>(k)]));
+    clear();
+    reserve(order.size());
+    for (std::size_t k : order) {
+        new (m_items + m_size) value_type(std::move(first[k]));
+        ++m_size;
+    }
 }
 
 message::~message() = default;

@@ -15,36 +15,42 @@ namespace sio {
 class message;
 namespace detail {
 struct object_map_access;
+class message_pool;
 }
 
-// The members of an object message: one flat vector, unique keys in
+// The members of an object message: one flat array, unique keys in
 // ascending byte order, with the lookups of a std::map. Keys must not be
-// changed through an iterator.
+// changed through an iterator; iterators, as a vector's, go stale on any
+// insert or erase.
 class object_map {
 public:
     using key_type = std::string;
     using mapped_type = std::shared_ptr<message>;
     using value_type = std::pair<std::string, mapped_type>;
-    using container_type = std::vector<value_type>;
-    using iterator = container_type::iterator;
-    using const_iterator = container_type::const_iterator;
+    using iterator = value_type*;
+    using const_iterator = const value_type*;
     using size_type = std::size_t;
 
-    object_map() = default;
+    object_map() noexcept = default;
     // In any order; of a repeated key the last one stays.
     object_map(std::initializer_list<value_type> items);
+    object_map(const object_map& other);
+    object_map(object_map&& other) noexcept;
+    object_map& operator=(const object_map& other);
+    object_map& operator=(object_map&& other) noexcept;
+    ~object_map();
 
-    iterator begin() noexcept { return m_items.begin(); }
-    iterator end() noexcept { return m_items.end(); }
-    const_iterator begin() const noexcept { return m_items.begin(); }
-    const_iterator end() const noexcept { return m_items.end(); }
-    const_iterator cbegin() const noexcept { return m_items.begin(); }
-    const_iterator cend() const noexcept { return m_items.end(); }
+    iterator begin() noexcept { return m_items; }
+    iterator end() noexcept { return m_items + m_size; }
+    const_iterator begin() const noexcept { return m_items; }
+    const_iterator end() const noexcept { return m_items + m_size; }
+    const_iterator cbegin() const noexcept { return m_items; }
+    const_iterator cend() const noexcept { return m_items + m_size; }
 
-    size_type size() const noexcept { return m_items.size(); }
-    bool empty() const noexcept { return m_items.empty(); }
-    void clear() noexcept { m_items.clear(); }
-    void reserve(size_type n) { m_items.reserve(n); }
+    size_type size() const noexcept { return m_size; }
+    bool empty() const noexcept { return m_size == 0; }
+    void clear() noexcept;
+    void reserve(size_type n);
 
     iterator lower_bound(std::string_view key);
     const_iterator lower_bound(std::string_view key) const;
@@ -62,16 +68,27 @@ public:
     std::pair<iterator, bool> insert(value_type item);
     std::pair<iterator, bool> insert_or_assign(std::string key, mapped_type value);
     size_type erase(std::string_view key);
-    iterator erase(const_iterator pos) { return m_items.erase(pos); }
+    iterator erase(const_iterator pos);
 
     // Replaces the members by those of [first, last), moved out of it, in any
     // order (sorted once, O(n log n)); of a repeated key the last one stays.
     // The range must not be this map's own.
-    void take_unordered(iterator first, iterator last);
+    void take_unordered(value_type* first, value_type* last);
 
 private:
     friend struct detail::object_map_access;
-    container_type m_items;
+
+    // Room for at least n, the members moved there; on the heap.
+    void grow(size_type n);
+    iterator insert_at(const_iterator pos, value_type&& item);
+    void drop_storage() noexcept;
+
+    value_type* m_items = nullptr;
+    size_type m_size = 0;
+    size_type m_capacity = 0;
+    // Set when m_items lies in a decoder's pool, of which the map holds
+    // one reference; otherwise m_items is the map's own heap block.
+    detail::message_pool* m_pool = nullptr;
 };
 
 class message {

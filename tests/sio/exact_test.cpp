@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <thread>
 
 #include "internal/packet.h"
 #include "sio_json.h"
@@ -281,6 +282,39 @@ TEST(SioExact, DecodedTreesOutliveEachOtherInAnyOrder) {
     }
     for (size_t i = 0; i < kept.size(); i += 2) EXPECT_EQ(kept[i]->get_map().at("c")->get_int(), -7);
     for (size_t i = 1; i < kept.size(); i += 2) EXPECT_EQ(kept[i]->get_string().size(), i * 10);
+}
+
+TEST(SioExact, DecodedMembersChangeAndLeaveTheirTree) {
+    // A decoded object's members live with its tree: they still grow, shrink,
+    // copy and move away from it, on another thread too.
+    std::vector<sio::object_map> taken;
+    std::thread worker([&taken] {
+        for (int i = 0; i < 20; ++i) {
+            Decoded d = decode("42[\"ev\",{\"m\":1,\"b\":\"" + std::string(40, 'y') + "\",\"z\":{\"q\":true}}]");
+            ASSERT_EQ(d.status, packet_decoder::status::complete) << d.error;
+            sio::object_map& map = d.p.data->get_vector()[1]->get_map();
+            if (i % 4 == 0) map["a"] = sio::int_message::create(i);  // grows out of the tree
+            if (i % 4 == 1) map.erase("m");
+            if (i % 4 == 2) taken.push_back(map);  // a copy; the tree keeps its own
+            taken.push_back(std::move(map));
+        }
+    });
+    worker.join();
+    ASSERT_EQ(taken.size(), 25u);
+    std::string keys;
+    for (size_t k = 0; k < 6; ++k) {
+        for (const auto& kv : taken[k]) keys += kv.first + ",";
+        keys += ";";
+    }
+    EXPECT_EQ(keys, "a,b,m,z,;b,z,;b,m,z,;b,m,z,;b,m,z,;a,b,m,z,;");
+    for (auto& map : taken) {
+        EXPECT_EQ(map.at("b")->get_string(), std::string(40, 'y'));
+        EXPECT_TRUE(map.at("z")->get_map().at("q")->get_bool());
+        map.insert_or_assign("c", sio::string_message::create("new"));
+        map.erase(map.find("b"));
+        EXPECT_EQ(map.begin()->first, map.count("a") ? "a" : "c");
+    }
+    taken.erase(taken.begin(), taken.begin() + 10);  // the rest go on this thread at the end
 }
 
 TEST(SioExact, RecordsInOneKeyOrderDecodeAlikeAgain) {

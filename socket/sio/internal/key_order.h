@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "internal/message_pool.h"
 #include "sio_message.h"
 
 namespace sio {
@@ -16,9 +19,24 @@ namespace detail {
 const std::vector<std::size_t>& key_order(const std::string_view* keys, std::size_t n,
                                           std::vector<std::size_t>& scratch);
 
-// For decoders that build an object's members already in key order.
+// For decoders that build an object's members already in key order, in
+// the pool of the tree they decode.
 struct object_map_access {
-    static object_map::container_type& items(object_map& m) { return m.m_items; }
+    // Room for n members of an empty map; the block holds one of the pool's
+    // references until the map lets it go.
+    static void reserve_pooled(object_map& m, message_pool& pool, std::size_t n) {
+        if (n == 0) return;
+        m.m_items = static_cast<object_map::value_type*>(
+            pool.allocate(n * sizeof(object_map::value_type), alignof(object_map::value_type)));
+        m.m_capacity = n;
+        m.m_pool = &pool;
+    }
+    // Appends within the room reserved.
+    template <class... A>
+    static void push(object_map& m, A&&... a) {
+        new (m.m_items + m.m_size) object_map::value_type(std::forward<A>(a)...);
+        ++m.m_size;
+    }
 };
 
 }  // namespace detail
