@@ -314,6 +314,11 @@ TEST(SioExact, DecodedMembersChangeAndLeaveTheirTree) {
         map.erase(map.find("b"));
         EXPECT_EQ(map.begin()->first, map.count("a") ? "a" : "c");
     }
+    sio::object_map assigned;
+    assigned = taken[0];  // a heap copy of a grown map, then moved over a pooled one
+    taken[1] = std::move(assigned);
+    EXPECT_EQ(taken[1].size(), taken[0].size());
+    EXPECT_TRUE(assigned.empty());
     taken.erase(taken.begin(), taken.begin() + 10);  // the rest go on this thread at the end
 }
 
