@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <cstdint>
 #include <cstring>
@@ -174,6 +175,58 @@ const char* scan_number(const char* p, number_text& n) {
 constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The values of the containers a parse is inside of. A push is a check, a
+// store and a bump (no call): it comes once for every value of a frame.
+class value_stack {
+public:
+    value_stack() = default;
+    value_stack(const value_stack&) = delete;
+    value_stack& operator=(const value_stack&) = delete;
+    ~value_stack() { free(); }
+
+    std::size_t size() const { return m_size; }
+    std::size_t capacity() const { return m_capacity; }
+    message::ptr* data() { return m_items; }
+    message::ptr& operator[](std::size_t i) { return m_items[i]; }
+    message::ptr& back() { return m_items[m_size - 1]; }
+
+    void push_back(message::ptr&& m) {
+        if (m_size == m_capacity) grow();
+        new (m_items + m_size) message::ptr(std::move(m));
+        ++m_size;
+    }
+    void emplace_back() { push_back(message::ptr()); }
+    // Shrinks to n values.
+    void resize(std::size_t n) {
+        std::destroy(m_items + n, m_items + m_size);
+        m_size = n;
+    }
+    void clear() { resize(0); }
+    void free() {
+        clear();
+        ::operator delete(m_items);
+        m_items = nullptr;
+        m_capacity = 0;
+    }
+
+private:
+    void grow() {
+        const std::size_t capacity = m_capacity < 64 ? 64 : m_capacity * 2;
+        auto* items = static_cast<message::ptr*>(::operator new(capacity * sizeof(message::ptr)));
+        for (std::size_t i = 0; i < m_size; ++i) {
+            new (items + i) message::ptr(std::move(m_items[i]));
+            m_items[i].~shared_ptr();
+        }
+        ::operator delete(m_items);
+        m_items = items;
+        m_capacity = capacity;
+    }
+
+    message::ptr* m_items = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 // What both decoders share: the pool the messages of one text live in, the
 // scratch stacks of a parse, numbers, containers and placeholders.
 class tree_maker {
@@ -198,7 +251,7 @@ protected:
             bool placeholder = false;  // a "_placeholder" key was seen
         };
         std::vector<frame> frames;  // the text conversion's parse only
-        std::vector<message::ptr> items;  // array elements and member values
+        value_stack items;  // array elements and member values
         std::vector<std::string_view> keys;
         std::vector<std::size_t> order;
 
@@ -208,7 +261,7 @@ protected:
             frames.clear();
             items.clear();
             keys.clear();
-            if (items.capacity() > kKeep) std::vector<message::ptr>().swap(items);
+            if (items.capacity() > kKeep) items.free();
             if (keys.capacity() > kKeep) std::vector<std::string_view>().swap(keys);
             if (frames.capacity() > kKeep) std::vector<frame>().swap(frames);
         }
@@ -278,9 +331,9 @@ protected:
     message::ptr array(std::size_t from) {
         auto a = make<array_message>();
         auto& items = m_scratch.items;
-        auto first = items.begin() + static_cast<std::ptrdiff_t>(from);
-        a->get_vector().assign(std::make_move_iterator(first), std::make_move_iterator(items.end()));
-        items.erase(first, items.end());
+        a->get_vector().assign(std::make_move_iterator(items.data() + from),
+                               std::make_move_iterator(items.data() + items.size()));
+        items.resize(from);
         return a;
     }
 
