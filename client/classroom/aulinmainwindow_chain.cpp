@@ -217,6 +217,11 @@ bool CAulinMainWindow::handleUserConnectResponse(SignalEventType code, const QSt
                 applyConnectedUser(copy);
                 CVideoPKManager* pk = CVideoPKManager::instance();
                 if (pk->isPKInProgress()) pk->updateUserOnline(copy.online, copy);
+                if (m_studentListWidget) {
+                    if (core->isSelfTeacher())
+                        m_studentListWidget->setTutorOnline(&copy, copy.online);
+                    if (!core->isSelfStudent()) m_studentListWidget->refreshOnlineState();
+                }
             }
             break;
         case SignalEventType::USER_CONNECT_CHUNK:
@@ -224,18 +229,18 @@ bool CAulinMainWindow::handleUserConnectResponse(SignalEventType code, const QSt
             if (auto* users = payloadAs<QList<KtUserInfo>>(code, data)) {
                 const bool online = code == SignalEventType::USER_CONNECT_CHUNK;
                 QList<KtUserInfo> students;
-                QStringList tutors;
+                QList<KtUserInfo> tutors;
                 for (KtUserInfo user : *users) {
                     user.online = online;
-                    if (user.role == QLatin1String("TUTOR")) tutors.append(user.userId);
+                    if (user.role == QLatin1String("TUTOR")) tutors.append(user);
                     if (user.role == QLatin1String("TEACHER") ||
                         user.role == QLatin1String("TUTOR"))
                         applyConnectedUser(user);
                     else
                         students.append(user);
                 }
-                if (m_studentListWidget && core->isSelfTeacher() && !tutors.isEmpty() && online)
-                    m_studentListWidget->setTutorsOnline(tutors);
+                if (m_studentListWidget && core->isSelfTeacher() && !tutors.isEmpty())
+                    m_studentListWidget->setTutorsOnline(tutors, online);
                 applyConnectedStudents(students);
                 if (m_studentListWidget && !core->isSelfStudent())
                     m_studentListWidget->refreshOnlineState();
@@ -258,8 +263,9 @@ bool CAulinMainWindow::handleUserConnectResponse(SignalEventType code, const QSt
             break;
         }
         case SignalEventType::SWITCH_USER_GROUP_VIEW_ACK:
-            qInfo() << "handleUserConnectResponse: code" << static_cast<int>(code)
-                    << "waits for the class view";
+            // The list copies the records; the payload's deleter frees them.
+            if (auto* lecturers = payloadAs<QList<LecturerInfo*>>(code, data))
+                if (m_studentListWidget) m_studentListWidget->updateGroupView(*lecturers);
             break;
         case SignalEventType::REFRESH_USER_INFO:
         case SignalEventType::REFRESH_USER_INFO_CHUNK:

@@ -405,17 +405,7 @@ bool CAulinMainWindow::handleHandsUpResponse(SignalEventType code, const QString
             processTutorOnline(status->tutorOnline);
             syncCourseClock(status->lecturerStartTime);
             setGroupSeatCount(status->groupStudentCapacity);
-            if (m_studentListWidget) {
-                QList<TutorInfo> tutors;
-                for (const KtUserInfo& tutor : status->tutors) {
-                    TutorInfo info;
-                    info.userId = tutor.userId;
-                    info.name = tutor.name;
-                    info.avatar = tutor.avatar;
-                    tutors.append(info);
-                }
-                m_studentListWidget->setTutorList(tutors);
-            }
+            if (m_studentListWidget) m_studentListWidget->setTutorList(status->tutors);
             break;
         }
         case SignalEventType::GET_REPUTATIONS_ACK: {

@@ -1,5 +1,6 @@
 #include "cstudentlistwidget.h"
 
+#include "cstudentpersonalinfopanel.h"
 #include "studentlistrules.h"
 
 #include "session/ktvocore.h"
@@ -117,6 +118,7 @@ void CStudentListWidget::initUI() {
     titleRow->setSpacing(0);
     m_titleLabel = new QLabel(QStringLiteral("学生列表"), m_titleBar);
     m_switchFrame = new QWidget(m_titleBar);
+    initViewSwitch();
     m_captionLabel = new QLabel(QStringLiteral("课堂人数："), m_titleBar);
     m_countLabel = new CountLabel(QStringLiteral("0/0"), m_titleBar);
     m_countLabel->setTextFormat(Qt::PlainText);
@@ -131,8 +133,8 @@ void CStudentListWidget::initUI() {
     titleColumn->addWidget(m_lineLabel);
 
     if (core->isSelfTeacher()) {
-        pending("initTutorSwitch");
-        pending("showSmallLessonTutors");
+        initTutorSwitch();
+        showSmallLessonTutors();
     }
 
     m_scrollArea = new QScrollArea(this);
@@ -167,15 +169,16 @@ void CStudentListWidget::initUI() {
         text->setAlignment(Qt::AlignCenter);
         text->setStyleSheet(QStringLiteral(
             "QLabel{font-size:14px;font-weight:500;color:rgba(255,255,255,0.5)}"));
-        pending("initBottomBar");
+        initBottomBar();
     } else {
-        pending("initPersonalInfoPanel");
+        initPersonalInfoPanel();
     }
 
     auto* column = new QVBoxLayout(m_mainWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_titleBar);
+    if (m_tutorStrip) column->addWidget(m_tutorStrip);
     column->addWidget(m_scrollArea);
     column->addWidget(m_bottomBar);
 
@@ -204,6 +207,7 @@ void CStudentListWidget::initUI() {
     m_scrollArea->installEventFilter(this);
     m_content->installEventFilter(this);
     placeEmptyCover();
+    onBtGroupViewSwitchClicked(m_allViewButton);
 }
 
 void CStudentListWidget::updateTheme() {
@@ -234,6 +238,10 @@ void CStudentListWidget::updateTheme() {
                        "{height:0px;}")
             .arg(theme.borderColor));
     for (CStudentGroupWidget* row : m_rows) row->updateTheme();
+    if (m_tutorLine)
+        m_tutorLine->setStyleSheet(
+            QStringLiteral("QLabel{background-color:%1;}").arg(theme.lineColor));
+    if (m_personalPanel) m_personalPanel->updateTheme();
     CKtVoCore* core = CKtVoCore::instance();
     m_bottomBar->setStyleSheet(
         core->isSelfStudent()
@@ -267,7 +275,8 @@ void CStudentListWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     qInfo().noquote() << "student list shown," << m_countText;
     if (!CKtVoCore::instance()->isSelfStudent()) return;
-    pending("updateMedal", CKtVoCore::instance()->m_loginInfo.selfUser.userId);
+    if (m_personalPanel)
+        m_personalPanel->updateMedal(CKtVoCore::instance()->m_loginInfo.selfUser.userId);
     if (m_scrollArea) layoutGroups(currentScroll());
 }
 
@@ -295,9 +304,10 @@ bool CStudentListWidget::eventFilter(QObject* watched, QEvent* event) {
 
 QList<StudentGroup> CStudentListWidget::shownGroups() const {
     CKtVoCore* core = CKtVoCore::instance();
-    // The teacher's class view lands with the tutor strip; until then he
-    // sees every group.
-    if (!core->isBigLesson() || core->isAiLesson() || core->isSelfTeacher()) return m_groups;
+    if (!core->isBigLesson() || core->isAiLesson()) return m_groups;
+    // The teacher sees one tutor's class in the class view, else every group.
+    if (core->isSelfTeacher())
+        return m_classView ? StudentListRules::tutorGroups(m_groups, m_currentTutorId) : m_groups;
     const KtUserInfo& self = core->m_loginInfo.selfUser;
     return StudentListRules::tutorGroups(m_groups,
                                          core->isSelfTutor() ? self.userId : self.tutorId);
@@ -325,6 +335,7 @@ void CStudentListWidget::layoutGroups(int scrollY) {
         } else {
             row = new CStudentGroupWidget(this->width(), CStudentGroupWidget::groupHeight(),
                                           groups.at(place.group), this, m_content);
+            if (CKtVoCore::instance()->isBigLesson()) row->setActionsHidden(m_classView);
             m_rows.append(row);
         }
         // Most rows stay where they are; an unchanged place asks Qt for nothing.
@@ -371,7 +382,7 @@ void CStudentListWidget::setUserGroups(const QList<StudentGroup>& groups) {
     updateOnlineCount();
     layoutGroups(0);
     pending("rerunSearch");
-    pending("initStepUpTarget");
+    initStepUpTarget();
 }
 
 void CStudentListWidget::updateUserGroups(StudentPage* page) {
@@ -390,17 +401,10 @@ void CStudentListWidget::updateGroups(QList<StudentGroup>& groups) {
     m_mergedSeqs = &merged;
     layoutGroups(currentScroll());
     m_mergedSeqs = nullptr;
-    // Every merge says it; the line is made once.
-    static const QString stepUpLine = pendingLine("initStepUpTarget");
-    qInfo().noquote() << stepUpLine;
+    initStepUpTarget();
     updateOnlineCount();
 }
 
-void CStudentListWidget::addTutorOnlineCount(const QString& tutorId, int delta) {
-    // The tutor strip keeps these counts; it lands with the class view.
-    Q_UNUSED(tutorId)
-    Q_UNUSED(delta)
-}
 
 void CStudentListWidget::updateOnlineCount() {
     CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
@@ -490,18 +494,6 @@ void CStudentListWidget::updateUserOnline(const QString& userId, bool online) {
     user->online = online;
     for (CStudentGroupWidget* row : m_rows) row->updateUserOnline(user->userId);
 }
-void CStudentListWidget::refreshOnlineState() {
-    pending("refreshOnlineState");
-}
-void CStudentListWidget::setTutorOnline(bool online) {
-    pending("setTutorOnline", onOff(online));
-}
-void CStudentListWidget::setTutorsOnline(const QStringList& tutorIds) {
-    pending("setTutorsOnline", tutorIds.join(QLatin1Char('|')));
-}
-void CStudentListWidget::setTutorList(const QList<TutorInfo>& tutors) {
-    pending("setTutorList", QString::number(tutors.size()));
-}
 void CStudentListWidget::updateUserDeviceState(const QString& userId, DeviceState* state) {
     KtUserInfo* user = findUser(userId);
     if (!user || !state) return;
@@ -556,9 +548,6 @@ void CStudentListWidget::updateGroupInfo(const JoinAllocatedGroupInfo& info) {
     }
     layoutGroups(currentScroll());
 }
-void CStudentListWidget::updateGroupView() {
-    pending("updateGroupView");
-}
 void CStudentListWidget::refreshSmallLessonGroups() {
     pending("refreshSmallLessonGroups");
 }
@@ -580,9 +569,6 @@ void CStudentListWidget::updateAiCurStudent(QList<KtUserInfo>& users) {
     Q_UNUSED(users)
 }
 
-void CStudentListWidget::updateGroupStepUp(int groupSeq) {
-    pending("updateGroupStepUp", QString::number(groupSeq));
-}
 void CStudentListWidget::uncheckCurStudent() {
     pending("uncheckCurStudent");
 }
@@ -595,12 +581,6 @@ void CStudentListWidget::refreshItems() {
 }
 void CStudentListWidget::showUserTip(const QString& userId, const QString& text) {
     pending("showUserTip", QStringLiteral("%1 %2").arg(userId, text));
-}
-void CStudentListWidget::updateAutoOnTableState() {
-    pending("updateAutoOnTableState");
-}
-void CStudentListWidget::onSetAutoOnTableOpen(bool open) {
-    pending("onSetAutoOnTableOpen", onOff(open));
 }
 void CStudentListWidget::onDrillRoomSeatInfoChanged(QString seatInfo) {
     pending("onDrillRoomSeatInfoChanged", seatInfo);

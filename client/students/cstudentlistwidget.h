@@ -2,18 +2,30 @@
 
 #include "cstudentgroupwidget.h"
 #include "cstudentheaditem.h"
+#include "ctutorlistitem.h"
 #include "records/courseinfo.h"
 #include "records/grouprecords.h"
 #include "records/ktuserinfo.h"
 #include "records/rankrecords.h"
 
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+class CStudentPersonalInfoPanel;
+class CTipsButton;
+class QAbstractButton;
+class QButtonGroup;
+class QHBoxLayout;
 class QLabel;
+class QMovie;
+class QPushButton;
 class QScrollArea;
+class QTimer;
 
 // The classroom's one copy of the lesson's students. The list owns every
 // record in its groups: a replace frees the old ones, a merge frees the
@@ -77,9 +89,9 @@ public:
     void updateUserOnline(const QString& userId, bool online);
     void refreshOnlineState();
     void updateOnlineCount();
-    void setTutorOnline(bool online);
-    void setTutorsOnline(const QStringList& tutorIds);
-    void setTutorList(const QList<TutorInfo>& tutors);
+    void setTutorOnline(const KtUserInfo* tutor, bool online);
+    void setTutorsOnline(const QList<KtUserInfo>& tutors, bool online);
+    void setTutorList(const QList<KtUserInfo>& tutors);
     void updateUserDeviceState(const QString& userId, DeviceState* state);
     void setUserHandsUp(const QString& userId, bool up);
     void updateHandsUpList(const QList<KtUserInfo>& users);
@@ -93,7 +105,8 @@ public:
     // A user joined a group: its alias (when given) and the user's place
     // after the ahead user.
     void updateGroupInfo(const JoinAllocatedGroupInfo& info);
-    void updateGroupView();
+    // The server's tutors of the class view; the list keeps copies.
+    void updateGroupView(const QList<LecturerInfo*>& lecturers);
     void refreshSmallLessonGroups();
     // Joining or leaving users, filtered in place before the classroom merges
     // them: a big lesson's tutor or student keeps his own class only.
@@ -164,4 +177,89 @@ private:
     QWidget* m_content = nullptr;
     int m_onlineCount = 0;
     QString m_countText = QStringLiteral("0/0");
+
+    // Class view and tutor strip, group step-up and rotation, own panel.
+public:
+    bool isClassView() const { return m_classView; }
+    QString currentTutorId() const { return m_currentTutorId; }
+    const QMap<QString, QPair<QString, bool>>& tutorMap() const { return m_tutorMap; }
+    QWidget* switchFrame() const { return m_switchFrame; }
+    QPushButton* allViewButton() const { return m_allViewButton; }
+    QPushButton* classViewButton() const { return m_classViewButton; }
+    QScrollArea* tutorStrip() const { return m_tutorStrip; }
+    QWidget* tutorContainer() const { return m_tutorContainer; }
+    QList<CTutorListItem*> tutorItems() const;
+    CTutorListItem* selectedTutorItem() const { return m_selectedTutorItem; }
+    CStudentPersonalInfoPanel* personalInfoPanel() const { return m_personalPanel; }
+    QWidget* stepUpArea() const { return m_stepUpArea; }
+    CTipsButton* stepUpButton() const { return m_stepUpButton; }
+    QLabel* stepUpGroupLabel() const { return m_stepUpGroupLabel; }
+    QLabel* countdownLabel() const { return m_countdownLabel; }
+    QWidget* rotationContainer() const { return m_rotationContainer; }
+    QPushButton* autoButton() const { return m_autoButton; }
+    QPushButton* stopButton() const { return m_stopButton; }
+    QLabel* redDot() const { return m_redDot; }
+    QMovie* redDotMovie() const { return m_redDotMovie; }
+    QTimer* rotationTimer() const { return m_rotationTimer; }
+    bool isAutoOnTableOpen() const { return m_autoOnTable; }
+    int autoOnTableInterval() const { return m_autoInterval; }
+    int autoOnTableCountdown() const { return m_autoCountdown; }
+    int stepUpTargetSeq() const { return m_stepUpTarget; }
+    QString nextGroupName() const { return m_nextGroupName; }
+    void requestGroupStepUp(int seq);
+    void initStepUpTarget();
+
+public slots:
+    void onBtGroupViewSwitchClicked(QAbstractButton* btn);
+    void onBtGroupTutorSwitchClicked(QAbstractButton* btn);
+    void onBtGoUpClicked();
+    void onSetAutoOnTableTime(int nTime);
+    void onAutoOnTableTimeout();
+    void onBtAutoOnTableClicked();
+    void onBtStopAutoOnTableClicked();
+    // The manual step-up's button, 2000 ms after a click.
+    void onStepUpReenable();
+
+private:
+    void initViewSwitch();
+    void initTutorSwitch();
+    void showSmallLessonTutors();
+    CTutorListItem* layoutTutorItems(const QList<LecturerInfo*>& lecturers, bool select);
+    void createTutorItem(const QPoint& point, const QSize& size, LecturerInfo* lecturer,
+                         bool online);
+    void clearTutorItems();
+    void selectTutorItem(CTutorListItem* item);
+    void initBottomBar();
+    void initPersonalInfoPanel();
+    void setStepUpLabel(bool preparing);
+
+    bool m_classView = false;
+    QString m_currentTutorId;
+    QPointer<CTutorListItem> m_selectedTutorItem;
+    QMap<QString, QPair<QString, bool>> m_tutorMap;
+    QButtonGroup* m_viewGroup = nullptr;
+    QPushButton* m_allViewButton = nullptr;
+    QPushButton* m_classViewButton = nullptr;
+    QScrollArea* m_tutorStrip = nullptr;
+    QWidget* m_tutorContainer = nullptr;
+    QLabel* m_tutorLine = nullptr;
+    QButtonGroup* m_tutorGroup = nullptr;
+    CStudentPersonalInfoPanel* m_personalPanel = nullptr;
+    bool m_autoOnTable = false;
+    int m_autoInterval = 30;
+    int m_autoCountdown = 30;
+    int m_stepUpTarget = 0;
+    bool m_noStepUpYet = true;
+    QString m_nextGroupName;
+    QTimer* m_rotationTimer = nullptr;
+    QWidget* m_stepUpArea = nullptr;
+    CTipsButton* m_stepUpButton = nullptr;
+    QLabel* m_stepUpIcon = nullptr;
+    QLabel* m_stepUpGroupLabel = nullptr;
+    QLabel* m_countdownLabel = nullptr;
+    QWidget* m_rotationContainer = nullptr;
+    QPushButton* m_autoButton = nullptr;
+    QPushButton* m_stopButton = nullptr;
+    QLabel* m_redDot = nullptr;
+    QMovie* m_redDotMovie = nullptr;
 };

@@ -343,7 +343,8 @@ TEST_F(QuizHandsHandlers, LecturerStatusDrivesPresenceClockAndSeats) {
     EXPECT_EQ(calls("syncCourseClock"), QStringList{QStringLiteral("1700000000123")});
     EXPECT_EQ(core()->m_groupStudentCapacity, 8);
     EXPECT_TRUE(logged(QStringLiteral("setGroupSeatCount 8")));
-    EXPECT_EQ(loggedCount(QStringLiteral("student list: setTutorList 1 waits for its area")), 1);
+    ASSERT_TRUE(window()->studentListWidget());
+    EXPECT_TRUE(window()->studentListWidget()->tutorMap().contains(QStringLiteral("tu-4")));
     clearCalls();
     inject(SignalEventType::LECTURER_STATUS_ACK, QString(), -1, new LecturerStatusInfo);
     EXPECT_TRUE(calls("processTeacherOnline").isEmpty());

@@ -488,7 +488,7 @@ TEST_F(SideActions, WallStepDownAndGroupRoomRequests) {
     mark = serverMark();
     window()->onOpenGroupRoom({QStringLiteral("s-1"), QStringLiteral("s-3")});
     EXPECT_TRUE(waitServerEvent("open_drill_room", mark));
-    EXPECT_TRUE(listSaid(QStringLiteral("onSetAutoOnTableOpen 0")));
+    EXPECT_FALSE(listLines(QStringLiteral("onSetAutoOnTableOpen 0")).isEmpty());
     const QList<Tracked> opened = tracked();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().id, QStringLiteral("zbj_xzjs_kslx"));

@@ -382,7 +382,7 @@ TEST_F(Wiring, ExamStateEndsTheQuizAndMutesTheTable) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(players->classVideoPlayer());
     EXPECT_FALSE(redPackets);
-    EXPECT_TRUE(listSaid(QStringLiteral("onSetAutoOnTableOpen 0")));
+    EXPECT_FALSE(listLines(QStringLiteral("onSetAutoOnTableOpen 0")).isEmpty());
     EXPECT_TRUE(muteAll->isChecked());
     EXPECT_TRUE(waitServerEvent("end_question", mark));
     EXPECT_EQ(blackBoard(), "none");
@@ -425,7 +425,7 @@ TEST_F(Wiring, SelfStudyOpensWithTheQuizEndedClosesWithAReset) {
     EXPECT_TRUE(answerWindows().isEmpty());
     EXPECT_TRUE(examWindows().isEmpty());
     EXPECT_EQ(blackBoard(), "none");
-    EXPECT_TRUE(listSaid(QStringLiteral("onSetAutoOnTableOpen 0")));
+    EXPECT_FALSE(listLines(QStringLiteral("onSetAutoOnTableOpen 0")).isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(redPackets);
     // The bar is told the room is open: its library locked.

@@ -225,29 +225,38 @@ TEST_F(StubLines, StudentList) {
     r.add("", [&] { EXPECT_EQ(u1->name, QStringLiteral("Ann")); });
     r.add("", [&] { list.updateUserCoin("u1", 9); });
     r.add("", [&] { EXPECT_EQ(u1->coinCount, 9); });
-    r.add("", later([&] { list.setTutorOnline(true); }, "setTutorOnline 1"));
-    r.add("", later([&] { list.setTutorsOnline({"t1", "t2"}); }, "setTutorsOnline t1|t2"));
-    r.add("", later([&] { list.setTutorList(QList<TutorInfo>{TutorInfo()}); }, "setTutorList 1"));
+    KtUserInfo tutor;
+    tutor.userId = "t1";
+    tutor.name = "Tom";
+    r.add("", [&] { list.setTutorList({tutor}); });
+    r.add("", [&] { EXPECT_EQ(list.tutorMap().value("t1"), qMakePair(QString("Tom"), false)); });
+    r.add("", [&] { list.setTutorOnline(&tutor, true); });
+    r.add("", [&] { EXPECT_TRUE(list.tutorMap().value("t1").second); });
+    r.add("", [&] { list.setTutorsOnline({tutor}, false); });
+    r.add("", [&] { EXPECT_FALSE(list.tutorMap().value("t1").second); });
     r.add("", later([&] { list.updateHandsUpList({}); }, "updateHandsUpList 0"));
     r.add("", later([&] { list.updateStarInfo({}); }, "updateStarInfo []"));
     r.add("", later([&] { list.updateUserPraise(4); }, "updateUserPraise 4"));
-    r.add("", later([&] { list.updateGroupStepUp(3); }, "updateGroupStepUp 3"));
+    r.add("", [&] { list.updateGroupStepUp(3); });
+    r.add("", [&] { EXPECT_EQ(list.stepUpTargetSeq(), 0); });  // no group 3: the first again
     r.add("", later([&] { list.showUserTip("u1", "hi"); }, "showUserTip u1 hi"));
     r.add("", later([&] { list.onSetAutoOnTableOpen(true); }, "onSetAutoOnTableOpen 1"));
     r.add("", later([&] { list.onDrillRoomSeatInfoChanged("seat"); }, "onDrillRoomSeatInfoChanged seat"));
     for (auto [name, fn] : std::vector<std::pair<const char*, void (CStudentListWidget::*)()>>{
-             {"refreshOnlineState", &CStudentListWidget::refreshOnlineState},
              {"closeHandsUpList", &CStudentListWidget::closeHandsUpList},
              {"onBtHandsUpListClicked", &CStudentListWidget::onBtHandsUpListClicked},
              {"updateUserGroups", &CStudentListWidget::updateUserGroups},
-             {"updateGroupView", &CStudentListWidget::updateGroupView},
              {"refreshSmallLessonGroups", &CStudentListWidget::refreshSmallLessonGroups},
              {"uncheckCurStudent", &CStudentListWidget::uncheckCurStudent},
-             {"refreshItems", &CStudentListWidget::refreshItems},
-             {"updateAutoOnTableState", &CStudentListWidget::updateAutoOnTableState}}) {
+             {"refreshItems", &CStudentListWidget::refreshItems}}) {
         auto member = fn;
         r.add("", later([&list, member] { (list.*member)(); }, QString::fromLatin1(name)));
     }
+    r.add("", later([&] { list.refreshOnlineState(); }, "online"));
+    r.add("", [&] { list.updateGroupView({}); });
+    r.add("", [&] { EXPECT_TRUE(list.tutorItems().isEmpty()); });
+    r.add("", [&] { list.updateAutoOnTableState(); });
+    r.add("", [&] { EXPECT_FALSE(list.isAutoOnTableOpen()); });
     r.add("", [&] {
         QList<KtUserInfo> joining{KtUserInfo()};
         list.filterOwnGroupUsers(joining);
