@@ -848,6 +848,13 @@ def click_student_tab(run):
     return click_logged(run, STUDENT_TAB_LINE)
 
 
+# The student list logs where "自动" is once shown, and its rotation pop-up
+# where its switch is.
+ROTATION_BUTTON_LINE = re.compile(r"student list: rotation button at (-?\d+),(-?\d+) (\d+)x(\d+)")
+ROTATION_SWITCH_LINE = re.compile(r"student list: rotation pop-up switch at "
+                                  r"(-?\d+),(-?\d+) (\d+)x(\d+)")
+
+
 DOES = {
     "enter": Do("在首页点击「进入课堂」", lambda run: run.enter_from_home(),
                 lambda run: run.classroom.count("connect")),
@@ -1073,6 +1080,10 @@ DOES = {
                    lambda run: log_count(run, GUIDE_STEP_LINE[2])),
     "guide_known": Do("点击引导气泡中的「我知道了」", lambda run: click_logged(run, GUIDE_STEP_LINE[2]),
                       lambda run: run.client_log_text().count(GUIDE_CLOSED)),
+    "open_rotation": Do("点击学生列表下方的「自动」", lambda run: click_logged(run, ROTATION_BUTTON_LINE),
+                        lambda run: log_count(run, ROTATION_SWITCH_LINE)),
+    "start_rotation": Do("在弹出框中打开自动上台", lambda run: click_logged(run, ROTATION_SWITCH_LINE),
+                         lambda run: run.client_log_text().count("student list: onSetAutoOnTableOpen 1")),
 }
 
 
@@ -1206,6 +1217,8 @@ WAITS = {
     "about": lambda run: run.last_log_match(ABOUT_CLOSE_LINE) is not None,
     "guide": lambda run: run.last_log_match(GUIDE_STEP_LINE[1]) is not None,
     "guide_step2": lambda run: run.last_log_match(GUIDE_STEP_LINE[2]) is not None,
+    # The rotation's first whole-group step-up reached the server.
+    "rotating": lambda run: run.classroom.count("packet", "in", "event", "on_table") > 0,
 }
 
 

@@ -274,6 +274,7 @@ void CStudentListWidget::dropEmptyCover() {
 void CStudentListWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     qInfo().noquote() << "student list shown," << m_countText;
+    logRotationPlace();
     if (!CKtVoCore::instance()->isSelfStudent()) return;
     if (m_personalPanel)
         m_personalPanel->updateMedal(CKtVoCore::instance()->m_loginInfo.selfUser.userId);
@@ -574,6 +575,7 @@ void CStudentListWidget::uncheckCurStudent() {
 }
 void CStudentListWidget::updateLessonState() {
     for (CStudentGroupWidget* row : m_rows) row->updateLessonState();
+    updateAutoOnTableState();
 }
 void CStudentListWidget::refreshItems() {
     pending("refreshItems");

@@ -232,6 +232,8 @@ private:
     void initBottomBar();
     void initPersonalInfoPanel();
     void setStepUpLabel(bool preparing);
+    // Where "自动" is, once laid out (support logs, the demo's driver).
+    void logRotationPlace();
 
     bool m_classView = false;
     QString m_currentTutorId;

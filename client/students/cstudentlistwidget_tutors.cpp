@@ -446,7 +446,18 @@ void CStudentListWidget::initStepUpTarget() {
         m_stepUpTarget = m_groups.first().seq;
         m_nextGroupName = m_groups.first().aliasName;
     }
-    m_rotationContainer->show();
+    if (m_rotationContainer->isHidden()) {
+        m_rotationContainer->show();
+        logRotationPlace();
+    }
+}
+
+void CStudentListWidget::logRotationPlace() {
+    QTimer::singleShot(0, this, [this] {
+        if (m_autoButton && m_autoButton->isVisible())
+            qInfo().noquote() << QStringLiteral("student list: rotation button at %1")
+                                     .arg(VoClientGlobal::globalPlaceText(m_autoButton));
+    });
 }
 
 void CStudentListWidget::onBtGoUpClicked() {
@@ -607,9 +618,10 @@ void CStudentListWidget::onBtAutoOnTableClicked() {
     popup->move(topLeft - QPoint(popup->width() / 2 - m_autoButton->width() / 2,
                                  popup->height() + 10));
     popup->show();
-    qInfo().noquote() << QStringLiteral("student list: rotation pop-up at %1,%2")
-                             .arg(popup->x())
-                             .arg(popup->y());
+    QTimer::singleShot(0, popup, [popup] {
+        qInfo().noquote() << QStringLiteral("student list: rotation pop-up switch at %1")
+                                 .arg(VoClientGlobal::globalPlaceText(popup->switchButton()));
+    });
 }
 
 void CStudentListWidget::onBtStopAutoOnTableClicked() {

@@ -38,7 +38,7 @@ function named(lesson, body) {
 
 function studentGroups(lesson) {
   return lesson.groups.map((g) => ({
-    seq: g.seq, name: g.name, aliasName: '', onMic: true, onVideo: true, onChat: true,
+    seq: g.seq, name: g.name, aliasName: g.aliasName || '', onMic: true, onVideo: true, onChat: true,
     students: g.students.map((s) => lesson.userRecord(s)),
   }));
 }

@@ -53,6 +53,7 @@ class Lesson {
     this.groups = (data.groups || []).map((g) => ({
       seq: g.seq,
       name: g.name,
+      aliasName: g.aliasName || '',
       students: (g.students || []).map((s) =>
         Object.assign(this.person(s, 'STUDENT'), { groupSeq: g.seq, groupName: g.name })),
     }));

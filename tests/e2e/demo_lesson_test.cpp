@@ -1864,4 +1864,17 @@ TEST_F(DemoScenesXvfb, TheVoiceStripAsksForTheVoiceUsersMicrophones) {
     EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/voice.png")));
 }
 
+// The teacher switched the automatic rotation on in the pop-up of the
+// student list's "自动": the client's first step put a whole group on stage
+// at once (an "on_table" with that group's seq at the server).
+TEST_F(DemoScenesXvfb, TheTeachersRotationPutsAGroupOnStage) {
+    const DemoRun& r = demoRun(QStringLiteral("rotation"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QJsonObject body =
+        firstPacket(r, "in", "on_table").value("args").toArray().at(0).toObject();
+    EXPECT_EQ(body.value("groupSeq").toInt(-1), 1) << r.output().toStdString();
+    EXPECT_TRUE(clientLogHas(r, "student list: onSetAutoOnTableOpen 1"));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/rotation.png")));
+}
+
 }  // namespace
