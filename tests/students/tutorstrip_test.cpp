@@ -9,6 +9,7 @@
 #include "cstudentpersonalinfopanel.h"
 #include "ctipsbutton.h"
 #include "ctutorlistitem.h"
+#include "core/records/lecturerstatusinfo.h"
 #include "cvideopkmanager.h"
 #include "elidedlabel.h"
 #include "httpservice.h"
@@ -271,6 +272,38 @@ TEST_F(TutorStrip, OutsideBigLessonsTheStripOnlyShowsTheTutors) {
         other->onBtGroupViewSwitchClicked(other->classViewButton());
         EXPECT_FALSE(other->isClassView());
     }
+}
+
+// The classroom passes the lecturer status's tutors and every tutor's join
+// and leave, one by one or in a list, to the teacher's strip.
+TEST_F(TutorStrip, TheWindowReportsTheTutorsComingAndGoing) {
+    CAulinMainWindow* w = classroom(Role::Teacher);
+    CStudentListWidget* l = w->studentListWidget();
+    ASSERT_TRUE(l);
+    auto tutor = [](const char* id) {
+        KtUserInfo u;
+        u.userId = QString::fromLatin1(id);
+        u.name = u.userId + QStringLiteral("-name");
+        u.role = QStringLiteral("TUTOR");
+        return u;
+    };
+    auto* status = new LecturerStatusInfo;
+    status->tutors = {tutor("tu-7"), tutor("tu-8")};
+    inject(SignalEventType::LECTURER_STATUS_ACK, QString(), 0, status);
+    ASSERT_EQ(itemIds(l), (QStringList{"tu-7", "tu-8"}));
+    EXPECT_FALSE(l->tutorMap().value("tu-7").second);
+    inject(SignalEventType::USER_CONNECT, QString(), 0, new KtUserInfo(tutor("tu-7")));
+    EXPECT_TRUE(l->tutorMap().value("tu-7").second);
+    EXPECT_TRUE(l->tutorItems().first()->isOnline());
+    inject(SignalEventType::USER_DISCONNECT, QString(), 0, new KtUserInfo(tutor("tu-7")));
+    EXPECT_FALSE(l->tutorItems().first()->isOnline());
+    inject(SignalEventType::USER_CONNECT_CHUNK, QString(), 0,
+           new QList<KtUserInfo>{tutor("tu-7"), tutor("tu-8")});
+    EXPECT_TRUE(l->tutorItems().at(1)->isOnline());
+    inject(SignalEventType::USER_DISCONNECT_CHUNK, QString(), 0,
+           new QList<KtUserInfo>{tutor("tu-8")});
+    EXPECT_TRUE(l->tutorItems().first()->isOnline());
+    EXPECT_FALSE(l->tutorItems().at(1)->isOnline());
 }
 
 TEST_F(TutorStrip, TutorItemsStatusLayoutAndCounts) {
