@@ -20,6 +20,7 @@ class CStudentPersonalInfoPanel;
 class CTipsButton;
 class QAbstractButton;
 class QButtonGroup;
+class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QMovie;
@@ -200,6 +201,7 @@ public:
     QPushButton* stopButton() const { return m_stopButton; }
     QLabel* redDot() const { return m_redDot; }
     QMovie* redDotMovie() const { return m_redDotMovie; }
+    QCheckBox* aiCheckBox() const { return m_aiCheckBox; }
     QTimer* rotationTimer() const { return m_rotationTimer; }
     bool isAutoOnTableOpen() const { return m_autoOnTable; }
     int autoOnTableInterval() const { return m_autoInterval; }
@@ -264,4 +266,5 @@ private:
     QPushButton* m_stopButton = nullptr;
     QLabel* m_redDot = nullptr;
     QMovie* m_redDotMovie = nullptr;
+    QCheckBox* m_aiCheckBox = nullptr;
 };

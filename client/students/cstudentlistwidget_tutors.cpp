@@ -19,6 +19,7 @@
 #include "voclientglobal.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -429,8 +430,20 @@ void CStudentListWidget::initBottomBar() {
 
     if (CKtVoCore::instance()->isAiLesson()) {
         m_stepUpArea->hide();
-        // The current-lesson check box comes with the student updates.
-        pending("initAiCheckBox");
+        m_aiCheckBox = new QCheckBox(QStringLiteral("只看当前课学生"), m_bottomBar);
+        m_aiCheckBox->setGeometry(10, 13, 120, 25);
+        m_aiCheckBox->setStyleSheet(QStringLiteral(
+            "QCheckBox{font-size:12px;font-weight:500;color:rgba(255,255,255,0.6);}"
+            "QCheckBox::indicator{width:12px;height:12px;border-style:solid;border-width:1px;"
+            "border-color:rgba(255,255,255,0.6);border-radius:2px;background:transparent;}"
+            "QCheckBox::indicator:checked{width:12px;height:12px;"
+            "image:url(:res/images/checkbox.png);}"));
+        m_aiCheckBox->setFocusPolicy(Qt::NoFocus);
+        m_aiCheckBox->setCursor(Qt::PointingHandCursor);
+        // What the box filters and asks for comes with the student updates.
+        connect(m_aiCheckBox, &QCheckBox::stateChanged, this, [](int state) {
+            pending("onCheckBoxCurStudentClicked", QString::number(state));
+        });
     }
 }
 

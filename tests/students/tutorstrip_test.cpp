@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
@@ -570,9 +571,13 @@ TEST_F(GroupStepUp, TheRotationControlsComeWithTheSecondGroup) {
     EXPECT_TRUE(l->rotationContainer()->isVisibleTo(l));
     EXPECT_TRUE(l->autoButton()->isVisibleTo(l));
     EXPECT_FALSE(l->stopButton()->isVisibleTo(l));
-    // An AI lesson has no step-up area to show.
+    EXPECT_FALSE(l->aiCheckBox());
+    // An AI lesson has no step-up area to show, but the current-lesson box.
     CStudentListWidget* ai = panel(Role::Teacher, Lesson::Ai);
     EXPECT_FALSE(ai->stepUpArea()->isVisibleTo(ai));
+    ASSERT_TRUE(ai->aiCheckBox());
+    EXPECT_EQ(ai->aiCheckBox()->text(), QStringLiteral("只看当前课学生"));
+    EXPECT_EQ(ai->aiCheckBox()->geometry(), QRect(10, 13, 120, 25));
 }
 
 TEST_F(GroupStepUp, AManualClickDisablesTheButtonForTwoSeconds) {
