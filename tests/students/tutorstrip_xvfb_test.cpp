@@ -21,13 +21,8 @@ namespace StudentsTest {
 
 namespace {
 
-bool stripNear(const QColor& a, const QColor& b, int tolerance = 40) {
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
-           qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-QColor stripColourIn(const QImage& shot, QWidget* top, QWidget* w, const QPoint& at) {
-    return QColor(shot.pixel(w->mapTo(top, at) * shot.devicePixelRatio()));
+bool stripNear(const QColor& a, const QColor& b) {
+    return nearColour(a, b, 40);
 }
 
 KtUserInfo* stripMember(const QString& id, const QString& tutor) {
@@ -97,14 +92,14 @@ TEST_F(TutorStripXvfb, TheTeachersClassViewInABigLesson) {
     l->updateGroupView(answer);
     qDeleteAll(answer);
     flush();
-    const QImage shot = l->grab().toImage();
+    const QImage shot = shotOfWindow(l);
     WidgetTest::keepScreenshot(shot, QStringLiteral("studentlist_class_view"));
     ASSERT_EQ(l->tutorItems().size(), 4);
     CTutorListItem* selected = l->tutorItems().first();
     CTutorListItem* other = l->tutorItems().at(1);
     // The checked item is lighter than the others.
-    const QColor on = stripColourIn(shot, l, selected, QPoint(3, selected->height() - 4));
-    const QColor off = stripColourIn(shot, l, other, QPoint(3, other->height() - 4));
+    const QColor on = shownAt(shot, l, selected, QPoint(3, selected->height() - 4));
+    const QColor off = shownAt(shot, l, other, QPoint(3, other->height() - 4));
     EXPECT_GT(on.lightness(), off.lightness() + 10) << on.name().toStdString() << " "
                                                     << off.name().toStdString();
     EXPECT_TRUE(l->classViewButton()->isChecked());
@@ -127,14 +122,14 @@ TEST_F(TutorStripXvfb, TheBottomBarWhileRotating) {
     l->onSetAutoOnTableOpen(true);
     ASSERT_TRUE(l->isAutoOnTableOpen());
     flush();
-    const QImage shot = l->grab().toImage();
+    const QImage shot = shotOfWindow(l);
     WidgetTest::keepScreenshot(shot, QStringLiteral("studentlist_rotating"));
     EXPECT_EQ(l->stepUpGroupLabel()->text(), QStringLiteral("飞鱼队准备"));
     EXPECT_EQ(l->countdownLabel()->text(), QStringLiteral("30s"));
     // The red dot beside "停止", and the button's grey body.
-    EXPECT_TRUE(stripNear(stripColourIn(shot, l, l->redDot(), QPoint(3, 3)), QColor(0xFA, 0x64, 0x5C)))
-        << stripColourIn(shot, l, l->redDot(), QPoint(3, 3)).name().toStdString();
-    EXPECT_TRUE(stripNear(stripColourIn(shot, l, l->stepUpButton(), QPoint(125, 2)), QColor(82, 82, 82)));
+    EXPECT_TRUE(stripNear(shownAt(shot, l, l->redDot(), QPoint(3, 3)), QColor(0xFA, 0x64, 0x5C)))
+        << shownAt(shot, l, l->redDot(), QPoint(3, 3)).name().toStdString();
+    EXPECT_TRUE(stripNear(shownAt(shot, l, l->stepUpButton(), QPoint(125, 2)), QColor(82, 82, 82)));
 }
 
 TEST_F(TutorStripXvfb, AStudentsPanelWithStarsAndMedal) {
@@ -159,13 +154,13 @@ TEST_F(TutorStripXvfb, AStudentsPanelWithStarsAndMedal) {
     p->setMedal(QString(), QStringLiteral("学霸勋章"));
     p->medalLabel()->onPictureLoaded(QSharedPointer<QPixmap>::create(medal));
     flush();
-    const QImage shot = l->grab().toImage();
+    const QImage shot = shotOfWindow(l);
     WidgetTest::keepScreenshot(shot, QStringLiteral("studentlist_personal_panel"));
     QLabel* medalLabel = static_cast<QLabel*>(p->medalLabel());
-    EXPECT_TRUE(stripNear(stripColourIn(shot, l, medalLabel, QPoint(24, 7)), QColor(0x3B, 0x82, 0xF6)));
-    EXPECT_TRUE(stripNear(stripColourIn(shot, l, p->coinStar(), QPoint(10, 10)), QColor(0xFF, 0xB4, 0x00)))
-        << stripColourIn(shot, l, p->coinStar(), QPoint(10, 10)).name().toStdString();
-    EXPECT_TRUE(stripNear(stripColourIn(shot, l, p->countBox(), QPoint(2, 8)), QColor(0x3D, 0x40, 0x48)));
+    EXPECT_TRUE(stripNear(shownAt(shot, l, medalLabel, QPoint(24, 7)), QColor(0x3B, 0x82, 0xF6)));
+    EXPECT_TRUE(stripNear(shownAt(shot, l, p->coinStar(), QPoint(10, 10)), QColor(0xFF, 0xB4, 0x00)))
+        << shownAt(shot, l, p->coinStar(), QPoint(10, 10)).name().toStdString();
+    EXPECT_TRUE(stripNear(shownAt(shot, l, p->countBox(), QPoint(2, 8)), QColor(0x3D, 0x40, 0x48)));
     EXPECT_EQ(p->coinCountLabel()->text(), QStringLiteral("128"));
 }
 
