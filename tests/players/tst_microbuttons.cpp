@@ -7,6 +7,7 @@
 #include "ktstore.h"
 #include "limitmoveposwidget.h"
 #include "mediaplayersdk_testcontrol.h"
+#include "pagesinkrecorder.h"
 #include "playerstest.h"
 #include "session/ktvocore.h"
 #include "trackreporter.h"
@@ -78,6 +79,11 @@ protected:
                                                         QRect(0, 0, 1920, 1080), nullptr);
         return CMediaPlayerManager::instance()->microVideoPlayer();
     }
+    // Before the window: its courseware page gets no browser.
+    struct NoBrowser {
+        NoBrowser() { WebPanelsTest::PageSinkRecorder::install(); }
+        ~NoBrowser() { WebPanelsTest::PageSinkRecorder::uninstall(); }
+    } m_noBrowser;
     MicroPageWindow m_page;
 };
 

@@ -1,6 +1,7 @@
 // The media player manager, the teacher's video sync, the micro-lecture window
 // and the AI replay video window, offscreen over the media player stand-in.
 #include "aulinstudyroomwindow.h"
+#include "pagesinkrecorder.h"
 #include "caivideoplayerwidget.h"
 #include "caudioplayerwidget.h"
 #include "classroomwindowdouble.h"
@@ -475,6 +476,10 @@ TEST_F(Players, AiVideoPlacementAndUrlRule) {
 }
 
 TEST_F(Players, AiVideoCloseMessageOnlyUnderTheLiveWindow) {
+    WebPanelsTest::PageSinkRecorder::install();
+    struct Uninstall {
+        ~Uninstall() { WebPanelsTest::PageSinkRecorder::uninstall(); }
+    } uninstall;
     struct Row {
         const char* what;
         bool live;
@@ -486,7 +491,7 @@ TEST_F(Players, AiVideoCloseMessageOnlyUnderTheLiveWindow) {
         if (row.live)
             main = std::make_unique<CAulinMainWindow>();
         else
-            main = std::make_unique<CAulinStudyRoomWindow>();
+            main = std::make_unique<CAulinStudyRoomWindow>();  // page without a browser (below)
         CKtVoCore::instance()->m_mainWindow = main.get();
         QSignalSpy spy(main.get(), &CAulinBaseWindow::sigSendJsMessageToWebView);
         manager()->openAiVideo(video(), QRect(0, 0, 1280, 720), nullptr);

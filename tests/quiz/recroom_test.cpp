@@ -78,19 +78,19 @@ TEST_F(QuizRecRoom, TheStartStaysInTheRoom) {
 
     markSingle(form->singlePage(), "A");
     const size_t mark = serverMark();
+    // The room starts the answer at its recorded second, and the window
+    // hands over as on a number.
+    for (int i = 0; i < 37; ++i) room->onClockTick();
+    Uifeatures* hub = Uifeatures::instance();
+    QSignalSpy states(hub, &Uifeatures::sigUpdateAnswerState);
+    QSignalSpy results(hub, &Uifeatures::sigShowAnswerResult);
     StandinCalls::clear();
     form->startButton()->click();
-    EXPECT_EQ(StandinCalls::all(), QStringList{"CAulinStudyRoomWindow::onAnswerStart"});
+    EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CAulinStudyRoomWindow")).isEmpty());
     EXPECT_EQ(CKtVoCore::instance()->m_currentQuestion.category, QStringLiteral("SINGLE"));
     EXPECT_EQ(CKtVoCore::instance()->m_currentQuestion.questions.size(), 1);
     pump(KtVoTest::scaledMs(200));
     EXPECT_TRUE(startRequests(mark).isEmpty());
-
-    // The room's second is kept and the window hands over as on a number.
-    Uifeatures* hub = Uifeatures::instance();
-    QSignalSpy states(hub, &Uifeatures::sigUpdateAnswerState);
-    QSignalSpy results(hub, &Uifeatures::sigShowAnswerResult);
-    manager()->startRecAnswer(37);
     EXPECT_EQ(manager()->getRecAnswerStartTime(), 37);
     EXPECT_EQ(CKtVoCore::instance()->m_currentQuestion.questionSeq, 1);
     ASSERT_TRUE(form);
@@ -122,8 +122,23 @@ TEST_F(QuizRecRoom, TheRecordingSecondAndTheResultWindow) {
     QPointer<FormAnswerResult> result = manager()->answerResult();
     ASSERT_TRUE(result && result->timingTimer());
     StandinCalls::clear();
+    for (int i = 0; i < 40; ++i) m_room->onClockTick();
     emit result->sigAnswerEnd();
-    EXPECT_EQ(StandinCalls::all(), QStringList{"CAulinStudyRoomWindow::onAnswerEnd"});
+    EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CAulinStudyRoomWindow")).isEmpty());
+    // The room made its answer mark, ended the answer and locked the tool.
+    ASSERT_EQ(m_room->dotList().size(), 1);
+    EXPECT_EQ(m_room->dotList().first().dotType, QStringLiteral("answer"));
+    EXPECT_EQ(m_room->dotList().first().dotTime, 37);
+    EXPECT_EQ(m_room->dotList().first().answerTime, 3);
+    EXPECT_TRUE(m_room->dotLocked());
+    EXPECT_EQ(result->timingTimer(), nullptr);
+    EXPECT_FALSE(result->anotherButton()->isEnabled());
+    // Shown again, the manager's own operations.
+    CKtVoCore::instance()->m_currentQuestion.questionEnded = false;
+    manager()->startRecAnswer(37);
+    showResult();
+    result = manager()->answerResult();
+    ASSERT_TRUE(result && result->timingTimer());
     manager()->pauseRecAnswerTiming(true);
     EXPECT_FALSE(result->timingTimer()->isActive());
     manager()->pauseRecAnswerTiming(false);
@@ -188,7 +203,12 @@ TEST_F(QuizRecRoom, AConfirmedEndStaysInTheRoom) {
     ASSERT_TRUE(result->confirmBox());
     result->confirmBox()->rightButton()->click();
     EXPECT_EQ(ended.size(), 1);
-    EXPECT_EQ(StandinCalls::all(), QStringList{"CAulinStudyRoomWindow::onAnswerEnd"});
+    EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CAulinStudyRoomWindow")).isEmpty());
+    // The room's answer mark holds the question's options and right answer.
+    ASSERT_EQ(m_room->dotList().size(), 1);
+    EXPECT_EQ(m_room->dotList().first().option, (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(m_room->dotList().first().answer, QStringList{"B"});
+    EXPECT_EQ(m_room->dotList().first().dotMsg, QStringLiteral("singleChoice"));
     EXPECT_FALSE(result->endButton()->isEnabled());
     pump(KtVoTest::scaledMs(200));
     EXPECT_TRUE(requestArgs("end_question", mark).isEmpty());
@@ -202,6 +222,7 @@ TEST_F(QuizRecRoom, ALiveRoomConnectsNothingByName) {
     emit setting()->sigStartAnswer();
     emit manager()->answerResult()->sigAnswerEnd();
     EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CAulinStudyRoomWindow")).isEmpty());
+    EXPECT_TRUE(m_room->dotList().isEmpty());
     // A live room's setting window has its kind row.
     EXPECT_NE(setting()->kindSwitch(), nullptr);
 }

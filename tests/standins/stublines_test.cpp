@@ -111,11 +111,35 @@ struct Rows {
 }  // namespace
 
 TEST_F(StubLines, RecordedLessonRoomWindow) {
+    // Its courseware page without a browser.
+    WebPanelsTest::PageSinkRecorder::install();
+    struct Uninstall {
+        ~Uninstall() { WebPanelsTest::PageSinkRecorder::uninstall(); }
+    } uninstall;
+    // In the developer test mode the room is not entered: no dialog shows.
+    CKtVoCore::instance()->m_loginInfo.useConfigLoginForTest = true;
     CAulinStudyRoomWindow room;
+    CKtVoCore::instance()->m_loginInfo.useConfigLoginForTest = false;
     Rows r;
-    r.add(line("CAulinStudyRoomWindow", "lowerToolWindows"), [&] { room.lowerToolWindows(); });
-    r.add(line("CAulinStudyRoomWindow", "onAnswerStart"), [&] { room.onAnswerStart(); });
-    r.add(line("CAulinStudyRoomWindow", "onAnswerEnd"), [&] { room.onAnswerEnd(); });
+    // The window is real: its own operations log no stub line and read state.
+    r.add("", [&] { room.lowerToolWindows(); });
+    r.add("", [&] {
+        room.onAnswerStart();
+        room.onAnswerEnd();
+        ASSERT_EQ(room.dotList().size(), 1);
+        EXPECT_EQ(room.dotList().first().dotType, QStringLiteral("answer"));
+        EXPECT_TRUE(room.dotLocked());
+    });
+    // Its courseware, document tabs and tools still log.
+    r.add(line("CAulinStudyRoomWindow", "onCourseRequestFinished"),
+          [&] { room.onCourseRequestFinished(); });
+    r.add(line("CAulinStudyRoomWindow", "onCoursewareInfoUpdate"),
+          [&] { room.onCoursewareInfoUpdate(); });
+    r.add(line("CAulinStudyRoomWindow", "onCoursewareLayoutChange"),
+          [&] { room.onCoursewareLayoutChange(); });
+    r.add(line("CAulinStudyRoomWindow", "onCoursewareClose"), [&] { room.onCoursewareClose("h"); });
+    r.add(line("CAulinStudyRoomWindow", "onOrxMessage"), [&] { room.onOrxMessage("e", "{}"); });
+    r.add(line("CAulinStudyRoomWindow", "onUserTimer"), [&] { room.onUserTimer(); });
     r.run();
 }
 

@@ -111,7 +111,8 @@ TEST_F(BlackBoard, ShowingAgainRecentresAndKeepsTheSeq) {
 }
 
 // The recorded-lesson room's board: none yet, so 0, 0, opened, written into
-// the session before the window shows it; in the room's tool parent.
+// the session before the window shows it; in the room's tool parent, the
+// courseware container, hidden while the recording mode is still asked.
 TEST_F(BlackBoard, TheLocalBoardStartsAtZeroBeforeItShows) {
     setRECRoom();
     CAulinStudyRoomWindow room;
@@ -124,13 +125,14 @@ TEST_F(BlackBoard, TheLocalBoardStartsAtZeroBeforeItShows) {
     CBlackBoardManager::instance()->openLocalBlackBoard();
     QObject::disconnect(probe);
     EXPECT_EQ(seenAtShow, QStringList{"0 0 1"});
-    EXPECT_EQ(blackBoardState(), "shown 0 0 CAulinStudyRoomWindow opened");
+    EXPECT_EQ(blackBoardState(), "hidden 0 0 QWidget opened");
+    EXPECT_EQ(room.getToolParent(), room.coursewareContainer());
     // A board already there is shown as it is.
     CBlackBoardManager::instance()->closeBlackBoard();
-    EXPECT_EQ(blackBoardState(), "hidden 0 0 CAulinStudyRoomWindow");
+    EXPECT_EQ(blackBoardState(), "hidden 0 0 QWidget");
     CKtVoCore::instance()->m_flexibleBlackboard.pageNum = 6;
     CBlackBoardManager::instance()->openLocalBlackBoard();
-    EXPECT_EQ(blackBoardState(), "shown 0 6 CAulinStudyRoomWindow opened");
+    EXPECT_EQ(blackBoardState(), "hidden 0 6 QWidget opened");
     CBlackBoardManager::instance()->deleteBlackBoard();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CKtVoCore::instance()->m_mainWindow = nullptr;
