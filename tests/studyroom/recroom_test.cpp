@@ -5,11 +5,14 @@
 
 #include "cpalettewidget.h"
 #include "ktmessagebox.h"
+#include "messagetip.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -379,6 +382,161 @@ TEST_F(RecRoom, TimersFileCheckKeysAndTestMode) {
     tracked();
     room->onBtDeviceClicked();
     EXPECT_FALSE(eids(tracked()).contains("rdts"));
+}
+
+}  // namespace
+
+namespace {
+
+// The marks of a recording, on a room in the developer test mode (not
+// entered): the clock is driven through its slot.
+class RecDots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WebPanelsTest::PageSinkRecorder::install();
+        CKtVoCore* core = CKtVoCore::instance();
+        core->m_loginInfo.useConfigLoginForTest = true;
+        core->m_currentQuestion.clear();
+        room = std::make_unique<CAulinStudyRoomWindow>();
+    }
+    void TearDown() override {
+        room.reset();
+        WidgetTest::flushEvents();
+        CKtVoCore::instance()->m_loginInfo.useConfigLoginForTest = false;
+        CKtVoCore::instance()->m_currentQuestion.clear();
+        WebPanelsTest::PageSinkRecorder::uninstall();
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) room->onClockTick();
+    }
+    static void question(const QStringList& options, const QStringList& right) {
+        KtQuestion q;
+        q.index = 1;
+        q.options = options;
+        q.normOptions = right;
+        CKtVoCore::instance()->m_currentQuestion.questions = {q};
+    }
+    std::unique_ptr<CAulinStudyRoomWindow> room;
+};
+
+TEST_F(RecDots, AMarkLocksTenRecordedSecondsAndAPauseDoesNotShortenIt) {
+    ticks(5);
+    room->onMarkKeyPoint();
+    ASSERT_EQ(room->dotList().size(), 1);
+    EXPECT_EQ(room->dotList().first().dotTime, 5);
+    EXPECT_TRUE(room->dotLocked());
+    QList<CMessageTip*> tips = room->findChildren<CMessageTip*>();
+    ASSERT_FALSE(tips.isEmpty());
+    EXPECT_EQ(tips.first()->textLabel()->text(), QStringLiteral("标记成功"));
+    tips.first()->hide();
+
+    ticks(4);
+    // Paused: the clock stands, and so does the lock.
+    KtVoOBSMessage pause;
+    pause.type = KtVoOBSMessage::Type_Response;
+    pause.requestType = KtVoOBSMessage::Type_PauseRecord;
+    pause.success = true;
+    room->onReceivedOBSMessage(pause);
+    EXPECT_EQ(room->recState(), REC_PAUSED);
+    EXPECT_FALSE(room->clockTimer().isActive());
+    QTest::qWait(1100);
+    EXPECT_EQ(room->elapsedSecs(), 9);
+    KtVoOBSMessage resume = pause;
+    resume.requestType = KtVoOBSMessage::Type_ResumeRecord;
+    room->onReceivedOBSMessage(resume);
+    room->clockTimer().stop();
+    ticks(5);  // 9 recorded seconds since the mark
+    room->onMarkKeyPoint();
+    EXPECT_EQ(room->dotList().size(), 1);
+    EXPECT_TRUE(room->dotLocked());
+    EXPECT_TRUE(tips.first()->isHidden());
+    ticks(1);
+    EXPECT_FALSE(room->dotLocked());
+    room->onMarkKeyPoint();
+    ASSERT_EQ(room->dotList().size(), 2);
+    EXPECT_EQ(room->dotList().last().dotTime, 15);
+    // A reset ends the lock at once.
+    room->resetRoom(false);
+    EXPECT_FALSE(room->dotLocked());
+    EXPECT_EQ(room->elapsedSecs(), 0);
+}
+
+TEST_F(RecDots, AnswerMarksByTheirRightAnswers) {
+    struct Row {
+        QStringList options, right;
+        const char* msg;
+        bool inFile;
+    };
+    const Row rows[] = {{{"A", "B", "C"}, {"B"}, "singleChoice", true},
+                        {{"A", "B", "C"}, {"A", "C"}, "multiChoice", true},
+                        {{}, {"A"}, "singleChoice", false},
+                        {{"A", "B"}, {}, "singleChoice", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.msg);
+        room->resetRoom(false);
+        question(r.options, r.right);
+        ticks(20);
+        room->onAnswerEnd();
+        ASSERT_FALSE(room->dotList().isEmpty());
+        const RECDot dot = room->dotList().last();
+        EXPECT_EQ(dot.dotType, QStringLiteral("answer"));
+        EXPECT_EQ(dot.dotMsg, QString::fromLatin1(r.msg));
+        EXPECT_TRUE(room->dotLocked());
+        const QJsonObject file = QJsonDocument::fromJson(CAulinStudyRoomWindow::dotInfoJson(
+                                                             "n", "1", "2", "t", {dot}))
+                                     .object();
+        EXPECT_EQ(file.value("dotList").toArray().size(), r.inFile ? 1 : 0);
+    }
+}
+
+TEST(RecDotFile, TheFileIsCompactAndLeavesOutWhatTellsNothing) {
+    RECDot key;
+    key.dotTime = 12;
+    key.dotType = "keyPoint";
+    RECDot answer;
+    answer.dotTime = 20;
+    answer.answerTime = 7;
+    answer.dotType = "answer";
+    answer.dotMsg = "multiChoice";
+    answer.option = QStringList{"A", "B"};
+    answer.answer = QStringList{"A", "B"};
+    RECDot empty = answer;
+    empty.option.clear();
+    EXPECT_EQ(CAulinStudyRoomWindow::dotInfoJson(QStringLiteral("物理"), "9", "4294967297",
+                                                 QStringLiteral("李"), {key, empty, answer}),
+              QByteArray(u8"{\"dotList\":[{\"dotTime\":12,\"dotType\":\"keyPoint\"},"
+                         u8"{\"answer\":[\"A\",\"B\"],\"answerTime\":7,\"dotMsg\":\"multiChoice\","
+                         u8"\"dotTime\":20,\"dotType\":\"answer\",\"option\":[\"A\",\"B\"]}],"
+                         u8"\"lessonId\":\"9\",\"teacherName\":\"李\","
+                         u8"\"teacherUserId\":4294967297,\"videoName\":\"物理\","
+                         u8"\"videoPath\":\"\"}"));
+    EXPECT_EQ(CAulinStudyRoomWindow::dotInfoJson("n", "1", "x9", "t", {}),
+              QByteArray("{\"dotList\":[],\"lessonId\":\"1\",\"teacherName\":\"t\","
+                         "\"teacherUserId\":0,\"videoName\":\"n\",\"videoPath\":\"\"}"));
+}
+
+TEST_F(RecRoom, ADotFileThatCannotBeWrittenKeepsWhatWasThere) {
+    record();
+    const QString folder = room->recordFolder();
+    const QString path = folder + "/dotinfo.json";
+    // Written once, then the place is taken by a folder, then by a link.
+    room->saveDotInfo();
+    ASSERT_TRUE(QFileInfo(path).isFile());
+    QFile::rename(path, folder + "/earlier.json");
+    ASSERT_TRUE(QDir().mkpath(path));
+    room->saveDotInfo();
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    QDir(path).removeRecursively();
+    ASSERT_TRUE(QFile::link(folder + "/earlier.json", path));
+    room->saveDotInfo();
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    QFile earlier(folder + "/earlier.json");
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(earlier.readAll().startsWith("{\"dotList\":[]"));
+    int failures = 0;
+    for (const QString& line : log->lines())
+        if (line.startsWith(QStringLiteral("open dotinfo.json failed。"))) ++failures;
+    EXPECT_EQ(failures, 2);
 }
 
 }  // namespace
