@@ -15,6 +15,7 @@
 #include "tracking/trackreporter.h"
 #include "widgettest.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
