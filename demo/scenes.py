@@ -459,6 +459,8 @@ SETTING_OPTION_B = (166, 143)
 SETTING_START = (240, 299)
 RESULT_END = (250, 461)
 RESULT_DETAIL_TAB = (295, 121)
+# Its close button (24 x 24) in the head row's right margin of 12 px.
+RESULT_CLOSE = (500 - 12 - 12, 12 + 12)
 
 
 def point_in(run, pattern, offset):
@@ -855,6 +857,10 @@ ROTATION_SWITCH_LINE = re.compile(r"student list: rotation pop-up switch at "
                                   r"(-?\d+),(-?\d+) (\d+)x(\d+)")
 
 
+# The classroom's chat tab, beside its student tab ("chat tab shown at x,y wxh").
+CHAT_TAB_LINE = re.compile(r"chat tab shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
+
+
 DOES = {
     "enter": Do("在首页点击「进入课堂」", lambda run: run.enter_from_home(),
                 lambda run: run.classroom.count("connect")),
@@ -871,6 +877,8 @@ DOES = {
     "step_down_all": _stage_do("step_down_all", "off_table", "点击左侧上台栏的「全部下台」"),
     "open_student_list": Do("点击右侧的「班级信息」", click_student_tab,
                             lambda run: run.client_log_text().count("side tab: the student list")),
+    "open_chat": Do("点击右侧的「聊天」", lambda run: click_logged(run, CHAT_TAB_LINE),
+                    lambda run: run.client_log_text().count("side tab: the chat")),
     "open_hover_tool": Do("点击一个学生的视频", click_tile,
                           lambda run: 1 if run.screen.window_of_size(80, 40) else 0),
     "open_gift_menu": Do("点击学生视频右下角的点赞数", click_praise_count,
@@ -944,6 +952,9 @@ DOES = {
                      lambda run: 1 if run.screen.message_box() else 0),
     "confirm_end": Do("在提示框中点击「确定」", lambda run: run.screen.confirm_box(),
                       lambda run: run.classroom.count("packet", "in", "event", "end_question")),
+    "close_answer_result": Do("点击答题情况窗口右上角的「×」",
+                              lambda run: click_in(run, ANSWER_RESULT_LINE, RESULT_CLOSE),
+                              lambda run: 0 if run.screen.window_of_size(500, 515) else 1),
     "open_answer_detail": Do("点击答题情况的「答题明细」",
                              lambda run: click_in(run, ANSWER_RESULT_LINE, RESULT_DETAIL_TAB),
                              lambda run: run.classroom.count("packet", "in", "event",

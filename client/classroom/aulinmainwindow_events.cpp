@@ -84,6 +84,9 @@ void CAulinMainWindow::showEvent(QShowEvent* event) {
         if (m_btStudentInfoTab && m_btStudentInfoTab->isVisible())
             qInfo().noquote() << QStringLiteral("student tab shown at %1")
                                      .arg(VoClientGlobal::globalPlaceText(m_btStudentInfoTab));
+        if (m_btChatTab && m_btChatTab->isVisible())
+            qInfo().noquote() << QStringLiteral("chat tab shown at %1")
+                                     .arg(VoClientGlobal::globalPlaceText(m_btChatTab));
         if (m_btDevice && m_btDevice->isVisible())
             qInfo().noquote() << QStringLiteral("device button shown at %1")
                                      .arg(VoClientGlobal::globalPlaceText(m_btDevice));

@@ -458,6 +458,7 @@ void CAulinMainWindow::selectSideTab(int tab) {
 
 // One panel shows at a time; the badge counts chat only while its tab is away.
 void CAulinMainWindow::onBtSwitchToChatClicked() {
+    qInfo() << "side tab: the chat";
     m_currentSideTab = SIDE_TAB_CHAT;
     m_unreadChatCount = -1;
     if (m_unreadChatBadge) m_unreadChatBadge->hide();

@@ -155,6 +155,15 @@ QList<QJsonObject> acks(const DemoRun& run, const QString& name) {
     return found;
 }
 
+// The names of the board commands the client sent ("!stroke", "!switch-slide").
+QStringList boardCommands(const DemoRun& run) {
+    QStringList names;
+    for (const QJsonObject& r : run.record)
+        if (r.value("ev") == "packet" && r.value("dir") == "in" && r.value("name") == "whiteboard_data")
+            names << r.value("args").toArray().at(0).toArray().at(3).toString();
+    return names;
+}
+
 // The client's own log of the run, whole (the RTC stand-in's and the
 // client's output have their own files).
 QString clientLogs(const DemoRun& run) {
@@ -602,6 +611,19 @@ TEST_F(DemoLessonStudentXvfb, ThePraiseTipReadsAThumbUp) {
     EXPECT_TRUE(clientLogHas(r, QStringLiteral("praise tip: \"你获得了一个大拇指\"")));
 }
 
+// Each feature of the tour reached the server from the student's own
+// clicks: the device check came first, then the lesson.
+TEST_F(DemoLessonStudentXvfb, EachFeatureOfTheTourReachesTheServer) {
+    const DemoRun& r = run();
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    EXPECT_TRUE(clientLogHas(r, QStringLiteral("CDeviceDetectWidget: summary, all well:true")));
+    const QStringList in = packets(r, "in", "event");
+    for (const char* name : {"sign_on", "chat_message", "hands_up", "submit_question", "grab_red_packet"})
+        EXPECT_TRUE(in.contains(QLatin1String(name))) << name;
+    EXPECT_TRUE(boardCommands(r).contains(QStringLiteral("!stroke")));
+    EXPECT_TRUE(clientLogHas(r, QStringLiteral("CScreenShotManager: the capture overlay closes with -1")));
+}
+
 TEST_F(DemoLessonTeacherXvfb, LogsInAndEntersByItself) {
     checkEnters();
 }
@@ -677,11 +699,16 @@ TEST_F(DemoLessonTeacherXvfb, MuteAllAndPraiseAllSendOneRequestEach) {
 TEST_F(DemoLessonTeacherXvfb, TheAutomaticScreenshotIsStoredAndReported) {
     const DemoRun& r = run();
     ASSERT_TRUE(reached(r, "wait:moment_stored")) << r.output().toStdString();
+    // Two pictures are stored under the lesson: the praise's, reported to
+    // the service, and the quiz's end, which goes to the classroom server.
     const QJsonArray stored = r.result.value("stored_pictures").toArray();
-    ASSERT_EQ(stored.size(), 1) << QJsonDocument(r.result).toJson().toStdString();
-    const QString key = stored.first().toString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^660001/[0-9a-f-]{36}\\.png$")).match(key).hasMatch())
-        << key.toStdString();
+    ASSERT_EQ(stored.size(), 2) << QJsonDocument(r.result).toJson().toStdString();
+    for (const QJsonValue& key : stored)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^660001/[0-9a-f-]{36}\\.png$"))
+                        .match(key.toString())
+                        .hasMatch())
+            << key.toString().toStdString();
+    EXPECT_EQ(packets(r, "in", "event").count(QStringLiteral("interact_scene_screenshot")), 1);
     QJsonObject credential;
     QList<QJsonObject> reports;
     for (const QJsonObject& q : r.requests) {
@@ -696,16 +723,36 @@ TEST_F(DemoLessonTeacherXvfb, TheAutomaticScreenshotIsStoredAndReported) {
     EXPECT_EQ(reports.first().value("shotType").toString(), "PRAISE");
     EXPECT_EQ(reports.first().value("stuIds").toArray(), (QJsonArray{"10002", "10003"}));
     const QString url = reports.first().value("shotUrl").toString();
-    EXPECT_TRUE(url.startsWith(QStringLiteral("https://demo-bucket.r1.localhost:")) && url.endsWith(key))
+    EXPECT_TRUE(url.startsWith(QStringLiteral("https://demo-bucket.r1.localhost:")) &&
+                (url.endsWith(stored.at(0).toString()) || url.endsWith(stored.at(1).toString())))
         << url.toStdString();
     EXPECT_TRUE(QDir(r.outDir + QStringLiteral("/program/userdata/grabwindow"))
                     .entryList(QDir::Files)
                     .isEmpty())
-        << "the stored picture is gone from the disk";
+        << "the stored pictures are gone from the disk";
 }
 
 TEST_F(DemoLessonTeacherXvfb, TheCoursewarePageShowsASlide) {
     expectSlideShown(run(), QStringLiteral("classroom"));
+}
+
+// Each feature of the teacher's tour reached the server: the device check
+// with the tablet page, the pen's stroke, the chat, the quiz and its end,
+// the red packet, mute and praise all; the student list was shown.
+TEST_F(DemoLessonTeacherXvfb, EachFeatureOfTheTourReachesTheServer) {
+    const DemoRun& r = run();
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    EXPECT_TRUE(clientLogHas(r, QStringLiteral("CDeviceDetectWidget::onDetectionFinished type:4 result:2")));
+    EXPECT_TRUE(clientLogHas(r, QStringLiteral("CDeviceDetectWidget: summary, all well:true")));
+    const QStringList in = packets(r, "in", "event");
+    for (const char* name : {"chat_message", "start_question", "end_question", "award_red_packet#1.9.0",
+                             "off_user_mic", "praise"})
+        EXPECT_TRUE(in.contains(QLatin1String(name))) << name;
+    const QStringList board = boardCommands(r);
+    EXPECT_TRUE(board.contains(QStringLiteral("!switch-slide")));
+    EXPECT_TRUE(board.contains(QStringLiteral("!stroke")));
+    EXPECT_TRUE(clientLogHas(r, QStringLiteral("side tab: the student list")));
+    EXPECT_TRUE(clientLogHas(r, QStringLiteral("CScreenShotManager: the capture overlay closes with -1")));
 }
 
 TEST_F(DemoLessonTeacherXvfb, EveryConnectOfTheClientGoesToTheLoopback) {
