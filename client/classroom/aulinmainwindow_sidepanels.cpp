@@ -323,3 +323,8 @@ void CAulinMainWindow::onCoursewareClose(QString id) {
 bool CAulinMainWindow::isUserChatMuted(const QString& userId) const {
     return m_chatMuteState && m_chatMuteState->isUserMuted(userId);
 }
+
+int CAulinMainWindow::userChatState(const QString& userId, const QString& tutorId) const {
+    if (!m_chatMuteState) return -1;
+    return m_chatMuteState->isChatForbidden(userId, tutorId) ? 1 : 0;
+}

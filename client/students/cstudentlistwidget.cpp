@@ -1,6 +1,7 @@
 #include "cstudentlistwidget.h"
 
 #include "cstudentpersonalinfopanel.h"
+#include "cstudentsearchwidget.h"
 #include "studentlistrules.h"
 
 #include "session/ktvocore.h"
@@ -105,7 +106,7 @@ void CStudentListWidget::initUI() {
     m_backgroundLabel->move(0, 0);
     m_backgroundLabel->lower();
 
-    if (staff) pending("initSearchWidget");
+    if (staff) initSearchWidget();
 
     m_titleBar = new QWidget(m_mainWidget);
     m_titleBar->setStyleSheet(QStringLiteral("QWidget{background:transparent;}"));
@@ -177,6 +178,7 @@ void CStudentListWidget::initUI() {
     auto* column = new QVBoxLayout(m_mainWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    if (m_searchWidget) column->addWidget(m_searchWidget);
     column->addWidget(m_titleBar);
     if (m_tutorStrip) column->addWidget(m_tutorStrip);
     column->addWidget(m_scrollArea);
@@ -356,6 +358,7 @@ void CStudentListWidget::layoutGroups(int scrollY) {
 }
 
 CStudentListWidget::~CStudentListWidget() {
+    stopSearchThread();
     clearGroups();
 }
 
@@ -382,7 +385,7 @@ void CStudentListWidget::setUserGroups(const QList<StudentGroup>& groups) {
     dropEmptyCover();
     updateOnlineCount();
     layoutGroups(0);
-    pending("rerunSearch");
+    rerunSearch();
     initStepUpTarget();
 }
 
@@ -481,6 +484,7 @@ void CStudentListWidget::setUserOnTable(const QString& userId, bool on) {
     if (!user) return;
     user->onTable = on;
     for (CStudentGroupWidget* row : m_rows) row->updateUserState(user->userId);
+    searchUserChanged(user->userId);
 }
 void CStudentListWidget::setUserOnMic(const QString& userId, bool on) {
     pending("setUserOnMic", QStringLiteral("%1 %2").arg(userId, onOff(on)));
@@ -508,6 +512,7 @@ void CStudentListWidget::setUserHandsUp(const QString& userId, bool up) {
     user->handsUp = up;
     for (CStudentGroupWidget* row : m_rows)
         if (CStudentHeadItem* item = row->findStudentItem(user->userId)) item->updateHandsUp();
+    searchUserChanged(user->userId);
 }
 void CStudentListWidget::updateHandsUpList(const QList<KtUserInfo>& users) {
     pending("updateHandsUpList", QString::number(users.size()));

@@ -22,11 +22,21 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QHBoxLayout;
+#include <QQueue>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <mutex>
+
+class CStudentSearchListWidget;
+class CStudentSearchWidget;
 class QLabel;
 class QMovie;
 class QPushButton;
 class QScrollArea;
 class QTimer;
+class QThread;
 
 // The classroom's one copy of the lesson's students. The list owns every
 // record in its groups: a replace frees the old ones, a merge frees the
@@ -267,4 +277,59 @@ private:
     QLabel* m_redDot = nullptr;
     QMovie* m_redDotMovie = nullptr;
     QCheckBox* m_aiCheckBox = nullptr;
+    // --- Search by name: the bar, its result list and the runs on the search thread ---
+public:
+    CStudentSearchWidget* searchWidget() const { return m_searchWidget; }
+    CStudentSearchListWidget* searchListWidget() const;
+    QString searchText() const { return m_searchText; }
+    // Starts (or restarts, interrupting the running one) a search; the same
+    // text and flag as the last start do nothing.
+    void startSearchThread(const QString& text, bool sorted);
+    // Runs the current search again over replaced groups.
+    void rerunSearch();
+    // Runs begun on the search thread since the panel was made.
+    int searchRunsStarted() const { return m_searchRunsStarted; }
+    // Results handed to the result list (or dropped for want of one).
+    int searchResultsTaken() const { return m_searchResultsTaken; }
+    // Whether the newest start's result has been taken.
+    bool searchSettled() const { return m_searchTakenRun == m_searchWanted; }
+    // Tests only: called on the search thread just before a run hands its
+    // result over (a run may be held there).
+    static void setSearchHandOverHook(std::function<void()> hook);
+
+public slots:
+    void onStartSearch();
+    void onCancelSearch();
+    void onRunSearchThread();
+    void onSearchCompleted(QList<QPointer<KtUserInfo> > completelist);
+    void onSearchItemClicked(QString name);
+
+signals:
+    // A run's result, emitted on the search thread; it reaches the panel queued.
+    void sigSearchCompleted(QList<QPointer<KtUserInfo> > completelist);
+
+private:
+    void initSearchWidget();
+    void finishSearchFor(const QString& text, bool insideEmit);
+    void stopSearchThread();
+    // What the result list stands in for while a search is open.
+    QList<QWidget*> searchCoveredParts() const;
+    // A record changed: its result row (if one shows it) follows.
+    void searchUserChanged(const QString& userId);
+
+    CStudentSearchWidget* m_searchWidget = nullptr;
+    QPointer<CStudentSearchListWidget> m_searchList;
+    QThread* m_searchThread = nullptr;
+    QString m_searchText;
+    bool m_searchSorted = false;
+    // The newest start's number; a result of any other run is dropped.
+    quint64 m_searchWanted = 0;
+    quint64 m_searchStartedRun = 0;
+    int m_searchRunsStarted = 0;
+    int m_searchResultsTaken = 0;
+    quint64 m_searchTakenRun = 0;
+    // Runs whose result is on its way, in the order they were handed over
+    // (the search thread appends, the main thread takes).
+    std::mutex m_searchHandedLock;
+    QQueue<quint64> m_searchHanded;
 };

@@ -62,4 +62,25 @@
         <translation>开启PK模式</translation>
     </message>
 </context>
+<context>
+    <name>CStudentSearchWidget</name>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CStudentSearchListWidget</name>
+    <message>
+        <source>Not Found</source>
+        <translation>暂无搜索结果</translation>
+    </message>
+</context>
+<context>
+    <name>CStudentSearchItem</name>
+    <message>
+        <source>[group %1]</source>
+        <translation>[第%1组]</translation>
+    </message>
+</context>
 </TS>
