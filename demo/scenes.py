@@ -861,6 +861,22 @@ ROTATION_SWITCH_LINE = re.compile(r"student list: rotation pop-up switch at "
 CHAT_TAB_LINE = re.compile(r"chat tab shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
 
 
+
+# The student list's search box logs its place ("student search box shown at
+# x,y wxh"); a finished search logs its count ("student search: N results for
+# TEXT (sorted)").
+SEARCH_BOX_LINE = re.compile(r"student search box shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
+SEARCH_SORTED_LINE = re.compile(r"student search: (\d+) results for .* \(sorted\)")
+
+
+def search_students(run, text):
+    if not click_logged(run, SEARCH_BOX_LINE):
+        return False
+    run.screen.type_text(text)
+    run.screen.key("Return")
+    return True
+
+
 DOES = {
     "enter": Do("在首页点击「进入课堂」", lambda run: run.enter_from_home(),
                 lambda run: run.classroom.count("connect")),
@@ -879,6 +895,10 @@ DOES = {
                             lambda run: run.client_log_text().count("side tab: the student list")),
     "open_chat": Do("点击右侧的「聊天」", lambda run: click_logged(run, CHAT_TAB_LINE),
                     lambda run: run.client_log_text().count("side tab: the chat")),
+    "search_students": Do("点击学生列表上方的搜索框，输入「小」并回车",
+                          lambda run: search_students(run, "小"),
+                          lambda run: len(SEARCH_SORTED_LINE.findall(run.client_log_text())),
+                          repeat=8.0),
     "open_hover_tool": Do("点击一个学生的视频", click_tile,
                           lambda run: 1 if run.screen.window_of_size(80, 40) else 0),
     "open_gift_menu": Do("点击学生视频右下角的点赞数", click_praise_count,

@@ -2,12 +2,20 @@
 // the list's merge of one changed group and a second replace, against a
 // QStandardItemModel shown in a QListView doing the same (setData on a row,
 // a row update, a reset). Compare the pairs' times.
+// The search by name: one and three letters over the 1,000 names, from
+// startSearchThread to the results applied (wall time) and the main thread's
+// part of it (its CPU time; it sleeps while the search thread works), against
+// a case-insensitive QSortFilterProxyModel::setFilterFixedString over a
+// QStandardItemModel of the same names, measured the same two ways.
 #include "cstudentlistwidget.h"
 #include "session/ktvocore.h"
 
 #include <QApplication>
 #include <QListView>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+
+#include <ctime>
 
 #include <benchmark/benchmark.h>
 
@@ -156,12 +164,70 @@ void BM_ModelReset(benchmark::State& state) {
     }
 }
 
+double mainThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double wallSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Two texts of the same length in turn, so no start is skipped as unchanged.
+QString searchText(int letters, int stamp) {
+    const QString digit = QString::number(1 + stamp % 2);
+    return letters == 1 ? digit : QStringLiteral("学生") + digit;
+}
+
+void listSearch(benchmark::State& state, double (*clock)()) {
+    ListSide side;
+    side.list->onStartSearch();
+    const int letters = int(state.range(0));
+    int stamp = 0;
+    for (auto _ : state) {
+        const double start = clock();
+        side.list->startSearchThread(searchText(letters, ++stamp), false);
+        while (!side.list->searchSettled())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        settle();
+        state.SetIterationTime(clock() - start);
+    }
+}
+
+void modelFilter(benchmark::State& state, double (*clock)()) {
+    ModelSide side;
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&side.model);
+    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    side.view.setModel(&proxy);
+    const int letters = int(state.range(0));
+    int stamp = 0;
+    for (auto _ : state) {
+        const double start = clock();
+        proxy.setFilterFixedString(searchText(letters, ++stamp));
+        settle();
+        state.SetIterationTime(clock() - start);
+    }
+}
+
+void BM_ListSearchEndToEnd(benchmark::State& state) { listSearch(state, wallSeconds); }
+void BM_ModelFilterEndToEnd(benchmark::State& state) { modelFilter(state, wallSeconds); }
+void BM_ListSearchMainThread(benchmark::State& state) { listSearch(state, mainThreadSeconds); }
+void BM_ModelFilterMainThread(benchmark::State& state) { modelFilter(state, mainThreadSeconds); }
+
 BENCHMARK(BM_ListStageChange)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelStageChange)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListMergeOneGroup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelUpdateOneGroup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListReplace)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelReset)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListSearchEndToEnd)->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModelFilterEndToEnd)->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListSearchMainThread)->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModelFilterMainThread)->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

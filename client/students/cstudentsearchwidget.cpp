@@ -2,6 +2,7 @@
 
 #include "commonsearchedit.h"
 #include "trackreporter.h"
+#include "voclientglobal.h"
 
 #include <QCursor>
 #include <QDebug>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 CStudentSearchWidget::CStudentSearchWidget(QWidget* parent) : QWidget(parent) {
     setFixedHeight(39);
@@ -84,4 +86,15 @@ void CStudentSearchWidget::onCancelClicked() {
         m_searchEdit->setText(QString());
     }
     emit cancelSearch();
+}
+
+void CStudentSearchWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Where the box is, once laid out: a support log reader (and the demo's
+    // driver) finds it there.
+    QTimer::singleShot(0, this, [this] {
+        if (m_searchEdit->isVisible())
+            qInfo().noquote() << QStringLiteral("student search box shown at %1")
+                                     .arg(VoClientGlobal::globalPlaceText(m_searchEdit));
+    });
 }

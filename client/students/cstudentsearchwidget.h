@@ -32,6 +32,9 @@ signals:
     void editingSearch(QString text);
     void finishSearch(QString text, bool insideEmit);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void onFocusIn();
     void onFocusOut();

@@ -1781,6 +1781,17 @@ TEST_F(DemoScenesXvfb, TheTeachersStudentListCountsTheJoiningStudent) {
 }
 
 
+// The teacher searched the list for 小: the typed text ran while typing, and
+// Return gave the two students of that name as sorted results on screen.
+TEST_F(DemoScenesXvfb, TheTeachersStudentSearchFindsTwoStudents) {
+    const DemoRun& r = demoRun(QStringLiteral("student-search"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    EXPECT_TRUE(clientLogHas(r, "student search box shown at"));
+    EXPECT_TRUE(clientLogHas(r, "student search: 2 results for 小 (sorted)"));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/search.png")));
+}
+
+
 // The little blackboard (demo/pages/smallblackboard.html): the server opened
 // board 1, turned it to page 3 and closed it; the student's client showed it
 // over the classroom with the page's board colour under the dark title row,
