@@ -34,12 +34,7 @@ const QString kHeadBarLit = QStringLiteral("QLabel{background-color:#44D27D;}");
 // Whether the classroom window says the user is muted on his own; false
 // outside a classroom.
 bool isChatMuted(const QString& userId) {
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    bool muted = false;
-    if (ClassroomCalls::offers(main, "isUserChatMuted(QString)"))
-        QMetaObject::invokeMethod(main, "isUserChatMuted", Qt::DirectConnection,
-                                  Q_RETURN_ARG(bool, muted), Q_ARG(QString, userId));
-    return muted;
+    return ClassroomCalls::isUserChatMuted(userId);
 }
 
 CStudentListWidget* listOf(const QPointer<QObject>& panel) {

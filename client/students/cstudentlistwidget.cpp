@@ -229,16 +229,7 @@ void CStudentListWidget::updateTheme() {
     m_countLabel->setStyleSheet(small);
     m_lineLabel->setStyleSheet(
         QStringLiteral("QLabel{background-color:%1;}").arg(theme.lineColor));
-    m_scrollArea->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical{width:5px;border:none;background:transparent;}"
-                       "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical"
-                       "{background:transparent;}"
-                       "QScrollBar::handle:vertical{min-height:50px;max-height:50px;"
-                       "border-radius:2px;background:%1;}"
-                       "QScrollBar::handle:vertical:hover{background:%1;}"
-                       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical"
-                       "{height:0px;}")
-            .arg(theme.borderColor));
+    m_scrollArea->verticalScrollBar()->setStyleSheet(thinScrollBarStyle(theme.borderColor));
     for (CStudentGroupWidget* row : m_rows) row->updateTheme();
     if (m_tutorLine)
         m_tutorLine->setStyleSheet(

@@ -296,6 +296,8 @@ public:
     // Tests only: called on the search thread just before a run hands its
     // result over (a run may be held there).
     static void setSearchHandOverHook(std::function<void()> hook);
+    // The list's and the result list's 5 px scroll bar with its 50 px handle.
+    static QString thinScrollBarStyle(const QString& handleColour);
 
 public slots:
     void onStartSearch();

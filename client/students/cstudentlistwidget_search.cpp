@@ -32,6 +32,18 @@ void CStudentListWidget::setSearchHandOverHook(std::function<void()> hook) {
     searchHandOverHook() = std::move(hook);
 }
 
+QString CStudentListWidget::thinScrollBarStyle(const QString& handleColour) {
+    return QStringLiteral("QScrollBar:vertical{width:5px;border:none;background:transparent;}"
+                          "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical"
+                          "{background:transparent;}"
+                          "QScrollBar::handle:vertical{min-height:50px;max-height:50px;"
+                          "border-radius:2px;background:%1;}"
+                          "QScrollBar::handle:vertical:hover{background:%1;}"
+                          "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical"
+                          "{height:0px;}")
+        .arg(handleColour);
+}
+
 CStudentSearchListWidget* CStudentListWidget::searchListWidget() const {
     return m_searchList.data();
 }

@@ -3,7 +3,7 @@
 #include "api/ktnetworkrequest.h"
 #include "cgrouproommanager.h"
 #include "cgrouproomstudentitem.h"
-#include "classroomcalls.h"
+#include "stagecontrol/classroomcalls.h"
 #include "elidedlabel.h"
 #include "records/grouprecords.h"
 #include "records/ktglobal.h"
@@ -44,14 +44,6 @@ int searchChatStateOf(const QString& userId, const QString& tutorId) {
     return state;
 }
 
-bool searchChatMuted(const QString& userId) {
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    bool muted = false;
-    if (ClassroomCalls::offers(main, "isUserChatMuted(QString)"))
-        QMetaObject::invokeMethod(main, "isUserChatMuted", Qt::DirectConnection,
-                                  Q_RETURN_ARG(bool, muted), Q_ARG(QString, userId));
-    return muted;
-}
 
 QPushButton* searchToolButton(QChar glyph, QWidget* parent) {
     auto* button = new QPushButton(QString(glyph), parent);
@@ -315,7 +307,7 @@ void CStudentSearchItem::updateHead() {
     CKtVoCore* core = CKtVoCore::instance();
     CGroupRoomManager* rooms = CGroupRoomManager::instance();
     studentStatusInfo status;
-    status.chatForbidden = searchChatMuted(m_user->userId);
+    status.chatForbidden = ClassroomCalls::isUserChatMuted(m_user->userId);
     status.stateB =
         core->isSelfTutor() && rooms->isDrillRoomOpened() && rooms->isUserSeated(m_user->userId);
     status.handsUp = m_user->handsUp;

@@ -80,15 +80,7 @@ void CStudentSearchListWidget::updateTheme() {
         "QLabel#notFoundText{color:rgba(255,255,255,0.5);font-weight:500;font-size:12px;}")
                       .arg(theme.lineColor));
     m_scrollArea->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical{width:5px;border:none;background:transparent;}"
-                       "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical"
-                       "{background:transparent;}"
-                       "QScrollBar::handle:vertical{min-height:50px;max-height:50px;"
-                       "border-radius:2px;background:%1;}"
-                       "QScrollBar::handle:vertical:hover{background:%1;}"
-                       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical"
-                       "{height:0px;}")
-            .arg(theme.borderColor));
+        CStudentListWidget::thinScrollBarStyle(theme.borderColor));
     for (CStudentSearchItem* row : m_rows) row->updateTheme();
 }
 

@@ -27,6 +27,15 @@ void showCenterTip(const QString& text) {
                                   Q_ARG(QString, text));
 }
 
+bool isUserChatMuted(const QString& userId) {
+    QObject* main = CKtVoCore::instance()->mainWindow();
+    bool muted = false;
+    if (offers(main, "isUserChatMuted(QString)"))
+        QMetaObject::invokeMethod(main, "isUserChatMuted", Qt::DirectConnection,
+                                  Q_RETURN_ARG(bool, muted), Q_ARG(QString, userId));
+    return muted;
+}
+
 bool connectToWindow(QObject* sender, const char* signal, const char* method,
                      Qt::ConnectionType type) {
     QObject* main = CKtVoCore::instance()->mainWindow();

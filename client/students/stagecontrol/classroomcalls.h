@@ -18,6 +18,9 @@ bool offers(const QObject* object, const char* signature);
 void call(const char* method);
 // The window's centre tip.
 void showCenterTip(const QString& text);
+// Whether the window says the user's chat is muted on his own; false
+// outside a classroom.
+bool isUserChatMuted(const QString& userId);
 // Connects the signal (SIGNAL()) of `sender` to the main window's method
 // (SLOT()) when the window offers it; false, with a warning, when it does not.
 bool connectToWindow(QObject* sender, const char* signal, const char* method,
