@@ -323,11 +323,11 @@ TEST_F(StudentListData, TheCountLabelTakesTheWidthOfEachCount) {
 
 class StudentListRows : public StudentListData {
 protected:
-    // A panel of its own, 280 x 300, shown.
-    CStudentListWidget* panel() {
+    // A panel of its own, 280 x `height` (300), shown.
+    CStudentListWidget* panel(int height = 300) {
         m_host = std::make_unique<QWidget>();
-        m_host->resize(280, 300);
-        auto* l = new CStudentListWidget(280, 300, m_host.get());
+        m_host->resize(280, height);
+        auto* l = new CStudentListWidget(280, height, m_host.get());
         m_host->show();
         flush();
         return l;
@@ -389,7 +389,8 @@ TEST_F(StudentListRows, KeysAreReportedAndPassedOn) {
 
 TEST_F(StudentListRows, HiddenRowsForgetFreedMembers) {
     classroom(Role::Teacher);
-    CStudentListWidget* l = panel();
+    // Tall enough for three rows under the teacher's search bar.
+    CStudentListWidget* l = panel(340);
     l->setUserGroups(manyGroups(3));
     ASSERT_EQ(l->groupRows().size(), 3);
     QList<QPointer<KtUserInfo>> kept;
