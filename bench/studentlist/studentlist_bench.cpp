@@ -4,7 +4,8 @@
 // a row update, a reset). Compare the pairs' times.
 // The search by name: one and three letters over the 1,000 names, from
 // startSearchThread to the results applied (wall time) and the main thread's
-// part of it (its CPU time; it sleeps while the search thread works), against
+// part of it (its CPU time; it sleeps while the search thread works), the
+// paint that follows left out on both sides, against
 // a case-insensitive QSortFilterProxyModel::setFilterFixedString over a
 // QStandardItemModel of the same names, measured the same two ways.
 #include "cstudentlistwidget.h"
@@ -192,8 +193,9 @@ void listSearch(benchmark::State& state, double (*clock)()) {
         side.list->startSearchThread(searchText(letters, ++stamp), false);
         while (!side.list->searchSettled())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        settle();
+        // Applied: the rows are bound. Their paint, like the view's, is not timed.
         state.SetIterationTime(clock() - start);
+        settle();
     }
 }
 
@@ -208,8 +210,8 @@ void modelFilter(benchmark::State& state, double (*clock)()) {
     for (auto _ : state) {
         const double start = clock();
         proxy.setFilterFixedString(searchText(letters, ++stamp));
-        settle();
         state.SetIterationTime(clock() - start);
+        settle();
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolTip>
@@ -54,6 +55,12 @@ QPushButton* searchToolButton(QChar glyph, QWidget* parent) {
         "QPushButton{background:transparent;border-style:solid;border-width:0px;"
         "color:rgba(255, 255, 255, 0.5);}QPushButton:disabled{color:rgba(255, 255, 255, 0.1);}"));
     return button;
+}
+
+// Loaded once: every rebinding of a pooled row may show it.
+const QPixmap& searchOfflineHead() {
+    static const QPixmap head(QString::fromLatin1(kSearchOfflineHead));
+    return head;
 }
 
 void setSearchGlyph(QPushButton* button, QChar glyph) {
@@ -96,7 +103,7 @@ CStudentSearchItem::CStudentSearchItem(QWidget* parent) : QWidget(parent) {
     m_headLabel = new QLabel(m_headBg);
     m_headLabel->setGeometry(1, 1, 36, 36);
     m_headLabel->setScaledContents(true);
-    m_headLabel->setPixmap(QPixmap(QString::fromLatin1(kSearchOfflineHead)));
+    m_headLabel->setPixmap(searchOfflineHead());
     m_stateLabel = new QLabel(m_headBg);
     m_stateLabel->setGeometry(0, 0, 38, 38);
     m_stateLabel->setAlignment(Qt::AlignCenter);
@@ -110,9 +117,6 @@ CStudentSearchItem::CStudentSearchItem(QWidget* parent) : QWidget(parent) {
     m_statusLabel->setAlignment(Qt::AlignCenter);
     m_statusLabel->setFont(VoClientGlobal::iconFont(10));
     m_statusLabel->setProperty("status", 0);
-    m_statusLabel->setStyleSheet(QStringLiteral(
-        "QLabel[status=\"1\"]{color:rgb(172,172,172);}"
-        "QLabel[status=\"2\"]{color:rgb(218, 88, 85);}"));
     m_praiseBox = new QWidget(m_headBox);
     m_praiseBox->setObjectName(QStringLiteral("headPraiseBgWidget"));
     m_praiseBox->setAttribute(Qt::WA_StyledBackground);
@@ -243,8 +247,8 @@ QRect CStudentSearchItem::headRect() const {
 void CStudentSearchItem::onUpdateUserInfo() {
     updateStatus();
     updateTools();
-    updateHead();
     updatePraise();
+    // Ends with the head, which the chat state's glyph feeds.
     updateChatState();
 }
 
@@ -286,20 +290,27 @@ void CStudentSearchItem::updateStatus() {
             glyph = QString(QChar(0xE730));
         }
     }
-    m_statusLabel->setText(glyph);
+    if (m_statusLabel->text() != glyph) m_statusLabel->setText(glyph);
     if (m_statusLabel->property("status").toInt() != status) {
         m_statusLabel->setProperty("status", status);
-        m_statusLabel->style()->unpolish(m_statusLabel);
-        m_statusLabel->style()->polish(m_statusLabel);
+        // The colour goes through the palette: a style sheet's re-polish on
+        // every rebinding of a pooled row cost more than the search itself.
+        QPalette palette = m_statusLabel->palette();
+        palette.setColor(QPalette::WindowText,
+                         status == 2 ? QColor(218, 88, 85) : QColor(172, 172, 172));
+        m_statusLabel->setPalette(palette);
     }
 }
 
 void CStudentSearchItem::updateHead() {
     if (!m_user) return;
-    if (!m_user->online)
-        m_headLabel->setPixmap(QPixmap(QString::fromLatin1(kSearchOfflineHead)));
-    else if (m_headPicture)
-        m_headLabel->setPixmap(*m_headPicture);
+    // Online without a downloaded picture keeps the one shown; the same
+    // picture again asks Qt for nothing.
+    if (!m_user->online || m_headPicture) {
+        const QPixmap& shown = m_user->online ? *m_headPicture : searchOfflineHead();
+        if (!m_headLabel->pixmap() || m_headLabel->pixmap()->cacheKey() != shown.cacheKey())
+            m_headLabel->setPixmap(shown);
+    }
     if (!m_finished || !m_user->online) {
         m_stateLabel->hide();
         return;
