@@ -20,6 +20,7 @@
 #include "voclientglobal.h"
 
 #include <QDebug>
+#include <QPushButton>
 
 namespace {
 
