@@ -215,8 +215,8 @@ public:
     // The same for the areas that reach the window by name (the group room
     // seats): whether the user is muted on their own; false without a state.
     Q_INVOKABLE bool isUserChatMuted(const QString& userId) const;
-    // For the student search's rows: -1 without a chat-mute state, 1 when the
-    // user's chat is forbidden, else 0.
+    // For the student search's rows and the hover tools: -1 without a
+    // chat-mute state, 1 when the user's chat is forbidden, else 0.
     Q_INVOKABLE int userChatState(const QString& userId, const QString& tutorId) const;
 
     // --- Layout and theme (aulinmainwindow_layout.cpp) ---

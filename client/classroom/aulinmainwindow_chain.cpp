@@ -3,6 +3,7 @@
 #include "aulinmainwindow.h"
 
 #include "api/ktnetworkrequest.h"
+#include "ccameradisplaywidget.h"
 #include "cktagoracontrol.h"
 #include "classroomtracking.h"
 #include "cmediaplayermanager.h"
@@ -215,6 +216,8 @@ bool CAulinMainWindow::handleUserConnectResponse(SignalEventType code, const QSt
                 KtUserInfo copy(*user);
                 copy.online = code == SignalEventType::USER_CONNECT;
                 applyConnectedUser(copy);
+                // The rows hear it; the merge only stored it.
+                if (m_studentListWidget) m_studentListWidget->setUserOnline(copy.userId, copy.online);
                 CVideoPKManager* pk = CVideoPKManager::instance();
                 if (pk->isPKInProgress()) pk->updateUserOnline(copy.online, copy);
                 if (m_studentListWidget) {
@@ -242,6 +245,9 @@ bool CAulinMainWindow::handleUserConnectResponse(SignalEventType code, const QSt
                 if (m_studentListWidget && core->isSelfTeacher() && !tutors.isEmpty())
                     m_studentListWidget->setTutorsOnline(tutors, online);
                 applyConnectedStudents(students);
+                if (m_studentListWidget)
+                    for (const KtUserInfo& user : qAsConst(students))
+                        m_studentListWidget->updateUserOnline(user.userId, online);
                 if (m_studentListWidget && !core->isSelfStudent())
                     m_studentListWidget->refreshOnlineState();
                 CVideoPKManager* pk = CVideoPKManager::instance();
@@ -268,9 +274,11 @@ bool CAulinMainWindow::handleUserConnectResponse(SignalEventType code, const QSt
                 if (m_studentListWidget) m_studentListWidget->updateGroupView(*lecturers);
             break;
         case SignalEventType::REFRESH_USER_INFO:
+            if (auto* user = payloadAs<KtUserInfo>(code, data)) refreshStudentUserInfo(*user);
+            break;
         case SignalEventType::REFRESH_USER_INFO_CHUNK:
-            qInfo() << "handleUserConnectResponse: code" << static_cast<int>(code)
-                    << "waits for the student updates";
+            if (auto* users = payloadAs<QList<KtUserInfo>>(code, data))
+                for (const KtUserInfo& user : *users) refreshStudentUserInfo(user);
             break;
         default:
             return false;
@@ -334,6 +342,17 @@ bool CAulinMainWindow::handleUserInfoResponse(SignalEventType code, const QStrin
                     core->m_courseInfo.teacher.name = user->name;
                 else if (core->m_courseInfo.tutor.userId == user->userId)
                     core->m_courseInfo.tutor.name = user->name;
+                // The lecturer's tile shows him, or the list does.
+                if (m_lecturerCamera && m_lecturerCamera->userId() == user->userId) {
+                    m_lecturerCamera->userInfo().name = user->name;
+                    m_lecturerCamera->refreshUserInfo();
+                } else if (m_studentListWidget) {
+                    m_studentListWidget->updateUserName(*user);
+                }
+                if (CCameraDisplayWidget* tile = findStudentCamera(user->userId)) {
+                    tile->userInfo().name = user->name;
+                    tile->refreshUserInfo();
+                }
             }
             break;
         case SignalEventType::UPDATE_PRAISE_COUNT:
@@ -343,8 +362,14 @@ bool CAulinMainWindow::handleUserInfoResponse(SignalEventType code, const QStrin
             if (m_studentListWidget) m_studentListWidget->updateOnlineCount();
             break;
         case SignalEventType::UPDATE_COIN:
-            qInfo() << "handleUserInfoResponse: code" << static_cast<int>(code)
-                    << "waits for the student updates";
+            if (auto* users = payloadAs<QList<KtUserInfo>>(code, data))
+                for (const KtUserInfo& user : *users) {
+                    if (m_studentListWidget) m_studentListWidget->updateUserCoin(user);
+                    if (CCameraDisplayWidget* tile = findStudentCamera(user.userId)) {
+                        tile->userInfo().coinCount = user.coinCount;
+                        tile->refreshUserInfo();
+                    }
+                }
             break;
         default:
             return false;

@@ -1,6 +1,7 @@
 // The small operations the handlers, controls and tiles call instead of
 // reaching into the window's widgets; and the tile geometry.
 #include "aulinmainwindow.h"
+#include "uifeatures.h"
 
 #include "cchatemotionpanel.h"
 #include "ccameradisplaywidget.h"
@@ -525,8 +526,7 @@ void CAulinMainWindow::refreshStudentUserInfo(const KtUserInfo& user) {
     KtUserInfo* listed = m_studentListWidget->findUser(user.userId);
     if (!listed) return;
     listed->avatar = user.avatar;
-    // The feature hub joins the window with the controller switch.
-    qInfo() << "refreshStudentUserInfo: sigUpdateUserInfo" << listed->userId;
+    emit Uifeatures::instance()->sigUpdateUserInfo(*listed);
 }
 
 WorkOrderChatInfo CAulinMainWindow::parseWorkOrderChatInfo(const QJsonValue& value) {

@@ -154,7 +154,7 @@ void CAulinMainWindow::onUpdateUserPraise(bool recordMoment) {
             PraiseFlights::captureMoment(overlay, m_wonderfulMoment);
     CVideoPKManager* pk = CVideoPKManager::instance();
     for (const KtUserInfo& entry : qAsConst(m_userPraiseList)) {
-        if (m_studentListWidget) m_studentListWidget->updateUserPraise(entry.thumbUp);
+        if (m_studentListWidget) m_studentListWidget->updateUserPraise(entry);
         // A tile that already shows more (a later praise) keeps its count.
         for (CCameraDisplayWidget* tile : m_studentCameras) {
             if (!tile || tile->userId() != entry.userId) continue;
@@ -328,3 +328,4 @@ int CAulinMainWindow::userChatState(const QString& userId, const QString& tutorI
     if (!m_chatMuteState) return -1;
     return m_chatMuteState->isChatForbidden(userId, tutorId) ? 1 : 0;
 }
+

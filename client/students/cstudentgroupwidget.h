@@ -36,6 +36,11 @@ public:
     bool updateUserOnline(QString userId);
     void updateLessonState();
     void refreshStateIcons();
+    // The list's small-lesson refresh: the heads, then the free seats.
+    void relayoutSeats() {
+        layoutItems();
+        layoutEmptySeats();
+    }
     // The class view hides the group's actions.
     void setActionsHidden(bool hidden);
     void updateTheme();

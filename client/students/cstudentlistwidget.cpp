@@ -210,6 +210,8 @@ void CStudentListWidget::initUI() {
     m_content->installEventFilter(this);
     placeEmptyCover();
     onBtGroupViewSwitchClicked(m_allViewButton);
+    initHoverTools();
+    if (staff) initAiCheckBox();
 }
 
 void CStudentListWidget::updateTheme() {
@@ -279,6 +281,7 @@ int CStudentListWidget::currentScroll() const {
 }
 
 void CStudentListWidget::onVerticalScrollBarValueChanged(int value) {
+    hideHoverTools(false, QPoint());
     layoutGroups(value);
 }
 
@@ -365,11 +368,10 @@ void CStudentListWidget::setUserGroups(const QList<StudentGroup>& groups) {
     CKtVoCore* core = CKtVoCore::instance();
     bool selfSeen = false;
     for (const StudentGroup& group : incoming)
-        for (const KtUserInfo* user : group.students)
+        for (KtUserInfo* user : group.students)
             if (!selfSeen && core->isSelf(user->userId)) {
                 selfSeen = true;
-                // The own record's panel lands with the personal panel.
-                pending("setSelfInfo", user->userId);
+                setSelfInfo(user);
             }
     m_groups = incoming;
     m_onlineCount = StudentListRules::countOnline(m_groups);
@@ -448,88 +450,6 @@ bool CStudentListWidget::isWidgetInListArea(QWidget* widget) const {
     return widget && (widget == this || isAncestorOf(widget));
 }
 
-void CStudentListWidget::showHoverTool(KtUserInfo* user, const QPoint& anchor, int itemType) {
-    if (!user) return;
-    pending("showHoverTool", QStringLiteral("%1 %2").arg(user->userId).arg(itemType));
-    Q_UNUSED(anchor)
-}
-
-void CStudentListWidget::showHoverToolEx(KtUserInfo* user, const QPoint& anchor, int itemType) {
-    if (!user) return;
-    pending("showHoverToolEx", QStringLiteral("%1 %2").arg(user->userId).arg(itemType));
-    Q_UNUSED(anchor)
-}
-
-void CStudentListWidget::hideHoverTools() {
-    // No tool is open until the hover tools land.
-}
-
-void CStudentListWidget::hideHoverTools(const QPoint& anchor) {
-    Q_UNUSED(anchor)
-}
-
-// The per-user updates keep the records and the rows right; the rest of
-// what they do lands with their own area.
-void CStudentListWidget::setUserOnTable(const QString& userId, bool on) {
-    KtUserInfo* user = findUser(userId);
-    if (!user) return;
-    user->onTable = on;
-    for (CStudentGroupWidget* row : m_rows) row->updateUserState(user->userId);
-    searchUserChanged(user->userId);
-}
-void CStudentListWidget::setUserOnMic(const QString& userId, bool on) {
-    pending("setUserOnMic", QStringLiteral("%1 %2").arg(userId, onOff(on)));
-    if (KtUserInfo* user = findUser(userId)) user->onMic = on;
-}
-void CStudentListWidget::setUserOnline(const QString& userId, bool online) {
-    updateUserOnline(userId, online);
-}
-void CStudentListWidget::updateUserOnline(const QString& userId, bool online) {
-    KtUserInfo* user = findUser(userId);
-    if (!user) return;
-    user->online = online;
-    for (CStudentGroupWidget* row : m_rows) row->updateUserOnline(user->userId);
-}
-void CStudentListWidget::updateUserDeviceState(const QString& userId, DeviceState* state) {
-    KtUserInfo* user = findUser(userId);
-    if (!user || !state) return;
-    user->deviceState = *state;
-    for (CStudentGroupWidget* row : m_rows)
-        if (CStudentHeadItem* item = row->findStudentItem(user->userId)) item->updateDeviceTip();
-}
-void CStudentListWidget::setUserHandsUp(const QString& userId, bool up) {
-    KtUserInfo* user = findUser(userId);
-    if (!user) return;
-    user->handsUp = up;
-    for (CStudentGroupWidget* row : m_rows)
-        if (CStudentHeadItem* item = row->findStudentItem(user->userId)) item->updateHandsUp();
-    searchUserChanged(user->userId);
-}
-void CStudentListWidget::updateHandsUpList(const QList<KtUserInfo>& users) {
-    pending("updateHandsUpList", QString::number(users.size()));
-}
-void CStudentListWidget::closeHandsUpList() {
-    pending("closeHandsUpList");
-}
-void CStudentListWidget::onBtHandsUpListClicked() {
-    pending("onBtHandsUpListClicked");
-}
-void CStudentListWidget::updateStarInfo(const QStringList& stars) {
-    pending("updateStarInfo", QStringLiteral("[%1]").arg(stars.join(QLatin1Char('|'))));
-}
-void CStudentListWidget::updateUserName(const QString& userId, const QString& name) {
-    KtUserInfo* user = findUser(userId);
-    if (!user) return;
-    user->name = name;
-    for (CStudentGroupWidget* row : m_rows)
-        if (CStudentHeadItem* item = row->findStudentItem(user->userId)) item->updateName();
-}
-void CStudentListWidget::updateUserCoin(const QString& userId, int coinCount) {
-    if (KtUserInfo* user = findUser(userId)) user->coinCount = coinCount;
-}
-void CStudentListWidget::updateUserPraise(int praiseCount) {
-    pending("updateUserPraise", QString::number(praiseCount));
-}
 void CStudentListWidget::updateUserGroups() {
     pending("updateUserGroups");
 }
@@ -545,9 +465,6 @@ void CStudentListWidget::updateGroupInfo(const JoinAllocatedGroupInfo& info) {
     }
     layoutGroups(currentScroll());
 }
-void CStudentListWidget::refreshSmallLessonGroups() {
-    pending("refreshSmallLessonGroups");
-}
 
 void CStudentListWidget::filterOwnGroupUsers(QList<KtUserInfo>& users) {
     CKtVoCore* core = CKtVoCore::instance();
@@ -560,26 +477,6 @@ void CStudentListWidget::filterOwnGroupUsers(QList<KtUserInfo>& users) {
                 users.end());
 }
 
-void CStudentListWidget::updateAiCurStudent(QList<KtUserInfo>& users) {
-    // Only the current-lesson check box of AI lessons filters; it lands with
-    // the student updates, and without it every user stays.
-    Q_UNUSED(users)
-}
-
-void CStudentListWidget::uncheckCurStudent() {
-    pending("uncheckCurStudent");
-}
-void CStudentListWidget::updateLessonState() {
-    for (CStudentGroupWidget* row : m_rows) row->updateLessonState();
-    updateAutoOnTableState();
-}
-void CStudentListWidget::refreshItems() {
-    pending("refreshItems");
-    for (CStudentGroupWidget* row : m_rows) row->refreshStateIcons();
-}
-void CStudentListWidget::showUserTip(const QString& userId, const QString& text) {
-    pending("showUserTip", QStringLiteral("%1 %2").arg(userId, text));
-}
 void CStudentListWidget::onDrillRoomSeatInfoChanged(QString seatInfo) {
     pending("onDrillRoomSeatInfoChanged", seatInfo);
 }

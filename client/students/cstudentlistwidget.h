@@ -3,6 +3,8 @@
 #include "cstudentgroupwidget.h"
 #include "cstudentheaditem.h"
 #include "ctutorlistitem.h"
+#include "formhandsuplist.h"
+#include "tipswidget.h"
 #include "records/courseinfo.h"
 #include "records/grouprecords.h"
 #include "records/ktuserinfo.h"
@@ -31,6 +33,13 @@ class QHBoxLayout;
 
 class CStudentSearchListWidget;
 class CStudentSearchWidget;
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+class CHoverToolArrowWidget;
+class CHoverToolArrowWidgetEx;
+class QCheckBox;
 class QLabel;
 class QMovie;
 class QPushButton;
@@ -44,8 +53,8 @@ class QThread;
 // list holds nothing owned or freed. It keeps the online count in
 // CourseInfo::userListState (raising stuCount to it) and shows the groups in
 // reused rows of head items. The members that belong to the class view, the
-// hover tools, the search, the step-up bar and the per-user updates log one
-// line each ("student list: <member> ... waits for ...") until those land.
+// search, the step-up bar and the personal panel log one line each
+// ("student list: <member> ... waits for ...") until those land.
 class CStudentListWidget : public QWidget {
     Q_OBJECT
 
@@ -103,15 +112,16 @@ public:
     void setTutorOnline(const KtUserInfo* tutor, bool online);
     void setTutorsOnline(const QList<KtUserInfo>& tutors, bool online);
     void setTutorList(const QList<KtUserInfo>& tutors);
-    void updateUserDeviceState(const QString& userId, DeviceState* state);
+    void updateUserDeviceState(const QString& userId, const DeviceState* state);
     void setUserHandsUp(const QString& userId, bool up);
     void updateHandsUpList(const QList<KtUserInfo>& users);
     void closeHandsUpList();
     // The star kinds to show: "SIGN_ON_STAR", "PRAISE_STAR", "COIN_STAR".
     void updateStarInfo(const QStringList& stars);
-    void updateUserName(const QString& userId, const QString& name);
-    void updateUserCoin(const QString& userId, int coinCount);
-    void updateUserPraise(int praiseCount);
+    void updateUserName(const KtUserInfo& user);
+    void updateUserCoin(const KtUserInfo& user);
+    // The stored count only rises; the head refreshes either way.
+    void updateUserPraise(const KtUserInfo& user);
     void updateUserGroups();
     // A user joined a group: its alias (when given) and the user's place
     // after the ahead user.
@@ -134,11 +144,15 @@ public:
     void updateTheme();
     void updateBackgroundImage();
 
-    // The head items' hover tools.
-    void showHoverTool(KtUserInfo* user, const QPoint& anchor, int itemType);
-    void showHoverToolEx(KtUserInfo* user, const QPoint& anchor, int itemType);
-    void hideHoverTools();
-    void hideHoverTools(const QPoint& anchor);
+    // The head items' hover tools (null users open nothing).
+    void showHoverTool(KtUserInfo* user, const QPoint& anchor, int itemType) {
+        if (user) showHoverTool(*user, anchor, itemType);
+    }
+    void showHoverToolEx(KtUserInfo* user, const QPoint& anchor, int itemType) {
+        if (user) showHoverToolEx(*user, anchor, itemType);
+    }
+    void hideHoverTools() { hideHoverTools(false, QPoint()); }
+    void hideHoverTools(const QPoint& anchor) { hideHoverTools(true, anchor); }
 
 public slots:
     void onVerticalScrollBarValueChanged(int value);
@@ -334,4 +348,38 @@ private:
     // (the search thread appends, the main thread takes).
     std::mutex m_searchHandedLock;
     QQueue<quint64> m_searchHanded;
+    // Student updates: the own record, hover tools, user tip, red packet,
+    // hands-up list and the AI lessons' current-lesson box.
+public:
+    void setSelfInfo(KtUserInfo* user);
+    void showHoverTool(const KtUserInfo& user, QPoint globalPos, int itemType);
+    void showHoverToolEx(const KtUserInfo& user, QPoint globalPos, int itemType);
+    // With onlyIfAt, only a tool standing where `globalPos` would put it.
+    void hideHoverTools(bool onlyIfAt, QPoint globalPos);
+    void hideHoverToolEx(bool onlyIfAt, QPoint globalPos);
+    // Global; the search row's head while results show, else the head item.
+    QRect userItemRect(const QString& userId) const;
+    CHoverToolArrowWidget* hoverTool() const { return m_hoverTool; }
+    CHoverToolArrowWidgetEx* hoverToolEx() const { return m_hoverToolEx; }
+    CTipsWidget* userTip() const { return m_userTip; }
+    FormHandsUpList* handsUpList() const { return m_handsUpList; }
+    QCheckBox* aiCheckBox() const { return m_aiCheckBox; }
+
+public slots:
+    void onPraise(QString userId, int itemType);
+    void onRedPacket(QString userId, QString userName);
+    void onBtSigninClicked();
+    void onCheckBoxCurStudentClicked(int state);
+
+private:
+    void initHoverTools();
+    void initAiCheckBox();
+    // The rows, then the session's media state and sigUpdateUserInfo.
+    void announceUser(const KtUserInfo& user, bool mediaChanged);
+
+    CHoverToolArrowWidget* m_hoverTool = nullptr;
+    CHoverToolArrowWidgetEx* m_hoverToolEx = nullptr;
+    QPointer<CTipsWidget> m_userTip;
+    QPointer<FormHandsUpList> m_handsUpList;
+    QCheckBox* m_aiCheckBox = nullptr;
 };

@@ -33,19 +33,6 @@ const QString kSearchListKind = QStringLiteral("0090");
 // The chat actions are tracked with the classroom's chat events.
 const QString kSearchChatKind = QStringLiteral("0000");
 
-// The window's chat-mute state for the user: -1 without a state (outside a
-// classroom), 1 when his chat is forbidden, else 0.
-int searchChatStateOf(const QString& userId, const QString& tutorId) {
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    int state = -1;
-    if (ClassroomCalls::offers(main, "userChatState(QString,QString)"))
-        QMetaObject::invokeMethod(main, "userChatState", Qt::DirectConnection,
-                                  Q_RETURN_ARG(int, state), Q_ARG(QString, userId),
-                                  Q_ARG(QString, tutorId));
-    return state;
-}
-
-
 QPushButton* searchToolButton(QChar glyph, QWidget* parent) {
     auto* button = new QPushButton(QString(glyph), parent);
     button->setFixedSize(25, 25);
@@ -365,7 +352,7 @@ void CStudentSearchItem::updatePraise() {
 
 void CStudentSearchItem::updateChatState() {
     if (!m_user) return;
-    const int state = searchChatStateOf(m_user->userId, m_user->tutorId);
+    const int state = ClassroomCalls::userChatState(m_user->userId, m_user->tutorId);
     if (state == 1) {
         m_chatAction = QStringLiteral("取消禁言");
         setSearchGlyph(m_btChat, QChar(0xE738));

@@ -173,11 +173,14 @@ TEST_F(StandinBehaviour, StudentListAnswersFromTheGroupsItOwns) {
     device.video = false;
     list.setUserOnTable("u2", true);
     list.setUserHandsUp("u2", true);
-    list.setUserOnMic("u2", false);
+    list.setUserOnMic("u2", true);
     list.setUserOnline("u2", true);
     list.updateUserDeviceState("u2", &device);
     list.updateUserDeviceState("u2", nullptr);
-    list.updateUserCoin("u2", 12);
+    KtUserInfo coins;
+    coins.userId = "u2";
+    coins.coinCount = 12;
+    list.updateUserCoin(coins);
     list.setUserOnTable("nobody", true);
 
     struct Row {
@@ -198,7 +201,8 @@ TEST_F(StandinBehaviour, StudentListAnswersFromTheGroupsItOwns) {
     EXPECT_EQ(found->name, "Bob");
     EXPECT_TRUE(found->onTable);
     EXPECT_TRUE(found->handsUp);
-    EXPECT_FALSE(found->onMic);
+    EXPECT_TRUE(found->onRtVoice);  // the voice, not the microphone
+    EXPECT_TRUE(found->onMic);
     EXPECT_TRUE(found->online);
     EXPECT_FALSE(found->deviceState.video);
     EXPECT_EQ(found->coinCount, 12);
@@ -424,6 +428,8 @@ TEST_F(StandinBehaviour, VoiceUsersAndHandsUpCountsAreKept) {
     hands.setHandsUpCount(3, 20);
     EXPECT_EQ(hands.getHandsUpCount(), 3);
     EXPECT_EQ(hands.totalCount(), 20);
+    EXPECT_EQ(hands.pushButton()->textLabel()->text(), QStringLiteral("3/3"));
+    EXPECT_TRUE(hands.pushButton()->isEnabled());
 }
 
 TEST_F(StandinBehaviour, GroupRoomKeepsRoomApplyAndSeats) {

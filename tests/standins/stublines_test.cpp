@@ -235,8 +235,8 @@ TEST_F(StubLines, StudentList) {
     };
     r.add("", [&] { list.setUserOnTable("u1", true); });
     r.add("", [&] { EXPECT_TRUE(u1->onTable); });
-    r.add("", [&] { list.setUserOnMic("u1", false); });
-    r.add("", [&] { EXPECT_FALSE(u1->onMic); });
+    r.add("", [&] { list.setUserOnMic("u1", true); });
+    r.add("", [&] { EXPECT_TRUE(u1->onRtVoice); });
     r.add("", [&] { list.setUserOnline("u1", false); });
     r.add("", [&] { EXPECT_FALSE(u1->online); });
     r.add("", [&] { list.updateUserOnline("u1", true); });
@@ -245,9 +245,13 @@ TEST_F(StubLines, StudentList) {
     r.add("", [&] { EXPECT_FALSE(u1->deviceState.audio); });
     r.add("", [&] { list.setUserHandsUp("u1", true); });
     r.add("", [&] { EXPECT_TRUE(u1->handsUp); });
-    r.add("", [&] { list.updateUserName("u1", "Ann"); });
+    KtUserInfo renamed(*u1);
+    renamed.name = "Ann";
+    renamed.coinCount = 9;
+    renamed.thumbUp = 4;
+    r.add("", [&] { list.updateUserName(renamed); });
     r.add("", [&] { EXPECT_EQ(u1->name, QStringLiteral("Ann")); });
-    r.add("", [&] { list.updateUserCoin("u1", 9); });
+    r.add("", [&] { list.updateUserCoin(renamed); });
     r.add("", [&] { EXPECT_EQ(u1->coinCount, 9); });
     KtUserInfo tutor;
     tutor.userId = "t1";
@@ -258,29 +262,39 @@ TEST_F(StubLines, StudentList) {
     r.add("", [&] { EXPECT_TRUE(list.tutorMap().value("t1").second); });
     r.add("", [&] { list.setTutorsOnline({tutor}, false); });
     r.add("", [&] { EXPECT_FALSE(list.tutorMap().value("t1").second); });
-    r.add("", later([&] { list.updateHandsUpList({}); }, "updateHandsUpList 0"));
-    r.add("", later([&] { list.updateStarInfo({}); }, "updateStarInfo []"));
-    r.add("", later([&] { list.updateUserPraise(4); }, "updateUserPraise 4"));
+    // The hands-up list, the praise and the tip are real: state, no line.
+    r.add("", [&] { list.updateHandsUpList({renamed}); });
+    r.add("", [&] { EXPECT_EQ(list.handsUpList(), nullptr); });
+    r.add("", [&] { list.updateStarInfo({}); });
+    r.add("", [&] { list.updateUserPraise(renamed); });
+    r.add("", [&] { EXPECT_EQ(u1->thumbUp, 4); });
     r.add("", [&] { list.updateGroupStepUp(3); });
     r.add("", [&] { EXPECT_EQ(list.stepUpTargetSeq(), 0); });  // no group 3: the first again
-    r.add("", later([&] { list.showUserTip("u1", "hi"); }, "showUserTip u1 hi"));
+    r.add("", [&] { list.showUserTip("u1", "hi"); });
+    r.add("", [&] {
+        ASSERT_TRUE(list.userTip());
+        EXPECT_EQ(list.userTip()->textLabel()->text(), QStringLiteral("hi"));
+    });
     r.add("", later([&] { list.onSetAutoOnTableOpen(true); }, "onSetAutoOnTableOpen 1"));
     r.add("", later([&] { list.onDrillRoomSeatInfoChanged("seat"); }, "onDrillRoomSeatInfoChanged seat"));
-    for (auto [name, fn] : std::vector<std::pair<const char*, void (CStudentListWidget::*)()>>{
-             {"closeHandsUpList", &CStudentListWidget::closeHandsUpList},
-             {"onBtHandsUpListClicked", &CStudentListWidget::onBtHandsUpListClicked},
-             {"updateUserGroups", &CStudentListWidget::updateUserGroups},
-             {"refreshSmallLessonGroups", &CStudentListWidget::refreshSmallLessonGroups},
-             {"uncheckCurStudent", &CStudentListWidget::uncheckCurStudent},
-             {"refreshItems", &CStudentListWidget::refreshItems}}) {
-        auto member = fn;
-        r.add("", later([&list, member] { (list.*member)(); }, QString::fromLatin1(name)));
-    }
+    r.add("", later([&] { list.updateUserGroups(); }, "updateUserGroups"));
     r.add("", later([&] { list.refreshOnlineState(); }, "online"));
     r.add("", [&] { list.updateGroupView({}); });
     r.add("", [&] { EXPECT_TRUE(list.tutorItems().isEmpty()); });
     r.add("", [&] { list.updateAutoOnTableState(); });
     r.add("", [&] { EXPECT_FALSE(list.isAutoOnTableOpen()); });
+    r.add("", [&] { list.onBtHandsUpListClicked(); });
+    r.add("", [&] {
+        ASSERT_TRUE(list.handsUpList());
+        EXPECT_EQ(list.handsUpList()->size(), QSize(311, 350));
+    });
+    r.add("", [&] { list.closeHandsUpList(); });
+    r.add("", [&] { EXPECT_EQ(list.handsUpList(), nullptr); });
+    r.add("", [&] {
+        list.refreshSmallLessonGroups();
+        list.uncheckCurStudent();
+        list.refreshItems();
+    });
     r.add("", [&] {
         QList<KtUserInfo> joining{KtUserInfo()};
         list.filterOwnGroupUsers(joining);
@@ -337,10 +351,17 @@ TEST_F(StubLines, StageVoiceAndHandsUp) {
         voice.getStretchButtonRect();
         hands.getHandsUpCount();
     });
-    r.add(line("CHandsupToolWidget", "setHandsUpCount", "2, 5"),
-          [&] { hands.setHandsUpCount(2, 5); });
-    r.add(line("CHandsupToolWidget", "onMainWindowPosChange", "3, 4"),
-          [&] { hands.onMainWindowPosChange(3, 4); });
+    // The hands-up tool is real: its count and place are read.
+    r.add("", [&] { hands.setHandsUpCount(2, 5); });
+    r.add("", [&] {
+        EXPECT_EQ(hands.getHandsUpCount(), 2);
+        EXPECT_EQ(hands.pushButton()->textLabel()->text(), QStringLiteral("2/2"));
+    });
+    r.add("", [&] { hands.onMainWindowPosChange(3, 4); });
+    r.add("", [&] {
+        const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
+        EXPECT_EQ(hands.pos(), QPoint(ui.boardRight - 58, ui.windowHeight - ui.toolBarHeight - 58));
+    });
     // The group room panel is real: its theme is its style, not a line.
     r.add("", [&] {
         rooms.updateTheme();

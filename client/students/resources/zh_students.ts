@@ -83,4 +83,27 @@
         <translation>[第%1组]</translation>
     </message>
 </context>
+<context>
+
+    <name>FormHandsUpList</name>
+    <message>
+        <source>hands up</source>
+        <translation>举手</translation>
+    </message>
+    <message>
+        <source>-max show 50 people-</source>
+        <translation>-最多显示50人-</translation>
+    </message>
+</context>
+<context>
+    <name>HandsUpListItem</name>
+    <message>
+        <source>[on tableing]</source>
+        <translation>[上台中]</translation>
+    </message>
+    <message>
+        <source>[on lian mai]</source>
+        <translation>[连麦中]</translation>
+    </message>
+</context>
 </TS>

@@ -36,6 +36,16 @@ bool isUserChatMuted(const QString& userId) {
     return muted;
 }
 
+int userChatState(const QString& userId, const QString& tutorId) {
+    QObject* main = CKtVoCore::instance()->mainWindow();
+    int state = -1;
+    if (offers(main, "userChatState(QString,QString)"))
+        QMetaObject::invokeMethod(main, "userChatState", Qt::DirectConnection,
+                                  Q_RETURN_ARG(int, state), Q_ARG(QString, userId),
+                                  Q_ARG(QString, tutorId));
+    return state;
+}
+
 bool connectToWindow(QObject* sender, const char* signal, const char* method,
                      Qt::ConnectionType type) {
     QObject* main = CKtVoCore::instance()->mainWindow();

@@ -21,6 +21,10 @@ void showCenterTip(const QString& text);
 // Whether the window says the user's chat is muted on his own; false
 // outside a classroom.
 bool isUserChatMuted(const QString& userId);
+// The window's chat-mute state for the user in his class: -1 outside a
+// classroom, 1 when his chat is forbidden (everybody, the chat, his class or
+// he himself muted), else 0.
+int userChatState(const QString& userId, const QString& tutorId);
 // Connects the signal (SIGNAL()) of `sender` to the main window's method
 // (SLOT()) when the window offers it; false, with a warning, when it does not.
 bool connectToWindow(QObject* sender, const char* signal, const char* method,
