@@ -10,6 +10,7 @@
 #include "coveredmsgwidget.h"
 #include "cpalettewidget.h"
 #include "cpanelbar.h"
+#include "cstudentlistwidget.h"
 #include "cpublishpanel.h"
 #include "cspugoodsboxwidget.h"
 #include "cspumanager.h"
@@ -327,11 +328,12 @@ TEST_F(Events, CloseLessonToolsInOrder) {
             {answers->panelBar(), "panel bar closed"}};
         CKtVoCore::instance()->m_currentQuestion.questionSeq = 3;
         StandinCalls::clear();
-        // The list's hands-up list lands later; its line is taken into the order.
-        KtVoTest::LogCapture log;
+        // The list's hands-up list is open and tells when it closes.
+        CStudentListWidget* list = w->studentListWidget();
+        if (list) list->onBtHandsUpListClicked();
+        CloseProbe hands(list ? list->handsUpList() : nullptr, "hands-up list closed");
         w->closeLessonTools();
-        if (log.contains(QStringLiteral("student list: closeHandsUpList")))
-            StandinCalls::record(QStringLiteral("hands-up list closed"));
+        if (list) EXPECT_EQ(list->handsUpList(), nullptr);
         EXPECT_EQ(CTimerManager::instance()->window(), nullptr);
         EXPECT_EQ(spu->shopWindow(), nullptr);
         EXPECT_EQ(spu->goodsBox(), nullptr);

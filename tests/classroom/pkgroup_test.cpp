@@ -900,6 +900,12 @@ TEST_F(PkGroupHandlers, NewCapacityReachesTheOpenChoosingWindow) {
             status->selectedStudentGroup = team;
             inject(SignalEventType::GROUP_ALLOCATE_STATUS_ACK, QString(), 0, status);
         }
+        // One student in one group: the row's free seats follow the capacity.
+        CStudentListWidget* list = giveStudentList({user("s-1")});
+        ASSERT_TRUE(list);
+        list->resize(250, 400);
+        list->layoutGroups(0);
+        ASSERT_FALSE(list->groupRows().isEmpty());
         clearCalls();
         inject(SignalEventType::UPDATE_GROUP_CONFIG, QString(), r.capacity);
         EXPECT_EQ(CKtVoCore::instance()->m_groupStudentCapacity, r.stored);
@@ -909,7 +915,10 @@ TEST_F(PkGroupHandlers, NewCapacityReachesTheOpenChoosingWindow) {
         else if (CSystemTeamClassWidget* system = window()->systemTeamClassWidget())
             seats = system->teamRecord().members.size();
         EXPECT_EQ(seats, r.seats);
-        EXPECT_EQ(listLines(QStringLiteral("refreshSmallLessonGroups")).size(), 1);
+        int freeSeats = 0;
+        for (QLabel* seat : list->groupRows().first()->seatLabels())
+            if (!seat->isHidden()) ++freeSeats;
+        EXPECT_EQ(freeSeats, r.stored - 1) << "the small lesson's rows were laid out again";
     }
     CKtVoCore::instance()->m_groupStudentCapacity = 6;
 }

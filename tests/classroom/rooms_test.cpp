@@ -6,6 +6,9 @@
 #include "cktvoplayer.h"
 #include "ctimermanager.h"
 #include "handlertest.h"
+
+#include "chovertoolarrowwidget.h"
+#include "tipswidget.h"
 #include "logcapture.h"
 
 #include <gtest/gtest.h>
@@ -145,35 +148,55 @@ TEST_F(RoomHandlers, ChatBansChangeTheMuteStateAndTheList) {
     inject(SignalEventType::OFF_CHAT_ACK, QString(), 0, offChat(false, "", "", "s-1"));
     EXPECT_EQ(mute->mutedUsers().size(), 1);
     EXPECT_EQ(mute->mutedUsers().first().tutorId, QStringLiteral("tu-7"));
-    EXPECT_TRUE(listSaid(QStringLiteral("showUserTip s-1 已禁言哦~")));
+    CStudentListWidget* list = window()->studentListWidget();
+    auto tipText = [list] { return list->userTip() ? list->userTip()->textLabel()->text() : QString(); };
+    EXPECT_EQ(tipText(), QStringLiteral("已禁言哦~"));
+    const CTipsWidget* firstTip = list->userTip();
     inject(SignalEventType::OFF_CHAT, QString(), 0, offChat(false, "", "", "s-9"));
     EXPECT_TRUE(mute->isUserMuted(QStringLiteral("s-9")));
-    EXPECT_EQ(listLines(QStringLiteral("showUserTip")).size(), 1);
+    EXPECT_EQ(list->userTip(), firstTip) << "another's mute shows no tip";
 
     clearCalls();
     inject(SignalEventType::ON_CHAT_ACK, QString(), 0, offChat(false, "", "", "s-1"));
     EXPECT_FALSE(mute->isUserMuted(QStringLiteral("s-1")));
-    EXPECT_TRUE(listSaid(QStringLiteral("showUserTip s-1 已解除禁言~")));
+    EXPECT_EQ(tipText(), QStringLiteral("已解除禁言~"));
+    const CTipsWidget* secondTip = list->userTip();
     inject(SignalEventType::ON_CHAT, QString(), 0, offChat(true, "TUTOR", "Ms Tu", ""));
     EXPECT_FALSE(mute->isClassMuted(QStringLiteral("tu-7")));
     inject(SignalEventType::ON_CHAT, QString(), 0, offChat(true, "TEACHER", "", ""));
     EXPECT_TRUE(mute->isChatOn());
     EXPECT_TRUE(mute->mutedUsers().isEmpty());
-    EXPECT_EQ(listLines(QStringLiteral("showUserTip")).size(), 1);
+    EXPECT_EQ(list->userTip(), secondTip);
 
     clearCalls();
+    // The extended hover tool's chat button tells each refresh of the list.
+    CHoverToolArrowWidgetEx* tool = list->hoverToolEx();
+    auto pointAt = [tool](const char* userId, const char* tutorId) {
+        KtUserInfo shown;
+        shown.userId = QString::fromLatin1(userId);
+        shown.tutorId = QString::fromLatin1(tutorId);
+        tool->setUserInfo(shown);
+        tool->updateChatButton();
+        return tool->chatBanAction();
+    };
+    EXPECT_TRUE(pointAt("s-5", "tu-5"));
     inject(SignalEventType::AUTO_FORBID_CHAT);
+    EXPECT_FALSE(tool->chatBanAction()) << "refreshed: everybody muted";
     EXPECT_TRUE(mute->isAutoForbidChat());
     inject(SignalEventType::AUTO_CANCEL_FORBID_CHAT);
     EXPECT_FALSE(mute->isAutoForbidChat());
+    EXPECT_TRUE(tool->chatBanAction()) << "refreshed: the mute lifted";
+    EXPECT_TRUE(pointAt("s-3", "tu-7"));
     inject(SignalEventType::OFF_CHAT_LIST_ACK, QString(), 0,
            new QList<OffChatUser>{OffChatUser{QStringLiteral("tu-7"), QStringLiteral("s-3")}});
     EXPECT_TRUE(mute->isUserMuted(QStringLiteral("s-3")));
+    EXPECT_FALSE(tool->chatBanAction()) << "refreshed: s-3 muted";
+    EXPECT_TRUE(pointAt("s-4", "tu-8"));
     inject(SignalEventType::OFF_CHAT_CLASS_TUTORS, QString(), 0,
            new QStringList{QStringLiteral("tu-8")});
     EXPECT_EQ(mute->mutedClasses(), QStringList{QStringLiteral("tu-8")});
     // Every change refreshes the list and the seats.
-    EXPECT_EQ(listLines(QStringLiteral("refreshItems")).size(), 4);
+    EXPECT_FALSE(tool->chatBanAction()) << "refreshed: tu-8's class muted";
     EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::refreshSeatList")).size(), 4);
 
     // A student's window keeps no state; the codes are still taken.

@@ -15,6 +15,9 @@
 #include "cworkorderchatwidget.h"
 #include "formworkorderchat.h"
 #include "handlertest.h"
+
+#include "chovertoolarrowwidget.h"
+#include "ctipsbutton.h"
 #include "logcapture.h"
 #include "praiseflights.h"
 
@@ -165,6 +168,11 @@ TEST_F(SidePanels, OwnChatSwitchChangesTheMuteState) {
             mute->addMutedUser(QStringLiteral("s-5"), QStringLiteral("tu-9"));
             mute->addMutedClass(QStringLiteral("tu-1"));
         }
+        // The extended hover tool stands over s-5 with a stale caption; the
+        // list's refresh sets it from the new state.
+        CHoverToolArrowWidgetEx* tool = window()->studentListWidget()->hoverToolEx();
+        tool->setUserInfo(listed);
+        tool->chatButton()->setIconAndText(QChar(0xE739), QStringLiteral("stale"));
         clearCalls();
         // The chat page acknowledges the switch.
         chatPage()->pageToQt(r.chatOn ? QStringLiteral("onChatAck") : QStringLiteral("offChatAck"),
@@ -176,13 +184,18 @@ TEST_F(SidePanels, OwnChatSwitchChangesTheMuteState) {
         if (!r.everybody && !r.chatOn)
             EXPECT_TRUE(mute->isChatForbidden(QStringLiteral("s-5"), QStringLiteral("tu-9")))
                 << "muted with the tutor id from the list";
-        EXPECT_TRUE(listSaid(QStringLiteral("refreshItems")));
+        EXPECT_EQ(tool->chatButton()->textLabel()->text(),
+                  mute->isChatForbidden(QStringLiteral("s-5"), QStringLiteral("tu-9"))
+                      ? QStringLiteral("取消禁言")
+                      : QStringLiteral("禁言"));
     }
     // Without a mute state (a student) the answer changes nothing.
     offlineWindow(Role::Student);
+    CHoverToolArrowWidgetEx* studentTool = window()->studentListWidget()->hoverToolEx();
+    studentTool->chatButton()->setIconAndText(QChar(0xE739), QStringLiteral("stale"));
     clearCalls();
     chatPage()->pageToQt(QStringLiteral("offChatAck"), QStringLiteral(R"({"type":"ALL"})"));
-    EXPECT_FALSE(listSaid(QStringLiteral("refreshItems")));
+    EXPECT_EQ(studentTool->chatButton()->textLabel()->text(), QStringLiteral("stale"));
 }
 
 // A praise from the chat page flies from where the user is shown: the list
@@ -284,6 +297,9 @@ TEST_F(SidePanels, PraiseCountsRaiseOnlyLowerTileCounts) {
     high.thumbUp = 9;
     CCameraDisplayWidget* lowTile = seatStudentTile(low);
     CCameraDisplayWidget* highTile = seatStudentTile(high);
+    // The list holds s-1 at 2 and s-2 at 9 too: it raises only the lower.
+    CStudentListWidget* list = giveStudentList({low, high});
+    ASSERT_TRUE(list);
     // The PK seats take every count of their users.
     PkTest::pkIn(CVideoPKManager::RUNNING, PkTest::pkUsers({"s-1"}), PkTest::pkUsers({"s-2"}));
 
@@ -306,7 +322,9 @@ TEST_F(SidePanels, PraiseCountsRaiseOnlyLowerTileCounts) {
     EXPECT_EQ(PkTest::pkSeat(QStringLiteral("s-1"))->userInfo().thumbUp, 5);
     EXPECT_EQ(PkTest::pkSeat(QStringLiteral("s-2"))->userInfo().thumbUp, 7);
     EXPECT_EQ(PkTest::pkSeat(QStringLiteral("s-2"))->videoTile()->userInfo().thumbUp, 7);
-    EXPECT_EQ(listLines(QStringLiteral("updateUserPraise")).size(), 3);
+    EXPECT_EQ(list->findUser(QStringLiteral("s-1"))->thumbUp, 5);
+    EXPECT_EQ(list->findUser(QStringLiteral("s-2"))->thumbUp, 9) << "a lower count keeps the stored";
+    EXPECT_EQ(list->findUser(QStringLiteral("s-8")), nullptr);
     EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::updateUserPraise 3")));
     EXPECT_TRUE(window()->userPraiseList().isEmpty());
 

@@ -218,8 +218,7 @@ TEST_F(StageDeviceHandlers, VoiceUsersReachTheListAndThePanel) {
     auto* panel = window()->findChild<CRealTimeVoiceWidget*>();
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->isHidden());
-    EXPECT_TRUE(logged(QStringLiteral("student list: setUserOnMic s1 1 waits for its area")));
-    EXPECT_TRUE(list->findUser(QStringLiteral("s1"))->onMic);
+    EXPECT_TRUE(list->findUser(QStringLiteral("s1"))->onRtVoice);
     ASSERT_TRUE(panel->findVoiceItem(QStringLiteral("s1")));
     EXPECT_TRUE(panel->findVoiceItem(QStringLiteral("s1"))->userInfo()->robot);  // from the list
     ASSERT_TRUE(panel->findVoiceItem(QStringLiteral("s9")));
@@ -230,8 +229,7 @@ TEST_F(StageDeviceHandlers, VoiceUsersReachTheListAndThePanel) {
     pk->setPKState(1);
     pk->setVoiceCleared(true);
     inject(SignalEventType::CLOSE_RT_VOICE, QString(), 0, voices({"s1"}));
-    EXPECT_TRUE(logged(QStringLiteral("student list: setUserOnMic s1 0 waits for its area")));
-    EXPECT_FALSE(list->findUser(QStringLiteral("s1"))->onMic);
+    EXPECT_FALSE(list->findUser(QStringLiteral("s1"))->onRtVoice);
     // Its head goes; s9 is left, so the PK still waits.
     EXPECT_FALSE(panel->findVoiceItem(QStringLiteral("s1")));
     EXPECT_TRUE(panel->findVoiceItem(QStringLiteral("s9")));

@@ -270,10 +270,12 @@ TEST_F(StubLines, StudentList) {
     r.add("", [&] { EXPECT_EQ(u1->thumbUp, 4); });
     r.add("", [&] { list.updateGroupStepUp(3); });
     r.add("", [&] { EXPECT_EQ(list.stepUpTargetSeq(), 0); });  // no group 3: the first again
-    r.add("", [&] { list.showUserTip("u1", "hi"); });
+    // Windows are closed within their row.
     r.add("", [&] {
+        list.showUserTip("u1", "hi");
         ASSERT_TRUE(list.userTip());
         EXPECT_EQ(list.userTip()->textLabel()->text(), QStringLiteral("hi"));
+        list.userTip()->close();
     });
     r.add("", later([&] { list.onSetAutoOnTableOpen(true); }, "onSetAutoOnTableOpen 1"));
     r.add("", later([&] { list.onDrillRoomSeatInfoChanged("seat"); }, "onDrillRoomSeatInfoChanged seat"));
@@ -283,13 +285,13 @@ TEST_F(StubLines, StudentList) {
     r.add("", [&] { EXPECT_TRUE(list.tutorItems().isEmpty()); });
     r.add("", [&] { list.updateAutoOnTableState(); });
     r.add("", [&] { EXPECT_FALSE(list.isAutoOnTableOpen()); });
-    r.add("", [&] { list.onBtHandsUpListClicked(); });
     r.add("", [&] {
+        list.onBtHandsUpListClicked();
         ASSERT_TRUE(list.handsUpList());
         EXPECT_EQ(list.handsUpList()->size(), QSize(311, 350));
+        list.closeHandsUpList();
+        EXPECT_EQ(list.handsUpList(), nullptr);
     });
-    r.add("", [&] { list.closeHandsUpList(); });
-    r.add("", [&] { EXPECT_EQ(list.handsUpList(), nullptr); });
     r.add("", [&] {
         list.refreshSmallLessonGroups();
         list.uncheckCurStudent();

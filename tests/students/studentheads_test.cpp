@@ -7,6 +7,7 @@
 #include "cgrouproommanager.h"
 #include "chatmutestate.h"
 #include "cstudentgroupwidget.h"
+#include "chovertoolarrowwidget.h"
 #include "cstudentheaditem.h"
 #include "cstudentlistwidget.h"
 #include "ctipsbutton.h"
@@ -237,10 +238,10 @@ TEST_F(StudentHeads, ClickAsksTheListForItsHoverTool) {
         const char* progress;
         bool online, robot, list;
         int type;
-        const char* line;  // empty: no call
+        const char* tool;  // "ex", "basic" or empty: none shown
     } rows[] = {
-        {"a teacher's head", Role::Teacher, "IN_LESSON", true, false, true, 0, "showHoverToolEx s-1 0"},
-        {"a voice head", Role::Teacher, "IN_LESSON", true, false, true, 1, "showHoverTool s-1 1"},
+        {"a teacher's head", Role::Teacher, "IN_LESSON", true, false, true, 0, "ex"},
+        {"a voice head", Role::Teacher, "IN_LESSON", true, false, true, 1, "basic"},
         {"offline", Role::Teacher, "IN_LESSON", false, false, true, 0, ""},
         {"a robot", Role::Teacher, "IN_LESSON", true, true, true, 0, ""},
         {"before the lesson", Role::Teacher, "PRE_LESSON", true, false, true, 0, ""},
@@ -255,16 +256,19 @@ TEST_F(StudentHeads, ClickAsksTheListForItsHoverTool) {
         KtUserInfo* user = record(QStringLiteral("s-1"), r.online);
         user->robot = r.robot;
         CStudentHeadItem* item = head(user, r.type, r.list ? &list : nullptr);
-        KtVoTest::LogCapture log;
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(item, &release);
-        const QStringList calls = log.lines().filter(QStringLiteral("student list: showHoverTool"));
-        if (*r.line)
-            EXPECT_EQ(calls, QStringList{QStringLiteral("student list: %1 waits for its area")
-                                             .arg(QString::fromLatin1(r.line))});
-        else
-            EXPECT_TRUE(calls.isEmpty());
+        const QString tool = QString::fromLatin1(r.tool);
+        EXPECT_EQ(list.hoverToolEx()->isVisible(), tool == QLatin1String("ex"));
+        EXPECT_EQ(list.hoverTool()->isVisible(), tool == QLatin1String("basic"));
+        if (tool == QLatin1String("ex")) {
+            EXPECT_EQ(list.hoverToolEx()->userInfo().userId, QStringLiteral("s-1"));
+            EXPECT_EQ(list.hoverToolEx()->itemType(), r.type);
+        } else if (tool == QLatin1String("basic")) {
+            EXPECT_EQ(list.hoverTool()->userInfo().userId, QStringLiteral("s-1"));
+            EXPECT_EQ(list.hoverTool()->itemType(), r.type);
+        }
     }
 }
 
