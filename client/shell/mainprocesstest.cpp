@@ -213,6 +213,8 @@ void CMainProcessTest::cycleStars() {
         {QStringLiteral("PRAISE_STAR"), QStringLiteral("COIN_STAR")},
     };
     constexpr int kSteps = int(sizeof(kStars) / sizeof(kStars[0]));
+    // Only a student's personal panel shows them; the step says what it gave.
+    qInfo().noquote() << "CMainProcessTest: stars" << kStars[g_starStep].join(QLatin1Char('|'));
     if (CStudentListWidget* list = m_mainWindow->studentListWidget())
         list->updateStarInfo(kStars[g_starStep]);
     g_starStep = (g_starStep + 1) % kSteps;

@@ -218,13 +218,20 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
              return window()->messageTip() && window()->messageTip()->isVisible() && sample;
          }},
         {10, [&] { return CMediaPlayerManager::instance()->classVideoPlayer() != nullptr; }},
+        // A teacher's list has no personal panel: the stars change nothing there.
         {11,
          [&] {
-             return log.contains(QStringLiteral("student list: updateStarInfo [SIGN_ON_STAR] "));
+             return log.contains(QStringLiteral("CMainProcessTest: stars SIGN_ON_STAR")) &&
+                    log.lines().filter(QStringLiteral("student list: hideStars")).isEmpty();
          }},
         {12, [&] { return CTimerManager::instance()->window() != nullptr; }},
         {13, [&] { return http->waitForRequests(requestsBefore + 1, KtVoTest::scaledMs(5000)); }},
-        {14, [&] { return called("CHandsupToolWidget::setHandsUpCount 2 10"); }},
+        {14,
+         [&] {
+             CHandsupToolWidget* hands = window()->handsUpToolWidget();
+             return hands && hands->getHandsUpCount() == 2 && hands->totalCount() == 10 &&
+                    hands->pushButton()->textLabel()->text() == QLatin1String("2/2");
+         }},
         {16,
          [&] {
              return coursewarePage()->loadedUrls().contains(page) &&
@@ -256,7 +263,7 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
     hook->runCase(11);
     EXPECT_TRUE(log.contains(QStringLiteral("==stopAiLessonRecord")));
     EXPECT_TRUE(
-        log.contains(QStringLiteral("student list: updateStarInfo [SIGN_ON_STAR|PRAISE_STAR]")));
+        log.contains(QStringLiteral("CMainProcessTest: stars SIGN_ON_STAR|PRAISE_STAR")));
     // The device check's close lets it go.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* check = qobject_cast<CDeviceDetectWidget*>(w)) check->close();
