@@ -861,7 +861,6 @@ ROTATION_SWITCH_LINE = re.compile(r"student list: rotation pop-up switch at "
 CHAT_TAB_LINE = re.compile(r"chat tab shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
 
 
-
 # The student list's search box logs its place ("student search box shown at
 # x,y wxh"); a finished search logs its count ("student search: N results for
 # TEXT (sorted)").
@@ -875,6 +874,15 @@ def search_students(run, text):
     run.screen.type_text(text)
     run.screen.key("Return")
     return True
+
+
+# The hands-up tool logs where it stands with each count, its list where it
+# shows with its close button, and the student list where each shown head is.
+HANDS_UP_TOOL_LINE = re.compile(r"hands-up tool at (-?\d+),(-?\d+) (\d+)x(\d+), [1-9]\d* hands")
+HANDS_UP_CLOSE_LINE = re.compile(r"hands-up list shown at [^,]+,[^,]+, its close at "
+                                 r"(-?\d+),(-?\d+) (\d+)x(\d+)")
+HEAD_10003_LINE = re.compile(r"student head 10003 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+HOVER_TOOL_SIZE = (240, 53)
 
 
 DOES = {
@@ -899,6 +907,15 @@ DOES = {
                           lambda run: search_students(run, "小"),
                           lambda run: len(SEARCH_SORTED_LINE.findall(run.client_log_text())),
                           repeat=8.0),
+    "open_hands_up_list": Do("点击右下角跳动的举手按钮",
+                             lambda run: click_logged(run, HANDS_UP_TOOL_LINE),
+                             lambda run: run.classroom.count("packet", "in", "event", "hands_up_list")),
+    "close_hands_up_list": Do("点击举手列表右上角的关闭",
+                              lambda run: click_logged(run, HANDS_UP_CLOSE_LINE),
+                              lambda run: 0 if run.screen.window_of_size(311, 350) else 1),
+    "open_head_tool": Do("在学生列表中点击小明的头像",
+                         lambda run: click_logged(run, HEAD_10003_LINE),
+                         lambda run: 1 if run.screen.window_of_size(*HOVER_TOOL_SIZE) else 0),
     "open_hover_tool": Do("点击一个学生的视频", click_tile,
                           lambda run: 1 if run.screen.window_of_size(80, 40) else 0),
     "open_gift_menu": Do("点击学生视频右下角的点赞数", click_praise_count,
@@ -1139,6 +1156,10 @@ def _started(run):
 WAITS = {
     # The student list counted four students online, of four.
     "students_4": lambda run: "student list: online (4/4)" in run.client_log_text(),
+    # The hands-up list took 10003's raised hand from the server's answer.
+    "hands_up_row": lambda run: "hands-up list: row 10003" in run.client_log_text(),
+    # The student list logged where 小明's head stands.
+    "head_10003": lambda run: run.last_log_match(HEAD_10003_LINE) is not None,
     # The teacher's live push: the loopback receiver has a second or so of it,
     # and later it ended (the client stops the push as it leaves).
     "pushing": lambda run: bool(run.push_receiver) and "==push success" in run.client_log_text()

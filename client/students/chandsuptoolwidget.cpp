@@ -91,6 +91,14 @@ void CHandsupToolWidget::setHandsUpCount(int handsUpCount, int handsSum) {
     m_handsUpCount = handsUpCount;
     m_handsSum = handsSum;
     m_button->updateHandsUpCount(m_handsUpCount, handsSum);
+    // The classroom lowers its tool windows under the stage's tiles; a child
+    // lowered below the central widget takes no click, so a hand to answer
+    // brings it back up.
+    if (m_handsUpCount > 0) raise();
+    // Where it stands for whoever clicks it (the demo driver).
+    qInfo().noquote() << QStringLiteral("hands-up tool at %1, %2 hands")
+                             .arg(VoClientGlobal::globalPlaceText(this))
+                             .arg(m_handsUpCount);
 }
 
 void CHandsupToolWidget::onMainWindowPosChange(int mainGlobalPosX, int mainGlobalPosY) {
@@ -98,4 +106,11 @@ void CHandsupToolWidget::onMainWindowPosChange(int mainGlobalPosX, int mainGloba
     Q_UNUSED(mainGlobalPosY)
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
     move(ui.boardRight - width() - 10, ui.windowHeight - ui.toolBarHeight - height() - 10);
+    // A sibling of the classroom's central widget: above it, or no click reaches it.
+    raise();
+}
+
+void CHandsupToolWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    raise();
 }

@@ -49,6 +49,9 @@ public slots:
 signals:
     void sigHandsupClicked();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     CHandsupPushButton* m_button = nullptr;
     int m_handsUpCount = 0;

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -270,6 +271,7 @@ void CStudentListWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     qInfo().noquote() << "student list shown," << m_countText;
     logRotationPlace();
+    QTimer::singleShot(0, this, &CStudentListWidget::logHeadPlaces);
     if (!CKtVoCore::instance()->isSelfStudent()) return;
     if (m_personalPanel)
         m_personalPanel->updateMedal(CKtVoCore::instance()->m_loginInfo.selfUser.userId);
@@ -380,6 +382,7 @@ void CStudentListWidget::setUserGroups(const QList<StudentGroup>& groups) {
     layoutGroups(0);
     rerunSearch();
     initStepUpTarget();
+    QTimer::singleShot(0, this, &CStudentListWidget::logHeadPlaces);
 }
 
 void CStudentListWidget::updateUserGroups(StudentPage* page) {
@@ -399,6 +402,7 @@ void CStudentListWidget::updateGroups(QList<StudentGroup>& groups) {
     layoutGroups(currentScroll());
     m_mergedSeqs = nullptr;
     initStepUpTarget();
+    QTimer::singleShot(0, this, &CStudentListWidget::logHeadPlaces);
     updateOnlineCount();
 }
 

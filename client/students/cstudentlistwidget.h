@@ -376,6 +376,8 @@ private:
     void initAiCheckBox();
     // The rows, then the session's media state and sigUpdateUserInfo.
     void announceUser(const KtUserInfo& user, bool mediaChanged);
+    // Where each shown head stands, for whoever clicks one (the demo driver).
+    void logHeadPlaces() const;
 
     CHoverToolArrowWidget* m_hoverTool = nullptr;
     CHoverToolArrowWidgetEx* m_hoverToolEx = nullptr;

@@ -370,3 +370,16 @@ void CStudentListWidget::showUserTip(const QString& userId, const QString& text)
     slide->setEasingCurve(QEasingCurve::Linear);
     slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+void CStudentListWidget::logHeadPlaces() const {
+    if (!isVisible()) return;
+    for (CStudentGroupWidget* row : m_rows) {
+        if (!row->isVisibleTo(m_content)) continue;
+        for (const KtUserInfo* member : row->members())
+            if (CStudentHeadItem* item = row->findStudentItem(member->userId))
+                if (item->isVisible())
+                    qInfo().noquote() << QStringLiteral("student head %1 at %2")
+                                             .arg(member->userId,
+                                                  VoClientGlobal::globalPlaceText(item));
+    }
+}

@@ -7,6 +7,7 @@
 #include "voclientglobal.h"
 
 #include <QBitmap>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -214,6 +215,7 @@ void FormHandsUpList::addRow(const KtUserInfo& user) {
     auto* row = new HandsUpListItem(user, hands_up_list);
     item->setSizeHint(QSize(row->sizeHint().width(), qMax(36, row->sizeHint().height())));
     hands_up_list->setItemWidget(item, row);
+    qInfo().noquote() << "hands-up list: row" << user.userId;
 }
 
 QList<HandsUpListItem*> FormHandsUpList::rows() const {
@@ -287,4 +289,11 @@ void FormHandsUpList::paintEvent(QPaintEvent* event) {
     option.initFrom(this);
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+void FormHandsUpList::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    qInfo().noquote() << QStringLiteral("hands-up list shown at %1, its close at %2")
+                             .arg(VoClientGlobal::globalPlaceText(this),
+                                  VoClientGlobal::globalPlaceText(close_button));
 }

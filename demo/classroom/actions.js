@@ -267,6 +267,20 @@ const actions = {
     }));
   },
 
+  // A student raises a hand ({"userId"}): the room counts the raised hands
+  // of its students and tells the class holder.
+  hands_up(lesson, params, ctx) {
+    const student = lesson.student(params.userId);
+    if (!student) return 'no such student';
+    student.onHand = true;
+    const students = lesson.students();
+    ctx.emit('hands_up', {
+      userId: student.userId,
+      handsUpCount: students.filter((s) => s.onHand).length,
+      handsSum: students.length,
+    });
+  },
+
   // The teacher's little blackboard ({"seq"}, 1 when none), its page turns
   // ({"page"}, from 0 as on the wire, 0 to 49) and its close: the students
   // follow each event.

@@ -600,6 +600,15 @@ const builders = {
   // A student's hand: the server takes it, so the bar raises it.
   hands_up() { return ok(); },
   hands_down() { return ok(); },
+  // The class holder's hands-up list: every student with his hand.
+  hands_up_list(lesson) {
+    const students = lesson.students();
+    return ok({
+      handsSum: students.length,
+      handsUpCount: students.filter((s) => s.onHand).length,
+      studentStatus: students.map((s) => ({ userId: s.userId, onHand: !!s.onHand })),
+    });
+  },
 
   off_teacher_mic() { return ok(); },
   on_teacher_mic() { return ok(); },

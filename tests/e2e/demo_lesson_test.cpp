@@ -1935,4 +1935,19 @@ TEST_F(DemoScenesXvfb, TheTeachersRotationPutsAGroupOnStage) {
     EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/rotation.png")));
 }
 
+// The hands-up road of a teacher: the server raised 小明's hand, the pulsing
+// tool asked for the list, which showed his row; then his head in the student
+// list opened the extended hover tool. Both moments have their shot.
+TEST_F(DemoScenesXvfb, TheHandsUpListAndTheHeadsTool) {
+    const DemoRun& r = demoRun(QStringLiteral("hands-up"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QJsonObject asked = firstPacket(r, "in", "hands_up_list");
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.value("args").toArray().at(0).toObject(), (QJsonObject{{"readOnly", false}}));
+    EXPECT_TRUE(clientLogHas(r, "hands-up tool at"));
+    EXPECT_TRUE(clientLogHas(r, "hands-up list: row 10003"));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/hands-up.png")));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/hover-tool.png")));
+}
+
 }  // namespace
