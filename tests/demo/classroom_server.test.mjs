@@ -986,3 +986,22 @@ test('after a lesson without team results the groups\' ranks answer no panel', a
         await s.close();
     }
 });
+
+test('a raised hand: the holder hears it counted and the hands-up list names it', async () => {
+    const s = await session({role: 'TEACHER', self: '10001'});
+    try {
+        const empty = (await request(s.socket, 'hands_up_list', {readOnly: false})).data;
+        assert.equal(empty.handsUpCount, 0);
+        assert.equal(empty.handsSum, 3);
+        const raised = nextEvent(s.socket, 'hands_up');
+        assert.equal((await s.server.action('hands_up', {userId: '10003'})).ok, true);
+        assert.deepEqual((await raised)[0], {userId: '10003', handsUpCount: 1, handsSum: 3});
+        const list = (await request(s.socket, 'hands_up_list', {readOnly: false})).data;
+        assert.deepEqual(list.studentStatus.map((u) => [u.userId, u.onHand]),
+                         [['10002', false], ['10003', true], ['10004', false]]);
+        assert.equal(list.handsUpCount, 1);
+        assert.equal((await s.server.action('hands_up', {userId: '99'})).ok, false);
+    } finally {
+        await s.close();
+    }
+});
