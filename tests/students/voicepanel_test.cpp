@@ -7,6 +7,7 @@
 #include "aulinmainwindow.h"
 #include "core/csocketcontrol.h"
 #include "crealtimevoicewidget.h"
+#include "chovertoolarrowwidget.h"
 #include "cstudentheaditem.h"
 #include "cstudentlistwidget.h"
 #include "elidedlabel.h"
@@ -446,14 +447,15 @@ TEST_F(VoicePanel, HeadsLevelsRecordsClickAndTheme) {
     // A click opens the list's plain hover tool with the voice type.
     {
         CStudentHeadItem* item = p->findVoiceItem("10003");
-        LogCapture log;
         QMouseEvent release(QEvent::MouseButtonRelease, QPoint(25, 25),
                             item->mapToGlobal(QPoint(25, 25)), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QCoreApplication::sendEvent(item, &release);
-        // The list logs the request until its hover tools land.
-        EXPECT_TRUE(log.contains(QStringLiteral("showHoverTool 10003 1")))
-            << qPrintable(log.text());
+        CHoverToolArrowWidget* tool = window()->studentListWidget()->hoverTool();
+        EXPECT_TRUE(tool->isVisible());
+        EXPECT_EQ(tool->userInfo().userId, QStringLiteral("10003"));
+        EXPECT_EQ(tool->itemType(), 1);
+        tool->hide();
     }
 
     // A head whose record went is skipped everywhere.
