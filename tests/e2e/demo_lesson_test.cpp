@@ -1940,7 +1940,7 @@ TEST_F(DemoScenesXvfb, TheTeachersRotationPutsAGroupOnStage) {
 // list opened the extended hover tool. Both moments have their shot.
 TEST_F(DemoScenesXvfb, TheHandsUpListAndTheHeadsTool) {
     const DemoRun& r = demoRun(QStringLiteral("hands-up"));
-    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    expectScenePlayed(r);
     const QJsonObject asked = firstPacket(r, "in", "hands_up_list");
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.value("args").toArray().at(0).toObject(), (QJsonObject{{"readOnly", false}}));
