@@ -30,19 +30,10 @@ protected:
         return w ? w->studentListWidget() : nullptr;
     }
     static KtUserInfo* student(const QString& id, bool online, bool robot = false) {
-        auto* u = new KtUserInfo;
-        u->userId = id;
-        u->name = id + QStringLiteral("-name");
-        u->online = online;
-        u->robot = robot;
-        return u;
+        return newStudent(id, online, robot);
     }
     static StudentGroup group(int seq, const QList<KtUserInfo*>& users) {
-        StudentGroup g;
-        g.seq = seq;
-        g.name = QStringLiteral("第%1组").arg(seq);
-        g.students = users;
-        return g;
+        return studentGroup(seq, users);
     }
     static CourseInfo& course() { return CKtVoCore::instance()->m_courseInfo; }
 };

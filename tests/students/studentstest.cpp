@@ -29,6 +29,24 @@ QRect globalRect(const QWidget* w) {
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
 }
 
+KtUserInfo* newStudent(const QString& id, bool online, bool robot, const QString& tutorId) {
+    auto* u = new KtUserInfo;
+    u->userId = id;
+    u->name = id + QStringLiteral("-name");
+    u->online = online;
+    u->robot = robot;
+    u->tutorId = tutorId;
+    return u;
+}
+
+StudentGroup studentGroup(int seq, const QList<KtUserInfo*>& users) {
+    StudentGroup g;
+    g.seq = seq;
+    g.name = QStringLiteral("第%1组").arg(seq);
+    g.students = users;
+    return g;
+}
+
 QImage shotOfWindow(QWidget* window) {
     WidgetTest::flushEvents();
     return window->grab().toImage();

@@ -32,6 +32,11 @@ using PkTest::pkUser;
 QImage frame(const QColor& colour, const QSize& size = QSize(320, 240));
 // `w`'s rectangle in global coordinates.
 QRect globalRect(const QWidget* w);
+// A heap student record as the list owns it ("<id>-name"), and a group
+// "第<seq>组" of such records.
+KtUserInfo* newStudent(const QString& id, bool online, bool robot = false,
+                       const QString& tutorId = QString());
+StudentGroup studentGroup(int seq, const QList<KtUserInfo*>& users);
 // Screenshots: the window with its child widgets as it paints them, the
 // colour a shot of `window` shows at a point of `w` (in w's coordinates),
 // and colours within a tolerance per channel.

@@ -78,20 +78,10 @@ protected:
     }
     static KtUserInfo* student(const QString& id, bool online, const QString& tutorId = QString(),
                                bool robot = false) {
-        auto* u = new KtUserInfo;
-        u->userId = id;
-        u->name = id + QStringLiteral("-name");
-        u->online = online;
-        u->tutorId = tutorId;
-        u->robot = robot;
-        return u;
+        return newStudent(id, online, robot, tutorId);
     }
     static StudentGroup group(int seq, const QList<KtUserInfo*>& users) {
-        StudentGroup g;
-        g.seq = seq;
-        g.name = QStringLiteral("第%1组").arg(seq);
-        g.students = users;
-        return g;
+        return studentGroup(seq, users);
     }
     static KtUserInfo copyOf(const QString& id) {
         KtUserInfo u;
