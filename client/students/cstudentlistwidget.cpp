@@ -212,7 +212,6 @@ void CStudentListWidget::initUI() {
     placeEmptyCover();
     onBtGroupViewSwitchClicked(m_allViewButton);
     initHoverTools();
-    if (staff) initAiCheckBox();
 }
 
 void CStudentListWidget::updateTheme() {

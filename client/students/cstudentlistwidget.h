@@ -363,7 +363,6 @@ public:
     CHoverToolArrowWidgetEx* hoverToolEx() const { return m_hoverToolEx; }
     CTipsWidget* userTip() const { return m_userTip; }
     FormHandsUpList* handsUpList() const { return m_handsUpList; }
-    QCheckBox* aiCheckBox() const { return m_aiCheckBox; }
 
 public slots:
     void onPraise(QString userId, int itemType);
@@ -373,7 +372,6 @@ public slots:
 
 private:
     void initHoverTools();
-    void initAiCheckBox();
     // The rows, then the session's media state and sigUpdateUserInfo.
     void announceUser(const KtUserInfo& user, bool mediaChanged);
     // Where each shown head stands, for whoever clicks one (the demo driver).
@@ -383,5 +381,4 @@ private:
     CHoverToolArrowWidgetEx* m_hoverToolEx = nullptr;
     QPointer<CTipsWidget> m_userTip;
     QPointer<FormHandsUpList> m_handsUpList;
-    QCheckBox* m_aiCheckBox = nullptr;
 };

@@ -440,10 +440,8 @@ void CStudentListWidget::initBottomBar() {
             "image:url(:res/images/checkbox.png);}"));
         m_aiCheckBox->setFocusPolicy(Qt::NoFocus);
         m_aiCheckBox->setCursor(Qt::PointingHandCursor);
-        // What the box filters and asks for comes with the student updates.
-        connect(m_aiCheckBox, &QCheckBox::stateChanged, this, [](int state) {
-            pending("onCheckBoxCurStudentClicked", QString::number(state));
-        });
+        connect(m_aiCheckBox, &QCheckBox::stateChanged, this,
+                &CStudentListWidget::onCheckBoxCurStudentClicked);
     }
 }
 

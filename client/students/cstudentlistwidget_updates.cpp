@@ -55,28 +55,10 @@ void CStudentListWidget::initHoverTools() {
     m_hoverToolEx->hide();
 }
 
-void CStudentListWidget::initAiCheckBox() {
-    CKtVoCore* core = CKtVoCore::instance();
-    if (!core->isAiLesson() || !(core->isSelfTeacher() || core->isSelfTutor()) || !m_bottomBar)
-        return;
-    m_aiCheckBox = new QCheckBox(QStringLiteral("只看当前课学生"), m_bottomBar);
-    m_aiCheckBox->setGeometry(10, 13, 120, 25);
-    m_aiCheckBox->setStyleSheet(QStringLiteral(
-        "QCheckBox{font-size:12px;font-weight:500;color:rgba(255,255,255,0.6);}"
-        "QCheckBox::indicator{width:12px;height:12px;border-style:solid;border-width:1px;"
-        "border-color:rgba(255,255,255,0.6);border-radius:2px;background:transparent;}"
-        "QCheckBox::indicator:checked{width:12px;height:12px;"
-        "image:url(:res/images/checkbox.png);}"));
-    m_aiCheckBox->setFocusPolicy(Qt::NoFocus);
-    m_aiCheckBox->setCursor(Qt::PointingHandCursor);
-    connect(m_aiCheckBox, &QCheckBox::stateChanged, this,
-            &CStudentListWidget::onCheckBoxCurStudentClicked);
-}
-
 void CStudentListWidget::setSelfInfo(KtUserInfo* user) {
     if (!user) return;
-    // The personal panel (students only) lands with its own area.
-    if (CKtVoCore::instance()->isSelfStudent()) pending("setSelfInfo", user->userId);
+    if (CKtVoCore::instance()->isSelfStudent() && m_personalPanel)
+        m_personalPanel->setUserInfo(*user);
     CKtVoCore::instance()->m_loginInfo.selfUser.tutorId = user->tutorId;
 }
 
@@ -165,7 +147,7 @@ void CStudentListWidget::updateUserOnline(const QString& userId, bool online) {
 void CStudentListWidget::updateUserName(const KtUserInfo& info) {
     if (!namesSomebody("updateUserName", info.userId)) return;
     if (CKtVoCore::instance()->isSelf(info.userId) && CKtVoCore::instance()->isSelfStudent())
-        pending("setName", info.name);
+        if (m_personalPanel) m_personalPanel->setName(info.name);
     KtUserInfo* user = findUser(info.userId);
     if (user) user->name = info.name;
     if (CStudentHeadItem* item = findStudentItem(info.userId)) item->updateName();
@@ -174,7 +156,7 @@ void CStudentListWidget::updateUserName(const KtUserInfo& info) {
 void CStudentListWidget::updateUserCoin(const KtUserInfo& info) {
     if (!namesSomebody("updateUserCoin", info.userId)) return;
     if (CKtVoCore::instance()->isSelf(info.userId) && CKtVoCore::instance()->isSelfStudent())
-        pending("setCoinCount", QString::number(info.coinCount));
+        if (m_personalPanel) m_personalPanel->setCoinCount(info.coinCount);
     if (KtUserInfo* user = findUser(info.userId))
         user->coinCount = info.coinCount;
     else
@@ -188,7 +170,7 @@ void CStudentListWidget::updateUserPraise(const KtUserInfo& info) {
         qWarning() << "student list: updateUserPraise thumbUp" << info.thumbUp << "for"
                    << info.userId << "below 0, the stored count kept";
     if (CKtVoCore::instance()->isSelf(info.userId) && CKtVoCore::instance()->isSelfStudent())
-        pending("setPraiseCount", QString::number(info.thumbUp));
+        if (m_personalPanel) m_personalPanel->setPraiseCount(info.thumbUp);
     // A late, lower count never takes a praise back.
     if (KtUserInfo* user = findUser(info.userId))
         if (info.thumbUp > user->thumbUp) user->thumbUp = info.thumbUp;
@@ -240,18 +222,17 @@ void CStudentListWidget::onBtHandsUpListClicked() {
 void CStudentListWidget::onBtSigninClicked() {}
 
 void CStudentListWidget::updateStarInfo(const QStringList& stars) {
-    // The personal panel (students only) lands with its own area; its steps
-    // are said in order until then.
-    if (!CKtVoCore::instance()->isSelfStudent()) return;
-    pending("hideStars");
+    // Only a student's own panel shows stars.
+    if (!CKtVoCore::instance()->isSelfStudent() || !m_personalPanel) return;
+    m_personalPanel->hideStars();
     if (CKtVoCore::instance()->isAiLesson()) return;
     for (const QString& star : stars) {
         if (star == QLatin1String("SIGN_ON_STAR"))
-            pending("showSignOnStar");
+            m_personalPanel->showSignOnStar();
         else if (star == QLatin1String("PRAISE_STAR"))
-            pending("showPraiseStar");
+            m_personalPanel->showPraiseStar();
         else if (star == QLatin1String("COIN_STAR"))
-            pending("showCoinStar");
+            m_personalPanel->showCoinStar();
     }
 }
 

@@ -1,6 +1,7 @@
 // The student list as the classroom's one copy of the students: it owns what
 // it is handed, keeps the online count in the session core, and takes the
 // connected-users pages the window receives.
+#include "cstudentpersonalinfopanel.h"
 #include "studentstest.h"
 
 #include "aulinmainwindow.h"
@@ -91,13 +92,14 @@ TEST_F(StudentListData, TheFirstOwnRecordGoesToTheSelfInfo) {
     CStudentListWidget* l = list(Role::Student);
     ASSERT_TRUE(l);
     const QString self = selfId(Role::Student);
-    KtVoTest::LogCapture log;
-    l->setUserGroups({group(1, {student("x", true), student(self, true)}),
-                      group(2, {student("y", true)})});
-    // The first own record goes to the personal panel, as its line.
-    EXPECT_EQ(log.lines().filter(QStringLiteral("student list: setSelfInfo")),
-              QStringList{QStringLiteral("student list: setSelfInfo %1 waits for its area")
-                              .arg(self)});
+    KtUserInfo* own = student(self, true);
+    own->name = QStringLiteral("me");
+    own->coinCount = 12;
+    l->setUserGroups({group(1, {student("x", true), own}), group(2, {student("y", true)})});
+    // The first own record fills the personal panel.
+    ASSERT_TRUE(l->personalInfoPanel());
+    EXPECT_EQ(l->personalInfoPanel()->nameLabel()->text(), QStringLiteral("me"));
+    EXPECT_EQ(l->personalInfoPanel()->coinCountLabel()->text(), QStringLiteral("12"));
 }
 
 TEST_F(StudentListData, ANegativeTotalIsWarnedAboutAndShownAsTheCount) {

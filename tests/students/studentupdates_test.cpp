@@ -2,6 +2,7 @@
 // session's media list, the announcement), the hover tools over a head, the
 // user tip, the red packet, the AI lessons' current-lesson box and the
 // hands-up road from the tool to the list's rows.
+#include "cstudentpersonalinfopanel.h"
 #include "studentstest.h"
 
 #include "aulinmainwindow.h"
@@ -24,6 +25,7 @@
 #include "voclientglobal.h"
 #include "widgettest.h"
 
+#include <array>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -212,26 +214,28 @@ TEST_F(StudentUpdates, NamesCoinsPraiseDevicesAndStars) {
 }
 
 TEST_F(StudentUpdates, AStudentsOwnRecordAndStars) {
+    // The stars the panel shows: sign-on, praise, coin.
     struct Row {
         const char* what;
         Lesson lesson;
         QStringList stars;
-        QStringList steps;
+        std::array<bool, 3> shown;
     } rows[] = {
-        {"stars shown in order", Lesson::Small, {"COIN_STAR", "NOPE", "SIGN_ON_STAR"},
-         {"hideStars", "showCoinStar", "showSignOnStar"}},
-        {"AI lesson: only hidden", Lesson::Ai, {"PRAISE_STAR"}, {"hideStars"}},
+        {"stars shown", Lesson::Small, {"COIN_STAR", "NOPE", "SIGN_ON_STAR"}, {true, false, true}},
+        {"AI lesson: only hidden", Lesson::Ai, {"PRAISE_STAR"}, {false, false, false}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         CStudentListWidget* list = room(Role::Student, r.lesson);
         ASSERT_TRUE(list);
-        KtVoTest::LogCapture log;
+        CStudentPersonalInfoPanel* panel = list->personalInfoPanel();
+        ASSERT_TRUE(panel);
+        panel->showPraiseStar();  // an earlier star goes first
         list->updateStarInfo(r.stars);
-        QStringList steps;
-        for (const QString& line : log.lines().filter(QStringLiteral("student list: ")))
-            steps << line.section(' ', 2, 2);
-        EXPECT_EQ(steps, r.steps);
+        const std::array<bool, 3> shown{!panel->signOnStar()->isHidden(),
+                                        !panel->praiseStar()->isHidden(),
+                                        !panel->coinStar()->isHidden()};
+        EXPECT_EQ(shown, r.shown);
     }
     // The own record's tutor id reaches the login record.
     CStudentListWidget* list = room(Role::Student);
