@@ -219,7 +219,7 @@ void CHoverToolArrowWidgetEx::updateChatButton() {
         m_btChat->setFixedSize(48, 48);
         setFixedSize(m_baseWidth, 53);
     }
-    m_chatBan = !banned;
+    m_chatBan = state != 1;
 }
 
 void CHoverToolArrowWidgetEx::onBtStepUpClicked() {

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kListTrackKind = QStringLiteral("0090");
+const QString kUpdatesTrackKind = QStringLiteral("0090");
 
 // The classroom's right edge bounds the bubbles; none outside a classroom.
 bool classroomRightEdge(int& edge) {
@@ -211,7 +211,7 @@ void CStudentListWidget::closeHandsUpList() {
 
 void CStudentListWidget::onBtHandsUpListClicked() {
     if (!m_handsUpList) m_handsUpList = new FormHandsUpList(this);
-    CTrackReporter::instance()->track(QStringLiteral("ketjush"), kListTrackKind);
+    CTrackReporter::instance()->track(QStringLiteral("ketjush"), kUpdatesTrackKind);
     CSocketControl::instance()->handsUpList(false);
     if (!m_handsUpList) return;
     m_handsUpList->setFixedSize(311, 350);
@@ -260,7 +260,7 @@ void CStudentListWidget::showHoverTool(const KtUserInfo& user, QPoint globalPos,
         m_hoverTool->show();
         m_hoverTool->activateWindow();
     }
-    CTrackReporter::instance()->track(QStringLiteral("rcport"), kListTrackKind);
+    CTrackReporter::instance()->track(QStringLiteral("rcport"), kUpdatesTrackKind);
 }
 
 void CStudentListWidget::showHoverToolEx(const KtUserInfo& user, QPoint globalPos, int itemType) {
@@ -278,7 +278,7 @@ void CStudentListWidget::showHoverToolEx(const KtUserInfo& user, QPoint globalPo
         m_hoverToolEx->show();
         m_hoverToolEx->activateWindow();
     }
-    CTrackReporter::instance()->track(QStringLiteral("rcport"), kListTrackKind);
+    CTrackReporter::instance()->track(QStringLiteral("rcport"), kUpdatesTrackKind);
 }
 
 void CStudentListWidget::hideHoverTools(bool onlyIfAt, QPoint globalPos) {
