@@ -738,7 +738,8 @@ TEST_F(DemoLessonTeacherXvfb, TheCoursewarePageShowsASlide) {
 
 // Each feature of the teacher's tour reached the server: the device check
 // with the tablet page, the pen's stroke, the chat, the quiz and its end,
-// the red packet, mute and praise all; the student list was shown.
+// the raised hand's list, the red packet, mute and praise all; the student
+// list was shown.
 TEST_F(DemoLessonTeacherXvfb, EachFeatureOfTheTourReachesTheServer) {
     const DemoRun& r = run();
     ASSERT_TRUE(r.process.finished) << r.output().toStdString();
@@ -751,6 +752,7 @@ TEST_F(DemoLessonTeacherXvfb, EachFeatureOfTheTourReachesTheServer) {
     const QStringList board = boardCommands(r);
     EXPECT_TRUE(board.contains(QStringLiteral("!switch-slide")));
     EXPECT_TRUE(board.contains(QStringLiteral("!stroke")));
+    EXPECT_TRUE(in.contains(QStringLiteral("hands_up_list")));
     EXPECT_TRUE(clientLogHas(r, QStringLiteral("side tab: the student list")));
     EXPECT_TRUE(clientLogHas(r, QStringLiteral("CScreenShotManager: the capture overlay closes with -1")));
 }
