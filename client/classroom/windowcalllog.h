@@ -1,7 +1,7 @@
 #pragma once
 
+#include "log/logargtext.h"
 #include "log/logexcerpt.h"
-#include "standincalls.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -12,7 +12,7 @@
 // is a bounded excerpt.
 template <typename... A>
 void logWindowCall(const char* member, const A&... args) {
-    const QStringList texts{KtVoCore::logExcerpt(StandinCalls::text(args), 256)...};
+    const QStringList texts{KtVoCore::logExcerpt(KtVoCore::logArgText(args), 256)...};
     qInfo().noquote() << QStringLiteral("CAulinMainWindow::%1(%2)")
                              .arg(QLatin1String(member), texts.join(QStringLiteral(", ")));
 }
