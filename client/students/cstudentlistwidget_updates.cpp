@@ -2,6 +2,8 @@
 // tools over a head, the user tip, the red packet and the hands-up list.
 #include "cstudentlistwidget.h"
 
+#include "cstudentsearchlistwidget.h"
+#include "cstudentsearchitem.h"
 #include "chovertoolarrowwidget.h"
 #include "cspecificredpackets.h"
 #include "formhandsuplist.h"
@@ -304,7 +306,9 @@ void CStudentListWidget::hideHoverToolEx(bool onlyIfAt, QPoint globalPos) {
 }
 
 QRect CStudentListWidget::userItemRect(const QString& userId) const {
-    // The search results' heads come first once the search lands.
+    // While results show, the user's row head is where he is seen.
+    if (m_searchList && m_searchList->isVisible())
+        if (CStudentSearchItem* row = m_searchList->findItem(userId)) return row->headRect();
     return VoClientGlobal::globalRect(findStudentItem(userId));
 }
 

@@ -18,6 +18,7 @@
 #include "session/ktvocore.h"
 #include "stagecontrol/tablemiccontroller.h"
 #include "studentsearchrules.h"
+#include "tipswidget.h"
 #include "uifeatures.h"
 
 #include <QApplication>
@@ -623,6 +624,12 @@ TEST_F(StudentSearch, TheListsUpdatesReachItsResultRows) {
     l->setUserOnTable(QStringLiteral("d"), false);
     EXPECT_TRUE(row->stateLabel()->isVisibleTo(row)) << "the raised hand";
     EXPECT_EQ(sl->findItem(QStringLiteral("nobody")), nullptr);
+    // While results show, the user's tip points at his row's head.
+    l->showUserTip(QStringLiteral("d"), QStringLiteral("已禁言哦~"));
+    ASSERT_TRUE(l->userTip());
+    const QRect head = row->headRect();
+    EXPECT_EQ(l->userTip()->arrowPoint(), QPoint((head.left() + head.right()) / 2, head.top() + 15));
+    l->userTip()->close();
 }
 
 class StudentSearchActions : public StudentSearch {};
