@@ -359,7 +359,7 @@ void CRealTimeVoiceWidget::mouseMoveEvent(QMouseEvent* event) {
         if (qAbs(event->globalPos().y() - m_pressGlobalY) > kDragHideTools && list) {
             if (!m_dragHidTools) qInfo() << "voice panel: the drag hides the hover tools";
             m_dragHidTools = true;
-            list->hideHoverTools(QPoint(0, 0));
+            list->hideHoverTools();
         }
         m_homePos.setY(to.y() - parentGlobal.y());
         move(m_topLevel ? to : m_parent->mapFromGlobal(to));

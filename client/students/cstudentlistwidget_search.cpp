@@ -72,7 +72,9 @@ void CStudentListWidget::finishSearchFor(const QString& text, bool insideEmit) {
 
 QList<QWidget*> CStudentListWidget::searchCoveredParts() const {
     // The class view's tutor strip joins these while it shows.
-    return {m_titleBar, m_scrollArea, m_bottomBar};
+    QList<QWidget*> parts{m_titleBar, m_scrollArea, m_bottomBar};
+    if (m_classView && m_tutorStrip) parts.append(m_tutorStrip);
+    return parts;
 }
 
 void CStudentListWidget::onStartSearch() {
@@ -96,7 +98,8 @@ void CStudentListWidget::onCancelSearch() {
     bool disabled = false;
     if (!core->isAiLesson())
         core->getOperationControl(KtGlobal::OperationControlType::STUDENT_LIST, visible, disabled);
-    if (m_bottomBar) m_bottomBar->setVisible(visible);
+    // The class view keeps the bottom bar hidden.
+    if (m_bottomBar) m_bottomBar->setVisible(visible && !m_classView);
     if (m_emptyCover && m_groups.isEmpty()) {
         m_emptyCover->show();
         m_emptyCover->raise();

@@ -151,6 +151,13 @@ TEST_F(TutorStrip, TheTeachersClassViewInABigLesson) {
     EXPECT_TRUE(l->tutorStrip()->isVisibleTo(l));
     EXPECT_FALSE(l->bottomBar()->isVisibleTo(l));
     for (CStudentGroupWidget* row : l->groupRows()) EXPECT_TRUE(row->actionsHidden());
+    // A search covers the strip too; its cancel brings the strip back, not the bar.
+    ASSERT_TRUE(l->searchWidget());
+    l->onStartSearch();
+    EXPECT_FALSE(l->tutorStrip()->isVisibleTo(l));
+    l->onCancelSearch();
+    EXPECT_TRUE(l->tutorStrip()->isVisibleTo(l));
+    EXPECT_FALSE(l->bottomBar()->isVisibleTo(l));
 
     inject(SignalEventType::SWITCH_USER_GROUP_VIEW_ACK, QString(), 0,
            lecturers({"tA", "tB", "tC"}));

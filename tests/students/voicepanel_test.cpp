@@ -329,9 +329,18 @@ TEST_F(VoicePanel, DragStaysInItsBandInBothModes) {
             EXPECT_EQ(log.count(QStringLiteral("the drag hides the hover tools")), 0);
         }
         {
+            // An open hover tool goes with the drag.
+            CStudentListWidget* list = w->studentListWidget();
+            ASSERT_TRUE(list);
+            KtUserInfo someone;
+            someone.userId = QStringLiteral("10003");
+            someone.name = QStringLiteral("小明");
+            list->showHoverTool(&someone, origin + QPoint(300, 300), 1);
+            ASSERT_TRUE(list->hoverTool() && list->hoverTool()->isVisible());
             LogCapture log;
             drag(QPoint(10, 30), -4);
             EXPECT_EQ(log.count(QStringLiteral("the drag hides the hover tools")), 1);
+            EXPECT_FALSE(list->hoverTool()->isVisible());
         }
         const int top = origin.y() + ui.contentTop3 + ui.rightPanelTileHeight + ui.margin;
         const int bottom = origin.y() + w->height() - ui.toolBarHeight - 70 - p->height();
