@@ -231,8 +231,12 @@ public:
             *m_done = false;
         }
         m_client.socket()->emit("echo", m_payload, [this, done = m_done](const message::list&) {
-            std::lock_guard<std::mutex> l(m_mutex);
-            *done = true;
+            {
+                std::lock_guard<std::mutex> l(m_mutex);
+                *done = true;
+            }
+            // As the classroom's waiting caller: notified after the unlock, the
+            // woken caller does not block again on the callback's lock.
             m_cv.notify_all();
         });
         std::unique_lock<std::mutex> l(m_mutex);

@@ -264,8 +264,11 @@ bool CSocketControlImpl::normalDisconnectAndWait(const QString& reason, int time
     emitEvent("normal_disconnect", sio::message::list(utf8(reason)),
               [this, reply](const sio::message::list& ack) {
                   on_common_ack(ack);
-                  std::lock_guard<std::mutex> lock(reply->mutex);
-                  reply->arrived = true;
+                  {
+                      std::lock_guard<std::mutex> lock(reply->mutex);
+                      reply->arrived = true;
+                  }
+                  // After the unlock: woken under it, the caller would only block again on it.
                   reply->cv.notify_all();
               });
     if (onNetworkThread()) return false;
