@@ -109,6 +109,12 @@ TEST_F(QuizRecRoom, TheRecordingSecondAndTheResultWindow) {
     showSetting();
     manager()->startRecAnswer(37);
     ASSERT_EQ(manager()->getRecAnswerStartTime(), 37);
+    // The setting's start asked the hub for the result window: the room opened
+    // it over itself.
+    ASSERT_TRUE(manager()->answerResult());
+    EXPECT_EQ(manager()->answerResult()->window()->parentWidget(), m_room.get());
+    manager()->releaseAnswerResult();
+    flush();
     // No result window: the second stays, nothing is asked.
     StandinCalls::clear();
     manager()->endRecAnswer();
@@ -153,7 +159,9 @@ TEST_F(QuizRecRoom, TheRecordingSecondAndTheResultWindow) {
     EXPECT_TRUE(result->anotherButton()->isEnabled());
     EXPECT_EQ(manager()->getRecAnswerStartTime(), 0);
 
-    // Outside the room the room's operations do nothing.
+    // Outside the room the room's operations do nothing. (The room closed the
+    // setting when the answer started: it opens again.)
+    showSetting();
     manager()->startRecAnswer(50);
     ASSERT_EQ(manager()->getRecAnswerStartTime(), 50);
     CKtVoCore::instance()->m_currentQuestion.questionEnded = false;
@@ -171,6 +179,7 @@ TEST_F(QuizRecRoom, TheRecordingSecondAndTheResultWindow) {
     EXPECT_EQ(manager()->getRecAnswerStartTime(), 50);
 
     // Clearing works in any room: the result goes, the setting closes.
+    showSetting();
     QPointer<FormQuestionSetting> form = setting();
     ASSERT_TRUE(result && form);
     manager()->clearRecAnswer();

@@ -130,16 +130,28 @@ TEST_F(StubLines, RecordedLessonRoomWindow) {
         EXPECT_EQ(room.dotList().first().dotType, QStringLiteral("answer"));
         EXPECT_TRUE(room.dotLocked());
     });
-    // Its courseware, document tabs and tools still log.
-    r.add(line("CAulinStudyRoomWindow", "onCourseRequestFinished"),
-          [&] { room.onCourseRequestFinished(); });
-    r.add(line("CAulinStudyRoomWindow", "onCoursewareInfoUpdate"),
-          [&] { room.onCoursewareInfoUpdate(); });
-    r.add(line("CAulinStudyRoomWindow", "onCoursewareLayoutChange"),
-          [&] { room.onCoursewareLayoutChange(); });
-    r.add(line("CAulinStudyRoomWindow", "onCoursewareClose"), [&] { room.onCoursewareClose("h"); });
-    r.add(line("CAulinStudyRoomWindow", "onOrxMessage"), [&] { room.onOrxMessage("e", "{}"); });
-    r.add(line("CAulinStudyRoomWindow", "onUserTimer"), [&] { room.onUserTimer(); });
+    // Its courseware, document tabs and tools are real too: no line, state read.
+    r.add("", [&] {
+        CKtVoCore::instance()->m_courseWareInfo.clear();
+        room.onCourseRequestFinished();
+    });
+    r.add("", [&] {
+        CourseWareForTeacher a, b;
+        a.lesHash = QStringLiteral("h");
+        b.lesHash = QStringLiteral("k");
+        a.current = b.current = true;
+        CKtVoCore::instance()->m_courseWareInfo.documents = {a, b};
+        room.onCoursewareInfoUpdate();
+        EXPECT_EQ(room.coursewareButtons().keys(), QStringList({"h", "k"}));
+    });
+    r.add("", [&] { room.onCoursewareLayoutChange(); });
+    r.add("", [&] {
+        room.onCoursewareClose("h");
+        EXPECT_TRUE(room.coursewareButtons().isEmpty());
+        CKtVoCore::instance()->m_courseWareInfo.clear();
+    });
+    r.add("", [&] { room.onOrxMessage("e", "{}"); });
+    r.add("", [&] { room.onUserTimer(); });
     r.run();
 }
 

@@ -16,7 +16,6 @@
 #include "net/networkdetection.h"
 #include "processfunctions.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "shellutils.h"
 #include "tracking/trackreporter.h"
 #include "uifeatures.h"
@@ -212,20 +211,7 @@ void CAulinStudyRoomWindow::connectSignals() {
             &CAulinStudyRoomWindow::onCurMicDeviceIdChanged);
     connect(this, &CAulinStudyRoomWindow::sigStopRECResponse, this,
             &CAulinStudyRoomWindow::onStopRecordResult, Qt::QueuedConnection);
-    connect(m_paletteWidget, &CPaletteWidget::sigMarkKeyPoint, this,
-            &CAulinStudyRoomWindow::onMarkKeyPoint);
-    // The room's courseware and tools.
-    if (CKtNetworkRequest* request = CKtNetworkRequest::instance())
-        connect(request, &CKtNetworkRequest::sigCourseRequestFinished, this,
-                &CAulinStudyRoomWindow::onCourseRequestFinished);
-    connect(m_paletteWidget, &CPaletteWidget::CoursewareInfoUpdate, this,
-            &CAulinStudyRoomWindow::onCoursewareInfoUpdate, Qt::QueuedConnection);
-    connect(m_paletteWidget, &CPaletteWidget::sendOrxMessage, this,
-            &CAulinStudyRoomWindow::onOrxMessage, Qt::QueuedConnection);
-    connect(this, &CAulinStudyRoomWindow::sigSendOrxMessage, this,
-            &CAulinStudyRoomWindow::onOrxMessage, Qt::QueuedConnection);
-    connect(m_paletteWidget, &CPaletteWidget::sigUserTimer, this,
-            &CAulinStudyRoomWindow::onUserTimer, Qt::QueuedConnection);
+    connectCourseware();
 }
 
 void CAulinStudyRoomWindow::track(const char* eventId) {
@@ -741,24 +727,3 @@ void CAulinStudyRoomWindow::onBtDeviceClicked() {
     Uifeatures::instance()->onHandleSysMenu(QStringLiteral("deviceTest"), true);
 }
 
-// ---- Courseware, tabs and tools: stand-in lines until they land ----
-
-void CAulinStudyRoomWindow::onCourseRequestFinished() {
-    StandinCalls::stub("CAulinStudyRoomWindow", "onCourseRequestFinished");
-}
-void CAulinStudyRoomWindow::onCoursewareInfoUpdate() {
-    StandinCalls::stub("CAulinStudyRoomWindow", "onCoursewareInfoUpdate");
-}
-void CAulinStudyRoomWindow::onCoursewareLayoutChange() {
-    StandinCalls::stub("CAulinStudyRoomWindow", "onCoursewareLayoutChange");
-}
-void CAulinStudyRoomWindow::onCoursewareClose(const QString& lesHash) {
-    Q_UNUSED(lesHash)
-    StandinCalls::stub("CAulinStudyRoomWindow", "onCoursewareClose");
-}
-void CAulinStudyRoomWindow::onOrxMessage(const QString& eventType, const QString& msg) {
-    Q_UNUSED(eventType)
-    Q_UNUSED(msg)
-    StandinCalls::stub("CAulinStudyRoomWindow", "onOrxMessage");
-}
-void CAulinStudyRoomWindow::onUserTimer() { StandinCalls::stub("CAulinStudyRoomWindow", "onUserTimer"); }

@@ -13,6 +13,9 @@
 #include <QStringList>
 #include <QTimer>
 
+enum class AnswerState : int;
+enum class QuestionCategory : int;
+struct MediaInfo;
 class CCameraDisplayWidget;
 class CCoursewareBtn;
 class CCoursewareWidget;
@@ -105,6 +108,21 @@ public:
     QTimer& clockTimer() { return m_clockTimer; }
     QTimer& autoQuitTimer() { return m_autoQuitTimer; }
     QTimer& fileCheckTimer() { return m_fileCheckTimer; }
+    const QMap<QString, CCoursewareBtn*>& coursewareButtons() const { return m_coursewareButtons; }
+    CCoursewareWidget* coursewareWidget() const;
+
+    // The room's tools and its document tabs (connected by the window).
+    void onShowQuestionSetting(bool visible, QuestionCategory category);
+    void onShowAnswerResult(bool visible, AnswerState state);
+    void onMediaPlay(const MediaInfo& media);
+    void onAnswerTool();
+    void onCourseTypeChanged();
+    void onCoursewareTabClicked(const QString& id);
+
+    // Where the tab of the given index sits beside the courseware container
+    // (both in the content widget's coordinates), kept inside `bounds`.
+    static QPoint tabPosition(const QRect& container, const QSize& tab, int index,
+                              const QRect& bounds);
 
 signals:
     void sigSendOrxMessage(const QString& eventType, const QString& msg);
@@ -133,14 +151,14 @@ public slots:
     void onMarkKeyPoint();
     void saveDotInfo();
 
-    // Courseware, document tabs and classroom tools of the room: logged until
-    // they land.
+    // Courseware, document tabs and classroom tools of the room.
     void onCourseRequestFinished();
     void onCoursewareInfoUpdate();
     void onCoursewareLayoutChange();
     void onCoursewareClose(const QString& lesHash);
     void onOrxMessage(const QString& eventType, const QString& msg);
     void onUserTimer();
+    void onLoadDefaultCourse();
 
     // The timers' slots.
     void onClockTick();
@@ -167,6 +185,13 @@ private:
                            const KtVoCore::Response& response);
     void startRoomTimers();
     void stopRoomTimers();
+    void connectCourseware();
+    // The container's rectangle in the content widget, the page's on screen.
+    QRect containerInContent() const;
+    QRect pageOnScreen() const;
+    void placeTab(CCoursewareBtn* tab, int index);
+    void activateLatestTab();
+    QWidget* tabParent();
 
     RECStatus m_recState = REC_IDLE;
     RECAction m_pendingAction;
