@@ -6,6 +6,8 @@
 #include "recordedmedia.h"
 #include "recroomtest.h"
 
+#include "ccoursewarebtn.h"
+#include "cpalettewidget.h"
 #include "ktmessagebox.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,33 @@ TEST_F(RecRoomXvfb, DISABLED_Child) {
         for (int x = 0; x < shot.width(); x += 4) colours.insert(shot.pixel(x, y));
     EXPECT_GT(colours.size(), 1) << "the preview is one colour";
     WidgetTest::keepScreenshot(room->grab().toImage(), QStringLiteral("rec_room.png"));
+
+    // A second document opened from the course list: two tabs beside the
+    // recorded area, under its red frame.
+    CourseWareInfo& ware = CKtVoCore::instance()->m_courseWareInfo;
+    ware.whiteboardType = 1;
+    for (const char* id : {"d1", "d2"}) {
+        CourseWareForTeacher d;
+        d.lesHash = QString::fromLatin1(id);
+        d.name = QStringLiteral("讲义") + d.lesHash;
+        d.current = true;
+        d.currentTime = ware.documents.size() + 1;
+        ware.documents << d;
+    }
+    emit room->paletteWidget()->CoursewareInfoUpdate();
+    WidgetTest::flushEvents();
+    ASSERT_EQ(room->coursewareButtons().size(), 2);
+    const QWidget* content = room->centralWidget();
+    const QRect container(content->mapFromGlobal(room->coursewareContainer()->mapToGlobal(QPoint())),
+                          room->coursewareContainer()->size());
+    for (CCoursewareBtn* tab : room->coursewareButtons()) {
+        EXPECT_TRUE(tab->isVisible());
+        EXPECT_TRUE(content->rect().contains(tab->geometry()));
+        if (container.left() >= tab->width()) EXPECT_LE(tab->geometry().right(), container.left());
+        EXPECT_GT(content->children().indexOf(room->recordFrame()), content->children().indexOf(tab));
+    }
+    EXPECT_TRUE(room->coursewareButtons().value("d2")->activeFlag());
+    WidgetTest::keepScreenshot(room->grab().toImage(), QStringLiteral("rec_room_tabs"));
 
     QTest::mouseClick(room->operatorBar()->pauseButton(), Qt::LeftButton);
     ASSERT_TRUE(WidgetTest::waitUntil([&] { return room->recState() == REC_PAUSED; }, 10000));
