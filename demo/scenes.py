@@ -814,6 +814,22 @@ GUIDE_STEP_LINE = {n: re.compile(r"guide step %d shown, its button at (-?\d+),(-
 GUIDE_CLOSED = "guide closed in step"
 
 
+# The recorded-lesson room logs where its mode card, start button, box
+# buttons and bar buttons show ("rec WHAT at x,y wxh"), and its states.
+REC_CARD_LINE = re.compile(r"rec courseware card at (-?\d+),(-?\d+) (\d+)x(\d+)")
+REC_START_LINE = re.compile(r"rec start button at (-?\d+),(-?\d+) (\d+)x(\d+)")
+REC_BOX_LINE = re.compile(r"rec box button at (-?\d+),(-?\d+) (\d+)x(\d+)")
+REC_PAUSE_LINE = re.compile(r"rec pause button at (-?\d+),(-?\d+) (\d+)x(\d+)")
+REC_STOP_LINE = re.compile(r"rec stop button at (-?\d+),(-?\d+) (\d+)x(\d+)")
+REC_KEY_POINT_LINE = re.compile(r"tool panel button 1 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+REC_CARD_CLICKED = "rec mode card clicked: courseware"
+REC_RECORDING = "rec state: recording"
+REC_KEY_POINT = "rec key point marked at"
+REC_PAUSED = "rec state: paused"
+REC_RESUMED = "rec state: recording again"
+REC_STATUS_PATH = "/vo-api/vo-lec/selfStudyRoom/update/roomStatus"
+
+
 class Do:
     """A person's action: `act(run)` tries it in auto mode (True once it
     acted), `count(run)` counts what shows it was done (done when it grows),
@@ -1132,6 +1148,26 @@ DOES = {
                         lambda run: log_count(run, ROTATION_SWITCH_LINE)),
     "start_rotation": Do("在弹出框中打开自动上台", lambda run: click_logged(run, ROTATION_SWITCH_LINE),
                          lambda run: run.client_log_text().count("student list: onSetAutoOnTableOpen 1")),
+    # The recorded-lesson room opens no signalling: its mode dialog shows it entered.
+    "enter_rec": Do("在首页点击「进入课堂」", lambda run: run.enter_from_home(),
+                    lambda run: log_count(run, REC_START_LINE), repeat=30.0),
+    "rec_pick_courseware": Do("在录制方案中点击「课件区域录制」",
+                              lambda run: click_logged(run, REC_CARD_LINE),
+                              lambda run: run.client_log_text().count(REC_CARD_CLICKED)),
+    "rec_start": Do("点击「确认并开始录制」", lambda run: click_logged(run, REC_START_LINE),
+                    lambda run: log_count(run, REC_BOX_LINE)),
+    "rec_confirm": Do("在确认框中点击右边的按钮", lambda run: click_logged(run, REC_BOX_LINE),
+                      lambda run: run.client_log_text().count(REC_RECORDING), repeat=15.0),
+    "rec_key_point": Do("在工具栏中点击「标重点」", lambda run: click_logged(run, REC_KEY_POINT_LINE),
+                        lambda run: run.client_log_text().count(REC_KEY_POINT)),
+    "rec_pause": Do("点击右侧的暂停按钮", lambda run: click_logged(run, REC_PAUSE_LINE),
+                    lambda run: run.client_log_text().count(REC_PAUSED), repeat=8.0),
+    "rec_continue": Do("在暂停框中点击「继续录制」", lambda run: click_logged(run, REC_BOX_LINE),
+                       lambda run: run.client_log_text().count(REC_RESUMED), repeat=8.0),
+    "rec_stop": Do("点击右侧的结束按钮", lambda run: click_logged(run, REC_STOP_LINE),
+                   lambda run: log_count(run, REC_BOX_LINE)),
+    "rec_end": Do("在结束框中点击右边的按钮", lambda run: click_logged(run, REC_BOX_LINE),
+                  lambda run: run.service.count(REC_STATUS_PATH), repeat=8.0),
 }
 
 
@@ -1271,6 +1307,10 @@ WAITS = {
     "guide_step2": lambda run: run.last_log_match(GUIDE_STEP_LINE[2]) is not None,
     # The rotation's first whole-group step-up reached the server.
     "rotating": lambda run: run.classroom.count("packet", "in", "event", "on_table") > 0,
+    # The recorded-lesson room: its mode dialog shows; the service heard the
+    # start and the end of the lesson.
+    "rec_room": lambda run: run.last_log_match(REC_START_LINE) is not None,
+    "rec_ended": lambda run: run.service.count(REC_STATUS_PATH) >= 2,
 }
 
 
@@ -1312,7 +1352,7 @@ def play_step(run, step, log, auto, timeout):
         check = WAITS[step["wait"]]
         return run.wait_until(lambda: check(run), timeout if auto else None)
     do = DOES[step["do"]]
-    if step["do"] in ("enter", "enter_to_check"):
+    if step["do"] in ("enter", "enter_to_check", "enter_rec"):
         run.shows_at_enter = run.home_shows()
     before = do.count(run)
     done = lambda: do.count(run) > before

@@ -1953,3 +1953,24 @@ TEST_F(DemoScenesXvfb, TheHandsUpListAndTheHeadsTool) {
 }
 
 }  // namespace
+
+// The recorded-lesson room: the teacher picked the courseware mode, recorded
+// with a key point and a pause and ended; the demo service heard the start
+// (status 2) and the end (status 3) of the lesson.
+TEST_F(DemoScenesXvfb, TheRecordedLessonRoomStartsAndEndsAtTheService) {
+    const DemoRun& r = demoRun(QStringLiteral("rec"));
+    expectScenePlayed(r);
+    QList<int> statuses;
+    for (const QJsonObject& q : r.requests)
+        if (q.value("path") == "/vo-api/vo-lec/selfStudyRoom/update/roomStatus")
+            statuses << QJsonDocument::fromJson(q.value("body").toString().toUtf8())
+                            .object()
+                            .value("status")
+                            .toInt();
+    EXPECT_EQ(statuses, (QList<int>{2, 3})) << r.output().toStdString();
+    EXPECT_TRUE(clientLogHas(r, "rec key point marked at"));
+    EXPECT_TRUE(clientLogHas(r, "rec state: paused"));
+    for (const char* shot : {"rec-room", "rec-end"})
+        EXPECT_TRUE(QFile::exists(r.shotsDir + QLatin1Char('/') + shot + QStringLiteral(".png")))
+            << shot;
+}

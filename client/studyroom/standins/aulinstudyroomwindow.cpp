@@ -251,6 +251,8 @@ void CAulinStudyRoomWindow::enterRoom() {
         m_cameraTile->setLocalVideoEnabled(false);
         m_coursewareContainer->hide();
         m_modeDialog->show();
+        logRECPlace(QStringLiteral("courseware card"), m_modeDialog->coursewareCard());
+        logRECPlace(QStringLiteral("start button"), m_modeDialog->rightButton());
     }
 }
 
@@ -345,6 +347,8 @@ void CAulinStudyRoomWindow::startRecording() {
     m_paletteWidget->show();
     m_operatorBar->show();
     m_previewCover->show();
+    logRECPlace(QStringLiteral("pause button"), m_operatorBar->pauseButton());
+    logRECPlace(QStringLiteral("stop button"), m_operatorBar->stopButton());
 
     CKtVoOBSControl* obs = CKtVoOBSControl::instance();
     obs->initRecorder(static_cast<uint>(getToolParent()->winId()));
@@ -454,6 +458,7 @@ void CAulinStudyRoomWindow::onPauseRECAlert() {
         CKtVoOBSControl::instance()->resumeRecord();
     });
     box->showMsgBox();
+    logRECPlace(QStringLiteral("box button"), box->rightButton());
 }
 
 void CAulinStudyRoomWindow::onRestartRECAlert() {
@@ -470,6 +475,7 @@ void CAulinStudyRoomWindow::onRestartRECAlert() {
         requestRestart();
     });
     box->showMsgBox();
+    logRECPlace(QStringLiteral("box button"), box->rightButton());
 }
 
 void CAulinStudyRoomWindow::requestRestart() {
@@ -545,6 +551,7 @@ void CAulinStudyRoomWindow::onStopRECAlert() {
                                                     QStringLiteral("no service API")));
     });
     box->showMsgBox();
+    logRECPlace(QStringLiteral("box button"), box->rightButton());
 }
 
 void CAulinStudyRoomWindow::onLessonOverCallBack(const KtVoCore::Request& request,
@@ -576,6 +583,7 @@ void CAulinStudyRoomWindow::onRECFatalErrorAlert(const QString& errMsg) {
     box->setTip(QStringLiteral("请重新进入课堂或者联系技术支持老师"));
     connect(box, &KtBaseMsgBox::sigBtRightClicked, this, [this] { quitRoom(false, false); });
     box->showMsgBox();
+    logRECPlace(QStringLiteral("box button"), box->rightButton());
 }
 
 void CAulinStudyRoomWindow::requestQuit(bool quitApp, bool lessonEnd) {
@@ -671,6 +679,7 @@ void CAulinStudyRoomWindow::showQuitConfirm(const QString& objectName, bool quit
     connect(box, &KtBaseMsgBox::sigBtRightClicked, this,
             [this, quitApp] { requestQuit(quitApp, false); });
     box->showMsgBox();
+    logRECPlace(QStringLiteral("box button"), box->rightButton());
 }
 
 void CAulinStudyRoomWindow::closeEvent(QCloseEvent* event) {

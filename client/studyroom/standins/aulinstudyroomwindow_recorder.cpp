@@ -97,6 +97,7 @@ void CAulinStudyRoomWindow::handleRecorderResponse(const KtVoOBSMessage& mess) {
         if (ok) {
             showOperatorTip(QString(), false);
             m_recState = REC_RECORDING;
+            qInfo() << "rec state: recording";
         } else {
             showOperatorTip(
                 QStringLiteral("录制启动失败，请重新开始录制或者联系技术支持老师"), true);
@@ -113,6 +114,7 @@ void CAulinStudyRoomWindow::handleRecorderResponse(const KtVoOBSMessage& mess) {
             if (m_operatorBar) m_operatorBar->setButtonsEnabled(true);
             onPauseRECAlert();
             m_recState = REC_PAUSED;
+            qInfo() << "rec state: paused";
             m_clockTimer.stop();
             CAnswerMachineManager::instance()->pauseRecAnswerTiming(true);
         } else {
@@ -124,6 +126,7 @@ void CAulinStudyRoomWindow::handleRecorderResponse(const KtVoOBSMessage& mess) {
     case KtVoOBSMessage::Type_ResumeRecord:
         if (ok) {
             m_recState = REC_RECORDING;
+            qInfo() << "rec state: recording again";
             m_clockTimer.start();
             CAnswerMachineManager::instance()->pauseRecAnswerTiming(false);
             if (m_alertBox) m_alertBox->close();
@@ -184,6 +187,7 @@ void CAulinStudyRoomWindow::onMarkKeyPoint() {
     dot.dotTime = m_elapsedSecs;
     dot.dotType = QStringLiteral("keyPoint");
     m_dotList.append(dot);
+    qInfo().noquote() << "rec key point marked at" << dot.dotTime << "s";
     setDotLock(true, true);
     CMessageTip* tip = CGlobalMessageTipManage::instance()->messageTip(this, CMessageTip::INFO);
     if (!tip) return;

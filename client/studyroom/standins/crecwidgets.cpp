@@ -4,6 +4,7 @@
 #include "session/ktvocore.h"
 #include "voclientglobal.h"
 
+#include <QDebug>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
@@ -163,6 +164,8 @@ void CRECModelWidget::onTypeChanged() {
     if (!card) return;
     // A click on the checked card must leave it checked.
     card->setChecked(true);
+    qInfo().noquote() << "rec mode card clicked:"
+                      << (card == m_coursewareCard ? "courseware" : "window");
     RECType type = m_type;
     if (card == m_windowCard && m_coursewareCard->isChecked()) {
         m_coursewareCard->setChecked(false);
@@ -191,6 +194,7 @@ void CRECModelWidget::onBtRightClicked() {
     connect(box, &KtBaseMsgBox::sigBtLeftClicked, box, &QWidget::close);
     connect(box, &KtBaseMsgBox::sigCloseClicked, box, &QWidget::close);
     box->showMsgBox();
+    logRECPlace(QStringLiteral("box button"), box->rightButton());
 }
 
 void CRECModelWidget::onStartFailed() {
@@ -404,4 +408,12 @@ void CRECOperatorWidget::previewSize(int& width, int& height) const {
     if (!QGuiApplication::primaryScreen()) return;
     width = m_previewSize.width();
     height = m_previewSize.height();
+}
+
+void logRECPlace(const QString& what, const QWidget* widget) {
+    if (!widget) return;
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    qInfo().noquote() << QStringLiteral("rec %1 at %2,%3 %4x%5")
+                             .arg(what).arg(at.x()).arg(at.y()).arg(widget->width())
+                             .arg(widget->height());
 }

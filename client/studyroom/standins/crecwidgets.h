@@ -12,6 +12,10 @@ class QLabel;
 class QScreen;
 
 // The recording modes of a recorded-lesson room.
+// Logs where a control of the room shows on screen ("rec WHAT at x,y wxh"),
+// for support logs and the demo's driver.
+void logRECPlace(const QString& what, const QWidget* widget);
+
 enum RECType {
     REC_TYPE_COURSEWARE = 0,  // only the courseware area is recorded
     REC_TYPE_WINDOW = 1,      // the whole window, teacher camera on
