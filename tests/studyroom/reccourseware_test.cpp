@@ -2,6 +2,7 @@
 // in the session's test mode (no room entered), driven through its slots and
 // the bar's signals, the device report at the loopback service.
 #include "aulinstudyroomwindow.h"
+#include "recroomtest.h"
 #include "api/ktnetworkrequest.h"
 #include "canswermachinemanager.h"
 #include "cktagoracontrol.h"
@@ -57,7 +58,7 @@ protected:
         api = std::make_unique<CKtNetworkRequest>();
         CTrackReporter::instance()->init(QStringLiteral("vo-test"), QString());
         CTrackReporter::instance()->stop();
-        takeTracked();
+        RecRoomTest::takeTracked();
         room = std::make_unique<CAulinStudyRoomWindow>();
         room->resize(1600, 900);
     }
@@ -75,18 +76,6 @@ protected:
         core->m_loginInfo.useConfigLoginForTest = false;
         log.reset();
         WebPanelsTest::PageSinkRecorder::uninstall();
-    }
-    static QList<QPair<QString, QMap<QString, QString>>> takeTracked() {
-        QList<TrackEventNode> nodes;
-        KtStore::instance().takeAll(nodes);
-        QList<QPair<QString, QMap<QString, QString>>> out;
-        QList<int> taken;
-        for (const TrackEventNode& n : nodes) {
-            out.append({n.event.eid(), n.event.params()});
-            taken << n.rowId;
-        }
-        KtStore::instance().clearNodesByIds(taken, true);
-        return out;
     }
     // One capture at a time: the old one goes before the new one starts.
     void relog() {
@@ -198,13 +187,13 @@ TEST_F(RecCourseware, ResourcesArriveReportDevicesAndTrack) {
         for (const QString& part : {agora->getCurCameraName(), agora->getCurMicName(),
                                     agora->getCurSpeakerName()})
             if (!part.isEmpty()) EXPECT_TRUE(body.contains(part)) << body.toStdString();
-        const auto events = takeTracked();
+        const auto events = RecRoomTest::takeTracked();
         bool tracked = false;
         for (const auto& e : events)
-            if (e.first == QLatin1String("lcsfi")) {
+            if (e.eid == QLatin1String("lcsfi")) {
                 tracked = true;
-                EXPECT_EQ(e.second.value("courseProcess"), QStringLiteral("IN_LESSON"));
-                EXPECT_EQ(e.second.value("DocCnt"), QString::number(documents));
+                EXPECT_EQ(e.params.value("courseProcess"), QStringLiteral("IN_LESSON"));
+                EXPECT_EQ(e.params.value("DocCnt"), QString::number(documents));
             }
         EXPECT_TRUE(tracked);
     }
@@ -226,13 +215,13 @@ TEST_F(RecCourseware, DocumentTabs) {
     EXPECT_EQ(tabs.value("a")->pos(), expectedTab(1));
 
     // A click sets the open time, tracks and tells the bar.
-    takeTracked();
+    RecRoomTest::takeTracked();
     QTest::mouseClick(tabs.value("b"), Qt::LeftButton, {}, QPoint(10, 100));
     EXPECT_EQ(activeTab(), QStringLiteral("b"));
     EXPECT_GT(ware().documents[0].currentTime, 200);
     bool tracked = false;
-    for (const auto& e : takeTracked())
-        if (e.first == QLatin1String("oflimare")) tracked = e.second.value("id") == "b";
+    for (const auto& e : RecRoomTest::takeTracked())
+        if (e.eid == QLatin1String("oflimare")) tracked = e.params.value("id") == "b";
     EXPECT_TRUE(tracked);
 
     // The course type decides visibility.

@@ -31,6 +31,21 @@ struct Tracked {
     QMap<QString, QString> params;
 };
 
+// The tracked events since the last call.
+inline QList<Tracked> takeTracked() {
+    QList<TrackEventNode> nodes;
+    KtStore::instance().takeAll(nodes);
+    QList<Tracked> out;
+    QList<int> taken;
+    for (const TrackEventNode& n : nodes) {
+        out.append({n.event.eid(), n.event.params()});
+        taken << n.rowId;
+    }
+    // Taken means gone: the next call sees only what came after.
+    KtStore::instance().clearNodesByIds(taken, true);
+    return out;
+}
+
 class RoomFixture : public RecorderTest::ProcessFixture {
 protected:
     void SetUp() override {
@@ -132,19 +147,7 @@ protected:
     bool waitStatuses(int count) {
         return WidgetTest::waitUntil([&] { return statuses().size() >= count; }, 10000);
     }
-    static QList<Tracked> tracked() {
-        QList<TrackEventNode> nodes;
-        KtStore::instance().takeAll(nodes);
-        QList<Tracked> out;
-        QList<int> taken;
-        for (const TrackEventNode& n : nodes) {
-            out.append({n.event.eid(), n.event.params()});
-            taken << n.rowId;
-        }
-        // Taken means gone: the next call sees only what came after.
-        KtStore::instance().clearNodesByIds(taken, true);
-        return out;
-    }
+    static QList<Tracked> tracked() { return takeTracked(); }
     static QStringList eids(const QList<Tracked>& events) {
         QStringList out;
         for (const Tracked& t : events) out << t.eid;
