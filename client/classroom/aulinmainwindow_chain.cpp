@@ -4,6 +4,7 @@
 
 #include "api/ktnetworkrequest.h"
 #include "ccameradisplaywidget.h"
+#include "cgrouproommanager.h"
 #include "cktagoracontrol.h"
 #include "classroomtracking.h"
 #include "cmediaplayermanager.h"
@@ -353,6 +354,7 @@ bool CAulinMainWindow::handleUserInfoResponse(SignalEventType code, const QStrin
                     tile->userInfo().name = user->name;
                     tile->refreshUserInfo();
                 }
+                CGroupRoomManager::instance()->updateSeatUserInfo({*user});
             }
             break;
         case SignalEventType::UPDATE_PRAISE_COUNT:

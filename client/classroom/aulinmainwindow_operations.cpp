@@ -435,8 +435,7 @@ void CAulinMainWindow::showGroupRoomConnectTip(bool show) {
     const int h = height() - (y + ui.toolBarHeight + (core->isSelfStudent() ? 15 : 85));
     const int x = m_coursewareWidget ? m_coursewareWidget->mapToGlobal(QPoint(0, 0)).x() : 0;
     const int w = m_coursewareWidget ? m_coursewareWidget->width() : 0;
-    qInfo() << "showGroupRoomConnectTip" << QRect(x, mapToGlobal(QPoint(0, y)).y(), w, h);
-    rooms->showConnectTipPanel();
+    rooms->showConnectTipPanel(QRect(x, mapToGlobal(QPoint(0, y)).y(), w, h), this);
 }
 
 void CAulinMainWindow::setGroupRoomConnecting(bool connecting) {

@@ -161,8 +161,7 @@ bool CAulinMainWindow::handleSelfStudyResponse(SignalEventType code, const QStri
         case SignalEventType::STUDYROOM_STATUS_CHANGE:
         case SignalEventType::STUDYROOM_STATUS_CHANGE_CHUNK:
             if (auto* list = payloadAs<QList<StudyRoomModuleStatusInfo>>(code, data))
-                for (const StudyRoomModuleStatusInfo& status : *list)
-                    CGroupRoomManager::instance()->updateStudyModuleStatus(status);
+                CGroupRoomManager::instance()->updateStudyModuleStatus(*list);
             break;
         case SignalEventType::MICROLESSON_GET_BASIC_INFO_ACK:
             if (auto* list = payloadAs<QList<StartStudyMicroUserVideo>>(code, data))

@@ -152,7 +152,7 @@ bool CAulinMainWindow::handleExamResponse(SignalEventType code, const QString& t
                 fail("failed to get exam record");
             } else if (auto* committed = payloadAs<ExamCommittedInfo>(code, data)) {
                 if (committed->examId == exam.examId)
-                    CGroupRoomManager::instance()->updateExamCommittedList(*committed);
+                    CGroupRoomManager::instance()->updateExamCommittedList(committed->userIds);
             }
             break;
         case SignalEventType::DOOREXAM_READY:

@@ -6,6 +6,7 @@
 #include "cblackboardmanager.h"
 #include "aivideoinstruction.h"
 #include "ccameradisplaywidget.h"
+#include "cgrouproomcreatorwidget.h"
 #include "cgrouproommanager.h"
 #include "chandsuptoolwidget.h"
 #include "chatmutestate.h"
@@ -293,19 +294,21 @@ bool CAulinMainWindow::handleGroupRoomResponse(SignalEventType code, const QStri
     const QString selfId = core->m_loginInfo.selfUser.userId;
     switch (code) {
         case SignalEventType::DRILL_ROOM_STATE_ACK: {
-            QList<StudentNameItemInfo> names;
+            // One creator record per student of the list; the payload names
+            // the students whose client cannot join a room.
+            QList<QSharedPointer<GRCStuInfo>> names;
             if (m_studentListWidget) {
-                const auto* inRooms = payloadAs<QStringList>(code, data);
+                const auto* unsupported = payloadAs<QStringList>(code, data);
                 QList<KtUserInfo*> users;
                 m_studentListWidget->getAllUsers(users);
                 for (KtUserInfo* user : users) {
-                    StudentNameItemInfo item;
-                    item.userId = user->userId;
-                    item.username = user->name;
+                    auto item = QSharedPointer<GRCStuInfo>::create();
+                    item->uid = user->userId;
+                    item->name = user->name;
+                    item->online = user->online;
+                    item->versionTooLow = unsupported && unsupported->contains(user->userId);
+                    item->applet = user->ua == QLatin1String("APPLET");
                     names.append(item);
-                    qInfo() << "drill room name item:" << user->userId << user->online
-                            << (inRooms && inRooms->contains(user->userId))
-                            << (user->ua == QLatin1String("APPLET"));
                 }
             }
             const ClassroomExamInfo& exam = core->m_classroomExam;

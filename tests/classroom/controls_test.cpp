@@ -7,6 +7,7 @@
 #include "commontipdialog.h"
 #include "cformswitchtotutor.h"
 #include "cgrouproommanager.h"
+#include "testgrouproom.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
 #include "cpalettewidget.h"
@@ -37,7 +38,7 @@ const char kNoNetwork[] = "当前网络不可用，请检查网络设置";
 class ClassControls : public HandlerFixture {
 protected:
     void TearDown() override {
-        CGroupRoomManager::instance()->resetStandin();
+        KtVoTest::resetGroupRoom();
         KtVoPlatform::SysInfo::setVolumesOverride(nullptr);
         if (!m_oldCwd.isEmpty()) QDir::setCurrent(m_oldCwd);
         QSettings(CKtVoCore::instance()->getUserInfoFilePath(), QSettings::IniFormat)
@@ -400,7 +401,7 @@ TEST_F(ClassControls, BackInADrillRoomAsksStudentsOnly) {
         ASSERT_EQ(quit.count(), 1);
         EXPECT_EQ(quit.at(0), (QVariantList{false, false, false}));
         EXPECT_EQ(trackedCount(QStringLiteral("rcrlt")), 1);
-        CGroupRoomManager::instance()->resetStandin();
+        KtVoTest::resetGroupRoom();
     }
 }
 

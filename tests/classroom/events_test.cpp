@@ -2,6 +2,7 @@
 // tow, the close request, page keys, and the placement of feature panels.
 #include "cblackboardmanager.h"
 #include "classroomtest.h"
+#include "testgrouproom.h"
 
 #include "canswermachinemanager.h"
 #include "canswerpanel.h"
@@ -265,7 +266,7 @@ TEST_F(Events, CloseLessonToolsInOrder) {
           "competitive answer closed",
           "question setting closed", "answer result closed", "palette still answering",
           "little blackboard closed",
-          "CGroupRoomManager::closeGroupRoomCreator", "hands-up list closed"}},
+          "group room creator closed", "hands-up list closed"}},
         {Role::Student,
          {"student bar's timer hidden", "CTimerManager::closeTimer",
           "CSpuManager::closeShopWindow", "CSpuManager::closeGoodsBox",
@@ -273,7 +274,7 @@ TEST_F(Events, CloseLessonToolsInOrder) {
           "competitive answer closed",
           "answer panel closed", "published panel closed", "panel bar closed",
           "little blackboard closed",
-          "CGroupRoomManager::closeGroupRoomCreator", "hands-up list closed"}},
+          "group room creator closed", "hands-up list closed"}},
     };
     CAnswerMachineManager* answers = CAnswerMachineManager::instance();
     for (const Row& row : rows) {
@@ -319,6 +320,10 @@ TEST_F(Events, CloseLessonToolsInOrder) {
         // So is the little blackboard.
         CBlackBoardManager::instance()->showBlackBoard(1, 0, w);
         CloseProbe board(CBlackBoardManager::instance()->blackBoard(), "little blackboard closed");
+        // And the group room creator.
+        CGroupRoomManager::instance()->showGroupRoomCreator(w, 3, {});
+        CloseProbe creator(CGroupRoomManager::instance()->groupRoomCreator(),
+                           "group room creator closed");
         CloseProbe closes[] = {
             {CCompetitiveAnswerManager::instance()->window(), "competitive answer closed"},
             {answers->questionSetting(), "question setting closed"},

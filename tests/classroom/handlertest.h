@@ -7,6 +7,7 @@
 #include "ccameradisplaywidget.h"
 #include "cclassroomexammanager.h"
 #include "cgrouproommanager.h"
+#include "testgrouproom.h"
 #include "cktvoplayermanager.h"
 #include "classroomtest.h"
 #include "core/signalpayloads.h"
@@ -54,7 +55,7 @@ protected:
 
     static void resetStandins() {
         StandinCalls::clear();
-        CGroupRoomManager::instance()->resetStandin();
+        KtVoTest::resetGroupRoom();
         CVideoPKManager::instance()->resetPK();
         CVideoPKManager::instance()->closePKSelection();
         CClassroomExamManager* exam = CClassroomExamManager::instance();

@@ -2,6 +2,7 @@
 // and end of the lesson, the closing room by role, the after-class rank
 // time-out, the tutor's end box, the hand-over events, lecturer changes and
 // the lost authority.
+#include "testgrouproom.h"
 #include "handlerstest.h"
 
 #include "cblackboardmanager.h"
@@ -376,13 +377,14 @@ TEST_F(LessonHandlers, HandOverEvents) {
     m_buttons[1]->show();
     size_t mark = serverMark();
     clearCalls();
+    CGroupRoomManager::instance()->showGroupRoomCreator(window(), 3, {});
     inject(SignalEventType::SWITCH_TO_TUTOR);
     EXPECT_EQ(coverKind(), CCoveredMsgWidget::COVERED_CLASS_OVER);
     EXPECT_TRUE(window()->lessonCompleted());
     EXPECT_FALSE(shown(1));
     EXPECT_TRUE(waitServerEvent("normal_disconnect", mark));
     // The class tools went (the group-room creator among them).
-    EXPECT_EQ(stubs(QStringLiteral("CGroupRoomManager::closeGroupRoomCreator")).size(), 1);
+    EXPECT_EQ(CGroupRoomManager::instance()->groupRoomCreator(), nullptr);
 
     // The tutor takes over after the lesson.
     makeWindow(Role::Tutor, Lesson::Small, true, true);

@@ -248,11 +248,16 @@ TEST_F(Operations, LeavingTheGroupRoomCoversAndConnectsAgain) {
     for (Role role : {Role::Teacher, Role::Tutor}) {
         SCOPED_TRACE(static_cast<int>(role));
         CAulinMainWindow* w = makeWindow(role, Lesson::Small, true, true);
-        CGroupRoomManager::instance()->setInDrillRoom(true);
+        CGroupRoomManager* rooms = CGroupRoomManager::instance();
+        rooms->setDrillRoomId(QStringLiteral("room-3"));
+        rooms->setDrillRoomOpened(true);
+        rooms->setInDrillRoom(true);
         const size_t mark = serverMark();
         StandinCalls::clear();
         w->leaveGroupRoom();
-        EXPECT_EQ(StandinCalls::matching(QStringLiteral("CGroupRoomManager::clearDrillRoom")).size(), 1);
+        EXPECT_TRUE(rooms->getDrillRoomId().isEmpty());
+        EXPECT_FALSE(rooms->isDrillRoomOpened());
+        EXPECT_FALSE(CKtVoCore::instance()->inDrillRoom());
         ASSERT_NE(cover(), nullptr);
         if (role == Role::Tutor)
             EXPECT_NE(cover()->type(), CCoveredMsgWidget::COVERED_GROUP_ROOM);

@@ -29,6 +29,15 @@ using namespace ClassroomTest;
 
 namespace {
 
+// A student running the self-study room's exam.
+StudyRoomModuleStatusInfo busyStudent(const char* id) {
+    StudyRoomModuleStatusInfo status;
+    status.userId = QString::fromLatin1(id);
+    status.mode = QStringLiteral("exam");
+    status.status = QStringLiteral("ON");
+    return status;
+}
+
 class PkGroupHandlers : public RoomHandlerFixture {
 protected:
     // The window's help button, which greys out while groups or a PK cover it.
@@ -247,13 +256,15 @@ TEST_F(PkGroupHandlers, CurrentStudyRoomAsksForItsState) {
     study->setStudentInExam(true);
     QSignalSpy told(window()->coursewareWidget(),
                     &CCoursewareWidget::sigSelfStudyRoomStatusChanged);
+    // A busy student the room change forgets.
+    CGroupRoomManager::instance()->updateStudyModuleStatus({busyStudent("s-8")});
     clearCalls();
     auto* room = new CurrentStudyRoomInfo(StudyRoomTest::reportedRoom(31, "START", "UI_OPEN"));
     room->microLesson.update(12);
     const size_t mark = serverMark();
     inject(SignalEventType::CURRENT_STUDY_ROOM, QString(), 0, room);
-    EXPECT_EQ(StandinCalls::all(),
-              QStringList{QStringLiteral("CGroupRoomManager::clearStudyModuleStatus")});
+    EXPECT_TRUE(StandinCalls::all().isEmpty());
+    EXPECT_TRUE(CGroupRoomManager::instance()->getBusyStudentSet().isEmpty());
     EXPECT_EQ(study->currentStudyRoomId(), 31);
     EXPECT_TRUE(study->isStudyRoomStarted());
     EXPECT_EQ(study->currentMicroLessonId(), 12);
@@ -270,11 +281,13 @@ TEST_F(PkGroupHandlers, CurrentStudyRoomAsksForItsState) {
                                         "studyroom_get_basic_info {\"studyRoomId\":31}"}));
     EXPECT_EQ(freedCount(SignalEventType::CURRENT_STUDY_ROOM), 1);
 
+    // A busy student the room change forgets.
+    CGroupRoomManager::instance()->updateStudyModuleStatus({busyStudent("s-8")});
     clearCalls();
     told.clear();
     inject(SignalEventType::CURRENT_STUDY_ROOM_NONE);
-    EXPECT_EQ(StandinCalls::all(),
-              QStringList{QStringLiteral("CGroupRoomManager::clearStudyModuleStatus")});
+    EXPECT_TRUE(StandinCalls::all().isEmpty());
+    EXPECT_TRUE(CGroupRoomManager::instance()->getBusyStudentSet().isEmpty());
     EXPECT_FALSE(study->hasCurrentStudyRoom());
     EXPECT_FALSE(core->isInSelfStudyRoom());
     EXPECT_FALSE(core->isSelfStudyRoomUIOpen());
@@ -507,13 +520,23 @@ TEST_F(PkGroupHandlers, PkUsersMoveTheStageAndTheGroups) {
         SCOPED_TRACE(r.name);
         CVideoPKManager* pk = windowWithPk(r.role, r.state);
         clearCalls();
+        // Both players sit in the group room as well.
+        QList<DrillRoomSeatInfo> seated;
+        for (const char* id : {"s-1", "s-3"}) {
+            DrillRoomSeatInfo seat;
+            seat.seatName = QString::fromLatin1(id);
+            seat.occupied = true;
+            seat.userInfo.userId = QString::fromLatin1(id);
+            seated.append(seat);
+        }
+        CGroupRoomManager::instance()->setSeatInfoList(seated);
         PKWholeInfo* whole = pkWhole(9, {"s-1"}, {"s-3"});
         whole->failTips = QStringLiteral("对方小组人数不足");
         whole->leftUsers[0].coinCount = 4;
         whole->leftUsers[0].initCoinCount = 1;
         inject(r.code, QString(), 0, whole);
-        EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::setUserOnTable s-1 1")));
-        EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::setUserOnTable s-3 1")));
+        for (const CGroupRoomStudentItemInfo& seat : CGroupRoomManager::instance()->seats())
+            EXPECT_TRUE(seat.user->onTable) << seat.seatName.toStdString();
         EXPECT_EQ(pk->getPKUserIds(), r.members ? (QStringList{"s-1", "s-3"}) : QStringList());
         if (pk->dispatcher())
             EXPECT_EQ(pk->dispatcher()->panel(true)->coinLabel()->text(),
@@ -634,11 +657,12 @@ TEST_F(PkGroupHandlers, StudyRoomStartAndModuleStates) {
           SignalEventType::STUDYROOM_STATUS_CHANGE_CHUNK}) {
         SCOPED_TRACE(static_cast<int>(code));
         clearCalls();
+        KtVoTest::resetGroupRoom();
         inject(code, QString(), 0,
-               new QList<StudyRoomModuleStatusInfo>{StudyRoomModuleStatusInfo(),
-                                                    StudyRoomModuleStatusInfo()});
+               new QList<StudyRoomModuleStatusInfo>{busyStudent("s-5"), busyStudent("s-6")});
         inject(code);
-        EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::updateStudyModuleStatus")).size(), 2);
+        EXPECT_EQ(CGroupRoomManager::instance()->getBusyStudentSet(),
+                  (QSet<QString>{QStringLiteral("s-5"), QStringLiteral("s-6")}));
         EXPECT_EQ(freedCount(code), 1);
     }
 }

@@ -1,6 +1,7 @@
 // Leaving the classroom: the reason at the server and the signal by the two
 // flags, a second call, what each role stops or saves, the lesson data reset
 // for the next lesson of the run, and stopClass without a quit.
+#include "cgrouproommanager.h"
 #include "classroomtest.h"
 #include "pktest.h"
 
@@ -135,6 +136,10 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         started.studyRoomId = 5;
         study->applyStudyRoomStart(&started);
         study->showStudyTaskSetting(area, window());
+        // A group room in progress is forgotten.
+        CGroupRoomManager* rooms = CGroupRoomManager::instance();
+        rooms->setDrillRoomId(QStringLiteral("room-4"));
+        rooms->setInDrillRoom(true);
         clearTracked();
         const QPointer<WebPanelsTest::PageSinkRecorder> chat = chatPage();
         ASSERT_FALSE(chat.isNull());
@@ -150,7 +155,8 @@ TEST_F(ClassroomQuit, EachRoleStopsOrSavesItsOwn) {
         EXPECT_EQ(pk->dispatcher(), nullptr);
         ASSERT_FALSE(chat.isNull());
         EXPECT_EQ(chat->callsOf("releaseWebView").size(), 1);
-        EXPECT_EQ(log.count(QStringLiteral("CGroupRoomManager::clearDrillRoom")), 1);
+        EXPECT_TRUE(rooms->getDrillRoomId().isEmpty());
+        EXPECT_FALSE(CKtVoCore::instance()->inDrillRoom());
         EXPECT_EQ(trackedCount(QStringLiteral("loreend")), r.loreend ? 1 : 0);
         EXPECT_EQ(window()->coursewareWidget(), nullptr);  // forgotten
         // A student's panel closes after its draft; the lecturers' setting

@@ -369,6 +369,12 @@ TEST_F(QuizHandsHandlers, HandsReachListTilesAndCounter) {
     s1.userId = QStringLiteral("s1");
     auto* tile = new CCameraDisplayWidget(1, 0, s1, window(), window());
     window()->setStudentCameras({tile});
+    // s2 sits in the group room too.
+    DrillRoomSeatInfo seat;
+    seat.seatName = QStringLiteral("A");
+    seat.occupied = true;
+    seat.userInfo.userId = QStringLiteral("s2");
+    CGroupRoomManager::instance()->setSeatInfoList({seat});
     auto* hands = new HandsUpInfo;
     hands->userIds = QStringList{QStringLiteral("s1"), QStringLiteral("s2")};
     hands->handsUpCount = 2;
@@ -380,7 +386,8 @@ TEST_F(QuizHandsHandlers, HandsReachListTilesAndCounter) {
     EXPECT_TRUE(list->findUser(QStringLiteral("s1"))->handsUp);
     EXPECT_TRUE(list->findUser(QStringLiteral("s2"))->handsUp);
     EXPECT_TRUE(stubs(QStringLiteral("CStudentListWidget::")).isEmpty());
-    EXPECT_EQ(stubs(QStringLiteral("CGroupRoomManager::setUsersHandsUp")).size(), 1);
+    ASSERT_EQ(CGroupRoomManager::instance()->seats().size(), 1);
+    EXPECT_TRUE(CGroupRoomManager::instance()->seats().at(0).user->handsUp);
     auto* down = new HandsUpInfo;
     down->userIds = QStringList{QStringLiteral("s1")};
     inject(SignalEventType::HANDS_DOWN, QString(), 0, down);

@@ -1,5 +1,6 @@
 // Live-record offsets and the recorded AI lesson's meta, the classroom exam,
 // the goods shop, fill-in-blank corrections and the answer ranks.
+#include "testgrouproom.h"
 #include "canswerrankmanager.h"
 #include "cbriefcoveredmsgwidget.h"
 #include "cclasssortlistwidget.h"
@@ -305,11 +306,14 @@ TEST_F(RecordExamHandlers, CommittedListsOfAnotherExamChangeNothing) {
         SCOPED_TRACE(static_cast<int>(code));
         for (int examId : {6, 5}) {
             clearCalls();
+            KtVoTest::resetGroupRoom();
             auto* committed = new ExamCommittedInfo;
             committed->examId = examId;
+            committed->userIds.insert(QStringLiteral("s-1"), true);
             inject(code, QString(), 0, committed);
-            EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::updateExamCommittedList")).size(),
-                      examId == 5 ? 1 : 0);
+            EXPECT_EQ(CGroupRoomManager::instance()->getExamCommittedSet().contains(
+                          QStringLiteral("s-1")),
+                      examId == 5);
         }
     }
     EXPECT_TRUE(toasts().isEmpty());

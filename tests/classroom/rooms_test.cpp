@@ -5,6 +5,8 @@
 #include "chatmutestate.h"
 #include "cktvoplayer.h"
 #include "ctimermanager.h"
+#include "cstudentgrouproomwidget.h"
+#include "cstudentseatlistwidget.h"
 #include "handlertest.h"
 
 #include "chovertoolarrowwidget.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <memory>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -29,6 +32,8 @@ protected:
         for (const char* id : ids) {
             DrillRoomSeatInfo seat;
             seat.userId = QString::fromLatin1(id);
+            seat.userInfo.userId = seat.userId;
+            seat.seatName = QStringLiteral("seat-") + seat.userId;
             seat.occupied = true;
             list->append(seat);
         }
@@ -180,24 +185,38 @@ TEST_F(RoomHandlers, ChatBansChangeTheMuteStateAndTheList) {
         return tool->chatBanAction();
     };
     EXPECT_TRUE(pointAt("s-5", "tu-5"));
+    // The room's seats reach the classroom panel again on each change.
+    CStudentGroupRoomWidget* panel = window()->getStudentGroupRoomWidget();
+    ASSERT_NE(panel, nullptr);
+    CGroupRoomManager::instance()->setSeatInfoList(*std::unique_ptr<QList<DrillRoomSeatInfo>>(seats({"s-1"})));
+    auto seatsPushed = [panel] {
+        const bool pushed = panel->seatList()->infoList().size() == 1;
+        panel->seatList()->setInfoList({});
+        return pushed;
+    };
+    EXPECT_TRUE(seatsPushed());
     inject(SignalEventType::AUTO_FORBID_CHAT);
     EXPECT_FALSE(tool->chatBanAction()) << "refreshed: everybody muted";
     EXPECT_TRUE(mute->isAutoForbidChat());
+    EXPECT_TRUE(seatsPushed());
     inject(SignalEventType::AUTO_CANCEL_FORBID_CHAT);
     EXPECT_FALSE(mute->isAutoForbidChat());
     EXPECT_TRUE(tool->chatBanAction()) << "refreshed: the mute lifted";
+    EXPECT_TRUE(seatsPushed());
     EXPECT_TRUE(pointAt("s-3", "tu-7"));
     inject(SignalEventType::OFF_CHAT_LIST_ACK, QString(), 0,
            new QList<OffChatUser>{OffChatUser{QStringLiteral("tu-7"), QStringLiteral("s-3")}});
     EXPECT_TRUE(mute->isUserMuted(QStringLiteral("s-3")));
     EXPECT_FALSE(tool->chatBanAction()) << "refreshed: s-3 muted";
+    EXPECT_TRUE(seatsPushed());
     EXPECT_TRUE(pointAt("s-4", "tu-8"));
     inject(SignalEventType::OFF_CHAT_CLASS_TUTORS, QString(), 0,
            new QStringList{QStringLiteral("tu-8")});
     EXPECT_EQ(mute->mutedClasses(), QStringList{QStringLiteral("tu-8")});
+    EXPECT_TRUE(seatsPushed());
     // Every change refreshes the list and the seats.
     EXPECT_FALSE(tool->chatBanAction()) << "refreshed: tu-8's class muted";
-    EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::refreshSeatList")).size(), 4);
+    KtVoTest::resetGroupRoom();
 
     // A student's window keeps no state; the codes are still taken.
     offlineWindow(Role::Student);
@@ -281,7 +300,7 @@ TEST_F(RoomHandlers, RecordedMediaReachesTheTilesThatShowTheUser) {
                new QList<UserVedioInfo>{media("s-2", "STUDENT", "http://127.0.0.1:9/s2.mp4", 5)});
         EXPECT_TRUE(playerActions(log, tiles()).isEmpty());
     }
-    CGroupRoomManager::instance()->resetStandin();
+    KtVoTest::resetGroupRoom();
 
     // While the backup player runs no tile changes.
     window()->startPlayBackupAiLesson(QStringLiteral("http://127.0.0.1:9/backup.mp4"), 0);
@@ -326,7 +345,7 @@ TEST_F(RoomHandlers, OpeningTheRoomCoversClosesToolsAndResyncs) {
         QMap<QString, QString> selected;
         for (const auto& [id, name] : r.selected)
             selected.insert(QString::fromLatin1(id), QString::fromUtf8(name));
-        CGroupRoomManager::instance()->setSelectedStudentMap(selected);
+        KtVoTest::chooseInCreator(window(), selected);
         CVideoPKManager::instance()->showPKSelection();
         ASSERT_NE(CVideoPKManager::instance()->selectionWindow(), nullptr);
         inject(SignalEventType::OPEN_DRILL_ROOM, QStringLiteral("room-1"), 0, seats(r.seated));
@@ -334,22 +353,22 @@ TEST_F(RoomHandlers, OpeningTheRoomCoversClosesToolsAndResyncs) {
         EXPECT_EQ(toasts(), r.toast ? QStringList{QString::fromUtf8(r.toast)} : QStringList());
         EXPECT_EQ(coverKind() == CCoveredMsgWidget::COVERED_GROUP_ROOM, r.cover);
         if (r.role == Role::Student)
-            EXPECT_EQ(CGroupRoomManager::instance()->seatCount(), int(r.seated.size()));
+            EXPECT_EQ(CGroupRoomManager::instance()->getSeatCount(), int(r.seated.size()));
         EXPECT_EQ(CTimerManager::instance()->window(), nullptr);  // the tools closed
         EXPECT_EQ(CVideoPKManager::instance()->selectionWindow(), nullptr);
         EXPECT_TRUE(initConnectSent());
-        CGroupRoomManager::instance()->resetStandin();
+        KtVoTest::resetGroupRoom();
     }
     // A seat that is not taken does not count as seated.
     offlineWindow(Role::Teacher);
     clearToasts();
-    CGroupRoomManager::instance()->setSelectedStudentMap({{QStringLiteral("s-2"), QStringLiteral("小明")}});
+    KtVoTest::chooseInCreator(window(), {{QStringLiteral("s-2"), QStringLiteral("小明")}});
     auto* empty = seats({"s-2"});
     (*empty)[0].occupied = false;
     inject(SignalEventType::OPEN_DRILL_ROOM_ACK, QStringLiteral("room-1"), 0, empty);
     EXPECT_EQ(toasts(),
               QStringList{QStringLiteral("小明当前在任务进行中或已离线，加入小组教室失败")});
-    CGroupRoomManager::instance()->resetStandin();
+    KtVoTest::resetGroupRoom();
 
     // Without seats the room id is still kept and the classroom re-syncs.
     offlineWindow(Role::Student);
@@ -371,13 +390,18 @@ TEST_F(RoomHandlers, ClosingAnotherRoomOnlySignals) {
     EXPECT_TRUE(rooms->isInDrillRoom());
     EXPECT_FALSE(initConnectSent());
     EXPECT_TRUE(toasts().isEmpty());
-    EXPECT_TRUE(calls(QStringLiteral("CGroupRoomManager::clearDrillRoom")).isEmpty());
+    EXPECT_EQ(rooms->getDrillRoomId(), QStringLiteral("room-1"));
 
+    // The student's open notes close with the room.
+    rooms->showApplyConfirmMessage(window());
+    ASSERT_NE(rooms->applyConfirmMessage(), nullptr);
     inject(SignalEventType::CLOSE_DRILL_ROOM, QStringLiteral("room-1"));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("老师已关闭小组教室")});
-    EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::closeApplyConfirmMessage")));
-    EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::clearDrillRoom")));
+    EXPECT_EQ(rooms->applyConfirmMessage(), nullptr);
+    EXPECT_TRUE(rooms->getDrillRoomId().isEmpty());
+    EXPECT_FALSE(rooms->isInDrillRoom());
+    EXPECT_FALSE(CKtVoCore::instance()->inDrillRoom());
     EXPECT_EQ(coverKind(), CCoveredMsgWidget::COVERED_GROUP_ROOM);
     EXPECT_TRUE(initConnectSent());
 }
@@ -425,16 +449,22 @@ TEST_F(RoomHandlers, ApplicantsComeAndGoWhenSeated) {
     auto* applicant = new StudentNameItemInfo;
     applicant->userId = QStringLiteral("s-4");
     applicant->username = QStringLiteral("小四");
+    CGroupRoomManager* rooms = CGroupRoomManager::instance();
+    // Two free seats wait for the applicants.
+    auto* free = seats({"s-4", "s-5"});
+    for (DrillRoomSeatInfo& seat : *free) seat.occupied = false;
+    rooms->setSeatInfoList(*free);
+    delete free;
     inject(SignalEventType::APPLY_JOIN_DRILL_ROOM, QString(), 0, applicant);
     inject(SignalEventType::APPLY_JOIN_DRILL_ROOM);
-    EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::addApplyUser")),
-              QStringList{QStringLiteral("CGroupRoomManager::addApplyUser s-4")});
-    clearCalls();
+    ASSERT_EQ(rooms->applyUsers().size(), 1);
+    EXPECT_EQ(rooms->applyUsers().at(0).userId, QStringLiteral("s-4"));
+    EXPECT_EQ(rooms->getFreeSeatCount(), 2);
     inject(SignalEventType::AGREE_JOIN_DRILL_ROOM_ACK, QString(), 0, seats({"s-4", "s-5"}));
     inject(SignalEventType::AGREE_JOIN_DRILL_ROOM_ACK);
-    EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::")),
-              (QStringList{QStringLiteral("CGroupRoomManager::removeApplyUsers [s-4|s-5]"),
-                           QStringLiteral("CGroupRoomManager::updateSeatInfoList 2")}));
+    EXPECT_TRUE(rooms->applyUsers().isEmpty());
+    EXPECT_EQ(rooms->getFreeSeatCount(), 0);
+    EXPECT_TRUE(rooms->isUserSeated(QStringLiteral("s-5")));
     EXPECT_EQ(freedCount(SignalEventType::APPLY_JOIN_DRILL_ROOM), 1);
     EXPECT_EQ(freedCount(SignalEventType::AGREE_JOIN_DRILL_ROOM_ACK), 1);
 }
@@ -452,7 +482,8 @@ TEST_F(RoomHandlers, DetachedUsersLowerTheRaisedHands) {
     EXPECT_EQ(hands->getHandsUpCount(), 2);
     EXPECT_EQ(hands->totalCount(), 9);
     EXPECT_FALSE(window()->studentListWidget()->findUser(QStringLiteral("s-2"))->handsUp);
-    EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::removeSeatUsers [s-2|s-3|s-9]")));
+    EXPECT_FALSE(CGroupRoomManager::instance()->isUserSeated(QStringLiteral("s-2")));
+    EXPECT_FALSE(CGroupRoomManager::instance()->isUserSeated(QStringLiteral("s-3")));
 
     // A failed close leaves the room alone; a done one leaves it.
     inject(SignalEventType::CLOSE_DRILL_ROOM_ACK, QString(), 0);
@@ -489,7 +520,7 @@ TEST_F(RoomHandlers, CurrentRoomRestoresTheRoomAfterInitConnect) {
     EXPECT_TRUE(rooms->isInDrillRoom());
     EXPECT_TRUE(rooms->isDrillRoomOpened());
     EXPECT_TRUE(rooms->applyStatus());
-    EXPECT_EQ(rooms->seatCount(), 4);
+    EXPECT_EQ(rooms->getSeatCount(), 4);
     EXPECT_FALSE(core->m_courseInfo.teacher.onMic);
     EXPECT_FALSE(core->m_courseInfo.teacher.onVideo);
     EXPECT_TRUE(button->isHidden());
@@ -506,7 +537,9 @@ TEST_F(RoomHandlers, CurrentRoomRestoresTheRoomAfterInitConnect) {
     EXPECT_TRUE(lecturer->isAiVideoStopped());
     EXPECT_EQ(lecturer->aiPlayer()->state(), 1);
     inject(SignalEventType::CURRENT_DRILL_ROOM_NONE);
-    EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::clearDrillRoom")));
+    EXPECT_TRUE(rooms->getDrillRoomId().isEmpty());
+    EXPECT_FALSE(rooms->isDrillRoomOpened());
+    EXPECT_FALSE(rooms->isProgressTimerActive());
     EXPECT_FALSE(lecturer->isAiVideoStopped());
 }
 
@@ -519,13 +552,20 @@ TEST_F(RoomHandlers, RoomStateAsksForTheRunningExamsCommits) {
     const size_t mark = serverMark();
     inject(SignalEventType::DRILL_ROOM_STATE_ACK, QString(), 3,
            new QStringList{QStringLiteral("s-2")});
-    EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::showGroupRoomCreator CAulinMainWindow 3 2")));
+    CGroupRoomManager* rooms = CGroupRoomManager::instance();
+    ASSERT_NE(rooms->groupRoomCreator(), nullptr);
+    EXPECT_EQ(rooms->groupRoomCreator()->parentWidget(), window());
+    EXPECT_EQ(rooms->groupRoomCreator()->maxStudentCount(), 3);
+    ASSERT_EQ(rooms->groupRoomCreator()->allStudents().size(), 2);
+    EXPECT_TRUE(rooms->groupRoomCreator()->allStudents().at(1)->versionTooLow);
+    EXPECT_FALSE(rooms->groupRoomCreator()->allStudents().at(0)->versionTooLow);
     EXPECT_TRUE(KtVoTest::waitFor([&] { return serverEvents(mark).size() > 0; },
                                   KtVoTest::scaledMs(5000)));
     // Seats and applicants reach the manager; a teacher opens its students.
     inject(SignalEventType::DRILL_ROOM_SEAT_INFO_ACK, QString(), 0, seats({"s-1"}));
     EXPECT_EQ(CGroupRoomManager::instance()->seats().size(), 1);
-    EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::showManagerStudentWidget")).size(), 1);
+    ASSERT_NE(rooms->managerStudentWidget(), nullptr);
+    EXPECT_EQ(rooms->managerStudentWidget()->parentWidget(), window());
     auto* applicants = new QList<StudentNameItemInfo>{StudentNameItemInfo()};
     inject(SignalEventType::DRILL_ROOM_APPLY_USER_INFO_ACK, QString(), 0, applicants);
     EXPECT_EQ(CGroupRoomManager::instance()->applyUsers().size(), 1);

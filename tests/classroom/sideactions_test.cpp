@@ -2,6 +2,7 @@
 // host, empty-courseware notices, the update check, the courseware
 // screenshot, feedback, help questions, network detection in the media
 // channel, the group room and logging out.
+#include "testgrouproom.h"
 #include "cchatwidget.h"
 #include "ccoursewarewidget.h"
 #include "cfeedbackwidget.h"
@@ -502,12 +503,15 @@ TEST_F(SideActions, StudentAppliesForTheGroupRoom) {
     clearTracked();
     clearCalls();
     size_t mark = serverMark();
+    rooms->showApplyConfirmMessage(window());
+    ASSERT_NE(rooms->applyConfirmMessage(), nullptr);
     window()->onApplyRoomConfirmed(false);
-    EXPECT_EQ(calls(QStringLiteral("CGroupRoomManager::")),
-              QStringList{QStringLiteral("CGroupRoomManager::closeApplyConfirmMessage")});
+    EXPECT_EQ(rooms->applyConfirmMessage(), nullptr);
+    EXPECT_FALSE(rooms->applyStatus());
     EXPECT_TRUE(trackedIds().isEmpty());
 
     clearCalls();
+    rooms->showApplyConfirmMessage(window());
     window()->onApplyRoomConfirmed(true);
     EXPECT_TRUE(rooms->applyStatus());
     EXPECT_TRUE(waitServerEvent("apply_join_drill_room", mark));
@@ -515,7 +519,7 @@ TEST_F(SideActions, StudentAppliesForTheGroupRoom) {
     ASSERT_EQ(applied.size(), 1);
     EXPECT_EQ(applied.first().id, QStringLiteral("pc_stu_zbj_xzjs_sqjrqr"));
     EXPECT_EQ(applied.first().kind, QStringLiteral("0000"));
-    EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::closeApplyConfirmMessage")));
+    EXPECT_EQ(rooms->applyConfirmMessage(), nullptr);
     const AppConfig& app = CKtVoCore::instance()->m_appConfig;
     EXPECT_TRUE(app.stuApplyIn);
     EXPECT_EQ(app.stuApplyLessonId, 4242u);

@@ -1,6 +1,7 @@
 // The side tabs and their unread badge, what the chat page reports, the
 // mute-all state, the end of the lesson, the praise counters, the work-order
 // chat and the courseware buttons beside the board.
+#include "testgrouproom.h"
 #include "cbriefcoveredmsgwidget.h"
 #include "cchatemotionpanel.h"
 #include "cchatwidget.h"
@@ -316,6 +317,13 @@ TEST_F(SidePanels, PraiseCountsRaiseOnlyLowerTileCounts) {
     ASSERT_EQ(window()->userPraiseList().size(), 3);
 
     clearCalls();
+    // s-1 sits in the group room with fewer praises.
+    DrillRoomSeatInfo seat;
+    seat.seatName = QStringLiteral("A");
+    seat.occupied = true;
+    seat.userInfo.userId = QStringLiteral("s-1");
+    seat.userInfo.thumbUp = 2;
+    CGroupRoomManager::instance()->setSeatInfoList({seat});
     window()->onUpdateUserPraise();
     EXPECT_EQ(lowTile->userInfo().thumbUp, 5);
     EXPECT_EQ(highTile->userInfo().thumbUp, 9) << "a tile showing more keeps its count";
@@ -325,7 +333,7 @@ TEST_F(SidePanels, PraiseCountsRaiseOnlyLowerTileCounts) {
     EXPECT_EQ(list->findUser(QStringLiteral("s-1"))->thumbUp, 5);
     EXPECT_EQ(list->findUser(QStringLiteral("s-2"))->thumbUp, 9) << "a lower count keeps the stored";
     EXPECT_EQ(list->findUser(QStringLiteral("s-8")), nullptr);
-    EXPECT_TRUE(called(QStringLiteral("CGroupRoomManager::updateUserPraise 3")));
+    EXPECT_EQ(CGroupRoomManager::instance()->seats().at(0).user->thumbUp, 5);
     EXPECT_TRUE(window()->userPraiseList().isEmpty());
 
     // Without a pending list nothing changes.

@@ -2,6 +2,7 @@
 // gestures (what reaches the scripted server), the praise the window shows
 // (who sees it, who hears it, the student's tip), the lecturers' presence and
 // the course clock; and where the praise flights land.
+#include "testgrouproom.h"
 #include "stagetest.h"
 
 #include "cbriefcoveredmsgwidget.h"
@@ -304,15 +305,27 @@ TEST_F(StageSync, ListEndSubscriptionAndPkStage) {
     }
     QList<StudentGroup> groups{marked};
     w->studentListWidget()->updateGroups(groups);
+    // p0 and p2 sit in the group room, p2 on stage there.
+    QList<DrillRoomSeatInfo> seated;
+    for (const char* id : {"p0", "p2"}) {
+        DrillRoomSeatInfo seat;
+        seat.seatName = QString::fromLatin1(id);
+        seat.occupied = true;
+        seat.userInfo.userId = seat.seatName;
+        seat.userInfo.onTable = QLatin1String(id) == QLatin1String("p0");
+        seated.append(seat);
+    }
+    CGroupRoomManager* rooms = CGroupRoomManager::instance();
+    rooms->setSeatInfoList(seated);
     KtVoTest::LogCapture pkLog;
     w->updatePkStageUsers({left, right}, {QStringLiteral("p0"), QStringLiteral("p1")});
     // The student list's records and the group rooms both take each mark.
     EXPECT_FALSE(w->studentListWidget()->findUser(QStringLiteral("p0"))->onTable);
     EXPECT_TRUE(w->studentListWidget()->findUser(QStringLiteral("p2"))->onTable);
-    EXPECT_EQ(pkLog.count(QStringLiteral("setUserOnTable(p0, 0)")), 1)
-        << pkLog.text().toStdString();
-    EXPECT_EQ(pkLog.count(QStringLiteral("setUserOnTable(p2, 1)")), 1);
-    EXPECT_EQ(pkLog.count(QStringLiteral("setUserOnTable(p1")), 0);
+    ASSERT_EQ(rooms->seats().size(), 2);
+    EXPECT_FALSE(rooms->seats().at(0).user->onTable);
+    EXPECT_TRUE(rooms->seats().at(1).user->onTable);
+    KtVoTest::resetGroupRoom();
     EXPECT_EQ(pkLog.count(QStringLiteral("agora subscribeControl")), 0);
 }
 

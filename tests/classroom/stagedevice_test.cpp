@@ -5,6 +5,7 @@
 
 #include "ccameradisplaywidget.h"
 #include "cgrouproommanager.h"
+#include "testgrouproom.h"
 #include "core/signalpayloads.h"
 #include "crealtimevoicewidget.h"
 #include "cstudentheaditem.h"
@@ -22,7 +23,7 @@ namespace {
 class StageDeviceHandlers : public HandlerFixture {
 protected:
     void TearDown() override {
-        CGroupRoomManager::instance()->resetStandin();
+        KtVoTest::resetGroupRoom();
         HandlerFixture::TearDown();
     }
     static KtUserInfo user(const char* id, const char* role = "STUDENT") {

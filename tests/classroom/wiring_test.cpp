@@ -1,5 +1,6 @@
 // The ties of the courseware page, the board palette, the signalling and the
 // student list to the window, and the window's short reactions to them.
+#include "testgrouproom.h"
 #include "handlertest.h"
 
 #include "canswermachinemanager.h"
@@ -357,9 +358,11 @@ TEST_F(Wiring, ExamStateEndsTheQuizAndMutesTheTable) {
     clearCalls();
     const size_t mark = serverMark();
     core->m_currentQuestion.questionSeq = 7;
+    // The group room keeps its committed students: no exam to ask about.
+    CGroupRoomManager::instance()->updateExamCommittedList({{QStringLiteral("s-1"), true}});
     emit window()->coursewareWidget()->sigClassroomExamStatusChanged();
     EXPECT_EQ(tools->answerState(), 1);
-    EXPECT_TRUE(called("CGroupRoomManager::requestExamCommittedList"));
+    EXPECT_TRUE(CGroupRoomManager::instance()->getExamCommittedSet().contains(QStringLiteral("s-1")));
     // The little blackboard stays while no exam runs.
     EXPECT_EQ(blackBoard(), "shown 6 2 CAulinMainWindow opened");
     EXPECT_EQ(paletteExam.size(), 1);
@@ -439,8 +442,13 @@ TEST_F(Wiring, SelfStudyOpensWithTheQuizEndedClosesWithAReset) {
     exams->showExamCorrecting(BlankAnswerInfo(), area, window());
     clearCalls();
     mark = serverMark();
+    StudyRoomModuleStatusInfo busy;
+    busy.userId = QStringLiteral("s-1");
+    busy.mode = QStringLiteral("micro_lesson");
+    busy.status = QStringLiteral("ON");
+    CGroupRoomManager::instance()->updateStudyModuleStatus({busy});
     emit window()->coursewareWidget()->sigSelfStudyRoomStatusChanged(false);
-    EXPECT_TRUE(called("CGroupRoomManager::clearStudyModuleStatus"));
+    EXPECT_TRUE(CGroupRoomManager::instance()->getBusyStudentSet().isEmpty());
     EXPECT_TRUE(palette->resourceButton()->isEnabled());
     EXPECT_EQ(answerWindows(), kAllAnswerWindows);
     EXPECT_EQ(examWindows(), QStringList{QStringLiteral("correcting")});

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include "cgrouproommanager.h"
+#include "testgrouproom.h"
 #include "chandsuptoolwidget.h"
 #include "cpraiseitem.h"
 #include "crealtimevoicewidget.h"
@@ -54,7 +55,7 @@ void hover(QWidget* widget, bool enter) {
 class StandinBehaviour : public ::testing::Test {
 protected:
     void TearDown() override {
-        CGroupRoomManager::instance()->resetStandin();
+        KtVoTest::resetGroupRoom();
         CVideoPKManager::instance()->resetPK();
         CKtVoCore::instance()->setInSelfStudyRoomExam(false);
     }
@@ -442,26 +443,26 @@ TEST_F(StandinBehaviour, GroupRoomKeepsRoomApplyAndSeats) {
     g->setSeatCount(4);
     DrillRoomSeatInfo a;
     a.seatName = "A";
-    a.userId = "u1";
+    a.userInfo.userId = "u1";
     a.occupied = true;
     DrillRoomSeatInfo b;
     b.seatName = "B";
     g->setSeatInfoList({a, b});
-    b.userId = "u2";
+    b.userInfo.userId = "u2";
     b.occupied = true;
-    g->updateSeatUserInfo(b);
+    g->updateSeatInfoList({b});
     g->removeSeatUsers({"u1"});
     EXPECT_EQ(g->getDrillRoomId(), "r1");
     EXPECT_TRUE(g->isInDrillRoom());
     EXPECT_TRUE(g->isDrillRoomOpened());
     EXPECT_TRUE(g->isDoorExaming());
     EXPECT_TRUE(g->applyStatus());
-    EXPECT_EQ(g->seatCount(), 4);
-    const QList<DrillRoomSeatInfo> seats = g->seats();
+    EXPECT_EQ(g->getSeatCount(), 4);
+    const QList<CGroupRoomStudentItemInfo> seats = g->seats();
     ASSERT_EQ(seats.size(), 2);
     EXPECT_FALSE(seats[0].occupied);
-    EXPECT_TRUE(seats[0].userId.isEmpty());
-    EXPECT_EQ(seats[1].userId, "u2");
+    EXPECT_EQ(seats[0].user->userId, "u1") << "a freed seat keeps its record";
+    EXPECT_EQ(seats[1].user->userId, "u2");
     EXPECT_TRUE(seats[1].occupied);
     EXPECT_EQ(g->getFreeSeatCount(), 1) << "the seat u1 left";
     EXPECT_FALSE(g->isAutoJoin());
@@ -470,7 +471,7 @@ TEST_F(StandinBehaviour, GroupRoomKeepsRoomApplyAndSeats) {
     // A capacity no room has keeps the default.
     for (int bad : {0, -3, 1000}) {
         g->setSeatCount(bad);
-        EXPECT_EQ(g->seatCount(), 12) << bad;
+        EXPECT_EQ(g->getSeatCount(), 12) << bad;
     }
 }
 
@@ -483,7 +484,7 @@ TEST_F(StandinBehaviour, GroupRoomMirrorsTheInRoomFlagIntoTheSession) {
     g->setInDrillRoom(false);
     EXPECT_FALSE(core->inDrillRoom());
     g->setInDrillRoom(true);
-    g->resetStandin();
+    KtVoTest::resetGroupRoom();
     EXPECT_FALSE(g->isInDrillRoom());
     EXPECT_FALSE(core->inDrillRoom());
 }

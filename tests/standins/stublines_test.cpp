@@ -19,6 +19,7 @@
 #include "cfeedbackwidget.h"
 #include "cguidepagewidget.h"
 #include "cgrouproommanager.h"
+#include "testgrouproom.h"
 #include "chandsuptoolwidget.h"
 #include "cpalettewidget.h"
 #include "crandomselectionmanager.h"
@@ -75,7 +76,7 @@ const QRect kRect(1, 2, 3, 4);
 class StubLines : public ::testing::Test {
 protected:
     void TearDown() override {
-        CGroupRoomManager::instance()->resetStandin();
+        KtVoTest::resetGroupRoom();
         CVideoPKManager::instance()->resetPK();
         CStudyRoomManager::instance()->reset();
         CSpuManager::instance()->setSpuList({});
@@ -384,6 +385,8 @@ TEST_F(StubLines, StageVoiceAndHandsUp) {
     r.run();
 }
 
+// The group room manager is real: each operation changes its own state (or
+// its windows over the parent) and writes no stand-in line.
 TEST_F(StubLines, GroupRooms) {
     CGroupRoomManager* g = CGroupRoomManager::instance();
     StudentNameItemInfo ann;
@@ -391,56 +394,63 @@ TEST_F(StubLines, GroupRooms) {
     DrillRoomSeatInfo seat;
     seat.seatName = "A";
     seat.userId = "u1";
+    seat.userInfo.userId = "u1";
+    seat.occupied = true;
+    KtUserInfo renamed;
+    renamed.userId = "u1";
+    renamed.name = "新名";
     HandsUpInfo handsUp;
     handsUp.userIds = QStringList{"u1", "u2"};
-    const char* k = "CGroupRoomManager";
+    auto candidate = QSharedPointer<GRCStuInfo>::create();
+    candidate->uid = "u1";
     Rows r;
-    r.add(line(k, "setDrillRoomId", "r9"), [&] { g->setDrillRoomId("r9"); });
-    r.add(line(k, "setInDrillRoom", "1"), [&] { g->setInDrillRoom(true); });
-    r.add(line(k, "setDrillRoomOpened", "1"), [&] { g->setDrillRoomOpened(true); });
-    r.add(line(k, "setDoorExaming", "1"), [&] { g->setDoorExaming(true); });
-    r.add(line(k, "startProgressTimer", "1200"), [&] { g->startProgressTimer(1200); });
-    r.add(line(k, "setApplyStatus", "1"), [&] { g->setApplyStatus(true); });
-    r.add(line(k, "showManagerStudentWidget", "1,2 3x4, QWidget"),
-          [&] { g->showManagerStudentWidget(kRect, &m_parent); });
-    r.add(line(k, "showGroupRoomCreator", "QWidget, 2, 1"),
-          [&] { g->showGroupRoomCreator(&m_parent, 2, {ann}); });
-    r.add(line(k, "setApplyUserList", "1"), [&] { g->setApplyUserList({ann}); });
-    r.add(line(k, "addApplyUser", "u1"), [&] { g->addApplyUser(ann); });
-    r.add(line(k, "removeApplyUsers", "[u1]"), [&] { g->removeApplyUsers({"u1"}); });
-    r.add(line(k, "setSeatInfoList", "1"), [&] { g->setSeatInfoList({seat}); });
-    r.add(line(k, "updateSeatInfoList", "1"), [&] { g->updateSeatInfoList({seat}); });
-    r.add(line(k, "updateSeatUserInfo", "A, u1"), [&] { g->updateSeatUserInfo(seat); });
-    r.add(line(k, "removeSeatUsers", "[u1]"), [&] { g->removeSeatUsers({"u1"}); });
-    r.add(line(k, "setSeatCount", "6"), [&] { g->setSeatCount(6); });
-    r.add(line(k, "setAutoJoin", "1"), [&] { g->setAutoJoin(true); });
-    r.add(line(k, "autoAgreeApplicants"), [&] { g->autoAgreeApplicants(); });
-    r.add(line(k, "setUserOnTable", "u1, 1"), [&] { g->setUserOnTable("u1", true); });
-    r.add(line(k, "setUsersHandsUp", "[u1|u2], 0"), [&] { g->setUsersHandsUp(handsUp, false); });
-    r.add(line(k, "updateExamCommittedList", "ExamCommittedInfo"),
-          [&] { g->updateExamCommittedList(ExamCommittedInfo()); });
-    r.add(line(k, "updateStudyModuleStatus", "StudyRoomModuleStatusInfo"),
-          [&] { g->updateStudyModuleStatus(StudyRoomModuleStatusInfo()); });
-    r.add(line(k, "updateUserPraise", "0"), [&] { g->updateUserPraise({}); });
-    for (auto [name, fn] : std::vector<std::pair<const char*, void (CGroupRoomManager::*)()>>{
-             {"closeApplyConfirmMessage", &CGroupRoomManager::closeApplyConfirmMessage},
-             {"closeGroupRoomCreator", &CGroupRoomManager::closeGroupRoomCreator},
-             {"showConnectTipPanel", &CGroupRoomManager::showConnectTipPanel},
-             {"closeConnectTipPanel", &CGroupRoomManager::closeConnectTipPanel},
-             {"clearDrillRoom", &CGroupRoomManager::clearDrillRoom},
-             {"refreshSeatList", &CGroupRoomManager::refreshSeatList},
-             {"requestExamCommittedList", &CGroupRoomManager::requestExamCommittedList},
-             {"clearStudyModuleStatus", &CGroupRoomManager::clearStudyModuleStatus}}) {
-        auto member = fn;
-        r.add(line(k, name), [g, member] { (g->*member)(); });
-    }
+    r.add("", [&] { g->setDrillRoomId("r9"); });
+    r.add("", [&] { g->setInDrillRoom(true); });
+    r.add("", [&] { g->setDrillRoomOpened(true); });
+    r.add("", [&] { g->setDoorExaming(true); });
+    r.add("", [&] { g->startProgressTimer(1200); });
+    r.add("", [&] { EXPECT_EQ(g->elapsedSeconds(), 1); });
+    r.add("", [&] { g->setApplyStatus(true); });
+    r.add("", [&] { g->showManagerStudentWidget(kRect, &m_parent); });
+    r.add("", [&] { EXPECT_EQ(g->managerStudentWidget()->parentWidget(), &m_parent); });
+    r.add("", [&] { g->showGroupRoomCreator(&m_parent, 2, {candidate}); });
+    r.add("", [&] { EXPECT_EQ(g->groupRoomCreator()->allStudents().size(), 1); });
+    r.add("", [&] { g->setApplyUserList({ann}); });
+    r.add("", [&] { g->addApplyUser(ann); });
+    r.add("", [&] { EXPECT_EQ(g->applyUsers().size(), 1); });
+    r.add("", [&] { g->removeApplyUsers({"u1"}); });
+    r.add("", [&] { g->setSeatInfoList({seat}); });
+    r.add("", [&] { g->updateSeatInfoList({seat}); });
+    r.add("", [&] { g->updateSeatUserInfo({renamed}); });
+    r.add("", [&] { EXPECT_EQ(g->seats().at(0).user->name, "新名"); });
+    r.add("", [&] { g->setUserOnTable("u1", true); });
+    r.add("", [&] { g->setUsersHandsUp(handsUp, true); });
+    r.add("", [&] { EXPECT_TRUE(g->seats().at(0).user->onTable && g->seats().at(0).user->handsUp); });
+    r.add("", [&] { g->removeSeatUsers({"u1"}); });
+    r.add("", [&] { EXPECT_EQ(g->getFreeSeatCount(), 1); });
+    r.add("", [&] { g->setSeatCount(6); });
+    r.add("", [&] { g->setAutoJoin(true); });
+    r.add("", [&] { g->autoAgreeApplicants(); });
+    r.add("", [&] { g->updateExamCommittedList({{"u1", true}}); });
+    r.add("", [&] { g->updateStudyModuleStatus({StudyRoomModuleStatusInfo()}); });
+    r.add("", [&] { g->updateUserPraise({}); });
+    r.add("", [&] { g->showConnectTipPanel(kRect, &m_parent); });
+    r.add("", [&] { EXPECT_NE(g->connectTipPanel(), nullptr); });
+    for (void (CGroupRoomManager::*member)() :
+         {&CGroupRoomManager::closeApplyConfirmMessage, &CGroupRoomManager::closeGroupRoomCreator,
+          &CGroupRoomManager::closeConnectTipPanel, &CGroupRoomManager::refreshSeatList,
+          &CGroupRoomManager::requestExamCommittedList, &CGroupRoomManager::clearStudyModuleStatus,
+          &CGroupRoomManager::clearDrillRoom})
+        r.add("", [g, member] { (g->*member)(); });
     r.add("", [&] {
-        g->getDrillRoomId();
-        g->isInDrillRoom();
-        g->isDrillRoomOpened();
+        EXPECT_TRUE(g->getDrillRoomId().isEmpty());
+        EXPECT_FALSE(g->isInDrillRoom());
+        EXPECT_FALSE(g->isDrillRoomOpened());
+        EXPECT_EQ(g->connectTipPanel(), nullptr);
+        EXPECT_EQ(g->groupRoomCreator(), nullptr);
         g->getSelectedStudentMap();
-        g->getFreeSeatCount();
-        g->isAutoJoin();
+        EXPECT_EQ(g->getFreeSeatCount(), 0);
+        EXPECT_TRUE(g->isAutoJoin());
     });
     r.run();
 }

@@ -523,21 +523,27 @@ TEST_F(GroupRoomWindow, ButtonsPagesAndTime) {
 }
 
 TEST_F(GroupRoomWindow, AutoJoinFromTheManagerAndFromAClick) {
-    classroom(Role::Teacher);
+    liveClassroom(Role::Teacher);
     CManagerStudentWidget* m = managerWindow();
+    CGroupRoomManager* rooms = CGroupRoomManager::instance();
+    // One free seat and an applicant waiting.
+    managerSeats(2, 1);
+    rooms->setApplyUserList({applicant("s-40", "小明")});
     clearTracked();
-    StandinCalls::clear();
+    size_t from = serverMark();
     m->setAutoJoinChecked(true);
     EXPECT_TRUE(m->autoJoinBox()->isChecked());
     EXPECT_TRUE(trackedIds().isEmpty());
-    EXPECT_TRUE(StandinCalls::matching("CGroupRoomManager::autoAgreeApplicants").isEmpty());
+    EXPECT_FALSE(rooms->isAutoJoin()) << "the box set by the manager tells it nothing";
+    EXPECT_TRUE(roomRequests(from).isEmpty());
 
     m->autoJoinBox()->click();  // off
-    m->autoJoinBox()->click();  // on
-    EXPECT_EQ(StandinCalls::matching("CGroupRoomManager::setAutoJoin"),
-              (QStringList{"CGroupRoomManager::setAutoJoin 0", "CGroupRoomManager::setAutoJoin 1"}));
-    EXPECT_EQ(StandinCalls::matching("CGroupRoomManager::autoAgreeApplicants").size(), 2);
-    EXPECT_TRUE(CGroupRoomManager::instance()->isAutoJoin());
+    EXPECT_FALSE(rooms->isAutoJoin());
+    from = serverMark();
+    m->autoJoinBox()->click();  // on: the waiting applicant goes at once
+    EXPECT_TRUE(rooms->isAutoJoin());
+    EXPECT_EQ(roomRequests(from),
+              QStringList{R"(agree_join_drill_room {"roomRealm":"room-7","userIds":["s-40"]})"});
     EXPECT_EQ(trackedIds(), (QStringList{"zbj_xzjs_gbzdjr", "zbj_xzjs_kqzdjr"}));
 }
 
@@ -625,7 +631,7 @@ TEST_F(GroupRoomWindow, BadSeatListsAndCapacities) {
         CGroupRoomManager::instance()->setSeatCount(capacity);
         EXPECT_EQ(log.warnings().size(), 1) << capacity;
         EXPECT_TRUE(log.text().contains("capacity")) << capacity;
-        EXPECT_EQ(CGroupRoomManager::instance()->seatCount(), 12) << capacity;
+        EXPECT_EQ(CGroupRoomManager::instance()->getSeatCount(), 12) << capacity;
     }
 }
 

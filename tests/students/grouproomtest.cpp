@@ -1,6 +1,7 @@
 #include "grouproomtest.h"
 
 #include "cgrouproommanager.h"
+#include "testgrouproom.h"
 #include "cmanagerstudentwidget.h"
 #include "core/csocketcontrol.h"
 #include "limitmoveposwidget.h"
@@ -21,7 +22,7 @@ bool isRoomRequest(const std::string& name) {
 
 void GroupRoomFixture::SetUp() {
     StudentsFixture::SetUp();
-    CGroupRoomManager::instance()->resetStandin();
+    KtVoTest::resetGroupRoom();
     CGroupRoomManager::instance()->setDrillRoomId(QStringLiteral("room-7"));
     StandinCalls::clear();
 }
@@ -30,7 +31,7 @@ void GroupRoomFixture::TearDown() {
     if (m_manager) delete m_manager.data();
     flush();
     StudentsFixture::TearDown();
-    CGroupRoomManager::instance()->resetStandin();
+    KtVoTest::resetGroupRoom();
     m_users.clear();
 }
 

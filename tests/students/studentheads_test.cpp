@@ -5,6 +5,7 @@
 
 #include "aulinmainwindow.h"
 #include "cgrouproommanager.h"
+#include "testgrouproom.h"
 #include "chatmutestate.h"
 #include "cstudentgroupwidget.h"
 #include "chovertoolarrowwidget.h"
@@ -45,7 +46,7 @@ public:
     void TearDown() override {
         m_host.reset();
         m_records.clear();
-        CGroupRoomManager::instance()->resetStandin();
+        KtVoTest::resetGroupRoom();
         StudentsFixture::TearDown();
     }
     // A teacher's or tutor's session with the lesson running.
@@ -103,7 +104,7 @@ TEST_F(StudentHeads, StateGlyphFollowsTheFirstSetFlag) {
         session(r.role);
         CKtVoCore::instance()->m_courseInfo.progress = QString::fromLatin1(r.progress);
         CGroupRoomManager* rooms = CGroupRoomManager::instance();
-        rooms->resetStandin();
+        KtVoTest::resetGroupRoom();
         rooms->setDrillRoomOpened(r.roomOpen);
         rooms->setInDrillRoom(r.selfInRoom);
         if (r.seated) {
@@ -111,6 +112,7 @@ TEST_F(StudentHeads, StateGlyphFollowsTheFirstSetFlag) {
             seat.seatName = QStringLiteral("A");
             seat.occupied = true;
             seat.userId = QStringLiteral("s-5");
+            seat.userInfo.userId = seat.userId;
             rooms->setSeatInfoList({seat});
         }
         KtUserInfo* user = record(QStringLiteral("s-5"));
@@ -371,7 +373,7 @@ TEST_F(GroupRows, ButtonsFollowTheMembers) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         session(Role::Teacher);
-        CGroupRoomManager::instance()->resetStandin();
+        KtVoTest::resetGroupRoom();
         auto* row = new CStudentGroupWidget(400, 111, group(r.members(this)), nullptr, m_host.get());
         for (CTipsButton* b : {row->stepUpButton(), row->voiceButton(), row->praiseButton()})
             EXPECT_EQ(b->isVisibleTo(row), r.shown);

@@ -6,6 +6,7 @@
 #include "../../platform/gamma/gamma_fake.h"
 #include "caitips.h"
 #include "cgrouproommanager.h"
+#include "testgrouproom.h"
 #include "cstudenttoolswidget.h"
 #include "handsanimationbutton.h"
 #include "session/gammaramp.h"
@@ -32,7 +33,7 @@ namespace {
 class StudentBar : public ToolsTest::ToolsFixture {
 protected:
     void TearDown() override {
-        CGroupRoomManager::instance()->resetStandin();
+        KtVoTest::resetGroupRoom();
         CKtVoCore::instance()->m_aiTips = AiTips();
         ToolsFixture::TearDown();
     }

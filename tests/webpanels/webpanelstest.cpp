@@ -6,6 +6,7 @@
 #include "browser.h"
 #include "ccompetitiveanswermanager.h"
 #include "cgrouproommanager.h"
+#include "testgrouproom.h"
 #include "cktvowebview.h"
 #include "cmediaplayermanager.h"
 #include "core/csocketcontrol.h"
@@ -270,7 +271,7 @@ void CoursewareFixture::resetSession() {
     core->m_appConfig.serverConfig.setWhiteboardNoCb(true);
     setSelf(QStringLiteral("TEACHER"));
     CStudyRoomManager::instance()->reset();
-    CGroupRoomManager::instance()->resetStandin();
+    KtVoTest::resetGroupRoom();
     CRandomSelectionManager::instance()->closeRandomSelection();
     CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
     StandinCalls::clear();

@@ -84,7 +84,6 @@
     </message>
 </context>
 <context>
-
     <name>FormHandsUpList</name>
     <message>
         <source>hands up</source>
@@ -104,6 +103,62 @@
     <message>
         <source>[on lian mai]</source>
         <translation>[连麦中]</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectTipPanel</name>
+    <message>
+        <source>The lecturer 
+ is connecting</source>
+        <translation>主讲老师正在与
+学生互动连线中</translation>
+    </message>
+    <message>
+        <source>Group connecting...</source>
+        <translation>小组连线中...</translation>
+    </message>
+    <message>
+        <source>Apply join</source>
+        <translation>申请加入</translation>
+    </message>
+    <message>
+        <source>Applied</source>
+        <translation>已申请</translation>
+    </message>
+    <message>
+        <source>You could not apply to join when you are in the exam</source>
+        <translation>刷题突破中无法申请加入小组教室</translation>
+    </message>
+    <message>
+        <source>You could not apply to join when you are in micro lesson</source>
+        <translation>精品微课中无法申请加入小组教室</translation>
+    </message>
+    <message>
+        <source>Please apply to join after completing the exam</source>
+        <translation>请完成考试后再申请加入~</translation>
+    </message>
+</context>
+<context>
+    <name>ApplyConfirmMessage</name>
+    <message>
+        <source>Group Classroom Notes</source>
+        <translation>小组教室须知</translation>
+    </message>
+    <message>
+        <source>In order not to interfere with other students' self-study, the group classroom is an interactive classroom for targeted questions and answers established by the teacher and some students. If you want to join, after submitting the application, the teacher can enter directly with the consent of the teacher.</source>
+        <translation>小组教室为不干扰其余同学自习的前提下，老师与部分同学建立的针对性答疑解惑的互动教室，如想加入，提交申请后，老师同意即可直接进入。</translation>
+    </message>
+    <message>
+        <source>In order not to interfere with other students' self-study, the group classroom is an interactive classroom for targeted questions and answers established by the teacher and some students. It supports up to %1 students to join at the same time.If you want to join, after submitting the application, the teacher can enter directly with the consent of the teacher.</source>
+        <translation>小组教室为不干扰其余同学自习的前提下，老师与部分同学建立的针对性答疑解惑的互动教室，最多支持%1位同学同时加入，如想加入，提交申请后，老师同意即可直接进入。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Submit apply</source>
+        <translation>提交申请</translation>
     </message>
 </context>
 </TS>
