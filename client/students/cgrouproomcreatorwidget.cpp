@@ -382,16 +382,18 @@ void CGroupRoomCreatorWidget::setStudentList(const QList<QSharedPointer<GRCStuIn
         records.append(s);
     }
     if (twice) qWarning() << "group room creator: a candidate given twice (uid), first kept";
+    // Read before the old records go with the old list.
+    QStringList chosenUids;
+    for (const GRCStuRef& ref : qAsConst(m_chosenStudents))
+        if (QSharedPointer<GRCStuInfo> old = ref.toStrongRef()) chosenUids << old->uid;
     m_allStudents = records;
 
     // The chosen stay chosen on the new records; those the list no longer
     // holds leave, so the count and the maximum see live records only.
     QList<GRCStuRef> chosen;
-    for (const GRCStuRef& ref : qAsConst(m_chosenStudents)) {
-        QSharedPointer<GRCStuInfo> old = ref.toStrongRef();
-        if (!old) continue;
+    for (const QString& uid : qAsConst(chosenUids)) {
         for (const QSharedPointer<GRCStuInfo>& s : qAsConst(m_allStudents))
-            if (s->uid == old->uid && !s->checked) {
+            if (s->uid == uid && !s->checked) {
                 s->checked = true;
                 chosen.append(s.toWeakRef());
                 break;

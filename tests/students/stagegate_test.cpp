@@ -46,7 +46,7 @@ protected:
     }
     QRect besidePanels() const {
         QWidget* area = window()->coursewareWidget();
-        return QRect(globalRect(area).center() - QPoint(60, 40), QSize(120, 80));
+        return QRect(StudentsTest::globalRect(area).center() - QPoint(60, 40), QSize(120, 80));
     }
 
     std::unique_ptr<QSignalSpy> m_ups;
