@@ -6,6 +6,7 @@
 #include "maskwidget.h"
 
 #include <QBitmap>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -107,6 +108,15 @@ ApplyConfirmMessage::ApplyConfirmMessage(QWidget* parent)
 }
 
 ApplyConfirmMessage::~ApplyConfirmMessage() = default;
+
+void ApplyConfirmMessage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Centred over the window the mask covers.
+    auto* mask = qobject_cast<CMaskWidget*>(parentWidget());
+    if (!mask) return;
+    const QPoint centre = mask->mapToGlobal(mask->rect().center());
+    move(centre - QPoint(width() / 2, height() / 2));
+}
 
 void ApplyConfirmMessage::paintEvent(QPaintEvent*) {
     GroupRoom::paintStyleSheet(this);

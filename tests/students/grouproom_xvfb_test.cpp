@@ -1,8 +1,16 @@
 // Screenshots of the group room on the shared X server: the teacher's window
-// with seated students and applicants, and the classroom's group room panel.
+// with seated students and applicants, the classroom's group room panel, the
+// creator with both lists, the apply notes over their mask and the connect
+// tip panel.
 #include "grouproomtest.h"
 
+#include "applyconfirmmessage.h"
 #include "aulinmainwindow.h"
+#include "cgrouproomcreatorwidget.h"
+#include "cgrouproommanager.h"
+#include "connecttippanel.h"
+#include "maskwidget.h"
+#include "testgrouproom.h"
 #include "chatmutestate.h"
 #include "cmanagerstudentwidget.h"
 #include "cstudentgrouproomwidget.h"
@@ -10,7 +18,9 @@
 #include "session/ktvocore.h"
 #include "widgettest.h"
 
+#include <QCheckBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace StudentsTest {
 
@@ -82,6 +92,72 @@ TEST_F(GroupRoomXvfb, ClassroomPanel) {
     QWidget* free = views[5]->seatPicture();
     EXPECT_TRUE(roomColourNear(roomColourIn(shot, panel, taken, QPoint(33, 18)), QColor(0x44, 0xD2, 0x7D)));
     EXPECT_FALSE(roomColourNear(roomColourIn(shot, panel, free, QPoint(33, 18)), QColor(0x44, 0xD2, 0x7D)));
+}
+
+TEST_F(GroupRoomXvfb, CreatorWithBothLists) {
+    KTVO_ON_X_DISPLAY();
+    CAulinMainWindow* w = classroom(Role::Teacher);
+    CKtVoCore::instance()->m_courseInfo.stuCount = 9;
+    CKtVoCore::instance()->m_courseInfo.userListState = 8;
+    QList<QSharedPointer<GRCStuInfo>> records;
+    for (int i = 0; i < 9; ++i) {
+        auto r = QSharedPointer<GRCStuInfo>::create();
+        r->uid = QStringLiteral("s-%1").arg(i);
+        r->name = QStringLiteral("学生%1").arg(i + 1);
+        r->online = i != 3;
+        r->versionTooLow = i == 5;
+        records << r;
+    }
+    CGroupRoomManager* rooms = CGroupRoomManager::instance();
+    rooms->showGroupRoomCreator(w, 3, records);
+    CGroupRoomCreatorWidget* c = rooms->groupRoomCreator();
+    ASSERT_NE(c, nullptr);
+    c->move(w->mapToGlobal(QPoint(200, 80)));
+    flush();
+    for (CCheckStudentItem* item : c->candidateList()->itemWidgets()) {
+        const auto info = item->info().toStrongRef();
+        if (info && (info->uid == "s-0" || info->uid == "s-2")) item->checkBox()->click();
+    }
+    flush();
+    const QImage shot = c->grab().toImage();
+    WidgetTest::keepScreenshot(shot, QStringLiteral("grouproom_creator"));
+    EXPECT_EQ(c->countLabel()->text(), QStringLiteral("2人"));
+    EXPECT_TRUE(c->openButton()->isEnabled());
+    EXPECT_TRUE(roomColourNear(roomColourIn(shot, c, c->openButton(), QPoint(12, 20)),
+                               QColor(0xEF, 0x4C, 0x4F)));
+}
+
+TEST_F(GroupRoomXvfb, ApplyNotesOverTheirMaskAndTheConnectTip) {
+    KTVO_ON_X_DISPLAY();
+    CAulinMainWindow* w = classroom(Role::Student);
+    CGroupRoomManager* rooms = CGroupRoomManager::instance();
+    rooms->setSeatCount(6);
+    rooms->showConnectTipPanel(StudentsTest::globalRect(w).adjusted(40, 80, -40, -80), w);
+    ConnectTipPanel* tip = rooms->connectTipPanel();
+    ASSERT_NE(tip, nullptr);
+    flush();
+    const QImage tipShot = tip->grab().toImage();
+    WidgetTest::keepScreenshot(tipShot, QStringLiteral("grouproom_connect_tip"));
+    EXPECT_TRUE(roomColourNear(
+        roomColourIn(tipShot, tip, tip->joinButton(), QPoint(8, 14)),
+        QColor(239, 76, 79)));
+
+    rooms->showApplyConfirmMessage(w);
+    ApplyConfirmMessage* notes = rooms->applyConfirmMessage();
+    ASSERT_NE(notes, nullptr);
+    auto* mask = qobject_cast<CMaskWidget*>(notes->parentWidget());
+    ASSERT_NE(mask, nullptr);
+    flush();
+    const QImage shot = w->screen()->grabWindow(0).toImage();
+    WidgetTest::keepScreenshot(shot, QStringLiteral("grouproom_apply_notes"));
+    // The mask darkens the classroom; the notes' body is white.
+    const QPoint body = notes->mapToGlobal(QPoint(notes->width() / 2, notes->height() - 90));
+    EXPECT_TRUE(roomColourNear(QColor(shot.pixel(body * shot.devicePixelRatio())), Qt::white, 10));
+    EXPECT_LT((notes->geometry().center() - w->geometry().center()).manhattanLength(), 4)
+        << "centred over the classroom";
+    const QPoint corner = w->mapToGlobal(QPoint(5, w->height() - 5));
+    EXPECT_LT(QColor(shot.pixel(corner * shot.devicePixelRatio())).lightness(), 120);
+    rooms->closeApplyConfirmMessage();
 }
 
 }  // namespace StudentsTest
