@@ -901,6 +901,23 @@ HEAD_10003_LINE = re.compile(r"student head 10003 at (-?\d+),(-?\d+) (\d+)x(\d+)
 HOVER_TOOL_SIZE = (240, 53)
 
 
+# The group room. A student's connect tip logs its apply button and the
+# notes their submit button; the teacher's tool panel button is type 9, the
+# creator (530 x 504) logs where it shows: its first two candidate rows and
+# "开始连线" at these points of it; it logs each count of chosen students.
+DRILL_TIP_LINE = re.compile(r"group room connect tip shown, its button at (-?\d+),(-?\d+) (\d+)x(\d+)")
+DRILL_NOTES_LINE = re.compile(r"group room notes shown, the submit at (-?\d+),(-?\d+) (\d+)x(\d+)")
+GROUP_ROOM_TOOL_LINE = re.compile(r"tool panel button 9 at (-?\d+),(-?\d+) (\d+)x(\d+)")
+DRILL_CREATOR_LINE = re.compile(r"group room creator shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
+CREATOR_ROWS = ((135, 164), (135, 190))
+CREATOR_OPEN = (265, 454)
+
+
+def choose_drill_students(run):
+    return all(click_in(run, DRILL_CREATOR_LINE, row) and time.sleep(0.3) is None
+               for row in CREATOR_ROWS)
+
+
 DOES = {
     "enter": Do("在首页点击「进入课堂」", lambda run: run.enter_from_home(),
                 lambda run: run.classroom.count("connect")),
@@ -1012,6 +1029,19 @@ DOES = {
                              lambda run: click_in(run, ANSWER_RESULT_LINE, RESULT_DETAIL_TAB),
                              lambda run: run.classroom.count("packet", "in", "event",
                                                              "question_result_page")),
+    "apply_drill_room": Do("点击课件区右下角的「申请加入」", lambda run: click_logged(run, DRILL_TIP_LINE),
+                           lambda run: log_count(run, "group room notes shown")),
+    "confirm_drill_apply": Do("在「小组教室须知」中点击「提交申请」",
+                              lambda run: click_logged(run, DRILL_NOTES_LINE),
+                              lambda run: run.classroom.count("packet", "in", "event",
+                                                              "apply_join_drill_room")),
+    "open_group_room": Do("在工具栏中点击「小组教室」", lambda run: click_logged(run, GROUP_ROOM_TOOL_LINE),
+                          lambda run: run.classroom.count("packet", "in", "event", "drill_room_state")),
+    "choose_drill_students": Do("在「选择学生」中勾选前两位学生", choose_drill_students,
+                                lambda run: log_count(run, "group room creator: 2 chosen"),
+                                repeat=8.0),
+    "open_drill_room": Do("点击「开始连线」", lambda run: click_in(run, DRILL_CREATOR_LINE, CREATOR_OPEN),
+                          lambda run: run.classroom.count("packet", "in", "event", "open_drill_room")),
     "open_pk_selection": Do("在工具栏中点击「视频PK」", lambda run: click_logged(run, PK_TOOL_LINE),
                             lambda run: run.client_log_text().count("PK selection shown at ")),
     # 1 V 1 is chosen when the window opens.
@@ -1190,6 +1220,9 @@ def _started(run):
 
 
 WAITS = {
+    "drill_tip": lambda run: run.last_log_match(DRILL_TIP_LINE) is not None,
+    "drill_creator": lambda run: run.last_log_match(DRILL_CREATOR_LINE) is not None,
+    "drill_room": lambda run: "group room window shown at" in run.client_log_text(),
     # The student list counted four students online, of four.
     "students_4": lambda run: "student list: online (4/4)" in run.client_log_text(),
     # The hands-up list took 10003's raised hand from the server's answer.

@@ -116,6 +116,8 @@ void ApplyConfirmMessage::showEvent(QShowEvent* event) {
     if (!mask) return;
     const QPoint centre = mask->mapToGlobal(mask->rect().center());
     move(centre - QPoint(width() / 2, height() / 2));
+    qInfo().noquote() << "group room notes shown, the submit at"
+                      << GroupRoom::placeText(m_applyButton);
 }
 
 void ApplyConfirmMessage::paintEvent(QPaintEvent*) {

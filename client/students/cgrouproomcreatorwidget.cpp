@@ -451,6 +451,10 @@ void CGroupRoomCreatorWidget::refreshStudentList(bool refilter) {
 }
 
 void CGroupRoomCreatorWidget::refreshSelectedList() {
+    if (m_loggedChosen != m_chosenStudents.size()) {
+        m_loggedChosen = m_chosenStudents.size();
+        qInfo() << "group room creator:" << m_loggedChosen << "chosen";
+    }
     m_chosenList->setInfoListAt(m_chosenStudents, m_chosenList->scrollPosition());
     const bool empty = m_chosenStudents.isEmpty();
     m_chosenList->setVisible(!empty);

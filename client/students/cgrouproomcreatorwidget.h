@@ -161,4 +161,5 @@ private:
     QList<QSharedPointer<GRCStuInfo>> m_allStudents;
     QList<GRCStuRef> m_shownStudents;
     QList<GRCStuRef> m_chosenStudents;
+    int m_loggedChosen = 0;  // the count last logged
 };

@@ -57,6 +57,8 @@ void CGroupRoomManager::showConnectTipPanel(const QRect& area, QWidget* parent) 
         QRect(area.x() + area.width() - w - 10, area.y() - 10, w, area.height()), true);
     m_connectTipPanel->show();
     m_connectTipPanel->setApplied(m_applied);
+    qInfo().noquote() << "group room connect tip shown, its button at"
+                      << GroupRoom::placeText(m_connectTipPanel->joinButton());
 }
 
 void CGroupRoomManager::closeConnectTipPanel() {
@@ -101,6 +103,8 @@ void CGroupRoomManager::showManagerStudentWidget(const QRect& area, QWidget* par
     m_managerStudentWidget->setApplicantList(m_applyUsers);
     m_managerStudentWidget->setAutoJoinChecked(m_autoJoin);
     m_managerStudentWidget->show();
+    qInfo().noquote() << "group room window shown at"
+                      << GroupRoom::placeText(m_managerStudentWidget);
 }
 
 void CGroupRoomManager::showGroupRoomCreator(QWidget* parent, int maxStudents,
@@ -119,6 +123,8 @@ void CGroupRoomManager::showGroupRoomCreator(QWidget* parent, int maxStudents,
     m_groupRoomCreator->setMaxStudentCount(maxStudents);
     m_groupRoomCreator->setStudentList(candidates);
     m_groupRoomCreator->show();
+    qInfo().noquote() << "group room creator shown at" << GroupRoom::placeText(m_groupRoomCreator)
+                      << "with" << candidates.size() << "candidates";
 }
 
 void CGroupRoomManager::closeGroupRoomCreator() {

@@ -86,4 +86,10 @@ void paintStyleSheet(QWidget* w) {
     w->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, w);
 }
 
+QString placeText(const QWidget* w) {
+    if (!w) return QString();
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    return QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
+}
+
 }  // namespace GroupRoom

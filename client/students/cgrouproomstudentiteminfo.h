@@ -45,5 +45,8 @@ QString scrollBarStyle();
 void styleListBar(QScrollBar* bar, bool setUp = false);
 // The style sheet's background of `w`, for its paintEvent.
 void paintStyleSheet(QWidget* w);
+// `w`'s global rectangle as "x,y wxh", for the lines that say where a window
+// or button of the group room shows.
+QString placeText(const QWidget* w);
 
 }  // namespace GroupRoom

@@ -8,7 +8,7 @@
 // To add one: `name(lesson, params, ctx) { ... }` below, then use it in a
 // scene as {"server": "name", ...params}.
 
-const { praiseEvent, chatEvent } = require('./answers');
+const { praiseEvent, chatEvent, openDrillRoom } = require('./answers');
 
 const actions = {
   // The lesson's start by the server (the teacher's own start is the
@@ -314,6 +314,14 @@ const actions = {
     ctx.emit('open_rt_voice', {
       openRTVoiceUserInfos: users.map((s) => ({ userId: s.userId, name: s.name, avatar: '' })),
     });
+  },
+
+  // The teacher opens a group room ({"seated": [ids], "capacity": n}, six
+  // seats and 小明, 小红 by default): the room hears it with its seats.
+  open_drill_room(lesson, params, ctx) {
+    if (lesson.drillRoom) return 'a group room is open';
+    const seated = Array.isArray(params.seated) ? params.seated.map(String) : ['10003', '10004'];
+    ctx.emit('open_drill_room', openDrillRoom(lesson, seated, params.capacity || 6, ctx.now()));
   },
 };
 

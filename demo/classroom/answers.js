@@ -144,6 +144,7 @@ const builders = {
     if (lesson.signInOpen && lesson.role === 'STUDENT' && !lesson.signedOn.has(lesson.selfId))
       data.currSignOn = { signOnCount: lesson.signedOn.size };
     if (lesson.pk) data.currPK = { pkId: lesson.pk.pkId, state: lesson.pk.state };
+    if (lesson.drillRoom) data.currDrillRoom = drillRoomState(lesson);
     return ok(data);
   },
 
@@ -567,6 +568,40 @@ const builders = {
     return ok(lesson.pkBasic());
   },
 
+  // The group room. Its state before the teacher opens one: the capacity
+  // and who cannot join (the scene's "drillRoom": {"capacity", "unsupported"}).
+  drill_room_state(lesson) {
+    const want = lesson.data.drillRoom || {};
+    return ok({ studentCapacity: want.capacity || 3, unsupportedUserIds: ids(want.unsupported) });
+  },
+
+  // The chosen students sit in the new room; the others hear of it.
+  open_drill_room(lesson, body, ctx) {
+    const want = lesson.data.drillRoom || {};
+    const opened = openDrillRoom(lesson, ids(body && body.userIds), want.capacity || 3, ctx.now());
+    return ok(opened);
+  },
+
+  drill_room_seat_info(lesson, body) {
+    if (!lesson.drillRoom || !body || body.roomRealm !== lesson.drillRoom.roomRealm)
+      return fail('小组教室已关闭');
+    return ok({ seatInfos: drillSeats(lesson) });
+  },
+
+  drill_room_apply_user_info(lesson, body) {
+    if (!lesson.drillRoom || !body || body.roomRealm !== lesson.drillRoom.roomRealm)
+      return fail('小组教室已关闭');
+    return ok({ applyUserInfos: [] });
+  },
+
+  // A student's application waits for the teacher.
+  apply_join_drill_room(lesson, body) {
+    if (!lesson.drillRoom || !body || body.roomRealm !== lesson.drillRoom.roomRealm)
+      return fail('小组教室已关闭');
+    lesson.drillRoom.applied.add(lesson.selfId);
+    return ok();
+  },
+
   pk_users_info(lesson, body) {
     if (!lesson.pk || !body || body.pkId !== lesson.pk.pkId) return fail('PK已结束');
     return ok(lesson.pkSides());
@@ -736,6 +771,37 @@ const ROSTER_SORTS = {
   PRAISE_COUNT_DESC: (a, b) => b.praiseCount - a.praiseCount,
 };
 
+// The group room's seats as the client reads them: the seated first, then
+// the free seats up to the capacity, named "1号" ...
+function drillSeats(lesson) {
+  const room = lesson.drillRoom;
+  const seats = [];
+  for (let i = 0; i < room.capacity; i += 1) {
+    const id = room.seated[i];
+    const s = id ? lesson.student(id) : null;
+    const seat = { seatName: (i + 1) + '号', occupied: !!s, userId: s ? s.userId : '' };
+    if (s) seat.userInfo = lesson.userRecord(s);
+    seats.push(seat);
+  }
+  return seats;
+}
+
+// The lesson's group room as the lesson state carries it.
+function drillRoomState(lesson) {
+  const room = lesson.drillRoom;
+  const inside = lesson.role === 'TEACHER' || room.seated.includes(lesson.selfId);
+  return { roomRealm: room.roomRealm, inDrillRoom: inside, hasAppliedToJoin: room.applied.has(lesson.selfId),
+           ts: room.ts, studentCapacity: room.capacity, onTeacherVideo: true, onTeacherMic: true };
+}
+
+// Opens the lesson's group room with these students seated (as many as fit).
+function openDrillRoom(lesson, ids, capacity, now) {
+  lesson.seq += 1;
+  lesson.drillRoom = { roomRealm: 'drill-' + lesson.seq, capacity, seated: ids.slice(0, capacity),
+                       ts: now, applied: new Set() };
+  return { roomRealm: lesson.drillRoom.roomRealm, seatInfos: drillSeats(lesson) };
+}
+
 // The roll call's page: counts of the whole class, the rows of the page
 // after the filters (null or absent: no filter) and the sort.
 function rosterPage(lesson, body) {
@@ -765,4 +831,4 @@ function rosterPage(lesson, body) {
   };
 }
 
-module.exports = { builders, ok, fail, praiseEvent, chatEvent };
+module.exports = { builders, ok, fail, praiseEvent, chatEvent, openDrillRoom };
