@@ -909,13 +909,8 @@ DRILL_TIP_LINE = re.compile(r"group room connect tip shown, its button at (-?\d+
 DRILL_NOTES_LINE = re.compile(r"group room notes shown, the submit at (-?\d+),(-?\d+) (\d+)x(\d+)")
 GROUP_ROOM_TOOL_LINE = re.compile(r"tool panel button 9 at (-?\d+),(-?\d+) (\d+)x(\d+)")
 DRILL_CREATOR_LINE = re.compile(r"group room creator shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
-CREATOR_ROWS = ((135, 164), (135, 190))
+CREATOR_BOXES = ((56, 164), (56, 190))  # the first two rows' check boxes
 CREATOR_OPEN = (265, 454)
-
-
-def choose_drill_students(run):
-    return all(click_in(run, DRILL_CREATOR_LINE, row) and time.sleep(0.3) is None
-               for row in CREATOR_ROWS)
 
 
 DOES = {
@@ -1037,9 +1032,12 @@ DOES = {
                                                               "apply_join_drill_room")),
     "open_group_room": Do("在工具栏中点击「小组教室」", lambda run: click_logged(run, GROUP_ROOM_TOOL_LINE),
                           lambda run: run.classroom.count("packet", "in", "event", "drill_room_state")),
-    "choose_drill_students": Do("在「选择学生」中勾选前两位学生", choose_drill_students,
-                                lambda run: log_count(run, "group room creator: 2 chosen"),
-                                repeat=8.0),
+    "choose_first_drill_student": Do("在「选择学生」中勾选第一位学生",
+                                     lambda run: click_in(run, DRILL_CREATOR_LINE, CREATOR_BOXES[0]),
+                                     lambda run: log_count(run, "group room creator: 1 chosen")),
+    "choose_second_drill_student": Do("再勾选第二位学生",
+                                      lambda run: click_in(run, DRILL_CREATOR_LINE, CREATOR_BOXES[1]),
+                                      lambda run: log_count(run, "group room creator: 2 chosen")),
     "open_drill_room": Do("点击「开始连线」", lambda run: click_in(run, DRILL_CREATOR_LINE, CREATOR_OPEN),
                           lambda run: run.classroom.count("packet", "in", "event", "open_drill_room")),
     "open_pk_selection": Do("在工具栏中点击「视频PK」", lambda run: click_logged(run, PK_TOOL_LINE),

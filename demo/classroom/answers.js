@@ -594,6 +594,14 @@ const builders = {
     return ok({ applyUserInfos: [] });
   },
 
+  // The teacher's own camera and microphone in the room: relayed.
+  drill_room_setup_video() {
+    return ok();
+  },
+  drill_room_setup_mic() {
+    return ok();
+  },
+
   // A student's application waits for the teacher.
   apply_join_drill_room(lesson, body) {
     if (!lesson.drillRoom || !body || body.roomRealm !== lesson.drillRoom.roomRealm)
