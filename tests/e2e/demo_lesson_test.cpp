@@ -1952,6 +1952,42 @@ TEST_F(DemoScenesXvfb, TheHandsUpListAndTheHeadsTool) {
     EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/hover-tool.png")));
 }
 
+// The group room, a student's side: the teacher's room of six seats showed
+// the connect tip; 申请加入 and 提交申请 sent the application for that room,
+// which the server took (drill-apply.png).
+TEST_F(DemoScenesXvfb, AStudentAppliesToJoinTheGroupRoom) {
+    const DemoRun& r = demoRun(QStringLiteral("group-room"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QJsonArray sent = firstPacket(r, "in", "apply_join_drill_room").value("args").toArray();
+    ASSERT_FALSE(sent.isEmpty()) << r.output().toStdString();
+    EXPECT_EQ(sent.at(0).toObject(), (QJsonObject{{"roomRealm", "drill-1"}}));
+    const QList<QJsonObject> acked = acks(r, "apply_join_drill_room");
+    ASSERT_EQ(acked.size(), 1);
+    EXPECT_TRUE(acked.first().value("success").toBool());
+    EXPECT_TRUE(tracked(r, "pc_stu_zbj_xzjs_sqjr"));
+    EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/drill-apply.png")));
+}
+
+// The group room, the teacher's side: the tool bar's button asked for the
+// room's state, the two students ticked in the creator went out with the
+// open request, and the room's window showed (drill-creator.png,
+// drill-room.png).
+TEST_F(DemoScenesXvfb, ATeacherOpensAGroupRoomFromTheCreator) {
+    const DemoRun& r = demoRun(QStringLiteral("group-room-teacher"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    EXPECT_FALSE(firstPacket(r, "in", "drill_room_state").isEmpty()) << r.output().toStdString();
+    const QJsonArray sent = firstPacket(r, "in", "open_drill_room").value("args").toArray();
+    ASSERT_FALSE(sent.isEmpty()) << r.output().toStdString();
+    EXPECT_EQ(sent.at(0).toObject(),
+              (QJsonObject{{"userIds", QJsonArray{"10002", "10003"}}}));
+    EXPECT_TRUE(tracked(r, "zbj_xzjs_kslx"));
+    EXPECT_TRUE(clientLogHas(r, "group room window shown at"));
+    for (const char* shot : {"drill-creator", "drill-room"})
+        EXPECT_TRUE(QFile::exists(r.shotsDir + QLatin1Char('/') + QLatin1String(shot) +
+                                  QStringLiteral(".png")))
+            << shot;
+}
+
 }  // namespace
 
 // The recorded-lesson room: the teacher picked the courseware mode, recorded
