@@ -1005,3 +1005,45 @@ test('a raised hand: the holder hears it counted and the hands-up list names it'
         await s.close();
     }
 });
+
+test('the group room: its state, the open with the chosen seated, an application for that room only', async () => {
+    const teacher = await session({role: 'TEACHER', self: '10001',
+                                   changes: {drillRoom: {capacity: 2, unsupported: ['10004']}}});
+    try {
+        const state = await request(teacher.socket, 'drill_room_state');
+        assert.deepEqual(state.data, {studentCapacity: 2, unsupportedUserIds: ['10004']});
+        const opened = (await request(teacher.socket, 'open_drill_room',
+                                      {userIds: ['10002', '10003', '10004']})).data;
+        assert.deepEqual(opened.seatInfos.map((s) => [s.seatName, s.occupied, s.userId]),
+                         [['1号', true, '10002'], ['2号', true, '10003']], 'as many as fit');
+        assert.equal(opened.seatInfos[0].userInfo.userId, '10002');
+        const room = (await request(teacher.socket, 'current_activity')).data.currDrillRoom;
+        assert.equal(room.roomRealm, opened.roomRealm);
+        assert.equal(room.inDrillRoom, true);
+        assert.equal((await request(teacher.socket, 'drill_room_seat_info', {roomRealm: 'other'})).success, false);
+        assert.equal((await request(teacher.socket, 'drill_room_seat_info',
+                                    {roomRealm: opened.roomRealm})).data.seatInfos.length, 2);
+        assert.deepEqual((await request(teacher.socket, 'drill_room_apply_user_info',
+                                        {roomRealm: opened.roomRealm})).data, {applyUserInfos: []});
+    } finally {
+        await teacher.close();
+    }
+    const s = await session({changes: {signIn: false}});
+    try {
+        assert.equal((await request(s.socket, 'apply_join_drill_room', {roomRealm: 'x'})).success, false,
+                     'no room yet');
+        const event = nextEvent(s.socket, 'open_drill_room');
+        assert.equal((await s.server.action('open_drill_room')).ok, true);
+        const [open] = await event;
+        assert.equal(open.seatInfos.length, 6);
+        assert.deepEqual(open.seatInfos.filter((x) => x.occupied).map((x) => x.userId), ['10003', '10004']);
+        assert.equal((await s.server.action('open_drill_room')).ok, false, 'one room at a time');
+        const room = (await request(s.socket, 'current_activity')).data.currDrillRoom;
+        assert.deepEqual([room.inDrillRoom, room.hasAppliedToJoin, room.studentCapacity], [false, false, 6]);
+        assert.equal((await request(s.socket, 'apply_join_drill_room', {roomRealm: 'other'})).success, false);
+        assert.equal((await request(s.socket, 'apply_join_drill_room', {roomRealm: open.roomRealm})).success, true);
+        assert.equal((await request(s.socket, 'current_activity')).data.currDrillRoom.hasAppliedToJoin, true);
+    } finally {
+        await s.close();
+    }
+});
