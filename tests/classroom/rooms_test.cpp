@@ -545,7 +545,13 @@ TEST_F(RoomHandlers, CurrentRoomRestoresTheRoomAfterInitConnect) {
 
 TEST_F(RoomHandlers, RoomStateAsksForTheRunningExamsCommits) {
     makeWindow(Role::Teacher, Lesson::Small, true, true);
-    giveStudentList({user("s-1"), user("s-2")});
+    // s-1 online in a mini program, s-2 online on a client too old, s-3 offline.
+    KtUserInfo applet = user("s-1");
+    applet.online = true;
+    applet.ua = QStringLiteral("APPLET");
+    KtUserInfo old = user("s-2");
+    old.online = true;
+    giveStudentList({applet, old, user("s-3")});
     CKtVoCore::instance()->m_classroomExam.examId = 12;
     CKtVoCore::instance()->m_classroomExam.status = 1;
     clearCalls();
@@ -556,17 +562,28 @@ TEST_F(RoomHandlers, RoomStateAsksForTheRunningExamsCommits) {
     ASSERT_NE(rooms->groupRoomCreator(), nullptr);
     EXPECT_EQ(rooms->groupRoomCreator()->parentWidget(), window());
     EXPECT_EQ(rooms->groupRoomCreator()->maxStudentCount(), 3);
-    ASSERT_EQ(rooms->groupRoomCreator()->allStudents().size(), 2);
-    EXPECT_TRUE(rooms->groupRoomCreator()->allStudents().at(1)->versionTooLow);
-    EXPECT_FALSE(rooms->groupRoomCreator()->allStudents().at(0)->versionTooLow);
-    EXPECT_TRUE(KtVoTest::waitFor([&] { return serverEvents(mark).size() > 0; },
-                                  KtVoTest::scaledMs(5000)));
+    const auto& records = rooms->groupRoomCreator()->allStudents();
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records.at(0)->name, QStringLiteral("s-1-name"));
+    EXPECT_TRUE(records.at(0)->applet && records.at(0)->online);
+    EXPECT_TRUE(records.at(1)->versionTooLow && !records.at(1)->applet);
+    EXPECT_FALSE(records.at(0)->versionTooLow);
+    EXPECT_FALSE(records.at(2)->online);
+    EXPECT_EQ(records.at(1)->statusText, QStringLiteral("版本过低"));
+    // The running exam's committed list is asked for.
+    EXPECT_TRUE(waitServerEvent("doorexam_committed_list", mark));
     // Seats and applicants reach the manager; a teacher opens its students.
     inject(SignalEventType::DRILL_ROOM_SEAT_INFO_ACK, QString(), 0, seats({"s-1"}));
     EXPECT_EQ(CGroupRoomManager::instance()->seats().size(), 1);
     ASSERT_NE(rooms->managerStudentWidget(), nullptr);
     EXPECT_EQ(rooms->managerStudentWidget()->parentWidget(), window());
+    // Centred on the classroom window.
+    const QRect area = window()->globalWindowRect();
+    const QWidget* m = rooms->managerStudentWidget();
+    EXPECT_EQ(m->pos(), QPoint(area.x() + (area.width() - m->width()) / 2,
+                               area.y() + (area.height() - m->height()) / 2));
     auto* applicants = new QList<StudentNameItemInfo>{StudentNameItemInfo()};
     inject(SignalEventType::DRILL_ROOM_APPLY_USER_INFO_ACK, QString(), 0, applicants);
     EXPECT_EQ(CGroupRoomManager::instance()->applyUsers().size(), 1);
+    CKtVoCore::instance()->m_classroomExam = ClassroomExamInfo();
 }
