@@ -37,7 +37,7 @@ bool isChatMuted(const QString& userId) {
     return ClassroomCalls::isUserChatMuted(userId);
 }
 
-CStudentListWidget* listOf(const QPointer<QObject>& panel) {
+CStudentListWidget* listPanelOf(const QPointer<QObject>& panel) {
     return qobject_cast<CStudentListWidget*>(panel.data());
 }
 
@@ -173,7 +173,7 @@ void CStudentHeadItem::updateOnline() {
     if (!m_user) return;
     const bool online = m_user->online || CKtVoCore::instance()->isSelfStudent();
     if (!online)
-        if (CStudentListWidget* list = listOf(m_listPanel)) list->hideHoverTools(anchor());
+        if (CStudentListWidget* list = listPanelOf(m_listPanel)) list->hideHoverTools(anchor());
     if (m_praiseBox) {
         m_praiseBox->setEnabled(online);
         m_praiseIcon->setEnabled(online);
@@ -320,7 +320,7 @@ bool CStudentHeadItem::event(QEvent* event) {
         bool visible = false;
         bool disabled = false;
         core->getOperationControl(KtGlobal::OperationControlType::USER_ITEM, visible, disabled);
-        CStudentListWidget* list = listOf(m_listPanel);
+        CStudentListWidget* list = listPanelOf(m_listPanel);
         if (!core->isTutorOnClass() && (core->isSelfTeacher() || core->isSelfTutor()) &&
             visible && m_user->online && list) {
             if (m_itemType == 0)
@@ -356,7 +356,7 @@ void CStudentHeadItem::mouseMoveEvent(QMouseEvent* event) {
     // swallowed.
     if (core->isClassroomExamStarted() || CStudyRoomManager::instance()->isStudyRoomStarted())
         return;
-    if (CStudentListWidget* list = listOf(m_listPanel)) {
+    if (CStudentListWidget* list = listPanelOf(m_listPanel)) {
         list->hideHoverTools();
         emit list->sigDragBegin();
     }
@@ -371,7 +371,7 @@ void CStudentHeadItem::mouseMoveEvent(QMouseEvent* event) {
         drag->setHotSpot(QPoint(picture->width() / 2, picture->height() / 2));
     }
     drag->exec(Qt::CopyAction | Qt::MoveAction);
-    if (CStudentListWidget* list = listOf(m_listPanel)) emit list->sigDragEnd();
+    if (CStudentListWidget* list = listPanelOf(m_listPanel)) emit list->sigDragEnd();
 }
 
 void CStudentHeadItem::closeTip() {
