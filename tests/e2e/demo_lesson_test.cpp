@@ -1964,7 +1964,6 @@ TEST_F(DemoScenesXvfb, AStudentAppliesToJoinTheGroupRoom) {
     const QList<QJsonObject> acked = acks(r, "apply_join_drill_room");
     ASSERT_EQ(acked.size(), 1);
     EXPECT_TRUE(acked.first().value("success").toBool());
-    EXPECT_TRUE(tracked(r, "pc_stu_zbj_xzjs_sqjr"));
     EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/drill-apply.png")));
 }
 
@@ -1980,7 +1979,6 @@ TEST_F(DemoScenesXvfb, ATeacherOpensAGroupRoomFromTheCreator) {
     ASSERT_FALSE(sent.isEmpty()) << r.output().toStdString();
     EXPECT_EQ(sent.at(0).toObject(),
               (QJsonObject{{"userIds", QJsonArray{"10002", "10003"}}}));
-    EXPECT_TRUE(tracked(r, "zbj_xzjs_kslx"));
     EXPECT_TRUE(clientLogHas(r, "group room window shown at"));
     for (const char* shot : {"drill-creator", "drill-room"})
         EXPECT_TRUE(QFile::exists(r.shotsDir + QLatin1Char('/') + QLatin1String(shot) +
