@@ -80,9 +80,11 @@ TEST_F(GroupRoomManager, ApplicantsAreListedOnceAndRemovedOnePerId) {
     liveClassroom(Role::Teacher);
     rooms()->setAutoJoin(true);
     rooms()->setSeatInfoList(seatInfos(2, 1));
-    rooms()->setApplyUserList(applicants({"A", "B", "A"}));
-    // A repeated application adds nothing but still runs the step.
     size_t from = serverMark();
+    rooms()->setApplyUserList(applicants({"A", "B", "A"}));
+    EXPECT_EQ(roomRequests(from), QStringList{agree({"A"})});
+    // A repeated application adds nothing but still runs the step.
+    from = serverMark();
     rooms()->addApplyUser(applicant("B", "又是B"));
     EXPECT_EQ(rooms()->applyUsers().size(), 3);
     EXPECT_EQ(roomRequests(from), QStringList{agree({"A"})});
