@@ -29,6 +29,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QMovie>
 #include <QPushButton>
 #include <QScrollArea>
