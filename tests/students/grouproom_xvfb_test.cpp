@@ -148,11 +148,19 @@ TEST_F(GroupRoomXvfb, ApplyNotesOverTheirMaskAndTheConnectTip) {
     auto* mask = qobject_cast<CMaskWidget*>(notes->parentWidget());
     ASSERT_NE(mask, nullptr);
     flush();
-    const QImage shot = w->screen()->grabWindow(0).toImage();
-    WidgetTest::keepScreenshot(shot, QStringLiteral("grouproom_apply_notes"));
-    // The mask darkens the classroom; the notes' body is white.
+    // The mask darkens the classroom; the notes' body is white once the
+    // server has drawn both (a loaded machine may take a moment).
     const QPoint body = notes->mapToGlobal(QPoint(notes->width() / 2, notes->height() - 90));
-    EXPECT_TRUE(roomColourNear(QColor(shot.pixel(body * shot.devicePixelRatio())), Qt::white, 10));
+    QImage shot;
+    EXPECT_TRUE(WidgetTest::waitUntil(
+        [&] {
+            flush();
+            shot = w->screen()->grabWindow(0).toImage();
+            return roomColourNear(QColor(shot.pixel(body * shot.devicePixelRatio())), Qt::white,
+                                  10);
+        },
+        KtVoTest::scaledMs(3000)));
+    WidgetTest::keepScreenshot(shot, QStringLiteral("grouproom_apply_notes"));
     EXPECT_LT((notes->geometry().center() - w->geometry().center()).manhattanLength(), 4)
         << "centred over the classroom";
     const QPoint corner = w->mapToGlobal(QPoint(5, w->height() - 5));
