@@ -7,6 +7,7 @@
 
 #include "aulinmainwindow.h"
 #include "cgrouproommanager.h"
+#include "testgrouproom.h"
 #include "chandsuptoolwidget.h"
 #include "chatmutestate.h"
 #include "chovertoolarrowwidget.h"
@@ -49,7 +50,7 @@ QString glyph(ushort code) {
 class StudentUpdates : public StudentsFixture {
 protected:
     void TearDown() override {
-        CGroupRoomManager::instance()->resetStandin();
+        KtVoTest::resetGroupRoom();
         StudentsFixture::TearDown();
     }
     // A shown classroom of the role with the lesson running and two groups:
@@ -787,7 +788,7 @@ TEST_F(StudentHandsUp, RowsShowTheStudentsState) {
         EXPECT_EQ(row->stepUpButton()->isEnabled(), r.stepEnabled);
         EXPECT_EQ(row->lianMaiButton()->isEnabled(), r.voiceEnabled);
         EXPECT_EQ(row->lianMaiButton()->isVisibleTo(row), r.voiceShown);
-        CGroupRoomManager::instance()->resetStandin();
+        KtVoTest::resetGroupRoom();
     }
 }
 
