@@ -328,13 +328,16 @@ void CStudentListWidget::layoutGroups(int scrollY) {
         if (i < m_rows.size()) {
             row = m_rows.at(i);
             const StudentGroup& group = groups.at(place.group);
-            if (!m_mergedSeqs || m_mergedSeqs->contains(group.seq) || !row->showsGroup(group))
+            if (!m_mergedSeqs || m_mergedSeqs->contains(group.seq) || !row->showsGroup(group)) {
                 row->setGroupInfo(group);
+                m_headIndexStale = true;
+            }
         } else {
             row = new CStudentGroupWidget(this->width(), CStudentGroupWidget::groupHeight(),
                                           groups.at(place.group), this, m_content);
             if (CKtVoCore::instance()->isBigLesson()) row->setActionsHidden(m_classView);
             m_rows.append(row);
+            m_headIndexStale = true;
         }
         // Most rows stay where they are; an unchanged place asks Qt for nothing.
         if (row->pos() != QPoint(0, place.y)) row->move(0, place.y);
@@ -359,6 +362,7 @@ CStudentListWidget::~CStudentListWidget() {
 
 void CStudentListWidget::clearGroups() {
     StudentListRules::freeGroups(m_groups);
+    usersChanged();
     m_onlineCount = 0;
 }
 
@@ -375,6 +379,7 @@ void CStudentListWidget::setUserGroups(const QList<StudentGroup>& groups) {
                 setSelfInfo(user);
             }
     m_groups = incoming;
+    usersChanged();
     m_onlineCount = StudentListRules::countOnline(m_groups);
     dropEmptyCover();
     updateOnlineCount();
@@ -395,6 +400,7 @@ void CStudentListWidget::updateGroups(QList<StudentGroup>& groups) {
     m_onlineCount += StudentListRules::mergeGroups(
         m_groups, groups,
         [this](const QString& tutorId, int delta) { addTutorOnlineCount(tutorId, delta); });
+    indexMergedUsers(merged);
     dropEmptyCover();
     // Rows of untouched groups show the same records as before.
     m_mergedSeqs = &merged;
@@ -424,10 +430,72 @@ bool CStudentListWidget::moveUserAfter(QList<KtUserInfo*>& students, const QStri
 }
 
 KtUserInfo* CStudentListWidget::findUser(const QString& userId) const {
-    for (const StudentGroup& group : m_groups)
-        for (KtUserInfo* user : group.students)
-            if (user->userId.compare(userId, Qt::CaseInsensitive) == 0) return user;
+    return indexedUser(userId);
+}
+
+void CStudentListWidget::usersChanged() {
+    m_userIndexStale = true;
+    m_headIndexStale = true;
+}
+
+KtUserInfo* CStudentListWidget::indexedUser(const QString& userId) const {
+    for (int pass = 0; pass < 2; ++pass) {
+        if (m_userIndexStale) {
+            m_userIndex.clear();
+            // The first record of an id in group order is the one found.
+            for (const StudentGroup& group : m_groups)
+                for (KtUserInfo* user : group.students)
+                    if (user) {
+                        const QString key = user->userId.toCaseFolded();
+                        if (!m_userIndex.contains(key)) m_userIndex.insert(key, user);
+                    }
+            m_userIndexStale = false;
+        }
+        const auto it = m_userIndex.constFind(userId.toCaseFolded());
+        if (it == m_userIndex.constEnd()) return nullptr;
+        KtUserInfo* user = it->data();
+        if (user && user->userId.compare(userId, Qt::CaseInsensitive) == 0) return user;
+        // Freed or renamed behind the list's back: look again from the groups.
+        if (pass == 0) m_userIndexStale = true;
+    }
     return nullptr;
+}
+
+void CStudentListWidget::indexMergedUsers(const QSet<int>& seqs) {
+    if (m_userIndexStale) return;
+    for (const StudentGroup& group : m_groups) {
+        if (!seqs.contains(group.seq)) continue;
+        for (KtUserInfo* user : group.students) {
+            if (!user) continue;
+            const QString key = user->userId.toCaseFolded();
+            const auto it = m_userIndex.constFind(key);
+            if (it == m_userIndex.constEnd()) {
+                m_userIndex.insert(key, user);
+            } else if (it->data() != user) {
+                // A second record of the id (a realm move): which one comes
+                // first depends on the group order.
+                m_userIndexStale = true;
+                return;
+            }
+        }
+    }
+}
+
+QList<CStudentHeadItem*> CStudentListWidget::headsOf(const KtUserInfo* user) const {
+    if (!user) return {};
+    if (m_headIndexStale) {
+        m_headIndex.clear();
+        for (CStudentGroupWidget* row : m_rows)
+            for (CStudentHeadItem* item : row->items())
+                if (item->userInfo()) m_headIndex.insert(item->userInfo(), item);
+        m_headIndexStale = false;
+    }
+    QList<CStudentHeadItem*> heads;
+    for (auto it = m_headIndex.constFind(user); it != m_headIndex.constEnd() && it.key() == user;
+         ++it)
+        if (it.value()->userInfo() == user) heads.prepend(it.value());
+    // A multi-hash gives the last inserted first: this is row order.
+    return heads;
 }
 
 QList<KtUserInfo*> CStudentListWidget::getAllUsers() const {
@@ -464,6 +532,8 @@ void CStudentListWidget::updateGroupInfo(const JoinAllocatedGroupInfo& info) {
         if (group.seq != key) continue;
         if (!info.groupAliasName.isEmpty()) group.aliasName = info.groupAliasName;
         moveUserAfter(group.students, info.user.userId, info.confirmAllocatedGroupAheadUserId);
+        // Ids differing only in case may swap which one is found first.
+        usersChanged();
         break;
     }
     layoutGroups(currentScroll());

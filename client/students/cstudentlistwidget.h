@@ -10,9 +10,11 @@
 #include "records/ktuserinfo.h"
 #include "records/rankrecords.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -175,7 +177,6 @@ protected:
 private:
     void initUI();
     int currentScroll() const;
-    void groupsChanged();
     void dropEmptyCover();
     void placeEmptyCover();
     void addTutorOnlineCount(const QString& tutorId, int delta);
@@ -184,6 +185,17 @@ private:
     static QString pendingLine(const char* member, const QString& args = QString());
 
     QList<StudentGroup> m_groups;
+    // Id -> record and record -> heads, so one user's update walks no rows.
+    // Rebuilt on first use after a replace or a refilled row; a merge adds
+    // its new users. Code that changes m_groups' members calls usersChanged().
+    void usersChanged();
+    KtUserInfo* indexedUser(const QString& userId) const;
+    QList<CStudentHeadItem*> headsOf(const KtUserInfo* user) const;
+    void indexMergedUsers(const QSet<int>& seqs);
+    mutable QHash<QString, QPointer<KtUserInfo>> m_userIndex;
+    mutable QMultiHash<const KtUserInfo*, CStudentHeadItem*> m_headIndex;
+    mutable bool m_userIndexStale = true;
+    mutable bool m_headIndexStale = true;
     QList<CStudentGroupWidget*> m_rows;
     // While a merge lays out: only rows of these seqs (or showing another
     // group) are refilled; every other layout refills every row.

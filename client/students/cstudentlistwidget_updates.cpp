@@ -105,8 +105,10 @@ void CStudentListWidget::setUserOnTable(const QString& userId, bool onTable) {
     KtUserInfo* user = findUser(userId);
     if (!user) return;
     user->onTable = onTable;
-    for (CStudentGroupWidget* row : m_rows)
-        if (row->updateUserState(user->userId)) break;
+    // Only the rows holding his heads, in row order.
+    for (CStudentHeadItem* item : headsOf(user))
+        if (auto* row = qobject_cast<CStudentGroupWidget*>(item->parentWidget()))
+            if (row->updateUserState(user->userId)) break;
     searchUserChanged(user->userId);
     announceUser(*user, true);
 }
