@@ -23,19 +23,9 @@ namespace {
 
 class StudentListXvfb : public StudentsFixture {
 protected:
-    static KtUserInfo* member(const QString& id) {
-        auto* u = new KtUserInfo;
-        u->userId = id;
-        u->name = id;
-        u->online = true;
-        return u;
-    }
+    static KtUserInfo* member(const QString& id) { return newStudent(id, true); }
     static StudentGroup group(int seq, const QList<KtUserInfo*>& users) {
-        StudentGroup g;
-        g.seq = seq;
-        g.name = QStringLiteral("第%1组").arg(seq);
-        g.students = users;
-        return g;
+        return studentGroup(seq, users);
     }
     QWidget* host(const QSize& size) {
         m_host = std::make_unique<QWidget>();

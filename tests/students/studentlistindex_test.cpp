@@ -21,31 +21,14 @@ protected:
     // Groups 0..n-1 of two users each, "u<g>a" and "u<g>b", all online.
     static QList<StudentGroup> pairs(int n) {
         QList<StudentGroup> out;
-        for (int g = 0; g < n; ++g) {
-            StudentGroup group;
-            group.seq = g;
-            group.name = QStringLiteral("G%1").arg(g);
-            for (const char* tail : {"a", "b"}) group.students << user(g, tail);
-            out << group;
-        }
+        for (int g = 0; g < n; ++g)
+            out << studentGroup(g, {named(QStringLiteral("u%1a").arg(g)),
+                                 named(QStringLiteral("u%1b").arg(g))});
         return out;
     }
-    static KtUserInfo* user(int g, const char* tail) {
-        return named(QStringLiteral("u%1%2").arg(g).arg(QLatin1String(tail)));
-    }
-    static KtUserInfo* named(const QString& id) {
-        auto* u = new KtUserInfo;
-        u->userId = id;
-        u->name = id;
-        u->online = true;
-        return u;
-    }
+    static KtUserInfo* named(const QString& id) { return newStudent(id, true); }
     static StudentGroup incoming(int seq, const QList<KtUserInfo*>& users) {
-        StudentGroup group;
-        group.seq = seq;
-        group.name = QStringLiteral("G%1").arg(seq);
-        group.students = users;
-        return group;
+        return studentGroup(seq, users);
     }
     CStudentListWidget* panel() {
         classroom(Role::Teacher);
@@ -165,7 +148,10 @@ TEST_F(StudentListIndex, TheFirstRecordOfAnIdInGroupOrderIsTheOneFound) {
     EXPECT_EQ(l->findUser("u2a"), capital);
 
     // The other per-user updates go through the same lookup.
-    l->updateUserName("U0B", QStringLiteral("新名"));
+    KtUserInfo renamed;
+    renamed.userId = QStringLiteral("U0B");
+    renamed.name = QStringLiteral("新名");
+    l->updateUserName(renamed);
     EXPECT_EQ(stored(l, 0, 1)->name, QStringLiteral("新名"));
     l->setUserHandsUp("u0b", true);
     EXPECT_TRUE(stored(l, 0, 1)->handsUp);
