@@ -23,7 +23,7 @@ protected:
         QList<StudentGroup> out;
         for (int g = 0; g < n; ++g)
             out << studentGroup(g, {named(QStringLiteral("u%1a").arg(g)),
-                                 named(QStringLiteral("u%1b").arg(g))});
+                               named(QStringLiteral("u%1b").arg(g))});
         return out;
     }
     static KtUserInfo* named(const QString& id) { return newStudent(id, true); }
@@ -33,8 +33,9 @@ protected:
     CStudentListWidget* panel() {
         classroom(Role::Teacher);
         m_host = std::make_unique<QWidget>();
-        m_host->resize(280, 300);
-        auto* l = new CStudentListWidget(280, 300, m_host.get());
+        // Three rows under the teacher's search bar.
+        m_host->resize(280, 460);
+        auto* l = new CStudentListWidget(280, 460, m_host.get());
         m_host->show();
         flush();
         return l;
@@ -73,6 +74,7 @@ TEST_F(StudentListIndex, AStageChangeReachesTheRightRecordAndRowThroughEveryChan
     l->setUserOnTable(QStringLiteral("U0A"), true);
     EXPECT_TRUE(stored(l, 0, 0)->onTable);
     EXPECT_TRUE(rowOf(l, 0)->groupOnStage());
+    ASSERT_TRUE(rowOf(l, 1));
     EXPECT_FALSE(rowOf(l, 1)->groupOnStage());
 
     // A merge: the known user keeps his record, the new one is found and his
@@ -87,6 +89,7 @@ TEST_F(StudentListIndex, AStageChangeReachesTheRightRecordAndRowThroughEveryChan
     EXPECT_EQ(headsShowing(l, fresh), 1);
     l->setUserOnTable("n1", true);
     EXPECT_TRUE(fresh->onTable);
+    ASSERT_TRUE(rowOf(l, 1));
     EXPECT_TRUE(rowOf(l, 1)->groupOnStage());
 
     // Rows reused for other groups: the head of a user now in a reused row
@@ -112,6 +115,7 @@ TEST_F(StudentListIndex, AStageChangeReachesTheRightRecordAndRowThroughEveryChan
     l->setUserOnTable("u7b", true);  // gone: nothing to change (ASan)
     l->setUserOnTable("u2a", true);
     EXPECT_TRUE(stored(l, 2, 0)->onTable);
+    ASSERT_TRUE(rowOf(l, 2));
     EXPECT_TRUE(rowOf(l, 2)->groupOnStage());
     EXPECT_FALSE(rowOf(l, 0)->groupOnStage());
 }
@@ -130,6 +134,7 @@ TEST_F(StudentListIndex, TheFirstRecordOfAnIdInGroupOrderIsTheOneFound) {
     l->setUserOnTable("u3a", true);
     EXPECT_TRUE(moved->onTable);
     EXPECT_FALSE(stored(l, 3, 0)->onTable);
+    ASSERT_TRUE(rowOf(l, 1));
     EXPECT_TRUE(rowOf(l, 1)->groupOnStage());
 
     // Ids differing only in case: the join move decides which comes first.
