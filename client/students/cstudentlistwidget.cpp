@@ -1,5 +1,7 @@
 #include "cstudentlistwidget.h"
 
+#include "cgrouproommanager.h"
+
 #include "cstudentpersonalinfopanel.h"
 #include "cstudentsearchwidget.h"
 #include "studentlistrules.h"
@@ -81,15 +83,6 @@ CStudentListWidget::CStudentListWidget(int width, int height, QWidget* parent)
     : QWidget(parent) {
     setFixedSize(width, height);
     initUI();
-}
-
-QString CStudentListWidget::pendingLine(const char* member, const QString& args) {
-    return QStringLiteral("student list: %1%2 waits for its area")
-        .arg(QLatin1String(member), args.isEmpty() ? QString() : QStringLiteral(" ") + args);
-}
-
-void CStudentListWidget::pending(const char* member, const QString& args) {
-    qInfo().noquote() << pendingLine(member, args);
 }
 
 void CStudentListWidget::initUI() {
@@ -521,10 +514,6 @@ bool CStudentListWidget::isWidgetInListArea(QWidget* widget) const {
     return widget && (widget == this || isAncestorOf(widget));
 }
 
-void CStudentListWidget::updateUserGroups() {
-    pending("updateUserGroups");
-}
-
 void CStudentListWidget::updateGroupInfo(const JoinAllocatedGroupInfo& info) {
     const int key = CKtVoCore::instance()->isSelfTeacher() ? info.user.teacherRealmGroupSeq
                                                            : info.user.tutorRealmGroupSeq;
@@ -550,6 +539,9 @@ void CStudentListWidget::filterOwnGroupUsers(QList<KtUserInfo>& users) {
                 users.end());
 }
 
+// A tutor's group room changed its seats: the heads show who sits there.
 void CStudentListWidget::onDrillRoomSeatInfoChanged(QString seatInfo) {
-    pending("onDrillRoomSeatInfoChanged", seatInfo);
+    CGroupRoomManager* room = CGroupRoomManager::instance();
+    if (!room || seatInfo != room->getDrillRoomId()) return;
+    layoutGroups(currentScroll());
 }

@@ -124,7 +124,6 @@ public:
     void updateUserCoin(const KtUserInfo& user);
     // The stored count only rises; the head refreshes either way.
     void updateUserPraise(const KtUserInfo& user);
-    void updateUserGroups();
     // A user joined a group: its alias (when given) and the user's place
     // after the ahead user.
     void updateGroupInfo(const JoinAllocatedGroupInfo& info);
@@ -180,9 +179,6 @@ private:
     void dropEmptyCover();
     void placeEmptyCover();
     void addTutorOnlineCount(const QString& tutorId, int delta);
-    // What a later area does here, as one line.
-    static void pending(const char* member, const QString& args = QString());
-    static QString pendingLine(const char* member, const QString& args = QString());
 
     QList<StudentGroup> m_groups;
     // Id -> record and record -> heads, so one user's update walks no rows.

@@ -98,8 +98,8 @@ protected:
         StandinCalls::clear();
         if (listLog()) listMark() = listLog()->lines().size();
     }
-    // The student list's lines since the last clearCalls for what its later
-    // areas add: "student list: <member> <arguments> waits for its area".
+    // The student list's trace lines since the last clearCalls
+    // ("student list: <member> <arguments>").
     static QStringList listLines(const QString& member) {
         if (!listLog()) return {};
         const QString start = QStringLiteral("student list: ") + member;
@@ -108,10 +108,6 @@ protected:
         for (int i = listMark(); i < lines.size(); ++i)
             if (lines.at(i).startsWith(start)) found << lines.at(i);
         return found;
-    }
-    static bool listSaid(const QString& memberAndArgs) {
-        return listLines(memberAndArgs).contains(QStringLiteral("student list: ") + memberAndArgs +
-                                                 QStringLiteral(" waits for its area"));
     }
     static std::unique_ptr<KtVoTest::LogCapture>& listLog() {
         static std::unique_ptr<KtVoTest::LogCapture> log;

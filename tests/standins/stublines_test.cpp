@@ -224,7 +224,7 @@ TEST_F(StubLines, Quizzes) {
 
 TEST_F(StubLines, StudentList) {
     // The list is real: no stand-in line. Its per-user updates change the
-    // record it owns; what later areas add logs one "student list: ..." line.
+    // record it owns; its trace lines start with "student list: ".
     CStudentListWidget list(250, 400, &m_parent);
     auto* ann = new KtUserInfo;
     ann->userId = "u1";
@@ -291,8 +291,7 @@ TEST_F(StubLines, StudentList) {
         list.userTip()->close();
     });
     r.add("", later([&] { list.onSetAutoOnTableOpen(true); }, "onSetAutoOnTableOpen 1"));
-    r.add("", later([&] { list.onDrillRoomSeatInfoChanged("seat"); }, "onDrillRoomSeatInfoChanged seat"));
-    r.add("", later([&] { list.updateUserGroups(); }, "updateUserGroups"));
+    r.add("", [&] { list.onDrillRoomSeatInfoChanged("seat"); });  // not the room: nothing
     r.add("", later([&] { list.refreshOnlineState(); }, "online"));
     r.add("", [&] { list.updateGroupView({}); });
     r.add("", [&] { EXPECT_TRUE(list.tutorItems().isEmpty()); });
