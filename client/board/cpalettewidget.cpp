@@ -360,6 +360,8 @@ void CPaletteWidget::logToolBarButtonPlace() {
     if (place == m_loggedButtonPlace) return;
     m_loggedButtonPlace = place;
     qInfo().noquote() << QStringLiteral("tool bar button shown at %1").arg(place);
+    qInfo().noquote() << QStringLiteral("resource library button at %1")
+                             .arg(placeText(m_resourceButton));
 }
 
 void CPaletteWidget::logToolPlaces() {

@@ -65,6 +65,19 @@ void CCoursePanel::showPanel(QWidget* anchor, QWidget* owner, bool show, QObject
         move(at.x(), at.y() - height() - 10);
     }
     QWidget::show();
+    logRowPlaces();
+}
+
+// Support logs and the demo's driver: where each row shows, one line a row.
+void CCoursePanel::logRowPlaces() {
+    if (m_listLayout) m_listLayout->activate();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const CCourseItem* row = m_rows.at(i);
+        const QPoint at = row->mapToGlobal(QPoint(0, 0));
+        qInfo().noquote() << QStringLiteral("course panel row %1 at %2,%3 %4x%5")
+                                 .arg(i + 1).arg(at.x()).arg(at.y()).arg(row->width())
+                                 .arg(row->height());
+    }
 }
 
 int CCoursePanel::countRows() {

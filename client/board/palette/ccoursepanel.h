@@ -64,6 +64,7 @@ private:
     // Rows of the session: documents and media files not at status -1.
     static int countRows();
     void fitToRows();
+    void logRowPlaces();
     void onDocumentClicked(CCourseItem* row);
     void onMediaClicked(CCourseItem* row);
 

@@ -2,6 +2,7 @@
 // without signalling, the default course, the tabs of the open documents
 // beside the page, and the tools that make sense when recording alone.
 #include "aulinstudyroomwindow.h"
+#include "crecwidgets.h"
 
 #include "api/ktnetworkrequest.h"
 #include "canswermachinemanager.h"
@@ -194,6 +195,7 @@ void CAulinStudyRoomWindow::placeTab(CCoursewareBtn* tab, int index) {
         qWarning() << "CAulinStudyRoomWindow: the courseware container" << container
                    << "is off the window, tab" << index << "kept inside";
     tab->move(tabPosition(container, tab->size(), index, bounds));
+    logRECPlace(QStringLiteral("document tab %1").arg(index + 1), tab);
 }
 
 // The tab of the opened document opened last becomes the only active one.
