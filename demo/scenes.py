@@ -828,6 +828,14 @@ REC_KEY_POINT = "rec key point marked at"
 REC_PAUSED = "rec state: paused"
 REC_RESUMED = "rec state: recording again"
 REC_STATUS_PATH = "/vo-api/vo-lec/selfStudyRoom/update/roomStatus"
+# The board's resource library button, the rows of its course panel and the
+# room's document tabs, as logged where they show.
+RESOURCE_BUTTON_LINE = re.compile(r"resource library button at (-?\d+),(-?\d+) (\d+)x(\d+)")
+COURSE_ROW_LINE = {n: re.compile(r"course panel row %d at (-?\d+),(-?\d+) (\d+)x(\d+)" % n)
+                   for n in (1, 2)}
+REC_TAB_LINE = {n: re.compile(r"rec document tab %d at (-?\d+),(-?\d+) (\d+)x(\d+)" % n)
+                for n in (1, 2)}
+PALETTE_MESSAGE = "CCoursewareWidget in onSendPaletteMessage"
 
 
 class Do:
@@ -1196,6 +1204,15 @@ DOES = {
                    lambda run: log_count(run, REC_BOX_LINE)),
     "rec_end": Do("在结束框中点击右边的按钮", lambda run: click_logged(run, REC_BOX_LINE),
                   lambda run: run.service.count(REC_STATUS_PATH), repeat=8.0),
+    "open_resource_library": Do("点击课件区下方的「资源库」",
+                                lambda run: click_logged(run, RESOURCE_BUTTON_LINE),
+                                lambda run: log_count(run, COURSE_ROW_LINE[2])),
+    "rec_open_document_1": Do("在资源库中点击第一个文档",
+                              lambda run: click_logged(run, COURSE_ROW_LINE[1]),
+                              lambda run: log_count(run, PALETTE_MESSAGE)),
+    "rec_open_document_2": Do("在资源库中点击第二个文档",
+                              lambda run: click_logged(run, COURSE_ROW_LINE[2]),
+                              lambda run: log_count(run, REC_TAB_LINE[2])),
 }
 
 
@@ -1342,6 +1359,8 @@ WAITS = {
     # start and the end of the lesson.
     "rec_room": lambda run: run.last_log_match(REC_START_LINE) is not None,
     "rec_ended": lambda run: run.service.count(REC_STATUS_PATH) >= 2,
+    # Two documents open: the room placed a tab for each.
+    "rec_tabs": lambda run: all(run.last_log_match(REC_TAB_LINE[n]) for n in (1, 2)),
 }
 
 

@@ -2004,7 +2004,12 @@ TEST_F(DemoScenesXvfb, TheRecordedLessonRoomStartsAndEndsAtTheService) {
     EXPECT_EQ(statuses, (QList<int>{2, 3})) << r.output().toStdString();
     EXPECT_TRUE(clientLogHas(r, "rec key point marked at"));
     EXPECT_TRUE(clientLogHas(r, "rec state: paused"));
-    for (const char* shot : {"rec-room", "rec-end"})
+    // Both documents opened from the resource library: a tab each beside the page.
+    const QString logs = clientLogs(r);
+    for (const char* tab : {"rec document tab 1 at ", "rec document tab 2 at "})
+        EXPECT_TRUE(logs.contains(QLatin1String(tab))) << tab;
+    EXPECT_FALSE(logs.contains(QLatin1String("rec document tab 3 at ")));
+    for (const char* shot : {"rec-room", "rec-room-tabs", "rec-end"})
         EXPECT_TRUE(QFile::exists(r.shotsDir + QLatin1Char('/') + shot + QStringLiteral(".png")))
             << shot;
 }
