@@ -1,16 +1,15 @@
 #include "cstudentpersonalinfopanel.h"
 
+#include "kittext.h"
 #include "api/ktnetworkrequest.h"
 #include "labelhead.h"
 #include "records/ktuserinfo.h"
 #include "session/ktvocore.h"
 #include "studentheadwidget.h"
 
-#include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 CStudentPersonalInfoPanel::CStudentPersonalInfoPanel(QWidget* parent) : QWidget(parent) {
@@ -186,16 +185,7 @@ QString CStudentPersonalInfoPanel::tipText(const QObject* watched) const {
 }
 
 bool CStudentPersonalInfoPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Enter) {
-        const QString text = tipText(watched);
-        if (!text.isEmpty())
-            QToolTip::showText(
-                QCursor::pos(),
-                QStringLiteral("<font style=\"font-size:12px;color:#666666;font-weight:400;"
-                               "background:#FFFFFF;\">%1</font>")
-                    .arg(text.toHtmlEscaped()));
-    } else if (event->type() == QEvent::Leave) {
-        QToolTip::hideText();
-    }
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
+        KitText::followHoverTip(event, tipText(watched));
     return QWidget::eventFilter(watched, event);
 }

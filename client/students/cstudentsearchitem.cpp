@@ -1,5 +1,6 @@
 #include "cstudentsearchitem.h"
 
+#include "kittext.h"
 #include "api/ktnetworkrequest.h"
 #include "cgrouproommanager.h"
 #include "cgrouproomstudentitem.h"
@@ -13,7 +14,6 @@
 #include "uifeatures.h"
 #include "voclientglobal.h"
 
-#include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +23,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -429,17 +428,8 @@ QString CStudentSearchItem::tipText(QObject* widget) const {
 }
 
 bool CStudentSearchItem::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Enter) {
-        const QString text = tipText(watched);
-        if (!text.isEmpty())
-            QToolTip::showText(
-                QCursor::pos(),
-                QStringLiteral("<font style=\"font-size:12px;color:#666666;font-weight:400;"
-                               "background:#FFFFFF;\">%1</font>")
-                    .arg(text.toHtmlEscaped()));
-    } else if (event->type() == QEvent::Leave) {
-        QToolTip::hideText();
-    }
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
+        KitText::followHoverTip(event, tipText(watched));
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,6 +1,9 @@
 #include "kittext.h"
 
+#include <QCursor>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QToolTip>
 #include <Qt>
 
 namespace KitText {
@@ -14,6 +17,14 @@ QString toolTipMarkup(const QString& text) {
                "<font style=\"font-size:12px;color:#666666;font-weight:400;"
                "background:#FFFFFF;\">%1</font>")
         .arg(text);
+}
+
+void followHoverTip(const QEvent* event, const QString& text) {
+    if (event->type() == QEvent::Enter) {
+        if (!text.isEmpty()) QToolTip::showText(QCursor::pos(), toolTipMarkup(text.toHtmlEscaped()));
+    } else if (event->type() == QEvent::Leave) {
+        QToolTip::hideText();
+    }
 }
 
 QString wrapText(const QString& text, const Advance& advance, int width) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QEvent;
 class QFontMetrics;
 
 // Text rules of the kit's labels and lists, kept apart from the widgets so
@@ -17,6 +18,10 @@ Advance advanceOf(const QFontMetrics& metrics);
 
 // The rich-text form of a full text in a standard tool tip.
 QString toolTipMarkup(const QString& text);
+// A hover tip for an event filter: on enter the plain `text` (escaped) shows
+// as the standard tool tip at the pointer, on leave the tip goes; an empty
+// text shows nothing.
+void followHoverTip(const QEvent* event, const QString& text);
 
 // `text` with a line break one character before the character at which the
 // running width first reaches `width`, again for the rest; unchanged when the
