@@ -865,11 +865,11 @@ def main():
         command = [client] + (["--client_type=student"] if role == "student" else [])
         command += args.client_args
         if args.strace:
-            # With the seccomp filter only connect() stops the client; without
-            # it every system call of every thread (and of the web engine's
-            # processes) waits for strace, which stalls the client for
-            # seconds when strace gets little CPU.
-            command = ["strace", "-f", "--seccomp-bpf", "-qq", "-e", "trace=connect",
+            # No seccomp filter (--seccomp-bpf): with it the web engine's
+            # start hung about one run in three under load, before the home
+            # window showed. Without it every system call waits for strace,
+            # which makes the watched run slower but never stuck.
+            command = ["strace", "-f", "-qq", "-e", "trace=connect",
                        "-o", args.strace] + command
         with open(client_log, "w") as out:
             client_proc = subprocess.Popen(command, env=env, cwd=program_dir, stdout=out,
