@@ -372,7 +372,10 @@ TEST_F(RecordSendLink, PriorityFiveWaitsLastKeepsItsValueAndIsOverwrittenUnread)
 TEST_F(RecordSendLink, HeartbeatsOnlyWhileEveryQueueIsEmpty) {
     RecordLink::Timings t = RecordLink::timings();
     t.heartbeatMs = 20;
-    t.unreadLimitSecs = 1000;
+    // Far beyond the clock's jump to 2000 below: at 1000 s the unread request
+    // would be over its limit and the sender could overwrite it before it is
+    // taken.
+    t.unreadLimitSecs = 100000;
     setTimings(t);
     RecorderTest::fakeNow() = 1000;
     RecordLink::setSecondsClockForTests(&RecorderTest::fakeClock);
