@@ -11,6 +11,7 @@
 #include "rtcsdk_testcontrol.h"
 #include "session/ktvocore.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -187,7 +188,12 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
         EXPECT_NE(lastJoin().find("1234"), std::string::npos) << lastJoin();
         EXPECT_NE(lastJoin().find("55"), std::string::npos) << lastJoin();
         ASSERT_TRUE(waitServerEvent("off_chat_list", mark));
-        EXPECT_EQ(sent(mark), r.requests);
+        // The board's request follows the course resources' answer at its
+        // own time (under load before the chat list): not one of these.
+        std::vector<std::string> requests = sent(mark);
+        requests.erase(std::remove(requests.begin(), requests.end(), "current_whiteboard_data"),
+                       requests.end());
+        EXPECT_EQ(requests, r.requests);
 
         const QStringList chat = chatPage()->loadedUrls();
         ASSERT_EQ(chat.size(), 1);
