@@ -263,7 +263,7 @@ void CStudentListWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     qInfo().noquote() << "student list shown," << m_countText;
     logRotationPlace();
-    QTimer::singleShot(0, this, &CStudentListWidget::logHeadPlaces);
+    scheduleHeadPlaces();
     if (!CKtVoCore::instance()->isSelfStudent()) return;
     if (m_personalPanel)
         m_personalPanel->updateMedal(CKtVoCore::instance()->m_loginInfo.selfUser.userId);
@@ -379,7 +379,7 @@ void CStudentListWidget::setUserGroups(const QList<StudentGroup>& groups) {
     layoutGroups(0);
     rerunSearch();
     initStepUpTarget();
-    QTimer::singleShot(0, this, &CStudentListWidget::logHeadPlaces);
+    scheduleHeadPlaces();
 }
 
 void CStudentListWidget::updateUserGroups(StudentPage* page) {
@@ -400,7 +400,7 @@ void CStudentListWidget::updateGroups(QList<StudentGroup>& groups) {
     layoutGroups(currentScroll());
     m_mergedSeqs = nullptr;
     initStepUpTarget();
-    QTimer::singleShot(0, this, &CStudentListWidget::logHeadPlaces);
+    scheduleHeadPlaces();
     updateOnlineCount();
 }
 

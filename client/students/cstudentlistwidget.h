@@ -384,6 +384,9 @@ private:
     void announceUser(const KtUserInfo& user, bool mediaChanged);
     // Where each shown head stands, for whoever clicks one (the demo driver).
     void logHeadPlaces() const;
+    // One log pass per turn of the event loop, however many changes asked.
+    void scheduleHeadPlaces();
+    QTimer* m_headPlacesTimer = nullptr;
 
     CHoverToolArrowWidget* m_hoverTool = nullptr;
     CHoverToolArrowWidgetEx* m_hoverToolEx = nullptr;

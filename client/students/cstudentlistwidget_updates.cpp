@@ -18,6 +18,7 @@
 #include <QDebug>
 #include <QPropertyAnimation>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -356,6 +357,18 @@ void CStudentListWidget::showUserTip(const QString& userId, const QString& text)
     slide->setDuration(250);
     slide->setEasingCurve(QEasingCurve::Linear);
     slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void CStudentListWidget::scheduleHeadPlaces() {
+    // A hidden list logs nothing; its show schedules the pass.
+    if (!isVisible()) return;
+    if (!m_headPlacesTimer) {
+        m_headPlacesTimer = new QTimer(this);
+        m_headPlacesTimer->setSingleShot(true);
+        m_headPlacesTimer->setInterval(0);
+        connect(m_headPlacesTimer, &QTimer::timeout, this, &CStudentListWidget::logHeadPlaces);
+    }
+    if (!m_headPlacesTimer->isActive()) m_headPlacesTimer->start();
 }
 
 void CStudentListWidget::logHeadPlaces() const {
