@@ -1,8 +1,8 @@
 #pragma once
 
 // The board tool bar's suites: the teacher's classroom window over the
-// scripted Socket.IO server (ClassroomTest, Chinese texts on, stand-ins
-// fresh), its bar shown, the session's courseware set by each case, and the
+// scripted Socket.IO server (ClassroomTest, Chinese texts on, the room
+// managers fresh), its bar shown, the session's courseware set by each case, and the
 // messages the bar sends.
 #include "cpalettewidget.h"
 #include "handlertest.h"

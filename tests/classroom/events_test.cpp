@@ -29,7 +29,6 @@
 #include "quizenums.h"
 #include "records/rankrecords.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -52,9 +51,15 @@ QRect globalRect(const QWidget* w) {
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
 }
 
-// Records `line` among the stand-ins' calls when the window gets its close:
-// the real managers (timer, answer tool) write no line of their own. With
-// `also`, its line too when it has one then.
+// The lines the close probes wrote, in order.
+QStringList& closedLines() {
+    static QStringList lines;
+    return lines;
+}
+
+// Writes `line` to closedLines() when the window gets its close: the
+// managers (timer, answer tool) write no line of their own. With `also`, its
+// line too when it has one then.
 class CloseProbe : public QObject {
 public:
     CloseProbe(QWidget* window, const QString& line, std::function<QString()> also = {},
@@ -64,8 +69,8 @@ public:
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == m_type) {
-            StandinCalls::record(m_line);
-            if (m_also && !m_also().isEmpty()) StandinCalls::record(m_also());
+            closedLines().append(m_line);
+            if (m_also && !m_also().isEmpty()) closedLines().append(m_also());
         }
         return QObject::eventFilter(watched, event);
     }
@@ -185,7 +190,6 @@ TEST_F(Events, PlacementRectanglesReachThePanels) {
     const int pageWidth = w->coursewareWidget()->frameGeometry().width();
     const QRect column(page.x(), window.y(), pageWidth, window.height());
     const QRect bar(page.x(), window.y() + window.height() - 80, pageWidth, 70);
-    StandinCalls::clear();
     w->showQuestionSetting(true, QuestionCategory::SINGLE);
     w->showAnswerPanel(true, 3);
     w->showPublishPanel(true, 4);
@@ -246,13 +250,11 @@ TEST_F(Events, PlacementRectanglesReachThePanels) {
     EXPECT_EQ(competitive->competeStatus(), CompeteStatus::READY);
     // The close variants close: the answer panel, then the published panel
     // with the bar.
-    StandinCalls::clear();
     w->showAnswerPanel(false, 0);
     EXPECT_EQ(answers->answerPanel(), nullptr);
     EXPECT_TRUE(answers->publishPanel() && answers->panelBar());
     w->showPublishPanel(false, 0);
     EXPECT_FALSE(answers->publishPanel() || answers->panelBar());
-    EXPECT_TRUE(StandinCalls::all().isEmpty()) << StandinCalls::all().join('\n').toStdString();
 }
 
 TEST_F(Events, CloseLessonToolsInOrder) {
@@ -284,7 +286,7 @@ TEST_F(Events, CloseLessonToolsInOrder) {
         w->showRandomSelection(true, 1, RandomSelectionInfo());
         w->showCompetitiveAnswer(true, CompeteStatus::READY, nullptr);
         // An open timer and the role's own answer windows tell when they
-        // close, in line with the stand-ins' calls.
+        // close.
         CTimerManager::instance()->showTimer(globalRect(w->coursewareWidget()), w);
         CloseProbe probe(CTimerManager::instance()->window(), "CTimerManager::closeTimer");
         // The goods pages are open too and tell when they close.
@@ -332,7 +334,7 @@ TEST_F(Events, CloseLessonToolsInOrder) {
             {answers->publishPanel(), "published panel closed"},
             {answers->panelBar(), "panel bar closed"}};
         CKtVoCore::instance()->m_currentQuestion.questionSeq = 3;
-        StandinCalls::clear();
+        closedLines().clear();
         // The list's hands-up list is open and tells when it closes.
         CStudentListWidget* list = w->studentListWidget();
         if (list) list->onBtHandsUpListClicked();
@@ -344,7 +346,7 @@ TEST_F(Events, CloseLessonToolsInOrder) {
         EXPECT_EQ(spu->goodsBox(), nullptr);
         EXPECT_EQ(blackBoard(), "none");
         QStringList seen;
-        for (const QString& call : StandinCalls::all())
+        for (const QString& call : closedLines())
             for (const QString& name : row.order)
                 if (call == name || call.startsWith(name + ' ')) seen.append(name);
         EXPECT_EQ(seen, row.order);

@@ -12,13 +12,11 @@
 #include "formquestionsetting.h"
 #include "globalmessagetipmanage.h"
 #include "messagetip.h"
-#include "standincalls.h"
 #include "toastmessage.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QRegularExpression>
 
 namespace ClassroomTest {
 
@@ -35,11 +33,9 @@ void HandlerFixture::TearDown() {
     ClassroomFixture::TearDown();
     m_log.reset();
     if (m_zhLoaded) QCoreApplication::removeTranslator(&m_zh);
-    StandinCalls::clear();
 }
 
 void HandlerFixture::clearCalls() {
-    StandinCalls::clear();
     if (window())
         if (CMessageTip* tip = CGlobalMessageTipManage::instance()->messageTip(window(),
                                                                            CMessageTip::INFO))
@@ -56,10 +52,6 @@ QStringList HandlerFixture::calls(const char* member) const {
     return out;
 }
 
-QStringList HandlerFixture::stubs(const QString& prefix) {
-    return StandinCalls::matching(prefix);
-}
-
 QString HandlerFixture::tipText() const {
     CMessageTip* tip = window() ? window()->messageTip() : nullptr;
     return tip && tip->isVisible() && tip->textLabel() ? tip->textLabel()->text() : QString();
@@ -70,13 +62,6 @@ QString HandlerFixture::centerTipText() const {
         window() ? CGlobalMessageTipManage::instance()->messageTip(window(), CMessageTip::INFO)
                  : nullptr;
     return tip && tip->isVisible() && tip->textLabel() ? tip->textLabel()->text() : QString();
-}
-
-QStringList HandlerFixture::placed(const QString& prefix) {
-    static const QRegularExpression rect(QStringLiteral(" -?\\d+,-?\\d+ \\d+x\\d+"));
-    QStringList out;
-    for (QString call : StandinCalls::matching(prefix)) out.append(call.remove(rect));
-    return out;
 }
 
 QStringList HandlerFixture::answerWindows() const {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The seam of the handler suites: the window fixture plus what the handlers
-// leave behind: the stand-ins' calls, the window operations' call lines
+// leave behind: the window operations' call lines
 // ("CAulinMainWindow::<member>(<arguments>)"), the window's message tips,
 // with the Chinese translation installed.
 #include "classroomtest.h"
@@ -18,21 +18,16 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Forgets the calls and log lines seen so far.
+    // Forgets the log lines seen so far.
     void clearCalls();
     // The argument texts of each logged call of a window operation, in order.
     QStringList calls(const char* member) const;
-    // The stand-ins' calls starting with prefix ("CTimerManager::restoreTimer").
-    static QStringList stubs(const QString& prefix);
     bool logged(const QString& part) const { return m_log->contains(part); }
     int loggedCount(const QString& part) const { return m_log->count(part); }
     // The window's message tip while it shows, else empty.
     QString tipText() const;
     // The shared tip in the middle of the window while it shows, else empty.
     QString centerTipText() const;
-    // The quiz and class-tool managers' calls starting with prefix, without
-    // the rectangle they were placed in.
-    static QStringList placed(const QString& prefix);
     // Every visible toast goes (toasts() then finds only the new ones).
     static void dropToasts();
     // The answer tool's windows that exist, of "setting", "result", "panel",

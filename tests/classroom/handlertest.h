@@ -1,8 +1,8 @@
 #pragma once
 
 // What the recording, room and side-panel suites share: a window with the Chinese texts on, the
-// stand-ins back at their first state, the layout parts a case hands in
-// (student list, tiles, voice panel) and finders for stand-in lines.
+// room, PK and exam managers back at their first state, the layout parts a case hands in
+// (student list, tiles, voice panel) and the student list's trace lines.
 #include "../studyroom/studyroomtest.h"
 #include "ccameradisplaywidget.h"
 #include "cclassroomexammanager.h"
@@ -16,7 +16,6 @@
 #include "cvideopkmanager.h"
 #include "pktest.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "toastmessage.h"
 
 #include "logcapture.h"
@@ -39,7 +38,7 @@ protected:
             return t;
         }();
         (void)zh;
-        resetStandins();
+        resetManagers();
         listLog().reset(new KtVoTest::LogCapture);
         listMark() = 0;
     }
@@ -49,12 +48,11 @@ protected:
         // base fixture would delete in any order: they go with their owner.
         dropWindow();
         CKtVoPlayerManager::instance()->clearPlayers();
-        resetStandins();
+        resetManagers();
         ClassroomFixture::TearDown();
     }
 
-    static void resetStandins() {
-        StandinCalls::clear();
+    static void resetManagers() {
         KtVoTest::resetGroupRoom();
         CVideoPKManager::instance()->resetPK();
         CVideoPKManager::instance()->closePKSelection();
@@ -71,18 +69,15 @@ protected:
         core->m_answerStatistics = StudentAnswerStaticInfo();
         core->m_virtualCommodities.clear();
         core->m_groupStudentCapacity = 6;
-        StandinCalls::clear();
     }
 
     // A window without a session: injected codes meet no server of their own.
     CAulinMainWindow* offlineWindow(Role role, Lesson lesson = Lesson::Small) {
         makeWindow(role, lesson, /*network=*/false);
         window()->show();
-        StandinCalls::clear();
         return window();
     }
 
-    static QStringList calls(const QString& prefix) { return StandinCalls::matching(prefix); }
     // The exam manager's windows that are there: "exam", "menu", "correcting", "panel".
     static QStringList examWindows() {
         CClassroomExamManager* exam = CClassroomExamManager::instance();
@@ -93,9 +88,7 @@ protected:
         if (exam->isCorrectingPanelOpen()) open << QStringLiteral("panel");
         return open;
     }
-    static bool called(const QString& line) { return StandinCalls::all().contains(line); }
     static void clearCalls() {
-        StandinCalls::clear();
         if (listLog()) listMark() = listLog()->lines().size();
     }
     // The student list's trace lines since the last clearCalls

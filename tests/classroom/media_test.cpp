@@ -17,7 +17,6 @@
 #include "net/networkdetection.h"
 #include "rtcsdk_testcontrol.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -142,7 +141,6 @@ TEST_F(MediaEvents, StandInUsersFramesAndLevelsReachOnlyTheirTiles) {
     CCameraDisplayWidget* seat501 = PkTest::pkSeat(QStringLiteral("501"))->videoTile();
     ASSERT_NE(seat301, nullptr);
     ASSERT_NE(seat501, nullptr);
-    StandinCalls::clear();
 
     join(100);
     w->assignLecturer(stageUser(QStringLiteral("501"), QStringLiteral("TEACHER")));

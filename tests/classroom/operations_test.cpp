@@ -10,7 +10,6 @@
 #include "cgrouproommanager.h"
 #include "cstudentlistwidget.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 
 #include <QSignalSpy>
 
@@ -33,7 +32,6 @@ protected:
 
 TEST_F(Operations, NetworkDownCoversWithoutQuittingAndConnectsTheImageToolOnce) {
     CAulinMainWindow* w = makeWindow(Role::Teacher, Lesson::Small, true, true);
-    StandinCalls::clear();
     QSignalSpy beauty(w, &CAulinMainWindow::sigHideBeautyPanel);
     QSignalSpy hides(w, &CAulinMainWindow::sigImageToolHide);
     const size_t mark = serverMark();
@@ -253,7 +251,6 @@ TEST_F(Operations, LeavingTheGroupRoomCoversAndConnectsAgain) {
         rooms->setDrillRoomOpened(true);
         rooms->setInDrillRoom(true);
         const size_t mark = serverMark();
-        StandinCalls::clear();
         w->leaveGroupRoom();
         EXPECT_TRUE(rooms->getDrillRoomId().isEmpty());
         EXPECT_FALSE(rooms->isDrillRoomOpened());

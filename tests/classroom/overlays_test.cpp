@@ -16,7 +16,6 @@
 #include "formclassroomexam.h"
 #include "formquestionsetting.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "tablemiccontroller.h"
 #include "uifeatures.h"
 
@@ -180,7 +179,6 @@ TEST_F(ClassroomOverlays, SlideHintThroughTheWindow) {
     window()->showSlideMsgWidget(CSlideMsgWidget::SLIDE_NETWORK_POOR);
     hint = window()->slideMsgWidget();
     ASSERT_NE(hint, nullptr);
-    StandinCalls::clear();
     coursewarePage()->clear();
     QPointer<CSlideMsgWidget> guard(hint);
     emit hint->sigEndORXQuestion();
@@ -199,7 +197,6 @@ TEST_F(ClassroomOverlays, SlideHintThroughTheWindow) {
     window()->showSlideMsgWidget(CSlideMsgWidget::SLIDE_ORX_ANSWER_TOO_LONG);
     hint = window()->slideMsgWidget();
     ASSERT_NE(hint, nullptr);
-    StandinCalls::clear();
     emit hint->sigGotoViewORXAnswer();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window()->slideMsgWidget(), hint);
@@ -276,7 +273,6 @@ TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {
             if (r.before) r.before();
             // The feature windows are their areas' managers; the rest log.
             KtVoTest::LogCapture log;
-            StandinCalls::clear();
             r.emitIt();
             QCoreApplication::sendPostedEvents(window(), QEvent::MetaCall);
             const bool wanted = student ? r.student : r.teacher;
@@ -285,9 +281,7 @@ TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {
                 continue;
             }
             const QString line = QString::fromUtf8(r.line);
-            const int calls = StandinCalls::matching(line).size();
-            const int seen = calls ? calls : log.count(line);
-            EXPECT_EQ(seen, wanted ? 1 : 0) << log.text().toStdString();
+            EXPECT_EQ(log.count(line), wanted ? 1 : 0) << log.text().toStdString();
         }
     }
     // A new microphone reaches the recorder of a teacher holding a started class.
@@ -305,7 +299,6 @@ TEST_F(ClassroomOverlays, FeatureWindowsOfTheHubByRole) {
     // Without a window the hub's requests reach nobody.
     dropWindow();
     KtVoTest::LogCapture log;
-    StandinCalls::clear();
     CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
     emit hub->sigShowCompetitiveAnswer(true, CompeteStatus::STARTED, &compete);
     EXPECT_FALSE(CCompetitiveAnswerManager::instance()->isCompetitiveAnswerOpen());
@@ -333,7 +326,6 @@ TEST_F(ClassroomOverlays, StageRequestsReachTeacherAndTutorQueued) {
 // The tool panel reaches the roster and the study-task setting by name.
 TEST_F(ClassroomOverlays, RosterAndStudyTasksAnswerByName) {
     offlineWindow(Role::Teacher);
-    StandinCalls::clear();
     ASSERT_TRUE(QMetaObject::invokeMethod(window(), "showMusterRoster", Qt::DirectConnection,
                                           Q_ARG(bool, true)));
     ASSERT_TRUE(QMetaObject::invokeMethod(window(), "showStudyTaskSetting", Qt::DirectConnection,

@@ -263,7 +263,6 @@ TEST_F(PkGroupHandlers, CurrentStudyRoomAsksForItsState) {
     room->microLesson.update(12);
     const size_t mark = serverMark();
     inject(SignalEventType::CURRENT_STUDY_ROOM, QString(), 0, room);
-    EXPECT_TRUE(StandinCalls::all().isEmpty());
     EXPECT_TRUE(CGroupRoomManager::instance()->getBusyStudentSet().isEmpty());
     EXPECT_EQ(study->currentStudyRoomId(), 31);
     EXPECT_TRUE(study->isStudyRoomStarted());
@@ -286,7 +285,6 @@ TEST_F(PkGroupHandlers, CurrentStudyRoomAsksForItsState) {
     clearCalls();
     told.clear();
     inject(SignalEventType::CURRENT_STUDY_ROOM_NONE);
-    EXPECT_TRUE(StandinCalls::all().isEmpty());
     EXPECT_TRUE(CGroupRoomManager::instance()->getBusyStudentSet().isEmpty());
     EXPECT_FALSE(study->hasCurrentStudyRoom());
     EXPECT_FALSE(core->isInSelfStudyRoom());

@@ -385,7 +385,6 @@ TEST_F(QuizHandsHandlers, HandsReachListTilesAndCounter) {
     EXPECT_EQ(counter->totalCount(), 9);
     EXPECT_TRUE(list->findUser(QStringLiteral("s1"))->handsUp);
     EXPECT_TRUE(list->findUser(QStringLiteral("s2"))->handsUp);
-    EXPECT_TRUE(stubs(QStringLiteral("CStudentListWidget::")).isEmpty());
     ASSERT_EQ(CGroupRoomManager::instance()->seats().size(), 1);
     EXPECT_TRUE(CGroupRoomManager::instance()->seats().at(0).user->handsUp);
     auto* down = new HandsUpInfo;

@@ -12,7 +12,6 @@
 #include "praisemessagetip.h"
 #include "praisetargets.h"
 #include "rtcsdk_testcontrol.h"
-#include "standincalls.h"
 #include "cstudentheaditem.h"
 #include "cstudentlistwidget.h"
 #include "labelhead.h"
@@ -515,7 +514,6 @@ TEST_F(Praise, FlightsToTheListLandOnTheHeadAndEndOnItsPulse) {
         QList<StudentGroup> groups{group};
         w->studentListWidget()->updateGroups(groups);
         dropPraiseTips();
-        StandinCalls::clear();
         w->handleUserPraise(praise(QStringLiteral("THUMB_UP"), QString::fromLatin1(r.moveType),
                                    {QStringLiteral("s-1")}));
         EXPECT_EQ(praiseTips(), QStringList{QStringLiteral("你获得了一个大拇指")});
@@ -792,7 +790,6 @@ TEST_F(StageSync, TableWallGroupAndPkStepUpsStopTheAutomaticRotation) {
     CAulinMainWindow* w = stageWindow(Role::Teacher);
     for (int type = 0; type <= 9; ++type) {
         SCOPED_TRACE(type);
-        StandinCalls::clear();
         KtVoTest::LogCapture log;
         w->onUserStepUp(static_cast<VoClientGlobal::StepUpType>(type), QStringLiteral("s-5"), 1,
                         QRect());

@@ -19,7 +19,6 @@
 #include "overlaytest.h"
 #include "records/examrecords.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "toastmessage.h"
 #include "voclientglobal.h"
 
@@ -66,7 +65,6 @@ protected:
         m_window = classroomWindow();
         core->m_mainWindow = m_window.get();
         startTracking();
-        StandinCalls::clear();
     }
     void TearDown() override {
         CKtVoCore* core = CKtVoCore::instance();

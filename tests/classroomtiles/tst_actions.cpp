@@ -9,7 +9,6 @@
 #include "cspecificredpackets.h"
 #include "ktvotest.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "tablemiccontroller.h"
 #include "tilestest.h"
 #include "trackedevents.h"
@@ -36,7 +35,6 @@ protected:
         CTrackReporter::instance()->init(QStringLiteral("vo-test"), QString());
         CTrackReporter::instance()->stop();  // queued only, never sent
         KtVoTest::takeTrackedIds();
-        StandinCalls::clear();
     }
     void TearDown() override {
         m_tile.reset();

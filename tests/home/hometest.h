@@ -11,7 +11,6 @@
 #include "playerstest.h"
 #include "net/networkdetection.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "uifeatures.h"
 #include "voclientglobal.h"
 #include "vowindow.h"
@@ -143,7 +142,6 @@ protected:
         CNetworkDetection* detection = CNetworkDetection::instance();
         detection->pauseDetection(true);
         detection->setCurNetworkStatus(true);
-        StandinCalls::clear();
         PlayersTest::resetAll();
         CUploaderManager::instance()->loadLessonFiles(VoClientGlobal::getRecordDir());
         RecordingPage::pagesMade() = 0;

@@ -100,7 +100,6 @@ TEST_F(HomeLogin, EnterAulinFillsTheLessonAndEndsWithEnterSignal) {
     window()->onRecordNormalLesson("3", "ai", "Lesson 3");
     ASSERT_NE(window()->uploadBoard(), nullptr);
     QSignalSpy enter(window(), &CVoWindow::sigEnterAulin);
-    StandinCalls::clear();
     KtVoTest::LogCapture log;
     QSignalSpy paused(CUploaderManager::instance(), &CUploaderManager::sigResumeUpload);
     const QString data =

@@ -55,7 +55,6 @@ TEST_F(HomeProtocol, LoadSuccessAnswersTheLoginInformationWithThePasswordOnlyOnT
 
 TEST_F(HomeProtocol, UnknownActionsAndOtherMethodsAreOnlyLogged) {
     window();
-    StandinCalls::clear();
     KtVoTest::LogCapture log;
     QSignalSpy quit(window(), &CVoWindow::sigQuitApp);
     plain("noSuchAction", "{}");
@@ -64,7 +63,6 @@ TEST_F(HomeProtocol, UnknownActionsAndOtherMethodsAreOnlyLogged) {
     window()->onReceivedWebViewMessage("otherMethod", "close", "{}");
     window()->onReceivedWebViewMessageWithCallback("otherMethod", "isUploading", "{}", "id-1", 0);
     EXPECT_TRUE(page()->sent().isEmpty());
-    EXPECT_TRUE(StandinCalls::all().isEmpty());
     EXPECT_EQ(quit.count(), 0);
     EXPECT_TRUE(window()->callbackActions().isEmpty());
     EXPECT_TRUE(log.contains("receiveMessage:"));

@@ -91,7 +91,6 @@ TEST_F(HubTest, ClosingAfterAMicrophoneChangeSignalsTheChangeFirst) {
             QObject::connect(hub, &Uifeatures::sigCloseDeviceDetectDlg, [&] { seen << "close"; });
         CKtVoCore::instance()->m_appConfig.serverConfig.setUseNewDeviceDetection(row.newDesign);
         m_mic = "mic-1";
-        StandinCalls::clear();
         RobotPenTest::reset();
         hub->onHandleSysMenu("deviceTest", false);
         EXPECT_EQ(CKtVoCore::instance()->m_videoFrameProcessing, 0);
@@ -161,7 +160,6 @@ TEST_F(HubTest, CoursewarePlayerOpensOnlyOnItsPageAndWhenAllowed) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.json);
-        StandinCalls::clear();
         classroom.lowered = 0;
         core->m_courseWareInfo.orxInfo.page = row.page;
         core->setInSelfStudyRoom(row.selfStudy);

@@ -14,7 +14,6 @@
 #include "logcapture.h"
 #include "session/ktvocore.h"
 #include "sortindicatorlabel.h"
-#include "standincalls.h"
 #include "tablemiccontroller.h"
 #include "uifeatures.h"
 #include "widgettest.h"

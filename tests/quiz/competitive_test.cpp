@@ -15,7 +15,6 @@
 #include "records/ktuserinfo.h"
 #include "roundprogressbar.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "tablemiccontroller.h"
 #include "toastmessage.h"
 #include "uifeatures.h"
@@ -86,7 +85,6 @@ protected:
         manager()->closeCompetitiveAnswer();
         CCompetitiveAnswerManager::setRandomOffsetSource(nullptr);
         dropAllToasts();
-        StandinCalls::clear();
         QuizFixture::TearDown();
     }
     static CCompetitiveAnswerManager* manager() { return CCompetitiveAnswerManager::instance(); }

@@ -10,7 +10,6 @@
 #include "elidedradiobutton.h"
 #include "formexamsetting.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "uifeatures.h"
 
 #include <QButtonGroup>
@@ -282,7 +281,6 @@ TEST_F(ExamSelfStudy, ConfirmStoresTheChoiceAndGoesBack) {
                      [&](bool show, ExamSettingInfo* info) {
                          hub << QStringLiteral("exam setting %1 %2").arg(show).arg(info != nullptr);
                      });
-    StandinCalls::clear();
     clickRow(page->paperRows().at(1));
     page->durationEdit()->setText(QStringLiteral("30"));
     KtVoTest::LogCapture log;
@@ -320,7 +318,6 @@ TEST_F(ExamSelfStudy, WithoutPapersOnlyBack) {
     QObject probe;
     QObject::connect(Uifeatures::instance(), &Uifeatures::sigShowClassroomExamSetting, &probe,
                      [&](bool show, ExamSettingInfo*) { hub << QString::number(show); });
-    StandinCalls::clear();
     page->backButton()->click();
     EXPECT_NE(CStudyRoomManager::instance()->studyTaskSetting(), nullptr);
     CStudyRoomManager::instance()->closeStudyTaskSetting();
@@ -330,10 +327,9 @@ TEST_F(ExamSelfStudy, WithoutPapersOnlyBack) {
     // Without the classroom window both steps are skipped.
     dropWindow();
     ASSERT_EQ(CKtVoCore::instance()->mainWindow(), nullptr);
-    StandinCalls::clear();
     hub.clear();
     page->backButton()->findChild<CLimitDClickPushButton*>()->onTimeout();
     page->backButton()->click();
-    EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CStudyRoomManager::")).isEmpty());
+    EXPECT_EQ(CStudyRoomManager::instance()->studyTaskSetting(), nullptr);
     EXPECT_TRUE(hub.isEmpty());
 }

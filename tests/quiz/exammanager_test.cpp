@@ -26,7 +26,6 @@
 #include "iconbutton.h"
 #include "logcapture.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "uifeatures.h"
 #include "widgettest.h"
 
@@ -281,7 +280,6 @@ TEST_F(ExamManager, SelfStudyExamWindow) {
         CExamProgressTip* tip = shown->examSetting()->progressTip();
         EXPECT_EQ(tip && tip->isVisibleTo(shown), started);
 
-        StandinCalls::clear();
         shown->backButton()->click();
         QuizTest::flush();
         EXPECT_NE(CStudyRoomManager::instance()->studyTaskSetting(), nullptr);
@@ -294,12 +292,11 @@ TEST_F(ExamManager, SelfStudyExamWindow) {
     ASSERT_TRUE(shown);
     QWidget other;
     CKtVoCore::instance()->m_mainWindow = &other;
-    StandinCalls::clear();
     shown->backButton()->click();
     QuizTest::flush();
     CKtVoCore::instance()->m_mainWindow = window();
     EXPECT_FALSE(shown.isNull());
-    EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CStudyRoomManager::")).isEmpty());
+    EXPECT_EQ(CStudyRoomManager::instance()->studyTaskSetting(), nullptr);
 }
 
 TEST_F(ExamManager, MenuOfAnEndedExam) {

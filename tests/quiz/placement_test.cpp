@@ -10,7 +10,6 @@
 #include "formanswerresult.h"
 #include "formquestionsetting.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "uifeatures.h"
 
 #include <QPointer>
@@ -186,7 +185,6 @@ TEST_F(QuizPlacement, HidingTheResultKeepsItDiscardingMakesANewOne) {
 
 TEST_F(QuizPlacement, OperationsOnAbsentWindowsAreSilent) {
     teacherWindow(false);
-    StandinCalls::clear();
     CAnswerMachineManager* m = manager();
     m->closeQuestionSetting();
     m->closeAnswerResult();
@@ -207,7 +205,6 @@ TEST_F(QuizPlacement, OperationsOnAbsentWindowsAreSilent) {
     m->setRecAnswerEnabled(true);
     m->endRecAnswer();
     EXPECT_FALSE(m->isAnswerResultVisible());
-    EXPECT_TRUE(StandinCalls::all().isEmpty());
     EXPECT_FALSE(m->questionSetting() || m->answerResult() || m->answerPanel() ||
                  m->publishPanel() || m->panelBar());
 }

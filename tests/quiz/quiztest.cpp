@@ -7,7 +7,6 @@
 #include "increasedecreasebutton.h"
 #include "multiplechoiceitem.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -131,7 +130,6 @@ void QuizFixture::SetUp() {
     m_texts = std::make_unique<ChineseTexts>();
     ASSERT_TRUE(m_texts->loaded());
     resetStudentState();
-    StandinCalls::clear();
 }
 
 void QuizFixture::resetStudentState() {
@@ -151,7 +149,6 @@ void QuizFixture::TearDown() {
     ClassroomFixture::TearDown();
     m_texts.reset();
     resetStudentState();
-    StandinCalls::clear();
 }
 
 CAnswerMachineManager* QuizFixture::manager() {

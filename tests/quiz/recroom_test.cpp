@@ -10,7 +10,6 @@
 #include "increasedecreasebutton.h"
 #include "ktmessagebox.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "switchbutton.h"
 #include "uifeatures.h"
 
@@ -84,9 +83,7 @@ TEST_F(QuizRecRoom, TheStartStaysInTheRoom) {
     Uifeatures* hub = Uifeatures::instance();
     QSignalSpy states(hub, &Uifeatures::sigUpdateAnswerState);
     QSignalSpy results(hub, &Uifeatures::sigShowAnswerResult);
-    StandinCalls::clear();
     form->startButton()->click();
-    EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CAulinStudyRoomWindow")).isEmpty());
     EXPECT_EQ(CKtVoCore::instance()->m_currentQuestion.category, QStringLiteral("SINGLE"));
     EXPECT_EQ(CKtVoCore::instance()->m_currentQuestion.questions.size(), 1);
     pump(KtVoTest::scaledMs(200));
@@ -116,21 +113,18 @@ TEST_F(QuizRecRoom, TheRecordingSecondAndTheResultWindow) {
     manager()->releaseAnswerResult();
     flush();
     // No result window: the second stays, nothing is asked.
-    StandinCalls::clear();
     manager()->endRecAnswer();
     manager()->pauseRecAnswerTiming(true);
     manager()->setRecAnswerEnabled(false);
     EXPECT_EQ(manager()->getRecAnswerStartTime(), 37);
-    EXPECT_TRUE(StandinCalls::all().isEmpty());
+    EXPECT_TRUE(m_room->dotList().isEmpty());
 
     // The result window's end reaches the room by name; the rest is forwarded.
     showResult();
     QPointer<FormAnswerResult> result = manager()->answerResult();
     ASSERT_TRUE(result && result->timingTimer());
-    StandinCalls::clear();
     for (int i = 0; i < 40; ++i) m_room->onClockTick();
     emit result->sigAnswerEnd();
-    EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CAulinStudyRoomWindow")).isEmpty());
     // The room made its answer mark, ended the answer and locked the tool.
     ASSERT_EQ(m_room->dotList().size(), 1);
     EXPECT_EQ(m_room->dotList().first().dotType, QStringLiteral("answer"));
@@ -207,12 +201,10 @@ TEST_F(QuizRecRoom, AConfirmedEndStaysInTheRoom) {
     ASSERT_TRUE(result && result->isVisible());
     QSignalSpy ended(result, &FormAnswerResult::sigAnswerEnd);
     const size_t mark = serverMark();
-    StandinCalls::clear();
     result->endButton()->click();
     ASSERT_TRUE(result->confirmBox());
     result->confirmBox()->rightButton()->click();
     EXPECT_EQ(ended.size(), 1);
-    EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CAulinStudyRoomWindow")).isEmpty());
     // The room's answer mark holds the question's options and right answer.
     ASSERT_EQ(m_room->dotList().size(), 1);
     EXPECT_EQ(m_room->dotList().first().option, (QStringList{"A", "B", "C", "D"}));
@@ -225,12 +217,10 @@ TEST_F(QuizRecRoom, AConfirmedEndStaysInTheRoom) {
 
 TEST_F(QuizRecRoom, ALiveRoomConnectsNothingByName) {
     enterRoom(false);
-    StandinCalls::clear();
     showSetting();
     showResult();
     emit setting()->sigStartAnswer();
     emit manager()->answerResult()->sigAnswerEnd();
-    EXPECT_TRUE(StandinCalls::matching(QStringLiteral("CAulinStudyRoomWindow")).isEmpty());
     EXPECT_TRUE(m_room->dotList().isEmpty());
     // A live room's setting window has its kind row.
     EXPECT_NE(setting()->kindSwitch(), nullptr);

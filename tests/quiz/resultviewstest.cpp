@@ -2,7 +2,6 @@
 
 #include "clientresources.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "uifeatures.h"
 #include "widgettest.h"
 
@@ -51,14 +50,12 @@ void ResultViewsFixture::SetUp() {
     ASSERT_TRUE(m_texts->loaded());
     setViewer(Viewer::Teacher);
     CKtVoCore::instance()->m_courseInfo.onTableUsers.clear();
-    StandinCalls::clear();
 }
 
 void ResultViewsFixture::TearDown() {
     flush();
     setViewer(Viewer::Teacher);
     CKtVoCore::instance()->m_courseInfo.onTableUsers.clear();
-    StandinCalls::clear();
     m_texts.reset();
 }
 

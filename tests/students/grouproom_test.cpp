@@ -1,6 +1,6 @@
 // The group room's seat items, the seat bubble, the three lists, the
 // classroom panel and the teacher's window, over the scripted server where a
-// case reads what the client asked; the group room manager is its stand-in.
+// case reads what the client asked; the group room manager is the real one.
 #include "grouproomtest.h"
 
 #include "aulinmainwindow.h"
@@ -17,7 +17,6 @@
 #include "ktmessagebox.h"
 #include "logcapture.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "tablemiccontroller.h"
 #include "tipswidget.h"
 #include "toastlabel.h"

@@ -5,7 +5,6 @@
 #include "cmanagerstudentwidget.h"
 #include "core/csocketcontrol.h"
 #include "limitmoveposwidget.h"
-#include "standincalls.h"
 #include "toolcontrolwidget.h"
 #include "widgettest.h"
 
@@ -24,7 +23,6 @@ void GroupRoomFixture::SetUp() {
     StudentsFixture::SetUp();
     KtVoTest::resetGroupRoom();
     CGroupRoomManager::instance()->setDrillRoomId(QStringLiteral("room-7"));
-    StandinCalls::clear();
 }
 
 void GroupRoomFixture::TearDown() {

@@ -32,7 +32,7 @@ protected:
     // `n` seats "1号" ..., the first `taken` of them occupied by new users.
     QList<CGroupRoomStudentItemInfo> seats(int n, int taken);
     static StudentNameItemInfo applicant(const QString& id, const QString& name);
-    // The stand-in manager holding that many seats, `free` of them free.
+    // The group room manager holding that many seats, `free` of them free.
     static void managerSeats(int n, int free);
 
     // A classroom window of the role on the scripted server, shown.

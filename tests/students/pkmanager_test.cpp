@@ -23,7 +23,6 @@
 #include "ktmessagebox.h"
 #include "logcapture.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "widgettest.h"
 
 #include <QAbstractButton>
@@ -607,7 +606,6 @@ TEST_F(PkManagerTool, TipsWhileAPkStandsElseTheWindow) {
         pkIn(r.state);
         hideCentreTip();
         clearTracked();
-        StandinCalls::clear();
         pk->showPKSelection();
         EXPECT_EQ(centreTip(), QString::fromUtf8(r.tip));
         EXPECT_EQ(pk->selectionWindow(), nullptr);
@@ -616,7 +614,6 @@ TEST_F(PkManagerTool, TipsWhileAPkStandsElseTheWindow) {
     }
 
     pk->resetPK();
-    StandinCalls::clear();
     CToolPanel* tools = window()->paletteWidget()->toolPanel();
     tools->onBtRedPacketsClicked();
     const QPointer<QWidget> redPackets = tools->redPacketsDialog();

@@ -8,7 +8,6 @@
 #include "cstudentlistwidget.h"
 #include "logcapture.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

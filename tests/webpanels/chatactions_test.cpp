@@ -21,8 +21,8 @@ struct ActionRow {
     const char* label;
     const char* action;
     const char* data;
-    // Sink calls, then signals (the stage control's too), then stand-in
-    // calls, then the signalling requests sent.
+    // Sink calls, then signals (the stage control's too), then the
+    // signalling requests sent.
     QStringList expected;
 };
 

@@ -8,7 +8,6 @@
 
 #include "core/csocketcontrol.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -57,7 +56,6 @@ TEST_F(ChatSession, RelaysReachTheServerAsThePageSentThem) {
     for (bool socketEnabled : {true, false}) {
         SCOPED_TRACE(socketEnabled ? "signalling" : "no signalling");
         makeChat(socketEnabled);
-        StandinCalls::clear();
         int n = 0;
         for (const Row& r : rows) {
             SCOPED_TRACE(r.label);

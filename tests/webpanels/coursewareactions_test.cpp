@@ -35,7 +35,7 @@ struct CoursewareRow {
     const char* label;
     const char* action;
     QString data;
-    QStringList trace;    // sink calls, then signals, then stand-in calls
+    QStringList trace;    // sink calls, then signals
     QStringList changed;  // the state that differs from a fresh session's
     std::function<void()> before = nullptr;
 };

@@ -16,9 +16,9 @@
 #include "cspumanager.h"
 #include "cstudyroommanager.h"
 #include "internal/webviewlibrary.h"
+#include "log/logargtext.h"
 #include "session/ktvocore.h"
 #include "sessionserver.h"
-#include "standincalls.h"
 #include "tablemiccontroller.h"
 #include "trackedevents.h"
 #include "trackreporter.h"
@@ -134,7 +134,6 @@ void PageFixture::SetUp() {
     CTrackReporter::instance()->init(QStringLiteral("vo-test"), QString());
     CTrackReporter::instance()->stop();  // queued only, never sent
     KtVoTest::takeTrackedIds();
-    StandinCalls::clear();
 }
 
 void PageFixture::TearDown() {
@@ -156,15 +155,10 @@ QWidget* PageFixture::freshWindow() {
     return m_window.get();
 }
 
-QStringList PageFixture::standins(const QString& prefix) {
-    return StandinCalls::matching(prefix);
-}
-
 QStringList PageFixture::trace() const {
     QStringList out;
     if (PageSinkRecorder* s = sink()) out << s->texts();
     out << raised;
-    out << StandinCalls::all();
     out << redPacketPopups();
     return out;
 }
@@ -194,7 +188,6 @@ bool PageFixture::listenToPage() {
 void PageFixture::clearTrace() {
     if (PageSinkRecorder* s = sink()) s->clear();
     raised.clear();
-    StandinCalls::clear();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<CSpecificRedPackets*>(w)) delete p;
 }
@@ -253,7 +246,7 @@ CChatWidget* ChatFixture::makeChat(bool socketEnabled, const QString& url) {
                                        .arg(int(type))
                                        .arg(id)
                                        .arg(groupSeq)
-                                       .arg(StandinCalls::text(rect));
+                                       .arg(KtVoCore::logArgText(rect));
                      });
     QObject::connect(stage, &CTableMicController::sigUserStepDown, m_chat,
                      [this](const QString& id) {
@@ -274,7 +267,6 @@ void CoursewareFixture::resetSession() {
     KtVoTest::resetGroupRoom();
     CRandomSelectionManager::instance()->closeRandomSelection();
     CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
-    StandinCalls::clear();
 }
 
 QStringList CoursewareFixture::changed() {
@@ -336,7 +328,6 @@ void BlackBoardFixture::setRECRoom() {
 void BlackBoardFixture::SetUp() {
     PageFixture::SetUp();
     resetSession();
-    StandinCalls::clear();
 }
 
 void BlackBoardFixture::TearDown() {

@@ -55,7 +55,7 @@ void useWebView();
 bool servePages(KtVoTest::HttpService& http, std::string& error);
 
 // What every page suite compares: the page widget's recorder, what the
-// widget raised as texts and the stand-ins' calls; the session as a fresh
+// widget raised as texts; the session as a fresh
 // process has it.
 class PageFixture : public ::testing::Test {
 protected:
@@ -69,12 +69,10 @@ protected:
     QWidget* freshWindow();
     // What the widget raised, as "signal|arguments" in order.
     QStringList raised;
-    // The stand-ins' calls of one class ("CScreenShotManager::").
-    static QStringList standins(const QString& prefix);
     // The one-student red-packet popups open now, as "CSpecificRedPackets id
     // name x,y" (global); clearTrace() closes them.
     static QStringList redPacketPopups();
-    // Sink calls, signals, stand-in calls and open red-packet popups since
+    // Sink calls, signals and open red-packet popups since
     // the last clearTrace().
     QStringList trace() const;
     void clearTrace();

@@ -1,6 +1,6 @@
 // The developer test hook: only the test mode's device button makes it, once;
-// its cases reach the classroom and the neighbours' stand-ins with local test
-// data only. Each case runs in a process of its own (the counters are the
+// its cases reach the classroom and its neighbours with local test data
+// only. Each case runs in a process of its own (the counters are the
 // process's).
 #include "classroomtest.h"
 
@@ -18,7 +18,6 @@
 #include "mainprocesstest.h"
 #include "messagetip.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "widgettest.h"
 
 #include <QApplication>
@@ -45,7 +44,6 @@ protected:
         dropWindow();
         CKtVoPlayerManager::instance()->clearPlayers();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        StandinCalls::clear();
         ClassroomFixture::TearDown();
     }
 
@@ -75,11 +73,8 @@ protected:
         makeWindow(Role::Teacher);
         window()->show();
         window()->deviceButton()->click();
-        StandinCalls::clear();
         return window()->processTest();
     }
-
-    static bool called(const QString& prefix) { return !StandinCalls::matching(prefix).isEmpty(); }
 };
 
 TEST_F(MainProcessTest, OutsideTestModeTheButtonMakesNoHook) {
@@ -162,8 +157,8 @@ TEST_F(MainProcessTest, CaseFifteenFreesItsRecord) {
     EXPECT_EQ(freedTotal(), 1);
 }
 
-// Each case reaches the part of the classroom or the stand-in it drives.
-TEST_F(MainProcessTest, CasesReachTheirStandins) {
+// Each case reaches the part of the classroom it drives.
+TEST_F(MainProcessTest, CasesReachWhatTheyDrive) {
     CMainProcessTest* hook = testModeWindow();
     ASSERT_NE(hook, nullptr);
     struct Row {
@@ -250,15 +245,13 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
         {19, [&] { return CKtVoPlayerManager::instance()->players().size() == playersBefore + 6; }},
     };
     for (const Row& row : rows) {
-        StandinCalls::clear();
         requestsBefore = http->requests().size();
         playersBefore = CKtVoPlayerManager::instance()->players().size();
         hook->runCase(row.number);
         EXPECT_TRUE(row.reached()) << "case " << row.number << "\n"
-                                   << StandinCalls::all().join('\n').toStdString();
+                                   << log.text().toStdString();
     }
     // The alternating and cycling cases go on with their next step.
-    StandinCalls::clear();
     hook->runCase(8);
     hook->runCase(11);
     EXPECT_TRUE(log.contains(QStringLiteral("==stopAiLessonRecord")));
@@ -270,11 +263,11 @@ TEST_F(MainProcessTest, CasesReachTheirStandins) {
     for (CDeviceDetectWidget* check : window()->findChildren<CDeviceDetectWidget*>()) check->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WidgetTest::liveWidgets<CDeviceDetectWidget>(), 0);
-    // Out of range: nothing.
-    StandinCalls::clear();
+    // Out of range: nothing runs.
+    KtVoTest::LogCapture outOfRange;
     hook->runCase(-1);
     hook->runCase(CMainProcessTest::kCaseCount);
-    EXPECT_TRUE(StandinCalls::all().isEmpty());
+    EXPECT_EQ(outOfRange.count(QStringLiteral("CMainProcessTest::runCase")), 0);
 }
 
 // Every case run in a row: whatever address it hands on is a local file or
@@ -287,7 +280,7 @@ TEST_F(MainProcessTest, NoRequestLeavesTheLoopback) {
     pump(KtVoTest::scaledMs(300));
     QStringList urls;
     const QRegularExpression url(QStringLiteral("(https?|wss?)://[^\\s\"',)]+"));
-    for (const QString& line : StandinCalls::all() + log.all()) {
+    for (const QString& line : log.all()) {
         auto it = url.globalMatch(line);
         while (it.hasNext()) urls.append(it.next().captured(0));
     }
