@@ -186,6 +186,8 @@ TEST_F(PaletteButtons, AnswerButtonDotWhileActive) {
         SCOPED_TRACE(row.active);
         b.setActive(row.active);
         EXPECT_EQ(b.isActive(), row.active);
+        // The style sheet's selector.
+        EXPECT_EQ(b.property("m_bActive").toBool(), row.active);
         EXPECT_EQ(b.dot()->isHidden(), !row.active);
         EXPECT_EQ(pixelsNear(paintedBy(&b), QRect(4, 10, 5, 5), QColor(0x7f, 0xff, 0x00), 4) > 0,
                   row.active);

@@ -208,3 +208,11 @@ TEST_F(QuizPlacement, OperationsOnAbsentWindowsAreSilent) {
     EXPECT_FALSE(m->questionSetting() || m->answerResult() || m->answerPanel() ||
                  m->publishPanel() || m->panelBar());
 }
+
+// The manager registers the quiz enums by name, for the string-based queued
+// connections of the classroom.
+TEST_F(QuizPlacement, TheManagerRegistersTheQuizEnumsByName) {
+    CAnswerMachineManager::instance();
+    for (const char* name : {"AnswerState", "QuestionCategory", "CompeteStatus", "PanelType"})
+        EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
+}

@@ -175,11 +175,13 @@ TEST_F(RankList, ReplyForAnotherTabIsDropped) {
     list.setRankPageState(1);
     // Tab 2 is current until a reset.
     EXPECT_FALSE(list.updateRankInfo(ranks(3, "2"), 1));
+    EXPECT_EQ(list.rankInfo().rankUsersCount, 0);
     EXPECT_EQ(list.pageState(), 1);
     auto* cover = list.findChild<QWidget*>(QStringLiteral("cover"));
     ASSERT_NE(cover, nullptr);
     EXPECT_FALSE(cover->isVisible());
     EXPECT_TRUE(list.updateRankInfo(ranks(3, "2"), 2));
+    EXPECT_EQ(list.rankInfo().rankUsersCount, 3);
     list.setRankPageState(2);
     EXPECT_TRUE(cover->isVisible());
     EXPECT_TRUE(area(&list)->isVisible());

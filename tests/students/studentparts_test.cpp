@@ -1,35 +1,22 @@
-// The few behaviours the stand-ins promise the classroom: the tool button's
-// tip and running colour, the student list's records, the
-// stage requests across threads, the red-packet dialog, the gift
-// buttons, the answer-form dot, the PK phase queries and the kept room state
-// (its in-room flag mirrored into the session).
-#include "standintest.h"
-
-#include "answerformbtn.h"
-#include "canswermachinemanager.h"
-#include "ccamerahoverpraisearrowwidget.h"
-#include "cclasssortlistwidget.h"
-#include "ccoursewarewidget.h"
-#include "cfeedbackwidget.h"
-#include <QPointer>
-#include <QPushButton>
-#include "cgrouproommanager.h"
-#include "testgrouproom.h"
+// The student area's parts on their own: the tool button's tip and running
+// colour, the student list's records, the stage requests across threads, the
+// PK phase queries, the voice panel's users and the hands-up counts, and the
+// group room's kept state (its in-room flag mirrored into the session).
 #include "chandsuptoolwidget.h"
-#include "cpraiseitem.h"
+#include "cgrouproommanager.h"
 #include "crealtimevoicewidget.h"
-#include "credpacketsdialog.h"
 #include "cstudentheaditem.h"
 #include "cstudentlistwidget.h"
 #include "ctipsbutton.h"
 #include "cvideopkmanager.h"
 #include "ktvotest.h"
 #include "session/ktvocore.h"
-#include "standincalls.h"
 #include "tablemiccontroller.h"
+#include "testgrouproom.h"
 #include "tipswidget.h"
 #include "widgettest.h"
-#include "../webpanels/pagesinkrecorder.h"
+
+#include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QMutex>
@@ -52,7 +39,7 @@ void hover(QWidget* widget, bool enter) {
     QCoreApplication::sendEvent(widget, event.get());
 }
 
-class StandinBehaviour : public ::testing::Test {
+class StudentParts : public ::testing::Test {
 protected:
     void TearDown() override {
         KtVoTest::resetGroupRoom();
@@ -64,7 +51,7 @@ protected:
 
 }  // namespace
 
-TEST_F(StandinBehaviour, ToolButtonTipOnlyWhileDisabledWithATip) {
+TEST_F(StudentParts, ToolButtonTipOnlyWhileDisabledWithATip) {
     struct Row {
         bool disabled;
         const char* tips;
@@ -120,7 +107,7 @@ TEST_F(StandinBehaviour, ToolButtonTipOnlyWhileDisabledWithATip) {
     EXPECT_FALSE(other.tipWidget());
 }
 
-TEST_F(StandinBehaviour, ToolButtonRunningLabelSamplesGreenAndDotIsSmallRed) {
+TEST_F(StudentParts, ToolButtonRunningLabelSamplesGreenAndDotIsSmallRed) {
     CTipsButton button(&m_parent);
     button.resize(80, 80);
     button.setButtonInfo(QChar('G'), QStringLiteral("WWW"), 20, 40, QFont::Black);
@@ -147,7 +134,7 @@ TEST_F(StandinBehaviour, ToolButtonRunningLabelSamplesGreenAndDotIsSmallRed) {
     EXPECT_FALSE(hasColour(grey, green));
 }
 
-TEST_F(StandinBehaviour, StudentListAnswersFromTheGroupsItOwns) {
+TEST_F(StudentParts, StudentListAnswersFromTheGroupsItOwns) {
     // The records pass to the list; the caller's slots end empty.
     auto* ann = new KtUserInfo;
     ann->userId = "u1";
@@ -222,7 +209,7 @@ TEST_F(StandinBehaviour, StudentListAnswersFromTheGroupsItOwns) {
     EXPECT_TRUE(list.getAllUsers().isEmpty());
 }
 
-TEST_F(StandinBehaviour, StageRequestsReachAQueuedReceiverUnchanged) {
+TEST_F(StudentParts, StageRequestsReachAQueuedReceiverUnchanged) {
     QThread thread;
     thread.start();
     QObject receiver;
@@ -288,81 +275,7 @@ TEST_F(StandinBehaviour, StageRequestsReachAQueuedReceiverUnchanged) {
     thread.wait();
 }
 
-TEST_F(StandinBehaviour, WindowsReportTheirEnd) {
-    QPointer<CRedPacketsDialog> dialog = new CRedPacketsDialog(&m_parent);
-    QSignalSpy destroyed(dialog.data(), &QObject::destroyed);
-    dialog->closeWindow();
-    EXPECT_TRUE(KtVoTest::waitFor([&] { return dialog.isNull(); }, 5000));
-    EXPECT_EQ(destroyed.size(), 1);
-
-    // The feedback reports its close button and goes.
-    QPointer<CFeedbackWidget> feedback = new CFeedbackWidget(&m_parent);
-    QSignalSpy feedbackClosed(feedback.data(), &CFeedbackWidget::sigCloseFeedBack);
-    feedback->findChild<QPushButton*>(QStringLiteral("close_button"))->click();
-    EXPECT_EQ(feedbackClosed.size(), 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(feedback.isNull());
-}
-
-// The praise menu: thumb, flower, crown and candy left to right, each a
-// picture with its Chinese name, each click its gift's key.
-TEST_F(StandinBehaviour, EachGiftButtonPraisesWithItsKey) {
-    CCameraHoverPraiseArrowWidget arrow(&m_parent);
-    EXPECT_EQ(arrow.size(), QSize(202, 63));
-    EXPECT_EQ(arrow.arrowPosition(), CArrowWidget::TOP_CENTER);
-    EXPECT_EQ(arrow.fillColor(), QColor(69, 69, 69));
-    QSignalSpy praise(&arrow, &CCameraHoverPraiseArrowWidget::sigPraise);
-    const QStringList gifts{"THUMB_UP", "FLOWER", "CROWN", "CANDY"};
-    const QStringList names{"大拇指", "小红花", "小皇冠", "棒棒糖"};
-    const QStringList pictures{"imageThumb", "imageFlower", "imageCrown", "imageCandy"};
-    ASSERT_EQ(arrow.items().size(), gifts.size());
-    ASSERT_EQ(arrow.giftButtons().size(), gifts.size());
-    for (int i = 0; i < gifts.size(); ++i) {
-        SCOPED_TRACE(gifts[i].toStdString());
-        CPraiseItem* item = arrow.items()[i];
-        EXPECT_EQ(item->giftKey(), gifts[i]);
-        EXPECT_EQ(item->caption()->text(), names[i]);
-        EXPECT_TRUE(item->giftButton()->text().isEmpty());
-        const QString sheet = item->giftButton()->styleSheet();
-        EXPECT_TRUE(sheet.contains(":res1/images1/praise/" + pictures[i] + ".png")) << sheet.toStdString();
-        arrow.giftButtons()[i]->click();
-        ASSERT_EQ(praise.size(), i + 1);
-        EXPECT_EQ(praise.last().at(0).toString(), gifts[i]);
-    }
-    // A kind out of the table has no picture, name or key.
-    CPraiseItem none(&m_parent, 4);
-    EXPECT_TRUE(none.giftKey().isEmpty());
-    EXPECT_TRUE(none.caption()->text().isEmpty());
-}
-
-TEST_F(StandinBehaviour, AnswerFormDotOnlyWhileActive) {
-    AnswerFormBtn button(&m_parent);
-    button.resize(60, 30);
-    struct Row {
-        bool active;
-    } rows[] = {{false}, {true}, {false}, {true}};
-    for (const Row& row : rows) {
-        button.setActive(row.active);
-        EXPECT_EQ(button.isActive(), row.active);
-        EXPECT_EQ(button.property("m_bActive").toBool(), row.active);
-        EXPECT_EQ(button.dot()->isVisibleTo(&button), row.active);
-    }
-    EXPECT_EQ(button.dot()->size(), QSize(5, 5));
-    EXPECT_TRUE(hasColour(button.dot()->grab().toImage(), QColor(0x7f, 0xff, 0x00)));
-}
-
-TEST_F(StandinBehaviour, RankListTakesOnlyTheCurrentTabsReply) {
-    CClassSortListWidget list(&m_parent);
-    RankInfo one;
-    one.rankUsers.append(RankUserInfo());
-    one.rankUsersCount = 1;
-    EXPECT_FALSE(list.updateRankInfo(one, 1));  // the first tab is everybody's
-    EXPECT_EQ(list.rankInfo().rankUsersCount, 0);
-    EXPECT_TRUE(list.updateRankInfo(one, 2));
-    EXPECT_EQ(list.rankInfo().rankUsersCount, 1);
-}
-
-TEST_F(StandinBehaviour, VideoPKQueriesFollowTheState) {
+TEST_F(StudentParts, VideoPKQueriesFollowTheState) {
     CVideoPKManager* pk = CVideoPKManager::instance();
     EXPECT_EQ(pk->getPKId(), -1);
     pk->setPKId(31);
@@ -392,7 +305,7 @@ TEST_F(StandinBehaviour, VideoPKQueriesFollowTheState) {
     EXPECT_TRUE(pk->getPKUserIds().isEmpty());
 }
 
-TEST_F(StandinBehaviour, VoiceUsersAndHandsUpCountsAreKept) {
+TEST_F(StudentParts, VoiceUsersAndHandsUpCountsAreKept) {
     // The voice panel is real: it keeps a record per voice user and drops
     // the removed ones.
     CRealTimeVoiceWidget voice(nullptr, &m_parent);
@@ -433,7 +346,7 @@ TEST_F(StandinBehaviour, VoiceUsersAndHandsUpCountsAreKept) {
     EXPECT_TRUE(hands.pushButton()->isEnabled());
 }
 
-TEST_F(StandinBehaviour, GroupRoomKeepsRoomApplyAndSeats) {
+TEST_F(StudentParts, GroupRoomKeepsRoomApplyAndSeats) {
     CGroupRoomManager* g = CGroupRoomManager::instance();
     g->setDrillRoomId("r1");
     g->setInDrillRoom(true);
@@ -476,7 +389,7 @@ TEST_F(StandinBehaviour, GroupRoomKeepsRoomApplyAndSeats) {
 }
 
 // The session holds the in-room flag for the hub and the areas below.
-TEST_F(StandinBehaviour, GroupRoomMirrorsTheInRoomFlagIntoTheSession) {
+TEST_F(StudentParts, GroupRoomMirrorsTheInRoomFlagIntoTheSession) {
     CGroupRoomManager* g = CGroupRoomManager::instance();
     CKtVoCore* core = CKtVoCore::instance();
     g->setInDrillRoom(true);
@@ -487,24 +400,4 @@ TEST_F(StandinBehaviour, GroupRoomMirrorsTheInRoomFlagIntoTheSession) {
     KtVoTest::resetGroupRoom();
     EXPECT_FALSE(g->isInDrillRoom());
     EXPECT_FALSE(core->inDrillRoom());
-}
-
-TEST_F(StandinBehaviour, LogLinesCarryNoTokenAndEnumsAreRegistered) {
-    // The courseware page is real now (its page a recorder here): the address
-    // with its token reaches the page, no log line and no stand-in line.
-    WebPanelsTest::PageSinkRecorder::install();
-    {
-        CCoursewareWidget courseware(100, 100, 0, &m_parent);
-        KtVoTest::LogCapture log;
-        courseware.loadUrl("http://h/orx?access_token=secret-77&page=2");
-        EXPECT_EQ(WebPanelsTest::PageSinkRecorder::of(&courseware)->loadedUrls(),
-                  QStringList{"http://h/orx?access_token=secret-77&page=2"});
-        EXPECT_FALSE(log.contains("secret-77")) << log.text().toStdString();
-        EXPECT_TRUE(StandinCalls::matching("CCoursewareWidget::").isEmpty());
-    }
-    WebPanelsTest::PageSinkRecorder::uninstall();
-
-    CAnswerMachineManager::instance();
-    for (const char* name : {"AnswerState", "QuestionCategory", "CompeteStatus", "PanelType"})
-        EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
 }

@@ -3,7 +3,6 @@
 // its own (the manager, once made, stays registered).
 #include "videopkgate.h"
 #include "cvideopkmanager.h"
-#include "standincalls.h"
 #include "testvideopkgate.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +28,9 @@ bool managerMade() {
 
 TEST(VideoPKGate, NoManagerMadeMeansNoPK) {
     if (managerMade()) GTEST_SKIP() << "the PK manager was made earlier in this process";
-    StandinCalls::clear();
     expectNoPK(IVideoPKGate::current());
     IVideoPKGate::current()->matchDropSeat(QRect(1, 2, 3, 4));
-    EXPECT_TRUE(StandinCalls::all().isEmpty());
+    expectNoPK(IVideoPKGate::current());
     IVideoPKGate::unregisterGate(nullptr);
     expectNoPK(IVideoPKGate::current());
 }
@@ -41,7 +39,7 @@ TEST(VideoPKGate, TheManagerAnswersOnceMade) {
     if (managerMade()) GTEST_SKIP() << "the PK manager was made earlier in this process";
     CVideoPKManager* pk = CVideoPKManager::instance();
     IVideoPKGate* gate = IVideoPKGate::current();
-    // The gate is the manager itself: its state answers (StandinBehaviour) hold here.
+    // The gate is the manager itself: its state answers (StudentParts) hold here.
     EXPECT_EQ(gate, static_cast<IVideoPKGate*>(pk));
     pk->setPKState(CVideoPKManager::RUNNING);
     EXPECT_TRUE(gate->isPKInProgress());

@@ -238,12 +238,27 @@ TEST_F(RedPacketToOne, DeactivationClosesAndDeletes) {
     EXPECT_TRUE(KtVoTest::waitFor([&] { return p.isNull(); }, 5000));
 }
 
-// The praise menu as the tile keeps it: gifts left to right, a choice leaves
-// it open, a deactivation only hides it and it shows again; an unknown kind
-// is blank; the dark fill.
+// The praise menu as the tile keeps it: gifts left to right, each a picture
+// with its Chinese name, a choice leaves it open, a deactivation only hides
+// it and it shows again; an unknown kind is blank; the dark fill.
 TEST_F(RedPacketToOne, ThePraiseMenuStaysForTheTile) {
     makeWindow(Role::Teacher, Lesson::Small, false);
     CCameraHoverPraiseArrowWidget menu(window());
+    EXPECT_EQ(menu.size(), QSize(202, 63));
+    EXPECT_EQ(menu.arrowPosition(), CArrowWidget::TOP_CENTER);
+    EXPECT_EQ(menu.fillColor(), QColor(69, 69, 69));
+    const QStringList names{"大拇指", "小红花", "小皇冠", "棒棒糖"};
+    const QStringList pictures{"imageThumb", "imageFlower", "imageCrown", "imageCandy"};
+    ASSERT_EQ(menu.items().size(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(i);
+        CPraiseItem* item = menu.items().at(i);
+        EXPECT_EQ(item->caption()->text(), names.at(i));
+        EXPECT_TRUE(item->giftButton()->text().isEmpty());
+        const QString sheet = item->giftButton()->styleSheet();
+        EXPECT_TRUE(sheet.contains(":res1/images1/praise/" + pictures.at(i) + ".png"))
+            << sheet.toStdString();
+    }
     EXPECT_FALSE(menu.testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_TRUE(menu.closeOnDeactivate());
     QSignalSpy praise(&menu, &CCameraHoverPraiseArrowWidget::sigPraise);

@@ -424,3 +424,13 @@ TEST_F(RedPacketsSend, OpeningAsksTheStateAndTheSubjects) {
     EXPECT_TRUE(child<QPushButton>(d, "send_tab")->isChecked());
     EXPECT_FALSE(child<QPushButton>(d, "history_tab")->isChecked());
 }
+
+// Closing deletes the dialog, once.
+TEST_F(RedPacketsSend, ClosingDeletesTheDialog) {
+    QPointer<CRedPacketsDialog> d = offlineDialog();
+    ASSERT_TRUE(d);
+    QSignalSpy destroyed(d.data(), &QObject::destroyed);
+    d->closeWindow();
+    EXPECT_TRUE(KtVoTest::waitFor([&] { return d.isNull(); }, 5000));
+    EXPECT_EQ(destroyed.size(), 1);
+}

@@ -328,6 +328,9 @@ TEST_F(CoursewarePageActions, TheLoadReportIsAnsweredWithTheLoginAndNoTokenIsLog
 
     // What the window and the tool bar send carries the page's address at most.
     courseware()->loadUrl("http://127.0.0.1:9/room?access_token=tok-Secret-2&t=1");
+    // The page gets its address whole.
+    EXPECT_TRUE(sink()->loadedUrls().contains(
+        QStringLiteral("http://127.0.0.1:9/room?access_token=tok-Secret-2&t=1")));
     courseware()->onSendJsMessageToWebView(
         "openCourse", R"({"url":"http://127.0.0.1:9/c?access_token=tok-Secret-2"})");
     courseware()->onSendPaletteMessage("COURSE_EVENT",

@@ -3,7 +3,7 @@
 // The page sink of the web-panel tests: a plain widget in place of the web
 // view that records every call the page widget makes (with the thread it was
 // made on) and lets a test speak as the page. Shared by the web-panel, the
-// classroom, the stand-in and the start-up suites, which make page widgets
+// classroom, the area and the start-up suites, which make page widgets
 // without a browser.
 #include "ipagesink.h"
 

@@ -3,6 +3,7 @@
 #include "ktvotest.h"
 
 #include <QBuffer>
+#include <QStringList>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
@@ -36,6 +37,16 @@ void flushEvents() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void expectEachShowsNoWindow(const std::vector<std::function<void()>>& calls) {
+    for (size_t i = 0; i < calls.size(); ++i) {
+        calls[i]();
+        QStringList shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) shown << QString::fromLatin1(w->metaObject()->className());
+        EXPECT_TRUE(shown.isEmpty()) << "call " << i << ": " << shown.join(' ').toStdString();
     }
 }
 

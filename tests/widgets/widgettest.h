@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Helpers of the widget suites.
 namespace WidgetTest {
@@ -62,6 +63,10 @@ int liveWidgets() {
         if (qobject_cast<T*>(w)) ++n;
     return n;
 }
+
+// Runs the calls in turn; after each, no top-level window shows (a part
+// over a hidden parent pops nothing up by itself).
+void expectEachShowsNoWindow(const std::vector<std::function<void()>>& calls);
 
 // Images one below the other, 4 px apart on light grey, for one screenshot.
 QImage stacked(const QList<QImage>& images);
