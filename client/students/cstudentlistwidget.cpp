@@ -3,6 +3,7 @@
 #include "cgrouproommanager.h"
 
 #include "cstudentpersonalinfopanel.h"
+#include "cstudentsearchlistwidget.h"
 #include "cstudentsearchwidget.h"
 #include "studentlistrules.h"
 
@@ -230,6 +231,7 @@ void CStudentListWidget::updateTheme() {
         m_tutorLine->setStyleSheet(
             QStringLiteral("QLabel{background-color:%1;}").arg(theme.lineColor));
     if (m_personalPanel) m_personalPanel->updateTheme();
+    if (m_searchList) m_searchList->updateTheme();
     CKtVoCore* core = CKtVoCore::instance();
     m_bottomBar->setStyleSheet(
         core->isSelfStudent()

@@ -54,9 +54,7 @@ class QThread;
 // incoming records it folded in and empties their slots, so the caller's
 // list holds nothing owned or freed. It keeps the online count in
 // CourseInfo::userListState (raising stuCount to it) and shows the groups in
-// reused rows of head items. The members that belong to the class view, the
-// search, the step-up bar and the personal panel log one line each
-// ("student list: <member> ... waits for ...") until those land.
+// reused rows of head items.
 class CStudentListWidget : public QWidget {
     Q_OBJECT
 

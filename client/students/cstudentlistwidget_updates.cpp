@@ -180,6 +180,7 @@ void CStudentListWidget::updateUserPraise(const KtUserInfo& info) {
     if (KtUserInfo* user = findUser(info.userId))
         if (info.thumbUp > user->thumbUp) user->thumbUp = info.thumbUp;
     if (CStudentHeadItem* item = findStudentItem(info.userId)) item->updatePraise();
+    if (m_searchList) m_searchList->updateUserState(info.userId);
 }
 
 void CStudentListWidget::updateUserDeviceState(const QString& userId, const DeviceState* state) {
@@ -244,11 +245,13 @@ void CStudentListWidget::updateStarInfo(const QStringList& stars) {
 void CStudentListWidget::refreshItems() {
     if (m_hoverToolEx) m_hoverToolEx->updateChatButton();
     for (CStudentGroupWidget* row : m_rows) row->refreshStateIcons();
+    if (m_searchList) m_searchList->updateChatState();
 }
 
 void CStudentListWidget::updateLessonState() {
     updateAutoOnTableState();
     for (CStudentGroupWidget* row : m_rows) row->updateLessonState();
+    if (m_searchList) m_searchList->updateOperationControl();
 }
 
 void CStudentListWidget::refreshSmallLessonGroups() {

@@ -624,6 +624,20 @@ TEST_F(StudentSearch, TheListsUpdatesReachItsResultRows) {
     l->setUserOnTable(QStringLiteral("d"), false);
     EXPECT_TRUE(row->stateLabel()->isVisibleTo(row)) << "the raised hand";
     EXPECT_EQ(sl->findItem(QStringLiteral("nobody")), nullptr);
+    // A praise count reaches the row with no user-info signal of its own.
+    KtUserInfo praised;
+    praised.userId = QStringLiteral("d");
+    praised.thumbUp = 42;
+    l->updateUserPraise(praised);
+    EXPECT_EQ(row->praiseCountLabel()->text(), QStringLiteral("42"));
+    // So does a theme change.
+    AppTheme& theme = CKtVoCore::instance()->m_appConfig.appTheme;
+    const QString line = theme.lineColor;
+    theme.lineColor = QStringLiteral("#123456");
+    l->updateTheme();
+    EXPECT_TRUE(sl->styleSheet().contains(QStringLiteral("#123456"))) << sl->styleSheet().toStdString();
+    theme.lineColor = line;
+    l->updateTheme();
     // While results show, the user's tip points at his row's head.
     l->showUserTip(QStringLiteral("d"), QStringLiteral("已禁言哦~"));
     ASSERT_TRUE(l->userTip());
