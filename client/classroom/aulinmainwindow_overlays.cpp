@@ -7,6 +7,7 @@
 
 #include "cbriefcoveredmsgwidget.h"
 #include "cchatemotionpanel.h"
+#include "cpalettewidget.h"
 #include "ccoursewarewidget.h"
 #include "cslidemsgwidget.h"
 #include "quizenums.h"
@@ -87,9 +88,11 @@ void CAulinMainWindow::showSlideMsgWidget(int type) {
             Qt::QueuedConnection);
         connect(m_slideMsgWidget, &CSlideMsgWidget::sigEndORXQuestion, this,
                 &CAulinMainWindow::onEndORXQuestion);
-        // "Goto view" (sigGotoViewORXAnswer) belongs to the teacher's board tool
-        // bar, which offers no slot for it yet: nothing takes it, and the hint
-        // stays until it is closed or replaced.
+        // "Goto view" turns the teacher's board tool bar to the courseware's
+        // question; a client without that bar has nothing to turn.
+        if (m_paletteWidget)
+            connect(m_slideMsgWidget, &CSlideMsgWidget::sigGotoViewORXAnswer, m_paletteWidget,
+                    &CPaletteWidget::gotoOrxCourse);
     }
     m_slideMsgWidget->showWidget(type);
     if (m_chatWidget && m_chatEmotionPanel) m_chatEmotionPanel->hide();

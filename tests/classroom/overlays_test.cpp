@@ -10,6 +10,7 @@
 #include "ccompetitiveanswermanager.h"
 #include "cmusterrostermanager.h"
 #include "cobspushcontrol.h"
+#include "cpalettewidget.h"
 #include "cslidemsgwidget.h"
 #include "cstudyroommanager.h"
 #include "formanswerresult.h"
@@ -192,12 +193,16 @@ TEST_F(ClassroomOverlays, SlideHintThroughTheWindow) {
     ASSERT_NE(window()->slideMsgWidget(), nullptr);
     EXPECT_EQ(window()->slideMsgWidget()->currentType(), CSlideMsgWidget::SLIDE_DEVICE_ABNORMAL);
 
-    // "Goto view" of the courseware question's hint: nothing takes it yet,
-    // and the hint stays as it is.
+    // "Goto view" of the courseware question's hint turns the teacher's board
+    // tool bar back to the courseware; the hint stays as it is.
+    CPaletteWidget* palette = window()->paletteWidget();
+    ASSERT_NE(palette, nullptr);
+    palette->setOrxCourseType(CPaletteWidget::DraftCourse, false);
     window()->showSlideMsgWidget(CSlideMsgWidget::SLIDE_ORX_ANSWER_TOO_LONG);
     hint = window()->slideMsgWidget();
     ASSERT_NE(hint, nullptr);
     emit hint->sigGotoViewORXAnswer();
+    EXPECT_EQ(palette->orxCourseType(), CPaletteWidget::OrxCourse);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window()->slideMsgWidget(), hint);
     EXPECT_EQ(hint->currentType(), CSlideMsgWidget::SLIDE_ORX_ANSWER_TOO_LONG);
