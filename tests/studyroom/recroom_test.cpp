@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMovie>
 #include <QSignalSpy>
 
 namespace {
@@ -153,6 +156,28 @@ TEST_F(RecRoom, ARecorderGoneShowsItsBox) {
     ASSERT_TRUE(room->alertBox());
     EXPECT_EQ(room->alertBox()->titleLabel()->text(), QStringLiteral("录制进程异常退出"));
     EXPECT_TRUE(errors(tracked()).contains("obsexe_quit_error"));
+}
+
+TEST_F(RecRoom, ThePreviewCoverPlaysItsAnimationWhileRecording) {
+    const QString movie =
+        CKtVoCore::instance()->getDataPath() + QStringLiteral("/apng/recfillbackground.apng");
+    QDir().mkpath(QFileInfo(movie).absolutePath());
+    QFile::remove(movie);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KTVO_RECROOM_MOVIE_DIR "/apng/recfillbackground.apng"),
+                            movie));
+    record();
+    room->show();
+    QWidget* cover = room->previewCover();
+    ASSERT_TRUE(cover && cover->isVisible());
+    QLabel* label = cover->findChild<QLabel*>();
+    ASSERT_TRUE(label && label->movie());
+    EXPECT_TRUE(label->movie()->isValid());
+    EXPECT_EQ(label->movie()->state(), QMovie::Running);
+    EXPECT_EQ(label->movie()->currentPixmap().size(), QSize(260, 220));
+    EXPECT_EQ(label->size(), QSize(260, 220));
+    cover->hide();
+    EXPECT_EQ(label->movie()->state(), QMovie::NotRunning);
+    QFile::remove(movie);
 }
 
 TEST_F(RecRoom, NoRecorderProgramCannotStart) {
