@@ -7,9 +7,10 @@
 class QLabel;
 class QMouseEvent;
 
-// The home window's no-network cover until the kit's CNoNetworkWidget lands:
-// the same constructor, text and signals (close, refresh, dragged to a new
-// top-left), so the window swaps one for the other by name.
+// The home window's no-network cover. The kit's CNoNetworkWidget lays out a
+// fixed 250 x 270 content the small login page can't hold, so the home window
+// keeps this one: the same constructor, text and signals (close, refresh,
+// dragged to a new top-left).
 class HomeNoNetworkPanel : public QWidget {
     Q_OBJECT
 
