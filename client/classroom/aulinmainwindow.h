@@ -387,8 +387,8 @@ public:
     void emitAnswerState(int state);
     void emitEndQuestion(int seq);
     void emitAnswerStatistics(const void* payload, SignalEventType code);
-    // The student tiles and the AI voice tiles, until the stage area places
-    // them (tests hand them in).
+    // Test hooks: hand the window its student tiles and AI voice tiles as the
+    // stage's own updates would place them.
     void setStudentCameras(const QList<CCameraDisplayWidget*>& tiles);
     void setAiVoiceCameras(const QList<CCameraDisplayWidget*>& cameras);
     CFormAgreeSwitchToTutor* agreeSwitchForm() const;
