@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Extra stage for event tracking (client/shell/tracking): ThreadSanitizer build
+# Extra stage for event tracking (client/common/tracking): ThreadSanitizer build
 # of KtVoTracking_test only, running the whole suite (about a minute). The
 # suppression file skips what Qt and GLib do between their own threads.
 #

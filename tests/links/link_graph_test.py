@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Configures the project afresh (tests off) into a temporary folder with
 CMake's --graphviz and fails when the link graph holds a cycle other than
-the one the shell's CMake file names: the classroom window and the developer
+the one the classroom's CMake files name: the classroom window and the developer
 test hook it makes. Static libraries put up with a cycle, so nothing else
 would notice one before a library's users fail to link.
 
