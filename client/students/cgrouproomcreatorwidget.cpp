@@ -4,9 +4,9 @@
 #include "cgrouproommanager.h"
 #include "cgrouproomstudentiteminfo.h"
 #include "commonsearchedit.h"
-#include "home/uifeatures.h"
 #include "records/ktuserinfo.h"
 #include "session/ktvocore.h"
+#include "uifeatures.h"
 #include "voclientglobal.h"
 
 #include <QCheckBox>

@@ -7,11 +7,11 @@
 #include "chovertoolarrowwidget.h"
 #include "cspecificredpackets.h"
 #include "formhandsuplist.h"
-#include "home/uifeatures.h"
 #include "session/ktvocore.h"
 #include "core/csocketcontrol.h"
 #include "tipswidget.h"
 #include "trackreporter.h"
+#include "uifeatures.h"
 #include "voclientglobal.h"
 
 #include <QCheckBox>

@@ -7,10 +7,10 @@
 #include "cgrouproomcreatorwidget.h"
 #include "cgrouproommanager.h"
 #include "commonsearchedit.h"
-#include "home/uifeatures.h"
 #include "logcapture.h"
 #include "session/ktvocore.h"
 #include "testgrouproom.h"
+#include "uifeatures.h"
 #include "widgettest.h"
 
 #include <QCheckBox>
