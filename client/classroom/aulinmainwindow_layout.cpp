@@ -26,6 +26,7 @@
 #include "lastmiledelaywidget.h"
 #include "session/ktvocore.h"
 #include "specifystylebutton.h"
+#include "tablemiccontroller.h"
 #include "voclientglobal.h"
 
 #include <QDebug>
@@ -97,6 +98,11 @@ void CAulinMainWindow::initUI() {
         buildStageToolBar();
         tieExamAndSelfStudy();
         m_dragDropWidget = new CDragDropWidget(this);
+        connect(m_dragDropWidget, &CDragDropWidget::sigHeadDropped, this,
+                [](const QString& userId, bool onWall, const QRect& target) {
+                    CTableMicController::instance()->userStepUp(
+                        onWall ? VoClientGlobal::WALL : VoClientGlobal::TABLE, userId, -1, target);
+                });
         m_dragDropWidget->resize(ui.boardRight, height() - ui.titleBarHeight - ui.toolBarHeight);
         m_dragDropWidget->hide();
     }

@@ -2,7 +2,6 @@
 
 #include "ktmimedata.h"
 #include "session/ktvocore.h"
-#include "tablemiccontroller.h"
 
 #include <QDebug>
 #include <QDragEnterEvent>
@@ -30,14 +29,14 @@ void CDragDropWidget::dropEvent(QDropEvent* event) {
     }
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
     const QPoint global = mapToGlobal(event->pos());
-    VoClientGlobal::StepUpType type = VoClientGlobal::TABLE;
+    bool onWall = false;
     QRect target(global, QSize(1, 1));
     if (event->pos().y() > ui.tileHeight + 2 * ui.margin) {
         // Below the row of seats: a small panel centred on the drop point.
-        type = VoClientGlobal::WALL;
+        onWall = true;
         target = QRect(global - QPoint(ui.smallPanelWidth / 2, ui.smallPanelHeight / 2),
                        QSize(ui.smallPanelWidth, ui.smallPanelHeight));
     }
-    CTableMicController::instance()->userStepUp(type, data->m_userInfo.userId, -1, target);
+    emit sigHeadDropped(data->m_userInfo.userId, onWall, target);
     event->accept();
 }

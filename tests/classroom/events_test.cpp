@@ -29,6 +29,7 @@
 #include "quizenums.h"
 #include "records/rankrecords.h"
 #include "session/ktvocore.h"
+#include "tablemiccontroller.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -372,4 +373,22 @@ TEST_F(Events, StudentListDragShowsTheDropOverlay) {
     EXPECT_EQ(w->dragDropWidget()->pos(), w->mapToGlobal(QPoint(0, w->dragHeight())));
     w->onDragEnd();
     EXPECT_TRUE(w->dragDropWidget()->isHidden());
+}
+
+TEST_F(Events, ADroppedHeadBecomesAStageRequest) {
+    CAulinMainWindow* w = makeWindow(Role::Tutor, Lesson::Small, false);
+    QSignalSpy stepUps{CTableMicController::instance(), &CTableMicController::sigUserStepUp};
+    const struct {
+        bool onWall;
+        VoClientGlobal::StepUpType type;
+    } rows[] = {{false, VoClientGlobal::TABLE}, {true, VoClientGlobal::WALL}};
+    for (const auto& r : rows) {
+        stepUps.clear();
+        emit w->dragDropWidget()->sigHeadDropped(QStringLiteral("u-5"), r.onWall, QRect(40, 60, 8, 6));
+        ASSERT_EQ(stepUps.size(), 1) << r.onWall;
+        EXPECT_EQ(stepUps[0][0].value<VoClientGlobal::StepUpType>(), r.type);
+        EXPECT_EQ(stepUps[0][1].toString(), QStringLiteral("u-5"));
+        EXPECT_EQ(stepUps[0][2].toInt(), -1);
+        EXPECT_EQ(stepUps[0][3].toRect(), QRect(40, 60, 8, 6));
+    }
 }

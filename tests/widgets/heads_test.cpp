@@ -177,7 +177,7 @@ protected:
     }
 
     CDragDropWidget target;
-    QSignalSpy stepUps{CTableMicController::instance(), &CTableMicController::sigUserStepUp};
+    QSignalSpy stepUps{&target, &CDragDropWidget::sigHeadDropped};
 };
 
 }  // namespace
@@ -204,11 +204,10 @@ TEST_F(DropTarget, RowOfSeatsOrSmallPanel) {
                 ? QRect(global, QSize(1, 1))
                 : QRect(global.x() - ui.smallPanelWidth / 2, global.y() - ui.smallPanelHeight / 2,
                         ui.smallPanelWidth, ui.smallPanelHeight);
-        EXPECT_EQ(stepUps[0][0].value<VoClientGlobal::StepUpType>(), r.type) << r.pos.y();
-        EXPECT_EQ(stepUps[0][1].toString(), QStringLiteral("u-77"));
-        EXPECT_EQ(stepUps[0][2].toInt(), -1);
-        EXPECT_EQ(stepUps[0][3].toRect(), want) << r.pos.y();
-        EXPECT_EQ(stepUps[0][3].toRect().center(), want.center());
+        EXPECT_EQ(stepUps[0][0].toString(), QStringLiteral("u-77"));
+        EXPECT_EQ(stepUps[0][1].toBool(), r.type == VoClientGlobal::WALL) << r.pos.y();
+        EXPECT_EQ(stepUps[0][2].toRect(), want) << r.pos.y();
+        EXPECT_EQ(stepUps[0][2].toRect().center(), want.center());
     }
 }
 
