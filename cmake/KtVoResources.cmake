@@ -32,7 +32,7 @@ set(KTVO_ARTWORK_SCRIPTS ${KTVO_ARTWORK_DIR}/shapes.py ${KTVO_ARTWORK_DIR}/make_
 function(ktvo_iconfont_tables var)
   file(GLOB _tables CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/client/*/resources/iconfont.glyphs
-       ${CMAKE_SOURCE_DIR}/client/classroom/*/resources/iconfont.glyphs
+       ${CMAKE_SOURCE_DIR}/client/*/*/resources/iconfont.glyphs
        ${CMAKE_SOURCE_DIR}/web/*/resources/iconfont.glyphs)
   list(SORT _tables)
   set(${var} ${_tables} PARENT_SCOPE)
