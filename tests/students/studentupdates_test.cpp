@@ -355,6 +355,7 @@ TEST_F(StudentUpdates, ABigLessonKeepsTheOwnClassAndAiLessonsTheLeadingRobots) {
               (std::vector<std::string>{R"({"groupType":"ALL","pageNum":0})"}));
 
     // Unchecking for the server's own page sends nothing.
+    mark = serverMark();
     list->aiCheckBox()->setChecked(true);
     ASSERT_TRUE(waitServerEvent("imitation_user_connect_page", mark));
     mark = serverMark();
