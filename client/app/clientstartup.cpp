@@ -1,6 +1,7 @@
 #include "clientstartup.h"
 
 #include "clientresources.h"
+#include "clientupdate.h"
 #include "desktop.h"
 #include "ktvowebview.h"
 #include "log/qbreakpadhandler.h"
@@ -131,6 +132,9 @@ int runClient(int argc, char** argv) {
         CWebViewRectObserverManager::instance()->notifyWindowRectChanged(rect);
     };
     CVoWindow::setServices(homeServices);
+    // The classroom window and the help pages make their update checks here.
+    IClientUpdateCheck::setMaker(
+        [](QObject* parent) -> IClientUpdateCheck* { return new CClientUpdate(parent); });
 
     // 22. The controller and the event loop.
     CVoClientControl control(enterDirectly);

@@ -70,7 +70,7 @@ class QKeyEvent;
 class QLabel;
 class QMouseEvent;
 class QPushButton;
-class CClientUpdate;
+class IClientUpdateCheck;
 class CFormAgreeSwitchToTutor;
 class CFormSwitchToTutor;
 class FormHelpCenter;
@@ -731,7 +731,7 @@ public:
     int sideTabOffset() const { return m_sideTabOffset; }
     FormWorkOrderChat* workOrderChat() const;
     const QMap<QString, CCoursewareBtn*>& coursewareButtons() const { return m_coursewareButtons; }
-    CClientUpdate* clientUpdate() const;
+    IClientUpdateCheck* clientUpdate() const;
     CKtMessageBox* updateBox() const;
 
 public slots:
@@ -769,7 +769,7 @@ private:
     bool m_courseTypeConnected = false;
     bool m_suppressPushFailBox = true;
     bool m_suppressRecordFailBox = true;
-    QPointer<CClientUpdate> m_clientUpdate;
+    QPointer<IClientUpdateCheck> m_clientUpdate;
     QString m_obsoleteVersionText;
     QPointer<CKtMessageBox> m_updateBox;
     // ---- end of the side panels' and actions' block ----

@@ -12,7 +12,7 @@
 #include "cgrouproommanager.h"
 #include "cktvoobscontrol.h"
 #include "classroomtracking.h"
-#include "clientupdate.h"
+#include "clientupdatecheck.h"
 #include "cmediaplayermanager.h"
 #include "cobspushcontrol.h"
 #include "commontipdialog.h"
@@ -51,7 +51,7 @@ bool holdsStartedClass() {
 
 }  // namespace
 
-CClientUpdate* CAulinMainWindow::clientUpdate() const {
+IClientUpdateCheck* CAulinMainWindow::clientUpdate() const {
     return m_clientUpdate;
 }
 
@@ -165,10 +165,11 @@ void CAulinMainWindow::dropClientUpdate() {
 
 void CAulinMainWindow::onReceivedCheckUpdateMessage() {
     if (m_clientUpdate) return;
-    m_clientUpdate = new CClientUpdate(this);
-    connect(m_clientUpdate, &CClientUpdate::sigCheckUpdateResult, this,
+    m_clientUpdate = IClientUpdateCheck::create(this);
+    if (!m_clientUpdate) return;
+    connect(m_clientUpdate, &IClientUpdateCheck::sigCheckUpdateResult, this,
             &CAulinMainWindow::onCheckUpdateResultForChatMess);
-    connect(m_clientUpdate, &CClientUpdate::sigUpdateFinished, this,
+    connect(m_clientUpdate, &IClientUpdateCheck::sigUpdateFinished, this,
             &CAulinMainWindow::onUpdateFinished, Qt::QueuedConnection);
     m_clientUpdate->checkUpdate(false);
 }

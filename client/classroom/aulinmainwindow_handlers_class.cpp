@@ -11,7 +11,7 @@
 #include "chandsuptoolwidget.h"
 #include "cktagoracontrol.h"
 #include "classroomtracking.h"
-#include "clientupdate.h"
+#include "clientupdatecheck.h"
 #include "cmediaplayermanager.h"
 #include "crandomselectionmanager.h"
 #include "core/signalpayloads.h"
@@ -429,10 +429,11 @@ bool CAulinMainWindow::handleHandsUpResponse(SignalEventType code, const QString
             if (!ok || text.isEmpty()) break;
             m_obsoleteVersionText = text;
             if (m_clientUpdate) break;
-            m_clientUpdate = new CClientUpdate(this);
-            connect(m_clientUpdate, &CClientUpdate::sigCheckUpdateResult, this,
+            m_clientUpdate = IClientUpdateCheck::create(this);
+            if (!m_clientUpdate) break;
+            connect(m_clientUpdate, &IClientUpdateCheck::sigCheckUpdateResult, this,
                     &CAulinMainWindow::onCheckUpdateResult);
-            connect(m_clientUpdate, &CClientUpdate::sigUpdateFinished, this,
+            connect(m_clientUpdate, &IClientUpdateCheck::sigUpdateFinished, this,
                     &CAulinMainWindow::onUpdateFinished, Qt::QueuedConnection);
             m_clientUpdate->checkUpdate(false);
             break;

@@ -6,7 +6,6 @@
 #include "ccameradisplaywidget.h"
 #include "cformagreeswitchtotutor.h"
 #include "cformswitchtotutor.h"
-#include "clientupdate.h"
 #include "core/signalpayloads.h"
 #include "ktmessagebox.h"
 #include "signalpayloadcast.h"

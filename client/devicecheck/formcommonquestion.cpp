@@ -1,7 +1,7 @@
 #include "formcommonquestion.h"
 
 #include "api/ktnetworkrequest.h"
-#include "clientupdate.h"
+#include "clientupdatecheck.h"
 #include "cpuinfo.h"
 #include "expandcontractwidget.h"
 #include "helpchecks.h"
@@ -226,11 +226,12 @@ void FormCommonQuestion::startCheck() {
     }
     m_checkStarted = true;
     if (!m_clientUpdate) {
-        m_clientUpdate = new CClientUpdate;
-        connect(m_clientUpdate, &CClientUpdate::sigCheckUpdateResult, this,
-                &FormCommonQuestion::onCheckUpdateResult);
+        m_clientUpdate = IClientUpdateCheck::create();
+        if (m_clientUpdate)
+            connect(m_clientUpdate, &IClientUpdateCheck::sigCheckUpdateResult, this,
+                    &FormCommonQuestion::onCheckUpdateResult);
     }
-    m_clientUpdate->checkUpdate(false);
+    if (m_clientUpdate) m_clientUpdate->checkUpdate(false);
     QTimer::singleShot(kSilentCheckStartMs, this, &FormCommonQuestion::runChecks);
 }
 

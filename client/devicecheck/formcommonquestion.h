@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-class CClientUpdate;
+class IClientUpdateCheck;
 class CExpandContractWidget;
 class CIconButton;
 class CPUInfo;
@@ -71,7 +71,7 @@ private:
     QThread* m_serviceThread = nullptr;
     QPointer<NetworkInfo> m_netWorker;
     QPointer<NetworkInfo> m_serviceWorker;
-    CClientUpdate* m_clientUpdate = nullptr;
+    IClientUpdateCheck* m_clientUpdate = nullptr;
     QMap<QString, bool> m_verdicts;
     bool m_checkStarted = false;
 };

@@ -1,7 +1,7 @@
 #include "formdeviceinfo.h"
 
 #include "chelplistitem.h"
-#include "clientupdate.h"
+#include "clientupdatecheck.h"
 #include "cpuinfo.h"
 #include "helpchecks.h"
 #include "helppageparts.h"
@@ -141,10 +141,12 @@ void FormDeviceInfo::startCheck() {
     for (CHelpListItem* row : {m_cpuItem, m_memItem, m_netItem, m_serviceItem, m_micItem,
                                m_osItem, m_versionItem})
         row->startLoading();
-    m_clientUpdate = new CClientUpdate;
-    connect(m_clientUpdate, &CClientUpdate::sigCheckUpdateResult, this,
-            &FormDeviceInfo::onCheckUpdateResult);
-    m_clientUpdate->checkUpdate(false);
+    m_clientUpdate = IClientUpdateCheck::create();
+    if (m_clientUpdate) {
+        connect(m_clientUpdate, &IClientUpdateCheck::sigCheckUpdateResult, this,
+                &FormDeviceInfo::onCheckUpdateResult);
+        m_clientUpdate->checkUpdate(false);
+    }
     // An earlier run's timer still pending starts nothing.
     QTimer::singleShot(kDeviceInfoStartMs, this, [this, run] {
         if (run == m_run) runChecks();

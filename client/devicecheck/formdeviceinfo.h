@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-class CClientUpdate;
+class IClientUpdateCheck;
 class CHelpListItem;
 class CPUInfo;
 class MemoryInfo;
@@ -79,7 +79,7 @@ private:
     QPointer<NetworkInfo> m_serviceWorker;
     QMap<QString, bool> m_verdicts;
     QMap<QString, QString> m_figures;
-    CClientUpdate* m_clientUpdate = nullptr;
+    IClientUpdateCheck* m_clientUpdate = nullptr;
     // Which run the late answers of the pings and the start timer belong to.
     quint64 m_run = 0;
 };

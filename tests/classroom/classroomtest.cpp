@@ -7,6 +7,7 @@
 #include "cktagoracontrol.h"
 #include "cktvoplayermanager.h"
 #include "clientresources.h"
+#include "clientupdate.h"
 #include "cmusterrostermanager.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
@@ -54,6 +55,9 @@ void ClassroomFixture::SetUp() {
     KtVoTest::keepNetworkProbesOnLoopback();
     WebPanelsTest::PageSinkRecorder::install();
     KtVoClientResources::init();
+    // As the program does at start: the window's update checks are the real ones.
+    IClientUpdateCheck::setMaker(
+        [](QObject* parent) -> IClientUpdateCheck* { return new CClientUpdate(parent); });
     KtRtcTest::reset();
     KtRtcTest::changeKnobs([](KtRtcTest::Knobs& k) { k.statsIntervalMs = 0; });
     CKtVoCore* core = CKtVoCore::instance();

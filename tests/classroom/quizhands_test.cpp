@@ -451,7 +451,7 @@ TEST_F(QuizHandsHandlers, TwoObsoleteNoticesStartOneUpdateCheck) {
     inject(SignalEventType::VERSION_OBSOLETE, QString());  // no text: nothing
     EXPECT_FALSE(window()->clientUpdate());
     inject(SignalEventType::VERSION_OBSOLETE, QStringLiteral("2.0 is too old"));
-    CClientUpdate* update = window()->clientUpdate();
+    auto* update = qobject_cast<CClientUpdate*>(window()->clientUpdate());
     ASSERT_TRUE(update);
     inject(SignalEventType::VERSION_OBSOLETE, QStringLiteral("2.1 is too old"));
     EXPECT_EQ(window()->clientUpdate(), update);
@@ -461,6 +461,17 @@ TEST_F(QuizHandsHandlers, TwoObsoleteNoticesStartOneUpdateCheck) {
         KtVoTest::HttpService::waitUntil([&] { return checks() >= 1; }, KtVoTest::scaledMs(10000)));
     pump(300);
     EXPECT_EQ(checks(), 1);
+}
+
+// Without the program's update maker (a window made outside the program) an
+// obsolete notice keeps its text and starts no check.
+TEST_F(QuizHandsHandlers, ObsoleteNoticeWithoutAnUpdateMakerStartsNoCheck) {
+    IClientUpdateCheck::setMaker({});
+    makeWindow(Role::Student, Lesson::Small, false);
+    inject(SignalEventType::VERSION_OBSOLETE, QStringLiteral("2.0 is too old"));
+    EXPECT_FALSE(window()->clientUpdate());
+    EXPECT_EQ(window()->obsoleteVersionText(), QStringLiteral("2.0 is too old"));
+    EXPECT_TRUE(window()->findChildren<IClientUpdateCheck*>().isEmpty());
 }
 
 // The quiz's statistics reach the feature hub whole, each by its code's kind,

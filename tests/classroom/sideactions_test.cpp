@@ -351,7 +351,7 @@ TEST_F(SideActions, UpdateCheckFromTheChatPageWithoutNewVersion) {
     clearToasts();
     // The chat page asks for the update check.
     chatPage()->pageToQt(QStringLiteral("showUpdateTipsinClass"));
-    QPointer<CClientUpdate> update(window()->clientUpdate());
+    QPointer<IClientUpdateCheck> update(window()->clientUpdate());
     ASSERT_FALSE(update.isNull());
     chatPage()->pageToQt(QStringLiteral("showUpdateTipsinClass"));
     EXPECT_EQ(window()->clientUpdate(), update.data()) << "one check at a time";

@@ -1,5 +1,6 @@
 #include "devicechecktest.h"
 
+#include "clientupdate.h"
 #include "cpuinfo.h"
 #include "ktvotest.h"
 #include "networkprobes.h"
@@ -69,6 +70,9 @@ qint64 injectedNow() {
 void DeviceCheckFixture::SetUp() {
     // The network detection is made once per process; its status is set by hand.
     KtVoTest::keepNetworkProbesOnLoopback();
+    // As the program does at start: the help pages' update checks are the real ones.
+    IClientUpdateCheck::setMaker(
+        [](QObject* parent) -> IClientUpdateCheck* { return new CClientUpdate(parent); });
     BridgeTest::SetUp();
     ASSERT_TRUE(AgoraTest::useDevices(QString::fromLatin1(kSyntheticDevices)));
     setOnline(true);

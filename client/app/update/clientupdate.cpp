@@ -76,7 +76,7 @@ bool UpdateVersionInfo::isValid() const {
 }
 
 CClientUpdate::CClientUpdate(QObject* parent)
-    : QObject(parent),
+    : IClientUpdateCheck(parent),
       m_currentVersion(CKtVoCore::instance()->m_appConfig.version),
       m_parentWidget(qobject_cast<QWidget*>(parent)) {
     // Every answer here is JSON: one of more than a few megabytes is refused.

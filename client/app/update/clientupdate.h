@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clientupdatecheck.h"
 #include "updatedownload.h"
 
 #include <QJsonObject>
@@ -46,15 +47,15 @@ struct UpdateVersionInfo {
 // The client's self-update: asks the update service, decides how the update
 // is offered, downloads the package on a worker thread and hands over to the
 // installer or the launcher. Main thread only; one object per check.
-class CClientUpdate : public QObject {
+class CClientUpdate : public IClientUpdateCheck {
     Q_OBJECT
 
 public:
     explicit CClientUpdate(QObject* parent = nullptr);
     ~CClientUpdate() override;
 
-    void checkUpdate(bool withGreyRelease);
-    void promptUpdate(bool forceRemind, bool modal);
+    void checkUpdate(bool withGreyRelease) override;
+    void promptUpdate(bool forceRemind, bool modal) override;
     void processUpdateError(int code);
 
     const UpdateVersionInfo& versionInfo() const { return m_versionInfo; }
@@ -72,10 +73,6 @@ public:
 
     // Test seam: what empties a folder; empty returns to VoClientGlobal::clearDir.
     static void setFolderClearerForTests(std::function<bool(const QString&)> clearer);
-
-signals:
-    void sigCheckUpdateResult(bool bUpdate, bool bEnterClass);
-    void sigUpdateFinished(bool bQuit);
 
 public slots:
     void onRequestGrayscaleFinished();
