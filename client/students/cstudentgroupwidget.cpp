@@ -273,6 +273,14 @@ void CStudentGroupWidget::setGlyph(CTipsButton* button, ushort glyph) {
     if (!button) return;
     const QString& shown = button->text();
     if (shown.size() == 1 && shown.at(0).unicode() == glyph) return;
+    // The state glyphs flip with every stage and voice change: shared texts.
+    static const QString stepUp(QChar(0xE659)), stepDown(QChar(0xE65F)), voiceOn(QChar(0xE67F)),
+        voiceOff(QChar(0xE681));
+    for (const QString* text : {&stepUp, &stepDown, &voiceOn, &voiceOff})
+        if (text->at(0).unicode() == glyph) {
+            button->setText(*text);
+            return;
+        }
     button->setText(QString(QChar(glyph)));
 }
 

@@ -213,8 +213,11 @@ void CStudentHeadItem::updateStateIcon() {
         status.onRtVoice = m_user->onRtVoice;
     }
     const bool shown = VoClientGlobal::setUserStateIcon(status, m_stateLabel);
+    // The glyph lies inside the overlay: once shown it stays so, and the
+    // overlay shows and hides both. Showing or hiding a widget costs more
+    // than the rest of a stage change; one of them is enough.
+    if (shown && m_stateLabel->isHidden()) m_stateLabel->show();
     m_overlay->setVisible(shown);
-    m_stateLabel->setVisible(shown);
 }
 
 void CStudentHeadItem::updateDeviceTip() {

@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QButtonGroup>
 #include <QHash>
 #include <QPair>
 #include <QHBoxLayout>
@@ -323,7 +324,7 @@ void CStudentListWidget::layoutGroups(int scrollY) {
         if (i < m_rows.size()) {
             row = m_rows.at(i);
             const StudentGroup& group = groups.at(place.group);
-            if (!m_mergedSeqs || m_mergedSeqs->contains(group.seq) || !row->showsGroup(group)) {
+            if (!m_mergedSeqs || isMergedSeq(*m_mergedSeqs, group.seq) || !row->showsGroup(group)) {
                 row->setGroupInfo(group);
                 m_headIndexStale = true;
             }
@@ -390,11 +391,14 @@ void CStudentListWidget::updateUserGroups(StudentPage* page) {
 
 void CStudentListWidget::updateGroups(QList<StudentGroup>& groups) {
     if (groups.isEmpty()) return;
-    QSet<int> merged;
-    for (const StudentGroup& group : groups) merged.insert(group.seq);
-    m_onlineCount += StudentListRules::mergeGroups(
-        m_groups, groups,
-        [this](const QString& tutorId, int delta) { addTutorOnlineCount(tutorId, delta); });
+    MergedSeqs merged;
+    for (const StudentGroup& group : groups) merged.append(group.seq);
+    std::sort(merged.begin(), merged.end());
+    // Without tutor items no tutor's count is kept.
+    StudentListRules::TutorCountSink tutors;
+    if (m_tutorGroup && !m_tutorGroup->buttons().isEmpty())
+        tutors = [this](const QString& tutorId, int delta) { addTutorOnlineCount(tutorId, delta); };
+    m_onlineCount += StudentListRules::mergeGroups(m_groups, groups, tutors);
     indexMergedUsers(merged);
     dropEmptyCover();
     // Rows of untouched groups show the same records as before.
@@ -416,7 +420,8 @@ void CStudentListWidget::updateOnlineCount() {
     course.stuCount = figures.total;
     m_countText = StudentListRules::countText(figures);
     if (m_countLabel) static_cast<CountLabel*>(m_countLabel)->setCount(m_countText);
-    qInfo().noquote() << "student list: online" << m_countText;
+    // One line per recount, without a debug stream: it cost as much as the merge.
+    qInfo("student list: online %s", m_countText.toLatin1().constData());
 }
 
 bool CStudentListWidget::moveUserAfter(QList<KtUserInfo*>& students, const QString& userId,
@@ -456,10 +461,14 @@ KtUserInfo* CStudentListWidget::indexedUser(const QString& userId) const {
     return nullptr;
 }
 
-void CStudentListWidget::indexMergedUsers(const QSet<int>& seqs) {
+bool CStudentListWidget::isMergedSeq(const MergedSeqs& seqs, int seq) {
+    return std::binary_search(seqs.begin(), seqs.end(), seq);
+}
+
+void CStudentListWidget::indexMergedUsers(const MergedSeqs& seqs) {
     if (m_userIndexStale) return;
     for (const StudentGroup& group : m_groups) {
-        if (!seqs.contains(group.seq)) continue;
+        if (!isMergedSeq(seqs, group.seq)) continue;
         for (KtUserInfo* user : group.students) {
             if (!user) continue;
             const QString key = user->userId.toCaseFolded();
@@ -476,8 +485,9 @@ void CStudentListWidget::indexMergedUsers(const QSet<int>& seqs) {
     }
 }
 
-QList<CStudentHeadItem*> CStudentListWidget::headsOf(const KtUserInfo* user) const {
-    if (!user) return {};
+CStudentListWidget::HeadList CStudentListWidget::headsOf(const KtUserInfo* user) const {
+    HeadList heads;
+    if (!user) return heads;
     if (m_headIndexStale) {
         m_headIndex.clear();
         for (CStudentGroupWidget* row : m_rows)
@@ -485,11 +495,11 @@ QList<CStudentHeadItem*> CStudentListWidget::headsOf(const KtUserInfo* user) con
                 if (item->userInfo()) m_headIndex.insert(item->userInfo(), item);
         m_headIndexStale = false;
     }
-    QList<CStudentHeadItem*> heads;
     for (auto it = m_headIndex.constFind(user); it != m_headIndex.constEnd() && it.key() == user;
          ++it)
-        if (it.value()->userInfo() == user) heads.prepend(it.value());
-    // A multi-hash gives the last inserted first: this is row order.
+        if (it.value()->userInfo() == user) heads.append(it.value());
+    // A multi-hash gives the last inserted first: reversed, this is row order.
+    std::reverse(heads.begin(), heads.end());
     return heads;
 }
 

@@ -18,6 +18,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QVarLengthArray>
 #include <QWidget>
 
 class CStudentPersonalInfoPanel;
@@ -184,8 +185,13 @@ private:
     // its new users. Code that changes m_groups' members calls usersChanged().
     void usersChanged();
     KtUserInfo* indexedUser(const QString& userId) const;
-    QList<CStudentHeadItem*> headsOf(const KtUserInfo* user) const;
-    void indexMergedUsers(const QSet<int>& seqs);
+    // A user has a head in one row, seldom more.
+    using HeadList = QVarLengthArray<CStudentHeadItem*, 4>;
+    HeadList headsOf(const KtUserInfo* user) const;
+    // The seqs a merge brought, sorted.
+    using MergedSeqs = QVarLengthArray<int, 8>;
+    static bool isMergedSeq(const MergedSeqs& seqs, int seq);
+    void indexMergedUsers(const MergedSeqs& seqs);
     mutable QHash<QString, QPointer<KtUserInfo>> m_userIndex;
     mutable QMultiHash<const KtUserInfo*, CStudentHeadItem*> m_headIndex;
     mutable bool m_userIndexStale = true;
@@ -193,7 +199,7 @@ private:
     QList<CStudentGroupWidget*> m_rows;
     // While a merge lays out: only rows of these seqs (or showing another
     // group) are refilled; every other layout refills every row.
-    const QSet<int>* m_mergedSeqs = nullptr;
+    const MergedSeqs* m_mergedSeqs = nullptr;
     QWidget* m_mainWidget = nullptr;
     QLabel* m_backgroundLabel = nullptr;
     QWidget* m_titleBar = nullptr;

@@ -15,6 +15,7 @@
 #include "voclientglobal.h"
 
 #include <QCheckBox>
+#include <QMetaMethod>
 #include <QDebug>
 #include <QPropertyAnimation>
 #include <QSignalBlocker>
@@ -40,6 +41,24 @@ bool namesSomebody(const char* member, const QString& userId) {
     qWarning().noquote() << QStringLiteral("student list: %1 without userId, ignored")
                                 .arg(QLatin1String(member));
     return false;
+}
+
+// The hub's user signal carries the record by value: every emit copies the
+// whole record, for nobody while nothing is connected (most of a lesson).
+// Whoever connects (a result row, a quiz row, a test's spy) gets every one.
+bool userInfoHeard(const Uifeatures* hub) {
+    struct Probe : QObject {
+        static bool connected(const QObject* object, const QMetaMethod& signal) {
+            return (object->*(&Probe::isSignalConnected))(signal);
+        }
+    };
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&Uifeatures::sigUpdateUserInfo);
+    return Probe::connected(hub, signal);
+}
+
+void announceRecord(const KtUserInfo& user) {
+    Uifeatures* hub = Uifeatures::instance();
+    if (userInfoHeard(hub)) emit hub->sigUpdateUserInfo(user);
 }
 
 }  // namespace
@@ -97,9 +116,9 @@ void CStudentListWidget::onCheckBoxCurStudentClicked(int state) {
 
 void CStudentListWidget::announceUser(const KtUserInfo& user, bool mediaChanged) {
     if (m_handsUpList) m_handsUpList->updateUserInfo(user);
-    Uifeatures* features = Uifeatures::instance();
-    if (mediaChanged) features->updateUserMediaState(user.userId, user.onTable, user.onRtVoice);
-    emit features->sigUpdateUserInfo(user);
+    if (mediaChanged)
+        Uifeatures::instance()->updateUserMediaState(user.userId, user.onTable, user.onRtVoice);
+    announceRecord(user);
 }
 
 void CStudentListWidget::setUserOnTable(const QString& userId, bool onTable) {
@@ -138,7 +157,7 @@ void CStudentListWidget::setUserOnline(const QString& userId, bool online) {
     user->online = online;
     for (CStudentGroupWidget* row : m_rows)
         if (row->updateUserOnline(user->userId)) break;
-    emit Uifeatures::instance()->sigUpdateUserInfo(*user);
+    announceRecord(*user);
 }
 
 void CStudentListWidget::updateUserOnline(const QString& userId, bool online) {
@@ -146,7 +165,7 @@ void CStudentListWidget::updateUserOnline(const QString& userId, bool online) {
     if (!user) return;
     user->online = online;
     if (m_handsUpList) m_handsUpList->updateUserInfo(*user);
-    emit Uifeatures::instance()->sigUpdateUserInfo(*user);
+    announceRecord(*user);
 }
 
 void CStudentListWidget::updateUserName(const KtUserInfo& info) {

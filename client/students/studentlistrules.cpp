@@ -2,7 +2,7 @@
 
 #include <QDebug>
 #include <QSet>
-#include <QVector>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -51,7 +51,7 @@ void settleIncoming(QList<StudentGroup>& incoming) {
     for (const StudentGroup& group : incoming) total += group.students.size();
     const bool hashed = total > 16;
     QSet<QString> seen;
-    QVector<const QString*> few;
+    QVarLengthArray<const QString*, 16> few;
     const auto known = [&](const QString& id) {
         if (hashed) return seen.contains(id);
         for (const QString* other : few)
@@ -222,9 +222,21 @@ Figures settleFigures(int online, int total) {
 }
 
 QString countText(const Figures& figures) {
-    // Made on every recount: joined, not formatted.
-    return QLatin1Char('(') + QString::number(figures.online) + QLatin1Char('/') +
-           QString::number(figures.total) + QLatin1Char(')');
+    // Made on every recount: one string, no temporaries, no locale.
+    QChar text[2 * 11 + 3];
+    QChar* end = text + sizeof text / sizeof *text;
+    QChar* at = end;
+    const auto put = [&at](int value) {
+        qint64 n = value < 0 ? -qint64(value) : qint64(value);
+        do *--at = QLatin1Char(char('0' + n % 10)); while (n /= 10);
+        if (value < 0) *--at = QLatin1Char('-');
+    };
+    *--at = QLatin1Char(')');
+    put(figures.total);
+    *--at = QLatin1Char('/');
+    put(figures.online);
+    *--at = QLatin1Char('(');
+    return QString(at, int(end - at));
 }
 
 }  // namespace StudentListRules

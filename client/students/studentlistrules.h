@@ -67,6 +67,12 @@ struct RowPlace {
     int group = 0;
     int y = 0;
 };
+}  // namespace StudentListRules
+
+// Held in the list's own slots, not one allocation per row.
+Q_DECLARE_TYPEINFO(StudentListRules::RowPlace, Q_PRIMITIVE_TYPE);
+
+namespace StudentListRules {
 QList<RowPlace> visibleRows(int groupCount, int width, const QRect& visible);
 
 // The shown figures: a negative online count is 0, the total raised to it
