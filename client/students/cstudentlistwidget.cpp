@@ -454,7 +454,10 @@ KtUserInfo* CStudentListWidget::indexedUser(const QString& userId) const {
         const auto it = m_userIndex.constFind(userId.toCaseFolded());
         if (it == m_userIndex.constEnd()) return nullptr;
         KtUserInfo* user = it->data();
-        if (user && user->userId.compare(userId, Qt::CaseInsensitive) == 0) return user;
+        // Most ids come as stored: an exact match spares the folding compare.
+        if (user && (user->userId == userId ||
+                     user->userId.compare(userId, Qt::CaseInsensitive) == 0))
+            return user;
         // Freed or renamed behind the list's back: look again from the groups.
         if (pass == 0) m_userIndexStale = true;
     }

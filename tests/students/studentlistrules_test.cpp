@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QSet>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 using namespace StudentListRules;
@@ -171,7 +173,9 @@ TEST(StudentListMerge, CountsAndFigures) {
         int online, total;
         const char* text;
     };
-    for (const Row& row : QList<Row>{{-2, 5, "(0/5)"}, {7, 3, "(7/7)"}, {2, 9, "(2/9)"}, {0, -3, "(0/0)"}}) {
+    for (const Row& row : QList<Row>{{-2, 5, "(0/5)"}, {7, 3, "(7/7)"}, {2, 9, "(2/9)"}, {0, -3, "(0/0)"},
+                                     {10, 100, "(10/100)"}, {1234, 99990, "(1234/99990)"},
+                                     {INT_MAX, 0, "(2147483647/2147483647)"}}) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(countText(settleFigures(row.online, row.total)), QString::fromLatin1(row.text));
     }

@@ -354,7 +354,9 @@ TEST_F(StudentUpdates, ABigLessonKeepsTheOwnClassAndAiLessonsTheLeadingRobots) {
     EXPECT_EQ(eventArgs("imitation_user_connect_page", mark),
               (std::vector<std::string>{R"({"groupType":"ALL","pageNum":0})"}));
 
-    // Unchecking for the server's own page sends nothing.
+    // Unchecking for the server's own page sends nothing. The check's own
+    // request is awaited from a fresh mark: from the old one the "ALL" above
+    // answers at once, and the late "ACTUAL" would land after the next mark.
     mark = serverMark();
     list->aiCheckBox()->setChecked(true);
     ASSERT_TRUE(waitServerEvent("imitation_user_connect_page", mark));
