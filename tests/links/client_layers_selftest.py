@@ -75,8 +75,10 @@ def run_check(files):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
-        run = subprocess.run([CHECK, "--source", temp, "--cmake", CMAKE, "--generator", GENERATOR],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+        run = subprocess.run(
+            ["/usr/bin/python3", CHECK, "--source", temp, "--cmake", CMAKE,
+             "--generator", GENERATOR],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
         return run.returncode, run.stdout.decode("utf-8", "replace")
 
 

@@ -280,7 +280,8 @@ def check(source, targets, graph, floors):
                     else:
                         problems.append(
                             '%s:%d includes "%s", which the include path does not find and '
-                            'which is in %s: say in SAME_NAME (client_layers_test.py) which one it means'
+                            'which is in %s: say in SAME_NAME (client_layers_test.py) '
+                            'which one it means'
                             % (rel, number, name, " and ".join(folders)))
                         continue
                 else:
