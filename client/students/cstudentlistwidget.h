@@ -31,11 +31,19 @@ class QHBoxLayout;
 #include <QString>
 #include <QWidget>
 
+#include <QSharedPointer>
+
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class CStudentSearchListWidget;
 class CStudentSearchWidget;
+namespace StudentSearchRules {
+struct Records;
+struct Snapshot;
+}  // namespace StudentSearchRules
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -320,8 +328,9 @@ public:
     // Whether the newest start's result has been taken.
     bool searchSettled() const { return m_searchTakenRun == m_searchWanted; }
     // Tests only: called on the search thread just before a run hands its
-    // result over (a run may be held there).
-    static void setSearchHandOverHook(std::function<void()> hook);
+    // result over (a run may be held there until `stopped` says so).
+    static void setSearchHandOverHook(
+        std::function<void(const std::function<bool()>& stopped)> hook);
     // The list's and the result list's 5 px scroll bar with its 50 px handle.
     static QString thinScrollBarStyle(const QString& handleColour);
 
@@ -340,6 +349,8 @@ private:
     void initSearchWidget();
     void finishSearchFor(const QString& text, bool insideEmit);
     void stopSearchThread();
+    // On the search thread: takes the newest run and carries it out.
+    void runSearchJob();
     // What the result list stands in for while a search is open.
     QList<QWidget*> searchCoveredParts() const;
     // A record changed: its result row (if one shows it) follows.
@@ -348,6 +359,21 @@ private:
     CStudentSearchWidget* m_searchWidget = nullptr;
     QPointer<CStudentSearchListWidget> m_searchList;
     QThread* m_searchThread = nullptr;
+    // Lives on the search thread, whose event loop runs from the first search
+    // to the destructor; each run is posted to it.
+    QObject* m_searchWorker = nullptr;
+    // The last copy of the records, shared by the runs while the list stays
+    // the same (main thread only).
+    QSharedPointer<const StudentSearchRules::Records> m_searchRecords;
+    // The newest start's number and the destructor's stop, for the search
+    // thread: a run stops once either says so.
+    std::atomic<quint64> m_searchNewest{0};
+    std::atomic<bool> m_searchStopping{false};
+    // The newest run not yet taken by the search thread (a newer start
+    // replaces it); the lock also orders the copy's hand-over.
+    std::mutex m_searchJobLock;
+    std::shared_ptr<const StudentSearchRules::Snapshot> m_searchJob;
+    quint64 m_searchJobRun = 0;
     QString m_searchText;
     bool m_searchSorted = false;
     // The newest start's number; a result of any other run is dropped.

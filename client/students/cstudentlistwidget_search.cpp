@@ -1,8 +1,10 @@
 // The student list's search by name. Every run works on a copy of the fields
-// it needs, made on the main thread when the run starts, so the search thread
-// never reads the records the main thread replaces, merges and frees. The
-// result comes back queued without waiting for the main thread, which keeps
-// only the newest run's result; so the destructor may wait for the thread.
+// it needs, checked against the records on the main thread when the run
+// starts (and shared by the runs while nothing changed), so the search
+// thread never reads the records the main thread replaces, merges and frees.
+// The search thread keeps its event loop between runs. The result comes back
+// queued without waiting for the main thread, which keeps only the newest
+// run's result; so the destructor may wait for the thread.
 #include "cstudentlistwidget.h"
 
 #include "cstudentsearchlistwidget.h"
@@ -11,7 +13,9 @@
 
 #include "session/ktvocore.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QLayout>
 #include <QMetaObject>
 #include <QScrollArea>
@@ -21,14 +25,31 @@
 
 namespace {
 
-std::function<void()>& searchHandOverHook() {
-    static std::function<void()> hook;
+using SearchHandOverHook = std::function<void(const std::function<bool()>&)>;
+
+SearchHandOverHook& searchHandOverHook() {
+    static SearchHandOverHook hook;
     return hook;
 }
 
+// Lives on the search thread; each posted wake-up runs the newest search.
+// Only the function given at construction is read there: the runs' data
+// crosses under the panel's own lock.
+class SearchWorker : public QObject {
+public:
+    explicit SearchWorker(std::function<void()> runNext) : m_runNext(std::move(runNext)) {}
+
+protected:
+    void customEvent(QEvent*) override { m_runNext(); }
+
+private:
+    std::function<void()> m_runNext;
+};
+
 }  // namespace
 
-void CStudentListWidget::setSearchHandOverHook(std::function<void()> hook) {
+void CStudentListWidget::setSearchHandOverHook(
+    std::function<void(const std::function<bool()>& stopped)> hook) {
     searchHandOverHook() = std::move(hook);
 }
 
@@ -109,6 +130,7 @@ void CStudentListWidget::onCancelSearch() {
         m_searchList->close();
     }
     m_searchText.clear();
+    m_searchRecords.reset();
 }
 
 void CStudentListWidget::startSearchThread(const QString& text, bool sorted) {
@@ -121,60 +143,63 @@ void CStudentListWidget::startSearchThread(const QString& text, bool sorted) {
     if (wanted == m_searchText && sorted == m_searchSorted) return;
     m_searchText = wanted;
     m_searchSorted = sorted;
-    ++m_searchWanted;
+    // A running pass sees the newer number and stops between groups; the
+    // newest run is queued behind it on the same thread.
+    m_searchNewest.store(++m_searchWanted);
     if (!m_searchThread) {
         m_searchThread = new QThread;
         m_searchThread->setObjectName(QStringLiteral("student search"));
+        m_searchWorker = new SearchWorker([this] { runSearchJob(); });
+        m_searchWorker->moveToThread(m_searchThread);
+        connect(m_searchThread, &QThread::finished, m_searchWorker, &QObject::deleteLater);
+        m_searchThread->start(QThread::InheritPriority);
     }
-    if (!m_searchThread->isRunning()) {
-        onRunSearchThread();
-        return;
-    }
-    // The running pass stops between groups; the newest start follows it.
-    m_searchThread->requestInterruption();
-    m_searchThread->quit();
-    connect(m_searchThread, &QThread::finished, this, &CStudentListWidget::onRunSearchThread,
-            Qt::UniqueConnection);
-    // The pass may have ended between the check and the connection.
-    if (!m_searchThread->isRunning())
-        QMetaObject::invokeMethod(this, &CStudentListWidget::onRunSearchThread,
-                                  Qt::QueuedConnection);
+    onRunSearchThread();
 }
 
 void CStudentListWidget::onRunSearchThread() {
-    if (!m_searchThread || m_searchStartedRun == m_searchWanted) return;
-    disconnect(m_searchThread, &QThread::finished, this, &CStudentListWidget::onRunSearchThread);
-    // Only one run at a time; a run still ending calls back when it has.
-    if (m_searchThread->isRunning()) {
-        connect(m_searchThread, &QThread::finished, this,
-                &CStudentListWidget::onRunSearchThread, Qt::UniqueConnection);
-        return;
-    }
+    if (!m_searchThread || !m_searchWorker || m_searchStartedRun == m_searchWanted) return;
     CKtVoCore* core = CKtVoCore::instance();
     StudentSearchRules::Snapshot snapshot = StudentSearchRules::takeSnapshot(
         m_groups, core->isSelfTeacher(), core->isSelfTutor(),
-        core->m_loginInfo.selfUser.userId, m_searchText, m_searchSorted);
+        core->m_loginInfo.selfUser.userId, m_searchText, m_searchSorted, m_searchRecords);
+    if (snapshot.records) m_searchRecords = snapshot.records;
     const quint64 run = m_searchWanted;
     m_searchStartedRun = run;
-    auto* worker = new QObject;
-    worker->moveToThread(m_searchThread);
-    QThread* thread = m_searchThread;
-    connect(thread, &QThread::started, worker, [this, thread, run, snapshot] {
-        const auto stop = [thread] { return thread->isInterruptionRequested(); };
-        const QList<QPointer<KtUserInfo> > result = StudentSearchRules::run(snapshot, stop);
-        if (!stop() && searchHandOverHook()) searchHandOverHook()();
-        if (!stop()) {
-            {
-                const std::lock_guard<std::mutex> lock(m_searchHandedLock);
-                m_searchHanded.enqueue(run);
-            }
-            emit sigSearchCompleted(result);
-        }
-        thread->quit();
-    });
-    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     ++m_searchRunsStarted;
-    thread->start(QThread::InheritPriority);
+    bool wake = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_searchJobLock);
+        wake = !m_searchJob;
+        m_searchJob = std::make_shared<const StudentSearchRules::Snapshot>(std::move(snapshot));
+        m_searchJobRun = run;
+    }
+    // One wake-up per job taken; a newer start before it replaces the job.
+    if (wake) QCoreApplication::postEvent(m_searchWorker, new QEvent(QEvent::User));
+}
+
+void CStudentListWidget::runSearchJob() {
+    std::shared_ptr<const StudentSearchRules::Snapshot> snapshot;
+    quint64 run = 0;
+    {
+        const std::lock_guard<std::mutex> lock(m_searchJobLock);
+        snapshot.swap(m_searchJob);
+        run = m_searchJobRun;
+    }
+    if (!snapshot) return;
+    const auto stop = [this, run] {
+        return m_searchStopping.load() || m_searchNewest.load() != run;
+    };
+    // Overtaken before it began: nothing to do.
+    if (stop()) return;
+    const QList<QPointer<KtUserInfo> > result = StudentSearchRules::run(*snapshot, stop);
+    if (!stop() && searchHandOverHook()) searchHandOverHook()(stop);
+    if (stop()) return;
+    {
+        const std::lock_guard<std::mutex> lock(m_searchHandedLock);
+        m_searchHanded.enqueue(run);
+    }
+    emit sigSearchCompleted(result);
 }
 
 void CStudentListWidget::onSearchCompleted(QList<QPointer<KtUserInfo> > completelist) {
@@ -208,14 +233,25 @@ void CStudentListWidget::rerunSearch() {
 
 void CStudentListWidget::stopSearchThread() {
     if (!m_searchThread) return;
-    // No run waits for this thread, so the wait ends once the pass sees the
-    // request (between groups or at its hand-over).
+    // No run waits for this thread, so the wait ends once the running pass
+    // sees the stop (between groups or at its hand-over); queued runs are
+    // dropped with the worker when the loop ends.
     disconnect(m_searchThread, nullptr, this, nullptr);
+    m_searchStopping.store(true);
     m_searchThread->requestInterruption();
     m_searchThread->quit();
     m_searchThread->wait();
     delete m_searchThread;
     m_searchThread = nullptr;
+    m_searchWorker = nullptr;
+    // The thread's last hand-overs went under these locks: taking them orders
+    // its end before the members go, for the race checker as well.
+    {
+        const std::lock_guard<std::mutex> lock(m_searchJobLock);
+        m_searchJob.reset();
+    }
+    const std::lock_guard<std::mutex> lock(m_searchHandedLock);
+    m_searchHanded.clear();
 }
 
 void CStudentListWidget::searchUserChanged(const QString& userId) {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QString>
 #include <QVector>
 
@@ -24,9 +25,14 @@ struct Candidate {
     QPointer<KtUserInfo> user;
 };
 
-struct Snapshot {
-    // One vector per group, in the list's order.
+// The copied records, one vector per group in the list's order. Never
+// changed once made, so runs share one copy while the list stays the same.
+struct Records {
     QVector<QVector<Candidate> > groups;
+};
+
+struct Snapshot {
+    QSharedPointer<const Records> records;
     bool teacher = false;
     bool tutor = false;
     QString selfId;
@@ -34,9 +40,16 @@ struct Snapshot {
     bool sorted = false;
 };
 
-// Main thread: copies what a run reads. Null slots are left out.
+// Main thread: the copy of the groups' records (null slots left out).
+// `cached`, an earlier copy, is given back when every record still holds
+// the very fields it copied, and its groups that still match are shared.
+QSharedPointer<const Records> copyRecords(const QList<StudentGroup>& groups,
+                                          const QSharedPointer<const Records>& cached = {});
+// Main thread: what a run reads. An empty text or a role that finds nobody
+// copies no records.
 Snapshot takeSnapshot(const QList<StudentGroup>& groups, bool teacher, bool tutor,
-                      const QString& selfId, const QString& text, bool sorted);
+                      const QString& selfId, const QString& text, bool sorted,
+                      const QSharedPointer<const Records>& cached = {});
 // Any thread: the matches in walk order, or sorted (online first by UTF-16
 // code units, offline ones keeping their walk order). `stop` is asked
 // before each group; a stopped walk gives what it found so far.

@@ -168,6 +168,81 @@ TEST_F(StudentSearch, MatchingByRoleRecordsAndText) {
     for (StudentGroup& g : groups) qDeleteAll(g.students);
 }
 
+// A run after a change of the list reads the change, whether the copy of an
+// earlier run was kept (nothing changed) or made again.
+TEST_F(StudentSearch, AnEarlierCopyFollowsTheRecordsChanges) {
+    struct Row {
+        const char* name;
+        Role role;
+        std::function<void(QList<StudentGroup>&)> change;
+        QStringList found;
+        bool sameCopy;
+    };
+    const auto find = [](QList<StudentGroup>& groups, const char* id) -> KtUserInfo*& {
+        for (StudentGroup& g : groups)
+            for (KtUserInfo*& u : g.students)
+                if (u && u->userId == QLatin1String(id)) return u;
+        static KtUserInfo* none = nullptr;
+        ADD_FAILURE() << "no record " << id;
+        return none;
+    };
+    // Sorted runs for "an": online by code units, then offline in walk order.
+    // clang-format off
+    const Row rows[] = {
+        {"nothing changed", Role::Teacher, [](QList<StudentGroup>&) {},
+         {"l", "a", "d", "h", "j", "e"}, true},
+        {"a name edited in place", Role::Teacher,
+         [&](QList<StudentGroup>& g) { find(g, "a")->name.replace(QLatin1String("nn"), "v"); },
+         {"l", "d", "h", "j", "e"}, false},
+        {"a name assigned", Role::Teacher,
+         [&](QList<StudentGroup>& g) { find(g, "j")->name = QStringLiteral("Jo"); },
+         {"l", "a", "d", "h", "e"}, false},
+        {"gone offline", Role::Teacher,
+         [&](QList<StudentGroup>& g) { find(g, "a")->online = false; },
+         {"l", "d", "a", "h", "j", "e"}, false},
+        {"now a robot", Role::Teacher, [&](QList<StudentGroup>& g) { find(g, "d")->robot = true; },
+         {"l", "a", "h", "j", "e"}, false},
+        {"freed, another in its slot", Role::Teacher,
+         [&](QList<StudentGroup>& g) {
+             KtUserInfo*& slot = find(g, "a");
+             delete slot;
+             slot = user({"a2", "Anya", true, "", false}, Role::Teacher);
+         },
+         {"l", "a2", "d", "h", "j", "e"}, false},
+        {"a slot emptied", Role::Teacher,
+         [&](QList<StudentGroup>& g) {
+             KtUserInfo*& slot = find(g, "d");
+             delete slot;
+             slot = nullptr;
+         },
+         {"l", "a", "h", "j", "e"}, false},
+        {"a group added", Role::Teacher,
+         [](QList<StudentGroup>& g) {
+             g << group(2, {user({"n", "Nan", true, "", false}, Role::Teacher)});
+         },
+         {"l", "a", "d", "n", "h", "j", "e"}, false},
+        {"a tutor id changed", Role::Tutor,
+         [&](QList<StudentGroup>& g) { find(g, "j")->tutorId = QStringLiteral("other"); },
+         {"l", "a", "d"}, false},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const bool teacher = row.role == Role::Teacher;
+        QList<StudentGroup> groups = mixed(row.role);
+        const auto take = [&](const QSharedPointer<const StudentSearchRules::Records>& cached) {
+            return StudentSearchRules::takeSnapshot(groups, teacher, !teacher, selfId(row.role),
+                                                    QStringLiteral("an"), true, cached);
+        };
+        const StudentSearchRules::Snapshot first = take({});
+        row.change(groups);
+        const StudentSearchRules::Snapshot next = take(first.records);
+        EXPECT_EQ(ids(StudentSearchRules::run(next, nullptr)), row.found);
+        EXPECT_EQ(next.records == first.records, row.sameCopy);
+        for (StudentGroup& g : groups) qDeleteAll(g.students);
+    }
+}
+
 TEST_F(StudentSearch, TeacherAndTutorPanelsSearchTheirOwnStudents) {
     struct Row {
         Role role;
@@ -300,10 +375,9 @@ TEST_F(StudentSearch, HeldRunsAreOvertakenOrStoppedNeverWaitedFor) {
     std::atomic<int> held{0};
     std::atomic<bool> release{false};
     // The first run waits at its hand-over until released or stopped.
-    CStudentListWidget::setSearchHandOverHook([&] {
+    CStudentListWidget::setSearchHandOverHook([&](const std::function<bool()>& stopped) {
         if (held.fetch_add(1) != 0) return;
-        while (!release && !QThread::currentThread()->isInterruptionRequested())
-            QThread::msleep(1);
+        while (!release && !stopped()) QThread::msleep(1);
     });
     l->startSearchThread(QStringLiteral("jo"), false);
     while (held == 0) QThread::msleep(1);
