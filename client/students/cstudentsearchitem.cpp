@@ -123,10 +123,12 @@ CStudentSearchItem::CStudentSearchItem(QWidget* parent) : QWidget(parent) {
         "QLabel { font-size:11px; font-weight:500; color:#FFFFFF; }"
         "QLabel:disabled { color:rgba(255,255,255,0.3); }"));
 
+    // The name column places its two labels itself (3 to 2 of its height):
+    // in a layout every new name of a reused row would lay out the whole row
+    // again, and a long name would widen the column instead of eliding.
     auto* names = new QWidget(m_container);
-    auto* nameColumn = new QVBoxLayout(names);
-    nameColumn->setContentsMargins(0, 0, 0, 0);
-    nameColumn->setSpacing(0);
+    m_names = names;
+    names->installEventFilter(this);
     m_nameLabel = new CElidedLabel(names);
     m_nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     m_nameLabel->setContextMenuPolicy(Qt::NoContextMenu);
@@ -135,8 +137,6 @@ CStudentSearchItem::CStudentSearchItem(QWidget* parent) : QWidget(parent) {
     m_groupLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_groupLabel->setContextMenuPolicy(Qt::NoContextMenu);
     m_groupLabel->setTextFormat(Qt::PlainText);
-    nameColumn->addWidget(m_nameLabel, 3);
-    nameColumn->addWidget(m_groupLabel, 2);
 
     auto* buttons = new QWidget(m_container);
     auto* buttonRow = new QHBoxLayout(buttons);
@@ -277,7 +277,8 @@ void CStudentSearchItem::updateStatus() {
         }
     }
     if (m_statusLabel->text() != glyph) m_statusLabel->setText(glyph);
-    if (m_statusLabel->property("status").toInt() != status) {
+    if (m_status != status) {
+        m_status = status;
         m_statusLabel->setProperty("status", status);
         // The colour goes through the palette: a style sheet's re-polish on
         // every rebinding of a pooled row cost more than the search itself.
@@ -428,6 +429,15 @@ QString CStudentSearchItem::tipText(QObject* widget) const {
 }
 
 bool CStudentSearchItem::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_names) {
+        if (event->type() == QEvent::Resize) {
+            const int nameHeight = m_names->height() * 3 / 5;
+            m_nameLabel->setGeometry(0, 0, m_names->width(), nameHeight);
+            m_groupLabel->setGeometry(0, nameHeight, m_names->width(),
+                                      m_names->height() - nameHeight);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
         KitText::followHoverTip(event, tipText(watched));
     return QWidget::eventFilter(watched, event);

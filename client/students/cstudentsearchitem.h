@@ -102,6 +102,9 @@ private:
     QPointer<KtUserInfo> m_user;
     bool m_finished = false;
     bool m_pressed = false;
+    // The status label's "status" property, kept here as well: reading a
+    // dynamic property on every rebinding costs a lookup by name.
+    int m_status = 0;
     QColor m_background = Qt::transparent;
     QSharedPointer<QPixmap> m_headPicture;
     QString m_chatAction = QStringLiteral("禁言");
@@ -118,6 +121,7 @@ private:
     QWidget* m_praiseBox = nullptr;
     QLabel* m_praiseIcon = nullptr;
     QLabel* m_praiseCount = nullptr;
+    QWidget* m_names = nullptr;
     CElidedLabel* m_nameLabel = nullptr;
     QLabel* m_groupLabel = nullptr;
     QPushButton* m_btStepUp = nullptr;

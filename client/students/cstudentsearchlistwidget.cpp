@@ -13,6 +13,9 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 CStudentSearchListWidget::CStudentSearchListWidget(QObject* listPanel, QWidget* parent)
     : QWidget(parent), m_listPanel(listPanel) {
@@ -132,7 +135,12 @@ void CStudentSearchListWidget::layoutRows(int value) {
     if (layout()) layout()->activate();
     const int width = m_scrollArea->viewport()->width();
     const QRect band(0, value, width, m_scrollArea->viewport()->height());
-    int used = 0;
+    struct Place {
+        QRect rect;
+        KtUserInfo* user;
+        CStudentSearchItem* row;
+    };
+    QVarLengthArray<Place, 32> places;
     for (int j = 0; j < m_results.size(); ++j) {
         const QRect place(0, kRowHeight * j, width, kRowHeight);
         if (!place.intersects(band)) {
@@ -140,14 +148,41 @@ void CStudentSearchListWidget::layoutRows(int value) {
             continue;
         }
         // A freed record keeps its place but gets no row.
-        if (!m_results.at(j)) continue;
-        CStudentSearchItem* row = used < m_rows.size() ? m_rows.at(used) : makeRow();
-        ++used;
-        row->setGeometry(place);
-        row->show();
-        row->setUserInfo(m_results.at(j));
+        if (KtUserInfo* user = m_results.at(j).data()) places.append({place, user, nullptr});
     }
-    for (int i = used; i < m_rows.size(); ++i) m_rows.at(i)->hide();
+    // A pooled row keeps the student it shows; the others go, in pool order,
+    // preferably to a student of their own online state (the enabling of a
+    // row's content costs more than the rest of its binding) and to their
+    // own place (a move repaints both places).
+    QVarLengthArray<bool, 32> taken(m_rows.size());
+    std::fill(taken.begin(), taken.end(), false);
+    const auto take = [&](Place& p, const auto& fits) {
+        for (int i = 0; i < m_rows.size() && !p.row; ++i)
+            if (!taken[i] && fits(m_rows.at(i))) {
+                taken[i] = true;
+                p.row = m_rows.at(i);
+            }
+    };
+    for (Place& p : places)
+        take(p, [&](CStudentSearchItem* row) { return row->userInfo() == p.user; });
+    // Then a row already in the place, then any, of the student's online state.
+    for (Place& p : places)
+        take(p, [&](CStudentSearchItem* row) {
+            return row->geometry() == p.rect && row->content()->isEnabled() == p.user->online;
+        });
+    for (Place& p : places)
+        take(p, [&](CStudentSearchItem* row) {
+            return row->content()->isEnabled() == p.user->online;
+        });
+    for (Place& p : places) take(p, [](CStudentSearchItem*) { return true; });
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (!taken[i] && !m_rows.at(i)->isHidden()) m_rows.at(i)->hide();
+    for (Place& p : places) {
+        CStudentSearchItem* row = p.row ? p.row : makeRow();
+        row->setGeometry(p.rect);
+        row->show();
+        row->setUserInfo(p.user);
+    }
     QScrollBar* bar = m_scrollArea->verticalScrollBar();
     if (bar->value() != value) bar->setValue(value);
 }

@@ -544,6 +544,15 @@ TEST_F(StudentSearch, PooledRowsAndPages) {
     EXPECT_EQ(shownRows(sl).first()->userId(), QStringLiteral("s120"));
     EXPECT_EQ(shownRows(sl).first()->geometry(), QRect(0, 6000, sl->contentWidget()->width(), 50));
     EXPECT_EQ(sl->pages()->currentWidget(), sl->resultsPage());
+    // One row further the students still in view keep their rows.
+    CStudentSearchItem* kept = sl->findItem(QStringLiteral("s122"));
+    ASSERT_TRUE(kept);
+    sl->scrollArea()->verticalScrollBar()->setValue(50 * 121);
+    flush();
+    EXPECT_EQ(sl->findItem(QStringLiteral("s122")), kept);
+    EXPECT_EQ(kept->geometry().top(), 50 * 122);
+    EXPECT_EQ(sl->rows(), pool);
+    EXPECT_EQ(shownRows(sl).size(), pool.size());
 
     l->startSearchThread(QStringLiteral("nobody"), false);
     ASSERT_TRUE(waitTaken(l, 2));
