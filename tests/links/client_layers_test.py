@@ -34,7 +34,7 @@ import tempfile
 
 # Bottom to top. A folder's subfolders stand on its floor.
 FLOORS = [
-    ("ground", ["client/resources", "client/standins"]),
+    ("ground", ["client/resources"]),
     ("common", ["client/common"]),
     ("widgets", ["client/widgets"]),
     ("features", ["client/players", "client/quiz", "client/students", "client/tools",
