@@ -14,6 +14,7 @@
 #include "cstudentsearchlistwidget.h"
 #include "cstudentsearchwidget.h"
 #include "elidedlabel.h"
+#include "httpservice.h"
 #include "logcapture.h"
 #include "session/ktvocore.h"
 #include "stagecontrol/tablemiccontroller.h"
@@ -22,7 +23,9 @@
 #include "uifeatures.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCursor>
+#include <QImage>
 #include <QHoverEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -727,6 +730,30 @@ TEST_F(StudentSearch, TheListsUpdatesReachItsResultRows) {
     const QRect head = row->headRect();
     EXPECT_EQ(l->userTip()->arrowPoint(), QPoint((head.left() + head.right()) / 2, head.top() + 15));
     l->userTip()->close();
+}
+
+TEST_F(StudentSearch, AResultRowsPictureComesFromTheService) {
+    ASSERT_TRUE(startHttp());
+    QImage red(36, 36, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    http->addRule(KtVoTest::HttpMatch().path(QStringLiteral("/head/diana.png")),
+                  KtVoTest::HttpReply(200).contentType(QStringLiteral("image/png")).body(png));
+    CStudentListWidget* l = list();
+    ASSERT_TRUE(l && l->searchWidget());
+    QList<StudentGroup> groups = mixed(Role::Teacher);
+    groups[1].students[0]->avatar = http->url(QStringLiteral("/head/diana.png"));
+    l->setUserGroups(groups);
+    l->onStartSearch();
+    emit l->searchWidget()->finishSearch(QStringLiteral("diana"), false);
+    ASSERT_TRUE(waitTaken(l, 1));
+    CStudentSearchItem* row = l->searchListWidget()->findItem(QStringLiteral("d"));
+    ASSERT_TRUE(row);
+    for (int i = 0; i < 2000 && !shows(row->headLabel(), Qt::red); ++i) pump(5);
+    EXPECT_TRUE(shows(row->headLabel(), Qt::red)) << "the picture of the service";
 }
 
 class StudentSearchActions : public StudentSearch {};
