@@ -7,24 +7,29 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPair>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include <elf.h>
+#include <sched.h>
 
 #include "ktvotest.h"
 #include "recordedmedia.h"
@@ -74,11 +79,18 @@ QStringList sceneNames() {
 // One run per scene and test process: the suites read it. The student's run
 // is leak-checked, the teacher's watched by strace for the loopback check:
 // LeakSanitizer does not work under strace.
-const DemoRun& demoRun(const QString& scene) {
+std::map<QString, DemoRun>& demoRuns() {
     static std::map<QString, DemoRun> runs;
-    auto found = runs.find(scene);
-    if (found != runs.end()) return found->second;
-    DemoRun& run = runs[scene];
+    return runs;
+}
+
+// What a scene's run-demo.sh is started with.
+struct DemoStart {
+    QStringList args;
+    QProcessEnvironment env;
+};
+
+DemoStart prepareRun(const QString& scene, DemoRun& run) {
     const bool leakCheck = scene == QLatin1String("student");
     run.outDir = KtVoTest::binaryDir() + QStringLiteral("/e2e/") + scene;
     run.shotsDir = run.outDir + QLatin1Char('/') + scene;
@@ -107,12 +119,101 @@ const DemoRun& demoRun(const QString& scene) {
                         QString::number(stepSeconds)};
     // One run is enough to watch every connect of the client.
     if (scene == QLatin1String("teacher")) args << QStringLiteral("--check-loopback");
-    run.process = KtVoTest::runProgram(KtVoTest::sourceDir() + QStringLiteral("/demo/run-demo.sh"),
-                                       args, env, 8 * 60000);
+    return {args, env};
+}
+
+void collectRun(DemoRun& run) {
     run.result = readJson(run.shotsDir + QStringLiteral("/result.json"));
     run.record = readJsonLines(run.outDir + QStringLiteral("/classroom.jsonl"));
     run.requests = readJsonLines(run.outDir + QStringLiteral("/requests.log"));
+}
+
+QString demoScript() {
+    return KtVoTest::sourceDir() + QStringLiteral("/demo/run-demo.sh");
+}
+
+// A whole scene's ceiling, unscaled.
+constexpr int kSceneMs = 8 * 60000;
+
+const DemoRun& demoRun(const QString& scene) {
+    auto found = demoRuns().find(scene);
+    if (found != demoRuns().end()) return found->second;
+    DemoRun& run = demoRuns()[scene];
+    const DemoStart start = prepareRun(scene, run);
+    run.process = KtVoTest::runProgram(demoScript(), start.args, start.env, kSceneMs);
+    collectRun(run);
     return run;
+}
+
+// How many scenes play side by side: KTVO_E2E_SCENE_JOBS, else one per core
+// this process may run on (each scene has its own X server and servers, and
+// spends much of its time waiting on the client's pages). Two at least.
+int sceneJobs() {
+    const int asked = qEnvironmentVariableIntValue("KTVO_E2E_SCENE_JOBS");
+    if (asked > 0) return asked;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cores = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 2;
+    return std::max(2, std::min(cores, 4));
+}
+
+// Plays the scenes not played yet, `parallel` at a time, the longest
+// (most steps) first; demoRun() then reads their runs.
+void playScenes(QStringList scenes, int parallel) {
+    auto steps = [](const QString& scene) {
+        return readJson(scenesDir() + QLatin1Char('/') + scene + QStringLiteral(".json"))
+            .value("steps").toArray().size();
+    };
+    std::stable_sort(scenes.begin(), scenes.end(),
+                     [&](const QString& a, const QString& b) { return steps(a) > steps(b); });
+    QStringList queue;
+    for (const QString& scene : scenes)
+        if (demoRuns().find(scene) == demoRuns().end()) queue << scene;
+    if (queue.isEmpty()) return;
+    QEventLoop loop;
+    int running = 0;
+    std::function<void()> startMore;
+    startMore = [&]() {
+        while (running < parallel && !queue.isEmpty()) {
+            const QString scene = queue.takeFirst();
+            DemoRun& run = demoRuns()[scene];
+            const DemoStart start = prepareRun(scene, run);
+            auto* process = new QProcess(&loop);
+            auto* ceiling = new QTimer(process);
+            ceiling->setSingleShot(true);
+            process->setProcessEnvironment(start.env);
+            ++running;
+            auto done = [&, process, scene](bool finished) {
+                DemoRun& r = demoRuns()[scene];
+                r.process.finished = finished;
+                r.process.exitCode = process->exitCode();
+                r.process.crashed = process->exitStatus() == QProcess::CrashExit;
+                r.process.out = process->readAllStandardOutput();
+                r.process.err = process->readAllStandardError();
+                collectRun(r);
+                process->disconnect();
+                process->deleteLater();
+                --running;
+                startMore();
+                if (running == 0 && queue.isEmpty()) loop.quit();
+            };
+            QObject::connect(ceiling, &QTimer::timeout, process, [process]() {
+                process->kill();  // finished() follows, reported as killed
+                process->setProperty("killed", true);
+            });
+            QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                             process, [process, done]() { done(!process->property("killed").toBool()); });
+            QObject::connect(process, &QProcess::errorOccurred, process,
+                             [process, done](QProcess::ProcessError e) {
+                                 if (e == QProcess::FailedToStart) done(false);
+                             });
+            process->start(demoScript(), start.args);
+            run.process.started = process->waitForStarted(KtVoTest::scaledMs(10000));
+            if (run.process.started) ceiling->start(KtVoTest::scaledMs(kSceneMs));
+        }
+    };
+    startMore();
+    if (running > 0) loop.exec();
 }
 
 bool reached(const DemoRun& run, const QString& step) {
@@ -775,6 +876,11 @@ protected:
 TEST_F(DemoScenesXvfb, EverySceneNotToldAboveCompletes) {
     const QStringList names = sceneNames();
     ASSERT_FALSE(names.isEmpty()) << "no scene in " << scenesDir().toStdString();
+    QStringList others;
+    for (const QString& name : names)
+        if (!hasOwnSuite(name)) others << name;
+    // The cases below read these runs.
+    playScenes(others, sceneJobs());
     for (const QString& name : names) {
         if (hasOwnSuite(name)) continue;
         SCOPED_TRACE(name.toStdString());
