@@ -198,13 +198,13 @@ void playScenes(QStringList scenes, int parallel) {
                 if (running == 0 && queue.isEmpty()) loop.quit();
             };
             QObject::connect(ceiling, &QTimer::timeout, process, [process]() {
-                process->kill();  // finished() follows, reported as killed
                 process->setProperty("killed", true);
+                process->kill();  // finished() follows, reported as killed
             });
             QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
                              process, [process, done]() { done(!process->property("killed").toBool()); });
             QObject::connect(process, &QProcess::errorOccurred, process,
-                             [process, done](QProcess::ProcessError e) {
+                             [done](QProcess::ProcessError e) {
                                  if (e == QProcess::FailedToStart) done(false);
                              });
             process->start(demoScript(), start.args);
