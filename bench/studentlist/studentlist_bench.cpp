@@ -8,6 +8,12 @@
 // paint that follows left out on both sides, against
 // a case-insensitive QSortFilterProxyModel::setFilterFixedString over a
 // QStandardItemModel of the same names, measured the same two ways.
+// Beside them, what the pairs measure besides the list itself: the timer's
+// own PauseTiming/ResumeTiming floor, which the list's merge and replace pay
+// on every iteration and the model's side does not; the merge with its
+// incoming records made 64 at a time (the pause paid once per 64 merges);
+// and the stage change during the lesson, where the head shows its state
+// glyph (before the lesson a teacher's heads show none).
 #include "cstudentlistwidget.h"
 #include "session/ktvocore.h"
 
@@ -21,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -144,6 +151,52 @@ void BM_ModelStageChange(benchmark::State& state) {
     }
 }
 
+void BM_TimerPauseResume(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ListMergeOneGroupBatched(benchmark::State& state) {
+    constexpr int kBatch = 64;
+    ListSide side;
+    std::vector<QList<StudentGroup>> batch;
+    int stamp = 0;
+    for (auto _ : state) {
+        if (batch.empty()) {
+            state.PauseTiming();
+            for (int i = 0; i < kBatch; ++i) batch.push_back(oneChangedGroup(++stamp));
+            state.ResumeTiming();
+        }
+        side.list->updateGroups(batch.back());
+        batch.pop_back();
+        settle();
+    }
+    // Left over records were never handed over.
+    for (QList<StudentGroup>& groups : batch)
+        for (StudentGroup& group : groups) qDeleteAll(group.students);
+}
+
+void BM_ListStageChangeInLesson(benchmark::State& state) {
+    CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+    const QString progress = course.progress;
+    course.progress = QStringLiteral("IN_LESSON");
+    {
+        ListSide side;
+        side.list->updateLessonState();
+        settle();
+        bool on = false;
+        // A user whose group has a row on screen.
+        const QString id = QString::number(10000 + 1);
+        for (auto _ : state) {
+            side.list->setUserOnTable(id, on = !on);
+            settle();
+        }
+    }
+    course.progress = progress;
+}
+
 void BM_ListReplace(benchmark::State& state) {
     ListSide side;
     int stamp = 0;
@@ -225,6 +278,9 @@ BENCHMARK(BM_ModelStageChange)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListMergeOneGroup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelUpdateOneGroup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListReplace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TimerPauseResume)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListMergeOneGroupBatched)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListStageChangeInLesson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelReset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListSearchEndToEnd)->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelFilterEndToEnd)->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
