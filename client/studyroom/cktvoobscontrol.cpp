@@ -37,6 +37,10 @@ void CKtVoOBSControl::finishAtAppEnd() {
 }
 
 void CKtVoOBSControl::startRecorder() {
+    if (m_manager->isStarted() && m_endingLink == m_manager->linkNumber()) {
+        qInfo() << "start record exe once the quitting link has ended";
+        m_startAfterEnd = true;
+    }
     m_manager->startRecordProcess();
 }
 
@@ -45,8 +49,22 @@ void CKtVoOBSControl::quitRecorder() {
     quit.type = KtVoOBSMessage::Type_Quit;
     quit.priority = 0;
     sendMessage(quit);
+    const quint64 link = m_manager->linkNumber();
+    if (m_manager->isStarted()) m_endingLink = link;
+    m_startAfterEnd = false;
     QTimer::singleShot(RecordLink::timings().quitDelayMs, m_manager,
-                       &CKtVoOBSManager::quitRecordProcess);
+                       [this, link] { endLink(link); });
+}
+
+void CKtVoOBSControl::endLink(quint64 link) {
+    if (link != m_manager->linkNumber()) {
+        qInfo() << "quit record exe skipped: a later start made the link";
+        return;
+    }
+    m_manager->quitRecordProcess();
+    if (!m_startAfterEnd) return;
+    m_startAfterEnd = false;
+    m_manager->startRecordProcess();
 }
 
 void CKtVoOBSControl::simpleSendQuitOBSEvent() {

@@ -16,8 +16,11 @@ public:
     static CKtVoOBSControl* instance();
     ~CKtVoOBSControl() override;
 
+    // Asked while the running link waits out a quit, the start follows once
+    // that link has ended: its recorder was told to leave.
     void startRecorder();
     // Queues a quit first and ends the link a moment later, so it is written.
+    // The end is for the link of the moment; a later start's link stays.
     void quitRecorder();
     // A quit straight into the client block, for a recorder of an earlier run.
     void simpleSendQuitOBSEvent();
@@ -47,6 +50,10 @@ signals:
 private:
     CKtVoOBSControl();
     static void finishAtAppEnd();
+    void endLink(quint64 link);
 
     CKtVoOBSManager* m_manager = nullptr;
+    // The running link a quit waits to end, and whether a start came meanwhile.
+    quint64 m_endingLink = 0;
+    bool m_startAfterEnd = false;
 };

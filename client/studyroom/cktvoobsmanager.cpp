@@ -46,6 +46,7 @@ void CKtVoOBSManager::startRecordProcess() {
     m_recorderPid = pid;
     qInfo() << "start record exe:" << path << "pid" << pid;
     startLinkThreads(startSecs);
+    ++m_linkNumber;
     m_started = true;
 }
 

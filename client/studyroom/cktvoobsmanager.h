@@ -29,6 +29,9 @@ public:
     void simpleSendQuitOBSEvent();
 
     bool isStarted() const { return m_started; }
+    // Counts the links the starts made: each start that runs the recorder
+    // makes a link of the next number; 0 before the first.
+    quint64 linkNumber() const { return m_linkNumber; }
     // Stops the link and waits for every link thread, ended or ending; for the
     // end of the application, when no event loop deletes them any more.
     void finishThreads();
@@ -47,6 +50,7 @@ private:
     void startLinkThreads(qint64 startSecs);
 
     bool m_started = false;
+    quint64 m_linkNumber = 0;
     CRecordIPCReadThread* m_readThread = nullptr;
     QThread* m_workerThread = nullptr;
     CRecordIPCSendThread* m_worker = nullptr;

@@ -180,21 +180,47 @@ TEST_F(RecorderProcess, ProbeCountsOnlyTheCopyInTheProgramFolder) {
     EXPECT_TRUE(KtVoTest::waitFor([] { return !control()->isProcessRunning(kRecorderExe); }, 5000));
 }
 
-// The one case that times the quit delay.
-TEST_F(RecorderProcess, AStartDuringTheQuitDelayLeavesThePendingStop) {
+// The one case that times the quit delay. A start while a quit waits gets a
+// recorder and a link of its own: with a link running at the quit, that link
+// still ends at its time (its recorder took the quit) and the start follows;
+// with none, the quit's end leaves the start's link alone.
+TEST_F(RecorderProcess, AStartDuringTheQuitDelayGetsARecorderOfItsOwn) {
     ASSERT_FALSE(RecorderTest::installRecorder().isEmpty());
-    ASSERT_TRUE(startAndWaitReady());
-    KtVoTest::LogCapture log;
-    QElapsedTimer since;
-    since.start();
-    control()->quitRecorder();
-    control()->startRecorder();
-    EXPECT_EQ(log.count(QStringLiteral("start record exe;init: true")), 1);
-    EXPECT_TRUE(control()->manager()->isStarted());
-    ASSERT_TRUE(KtVoTest::waitFor([] { return !control()->manager()->isStarted(); }, 5000));
-    EXPECT_GE(since.elapsed(), 950);
-    EXPECT_EQ(log.count(QStringLiteral("quit record exe;init: true")), 1);
-    EXPECT_TRUE(KtVoTest::waitFor([] { return !control()->isProcessRunning(kRecorderExe); }, 5000));
+    const struct Row {
+        const char* what;
+        bool linkAtTheQuit;
+    } rows[] = {{"a link running at the quit", true}, {"no link at the quit", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        m_messages.all.clear();
+        const int left = RecorderTest::recorderLogCount(QStringLiteral("quit asked; leaving"));
+        if (r.linkAtTheQuit) ASSERT_TRUE(startAndWaitReady());
+        KtVoTest::LogCapture log;
+        QElapsedTimer since;
+        since.start();
+        control()->quitRecorder();
+        control()->startRecorder();
+        EXPECT_EQ(log.count(QStringLiteral("start record exe;init: true")), r.linkAtTheQuit ? 1 : 0);
+        EXPECT_TRUE(control()->manager()->isStarted());
+        ASSERT_TRUE(KtVoTest::waitFor(
+            [&] { return log.count(QStringLiteral("quit record exe")) > 0; }, 5000));
+        EXPECT_GE(since.elapsed(), 950);
+        EXPECT_EQ(log.count(QStringLiteral("quit record exe;init: true")), r.linkAtTheQuit ? 1 : 0);
+
+        const int readies = r.linkAtTheQuit ? 2 : 1;
+        ASSERT_TRUE(m_messages.waitFor(KtVoOBSMessage::Type_Ready, readies))
+            << describe(m_messages).toStdString();
+        KtVoTest::runEventsFor(300);
+        EXPECT_TRUE(control()->manager()->isStarted());
+        EXPECT_EQ(m_messages.count(KtVoOBSMessage::Type_Ready), readies);
+        const int answered = m_messages.count(KtVoOBSMessage::Type_Response);
+        control()->openMic();
+        EXPECT_TRUE(m_messages.waitFor(KtVoOBSMessage::Type_Response, answered + 1))
+            << describe(m_messages).toStdString();
+        EXPECT_EQ(RecorderTest::recorderLogCount(QStringLiteral("quit asked; leaving")) - left,
+                  r.linkAtTheQuit ? 1 : 0);
+        ASSERT_TRUE(quitAndWaitGone());
+    }
 }
 
 TEST_F(RecorderProcess, DirectQuitEndsARecorderOfAnEarlierRun) {
