@@ -2,10 +2,10 @@
 
 #include "core/csocketcontrol.h"
 #include "cspumanager.h"
+#include "shadowedpanel.h"
 #include "switchbutton.h"
 
 #include <QCloseEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -24,17 +24,7 @@ CSpuSettingWidget::CSpuSettingWidget(QWidget* parent) : QWidget(parent) {
 CSpuSettingWidget::~CSpuSettingWidget() = default;
 
 void CSpuSettingWidget::initUI() {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 4);
-    outer->setSpacing(0);
-    auto* main = new QWidget(this);
-    main->setObjectName(QStringLiteral("main_widget"));
-    auto* shadow = new QGraphicsDropShadowEffect(main);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(0, 0, 0, 50));
-    shadow->setBlurRadius(4);
-    main->setGraphicsEffect(shadow);
-    outer->addWidget(main);
+    QWidget* main = ShadowedPanel::build(this);
 
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 18);

@@ -8,6 +8,7 @@
 #include "elidedlabel.h"
 #include "musterrosteritem.h"
 #include "session/ktvocore.h"
+#include "shadowedpanel.h"
 #include "sortindicatorlabel.h"
 #include "tipswidget.h"
 #include "trackreporter.h"
@@ -15,7 +16,6 @@
 
 #include <QDebug>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -189,16 +189,7 @@ FormMusterRoster::FormMusterRoster(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_TranslucentBackground);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 4);
-    auto* main = new QWidget(this);
-    main->setObjectName(QStringLiteral("main_widget"));
-    auto* shadow = new QGraphicsDropShadowEffect(main);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(0, 0, 0, 50));
-    shadow->setBlurRadius(8);
-    main->setGraphicsEffect(shadow);
-    outer->addWidget(main);
+    QWidget* main = ShadowedPanel::build(this, 8);
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 17);
     column->setSpacing(0);

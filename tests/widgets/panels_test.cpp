@@ -11,6 +11,7 @@
 #include "logcapture.h"
 #include "praisemessagetip.h"
 #include "session/ktvocore.h"
+#include "shadowedpanel.h"
 #include "toastmessage.h"
 #include "toolcontrolwidget.h"
 #include "voclientglobal.h"
@@ -90,6 +91,30 @@ TEST(GuideTipMessage, ArrowTipOnTheRightAndMargins) {
     for (const Row& r : rows) {
         tip.setArrowDirection(r.direction);
         EXPECT_EQ(tip.contentLayout()->contentsMargins(), r.margins) << r.direction;
+    }
+}
+
+// The dark pop-ups style their panel by its name in their own sheet; its
+// shadow is drawn in the margin left around it.
+TEST(ShadowedPanel, TheWindowsSheetPaintsThePanelAndItsShadowFillsTheMargin) {
+    QWidget window;
+    window.setStyleSheet(QStringLiteral(
+        "#main_widget{background:rgba(69,69,69,1);border-radius:4px;border:none;}"));
+    QWidget* panel = ShadowedPanel::build(&window);
+    window.resize(120, 80);
+    window.layout()->activate();
+    EXPECT_EQ(panel->geometry(), QRect(4, 4, 112, 72));
+
+    const QImage image = WidgetTest::painted(&window);
+    EXPECT_EQ(WidgetTest::colourAt(image, QPoint(60, 40)), "#454545");
+    EXPECT_EQ(WidgetTest::pixelsNear(image, QRect(4, 4, 112, 72).adjusted(4, 4, -4, -4),
+                                     QColor(69, 69, 69), 0),
+              104 * 64);
+    // Beside each edge the shadow, soft: neither clear nor solid.
+    for (const QPoint& p : {QPoint(2, 40), QPoint(117, 40), QPoint(60, 2), QPoint(60, 77)}) {
+        const int alpha = qAlpha(image.pixel(p));
+        EXPECT_GT(alpha, 0) << p.x() << "," << p.y();
+        EXPECT_LT(alpha, 255) << p.x() << "," << p.y();
     }
 }
 

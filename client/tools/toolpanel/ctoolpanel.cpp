@@ -13,14 +13,13 @@
 #include "net/logredaction.h"
 #include "records/examrecords.h"
 #include "session/ktvocore.h"
+#include "shadowedpanel.h"
 #include "toastmessage.h"
 #include "trackreporter.h"
 #include "voclientshell.h"
 
 #include <QApplication>
-#include <QColor>
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHoverEvent>
@@ -85,17 +84,7 @@ CToolPanel::~CToolPanel() {
 
 void CToolPanel::initFrame(int width, int gridMargin) {
     setFixedWidth(width);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 4);
-    outer->setSpacing(0);
-    auto* main = new QWidget(this);
-    main->setObjectName(QStringLiteral("main_widget"));
-    auto* shadow = new QGraphicsDropShadowEffect(main);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(0, 0, 0, 50));
-    shadow->setBlurRadius(4);
-    main->setGraphicsEffect(shadow);
-    outer->addWidget(main);
+    QWidget* main = ShadowedPanel::build(this);
 
     auto* mainLayout = new QVBoxLayout(main);
     mainLayout->setContentsMargins(0, 7, 0, 7);
