@@ -1,7 +1,14 @@
 #include "sio_client.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+
+#ifdef __linux__
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include <boost/asio/post.hpp>
 
@@ -27,6 +34,33 @@ constexpr auto kHandshakeTimeout = std::chrono::milliseconds(20000);
 
 bool isAborted(const boost::system::error_code& ec) {
     return ec == boost::asio::error::operation_aborted;
+}
+
+// The network thread works in short bursts between waits: it asks the
+// scheduler for short turns, so that its wake-up (a reply arrived, a caller
+// posted) takes a core busy with a longer-running thread soon, instead of
+// after that thread's whole turn. Its share of the processor and its nice
+// value stay as they were; threads it starts take the usual turns again.
+// Kernels that know no such request keep the default.
+void requestShortTurns() {
+#if defined(__linux__) && defined(SYS_sched_getattr) && defined(SYS_sched_setattr)
+    struct {  // the kernel's struct sched_attr
+        uint32_t size;
+        uint32_t sched_policy;
+        uint64_t sched_flags;
+        int32_t sched_nice;
+        uint32_t sched_priority;
+        uint64_t sched_runtime;
+        uint64_t sched_deadline;
+        uint64_t sched_period;
+    } a{};
+    constexpr uint64_t kResetOnFork = 0x01;
+    if (::syscall(SYS_sched_getattr, 0, &a, sizeof a, 0) != 0 || a.sched_policy != SCHED_OTHER) return;
+    a.size = sizeof a;
+    a.sched_flags = (a.sched_flags & kResetOnFork) | kResetOnFork;
+    a.sched_runtime = 100000;  // ns: the shortest turn the scheduler grants
+    (void)::syscall(SYS_sched_setattr, 0, &a, 0);
+#endif
 }
 
 }  // namespace
@@ -265,6 +299,7 @@ void client_impl::run_io() {
 }
 
 void client_impl::run_loop() {
+    requestShortTurns();
     ++m_runLoopCount;
     log(log_level::debug, "run loop start");
     for (;;) {

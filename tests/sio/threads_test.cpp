@@ -6,6 +6,10 @@
 #include <atomic>
 #include <map>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using namespace KtVoSioTest;
 using sio::message;
 
@@ -31,6 +35,32 @@ protected:
     ClientEvents ev;
     sio::client client;
 };
+
+// How the scheduler treats the calling thread: its nice value and the length
+// of the turns it asked for (0 on kernels that do not report them).
+struct Turns {
+    bool read = false;
+    int nice = 0;
+    uint64_t slice = 0;
+};
+
+Turns ownTurns() {
+    struct {  // the kernel's struct sched_attr
+        uint32_t size;
+        uint32_t sched_policy;
+        uint64_t sched_flags;
+        int32_t sched_nice;
+        uint32_t sched_priority;
+        uint64_t sched_runtime;
+        uint64_t sched_deadline;
+        uint64_t sched_period;
+    } a{};
+    Turns t;
+    t.read = ::syscall(SYS_sched_getattr, 0, &a, sizeof a, 0) == 0;
+    t.nice = a.sched_nice;
+    t.slice = a.sched_runtime;
+    return t;
+}
 
 bool strictlyIncreasing(const std::vector<int>& v) {
     for (size_t i = 1; i < v.size(); ++i)
@@ -185,4 +215,40 @@ TEST_F(SioThreads, ForceClearWhileHandlersRun) {
     EXPECT_EQ(calls.load(), atReturn);
     EXPECT_LT(atReturn, 2000);
     EXPECT_EQ(ev.size(), events);
+}
+
+// The network thread asks for short turns for itself alone: at the priority
+// of the thread that started it, and a thread it starts in turn (from a
+// handler) takes the usual turns.
+TEST_F(SioThreads, NetworkThreadTakesShortTurnsForItselfOnly) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    Turns starter, net, started;
+    client.set_open_listener([&] {
+        const Turns own = ownTurns();
+        Turns child;
+        std::thread([&child] { child = ownTurns(); }).join();
+        std::lock_guard<std::mutex> l(m);
+        net = own;
+        started = child;
+        done = true;
+        cv.notify_all();
+    });
+    std::thread([&] {
+        // A priority of its own, which the network thread started here inherits.
+        ASSERT_EQ(::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 2), 0);
+        starter = ownTurns();
+        client.connect(server.url());
+    }).join();
+    std::unique_lock<std::mutex> l(m);
+    ASSERT_TRUE(cv.wait_for(l, 10s, [&] { return done; }));
+    ASSERT_TRUE(starter.read && net.read && started.read);
+    EXPECT_EQ(starter.nice, 2);
+    EXPECT_EQ(net.nice, starter.nice);
+    EXPECT_EQ(started.nice, starter.nice);
+    EXPECT_EQ(started.slice, starter.slice);
+    if (starter.slice > 0) {
+        EXPECT_LT(net.slice, starter.slice);
+    }
 }
