@@ -1,19 +1,29 @@
-// The student list on the shared X server: heads at a 1.5 screen scale, and
+// The student list on the shared X server: heads at a 1.5 screen scale,
 // screenshots of the teacher's list (groups, heads in each state glyph) and
-// of the empty list's cover, checked by their pixels.
+// of the empty list's cover, checked by their pixels, and a head dragged onto
+// the classroom by the X pointer itself.
 #include "studentstest.h"
 
+#include "aulinmainwindow.h"
 #include "cstudentheaditem.h"
 #include "cstudentlistwidget.h"
+#include "dragdropwidget.h"
+#include "stagecontrol/tablemiccontroller.h"
 #include "voclientglobal.h"
 #include "widgettest.h"
 
 #include "session/ktvocore.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include <memory>
 
@@ -214,6 +224,83 @@ TEST_F(StudentListXvfb, TheEmptyListShowsItsCoverUntilTheFirstStudents) {
     EXPECT_FALSE(list->emptyCover());
     list->setUserGroups({});
     EXPECT_FALSE(list->emptyCover());
+}
+
+// The pointer of the X server itself (XTest, through xdotool) presses a
+// head, pulls it past the start distance and lets it go over the classroom:
+// the platform's drag runs with its pointer grab, the drop window shows for
+// it and takes the drop, and the stage controller is asked to seat the
+// student at the drop point.
+TEST_F(StudentListXvfb, AHeadDraggedByThePointerOntoTheClassroomAsksForTheStage) {
+    KTVO_ON_X_DISPLAY();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "no xdotool";
+    CAulinMainWindow* w = classroom(Role::Teacher);
+    CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+    course.progress = QStringLiteral("IN_LESSON");
+    course.realmStage = QStringLiteral("LESSON_STARTED");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    // The connection's cover goes once the lesson connects; this window is
+    // not connected.
+    if (cover()) cover()->hide();
+    CStudentListWidget* list = w->studentListWidget();
+    ASSERT_TRUE(list && w->dragDropWidget());
+    list->setUserGroups({group(1, {member("s-1")})});
+    list->show();
+    list->raise();
+    flush();
+    CStudentHeadItem* item = list->findStudentItem(QStringLiteral("s-1"));
+    ASSERT_TRUE(item && item->isVisible());
+    const QPoint from = item->mapToGlobal(item->rect().center());
+    QWidget* under = QApplication::widgetAt(from);
+    ASSERT_TRUE(under && (under == item || item->isAncestorOf(under)))
+        << (under ? qPrintable(under->metaObject()->className() + QStringLiteral(" ") +
+                               under->objectName())
+                  : "nothing");
+    // On the row of seats, where the drop window will lie once the drag begins.
+    const UIMessage& ui = metrics();
+    const QPoint to =
+        w->mapToGlobal(QPoint(ui.boardRight / 3, w->dragHeight() + qMax(1, ui.tileHeight / 2)));
+
+    QSignalSpy begins(list, &CStudentListWidget::sigDragBegin);
+    QSignalSpy ends(list, &CStudentListWidget::sigDragEnd);
+    QSignalSpy stepUps(CTableMicController::instance(), &CTableMicController::sigUserStepUp);
+    bool dropWindowShown = false;
+    QObject::connect(list, &CStudentListWidget::sigDragBegin, list, [&] {
+        // Seen from inside the drag's own loop, once the window has shown.
+        QTimer::singleShot(0, list, [&] { dropWindowShown = w->dragDropWidget()->isVisible(); });
+    });
+    // A drag that never ends would hold the case in its loop.
+    QTimer::singleShot(KtVoTest::scaledMs(30000), list, [] { QDrag::cancel(); });
+    auto at = [](const QPoint& p) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(p.x()),
+                           QString::number(p.y())};
+    };
+    // Paced, so that each step is seen on its own: the drop window maps only
+    // once the drag has begun.
+    const QString pause = QString::number(0.3 * KtVoTest::timeScale());
+    QStringList script = at(from);
+    script << "sleep" << pause << "mousedown" << "1" << "sleep" << pause;
+    for (int dx : {4, 12, 24}) script << at(from + QPoint(-dx, dx)) << "sleep" << "0.05";
+    script << "sleep" << pause << at(to) << "sleep" << pause << at(to + QPoint(1, 0)) << "sleep"
+           << pause << "mouseup" << "1";
+    QProcess pointer;
+    pointer.start(QStringLiteral("xdotool"), script);
+    ASSERT_TRUE(pointer.waitForStarted());
+    EXPECT_TRUE(WidgetTest::waitUntil(
+        [&] { return pointer.state() == QProcess::NotRunning && ends.size() == 1; }, 30000))
+        << pointer.readAllStandardError().toStdString();
+    flush();
+
+    EXPECT_EQ(begins.size(), 1);
+    EXPECT_EQ(ends.size(), 1);
+    EXPECT_TRUE(dropWindowShown);
+    EXPECT_FALSE(w->dragDropWidget()->isVisible());
+    ASSERT_EQ(stepUps.size(), 1);
+    EXPECT_EQ(stepUps[0][0].value<VoClientGlobal::StepUpType>(), VoClientGlobal::TABLE);
+    EXPECT_EQ(stepUps[0][1].toString(), QStringLiteral("s-1"));
+    EXPECT_EQ(stepUps[0][2].toInt(), -1);
+    EXPECT_EQ(stepUps[0][3].toRect(), QRect(to + QPoint(1, 0), QSize(1, 1)));
 }
 
 }  // namespace
