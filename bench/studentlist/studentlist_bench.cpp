@@ -13,8 +13,12 @@
 // on every iteration and the model's side does not; the merge with its
 // incoming records made 64 at a time (the pause paid once per 64 merges);
 // and the stage change during the lesson, where the head shows its state
-// glyph (before the lesson a teacher's heads show none).
+// glyph (before the lesson a teacher's heads show none); and the one call a
+// stage change cannot do without, the new glyph as the group's step-up
+// button's own text, alone on the same button.
+#include "cstudentgroupwidget.h"
 #include "cstudentlistwidget.h"
+#include "ctipsbutton.h"
 #include "session/ktvocore.h"
 
 #include <QApplication>
@@ -151,6 +155,23 @@ void BM_ModelStageChange(benchmark::State& state) {
     }
 }
 
+void BM_StepUpButtonText(benchmark::State& state) {
+    ListSide side;
+    // The row of the user the stage change moves.
+    CStudentHeadItem* head = side.list->findStudentItem(QString::number(10000 + 1));
+    auto* row = head ? qobject_cast<CStudentGroupWidget*>(head->parentWidget()) : nullptr;
+    if (!row || !row->stepUpButton()) {
+        state.SkipWithError("no step-up button");
+        return;
+    }
+    const QString up(QChar(0xE659)), down(QChar(0xE65F));
+    bool on = false;
+    for (auto _ : state) {
+        row->stepUpButton()->setText((on = !on) ? down : up);
+        settle();
+    }
+}
+
 void BM_TimerPauseResume(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -278,6 +299,7 @@ BENCHMARK(BM_ModelStageChange)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListMergeOneGroup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelUpdateOneGroup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListReplace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepUpButtonText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TimerPauseResume)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListMergeOneGroupBatched)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListStageChangeInLesson)->Unit(benchmark::kMicrosecond);

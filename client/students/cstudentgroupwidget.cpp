@@ -269,11 +269,9 @@ void CStudentGroupWidget::updateGroupState() {
 }
 
 void CStudentGroupWidget::setGlyph(CTipsButton* button, ushort glyph) {
-    // Most state updates leave the glyph as it is; no new text is built then.
     if (!button) return;
-    const QString& shown = button->text();
-    if (shown.size() == 1 && shown.at(0).unicode() == glyph) return;
-    // The state glyphs flip with every stage and voice change: shared texts.
+    // The state glyphs flip with every stage and voice change: shared texts,
+    // and the button itself leaves an equal text as it is.
     static const QString stepUp(QChar(0xE659)), stepDown(QChar(0xE65F)), voiceOn(QChar(0xE67F)),
         voiceOff(QChar(0xE681));
     for (const QString* text : {&stepUp, &stepDown, &voiceOn, &voiceOff})

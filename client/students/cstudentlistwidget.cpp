@@ -451,7 +451,12 @@ KtUserInfo* CStudentListWidget::indexedUser(const QString& userId) const {
                     }
             m_userIndexStale = false;
         }
-        const auto it = m_userIndex.constFind(userId.toCaseFolded());
+        // Most ids come folded already (digits): found as given, exactly, no
+        // folded copy is made.
+        auto it = m_userIndex.constFind(userId);
+        if (it != m_userIndex.constEnd() && it->data() && it->data()->userId == userId)
+            return it->data();
+        it = m_userIndex.constFind(userId.toCaseFolded());
         if (it == m_userIndex.constEnd()) return nullptr;
         KtUserInfo* user = it->data();
         // Most ids come as stored: an exact match spares the folding compare.

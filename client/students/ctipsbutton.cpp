@@ -91,6 +91,11 @@ void CTipsButton::setTips(const QString& tips) {
 }
 
 void CTipsButton::setBtnDisabled(bool disabled) {
+    // Group rows set the same state again on most member changes.
+    if (disabled == m_disabled && testAttribute(Qt::WA_ForceDisabled) == disabled &&
+        m_iconLabel->testAttribute(Qt::WA_ForceDisabled) == disabled &&
+        m_textLabel->testAttribute(Qt::WA_ForceDisabled) == disabled && !m_tip)
+        return;
     m_disabled = disabled;
     m_iconLabel->setDisabled(disabled);
     m_textLabel->setDisabled(disabled);

@@ -105,6 +105,15 @@ TEST_F(StudentParts, ToolButtonTipOnlyWhileDisabledWithATip) {
     other.setDisabled(true);
     hover(&other, true);
     EXPECT_FALSE(other.tipWidget());
+    // Told the state it already stores, the button still takes it whole: one
+    // disabled by other means, or with a label disabled by other means, is
+    // enabled again.
+    other.setBtnDisabled(false);
+    EXPECT_TRUE(other.isEnabled());
+    other.glyphLabel()->setDisabled(true);
+    other.setBtnDisabled(false);
+    EXPECT_TRUE(other.glyphLabel()->isEnabled());
+    EXPECT_TRUE(other.textLabel()->isEnabled());
 }
 
 TEST_F(StudentParts, ToolButtonRunningLabelSamplesGreenAndDotIsSmallRed) {
