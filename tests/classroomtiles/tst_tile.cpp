@@ -69,6 +69,54 @@ TEST_F(Tile, LevelLightsTheLowestBars) {
     }
 }
 
+namespace {
+
+// Counts restyles and paints of the watched widgets.
+class BarRepaintCounter : public QObject {
+public:
+    int restyled = 0;
+    int painted = 0;
+    void watch(const QList<QLabel*>& widgets) {
+        for (QWidget* w : widgets) w->installEventFilter(this);
+    }
+    void reset() { restyled = painted = 0; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::StyleChange) ++restyled;
+        if (event->type() == QEvent::Paint) ++painted;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(Tile, ALevelRestylesAndRepaintsOnlyTheBarsThatChange) {
+    setSelf(QStringLiteral("TEACHER"));
+    auto tile = studentTile();
+    tile->show();
+    drain();
+    BarRepaintCounter counter;
+    counter.watch(tile->volumeBars());
+    struct Row {
+        int volume;
+        int changedBars;
+    };
+    // 128 lights five bars, 150 six, 255 all ten.
+    for (const Row& row : {Row{128, 5}, Row{128, 0}, Row{130, 0}, Row{150, 1}, Row{255, 4},
+                           Row{255, 0}, Row{0, 10}, Row{0, 0}}) {
+        SCOPED_TRACE(row.volume);
+        counter.reset();
+        tile->setAudioVolume(row.volume);
+        drain();
+        EXPECT_EQ(counter.restyled, row.changedBars);
+        if (row.changedBars == 0) EXPECT_EQ(counter.painted, 0);
+        bool lowest = false;
+        EXPECT_EQ(litBars(*tile, &lowest), qRound(row.volume * 10 / 255.0));
+        EXPECT_TRUE(lowest);
+    }
+}
+
 TEST_F(Tile, OnlyTheTilesUserFramesReachThePicture) {
     setSelf(QStringLiteral("TEACHER"));
     auto tile = studentTile();

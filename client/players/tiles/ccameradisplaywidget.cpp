@@ -476,9 +476,15 @@ void CCameraDisplayWidget::onFirstImageNotice() {
 void CCameraDisplayWidget::setAudioVolume(int volume) {
     if (aiVideoPlaying()) return;
     const int level = qBound(0, qRound(volume * 10 / 255.0), 10);
+    const int before = m_volumeLevel;
     m_volumeLevel = level;
-    for (int i = 0; i < m_volumeBars.size(); ++i)
-        m_volumeBars.at(i)->setStyleSheet(QLatin1String(i >= 10 - level ? kBarOn : kBarOff));
+    // Restyling a bar repolishes and repaints it (and the window composes
+    // again): only the bars that change colour are touched.
+    for (int i = 0; i < m_volumeBars.size(); ++i) {
+        const bool on = i >= 10 - level;
+        if (on != (i >= 10 - before))
+            m_volumeBars.at(i)->setStyleSheet(QLatin1String(on ? kBarOn : kBarOff));
+    }
 }
 
 void CCameraDisplayWidget::setVolumeBarsVisible(bool visible) {
