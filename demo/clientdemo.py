@@ -729,6 +729,13 @@ def client_environment(user_dir, rtc_file, device_file):
     })
     for name in ("http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy"):
         env.pop(name, None)
+    # Without a session bus libdbus forks a child to start one (its autolaunch);
+    # under the sanitizers that child can hang on the allocator's lock before
+    # its exec, and the client waits for it before its home window. With no
+    # bus to use, an address that leads nowhere makes it fail at once.
+    if not env.get("DBUS_SESSION_BUS_ADDRESS"):
+        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(
+            user_dir, "runtime", "no-session-bus")
     return env
 
 
@@ -865,11 +872,10 @@ def main():
         command = [client] + (["--client_type=student"] if role == "student" else [])
         command += args.client_args
         if args.strace:
-            # No seccomp filter (--seccomp-bpf): with it the web engine's
-            # start hung about one run in three under load, before the home
-            # window showed. Without it every system call waits for strace,
-            # which makes the watched run slower but never stuck.
-            command = ["strace", "-f", "-qq", "-e", "trace=connect",
+            # The seccomp filter stops the client and its children only at
+            # connect(); without it every system call of every thread waits
+            # for strace, and on two cores the pages pass their load limit.
+            command = ["strace", "-f", "-qq", "--seccomp-bpf", "-e", "trace=connect",
                        "-o", args.strace] + command
         with open(client_log, "w") as out:
             client_proc = subprocess.Popen(command, env=env, cwd=program_dir, stdout=out,

@@ -862,6 +862,13 @@ TEST_F(DemoLessonTeacherXvfb, EveryConnectOfTheClientGoesToTheLoopback) {
     const DemoRun& r = run();
     ASSERT_TRUE(r.result.contains("outside_connects")) << r.output().toStdString();
     EXPECT_EQ(r.result.value("outside_connects").toInt(-1), 0) << r.output().toStdString();
+    // The trace follows the client's children: the recorder's connect to the
+    // live push receiver is in it.
+    const QUrl push(readJson(r.outDir + QStringLiteral("/lesson.json")).value("pushUrl").toString());
+    ASSERT_GT(push.port(), 0);
+    QFile trace(r.outDir + QStringLiteral("/connect.trace"));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(trace.readAll().contains("htons(" + QByteArray::number(push.port()) + ")"));
 }
 
 // Every other scene of demo/scenes/, the ones added later too: each plays
