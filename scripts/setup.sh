@@ -10,7 +10,8 @@
 # tenths (all of the log's end when the build fails). KTVO_JOBS=N holds the
 # build to N jobs (default: one per core). The
 # AddressSanitizer tree (--sanitize) compiles with clang: its test code, at
-# -O0 under both checkers, builds in less than half of gcc's time there.
+# -O0 under both checkers, builds in less than half of gcc's time there. The
+# ThreadSanitizer tree (--tsan) compiles with clang too (a sixth less).
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -85,7 +86,7 @@ install_packages() {
 opts=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 case "$flavour" in
   asan) opts+=(-DKTVO_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
-  tsan) opts+=(-DKTVO_TSAN=ON) ;;
+  tsan) opts+=(-DKTVO_TSAN=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
 esac
 t0=$(date +%s)
 cmake -S "$top" -B "$build_dir" "${opts[@]}" >/dev/null

@@ -10,7 +10,7 @@ top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"
 build="$top/build-tsan"
 jobs=${KTVO_JOBS:-$(nproc)}
-stage_build "$build" -DKTVO_TSAN=ON -- KtVoAgora_tests
+stage_build "$build" "${tsan_config[@]}" -- KtVoAgora_tests
 stage_built
 log=$(mktemp)
 echo "agora.sh: KtVoAgora_tests under ThreadSanitizer"

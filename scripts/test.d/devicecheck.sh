@@ -12,7 +12,7 @@ top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"
 build="$top/build-tsan"
 jobs=${KTVO_JOBS:-$(nproc)}
-stage_build "$build" -DKTVO_TSAN=ON -- KtVoDeviceCheck_tests
+stage_build "$build" "${tsan_config[@]}" -- KtVoDeviceCheck_tests
 stage_built
 log=$(mktemp)
 echo "devicecheck.sh: KtVoDeviceCheck_tests under ThreadSanitizer"

@@ -9,7 +9,7 @@ set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"
 build="$top/build-tsan"
-stage_build "$build" -DKTVO_TSAN=ON -- KtVoMediaPlayer_tests
+stage_build "$build" "${tsan_config[@]}" -- KtVoMediaPlayer_tests
 stage_built
 log=$(mktemp)
 echo "mediaplayer.sh: KtVoMediaPlayer_tests under ThreadSanitizer"

@@ -14,7 +14,7 @@ set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"
 build="$top/build-tsan"
-stage_build "$build" -DKTVO_TSAN=ON -- KtVoObjectStorage_tests KtVoReport_tests KtVoStudyRoom_tests
+stage_build "$build" "${tsan_config[@]}" -- KtVoObjectStorage_tests KtVoReport_tests KtVoStudyRoom_tests
 stage_built
 "$build/bin/KtVoObjectStorage_tests" \
   --gtest_filter='OssResume.TwoUploadsAtOnce:OssResume.DisableFailsAtOncePauseWaits'

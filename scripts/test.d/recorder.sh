@@ -18,7 +18,7 @@ build="$top/build-tsan"
 suppressions="$top/tests/studyroom/tsan_qt.supp"
 
 # The test target depends on the stand-in, so both are built.
-stage_build "$build" -DKTVO_TSAN=ON -- KtVoStudyRoom_tests
+stage_build "$build" "${tsan_config[@]}" -- KtVoStudyRoom_tests
 stage_built
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -8,7 +8,7 @@ set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"
 build="$top/build-tsan"
-stage_build "$build" -DKTVO_TSAN=ON -- KtVoRtcSdk_tests
+stage_build "$build" "${tsan_config[@]}" -- KtVoRtcSdk_tests
 stage_built
 log=$(mktemp)
 echo "rtcsdk.sh: KtVoRtcSdk_tests under ThreadSanitizer"

@@ -17,7 +17,7 @@ fuzz_seconds=${KTVO_SIO_FUZZ_SECONDS:-60}
 tsan_dir="$top/build-tsan"
 # The clang fuzz tree is shared with the other fuzz stages.
 fuzz_dir="$top/build-fuzz"
-stage_build "$tsan_dir" -DKTVO_TSAN=ON -- KtVoSio_tests
+stage_build "$tsan_dir" "${tsan_config[@]}" -- KtVoSio_tests
 if [ "$stage_phase" != run ] && ! command -v clang++ >/dev/null 2>&1; then
   echo "sio.sh: clang++ missing; fuzz run skipped" >&2
   exit 1

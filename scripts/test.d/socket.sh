@@ -13,7 +13,7 @@ top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 build="$top/build-tsan"
 suppressions="$top/scripts/test.d/tsan-qt.supp"
 
-stage_build "$build" -DKTVO_TSAN=ON -- KtVoSocket_tests
+stage_build "$build" "${tsan_config[@]}" -- KtVoSocket_tests
 stage_built
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

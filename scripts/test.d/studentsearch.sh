@@ -10,7 +10,7 @@ set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"
 build="$top/build-tsan"
-stage_build "$build" -DKTVO_TSAN=ON -- KtVoStudents_tests
+stage_build "$build" "${tsan_config[@]}" -- KtVoStudents_tests
 stage_built
 log=$(mktemp)
 echo "studentsearch.sh: StudentSearch* of KtVoStudents_tests under ThreadSanitizer"

@@ -10,7 +10,7 @@ set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 . "$(dirname "$0")/stage.bash"
 build="$top/build-tsan"
-stage_build "$build" -DKTVO_TSAN=ON -- KtVoTracking_test
+stage_build "$build" "${tsan_config[@]}" -- KtVoTracking_test
 stage_built
 log=$(mktemp)
 echo "tracking.sh: KtVoTracking_test under ThreadSanitizer"
