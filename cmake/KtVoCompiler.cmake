@@ -35,6 +35,15 @@ if(KTVO_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# clang's trees link with lld when the machine has it: the sanitizer trees'
+# sixty-odd programs and test binaries link in a fifth of the linker's CPU
+# time of GNU ld.
+option(KTVO_LLD "Link the clang builds with lld when it is installed" ON)
+find_program(KTVO_LLD_PROGRAM ld.lld)
+if(KTVO_LLD AND KTVO_LLD_PROGRAM AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Every program and test binary carries the project's sanitizer defaults
 # (full malloc stacks, suppressions of system libraries' one-time allocations).
 function(ktvo_add_sanitizer_defaults target)
