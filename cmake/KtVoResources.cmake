@@ -28,6 +28,10 @@ set(KTVO_PYTHON /usr/bin/python3)
 get_filename_component(KTVO_ARTWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/../scripts/artwork ABSOLUTE)
 set(KTVO_ARTWORK_SCRIPTS ${KTVO_ARTWORK_DIR}/shapes.py ${KTVO_ARTWORK_DIR}/make_iconfont.py
                          ${KTVO_ARTWORK_DIR}/make_pictures.py)
+# The pictures and the data animations go through share.py: with
+# KTVO_ARTWORK_SHARE set (scripts/test.sh sets it), the build trees of one
+# run draw them once.
+set(KTVO_ARTWORK_SHARE ${KTVO_ARTWORK_DIR}/share.py)
 
 function(ktvo_iconfont_tables var)
   file(GLOB _tables CONFIGURE_DEPENDS
@@ -88,9 +92,11 @@ function(ktvo_generate_pictures target)
   endforeach()
   if(_files)
     add_custom_command(OUTPUT ${_files}
-      COMMAND ${KTVO_PYTHON} ${KTVO_ARTWORK_DIR}/make_pictures.py --output-dir ${ARG_OUTPUT_DIR}
+      COMMAND ${KTVO_PYTHON} ${KTVO_ARTWORK_SHARE} --output-dir ${ARG_OUTPUT_DIR}
+              --key ${ARG_TABLES} --key ${KTVO_ARTWORK_SCRIPTS} --
+              ${KTVO_PYTHON} ${KTVO_ARTWORK_DIR}/make_pictures.py --output-dir ${ARG_OUTPUT_DIR}
               ${ARG_TABLES}
-      DEPENDS ${ARG_TABLES} ${KTVO_ARTWORK_SCRIPTS}
+      DEPENDS ${ARG_TABLES} ${KTVO_ARTWORK_SCRIPTS} ${KTVO_ARTWORK_SHARE}
       COMMENT "Drawing placeholder pictures in ${ARG_OUTPUT_DIR}"
       VERBATIM)
     string(MAKE_C_IDENTIFIER "${target}_pictures" _step)
@@ -149,8 +155,10 @@ function(ktvo_add_data_movies target)
     endif()
   endforeach()
   add_custom_command(OUTPUT ${_movies}
-    COMMAND ${KTVO_PYTHON} ${KTVO_ARTWORK_DIR}/make_movies.py --output-dir ${_dir} ${ARG_TABLE}
-    DEPENDS ${ARG_TABLE} ${KTVO_ARTWORK_DIR}/make_movies.py
+    COMMAND ${KTVO_PYTHON} ${KTVO_ARTWORK_SHARE} --output-dir ${_dir}
+            --key ${ARG_TABLE} --key ${KTVO_ARTWORK_DIR}/make_movies.py --
+            ${KTVO_PYTHON} ${KTVO_ARTWORK_DIR}/make_movies.py --output-dir ${_dir} ${ARG_TABLE}
+    DEPENDS ${ARG_TABLE} ${KTVO_ARTWORK_DIR}/make_movies.py ${KTVO_ARTWORK_SHARE}
     COMMENT "Drawing the animations of ${target} in ${_dir}"
     VERBATIM)
   add_custom_target(${target}_movies DEPENDS ${_movies})

@@ -39,12 +39,17 @@ kill_tree() {  # pid: the process and everything it started
 }
 finish() {
   [ -z "$side_pid" ] || kill_tree "$side_pid"
+  rm -rf "$KTVO_ARTWORK_SHARE"
   report
 }
 trap finish EXIT
 
 KTVO_STAGE_LOG=$(mktemp)
 export KTVO_STAGE_LOG
+# The build trees of this run draw their pictures and animations once
+# (scripts/artwork/share.py): the later tree copies them.
+KTVO_ARTWORK_SHARE=$(mktemp -d)
+export KTVO_ARTWORK_SHARE
 setup_times() {
   while read -r name took; do times+=("$name $took"); done <"$KTVO_STAGE_LOG"
   : >"$KTVO_STAGE_LOG"
