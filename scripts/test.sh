@@ -39,7 +39,7 @@ kill_tree() {  # pid: the process and everything it started
 }
 finish() {
   [ -z "$side_pid" ] || kill_tree "$side_pid"
-  rm -rf "$KTVO_ARTWORK_SHARE"
+  rm -rf "${KTVO_ARTWORK_SHARE:-}"
   report
 }
 trap finish EXIT
