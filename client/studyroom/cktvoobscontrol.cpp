@@ -37,7 +37,7 @@ void CKtVoOBSControl::finishAtAppEnd() {
 }
 
 void CKtVoOBSControl::startRecorder() {
-    if (m_manager->isStarted() && m_endingLink == m_manager->linkNumber()) {
+    if (isLinkEnding()) {
         qInfo() << "start record exe once the quitting link has ended";
         m_startAfterEnd = true;
     }
@@ -65,6 +65,10 @@ void CKtVoOBSControl::endLink(quint64 link) {
     if (!m_startAfterEnd) return;
     m_startAfterEnd = false;
     m_manager->startRecordProcess();
+}
+
+bool CKtVoOBSControl::isLinkEnding() const {
+    return m_manager->isStarted() && m_endingLink == m_manager->linkNumber();
 }
 
 void CKtVoOBSControl::simpleSendQuitOBSEvent() {

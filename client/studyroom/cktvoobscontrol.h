@@ -22,6 +22,8 @@ public:
     // Queues a quit first and ends the link a moment later, so it is written.
     // The end is for the link of the moment; a later start's link stays.
     void quitRecorder();
+    // A quit was asked of the running link and its end is still to come.
+    bool isLinkEnding() const;
     // A quit straight into the client block, for a recorder of an earlier run.
     void simpleSendQuitOBSEvent();
     // Whether our recorder program runs ("KtVoRecord.exe" or "KtVoRecord"),

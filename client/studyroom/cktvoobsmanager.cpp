@@ -121,6 +121,11 @@ void CKtVoOBSManager::sendMessage(const KtVoOBSMessage& message) {
 }
 
 void CKtVoOBSManager::onReceivedMessage(KtVoOBSMessage message) {
+    // A recorder told to quit goes quiet and leaves: its silence is no fault.
+    if (message.type == KtVoOBSMessage::Type_NoMessage && CKtVoOBSControl::instance()->isLinkEnding()) {
+        qInfo() << "recorder silent while its link ends: not passed on";
+        return;
+    }
     emit CKtVoOBSControl::instance()->sigMessage(message);
 }
 

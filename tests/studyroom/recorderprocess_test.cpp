@@ -359,6 +359,30 @@ TEST_F(RecorderScripted, ASilentRecorderStillCountsUntilItEnds) {
     EXPECT_TRUE(RecorderTest::recorderLog().contains(QStringLiteral("script: end after 2500 ms")));
 }
 
+// Told to quit, a recorder goes quiet and leaves: a silence that falls in the
+// quit's delay is no fault to show (the classroom would say the recorder died).
+TEST_F(RecorderScripted, ASilenceWhileTheLinkEndsIsNotPassedOn) {
+    ASSERT_FALSE(RecorderTest::installRecorder().isEmpty());
+    setTimings([](RecordLink::Timings* t) {
+        t->emptyPollLimit = 5;  // a second of silence
+        t->quitDelayMs = 3000;
+    });
+    useScript(QStringLiteral("silent"));
+    KtVoTest::LogCapture log;
+    control()->startRecorder();
+    ASSERT_TRUE(control()->manager()->isStarted());
+    EXPECT_FALSE(control()->isLinkEnding());
+    control()->quitRecorder();
+    EXPECT_TRUE(control()->isLinkEnding());
+    ASSERT_TRUE(KtVoTest::waitFor([] { return !control()->manager()->isStarted(); }, 10000));
+    EXPECT_FALSE(control()->isLinkEnding());
+    EXPECT_EQ(m_messages.count(KtVoOBSMessage::Type_NoMessage), 0) << describe(m_messages).toStdString();
+    EXPECT_TRUE(log.text().contains(QStringLiteral("recorder silent while its link ends")))
+        << log.text().toStdString();
+    control()->manager()->killRecordProcess();
+    EXPECT_TRUE(KtVoTest::waitFor([] { return !control()->isProcessRunning(kRecorderExe); }, 10000));
+}
+
 TEST_F(RecorderScripted, AnEndAtAStepAndAnEndWithoutAClient) {
     ASSERT_FALSE(RecorderTest::installRecorder().isEmpty());
     useScript(QStringLiteral("exit 9 3"));
