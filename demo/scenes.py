@@ -489,7 +489,8 @@ def option_b_marked(run):
 # shown at x,y wxh"), the frame where each page's controls show ("help centre
 # NAME at x,y wxh": online_help, question_edit, submit_button, and the
 # device-OK dialog's device_ok_confirm), the classroom where the answer's tip
-# has its button ("submit question tip button at x,y wxh").
+# has its button ("submit question tip button at x,y wxh") and its click
+# ("submit question tip confirmed").
 HELP_BUTTON_LINE = re.compile(r"help button shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
 HELP_CONTROL = r"help centre %s at (-?\d+),(-?\d+) (\d+)x(\d+)"
 HELP_ONLINE_LINE = re.compile(HELP_CONTROL % "online_help")
@@ -500,6 +501,7 @@ HELP_PAGE_SHOWN = re.compile(HELP_CONTROL % "close_button")
 HELP_DESCRIPTION = "摄像头打不开了，老师看不到我"
 HELP_SENT = "FormOnlineHelp: asking for assistance"
 SUBMIT_TIP_LINE = re.compile(r"submit question tip button at (-?\d+),(-?\d+) (\d+)x(\d+)")
+SUBMIT_TIP_CONFIRMED = "submit question tip confirmed"
 
 
 # The work-order chat frame the assistance reply opens ("work order chat at
@@ -1065,7 +1067,8 @@ DOES = {
     "submit_help": Do("点击「提交」，设备没问题的提示框中再点「提交」", submit_help,
                       lambda run: run.client_log_text().count(HELP_SENT), repeat=2.0),
     "dismiss_tip": Do("在提示框上点击「知道了」", lambda run: click_logged(run, SUBMIT_TIP_LINE),
-                      lambda run: 0 if run.screen.covered() else 1, repeat=2.0),
+                      lambda run: run.client_log_text().count(SUBMIT_TIP_CONFIRMED),
+                      repeat=2.0),
     "open_work_chat": Do("点击右侧红色的「在线帮助」条，打开与技术人员的会话", open_work_chat,
                          lambda run: run.service.count("/demo/workchat-shown"),
                          repeat=6.0),
@@ -1277,7 +1280,10 @@ WAITS = {
     "ticket_confirmed": lambda run: TICKET_CONFIRMED in run.client_log_text(),
     # The after-lesson feedback is on show with its parts placed.
     "feedback": lambda run: run.last_log_match(FEEDBACK_SEND_LINE) is not None,
-    "help_answered": lambda run: SUBMIT_TIP_LINE.search(run.client_log_text()) is not None,
+    # The tip logs its button before it is painted: the wait holds until its
+    # veil shows, so that the click finds it.
+    "help_answered": lambda run: (SUBMIT_TIP_LINE.search(run.client_log_text()) is not None
+                                  and run.screen.covered()),
     "device_check": lambda run: DEVICE_CHECK_OPEN in run.client_log_text(),
     "mic_check": lambda run: run.last_log_match(re.compile(r"device check 1 answers at ")) is not None,
     "device_summary": lambda run: "CDeviceDetectWidget: summary, all well:" in run.client_log_text(),

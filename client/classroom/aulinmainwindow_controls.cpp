@@ -237,7 +237,10 @@ void CAulinMainWindow::showSubmitQuestionTip(const QString& text) {
     dialog->setTipText(text);
     dialog->setCancelVisible(false);
     dialog->setConfirmText(tr("Known"));
-    connect(dialog, &CCommonTipDialog::sigConfirm, dialog, &QWidget::close);
+    connect(dialog, &CCommonTipDialog::sigConfirm, dialog, [dialog] {
+        qInfo().noquote() << QStringLiteral("submit question tip confirmed");
+        dialog->close();
+    });
     // Shown where it was made, it would sit in the screen's corner.
     dialog->move(VoClientGlobal::centerPosInMainWindow(dialog->width(), dialog->height()));
     dialog->show();
