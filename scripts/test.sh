@@ -37,12 +37,27 @@ kill_tree() {  # pid: the process and everything it started
   for child in $(pgrep -P "$1" 2>/dev/null); do kill_tree "$child"; done
   kill "$1" 2>/dev/null || true
 }
+fail_dir=$(mktemp -d)
 finish() {
   [ -z "$side_pid" ] || kill_tree "$side_pid"
   rm -rf "${KTVO_ARTWORK_SHARE:-}"
   report
+  # A failed stage's last lines again, last: a log cut in the middle still shows them.
+  local tail_file
+  for tail_file in "$fail_dir"/*; do
+    [ -f "$tail_file" ] || continue
+    echo "test.sh: the end of failed stage ${tail_file##*/}:"
+    cat "$tail_file"
+  done
+  rm -rf "$fail_dir"
 }
 trap finish EXIT
+
+# Mesa's software rasterizer draws in the thread that asks: its worker
+# threads cost the scenes and window tests about a seventh more CPU (a full
+# window composed some 25 times a second) and save no time when the tests
+# already keep every core busy.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 
 KTVO_STAGE_LOG=$(mktemp)
 export KTVO_STAGE_LOG
@@ -85,9 +100,14 @@ side_start=$(date +%s)
     echo "test.sh: building stage $name"
     start=$(date +%s)
     ok=0
-    "${side_prio[@]}" bash "$stage" "$top" build || ok=$?
+    "${side_prio[@]}" bash "$stage" "$top" build >"$side_dir/build.out" 2>&1 || ok=$?
+    cat "$side_dir/build.out"
     echo "build:$name $(( $(date +%s) - start ))" >>"$side_dir/times"
-    if [ "$ok" -eq 0 ]; then echo "$stage" >>"$side_dir/built"; fi
+    if [ "$ok" -eq 0 ]; then
+      echo "$stage" >>"$side_dir/built"
+    else
+      tail -n 30 "$side_dir/build.out" >"$fail_dir/$name (build)"
+    fi
   done
   : >"$side_dir/done"
 ) >"$side_dir/log" 2>&1 &
@@ -135,7 +155,10 @@ reap_runs() {  # reports the runs that have ended
     rc=$(cat "$run_dir/$id.rc")
     echo "test.sh: stage ${run_name[$id]}"
     cat "$run_dir/$id.out"
-    [ "$rc" = 0 ] || failed+=("${run_name[$id]}")
+    if [ "$rc" != 0 ]; then
+      failed+=("${run_name[$id]}")
+      tail -n 30 "$run_dir/$id.out" >"$fail_dir/${run_name[$id]}"
+    fi
     stage_done "run:${run_name[$id]}" "${run_began[$id]}"
     unset "run_name[$id]" "run_began[$id]"
   done
