@@ -201,7 +201,8 @@ def own_user(lesson, role):
 
 
 def remote_users(lesson, self_id):
-    """The RTC stand-in's demo users: everyone on video but the own user."""
+    """The RTC stand-in's demo users: everyone on video but the own user, at
+    the 7 frames a second every client's encoder sends."""
     video = lesson.get("video", {})
     ids = [lesson["teacher"]["userId"]] + [s["userId"] for g in lesson["groups"]
                                             for s in g["students"]]
@@ -209,7 +210,7 @@ def remote_users(lesson, self_id):
     for i, uid in enumerate(u for u in ids if u != self_id):
         users.append({"uid": int(uid), "joinAfterMs": 300 + 600 * i,
                       "width": video.get("width", 320), "height": video.get("height", 240),
-                      "fps": video.get("fps", 15), "level": 200 - 30 * i,
+                      "fps": video.get("fps", 7), "level": 200 - 30 * i,
                       "levelPeriodMs": video.get("levelPeriodMs", 2400)})
     return users
 

@@ -86,6 +86,11 @@ struct Effect {
     uint64_t gen = 0;
 };
 
+// The first frame time at or after `t` on the steady clock's grid for a frame
+// rate: every stream of one rate delivers at the same instants, so a window
+// showing several of them repaints once per frame for all.
+Clock::time_point frameGridDue(Clock::time_point t, int fps);
+
 class EngineCore : public std::enable_shared_from_this<EngineCore> {
 public:
     explicit EngineCore(int id);

@@ -239,7 +239,7 @@ void EngineCore::refreshCapture() {
         const uint64_t gen = ++captureGen;
         captureFrames = 0;
         captureStartedAt = Clock::now();
-        const Clock::time_point due = captureStartedAt;
+        const Clock::time_point due = frameGridDue(captureStartedAt, encoder.frameRate);
         capture->post([this, gen, due] { captureTick(gen, due); }, due);
     } else if (captureState != before) {
         ++captureGen;  // the frames of the earlier capture end
@@ -314,7 +314,7 @@ void EngineCore::refreshRemote(Why why) {
             if (wantVideo) {
                 r.frames = 0;
                 r.renderThread = nextRenderThread++ % static_cast<int>(render.size());
-                const Clock::time_point due = Clock::now();
+                const Clock::time_point due = frameGridDue(Clock::now(), user.fps);
                 const uid_t u = user.uid;
                 render[r.renderThread]->post([this, u, gen, due] { renderTick(u, gen, due); }, due);
             }

@@ -17,11 +17,11 @@ Clock::duration framePeriod(int fps) {
 }
 
 // The next due time of a steady frame clock; a clock that fell behind a whole
-// period starts again from now rather than bursting.
+// period starts again on the grid from now rather than bursting.
 Clock::time_point nextDue(Clock::time_point due, int fps) {
     const Clock::time_point now = Clock::now();
     const Clock::time_point next = due + framePeriod(fps);
-    return next + framePeriod(fps) < now ? now : next;
+    return next + framePeriod(fps) < now ? frameGridDue(now, fps) : next;
 }
 
 int64_t msSince(Clock::time_point t) {
@@ -34,6 +34,12 @@ struct CanvasTarget {
 };
 
 }  // namespace
+
+Clock::time_point frameGridDue(Clock::time_point t, int fps) {
+    const Clock::duration period = framePeriod(fps);
+    const Clock::duration since = t.time_since_epoch();
+    return Clock::time_point((since + period - Clock::duration(1)) / period * period);
+}
 
 void EngineCore::captureTick(uint64_t gen, Clock::time_point due) {
     int width, height;

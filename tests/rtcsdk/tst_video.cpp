@@ -261,4 +261,29 @@ TEST_F(EngineVideo, RemoteUsersMutingThemselvesOrLeaving) {
     }));
 }
 
+// Streams of one rate started apart keep one frame clock: a window showing
+// them repaints once per frame for all, not once per stream.
+TEST_F(EngineVideo, RemoteStreamsOfOneRateDeliverTogether) {
+    KtRtcTest::addRemoteUser({4, true, true, 96, 64, 15});
+    KtRtcTest::addRemoteUser({5, true, true, 96, 64, 15});
+    initialize();
+    engine->setDefaultMuteAllRemoteVideoStreams(true);
+    joinAndWait();
+    engine->muteRemoteVideoStream(4, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));  // over a third of a period
+    engine->muteRemoteVideoStream(5, false);
+    ASSERT_TRUE(waitFor(
+        [&] { return video.frames(false, 4).size() >= 10 && video.frames(false, 5).size() >= 10; }));
+    const std::vector<FrameCall> first = video.frames(false, 4), second = video.frames(false, 5);
+    std::vector<Clock::duration> apart;
+    for (const FrameCall& f : second) {
+        Clock::duration nearest = Clock::duration::max();
+        for (const FrameCall& g : first)
+            nearest = std::min(nearest, f.at > g.at ? f.at - g.at : g.at - f.at);
+        apart.push_back(nearest);
+    }
+    std::sort(apart.begin(), apart.end());
+    EXPECT_LT(apart[apart.size() / 2], std::chrono::milliseconds(10));
+}
+
 }  // namespace
