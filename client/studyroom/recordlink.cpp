@@ -129,7 +129,13 @@ void clearAll(QSharedMemory& memory) {
 }
 
 bool createOrAttach(QSharedMemory& memory, int size) {
+    // A block that is there is attached, never made again: making it takes
+    // its lock over, and the lock goes away under the far side, whose next
+    // lock then removes the key file that this attach is reading (a lock
+    // error now and then, and a write while the far side holds the lock).
+    if (memory.attach(QSharedMemory::ReadWrite)) return true;
     if (memory.create(size, QSharedMemory::ReadWrite)) return true;
+    // Made by the far side meanwhile.
     if (memory.error() != QSharedMemory::AlreadyExists) return false;
     return memory.attach(QSharedMemory::ReadWrite);
 }

@@ -59,8 +59,8 @@ void writeMessage(QSharedMemory& memory, const QByteArray& bytes);
 void fillAll(QSharedMemory& memory, char byte);
 void clearAll(QSharedMemory& memory);
 
-// Creates the segment with `size` bytes, or attaches it when it already
-// exists; false when neither worked (the error stays on `memory`).
+// Attaches the segment when it exists, or creates it with `size` bytes;
+// false when neither worked (the error stays on `memory`).
 bool createOrAttach(QSharedMemory& memory, int size);
 
 }  // namespace RecordLink

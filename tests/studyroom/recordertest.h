@@ -116,6 +116,12 @@ public:
     int size() const { return m_memory.size(); }
     QString errorString() const { return m_memory.errorString(); }
 
+    // The block's lock, held by the test as the far side would hold it.
+    bool lock() { return m_memory.lock(); }
+    void unlock() { m_memory.unlock(); }
+    // The length word, read under a lock the caller holds.
+    qint32 lengthLocked() const { return RecordLink::lengthWord(m_memory); }
+
     qint32 length() {
         m_memory.lock();
         const qint32 length = RecordLink::lengthWord(m_memory);

@@ -318,6 +318,34 @@ TEST_F(RecordSendLink, AnUnreadRequestHoldsTheSendingUntilItsLimit) {
     EXPECT_TRUE(m_collector.allOnGuiThread);
 }
 
+// The far side made the block and holds its lock as the worker starts: the
+// worker shares that lock (it does not make the block over again) and writes
+// once the lock is let go.
+TEST_F(RecordSendLink, AStartOnTheFarSidesBlockWaitsForItsLock) {
+    Peer peer(RecordLink::kClientBlockKey);
+    ASSERT_TRUE(peer.create(RecordLink::kClientBlockSize));
+    ASSERT_TRUE(peer.lock());
+    startWorker();
+    send(request(KtVoOBSMessage::Type_Init, 1));
+    KtVoTest::runEventsFor(300);
+    const qint32 whileHeld = peer.lengthLocked();
+    peer.unlock();
+    EXPECT_EQ(whileHeld, 0) << "written while the far side held the lock";
+    KtVoRecorder::Message m;
+    ASSERT_TRUE(takeNext(&peer, &m));
+    EXPECT_EQ(m.type, KtVoOBSMessage::Type_Init);
+    // The two sides still share one lock afterwards.
+    ASSERT_TRUE(peer.lock());
+    send(request(KtVoOBSMessage::Type_SetPreview, 1));
+    KtVoTest::runEventsFor(100);
+    const qint32 again = peer.lengthLocked();
+    peer.unlock();
+    EXPECT_EQ(again, 0) << "written while the far side held the lock";
+    ASSERT_TRUE(takeNext(&peer, &m));
+    EXPECT_EQ(m.type, KtVoOBSMessage::Type_SetPreview);
+    EXPECT_EQ(m_collector.all.size(), 0);
+}
+
 TEST_F(RecordSendLink, TooLargeIsReportedAndAnExactFitIsWritten) {
     // 4 + 37 + (4 + 2 * 126) + 4 bytes.
     const int size = 301;
