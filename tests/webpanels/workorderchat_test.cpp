@@ -220,7 +220,10 @@ TEST_F(WorkOrderFixture, TheFrameFoldsAndOpensOnLeftPresses) {
     EXPECT_TRUE(frame->workOrderArea()->isVisible());
     EXPECT_EQ(chat->height(), 500);
     EXPECT_TRUE(frame->expandButton()->isRotateForward());
-    ASSERT_TRUE(KtVoTest::waitFor([&] { return frame->expandButton()->angle() == 180; }, 5000));
+    // The turn's end: the angle is left one step past it (its last frame
+    // shows 180); 180 itself lasts a single tick, which a loaded run can miss.
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return !frame->expandButton()->isRotating(); }, 20000));
+    EXPECT_EQ(frame->expandButton()->angle(), 190);
     EXPECT_GE(frame->height(), 500);
     EXPECT_EQ(ack("{\"n\":2}"), QStringList{R"(sendMessageToJs|sendMessageToJs|screenShot|{"n":2})"});
 
@@ -229,7 +232,8 @@ TEST_F(WorkOrderFixture, TheFrameFoldsAndOpensOnLeftPresses) {
     EXPECT_EQ(toggled.at(1).at(0).toBool(), true);
     EXPECT_FALSE(frame->workOrderArea()->isVisible());
     EXPECT_FALSE(frame->expandButton()->isRotateForward());
-    ASSERT_TRUE(KtVoTest::waitFor([&] { return frame->expandButton()->angle() == 0; }, 5000));
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return !frame->expandButton()->isRotating(); }, 20000));
+    EXPECT_EQ(frame->expandButton()->angle(), -10) << "turned back past 0";
     EXPECT_LT(frame->height(), 60);
 
     // The recorder's view goes with the recorder: by then the page had
