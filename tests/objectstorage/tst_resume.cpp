@@ -48,6 +48,12 @@ std::set<int> range(int from, int to) {
     return out;
 }
 
+std::int64_t steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 std::string describe(const std::set<int>& s) {
     std::string out;
     for (int n : s) out += std::to_string(n) + " ";
@@ -379,18 +385,27 @@ TEST_F(OssResume, DisableFailsAtOncePauseWaits) {
     EXPECT_TRUE(requests().empty());
     client->EnableRequest();
 
-    // Disabled from the progress callback: the running transfers stop at their next tick.
+    // Disabled from the progress callback: the running transfers stop at their
+    // next tick. The time counts from the first disable, not from the start
+    // (the upload's own start, its connections and first part, is not the
+    // stop's to answer for).
     auto req = request(path, "video.flv", kPart, 3);
+    struct Disabler {
+        OssClient* client;
+        std::atomic<std::int64_t> firstNs{-1};
+    } disabler{client.get()};
     KtVoOss::TransferProgress tp;
-    tp.userData = client.get();
+    tp.userData = &disabler;
     tp.handler = [](std::size_t, std::int64_t, std::int64_t, void* ud) {
-        static_cast<OssClient*>(ud)->DisableRequest();
+        auto* d = static_cast<Disabler*>(ud);
+        std::int64_t none = -1;
+        d->firstNs.compare_exchange_strong(none, steadyNs());
+        d->client->DisableRequest();
     };
     req.setTransferProgress(tp);
-    QElapsedTimer timer;
-    timer.start();
     outcome = client->ResumableUploadObject(req);
-    EXPECT_LT(timer.elapsed(), 5000);
+    ASSERT_GE(disabler.firstNs.load(), 0) << "no progress tick came";
+    EXPECT_LT((steadyNs() - disabler.firstNs.load()) / 1000000, 5000);
     ASSERT_FALSE(outcome.isSuccess());
     EXPECT_EQ(outcome.error().code(), "RequestDisabled");
     EXPECT_EQ(checkpointFiles().size(), 1u);
