@@ -78,10 +78,16 @@ Recorder::~Recorder() {
 }
 
 bool Recorder::start() {
+    // A block that is there is attached, never made again: making it would
+    // take over its lock under a client already polling it.
+    const auto attachOrCreate = [](QSharedMemory& block, int size) {
+        return block.attach(QSharedMemory::ReadWrite) ||
+               block.create(size, QSharedMemory::ReadWrite) ||
+               (block.error() == QSharedMemory::AlreadyExists &&
+                block.attach(QSharedMemory::ReadWrite));
+    };
     // A block left by a recorder that crashed is taken over and emptied.
-    if (!m_recorderBlock.create(kRecorderBlockSize, QSharedMemory::ReadWrite) &&
-        !(m_recorderBlock.error() == QSharedMemory::AlreadyExists &&
-          m_recorderBlock.attach(QSharedMemory::ReadWrite))) {
+    if (!attachOrCreate(m_recorderBlock, kRecorderBlockSize)) {
         qWarning() << "recorder block could not be made:" << m_recorderBlock.errorString();
         return false;
     }
@@ -90,10 +96,7 @@ bool Recorder::start() {
     if (m_script.hasBadLength) setLength(m_recorderBlock, m_script.badLength);
     m_recorderBlock.unlock();
 
-    if (!m_clientBlock.attach(QSharedMemory::ReadWrite) &&
-        !m_clientBlock.create(kClientBlockSize, QSharedMemory::ReadWrite) &&
-        !(m_clientBlock.error() == QSharedMemory::AlreadyExists &&
-          m_clientBlock.attach(QSharedMemory::ReadWrite))) {
+    if (!attachOrCreate(m_clientBlock, kClientBlockSize)) {
         qWarning() << "client block could not be made:" << m_clientBlock.errorString();
         return false;
     }
