@@ -312,10 +312,22 @@ TEST_F(DeviceCheckSummary, AReadOnlySettingsFileKeepsItsValue) {
 // The one real-time case: the window closes by itself 5 s after the summary.
 TEST_F(DeviceCheckSummary, AllWellClosesFiveSecondsLater) {
     open(true);
-    runToSummary({});
-    ASSERT_TRUE(summary());
+    // Every check but the last one; the countdown starts as that one ends, so
+    // the clock starts before it (not once the summary has been seen).
+    for (int step = 0; step < 12 && WindowAccess::current(*window) != T::NETWORK; ++step) {
+        if (WindowAccess::current(*window) == T::PERFORMANCE)
+            finishMeasured(R::WELL);
+        else
+            answer(true);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_EQ(WindowAccess::current(*window), T::NETWORK);
+    ASSERT_EQ(summary(), nullptr);
     QElapsedTimer clock;
     clock.start();
+    finishMeasured(R::WELL);
+    ASSERT_TRUE(summary());
+    ASSERT_TRUE(summary()->isVisible());
     ASSERT_TRUE(waitFor([this] { return closedSignals == 1; }, 9000));
     EXPECT_GE(clock.elapsed(), 4900);
     EXPECT_EQ(WindowAccess::enter(*window)->text(), "进入课堂(0s)");
