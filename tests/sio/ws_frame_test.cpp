@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -18,12 +19,18 @@
 
 #include "internal/transport.h"
 #include "internal/ws_frame.h"
+#include "ktvotest.h"
 #include "sio_harness.h"
 
 using namespace KtVoSioTest;
 namespace ws = sio::detail::ws;
 
 namespace {
+
+// The ceiling of a wait for what happens eventually: it ends once it has.
+std::chrono::milliseconds eventually() {
+    return std::chrono::milliseconds(KtVoTest::scaledMs(30000));
+}
 
 // A server frame (unmasked) written from the RFC's layout, independent of
 // the code under test. `lenBytes` forces a longer length form.
@@ -324,9 +331,15 @@ protected:
         return fut.get();
     }
 
-    void open(size_t maxMessage = 32000000) {
+    // `thenOnNet` runs in the same network-thread turn as the start, before
+    // the link can have done anything.
+    void open(size_t maxMessage = 32000000, const std::function<void()>& thenOnNet = {}) {
         sio::detail::ws_limits limits;
         limits.max_message = maxMessage;
+        // The peer may be slow to answer on a busy machine; no case here waits
+        // for the client to give up on it.
+        limits.open_timeout = eventually();
+        limits.close_timeout = eventually();
         const std::string uri = "ws://127.0.0.1:" + std::to_string(peer.port()) +
                                 "/socket.io/?EIO=4&transport=websocket";
         const bool started = onNet([&] {
@@ -348,7 +361,9 @@ protected:
                 m_cv.notify_all();
             };
             std::string error;
-            return m_transport->start(uri, "127.0.0.1", std::move(ev), error);
+            const bool ok = m_transport->start(uri, "127.0.0.1", std::move(ev), error);
+            if (ok && thenOnNet) thenOnNet();
+            return ok;
         });
         ASSERT_TRUE(started);
     }
@@ -360,7 +375,8 @@ protected:
     }
 
     // Waits for a note starting with `prefix`; the note, or empty.
-    std::string waitNote(const std::string& prefix, std::chrono::milliseconds timeout = 10000ms) {
+    std::string waitNote(const std::string& prefix,
+                         std::chrono::milliseconds timeout = eventually()) {
         std::unique_lock<std::mutex> lock(m_mutex);
         std::string found;
         m_cv.wait_for(lock, timeout, [&] {
@@ -381,15 +397,18 @@ protected:
     }
 
     void openAndWait(size_t maxMessage = 32000000) {
+        const size_t from = peer.recordCount();
         open(maxMessage);
         ASSERT_EQ(waitNote("open"), "open");
-        ASSERT_TRUE(peer.waitFor([](const Record& r) { return r.ev() == "connection"; }, 10000ms));
+        // This link's connection, not an earlier one's.
+        ASSERT_TRUE(peer.waitFor([](const Record& r) { return r.ev() == "connection"; },
+                                 eventually(), from));
     }
 
     bool peerClosedWith(int code) {
         return peer.waitFor(
             [code](const Record& r) { return r.ev() == "ws_close" && r.num("code") == code; },
-            10000ms);
+            eventually());
     }
 
     NodeServer peer;
@@ -411,7 +430,7 @@ TEST_F(SioWsPeer, MessagesOfEveryLengthFormBothWays) {
     for (size_t n :
          {size_t(0), size_t(125), size_t(126), size_t(65535), size_t(65536), size_t(1) << 20}) {
         const std::string text(n, 'x');
-        ASSERT_TRUE(peer.command("{\"cmd\":\"send\",\"text\":\"" + text + "\"}", 20000ms));
+        ASSERT_TRUE(peer.command("{\"cmd\":\"send\",\"text\":\"" + text + "\"}", eventually()));
         EXPECT_EQ(waitNote("text"), "text " + std::to_string(n));
         const size_t from = peer.recordCount();
         std::string error;
@@ -421,17 +440,18 @@ TEST_F(SioWsPeer, MessagesOfEveryLengthFormBothWays) {
             << error;
         EXPECT_TRUE(peer.waitFor(
             [n](const Record& r) { return r.ev() == "frame" && r.num("size") == int64_t(n); },
-            10000ms, from))
+            eventually(), from))
             << n;
         ASSERT_EQ(onNet([&] { return m_transport->send(std::string(n, '\x01'), true, error); }),
                   sio::detail::transport::send_status::sent);
         EXPECT_TRUE(peer.waitFor(
             [n](const Record& r) { return r.ev() == "binframe" && r.num("size") == int64_t(n); },
-            10000ms, from))
+            eventually(), from))
             << n;
     }
-    ASSERT_TRUE(peer.command("{\"cmd\":\"sendbin\",\"bin\":\"" +
-                             base64(std::string("\x00\xff\x10", 3)) + "\"}"));
+    ASSERT_TRUE(peer.command(
+        "{\"cmd\":\"sendbin\",\"bin\":\"" + base64(std::string("\x00\xff\x10", 3)) + "\"}",
+        eventually()));
     EXPECT_EQ(waitNote("binary"), "binary 3");
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -473,7 +493,7 @@ TEST_F(SioWsPeer, FramesSentWhileHeldGoOutWholeAndInOrder) {
     expected.push_back("text 5");
     ASSERT_TRUE(
         peer.waitFor([](const Record& r) { return r.ev() == "frame" && r.str("text") == "after"; },
-                     20000ms, from));
+                     eventually(), from));
     std::vector<std::string> got;
     const auto records = peer.records();
     for (size_t i = from; i < records.size(); ++i) {
@@ -492,7 +512,8 @@ TEST_F(SioWsPeer, FramesSentWhileHeldGoOutWholeAndInOrder) {
         m_transport->release_writes();
     });
     EXPECT_EQ(waitNote("close"), "close 1006 1006");
-    EXPECT_TRUE(peer.waitFor([](const Record& r) { return r.ev() == "ws_close"; }, 10000ms, from));
+    EXPECT_TRUE(
+        peer.waitFor([](const Record& r) { return r.ev() == "ws_close"; }, eventually(), from));
     EXPECT_EQ(
         peer.countIf([](const Record& r) { return r.ev() == "frame" && r.str("text") == "lost"; }),
         0u);
@@ -501,17 +522,19 @@ TEST_F(SioWsPeer, FramesSentWhileHeldGoOutWholeAndInOrder) {
 TEST_F(SioWsPeer, FragmentsWithAPingBetweenMakeOneMessageAndThePingIsAnswered) {
     startPeer();
     openAndWait();
-    ASSERT_TRUE(peer.command(R"({"cmd":"frag","parts":["ab","cd","ef"],"pingAfter":0})"));
+    ASSERT_TRUE(
+        peer.command(R"({"cmd":"frag","parts":["ab","cd","ef"],"pingAfter":0})", eventually()));
     EXPECT_EQ(waitNote("text"), "text 6");
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         EXPECT_EQ(m_payloads.back(), "abcdef");
     }
     EXPECT_TRUE(peer.waitFor(
-        [](const Record& r) { return r.ev() == "pong" && r.str("text") == "mid"; }, 10000ms));
-    ASSERT_TRUE(peer.command(R"({"cmd":"ping","text":"hello"})"));
-    EXPECT_TRUE(peer.waitFor(
-        [](const Record& r) { return r.ev() == "pong" && r.str("text") == "hello"; }, 10000ms));
+        [](const Record& r) { return r.ev() == "pong" && r.str("text") == "mid"; }, eventually()));
+    ASSERT_TRUE(peer.command(R"({"cmd":"ping","text":"hello"})", eventually()));
+    EXPECT_TRUE(
+        peer.waitFor([](const Record& r) { return r.ev() == "pong" && r.str("text") == "hello"; },
+                     eventually()));
 }
 
 TEST_F(SioWsPeer, BadFramesFromThePeerCloseTheLinkWithTheRightCode) {
@@ -536,10 +559,11 @@ TEST_F(SioWsPeer, BadFramesFromThePeerCloseTheLinkWithTheRightCode) {
         SCOPED_TRACE(row.name);
         const size_t from = peer.recordCount();
         openAndWait(4096);
-        ASSERT_TRUE(peer.command("{\"cmd\":\"raw\",\"bin\":\"" + base64(row.bytes) + "\"}"));
+        ASSERT_TRUE(
+            peer.command("{\"cmd\":\"raw\",\"bin\":\"" + base64(row.bytes) + "\"}", eventually()));
         EXPECT_TRUE(peer.waitFor(
             [&](const Record& r) { return r.ev() == "ws_close" && r.num("code") == row.code; },
-            10000ms, from));
+            eventually(), from));
         EXPECT_GE(waitNote("log websocket: protocol error").size(), 1u);
         EXPECT_EQ(waitNote("close"), "close " + std::to_string(row.code) + " 1006");
     }
@@ -557,10 +581,10 @@ TEST_F(SioWsPeer, CloseHandshakesFromEitherSide) {
     // Theirs: answered with the same code.
     size_t from = peer.recordCount();
     openAndWait();
-    ASSERT_TRUE(peer.command(R"({"cmd":"close","code":4001})"));
+    ASSERT_TRUE(peer.command(R"({"cmd":"close","code":4001})", eventually()));
     EXPECT_TRUE(
         peer.waitFor([](const Record& r) { return r.ev() == "ws_close" && r.num("code") == 4001; },
-                     10000ms, from));
+                     eventually(), from));
     EXPECT_EQ(waitNote("close"), "close 4001 4001");
     // Cut: no close frame at all.
     openAndWait();
@@ -589,8 +613,8 @@ TEST_F(SioWsPeer, ABrokenUpgradeAnswerFailsTheConnection) {
         EXPECT_NE(fail.find(row.reason), std::string::npos) << fail;
         // The request carried a key of 16 bytes.
         Record up;
-        ASSERT_TRUE(
-            peer.waitFor([](const Record& r) { return r.ev() == "upgrade"; }, 10000ms, 0, &up));
+        ASSERT_TRUE(peer.waitFor([](const Record& r) { return r.ev() == "upgrade"; }, eventually(),
+                                 0, &up));
         EXPECT_EQ(up.str("key").size(), 24u);
     }
     for (const auto& n : notes()) EXPECT_NE(n, "open");
@@ -598,8 +622,8 @@ TEST_F(SioWsPeer, ABrokenUpgradeAnswerFailsTheConnection) {
 
 TEST_F(SioWsPeer, ClosingBeforeTheLinkOpensReportsAFailure) {
     startPeer();
-    open();
-    onNet([this] { m_transport->close(1000, ""); });
+    // Closed in the turn that starts it: a later turn may already find it open.
+    open(32000000, [this] { m_transport->close(1000, ""); });
     EXPECT_EQ(waitNote("fail"), "fail closed before the connection opened");
     for (const auto& n : notes()) EXPECT_NE(n, "open");
 }
