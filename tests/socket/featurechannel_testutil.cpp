@@ -2,6 +2,8 @@
 
 #include "core/messageconvert.h"
 #include "core/messagereaders.h"
+#include "core/sessionthread.h"
+#include "ktvotest.h"
 
 #include <atomic>
 #include <cctype>
@@ -11,6 +13,11 @@ namespace KtVoSocketTest {
 namespace {
 const char kFeatureMarker[] = "zz_feature_channel_marker";
 const char kFeatureSettle[] = "zz_feature_channel_settle";
+
+// The ceiling of a wait for what comes eventually: it ends once it is there.
+std::chrono::milliseconds eventualMs() {
+    return std::chrono::milliseconds(KtVoTest::scaledMs(30000));
+}
 
 std::string quoted(const std::string& text) {
     std::string out = "\"";
@@ -69,7 +76,7 @@ std::vector<SentPacket> FeatureChannelTest::sentBy(const std::function<void()>& 
             }
             return false;
         },
-        5000ms);
+        eventualMs());
     EXPECT_TRUE(done) << "the marker never reached the server";
     return out;
 }
@@ -77,18 +84,24 @@ std::vector<SentPacket> FeatureChannelTest::sentBy(const std::function<void()>& 
 void FeatureChannelTest::cannedAck(const std::string& event, const std::string& argsJson,
                                    int delayMs) {
     ASSERT_TRUE(server.command(R"({"cmd":"ack","event":)" + quoted(event) + R"(,"args":)" +
-                               argsJson + R"(,"delayMs":)" + std::to_string(delayMs) + "}"));
+                                   argsJson + R"(,"delayMs":)" + std::to_string(delayMs) + "}",
+                               eventualMs()));
 }
 
 void FeatureChannelTest::settleAcks() {
     auto answered = std::make_shared<std::atomic<bool>>(false);
-    impl()->emitEvent(kFeatureSettle, nullptr,
-                      [answered](const sio::message::list&) { answered->store(true); });
-    ASSERT_TRUE(eventually([&] { return answered->load(); }, 5000ms)) << "no settle answer";
+    // The handlers of the earlier replies ran before this one on the network
+    // thread and handed their work to the session thread: the answer is
+    // counted behind that work, once it has run.
+    impl()->emitEvent(kFeatureSettle, nullptr, [answered](const sio::message::list&) {
+        KtVoSocket::inSession([answered] { answered->store(true); });
+    });
+    ASSERT_TRUE(eventually([&] { return answered->load(); }, eventualMs())) << "no settle answer";
 }
 
 void FeatureChannelTest::rawEvent(const std::string& packetJson) {
-    ASSERT_TRUE(server.command(R"({"cmd":"raw","text":)" + quoted("42" + packetJson) + "}"));
+    ASSERT_TRUE(
+        server.command(R"({"cmd":"raw","text":)" + quoted("42" + packetJson) + "}", eventualMs()));
 }
 
 bool FeatureChannelTest::rawAck(const std::string& event, const std::string& argsJson,
@@ -111,10 +124,11 @@ bool FeatureChannelTest::rawAck(const std::string& event, const std::string& arg
             }
             return false;
         },
-        5000ms);
+        eventualMs());
     if (!arrived) return false;
     // Engine.IO message "4", Socket.IO acknowledgement "3".
-    return server.command(R"({"cmd":"raw","text":)" + quoted("43" + id + argsJson) + "}");
+    return server.command(R"({"cmd":"raw","text":)" + quoted("43" + id + argsJson) + "}",
+                          eventualMs());
 }
 
 std::vector<int> FeatureChannelTest::codesSince(size_t from) {
@@ -133,7 +147,7 @@ std::vector<int> FeatureChannelTest::codesSince(size_t from) {
                 }
             return false;
         },
-        5000ms);
+        eventualMs());
     EXPECT_TRUE(arrived) << "the barrier event was not handled";
     std::vector<int> codes = recorder->codes(from);
     if (at >= 0) codes.resize(static_cast<size_t>(at) - from);
@@ -141,7 +155,7 @@ std::vector<int> FeatureChannelTest::codesSince(size_t from) {
 }
 
 int FeatureChannelTest::indexOf(SignalEventType code, size_t from) {
-    return recorder->waitFor(code, 5000ms, from);
+    return recorder->waitFor(code, eventualMs(), from);
 }
 
 SignalRecorder::Entry FeatureChannelTest::expectCode(SignalEventType code, size_t from) {
