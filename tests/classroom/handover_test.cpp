@@ -21,6 +21,10 @@ namespace {
 
 using KtVoSioTest::Record;
 
+// The ceiling of a wait for what comes eventually (two sanitized windows and
+// a server on a busy machine): the wait ends as soon as it is there.
+constexpr int kEventuallyMs = 60000;
+
 // One client process and the JSON lines it printed.
 class Peer {
 public:
@@ -34,14 +38,14 @@ public:
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { read(); });
         m_process.start();
         return m_process.waitForStarted(KtVoTest::scaledMs(10000)) &&
-               waitRecord([](const QJsonObject& r) { return r.value("ev") == "ready"; }, 60000);
+               waitRecord([](const QJsonObject& r) { return r.value("ev") == "ready"; });
     }
     void send(const char* command) {
         m_process.write(QByteArray(command) + '\n');
         m_process.waitForBytesWritten(KtVoTest::scaledMs(1000));
     }
-    bool waitRecord(const std::function<bool(const QJsonObject&)>& pred, int ceilingMs = 20000,
-                    QJsonObject* found = nullptr) {
+    bool waitRecord(const std::function<bool(const QJsonObject&)>& pred,
+                    int ceilingMs = kEventuallyMs, QJsonObject* found = nullptr) {
         return KtVoTest::waitFor(
             [&] {
                 for (const QJsonObject& r : m_records)
@@ -54,13 +58,14 @@ public:
             ceilingMs);
     }
     // Asks for state lines until one satisfies `pred`; the last one seen.
+    // Each request waits for its answer, however long the busy peer takes.
     bool waitState(const std::function<bool(const QJsonObject&)>& pred, QJsonObject* last,
-                   int ceilingMs = 20000) {
+                   int ceilingMs = kEventuallyMs) {
         return KtVoTest::waitFor(
             [&] {
                 const int before = m_records.size();
                 send("state");
-                if (!KtVoTest::waitFor([&] { return stateAfter(before, last); }, 5000))
+                if (!KtVoTest::waitFor([&] { return stateAfter(before, last); }, ceilingMs))
                     return false;
                 return pred(*last);
             },
@@ -71,7 +76,7 @@ public:
         if (m_process.state() == QProcess::NotRunning) return m_exit;
         send("quit");
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(KtVoTest::scaledMs(30000))) {
+        if (!m_process.waitForFinished(KtVoTest::scaledMs(kEventuallyMs))) {
             m_process.kill();
             m_process.waitForFinished(KtVoTest::scaledMs(5000));
             m_exit = -1;
@@ -139,7 +144,7 @@ protected:
                 [](const QJsonObject& st) {
                     return st.value("socket").toInt() == 2 && st.value("progress") == "IN_LESSON";
                 },
-                &s, 60000))
+                &s))
                 << QJsonDocument(s).toJson().toStdString() << peer->logTail();
     }
     void TearDown() override {
@@ -161,7 +166,7 @@ protected:
             [&](const Record& r) {
                 return r.ev() == "event" && r.str("role") == role && r.str("name") == event;
             },
-            std::chrono::milliseconds(KtVoTest::scaledMs(20000)), from);
+            std::chrono::milliseconds(KtVoTest::scaledMs(kEventuallyMs)), from);
     }
 
     QTemporaryDir m_root;
@@ -206,7 +211,8 @@ TEST_F(HandOverTwoProcess, AcceptanceClosesTheLecturersClassroom) {
 
     // The second tutor accepts: the form goes and the closed box tells it.
     ASSERT_TRUE(m_server.command(
-        R"({"cmd":"emit","event":"agree_switch_to_tutor","args":["tu-2"],"role":"TEACHER"})"));
+        R"({"cmd":"emit","event":"agree_switch_to_tutor","args":["tu-2"],"role":"TEACHER"})",
+        std::chrono::milliseconds(KtVoTest::scaledMs(kEventuallyMs))));
     EXPECT_TRUE(m_teacher.waitState(
         [](const QJsonObject& st) {
             return texts(st.value("boxes")).contains("lessonClosedBox") &&
@@ -219,7 +225,8 @@ TEST_F(HandOverTwoProcess, AcceptanceClosesTheLecturersClassroom) {
 
 TEST_F(HandOverTwoProcess, ServerSwitchEndsTheLecturerAndMovesTheTutor) {
     const size_t mark = m_server.recordCount();
-    ASSERT_TRUE(m_server.command(R"({"cmd":"emit","event":"switch_to_tutor","args":[]})"));
+    ASSERT_TRUE(m_server.command(R"({"cmd":"emit","event":"switch_to_tutor","args":[]})",
+                                 std::chrono::milliseconds(KtVoTest::scaledMs(kEventuallyMs))));
     QJsonObject s;
     EXPECT_TRUE(m_teacher.waitState(
         [](const QJsonObject& st) { return st.value("cover").toInt() == 4; }, &s))
