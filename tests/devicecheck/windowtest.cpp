@@ -82,11 +82,14 @@ CDeviceDetectWidget* WindowFixture::open(bool automatic, bool inLesson, bool rea
                      [this] { ++closedSignals; });
     window->show();
     if (ready) {
-        // Initialised, and the window has started the performance check.
-        EXPECT_TRUE(waitFor([this] {
-            return detection() && detection()->getDetectionResult(DetectionType::PERFORMANCE) ==
-                                      DetectionResult::DETECTING;
-        }));
+        // Initialised, and the window has started the performance check
+        // (however long the engine's start takes on a busy machine).
+        EXPECT_TRUE(waitFor(
+            [this] {
+                return detection() && detection()->getDetectionResult(DetectionType::PERFORMANCE) ==
+                                          DetectionResult::DETECTING;
+            },
+            30000));
         if (detection()) Access::holdStill(*detection());
     }
     return window;
