@@ -9,15 +9,50 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUuid>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <memory>
 #include <vector>
 
 namespace KtVoTest {
+
+// Held while a test runs a program under a name the whole machine sees
+// (the product looks for it among every process): tests of other binaries
+// running at the same time take turns instead of seeing each other's copy.
+class MachineNameLock {
+public:
+    // This process's hold on the name: one lock, however many copies use it.
+    static std::shared_ptr<MachineNameLock> hold(const QString& name) {
+        static QHash<QString, std::weak_ptr<MachineNameLock>> held;
+        std::shared_ptr<MachineNameLock> lock = held.value(name).lock();
+        if (!lock) {
+            lock = std::make_shared<MachineNameLock>(name);
+            held.insert(name, lock);
+        }
+        return lock;
+    }
+    explicit MachineNameLock(const QString& name) {
+        const QByteArray path = QFile::encodeName(QStringLiteral("/tmp/ktvo-name-%1.lock").arg(name));
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
+    }
+    ~MachineNameLock() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    MachineNameLock(const MachineNameLock&) = delete;
+    MachineNameLock& operator=(const MachineNameLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
 
 class HarmlessProcesses {
 public:
@@ -27,7 +62,9 @@ public:
                                             tag, QUuid::createUuid().toString(QUuid::Id128).left(12))) {}
     // A copy with exactly that name in that folder (made when missing), for a
     // program that is found by its path.
-    HarmlessProcesses(const QString& folder, const QString& exactName) : m_name(exactName) {
+    // Such a name is the machine's: the copy holds its MachineNameLock.
+    HarmlessProcesses(const QString& folder, const QString& exactName)
+        : m_lock(MachineNameLock::hold(exactName)), m_name(exactName) {
         m_path = folder + QLatin1Char('/') + m_name;
         const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
         m_ready = !sleep.isEmpty() && QDir().mkpath(folder) && QFile::copy(sleep, m_path) &&
@@ -62,6 +99,7 @@ public:
     }
 
 private:
+    std::shared_ptr<MachineNameLock> m_lock;  // the exact name's, or none
     QString m_name;
     QString m_path;
     bool m_ready = false;
