@@ -30,6 +30,27 @@ QImage screenOver(QWidget* w) {
     return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
 }
 
+// The same once the screen shows `top` as it paints itself at each point
+// (a widget of it and a point in that widget): the X server maps and
+// exposes a new window, and the compositor redraws, at their own pace.
+QImage screenOnceShown(QWidget* w, QWidget* top,
+                       const QList<QPair<const QWidget*, QPoint>>& points) {
+    const QImage own = top->grab().toImage();
+    const qreal ratio = top->devicePixelRatioF();
+    QImage shot;
+    WidgetTest::waitUntil(
+        [&] {
+            shot = screenOver(w);
+            for (const auto& p : points) {
+                const QColor painted(own.pixel(p.first->mapTo(top, p.second) * ratio));
+                if (!nearColour(shownAt(shot, w, p.first, p.second), painted, 8)) return false;
+            }
+            return true;
+        },
+        30000);
+    return shot;
+}
+
 }  // namespace
 
 TEST_F(PkManagerXvfb, SelectionWindowOverTheClassroom) {
@@ -43,9 +64,10 @@ TEST_F(PkManagerXvfb, SelectionWindowOverTheClassroom) {
     selection->move(w->mapToGlobal(w->rect().center()) -
                     QPoint(selection->width() / 2, selection->height() / 2));
     ASSERT_TRUE(WidgetTest::waitUntil([selection] { return selection->isVisible(); }));
-    const QImage shot = screenOver(w);
-    WidgetTest::keepScreenshot(shot, QStringLiteral("pk_manager_selection"));
     const QPoint start = selection->startButton()->rect().center();
+    const QImage shot = screenOnceShown(
+        w, selection, {{selection->startButton(), start}, {selection->mainWidget(), QPoint(20, 60)}});
+    WidgetTest::keepScreenshot(shot, QStringLiteral("pk_manager_selection"));
     EXPECT_TRUE(
         nearColour(shownAt(shot, w, selection->startButton(), start), QColor("#EF4C4F"), 12))
         << shownAt(shot, w, selection->startButton(), start).name().toStdString();
