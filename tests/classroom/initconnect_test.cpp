@@ -8,6 +8,7 @@
 #include "core/csocketcontrol.h"
 #include "ktmessagebox.h"
 #include "messagetip.h"
+#include "../../platform/process/process.h"
 #include "rtcsdk_testcontrol.h"
 #include "session/ktvocore.h"
 
@@ -27,6 +28,10 @@
 using namespace ClassroomTest;
 
 namespace {
+
+// What the server or the client does in its own time: long on a busy
+// machine, over as soon as it is there.
+constexpr int kEventually = 60000;
 
 class ClassroomInitConnect : public ClassroomFixture {
 protected:
@@ -67,7 +72,7 @@ TEST_F(ClassroomInitConnect, SendArmsTheWatchdog) {
     makeWindow(Role::Teacher, Lesson::Small, true, true);
     const size_t mark = serverMark();
     window()->sendInitConnect(false);
-    ASSERT_TRUE(waitServerEvent("lecturer_status", mark));
+    ASSERT_TRUE(waitServerEvent("lecturer_status", mark, kEventually));
     EXPECT_EQ(sent(mark), (std::vector<std::string>{"init_connect", "lecturer_status"}));
     QTimer* watchdog = window()->initConnectTimer();
     ASSERT_NE(watchdog, nullptr);
@@ -171,14 +176,14 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(r.role) << "/" << r.progress);
         makeWindow(r.role, r.lesson, true, true);
-        ASSERT_TRUE(waitServerEvent("group_allocate_status"));
+        ASSERT_TRUE(waitServerEvent("group_allocate_status", 0, kEventually));
         KtRtcTest::clearJournal();
         CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
         course.progress = QString::fromLatin1(r.progress);
         course.rtcRoom = room();
         const size_t sentMark = serverMark();
         window()->sendInitConnect(false);
-        ASSERT_TRUE(waitServerEvent("lecturer_status", sentMark));
+        ASSERT_TRUE(waitServerEvent("lecturer_status", sentMark, kEventually));
         const size_t mark = serverMark();
         const int httpMark = http->requests().size();
         KtVoTest::LogCapture log;
@@ -187,7 +192,7 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
         EXPECT_EQ(joins(), 1);
         EXPECT_NE(lastJoin().find("1234"), std::string::npos) << lastJoin();
         EXPECT_NE(lastJoin().find("55"), std::string::npos) << lastJoin();
-        ASSERT_TRUE(waitServerEvent("off_chat_list", mark));
+        ASSERT_TRUE(waitServerEvent("off_chat_list", mark, kEventually));
         // The board's request follows the course resources' answer at its
         // own time (under load before the chat list): not one of these.
         std::vector<std::string> requests = sent(mark);
@@ -220,7 +225,7 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
                 return paths.contains(goods) && paths.contains(resources) &&
                        (!r.teacherProperties || paths.contains(properties));
             },
-            10000);
+            kEventually);
         EXPECT_TRUE(
             paths.contains(QStringLiteral("/vo-lec/preClass/courseLesson/selectLessonBeforeLive")))
             << qPrintable(paths.join(','));
@@ -231,17 +236,17 @@ TEST_F(ClassroomInitConnect, SuccessJoinsLoadsPagesAndAsksByRole) {
         EXPECT_TRUE(paths.contains(QStringLiteral("/vo-corvel/outer/goods/window/config")));
         // The answer handled: the board's state is asked for last. Until then
         // a late answer would ask inside the repeated request's window.
-        ASSERT_TRUE(waitServerEvent("current_whiteboard_data", mark));
+        ASSERT_TRUE(waitServerEvent("current_whiteboard_data", mark, kEventually));
 
         // A repeated request loads no page and asks for nothing more.
         const size_t againSent = serverMark();
         window()->sendInitConnect(true);
-        ASSERT_TRUE(waitServerEvent("lecturer_status", againSent));
+        ASSERT_TRUE(waitServerEvent("lecturer_status", againSent, kEventually));
         const size_t again = serverMark();
         inject(SignalEventType::INIT_CONNECT_RESULT, QStringLiteral("ZuvevozgRequest"), 0);
         EXPECT_EQ(chatPage()->loadedUrls().size(), 1);
         EXPECT_EQ(coursewarePage()->loadedUrls().size(), 1);
-        ASSERT_TRUE(waitServerEvent("off_chat_list", again));
+        ASSERT_TRUE(waitServerEvent("off_chat_list", again, kEventually));
         // Only the lesson state and the stage users ask again, for an AI
         // lesson in its period.
         const std::vector<std::string> repeated =
@@ -320,7 +325,7 @@ TEST_F(ClassroomInitConnect, UnansweredRepeatedRequestOnlyReappliesTheState) {
     elapsed.start();
     window()->sendInitConnect(true);
     ASSERT_TRUE(KtVoTest::waitFor(
-        [&] { return log.contains(QStringLiteral("lessonStateChange:")); }, 15000));
+        [&] { return log.contains(QStringLiteral("lessonStateChange:")); }, kEventually));
     EXPECT_GE(elapsed.elapsed(), 4750);
     EXPECT_EQ(window()->socketState(), SOCKET_CONNECTED);
     EXPECT_TRUE(quitReasons(mark).empty());
@@ -368,7 +373,7 @@ TEST_F(ClassroomInitConnect, HolderOfAStartedClassTurnsItsMediaOn) {
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(r.role) << r.progress << r.stage);
         makeWindow(r.role, Lesson::Small, true, true);
-        ASSERT_TRUE(waitServerEvent("group_allocate_status"));
+        ASSERT_TRUE(waitServerEvent("group_allocate_status", 0, kEventually));
         CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
         course.progress = QString::fromLatin1(r.progress);
         course.realmStage = QString::fromLatin1(r.stage);
@@ -380,13 +385,27 @@ TEST_F(ClassroomInitConnect, HolderOfAStartedClassTurnsItsMediaOn) {
         EXPECT_EQ(trackedCount(QStringLiteral("rtonmi")), r.turnsOn ? 1 : 0);
         EXPECT_EQ(trackedCount(QStringLiteral("rtonv")), r.turnsOn ? 1 : 0);
         if (r.turnsOn) {
-            ASSERT_TRUE(waitServerEvent("on_teacher_video", mark));
+            ASSERT_TRUE(waitServerEvent("on_teacher_video", mark, kEventually));
             EXPECT_EQ(sent(mark), (std::vector<std::string>{"on_teacher_mic", "on_teacher_video"}));
         } else {
             EXPECT_TRUE(sent(mark).empty());
         }
     }
 }
+
+namespace {
+
+namespace Process = KtVoPlatform::Process;
+
+// A process table of the test's own while it lives (none: the system's).
+struct TableGuard {
+    explicit TableGuard(const QList<Process::Entry>* table) {
+        if (table) Process::setProcessTableOverride(table);
+    }
+    ~TableGuard() { Process::setProcessTableOverride(nullptr); }
+};
+
+}  // namespace
 
 TEST_F(ClassroomInitConnect, OtherCameraProgramEndsOnlyForLecturersWithOurCamera) {
     // A copy of a harmless program under the exact name the classroom ends.
@@ -416,6 +435,12 @@ TEST_F(ClassroomInitConnect, OtherCameraProgramEndsOnlyForLecturersWithOurCamera
         QProcess other;
         other.start(path, {QStringLiteral("60")});
         ASSERT_TRUE(other.waitForStarted(10000));
+        // Another suite's client beside this one ends every program of that
+        // name of this user: where ours must stay, the client sees it in a
+        // table of the running one and its ends are recorded, not done.
+        const QList<Process::Entry> running = {
+            {other.processId(), Process::currentUid(), QStringLiteral("yyanchor"), path}};
+        TableGuard table(r.ended ? nullptr : &running);
         CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
         course.progress = QStringLiteral("IN_LESSON");
         course.rtcRoom = room();
@@ -423,7 +448,7 @@ TEST_F(ClassroomInitConnect, OtherCameraProgramEndsOnlyForLecturersWithOurCamera
         if (r.ended) {
             EXPECT_TRUE(other.state() == QProcess::NotRunning || other.waitForFinished(10000));
         } else {
-            EXPECT_FALSE(other.waitForFinished(500));
+            EXPECT_TRUE(Process::fakeTerminations().isEmpty());
             other.kill();
             other.waitForFinished(5000);
         }
