@@ -704,11 +704,85 @@ def drag_selection(run):
     return True
 
 
-# A stroke across the left half of the demo courseware page's board, clear
-# of the wall tiles on its right.
-def draw_stroke(run):
+# The demo courseware page's board (demo/pages/room.html): 16:9 in the
+# middle of the page, 28 px left below it for the pager; the slides measure
+# in hundredths of its height.
+def board_place(run):
     page = page_place(run, COURSEWARE_PAGE_LINE)
     if not page:
+        return None
+    x, y, w, h = page
+    h -= 28
+    bw = min(w - 24, h * 16 // 9)
+    bh = bw * 9 // 16
+    return x + (w - bw) // 2, y + max(4, (h - bh) // 2), bw, bh
+
+
+def board_point(board, across, down):
+    return board[0] + int(across * board[3] / 100), board[1] + int(down * board[3] / 100)
+
+
+# Each slide of the demo deck has a circle (centre 28, 72, radius 20) cut in
+# equal parts, the first ones from the top clockwise blue: slide N shows N
+# blue quarters, the top right one first.
+SLIDE_QUARTERS = ((38, 62), (38, 82), (18, 82), (18, 62))
+
+
+def blue(colour):
+    return bool(colour) and colour[2] > 180 and colour[0] < 110
+
+
+def ink_red(colour):
+    return bool(colour) and colour[0] > 180 and colour[1] < 120 and colour[2] < 120
+
+
+def class_slide(run):
+    """The slide the class's board was last turned to (from 1), or None."""
+    page = None
+    for r in run.classroom.record():
+        if r.get("ev") == "packet" and r.get("dir") == "out" and r.get("name") == "whiteboard_data":
+            args = r.get("args")
+            command = args[0] if isinstance(args, list) and args else None
+            if (isinstance(command, list) and len(command) > 4 and command[3] == "!switch-slide" and
+                    isinstance(command[4], list) and command[4]):
+                page = int(command[4][0]) + 1
+    return page
+
+
+def shows_class_slide(run, board, colours):
+    """Whether the board's quarters (colours read at SLIDE_QUARTERS) show the
+    class's slide; true when it was never turned."""
+    page = class_slide(run)
+    return page is None or sum(blue(c) for c in colours) == page
+
+
+def stroke_shown(run):
+    """The board shows the class's slide and, over it, the last stroke sent,
+    in red at its middle point (a page turn painted after the stroke would
+    have wiped it)."""
+    strokes = board_commands(run, "!stroke")
+    board = board_place(run)
+    if not strokes or not board or not isinstance(strokes[-1], dict):
+        return False
+    points = strokes[-1].get("points") or []
+    if len(points) < 2:
+        return False
+    middle = points[len(points) // 2]
+    drawn = (board[0] + int(middle[0] * board[2]), board[1] + int(middle[1] * board[3]))
+    colours = run.screen.pixels([board_point(board, *q) for q in SLIDE_QUARTERS] + [drawn])
+    return shows_class_slide(run, board, colours[:4]) and ink_red(colours[4])
+
+
+# A stroke across the left half of the demo courseware page's board, clear
+# of the wall tiles on its right; drawn once the board shows the slide the
+# class is on, so that the turn's repaint comes before it.
+def draw_stroke(run):
+    page = page_place(run, COURSEWARE_PAGE_LINE)
+    board = board_place(run)
+    if not page or not board:
+        return False
+    if not shows_class_slide(run, board,
+                             run.screen.pixels([board_point(board, *q) for q in SLIDE_QUARTERS])):
         return False
     x, y, w, h = page
     points = [(x + w * (15 + 2 * i) // 100, y + h * (80 - i - (i % 3) * 2) // 100) for i in range(16)]
@@ -768,6 +842,16 @@ def click_goods_button(run):
 
 def goods_box_shown(run):
     return 1 if run.screen.window_of_size(*GOODS_BOX_SIZE) else 0
+
+
+def goods_box_painted(run):
+    """1 once the goods box shows its page: the red header across its top,
+    150 px into the page right of the arrow strip, 18 px down."""
+    box = run.screen.window_of_size(*GOODS_BOX_SIZE)
+    if not box:
+        return 0
+    row = run.screen.pixels([(box[1] + 8 + 150 + dx, box[2] + 18) for dx in range(-4, 5)])
+    return 1 if all(c and c[0] > 200 and c[1] < 110 and c[2] < 110 for c in row) else 0
 # The classroom logs where its device button is ("device button shown at
 # x,y wxh"), the device detect dialog where its hands-on parts are ("device
 # detect NAME at x,y wxh": capture_widget, drawing_board, detected_button)
@@ -843,13 +927,16 @@ PALETTE_MESSAGE = "CCoursewareWidget in onSendPaletteMessage"
 class Do:
     """A person's action: `act(run)` tries it in auto mode (True once it
     acted), `count(run)` counts what shows it was done (done when it grows),
-    `hint` tells a person what to click."""
+    `hint` tells a person what to click; `shown(run)`, when given, is what
+    the screen shows once the client has painted what was done: the step
+    ends when it holds too."""
 
-    def __init__(self, hint, act, count, repeat=4.0):
+    def __init__(self, hint, act, count, repeat=4.0, shown=None):
         self.hint = hint
         self.act = act
         self.count = count
         self.repeat = repeat  # seconds before auto mode acts again
+        self.shown = shown
 
 
 def _stage_do(button, request, hint):
@@ -1127,7 +1214,7 @@ DOES = {
     "end_capture": Do("按 Esc 键退出截图", lambda run: run.screen.key("Escape") or True,
                       lambda run: run.client_log_text().count(CAPTURE_CLOSED), repeat=3.0),
     "draw_stroke": Do("在课件上按住鼠标画一笔", draw_stroke,
-                      lambda run: len(board_commands(run, "!stroke"))),
+                      lambda run: len(board_commands(run, "!stroke")), shown=stroke_shown),
     "leave_by_cover": Do("点击结束页上的「退出课堂」",
                          lambda run: run.screen.click_red(leave_button),
                          lambda run: run.home_shows()),
@@ -1164,7 +1251,8 @@ DOES = {
                           lambda run: run.classroom.count("packet", "in", "event", "rank_show")),
     "hide_goods": Do("点击课件区左边的商品按钮，收起商品橱窗", click_goods_button,
                      lambda run: 1 - goods_box_shown(run)),
-    "show_goods": Do("再点击商品按钮，打开商品橱窗", click_goods_button, goods_box_shown),
+    "show_goods": Do("再点击商品按钮，打开商品橱窗", click_goods_button, goods_box_shown,
+                     shown=goods_box_painted),
     "open_shop_window": Do("在工具栏中点击「商品橱窗」", lambda run: click_logged(run, GOODS_TOOL_LINE),
                            lambda run: 1 if run.screen.window_of_size(*SHOP_WINDOW_SIZE) else 0),
     "recommend_goods": Do("在商品橱窗中选两件商品，点击「推荐给学生」",
@@ -1410,6 +1498,14 @@ def play_step(run, step, log, auto, timeout):
     do = DOES[step["do"]]
     if step["do"] in ("enter", "enter_to_check", "enter_rec"):
         run.shows_at_enter = run.home_shows()
+    if not play_do(run, do, log, auto, timeout):
+        return False
+    # What was done is known before the client has painted it.
+    return do.shown is None or (
+        run.wait_until(lambda: do.shown(run) or run.client_gone(), timeout) and bool(do.shown(run)))
+
+
+def play_do(run, do, log, auto, timeout):
     before = do.count(run)
     done = lambda: do.count(run) > before
     if not auto:

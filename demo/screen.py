@@ -79,6 +79,32 @@ class Screen:
                     return None
         return None
 
+    def pixels(self, points):
+        """The colours (r, g, b) at the points, from one picture of the
+        screen (so all of one moment); None for each when unread."""
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                              env=self.env, capture_output=True).stdout
+        # P6, width, height, maximum, one whitespace, then the rows.
+        fields = []
+        at = 0
+        while len(fields) < 4 and at < len(data):
+            while at < len(data) and data[at:at + 1].isspace():
+                at += 1
+            start = at
+            while at < len(data) and not data[at:at + 1].isspace():
+                at += 1
+            fields.append(data[start:at])
+        if len(fields) < 4 or fields[0] != b"P6" or fields[3] != b"255":
+            return [None] * len(points)
+        width, height = int(fields[1]), int(fields[2])
+        body = data[at + 1:]
+        out = []
+        for x, y in points:
+            offset = 3 * (y * width + x)
+            inside = 0 <= x < width and 0 <= y < height and offset + 3 <= len(body)
+            out.append(tuple(body[offset:offset + 3]) if inside else None)
+        return out
+
     def click(self, x, y):
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=self.env)
 
