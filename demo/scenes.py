@@ -749,7 +749,7 @@ def class_slide(run):
     return page
 
 
-def shows_class_slide(run, board, colours):
+def shows_class_slide(run, colours):
     """Whether the board's quarters (colours read at SLIDE_QUARTERS) show the
     class's slide; true when it was never turned."""
     page = class_slide(run)
@@ -770,7 +770,7 @@ def stroke_shown(run):
     middle = points[len(points) // 2]
     drawn = (board[0] + int(middle[0] * board[2]), board[1] + int(middle[1] * board[3]))
     colours = run.screen.pixels([board_point(board, *q) for q in SLIDE_QUARTERS] + [drawn])
-    return shows_class_slide(run, board, colours[:4]) and ink_red(colours[4])
+    return shows_class_slide(run, colours[:4]) and ink_red(colours[4])
 
 
 # A stroke across the left half of the demo courseware page's board, clear
@@ -781,8 +781,7 @@ def draw_stroke(run):
     board = board_place(run)
     if not page or not board:
         return False
-    if not shows_class_slide(run, board,
-                             run.screen.pixels([board_point(board, *q) for q in SLIDE_QUARTERS])):
+    if not shows_class_slide(run, run.screen.pixels([board_point(board, *q) for q in SLIDE_QUARTERS])):
         return False
     x, y, w, h = page
     points = [(x + w * (15 + 2 * i) // 100, y + h * (80 - i - (i % 3) * 2) // 100) for i in range(16)]
