@@ -2,6 +2,7 @@
 // successful one (the join, the pages, the requests by role, the service
 // calls), the watchdog's two time-outs, code 15's toasts, and the kicked user.
 #include "classroomtest.h"
+#include "harmlessprocess.h"
 
 #include "../studyroom/livepushtest.h"
 #include "cktagoracontrol.h"
@@ -408,7 +409,9 @@ struct TableGuard {
 }  // namespace
 
 TEST_F(ClassroomInitConnect, OtherCameraProgramEndsOnlyForLecturersWithOurCamera) {
-    // A copy of a harmless program under the exact name the classroom ends.
+    // A copy of a harmless program under the exact name the classroom ends;
+    // other test programs' copies of that name wait for their turn.
+    const auto turn = KtVoTest::MachineNameLock::hold(QStringLiteral("yyanchor"));
     const QString dir = KtVoTest::tempRoot() + QStringLiteral("/yy");
     QDir().mkpath(dir);
     const QString path = dir + QStringLiteral("/yyanchor");
