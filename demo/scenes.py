@@ -728,6 +728,10 @@ def board_point(board, across, down):
 SLIDE_QUARTERS = ((38, 62), (38, 82), (18, 82), (18, 62))
 
 
+def quarter_points(board):
+    return [board_point(board, *q) for q in SLIDE_QUARTERS]
+
+
 def blue(colour):
     return bool(colour) and colour[2] > 180 and colour[0] < 110
 
@@ -769,7 +773,7 @@ def stroke_shown(run):
         return False
     middle = points[len(points) // 2]
     drawn = (board[0] + int(middle[0] * board[2]), board[1] + int(middle[1] * board[3]))
-    colours = run.screen.pixels([board_point(board, *q) for q in SLIDE_QUARTERS] + [drawn])
+    colours = run.screen.pixels(quarter_points(board) + [drawn])
     return shows_class_slide(run, colours[:4]) and ink_red(colours[4])
 
 
@@ -781,7 +785,7 @@ def draw_stroke(run):
     board = board_place(run)
     if not page or not board:
         return False
-    if not shows_class_slide(run, run.screen.pixels([board_point(board, *q) for q in SLIDE_QUARTERS])):
+    if not shows_class_slide(run, run.screen.pixels(quarter_points(board))):
         return False
     x, y, w, h = page
     points = [(x + w * (15 + 2 * i) // 100, y + h * (80 - i - (i % 3) * 2) // 100) for i in range(16)]
