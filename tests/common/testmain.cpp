@@ -9,9 +9,11 @@
 #if defined(KTVO_TEST_APP_WIDGETS)
 #include <QApplication>
 using TestApp = QApplication;
+#define KTVO_TEST_APP_HAS_SCREENS 1
 #elif defined(KTVO_TEST_APP_GUI)
 #include <QGuiApplication>
 using TestApp = QGuiApplication;
+#define KTVO_TEST_APP_HAS_SCREENS 1
 #else
 #include <QCoreApplication>
 using TestApp = QCoreApplication;
@@ -21,6 +23,17 @@ using TestApp = QCoreApplication;
 
 #if defined(KTVO_TEST_WITH_CORE)
 #include "internal/programdir.h"
+#endif
+
+#if defined(KTVO_TEST_APP_HAS_SCREENS)
+#include <QScreen>
+
+// Qt's offscreen platform never deletes its screen. Held here to the end of
+// the process, it is no leak for the check at exit to match against the
+// suppressions, a match that starts a symbolizer over this binary (a tenth of
+// a CPU second and a third of a second in every test program). A plain array:
+// no destructor of its own runs before that check.
+void* volatile g_platformScreens[16];
 #endif
 
 namespace {
@@ -78,5 +91,11 @@ int main(int argc, char** argv) {
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     TestApp app(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TempRootListener);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#if defined(KTVO_TEST_APP_HAS_SCREENS)
+    int held = 0;
+    for (QScreen* screen : QGuiApplication::screens())
+        if (held < 16) g_platformScreens[held++] = screen->handle();
+#endif
+    return result;
 }
