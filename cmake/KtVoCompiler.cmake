@@ -16,13 +16,6 @@ if((KTVO_SANITIZE OR KTVO_TSAN) AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
                    "${CMAKE_${_lang}_FLAGS_RELWITHDEBINFO}")
   endforeach()
   add_compile_options(-g1)
-  option(KTVO_FAST_ISEL "Sanitizer trees: clang's fast instruction selector" ON)
-  if(KTVO_FAST_ISEL AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Machine instructions picked by the fast selector (the one of -O0
-    # builds): the same optimised and instrumented code, up to a quarter less
-    # compile time for an optimised unit (a thirtieth of the whole tree).
-    add_compile_options("SHELL:-mllvm -fast-isel")
-  endif()
 endif()
 
 if(KTVO_SANITIZE)
