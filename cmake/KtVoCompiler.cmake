@@ -7,16 +7,30 @@ endif()
 
 # Sanitizer builds keep line tables only (-g1): their reports still give file
 # and line, at three quarters of the compile time of full debug information.
-# They optimise at -O1, the level the sanitizers are meant for: the same
-# checks, at about half the compile time of -O2 on the template-heavy
-# transports (these trees check, the release tree measures speed).
+# They compile without optimisation (-O0): every check stays (at -O0 none of
+# the accesses they watch is optimised away), and the project's own code is a
+# small part of what their tests run (Qt, the loader and the checkers'
+# runtimes are most of it). Against -O1 the AddressSanitizer tree compiles in
+# a fifth less time and its tests take a few per cent more; the ThreadSanitizer
+# stages' targets a sixth less. The release tree measures speed.
 if((KTVO_SANITIZE OR KTVO_TSAN) AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  set(_ktvo_olevel -O0)
   foreach(_lang C CXX)
-    string(REPLACE "-O2" "-O1" CMAKE_${_lang}_FLAGS_RELWITHDEBINFO
+    string(REPLACE "-O2" "${_ktvo_olevel}" CMAKE_${_lang}_FLAGS_RELWITHDEBINFO
                    "${CMAKE_${_lang}_FLAGS_RELWITHDEBINFO}")
   endforeach()
   add_compile_options(-g1)
 endif()
+
+# Code that works per pixel or per sample while the tests run keeps -O1 where
+# the rest of its tree compiles at -O0 (the RTC engine stand-in draws every
+# frame it sends: at -O0 it alone took a sixth of a scene's CPU). Such a
+# target compiles without the shared precompiled headers, which are -O0.
+function(ktvo_keep_optimised target)
+  if(_ktvo_olevel STREQUAL "-O0")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
 
 if(KTVO_SANITIZE)
   # vptr checks report false positives across shared libraries built with
