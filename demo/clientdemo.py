@@ -633,7 +633,7 @@ class Run:
                 if (s.get("position") or {}).get("position") == "table"]
 
     def title_bar_height(self):
-        # The core's layout metrics for the 1080-pixel screen.
+        # The core's layout metrics: the title bar is 40 pixels at any size.
         return 40
 
 

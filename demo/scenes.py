@@ -397,11 +397,35 @@ RED_PACKETS_HISTORY_TAB = (10 + 240 + 45, 10 + 70 + 16)
 RED_PACKETS_SEND_BUTTON = (10 + 167 + 73, 10 + 105 + 235 + 20)
 
 
+TOOL_PANEL_PLACE = re.compile(TOOL_PANEL_LINE + r"(-?\d+),(-?\d+) (\d+)x(\d+)")
+
+
+def close_tool_panel_over(run, x, y):
+    """The tool panel is a popup: while it shows, a click inside its place
+    goes to it even where a window opened from it lies above (on a small
+    screen the red packets' send button does). Escape closes it first."""
+    place = run.last_log_match(TOOL_PANEL_PLACE)
+    if not place:
+        return
+    px, py, width, height = (int(v) for v in place.groups())
+    if not (px <= x < px + width and py <= y < py + height):
+        return
+    shown = lambda: any(w[1:] == (px, py, width, height) for w in run.screen.windows())
+    if not shown():
+        return
+    run.screen.key("Escape")
+    end = time.monotonic() + 3
+    while shown() and time.monotonic() < end:
+        time.sleep(0.1)
+
+
 def click_in_red_packets(run, point):
     dialog = run.screen.window_of_size(*RED_PACKETS_SIZE)
     if not dialog:
         return False
-    run.screen.click(dialog[1] + point[0], dialog[2] + point[1])
+    x, y = dialog[1] + point[0], dialog[2] + point[1]
+    close_tool_panel_over(run, x, y)
+    run.screen.click(x, y)
     return True
 
 

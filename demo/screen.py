@@ -9,7 +9,21 @@ import select
 import subprocess
 import time
 
-SCREEN = (1920, 1080)
+
+def screen_size(text):
+    """The headless screen's size from "WIDTHxHEIGHT" (KTVO_DEMO_SCREEN; the
+    tests take a smaller one, which costs the software GL less); 1920 x 1080
+    when unset or not a sane size."""
+    try:
+        width, height = (int(v) for v in text.lower().split("x"))
+    except ValueError:
+        return (1920, 1080)
+    if 1024 <= width <= 7680 and 600 <= height <= 4320:
+        return (width, height)
+    return (1920, 1080)
+
+
+SCREEN = screen_size(os.environ.get("KTVO_DEMO_SCREEN", ""))
 
 
 def start_xvfb(folder):

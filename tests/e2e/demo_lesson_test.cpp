@@ -90,6 +90,11 @@ struct DemoStart {
     QProcessEnvironment env;
 };
 
+// The scenes' screen. Every repaint of the classroom window is composed by
+// software GL over the whole window, so a smaller screen costs less; the
+// driver finds its places from the client's logs, at any size.
+const QSize kSceneScreen(1280, 720);
+
 DemoStart prepareRun(const QString& scene, DemoRun& run) {
     const bool leakCheck = scene == QLatin1String("student");
     run.outDir = KtVoTest::binaryDir() + QStringLiteral("/e2e/") + scene;
@@ -97,6 +102,9 @@ DemoStart prepareRun(const QString& scene, DemoRun& run) {
     run.scene = readJson(scenesDir() + QLatin1Char('/') + scene + QStringLiteral(".json"));
     QDir(run.outDir).removeRecursively();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KTVO_DEMO_SCREEN"), QStringLiteral("%1x%2")
+                                                     .arg(kSceneScreen.width())
+                                                     .arg(kSceneScreen.height()));
     // As the start-up demo: Mesa's software GL deadlocks under slow malloc stacks.
     env.insert(QStringLiteral("ASAN_OPTIONS"),
                QStringLiteral("fast_unwind_on_malloc=1:detect_leaks=0"));
@@ -374,7 +382,7 @@ void expectScenePlayed(const DemoRun& r) {
         const QString shot = step.toObject().value("shot").toString();
         if (shot.isEmpty()) continue;
         QImage image(r.shotsDir + QLatin1Char('/') + shot + QStringLiteral(".png"));
-        EXPECT_EQ(image.size(), QSize(1920, 1080)) << shot.toStdString();
+        EXPECT_EQ(image.size(), kSceneScreen) << shot.toStdString();
     }
     QStringList unknown;
     for (const QJsonObject& e : r.record)
