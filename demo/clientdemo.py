@@ -740,17 +740,24 @@ def client_environment(user_dir, rtc_file, device_file):
     return env
 
 
+def end_process(proc, timeout):
+    """Asks a process to end and kills it when it is still there after
+    `timeout` seconds (Xvfb, idle with no client, now and then misses its
+    SIGTERM and would be waited for for ever)."""
+    proc.terminate()
+    try:
+        proc.wait(timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
 def stop_client(proc, timeout):
     try:
         return proc.wait(timeout)
     except subprocess.TimeoutExpired:
         log("the client did not quit in time")
-        proc.terminate()
-        try:
-            proc.wait(20)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+        end_process(proc, 20)
         return None
 
 
@@ -982,8 +989,7 @@ def main():
             receiver.stop()
         service.stop()
         for proc in reversed(x_procs):
-            proc.terminate()
-            proc.wait()
+            end_process(proc, 10)
         result["exit"] = code
         with open(result_file, "w", encoding="utf-8") as f:
             json.dump(result, f, indent=1)
