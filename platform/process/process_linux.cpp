@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 // glibc 2.36 declares these without C linkage for C++.
@@ -20,32 +23,64 @@ namespace Process {
 
 namespace {
 
-QByteArray readAllOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-    return file.readAll();
+// A /proc file, or its part up to the first `stop` byte (-1: all of it), by
+// plain reads through a stack buffer. Such files show a size of 0, so
+// QFile::readAll grows 16 KB buffers for each, and the list reads two or three
+// files of every process on the machine.
+QByteArray readProcFile(const QString& path, int stop = -1) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return QByteArray();
+    QByteArray out;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        const void* hit = stop >= 0 ? std::memchr(buffer, stop, size_t(n)) : nullptr;
+        if (hit) {
+            out.append(buffer, int(static_cast<const char*>(hit) - buffer));
+            break;
+        }
+        out.append(buffer, int(n));
+    }
+    ::close(fd);
+    return out;
 }
 
 // First number of the "Uid:" line of a status file; false when unreadable.
 bool readRealUid(const QString& procPidDir, uint* uid) {
-    const QByteArray status = readAllOf(procPidDir + QStringLiteral("/status"));
-    for (const QByteArray& line : status.split('\n')) {
-        if (!line.startsWith("Uid:")) continue;
-        bool ok = false;
-        const uint value = line.mid(4).simplified().split(' ').value(0).toUInt(&ok);
-        if (ok) *uid = value;
-        return ok;
+    const QByteArray status = readProcFile(procPidDir + QStringLiteral("/status"));
+    int at = 0;
+    if (!status.startsWith("Uid:")) {
+        at = status.indexOf("\nUid:");
+        if (at < 0) return false;
+        ++at;
     }
-    return false;
+    const int end = status.indexOf('\n', at);
+    const QByteArray line = status.mid(at + 4, end < 0 ? -1 : end - at - 4);
+    bool ok = false;
+    const uint value = line.simplified().split(' ').value(0).toUInt(&ok);
+    if (ok) *uid = value;
+    return ok;
+}
+
+// The name from the executable's path when there is one, else from the
+// command line or "comm".
+QString nameOf(const QString& procPidDir, const QString& path) {
+    if (!path.isEmpty()) return QFileInfo(path).fileName();
+    // Another user's process (no right to follow "exe") or a kernel thread.
+    const QByteArray first = readProcFile(procPidDir + QStringLiteral("/cmdline"), '\0');
+    if (!first.isEmpty()) return QFileInfo(QFile::decodeName(first)).fileName();
+    return QString::fromUtf8(readProcFile(procPidDir + QStringLiteral("/comm")).trimmed());
 }
 
 bool readEntry(const QString& procPidDir, qint64 pid, Entry* entry) {
     Entry e;
     e.pid = pid;
     if (!readRealUid(procPidDir, &e.uid)) return false;
-    e.name = readProcessName(procPidDir);
-    if (e.name.isEmpty()) return false;
     e.path = readProcessPath(procPidDir);
+    e.name = nameOf(procPidDir, e.path);
+    if (e.name.isEmpty()) return false;
     *entry = e;
     return true;
 }
@@ -65,13 +100,7 @@ QString readProcessPath(const QString& procPidDir) {
 }
 
 QString readProcessName(const QString& procPidDir) {
-    const QString target = readProcessPath(procPidDir);
-    if (!target.isEmpty()) return QFileInfo(target).fileName();
-    // Another user's process (no right to follow "exe") or a kernel thread.
-    const QByteArray cmdline = readAllOf(procPidDir + QStringLiteral("/cmdline"));
-    const QByteArray first = cmdline.left(cmdline.indexOf('\0'));
-    if (!first.isEmpty()) return QFileInfo(QFile::decodeName(first)).fileName();
-    return QString::fromUtf8(readAllOf(procPidDir + QStringLiteral("/comm")).trimmed());
+    return nameOf(procPidDir, readProcessPath(procPidDir));
 }
 
 QList<Entry> list() {
