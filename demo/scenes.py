@@ -1005,7 +1005,7 @@ CHAT_TAB_LINE = re.compile(r"chat tab shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
 # x,y wxh"); a finished search logs its count ("student search: N results for
 # TEXT (sorted)").
 SEARCH_BOX_LINE = re.compile(r"student search box shown at (-?\d+),(-?\d+) (\d+)x(\d+)")
-SEARCH_SORTED_LINE = re.compile(r"student search: (\d+) results for .* \(sorted\)")
+SEARCH_SORTED_LINE = re.compile(r"student search: (\d+) results for (.*) \(sorted\)")
 
 
 def search_students(run, text):
@@ -1014,6 +1014,14 @@ def search_students(run, text):
     run.screen.type_text(text)
     run.screen.key("Return")
     return True
+
+
+def searches_for(run, text):
+    """Finished searches for exactly this text: a key that the client read
+    after xdotool gave its borrowed keycode back leaves a search for less,
+    and the step types again."""
+    return sum(1 for found in SEARCH_SORTED_LINE.finditer(run.client_log_text())
+               if found.group(2) == text)
 
 
 # The hands-up tool logs where it stands with each count, its list where it
@@ -1057,7 +1065,7 @@ DOES = {
                     lambda run: run.client_log_text().count("side tab: the chat")),
     "search_students": Do("点击学生列表上方的搜索框，输入「小」并回车",
                           lambda run: search_students(run, "小"),
-                          lambda run: len(SEARCH_SORTED_LINE.findall(run.client_log_text())),
+                          lambda run: searches_for(run, "小"),
                           repeat=8.0),
     "open_hands_up_list": Do("点击右下角跳动的举手按钮",
                              lambda run: click_logged(run, HANDS_UP_TOOL_LINE),
