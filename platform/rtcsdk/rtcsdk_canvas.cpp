@@ -56,10 +56,14 @@ private:
     int m_mode = 1;
 };
 
-bool queueToGui(std::function<void()> work) {
+// The call is wrapped here, not by the caller: every write of the sending
+// thread to what the GUI thread runs has this function on its stack.
+template <typename Work>
+bool queueToGui(Work&& work) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!qobject_cast<QApplication*>(app)) return false;
-    return QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    return QMetaObject::invokeMethod(app, std::function<void()>(std::forward<Work>(work)),
+                                     Qt::QueuedConnection);
 }
 
 }  // namespace
