@@ -871,6 +871,11 @@ def main():
         if headless:
             x_procs, display = screen.start_xvfb(demo_dir)
             env["DISPLAY"] = display
+            # Xvfb has no GPU: under Mesa's software GL a window holding a web
+            # view is composed through GL on every change, about a third of a
+            # scene's CPU. Qt Quick's software renderer draws the web views'
+            # frames the same without it.
+            env.setdefault("QT_QUICK_BACKEND", "software")
         log("scene %s (%s, %s); the client's log: %s" %
             (scene["name"], role, "auto mode under Xvfb" if headless else "with you", client_log))
         if not auto and not args.stop_at_home:
