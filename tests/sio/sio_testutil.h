@@ -170,13 +170,19 @@ struct Decoded {
 };
 
 // A test with a running Node server (plain WebSocket unless told otherwise).
+// One server serves a suite's cases, reset between them while they start it
+// the same way: a Node start is a fifth of a second.
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override { startServer(ServerOptions()); }
+    static void TearDownTestSuite() { sharedServer().stop(); }
 
     void startServer(const ServerOptions& o) {
+        if (server.port() != 0 && startedWith() == o && server.reset()) return;
+        server.stop();
         std::string error;
         ASSERT_TRUE(server.start(o, error)) << error;
+        startedWith() = o;
     }
 
     // Server records of one kind.
@@ -194,7 +200,15 @@ protected:
             [&](const Record& r) { return r.ev() == "event" && r.str("name") == name; }, timeout, from, rec);
     }
 
-    NodeServer server;
+    static NodeServer& sharedServer() {
+        static NodeServer shared;
+        return shared;
+    }
+    static ServerOptions& startedWith() {
+        static ServerOptions options;
+        return options;
+    }
+    NodeServer& server = sharedServer();
 };
 
 }  // namespace KtVoSioTest

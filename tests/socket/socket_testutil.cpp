@@ -95,10 +95,29 @@ bool eventually(const std::function<bool()>& cond, std::chrono::milliseconds tim
     return pumpUntil(cond, timeout);
 }
 
+namespace {
+KtVoSioTest::ServerOptions g_startedWith;
+}  // namespace
+
+KtVoSioTest::NodeServer& SocketSessionTest::suiteServer() {
+    static KtVoSioTest::NodeServer shared;
+    return shared;
+}
+
+void SocketSessionTest::TearDownTestSuite() {
+    suiteServer().stop();
+}
+
 void SocketSessionTest::SetUp() {
     log = std::make_unique<LogCapture>();
-    std::string error;
-    ASSERT_TRUE(server.start(serverOptions, error)) << error;
+    // The previous case's server serves this one once reset, if it was
+    // started the same way and answers; otherwise it starts afresh.
+    if (server.port() == 0 || g_startedWith != serverOptions || !server.reset()) {
+        server.stop();
+        std::string error;
+        ASSERT_TRUE(server.start(serverOptions, error)) << error;
+        g_startedWith = serverOptions;
+    }
     // Quits return at once instead of waiting for a reply.
     ASSERT_TRUE(
         server.command(R"({"cmd":"ack","event":"normal_disconnect","args":[{"success":true}]})"));
@@ -118,7 +137,6 @@ void SocketSessionTest::TearDown() {
         EXPECT_TRUE(recorder->problems().isEmpty()) << qPrintable(recorder->problems().join('\n'));
         recorder.reset();
     }
-    server.stop();
     log.reset();
 }
 

@@ -76,6 +76,7 @@ class SocketSessionTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    static void TearDownTestSuite();
 
     CSocketControl* control() const { return CSocketControl::instance(); }
     CSocketControlImpl* impl() const { return CSocketControlTestAccess::impl(); }
@@ -97,8 +98,10 @@ protected:
     // Makes the server emit `event` with one JSON argument.
     bool serverEmit(const std::string& event, const std::string& jsonArg);
 
-    // Mutable: reading its records syncs with it first.
-    mutable KtVoSioTest::NodeServer server;
+    // One server serves a suite's cases, reset between them (a Node start is
+    // a fifth of a second); reading its records syncs with it first.
+    static KtVoSioTest::NodeServer& suiteServer();
+    KtVoSioTest::NodeServer& server = suiteServer();
     KtVoSioTest::ServerOptions serverOptions;  // set before SetUp
     LessonSetup lesson;
     std::unique_ptr<SignalRecorder> recorder;

@@ -20,6 +20,7 @@
 #include <future>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include <boost/asio.hpp>
 #include <rapidjson/stringbuffer.h>
@@ -213,6 +214,15 @@ bool NodeServer::start(const ServerOptions& o, std::string& error) {
     return m_port != 0;
 }
 
+bool ServerOptions::operator==(const ServerOptions& o) const {
+    auto fields = [](const ServerOptions& x) {
+        return std::tie(x.tls, x.certFile, x.keyFile, x.tlsMaxVersion, x.tlsMinVersion, x.tlsCiphers,
+                        x.pingInterval, x.pingTimeout, x.maxHttpBufferSize, x.quiet, x.script,
+                        x.handshake, x.upgrade);
+    };
+    return fields(*this) == fields(o);
+}
+
 void NodeServer::readLoop(int fd) {
     std::string buf;
     std::array<char, 65536> chunk;
@@ -254,6 +264,7 @@ void NodeServer::stop() {
         m_stdin = -1;
     }
     if (m_reader.joinable()) m_reader.join();
+    m_port = 0;
 }
 
 std::string NodeServer::url() const {

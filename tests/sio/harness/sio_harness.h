@@ -53,6 +53,9 @@ struct ServerOptions {
     std::string script;
     std::string handshake;
     std::string upgrade;  // raw_server.js: a broken upgrade answer
+
+    bool operator==(const ServerOptions& o) const;
+    bool operator!=(const ServerOptions& o) const { return !(*this == o); }
 };
 
 // The Node Socket.IO server of tests/sio/harness/sio_server.js (or another
