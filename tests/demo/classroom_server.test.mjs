@@ -3,7 +3,7 @@
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
-import {mkdtempSync, readFileSync, readdirSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
@@ -57,7 +57,7 @@ function startServer({role = 'STUDENT', self = '10002', changes = {}, env = {}} 
                 if (!listening) {
                     listening = true;
                     clearTimeout(timer);
-                    resolve({port: line.port, proc, record, recordFile, action, role});
+                    resolve({port: line.port, proc, record, recordFile, action, role, dir});
                 } else if (waiting) {
                     const w = waiting;
                     waiting = null;
@@ -71,10 +71,15 @@ function startServer({role = 'STUDENT', self = '10002', changes = {}, env = {}} 
     });
 }
 
+// Ends the server and removes its folder.
 function stopServer(server) {
     return new Promise((resolve) => {
-        if (server.proc.exitCode !== null) return resolve(server.proc.exitCode);
-        server.proc.on('exit', (code) => resolve(code));
+        const done = (code) => {
+            rmSync(server.dir, {recursive: true, force: true});
+            resolve(code);
+        };
+        if (server.proc.exitCode !== null) return done(server.proc.exitCode);
+        server.proc.on('exit', done);
         server.proc.kill('SIGTERM');
     });
 }
@@ -742,6 +747,7 @@ test('the server ends when its starter closes its stdin', async () => {
     assert.equal(await ended, 0);
     clearTimeout(timer);
     assert.ok(server.record().some((r) => r.ev === 'stop'));
+    rmSync(server.dir, {recursive: true, force: true});
 });
 
 test('every server step of the scenes names an action the server has', () => {

@@ -15,16 +15,17 @@ namespace {
 // Set before anything can make the Config: the path lives beside the test's
 // other per-process files and is removed with them.
 const QString g_file = [] {
+    // The folder is made by the first write: a child that aborts leaves none.
     const QString dir =
         QDir::tempPath() + QString("/ktvo-qtav-%1").arg(QCoreApplication::applicationPid());
-    QDir().mkpath(dir);
     const QString file = dir + "/config/qtavplayer.ini";
     Config::setFilePathForTesting(file);
     return file;
 }();
 
 struct Cleanup {
-    ~Cleanup() { QDir(QFileInfo(g_file).absolutePath() + "/..").removeRecursively(); }
+    // The folder itself: "config/.." does not resolve when no config was written.
+    ~Cleanup() { QFileInfo(QFileInfo(g_file).absolutePath()).dir().removeRecursively(); }
 } g_cleanup;
 
 }  // namespace
