@@ -1,8 +1,8 @@
 // Finding and ending programs by name, on copies of a harmless program under
 // unique names; the fake table for other users' processes and the own one.
+#include "processfunctions.h"
 #include "harmlessprocess.h"
 #include "process.h"
-#include "processfunctions.h"
 #include "registry.h"
 #include "shellutils.h"
 
@@ -24,6 +24,9 @@ protected:
     static Process::Entry entry(qint64 pid, const char* name, uint uid = Process::currentUid()) {
         return Process::Entry{pid, uid, QString::fromUtf8(name)};
     }
+    // A fake process's id: beyond the kernel's limit of 2^22, so never the
+    // own one (with pid_max 32768 the test's own id comes round to 910 too).
+    static qint64 fake(qint64 n) { return (qint64(1) << 23) + n; }
 };
 
 }  // namespace
@@ -45,7 +48,8 @@ TEST(ProcessFunctions, RunningByExactNameIgnoringCaseAndExe) {
         {name + "x", false},
         {QString(), false},
     };
-    for (const Row& r : rows) EXPECT_EQ(isProcessRunning(r.query), r.running) << r.query.toStdString();
+    for (const Row& r : rows)
+        EXPECT_EQ(isProcessRunning(r.query), r.running) << r.query.toStdString();
 }
 
 TEST(ProcessFunctions, KillEndsOnlyThoseCopies) {
@@ -91,11 +95,13 @@ TEST_F(FakeTable, NeverTheOwnProcessNorAnotherUsers) {
         QList<qint64> ended;
     } rows[] = {
         {"only the own process", {entry(own, "KtVoRecord")}, 128, {}},
-        {"only another user's", {entry(900, "KtVoRecord", other)}, 128, {}},
-        {"mixed", {entry(own, "KtVoRecord"), entry(900, "ktvorecord.exe", other), entry(901, "KtVoRecord"),
-                   entry(902, "KtVoRecorder")},
-         0, {901}},
-        {"not running", {entry(903, "other")}, 0, {}},
+        {"only another user's", {entry(fake(900), "KtVoRecord", other)}, 128, {}},
+        {"mixed",
+         {entry(own, "KtVoRecord"), entry(fake(900), "ktvorecord.exe", other),
+          entry(fake(901), "KtVoRecord"), entry(fake(902), "KtVoRecorder")},
+         0,
+         {fake(901)}},
+        {"not running", {entry(fake(903), "other")}, 0, {}},
     };
     for (const Row& r : rows) {
         Process::setProcessTableOverride(&r.table);
@@ -107,15 +113,18 @@ TEST_F(FakeTable, NeverTheOwnProcessNorAnotherUsers) {
 TEST_F(FakeTable, OtherClientProcessesOfExactlyTheOwnName) {
     const qint64 own = QCoreApplication::applicationPid();
     const QList<Process::Entry> table = {
-        entry(own, "KtVoClient"),          entry(910, "KtVoClient"),
-        entry(911, "KtVoClient", Process::currentUid() + 1),
-        entry(912, "ktvoclient"),          entry(913, "KtVoClient.exe"),
-        entry(914, "KtVoClientHelper"),    entry(915, "KtVoClient"),
+        entry(own, "KtVoClient"),
+        entry(fake(910), "KtVoClient"),
+        entry(fake(911), "KtVoClient", Process::currentUid() + 1),
+        entry(fake(912), "ktvoclient"),
+        entry(fake(913), "KtVoClient.exe"),
+        entry(fake(914), "KtVoClientHelper"),
+        entry(fake(915), "KtVoClient"),
     };
     Process::setProcessTableOverride(&table);
     Process::setCurrentExecutableNameOverride(QStringLiteral("KtVoClient"));
     killOtherClientProcesses();
-    EXPECT_EQ(Process::fakeTerminations(), (QList<qint64>{910, 915}));
+    EXPECT_EQ(Process::fakeTerminations(), (QList<qint64>{fake(910), fake(915)}));
 }
 
 TEST(ProgramStarts, FromAPathOrARegistryValue) {
@@ -133,7 +142,8 @@ TEST(ProgramStarts, FromAPathOrARegistryValue) {
     f.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(mark).toUtf8());
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ASSERT_TRUE(KtVoPlatform::Registry::setValue("HKEY_CURRENT_USER\\Software\\KtVo\\Client", "Path", script));
+    ASSERT_TRUE(KtVoPlatform::Registry::setValue("HKEY_CURRENT_USER\\Software\\KtVo\\Client",
+                                                 "Path", script));
     EXPECT_EQ(registryText("KtVo", "Client", "Path", "fallback"), script);
     EXPECT_TRUE(startProgramFromRegistry("KtVo", "Client", "Path", ""));
     QDeadlineTimer deadline(10000);
