@@ -74,8 +74,12 @@ KTVO_SANITIZER_HOOK __lsan_default_suppressions() {
     // its process-wide objects to the end of the process by design (only
     // allocations made inside that library are covered). Mesa's EGL keeps
     // its driver's one-time set-up after the display is terminated, and
-    // its software renderer the code generator's.
+    // its software renderer the code generator's. glibc's resolver makes
+    // one block per name server address (28 bytes) for a resolver state and
+    // keeps it there; a host lookup of Qt's at the end of a run left one with
+    // no pointer to it (seen once, in a classroom start-up suite).
     return "leak:libqoffscreen.so\n"
+           "leak:__res_context_send\n"
            "leak:libEGL_mesa.so\n"
            "leak:libLLVM-\n"
            "leak:libQt5WebEngineCore.so\n"
