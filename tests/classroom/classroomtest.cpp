@@ -81,13 +81,8 @@ void ClassroomFixture::SetUp() {
     LivePushTest::useRecordDir();
     CObsPushControlTestAccess::fresh();
 
-    // The previous case's server serves this one once reset; one that does
-    // not answer is started afresh.
-    if (!server.reset()) {
-        server.stop();
-        std::string error;
-        ASSERT_TRUE(server.start(KtVoSioTest::ServerOptions(), error)) << error;
-    }
+    std::string error;
+    ASSERT_TRUE(server.startOrReset(KtVoSioTest::ServerOptions(), error)) << error;
     // Quits return at once instead of waiting for a reply.
     ASSERT_TRUE(
         server.command(R"({"cmd":"ack","event":"normal_disconnect","args":[{"success":true}]})"));

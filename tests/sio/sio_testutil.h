@@ -178,11 +178,8 @@ protected:
     static void TearDownTestSuite() { sharedServer().stop(); }
 
     void startServer(const ServerOptions& o) {
-        if (server.port() != 0 && startedWith() == o && server.reset()) return;
-        server.stop();
         std::string error;
-        ASSERT_TRUE(server.start(o, error)) << error;
-        startedWith() = o;
+        ASSERT_TRUE(server.startOrReset(o, error)) << error;
     }
 
     // Server records of one kind.
@@ -203,10 +200,6 @@ protected:
     static NodeServer& sharedServer() {
         static NodeServer shared;
         return shared;
-    }
-    static ServerOptions& startedWith() {
-        static ServerOptions options;
-        return options;
     }
     NodeServer& server = sharedServer();
 };

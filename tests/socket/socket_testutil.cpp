@@ -95,10 +95,6 @@ bool eventually(const std::function<bool()>& cond, std::chrono::milliseconds tim
     return pumpUntil(cond, timeout);
 }
 
-namespace {
-KtVoSioTest::ServerOptions g_startedWith;
-}  // namespace
-
 KtVoSioTest::NodeServer& SocketSessionTest::suiteServer() {
     static KtVoSioTest::NodeServer shared;
     return shared;
@@ -110,14 +106,8 @@ void SocketSessionTest::TearDownTestSuite() {
 
 void SocketSessionTest::SetUp() {
     log = std::make_unique<LogCapture>();
-    // The previous case's server serves this one once reset, if it was
-    // started the same way and answers; otherwise it starts afresh.
-    if (server.port() == 0 || g_startedWith != serverOptions || !server.reset()) {
-        server.stop();
-        std::string error;
-        ASSERT_TRUE(server.start(serverOptions, error)) << error;
-        g_startedWith = serverOptions;
-    }
+    std::string error;
+    ASSERT_TRUE(server.startOrReset(serverOptions, error)) << error;
     // Quits return at once instead of waiting for a reply.
     ASSERT_TRUE(
         server.command(R"({"cmd":"ack","event":"normal_disconnect","args":[{"success":true}]})"));

@@ -203,6 +203,7 @@ bool NodeServer::start(const ServerOptions& o, std::string& error) {
     m_pid = pid;
     m_stdin = in;
     m_tls = o.tls;
+    m_options = o;
     m_reader = std::thread([this, fd = out] { readLoop(fd); });
     Record rec;
     if (!waitFor([](const Record& r) { return r.ev() == "listening"; }, 15000ms, 0, &rec)) {
@@ -281,6 +282,12 @@ bool NodeServer::command(const std::string& json, std::chrono::milliseconds time
     if (!writeAll(m_stdin, line)) return false;
     return waitFor([seq](const Record& r) { return r.ev() == "done" && r.num("seq") == seq; }, timeout,
                    from);
+}
+
+bool NodeServer::startOrReset(const ServerOptions& options, std::string& error) {
+    if (m_port != 0 && m_options == options && reset()) return true;
+    stop();
+    return start(options, error);
 }
 
 bool NodeServer::reset() {

@@ -55,7 +55,6 @@ struct ServerOptions {
     std::string upgrade;  // raw_server.js: a broken upgrade answer
 
     bool operator==(const ServerOptions& o) const;
-    bool operator!=(const ServerOptions& o) const { return !(*this == o); }
 };
 
 // The Node Socket.IO server of tests/sio/harness/sio_server.js (or another
@@ -82,6 +81,9 @@ public:
     // shares it: every link closed, canned answers gone, no records. False
     // when the server does not answer (stop and start it again then).
     bool reset();
+    // The server of a suite's cases: the running one reset when it was
+    // started with the same options and answers, else started afresh.
+    bool startOrReset(const ServerOptions& options, std::string& error);
 
     std::vector<Record> records() const;
     size_t recordCount() const;
@@ -97,6 +99,7 @@ private:
     int m_stdin = -1;
     uint16_t m_port = 0;
     bool m_tls = false;
+    ServerOptions m_options;  // of the last start
     int m_seq = 0;
     std::thread m_reader;
     mutable std::mutex m_mutex;
