@@ -1,6 +1,11 @@
 #include "crashdump_linux.h"
 
+#include "crashmodules_linux.h"
+#include "crashstack_linux.h"
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/random.h>
 #include <time.h>
 #include <unistd.h>
@@ -183,53 +188,6 @@ const Mapping* mappingFor(std::uintptr_t address) {
     return nullptr;
 }
 
-std::uintptr_t stackPointer(const CrashRecord& r) {
-    if (!r.haveContext) return 0;
-#if defined(__x86_64__)
-    return std::uintptr_t(r.machine.gregs[REG_RSP]);
-#elif defined(__aarch64__)
-    return std::uintptr_t(r.machine.sp);
-#else
-    return 0;
-#endif
-}
-
-std::uintptr_t framePointer(const CrashRecord& r) {
-    if (!r.haveContext) return 0;
-#if defined(__x86_64__)
-    return std::uintptr_t(r.machine.gregs[REG_RBP]);
-#elif defined(__aarch64__)
-    return std::uintptr_t(r.machine.regs[29]);
-#else
-    return 0;
-#endif
-}
-
-// Follows the frame-pointer chain of the crashed thread, which waits inside
-// its signal handler, so its stack is intact. Every read stays inside the
-// stack mapping; without frame pointers the walk just ends early.
-__attribute__((no_sanitize("address"))) int walkFrames(const CrashRecord& r, std::uintptr_t* frames,
-                                                       int maxFrames) {
-    int count = 0;
-    const std::uintptr_t pc = instructionPointer(r);
-    if (pc) frames[count++] = pc;
-    if (!g_haveStack) return count;
-    std::uintptr_t fp = framePointer(r);
-    const std::uintptr_t lo = g_stackMapping.start;
-    const std::uintptr_t hi = g_stackMapping.end;
-    while (count < maxFrames && fp >= lo && fp + 2 * sizeof(std::uintptr_t) <= hi &&
-           fp % sizeof(std::uintptr_t) == 0) {
-        const volatile std::uintptr_t* slot = reinterpret_cast<const volatile std::uintptr_t*>(fp);
-        const std::uintptr_t next = slot[0];
-        const std::uintptr_t ret = slot[1];
-        if (!ret) break;
-        frames[count++] = ret;
-        if (next <= fp) break;
-        fp = next;
-    }
-    return count;
-}
-
 const char* signalName(int sig) {
     switch (sig) {
         case SIGSEGV:
@@ -271,51 +229,148 @@ void writeRegisters(Out& out, const CrashRecord& r) {
         out.str("  ")
             .str(reg.name)
             .str(" ")
-            .hex(std::uintptr_t(r.machine.gregs[reg.index]), 16)
+            .hex(std::uintptr_t(r.context.uc_mcontext.gregs[reg.index]), 16)
             .str("\n");
 #elif defined(__aarch64__)
     for (int i = 0; i < 31; ++i)
-        out.str("  x").dec(i).str(" ").hex(std::uintptr_t(r.machine.regs[i]), 16).str("\n");
-    out.str("  sp ").hex(std::uintptr_t(r.machine.sp), 16).str("\n");
-    out.str("  pc ").hex(std::uintptr_t(r.machine.pc), 16).str("\n");
-    out.str("  pstate ").hex(std::uintptr_t(r.machine.pstate), 16).str("\n");
+        out.str("  x").dec(i).str(" ").hex(std::uintptr_t(r.context.uc_mcontext.regs[i]), 16).str("\n");
+    out.str("  sp ").hex(std::uintptr_t(r.context.uc_mcontext.sp), 16).str("\n");
+    out.str("  pc ").hex(std::uintptr_t(r.context.uc_mcontext.pc), 16).str("\n");
+    out.str("  pstate ").hex(std::uintptr_t(r.context.uc_mcontext.pstate), 16).str("\n");
 #else
     out.str("  unavailable\n");
 #endif
 }
 
+// "/proc/self/task/<tid>/<file>" without snprintf's locale machinery.
+void taskFilePath(char (&path)[64], long tid, const char* file) {
+    const char* prefix = "/proc/self/task/";
+    std::size_t n = 0;
+    while (prefix[n]) {
+        path[n] = prefix[n];
+        ++n;
+    }
+    char digits[24];
+    int d = 0;
+    unsigned long v = tid > 0 ? (unsigned long)tid : 0;
+    do {
+        digits[d++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    while (d) path[n++] = digits[--d];
+    path[n++] = '/';
+    for (std::size_t i = 0; file[i] && n + 1 < sizeof(path); ++i) path[n++] = file[i];
+    path[n] = 0;
+}
+
+// Reads at most size - 1 bytes and ends them with a zero; the length read.
+std::size_t readSmallFile(const char* path, char* buf, std::size_t size) {
+    buf[0] = 0;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    std::size_t got = 0;
+    while (got + 1 < size) {
+        const ssize_t n = ::read(fd, buf + got, size - 1 - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    buf[got] = 0;
+    return got;
+}
+
 void writeThreadName(Out& out, pid_t tid) {
     char path[64];
-    {
-        // "/proc/self/task/<tid>/comm" without snprintf's locale machinery.
-        const char* prefix = "/proc/self/task/";
-        std::size_t n = 0;
-        while (prefix[n]) {
-            path[n] = prefix[n];
-            ++n;
-        }
-        char digits[16];
-        int d = 0;
-        unsigned v = unsigned(tid);
-        do {
-            digits[d++] = char('0' + v % 10);
-            v /= 10;
-        } while (v);
-        while (d) path[n++] = digits[--d];
-        const char* suffix = "/comm";
-        for (std::size_t i = 0; suffix[i]; ++i) path[n++] = suffix[i];
-        path[n] = 0;
-    }
-    char name[64] = {0};
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        const ssize_t n = ::read(fd, name, sizeof(name) - 1);
-        ::close(fd);
-        if (n > 0) name[n] = 0;
-        for (char& c : name)
-            if (c == '\n') c = 0;
-    }
+    taskFilePath(path, tid, "comm");
+    char name[64];
+    readSmallFile(path, name, sizeof(name));
+    for (char& c : name)
+        if (c == '\n') c = 0;
     out.str("thread_name: ").str(name).str("\n");
+}
+
+// One line per thread of the process: id, state and name, from
+// "/proc/self/task/<tid>/stat" ("<tid> (<name>) <state> ..."; the name may
+// hold spaces and parentheses, so it ends at the last ')'). The directory is
+// read with getdents64: opendir() would allocate.
+void writeThreads(Out& out) {
+    out.str("threads:\n");
+    const int dir = ::open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    alignas(8) char entries[4096];
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, dir, entries, sizeof(entries));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        for (long pos = 0; pos < n;) {
+            struct Entry {
+                unsigned long long ino;
+                long long off;
+                unsigned short reclen;
+                unsigned char type;
+                char name[1];
+            };
+            const Entry* e = reinterpret_cast<const Entry*>(entries + pos);
+            if (e->reclen == 0) break;
+            pos += e->reclen;
+            long tid = 0;
+            const char* d = e->name;
+            for (; *d >= '0' && *d <= '9' && tid < 100000000; ++d) tid = tid * 10 + (*d - '0');
+            if (*d || !tid) continue;  // "." and ".."
+            char path[64];
+            taskFilePath(path, tid, "stat");
+            char stat[256];
+            const std::size_t len = readSmallFile(path, stat, sizeof(stat));
+            const char* open = nullptr;
+            const char* close = nullptr;
+            for (std::size_t i = 0; i < len; ++i) {
+                if (stat[i] == '(' && !open) open = stat + i;
+                if (stat[i] == ')') close = stat + i;
+            }
+            out.str("  ").dec(tid).str(" ");
+            if (open && close && close > open && close[1] == ' ' && close[2]) {
+                out.strn(close + 2, 1).str(" ").strn(open + 1, std::size_t(close - open - 1));
+            } else {
+                out.str("? ");  // gone since the listing
+            }
+            out.str("\n");
+        }
+    }
+    ::close(dir);
+}
+
+void writeBuildId(Out& out, const LoadedObject* object) {
+    if (!object || !object->buildIdLength) {
+        out.str("-");
+        return;
+    }
+    static const char digits[] = "0123456789abcdef";
+    for (int i = 0; i < object->buildIdLength; ++i) {
+        const char pair[2] = {digits[object->buildId[i] >> 4], digits[object->buildId[i] & 0xf]};
+        out.strn(pair, 2);
+    }
+}
+
+const char* methodText(StackWalk::Method method) {
+    switch (method) {
+        case StackWalk::Tables:
+            return "unwind tables";
+        case StackWalk::TablesThenFramePointers:
+            return "unwind tables, then frame pointers from #";
+        case StackWalk::FramePointers:
+            return "frame pointers from #";
+        case StackWalk::None:
+            break;
+    }
+    return "context only";
+}
+
+bool stackBoundsFor(std::uintptr_t sp, std::uintptr_t* low, std::uintptr_t* high) {
+    if (!g_haveStack || sp < g_stackMapping.start || sp >= g_stackMapping.end) readMappings(sp);
+    *low = g_stackMapping.start;
+    *high = g_stackMapping.end;
+    return g_haveStack;
 }
 
 }  // namespace
@@ -323,9 +378,31 @@ void writeThreadName(Out& out, pid_t tid) {
 std::uintptr_t instructionPointer(const CrashRecord& r) {
     if (!r.haveContext) return 0;
 #if defined(__x86_64__)
-    return std::uintptr_t(r.machine.gregs[REG_RIP]);
+    return std::uintptr_t(r.context.uc_mcontext.gregs[REG_RIP]);
 #elif defined(__aarch64__)
-    return std::uintptr_t(r.machine.pc);
+    return std::uintptr_t(r.context.uc_mcontext.pc);
+#else
+    return 0;
+#endif
+}
+
+std::uintptr_t stackPointer(const CrashRecord& r) {
+    if (!r.haveContext) return 0;
+#if defined(__x86_64__)
+    return std::uintptr_t(r.context.uc_mcontext.gregs[REG_RSP]);
+#elif defined(__aarch64__)
+    return std::uintptr_t(r.context.uc_mcontext.sp);
+#else
+    return 0;
+#endif
+}
+
+std::uintptr_t framePointer(const CrashRecord& r) {
+    if (!r.haveContext) return 0;
+#if defined(__x86_64__)
+    return std::uintptr_t(r.context.uc_mcontext.gregs[REG_RBP]);
+#elif defined(__aarch64__)
+    return std::uintptr_t(r.context.uc_mcontext.regs[29]);
 #else
     return 0;
 #endif
@@ -375,8 +452,9 @@ bool writeCrashDump(const char* folder, const char* dumpId, const CrashRecord& r
     if (fd < 0) return false;
 
     readMappings(stackPointer(r));
-    static std::uintptr_t frames[64];
-    const int frameCount = walkFrames(r, frames, 64);
+    // Static, like the mapping table: the handler thread's stack stays small.
+    static StackWalk walk;
+    walkCrashedStack(r, stackBoundsFor, &walk);
 
     bool ok;
     {
@@ -392,12 +470,13 @@ bool writeCrashDump(const char* folder, const char* dumpId, const CrashRecord& r
         out.str("fault_address: ").hex(r.faultAddress).str("\n");
         writeRegisters(out, r);
         out.str("backtrace:\n");
-        for (int i = 0; i < frameCount; ++i) {
-            out.str("  #").dec(i).str(" ").hex(frames[i], 16);
+        for (int i = 0; i < walk.count; ++i) {
+            const StackFrame& f = walk.frames[i];
+            out.str("  #").dec(f.depth).str(" ").hex(f.pc, 16);
             // A return address points after the call; look up the call itself.
-            const std::uintptr_t probe = i == 0 ? frames[i] : frames[i] - 1;
+            const std::uintptr_t probe = f.depth == 0 ? f.pc : f.pc - 1;
             if (const Mapping* m = mappingFor(probe))
-                out.str(" ").str(m->path).str("+").hex(frames[i] - m->start + m->offset);
+                out.str(" ").str(m->path).str("+").hex(f.pc - m->start + m->offset);
             out.str("\n");
         }
         out.str("modules:\n");
@@ -414,6 +493,21 @@ bool writeCrashDump(const char* folder, const char* dumpId, const CrashRecord& r
                 .str(m.path)
                 .str("\n");
         }
+        // Later additions: readers of the first format stop at what they know.
+        out.str("version: 2\n");
+        out.str("unwinder: ").str(methodText(walk.method));
+        if (walk.framePointersFrom >= 0) out.dec(walk.framePointersFrom);
+        out.str("\n");
+        out.str("frames: ").dec(walk.depth).str("\n");
+        out.str("build_ids:\n");
+        for (int i = 0; i < g_mappingCount; ++i) {
+            const Mapping& m = g_mappings[i];
+            if (m.perms[2] != 'x') continue;
+            out.str("  ").hex(m.start, 16).str("-").hex(m.end, 16).str(" ");
+            writeBuildId(out, loadedObjectOverlapping(m.start, m.end));
+            out.str(" ").str(m.path).str("\n");
+        }
+        writeThreads(out);
         out.str("end\n");
         out.flush();
         ok = out.ok();

@@ -19,10 +19,12 @@ struct CrashRecord {
     pid_t threadId = 0;
     long long unixTime = 0;
     bool haveContext = false;
-    mcontext_t machine;  // registers of the crashed thread
+    ucontext_t context;  // the crashed thread's signal context (its registers)
 };
 
 std::uintptr_t instructionPointer(const CrashRecord& record);
+std::uintptr_t stackPointer(const CrashRecord& record);
+std::uintptr_t framePointer(const CrashRecord& record);
 
 // "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx" and a terminating zero.
 void makeDumpId(char out[37]);

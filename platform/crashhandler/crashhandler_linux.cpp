@@ -1,6 +1,8 @@
 #include "crashhandler.h"
 
 #include "crashdump_linux.h"
+#include "crashmodules_linux.h"
+#include "crashstack_linux.h"
 
 #include <QFile>
 
@@ -24,6 +26,9 @@ const int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
 // thread stuck on a lock the crashed thread holds must not hang the process.
 constexpr int kHandlerWaitMs = 30000;
 constexpr int kExitWhenStuck = 70;
+// How often the idle handler thread asks the loader whether libraries came or
+// went, to keep the build-id table current without touching it after a crash.
+constexpr int kLibraryCheckMs = 1000;
 
 // Everything the signal handler touches lives here, set up before installation.
 struct HandlerState {
@@ -66,6 +71,8 @@ void resendWithDefaultAction(int sig) {
 
 void signalHandler(int sig, siginfo_t* info, void* uc) {
     const int savedErrno = errno;
+    // A stack walk that read a bad address goes on by frame pointers.
+    if (currentThreadId() == g_state.handlerThreadId.load()) Internal::leaveFaultedStackWalk();
     if (!g_state.installed.load() || currentThreadId() == g_state.handlerThreadId.load()) {
         // A crash of the handler thread itself, or after removal: no second dump.
         resendWithDefaultAction(sig);
@@ -91,7 +98,7 @@ void signalHandler(int sig, siginfo_t* info, void* uc) {
     ::clock_gettime(CLOCK_REALTIME, &now);
     r.unixTime = now.tv_sec;
     if (uc) {
-        std::memcpy(&r.machine, &static_cast<ucontext_t*>(uc)->uc_mcontext, sizeof(r.machine));
+        std::memcpy(static_cast<void*>(&r.context), uc, sizeof(r.context));
         r.haveContext = true;
     }
 
@@ -132,7 +139,17 @@ void handleCrash() {
 
 void* handlerThreadMain(void*) {
     g_state.handlerThreadId.store(currentThreadId());
+    Internal::prepareStackWalks();
     for (;;) {
+        struct pollfd pfd = {g_state.wakePipe[0], POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, kLibraryCheckMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) {
+            // Never once a crash is claimed: the crashed thread may hold the loader's lock.
+            if (!g_state.claimed.load() && Internal::loadedObjectsChanged())
+                Internal::refreshLoadedObjects();
+            continue;
+        }
         char c = 0;
         const ssize_t n = ::read(g_state.wakePipe[0], &c, 1);
         if (n < 0 && errno == EINTR) continue;
@@ -197,6 +214,8 @@ ExceptionHandler::ExceptionHandler(const QString& dumpFolder, FilterCallback fil
     g_state.context = callbackContext;
     g_state.claimed.store(0);
     g_state.handlerThreadId.store(0);
+    // Read now, while no crash holds the loader; the handler thread keeps it current.
+    Internal::refreshLoadedObjects();
 
     if (::pthread_create(&g_state.thread, nullptr, handlerThreadMain, nullptr) != 0) {
         closePipe(g_state.wakePipe);
