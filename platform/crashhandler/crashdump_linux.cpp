@@ -5,8 +5,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <sys/random.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 #include <cerrno>
@@ -233,7 +233,11 @@ void writeRegisters(Out& out, const CrashRecord& r) {
             .str("\n");
 #elif defined(__aarch64__)
     for (int i = 0; i < 31; ++i)
-        out.str("  x").dec(i).str(" ").hex(std::uintptr_t(r.context.uc_mcontext.regs[i]), 16).str("\n");
+        out.str("  x")
+            .dec(i)
+            .str(" ")
+            .hex(std::uintptr_t(r.context.uc_mcontext.regs[i]), 16)
+            .str("\n");
     out.str("  sp ").hex(std::uintptr_t(r.context.uc_mcontext.sp), 16).str("\n");
     out.str("  pc ").hex(std::uintptr_t(r.context.uc_mcontext.pc), 16).str("\n");
     out.str("  pstate ").hex(std::uintptr_t(r.context.uc_mcontext.pstate), 16).str("\n");

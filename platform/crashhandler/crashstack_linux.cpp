@@ -53,7 +53,8 @@ public:
     }
     void finish() {
         StackFrame* ring = m_walk->frames + StackWalk::kHead;
-        if (m_ringCount == StackWalk::kTail) std::rotate(ring, ring + m_ringNext, ring + m_ringCount);
+        if (m_ringCount == StackWalk::kTail)
+            std::rotate(ring, ring + m_ringNext, ring + m_ringCount);
         m_walk->count += m_ringCount;
     }
 
@@ -163,11 +164,12 @@ void walkCrashedStack(const CrashRecord& r, StackBounds bounds, StackWalk* walk)
         const bool anyByTables = collector.depth() > tablesFrom;
         const int from = collector.depth();
         std::uintptr_t lo = 0, hi = 0;
-        if (bounds && bounds(resume.sp, &lo, &hi)) walkByFramePointers(resume.fp, lo, hi, collector);
+        if (bounds && bounds(resume.sp, &lo, &hi))
+            walkByFramePointers(resume.fp, lo, hi, collector);
         if (collector.depth() > from) {
             walk->framePointersFrom = from;
-            walk->method = anyByTables ? StackWalk::TablesThenFramePointers
-                                       : StackWalk::FramePointers;
+            walk->method =
+                anyByTables ? StackWalk::TablesThenFramePointers : StackWalk::FramePointers;
         } else {
             walk->method = anyByTables ? StackWalk::Tables : StackWalk::None;
         }

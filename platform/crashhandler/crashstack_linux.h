@@ -23,8 +23,8 @@ struct StackWalk {
     enum Method { None, Tables, TablesThenFramePointers, FramePointers };
 
     StackFrame frames[kHead + kTail];
-    int count = 0;          // frames listed
-    int depth = 0;          // frames walked: more than count when the middle is left out
+    int count = 0;  // frames listed
+    int depth = 0;  // frames walked: more than count when the middle is left out
     Method method = None;
     int framePointersFrom = -1;  // depth of the first frame found by frame pointers
 };
