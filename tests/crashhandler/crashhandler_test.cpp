@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "crashdump_linux.h"
+#include "crashdumptext.h"
 #include "crashhandler.h"
+#include "crashmodules_linux.h"
 #include "ktvotest.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -33,8 +36,12 @@ QStringList dumps() {
 }
 
 QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return CrashDumpText::fileBytes(path);
+}
+
+// A library none of the tests' code links.
+QString probeLibrary() {
+    return KtVoTest::binaryDir() + "/bin/KtVoCrashProbe.so";
 }
 
 void writeMarker(const char* name, const QByteArray& text) {
@@ -139,6 +146,7 @@ TEST(CrashHandler, CrashesInAChild) {
         int dumps;
         const char* callbackMarker;  // prefix, or null: no callback ran
         bool filterRan;
+        bool lateLibrary = false;  // loads a library after the installation, waits, crashes
     };
     const Row rows[] = {
         {"fault handled", nullptr, recordingCallback, ExceptionHandler::HandlerAll, false, 1,
@@ -155,12 +163,19 @@ TEST(CrashHandler, CrashesInAChild) {
         // The handler thread itself crashing must end the process, not hang it.
         {"callback crashes", nullptr, crashingCallback, ExceptionHandler::HandlerAll, false, 1,
          "entered", false},
+        // The idle handler thread notices the new library and reads its build id.
+        {"library loaded after the installation", nullptr, recordingCallback,
+         ExceptionHandler::HandlerAll, false, 1, "11 ok ", false, true},
     };
     const QString role = KtVoTest::childRole();
     if (!role.isEmpty()) {
         const Row& row = rows[role.toInt()];
         // Never removed: the crash below must find it in place.
         install(row.filter, row.callback, row.kinds).release();
+        if (row.lateLibrary) {
+            if (!::dlopen(QFile::encodeName(probeLibrary()).constData(), RTLD_NOW)) return;
+            ::usleep(useconds_t(KtVoTest::scaledMs(2500)) * 1000);
+        }
         if (row.abort)
             std::abort();
         else
@@ -199,6 +214,11 @@ TEST(CrashHandler, CrashesInAChild) {
             EXPECT_TRUE(
                 dump.contains(row.abort ? "\nsignal: 6 SIGABRT\n" : "\nsignal: 11 SIGSEGV\n"));
             EXPECT_TRUE(dump.endsWith("\nend\n"));
+            if (row.lateLibrary) {
+                const QString id = CrashDumpText::buildIds(dump).value(probeLibrary());
+                EXPECT_FALSE(id.isEmpty()) << dump.toStdString();
+                EXPECT_EQ(id, CrashDumpText::readelfBuildId(probeLibrary()));
+            }
         }
     }
 }
@@ -213,6 +233,7 @@ TEST(CrashDumpWriter, RecordWithoutRegistersAndNoOverwrite) {
     record.processId = ::getpid();
     record.threadId = pid_t(::syscall(SYS_gettid));
     record.unixTime = 1700000000;
+    I::refreshLoadedObjects();
 
     char id[37];
     I::makeDumpId(id);
@@ -236,6 +257,16 @@ TEST(CrashDumpWriter, RecordWithoutRegistersAndNoOverwrite) {
     // This very program is among the executable mappings.
     EXPECT_TRUE(dump.contains(QFile::encodeName(QCoreApplication::applicationFilePath()) + "\n"));
     EXPECT_TRUE(dump.endsWith("\nend\n"));
+    // The later sections: no stack without registers, this program's build
+    // id, this thread among the threads.
+    EXPECT_TRUE(dump.contains("\nversion: 2\nunwinder: context only\nframes: 0\nbuild_ids:\n"));
+    const QString self = QCoreApplication::applicationFilePath();
+    EXPECT_EQ(CrashDumpText::buildIds(dump).value(self), CrashDumpText::readelfBuildId(self));
+    EXPECT_TRUE(QRegularExpression("\nthreads:\n(  \\d+ [A-Za-z] .*\n)*  " +
+                                   QString::number(record.threadId) + " R [^\n]+\n")
+                    .match(QString::fromUtf8(dump))
+                    .hasMatch())
+        << dump.mid(dump.indexOf("threads:")).toStdString();
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -247,4 +278,91 @@ TEST(CrashDumpWriter, RecordWithoutRegistersAndNoOverwrite) {
     const QByteArray missing = QFile::encodeName(dumpDir() + "/missing");
     EXPECT_FALSE(I::writeCrashDump(missing.constData(), other, record));
     EXPECT_EQ(dumps(), QStringList{QString::fromLatin1(id) + ".dmp"});
+}
+
+namespace {
+
+QByteArray writeDumpNow() {
+    namespace I = KtVoPlatform::Internal;
+    QDir().mkpath(dumpDir());
+    I::CrashRecord record;
+    record.signalNumber = SIGSEGV;
+    record.processId = ::getpid();
+    record.threadId = pid_t(::syscall(SYS_gettid));
+    char id[37];
+    I::makeDumpId(id);
+    if (!I::writeCrashDump(QFile::encodeName(dumpDir()).constData(), id, record)) return {};
+    return readAll(dumpDir() + "/" + id + ".dmp");
+}
+
+}  // namespace
+
+// The handler thread runs the same refresh when the loader's counters move.
+TEST(CrashDumpWriter, LibraryLoadedLaterGetsItsBuildIdAtTheNextRefresh) {
+    namespace I = KtVoPlatform::Internal;
+    I::refreshLoadedObjects();
+    EXPECT_FALSE(I::loadedObjectsChanged());
+    void* probe = ::dlopen(QFile::encodeName(probeLibrary()).constData(), RTLD_NOW);
+    ASSERT_TRUE(probe) << ::dlerror();
+    EXPECT_TRUE(I::loadedObjectsChanged());
+    // Mapped but not yet read: listed without a build id, never with a wrong one.
+    EXPECT_EQ(CrashDumpText::buildIds(writeDumpNow()).value(probeLibrary()), "-");
+
+    I::refreshLoadedObjects();
+    EXPECT_FALSE(I::loadedObjectsChanged());
+    const QString id = CrashDumpText::buildIds(writeDumpNow()).value(probeLibrary());
+    EXPECT_FALSE(id.isEmpty());
+    EXPECT_EQ(id, CrashDumpText::readelfBuildId(probeLibrary()));
+
+    ::dlclose(probe);
+    EXPECT_TRUE(I::loadedObjectsChanged());
+}
+
+// Notes come from mapped files; a damaged note area yields no id and no read past its end.
+TEST(CrashDumpWriter, BuildIdNoteParsing) {
+    auto note = [](const QByteArray& name, quint32 type, const QByteArray& desc, int align) {
+        auto padded = [align](QByteArray b) {
+            while (b.size() % align) b.append('\0');
+            return b;
+        };
+        QByteArray out;
+        const quint32 head[3] = {quint32(name.size()), quint32(desc.size()), type};
+        out.append(reinterpret_cast<const char*>(head), sizeof(head));
+        return out + padded(name) + padded(desc);
+    };
+    const QByteArray id = QByteArray::fromHex("0123456789abcdef0011");
+    const QByteArray gnu("GNU\0", 4);
+    const QByteArray good = note(gnu, 3, id, 4);
+    QByteArray hugeName = good;
+    const quint32 huge = 0xfffffff0u;
+    std::memcpy(hugeName.data(), &huge, sizeof(huge));
+    struct Row {
+        const char* name;
+        QByteArray notes;
+        int align;
+        QByteArray expected;  // empty: none found
+    };
+    const Row rows[] = {
+        {"the build id note alone", good, 4, id},
+        {"after another note", note(gnu, 5, "abcdefgh", 4) + good, 4, id},
+        {"eight-byte alignment", note(gnu, 5, "abc", 8) + note(gnu, 3, id, 8), 8, id},
+        {"another vendor's note of the same type", note(QByteArray("XYZ\0", 4), 3, id, 4), 4, {}},
+        {"empty id", note(gnu, 3, QByteArray(), 4), 4, {}},
+        {"truncated id", good.left(good.size() - 4), 4, {}},
+        {"truncated header", good.left(10), 4, {}},
+        {"name size past the end", hugeName, 4, {}},
+        {"nothing", QByteArray(), 4, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // An exact-size copy, so a read past the end is the sanitizer's to see.
+        std::vector<unsigned char> bytes(row.notes.begin(), row.notes.end());
+        const unsigned char* found = nullptr;
+        std::size_t length = 0;
+        const bool ok = KtVoPlatform::Internal::findBuildIdNote(
+            bytes.data(), bytes.size(), std::size_t(row.align), &found, &length);
+        EXPECT_EQ(ok, !row.expected.isEmpty());
+        if (ok)
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(found), int(length)), row.expected);
+    }
 }
