@@ -49,8 +49,9 @@ struct Frame {
 
 // "#<depth> 0x<pc> <function> at <file:line> in <module>" or "... ?? in <module> (...)".
 QList<Frame> framesOf(const QStringList& out) {
-    static const QRegularExpression named("^#(\\d+) 0x[0-9a-f]+ (.*) at \\S+ in (.*)$");
-    static const QRegularExpression unknown("^#(\\d+) 0x[0-9a-f]+ \\?\\? in (\\S+)");
+    static const QRegularExpression named("^#(\\d+) 0x[0-9a-f]+ (.*?) at .* in (/.*)$");
+    static const QRegularExpression unknown(
+        "^#(\\d+) 0x[0-9a-f]+ \\?\\? in (/.*?)( \\(missing\\))?$");
     QList<Frame> frames;
     for (const QString& line : out) {
         Frame f;
