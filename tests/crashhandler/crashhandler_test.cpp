@@ -61,6 +61,16 @@ __attribute__((noinline, no_sanitize("undefined"))) void writeThroughNull() {
     *p = 7;
 }
 
+// A fault with the stack and frame pointers sent where nothing is mapped: the walk of that
+// stack reads bad addresses and must still end in a whole dump.
+__attribute__((noinline)) void faultWithSmashedStack() {
+#if defined(__x86_64__)
+    asm volatile("movq $0x1000, %%rsp\n\tmovq $0x1000, %%rbp\n\tmovl $0, 0\n\t" ::: "memory");
+#else
+    writeThroughNull();
+#endif
+}
+
 bool crashingCallback(const char*, const char*, void*, const CrashContext*, const AssertionInfo*,
                       bool) {
     writeMarker("callback", "entered");
@@ -147,6 +157,7 @@ TEST(CrashHandler, CrashesInAChild) {
         const char* callbackMarker;  // prefix, or null: no callback ran
         bool filterRan;
         bool lateLibrary = false;  // loads a library after the installation, waits, crashes
+        bool smashStack = false;   // faults with a stack pointer into nothing
     };
     const Row rows[] = {
         {"fault handled", nullptr, recordingCallback, ExceptionHandler::HandlerAll, false, 1,
@@ -166,6 +177,8 @@ TEST(CrashHandler, CrashesInAChild) {
         // The idle handler thread notices the new library and reads its build id.
         {"library loaded after the installation", nullptr, recordingCallback,
          ExceptionHandler::HandlerAll, false, 1, "11 ok ", false, true},
+        {"stack pointer into nothing", nullptr, recordingCallback, ExceptionHandler::HandlerAll,
+         false, 1, "11 ok ", false, false, true},
     };
     const QString role = KtVoTest::childRole();
     if (!role.isEmpty()) {
@@ -176,6 +189,7 @@ TEST(CrashHandler, CrashesInAChild) {
             if (!::dlopen(QFile::encodeName(probeLibrary()).constData(), RTLD_NOW)) return;
             ::usleep(useconds_t(KtVoTest::scaledMs(2500)) * 1000);
         }
+        if (row.smashStack) faultWithSmashedStack();
         if (row.abort)
             std::abort();
         else
@@ -214,6 +228,8 @@ TEST(CrashHandler, CrashesInAChild) {
             EXPECT_TRUE(
                 dump.contains(row.abort ? "\nsignal: 6 SIGABRT\n" : "\nsignal: 11 SIGSEGV\n"));
             EXPECT_TRUE(dump.endsWith("\nend\n"));
+            EXPECT_TRUE(dump.contains("\n  #0 0x")) << dump.toStdString();
+            EXPECT_TRUE(dump.contains("\nversion: 2\nunwinder: ")) << dump.toStdString();
             if (row.lateLibrary) {
                 const QString id = CrashDumpText::buildIds(dump).value(probeLibrary());
                 EXPECT_FALSE(id.isEmpty()) << dump.toStdString();
