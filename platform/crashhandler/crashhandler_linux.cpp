@@ -98,7 +98,12 @@ void signalHandler(int sig, siginfo_t* info, void* uc) {
     ::clock_gettime(CLOCK_REALTIME, &now);
     r.unixTime = now.tv_sec;
     if (uc) {
-        std::memcpy(static_cast<void*>(&r.context), uc, sizeof(r.context));
+        // Field by field: the kernel's frame is smaller than glibc's ucontext_t.
+        const ucontext_t* from = static_cast<const ucontext_t*>(uc);
+        std::memset(static_cast<void*>(&r.context), 0, sizeof(r.context));
+        r.context.uc_flags = from->uc_flags;
+        r.context.uc_stack = from->uc_stack;
+        r.context.uc_mcontext = from->uc_mcontext;
         r.haveContext = true;
     }
 
