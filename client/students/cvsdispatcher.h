@@ -5,16 +5,16 @@
 #include "records/grouprecords.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QRect>
 #include <QStringList>
 
 class CCameraDisplayWidget;
 class CVSGroupPanel;
-class QLabel;
-class QPushButton;
 class QWidget;
 
 // The video PK stage in the classroom window's band above the courseware:
@@ -90,14 +90,16 @@ private:
 
     int m_pkType = 0;
     QList<QPointer<CVSGroupPanel>> m_panels;
+    // Guarded: the PK manager keeps the stage after a classroom window that
+    // went without a PK reset, and the next window still themes it.
     QPointer<QWidget> m_centerWidget;
-    QLabel* m_logoLabel = nullptr;
-    QPushButton* m_closeButton = nullptr;
-    QPushButton* m_commandButton = nullptr;
-    QLabel* m_statusLabel = nullptr;
+    QPointer<QLabel> m_logoLabel;
+    QPointer<QPushButton> m_closeButton;
+    QPointer<QPushButton> m_commandButton;
+    QPointer<QLabel> m_statusLabel;
     QPointer<CPkProgressWidget> m_progressWidget;
     QPointer<QWidget> m_studentBackground;
-    QLabel* m_studentBackgroundPicture = nullptr;
+    QPointer<QLabel> m_studentBackgroundPicture;
     qint64 m_beginTime = 0;
     // One warning a stage for each kind of bad media input.
     bool m_warnedFrame = false;

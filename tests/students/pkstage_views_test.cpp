@@ -376,11 +376,19 @@ TEST_F(PkStageLayout, StageOutlivesItsWindow) {
     classroom(Role::Student);
     CVSDispatcher* stage = makeStage(2);
     stage->setMembers({pkUser(QStringLiteral("s-1"))}, {pkUser(QStringLiteral("b"))});
+    stage->applyState(false);
+    ASSERT_TRUE(stage->studentBackgroundPicture());
     dropWindow();
     flush();
     // The widgets went with the window; the stage answers as an empty one.
     EXPECT_FALSE(stage->hasStage());
     EXPECT_FALSE(stage->panel(true));
+    for (QObject* gone : std::initializer_list<QObject*>{
+             stage->logoLabel(), stage->closeButton(), stage->commandButton(),
+             stage->statusLabel(), stage->studentBackgroundPicture()})
+        EXPECT_EQ(gone, nullptr);
+    // The next classroom window themes the stage the manager still holds.
+    stage->updateTheme();
     stage->applyState(false);
     stage->setMembers({pkUser(QStringLiteral("a"))}, {});
     stage->renderVideoFrame(QStringLiteral("s-1"), frame(Qt::red));
