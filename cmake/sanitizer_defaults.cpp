@@ -50,8 +50,12 @@ KTVO_SANITIZER_HOOK __asan_default_options() {
     // many libraries loaded at run time the leak scan at exit crashed on a
     // bogus block. Those blocks stay reachable through each thread's own
     // vector, which the scan still walks.
+    // Freed blocks are filled with 0xbe up to 4 KB: a stale call through a
+    // freed Qt object runs inside uninstrumented Qt, where the quarantine
+    // alone keeps the old vtable and d-pointer working; filled, they point
+    // nowhere and such a call crashes under the sanitizer too.
     return "detect_leaks=1:strict_string_checks=1:fast_unwind_on_malloc=1:"
-           "intercept_tls_get_addr=0";
+           "intercept_tls_get_addr=0:max_free_fill_size=4096:free_fill_byte=190";
 }
 KTVO_SANITIZER_HOOK __asan_default_suppressions() {
     // xkbcommon-x11 hands strndup() atom names that are not NUL-terminated,
