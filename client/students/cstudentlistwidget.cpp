@@ -8,6 +8,7 @@
 #include "studentlistrules.h"
 
 #include "session/ktvocore.h"
+#include "voclientglobal.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -445,24 +446,14 @@ KtUserInfo* CStudentListWidget::indexedUser(const QString& userId) const {
             // The first record of an id in group order is the one found.
             for (const StudentGroup& group : m_groups)
                 for (KtUserInfo* user : group.students)
-                    if (user) {
-                        const QString key = user->userId.toCaseFolded();
-                        if (!m_userIndex.contains(key)) m_userIndex.insert(key, user);
-                    }
+                    if (user && !m_userIndex.contains(user->userId))
+                        m_userIndex.insert(user->userId, user);
             m_userIndexStale = false;
         }
-        // Most ids come folded already (digits): found as given, exactly, no
-        // folded copy is made.
-        auto it = m_userIndex.constFind(userId);
-        if (it != m_userIndex.constEnd() && it->data() && it->data()->userId == userId)
-            return it->data();
-        it = m_userIndex.constFind(userId.toCaseFolded());
+        const auto it = m_userIndex.constFind(userId);
         if (it == m_userIndex.constEnd()) return nullptr;
         KtUserInfo* user = it->data();
-        // Most ids come as stored: an exact match spares the folding compare.
-        if (user && (user->userId == userId ||
-                     user->userId.compare(userId, Qt::CaseInsensitive) == 0))
-            return user;
+        if (user && user->userId == userId) return user;
         // Freed or renamed behind the list's back: look again from the groups.
         if (pass == 0) m_userIndexStale = true;
     }
@@ -479,10 +470,9 @@ void CStudentListWidget::indexMergedUsers(const MergedSeqs& seqs) {
         if (!isMergedSeq(seqs, group.seq)) continue;
         for (KtUserInfo* user : group.students) {
             if (!user) continue;
-            const QString key = user->userId.toCaseFolded();
-            const auto it = m_userIndex.constFind(key);
+            const auto it = m_userIndex.constFind(user->userId);
             if (it == m_userIndex.constEnd()) {
-                m_userIndex.insert(key, user);
+                m_userIndex.insert(user->userId, user);
             } else if (it->data() != user) {
                 // A second record of the id (a realm move): which one comes
                 // first depends on the group order.
@@ -530,8 +520,11 @@ CStudentHeadItem* CStudentListWidget::findStudentItem(const QString& userId) con
     return nullptr;
 }
 
+// By place on the screen, not by parent: a head scrolled out of the scroll
+// area is still the list's child, and a praise flight must not aim at it.
 bool CStudentListWidget::isWidgetInListArea(QWidget* widget) const {
-    return widget && (widget == this || isAncestorOf(widget));
+    if (!widget || !m_scrollArea) return false;
+    return VoClientGlobal::globalRect(widget).intersects(VoClientGlobal::globalRect(m_scrollArea));
 }
 
 void CStudentListWidget::updateGroupInfo(const JoinAllocatedGroupInfo& info) {

@@ -78,7 +78,7 @@ TEST_F(StudentListData, ReplaceAndMergeKeepTheCountInTheCore) {
     // The merged record is the stored one, with the new contents.
     ASSERT_FALSE(first.isNull());
     EXPECT_FALSE(first->online);
-    EXPECT_EQ(l->findUser("A"), first.data());
+    EXPECT_EQ(l->findUser("a"), first.data());
 
     l->setUserGroups({});
     EXPECT_TRUE(first.isNull());

@@ -70,8 +70,10 @@ TEST_F(StudentListIndex, AStageChangeReachesTheRightRecordAndRowThroughEveryChan
     l->setUserGroups(pairs(10));
     ASSERT_TRUE(rowOf(l, 0));
 
-    // Ids are matched ignoring case.
+    // Ids are matched exactly.
     l->setUserOnTable(QStringLiteral("U0A"), true);
+    EXPECT_FALSE(stored(l, 0, 0)->onTable);
+    l->setUserOnTable(QStringLiteral("u0a"), true);
     EXPECT_TRUE(stored(l, 0, 0)->onTable);
     EXPECT_TRUE(rowOf(l, 0)->groupOnStage());
     ASSERT_TRUE(rowOf(l, 1));
@@ -83,7 +85,8 @@ TEST_F(StudentListIndex, AStageChangeReachesTheRightRecordAndRowThroughEveryChan
     QList<StudentGroup> merge{incoming(1, {named("u1a"), named("n1")})};
     l->updateGroups(merge);
     EXPECT_EQ(l->findUser("u1a"), known);
-    KtUserInfo* fresh = l->findUser("N1");
+    EXPECT_EQ(l->findUser("N1"), nullptr);
+    KtUserInfo* fresh = l->findUser("n1");
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh, stored(l, 1, 2));
     EXPECT_EQ(headsShowing(l, fresh), 1);
@@ -137,7 +140,7 @@ TEST_F(StudentListIndex, TheFirstRecordOfAnIdInGroupOrderIsTheOneFound) {
     ASSERT_TRUE(rowOf(l, 1));
     EXPECT_TRUE(rowOf(l, 1)->groupOnStage());
 
-    // Ids differing only in case: the join move decides which comes first.
+    // Ids differing only in case are two users: the merge appends the new one.
     QList<StudentGroup> upper{incoming(2, {named("U2A")})};
     l->updateGroups(upper);
     KtUserInfo* lower = stored(l, 2, 0);
@@ -145,17 +148,24 @@ TEST_F(StudentListIndex, TheFirstRecordOfAnIdInGroupOrderIsTheOneFound) {
     ASSERT_TRUE(capital);
     EXPECT_EQ(capital->userId, QStringLiteral("U2A"));
     EXPECT_EQ(l->findUser("u2a"), lower);
+    EXPECT_EQ(l->findUser("U2A"), capital);
+    // A join move puts the other one first in the group; each id keeps its own.
     JoinAllocatedGroupInfo join;
     join.user.userId = QStringLiteral("U2A");
     join.user.teacherRealmGroupSeq = 2;
     join.confirmAllocatedGroupAheadUserId = QStringLiteral("-1");
     l->updateGroupInfo(join);
-    EXPECT_EQ(l->findUser("u2a"), capital);
+    ASSERT_EQ(stored(l, 2, 0), capital);
+    EXPECT_EQ(l->findUser("u2a"), lower);
+    EXPECT_EQ(l->findUser("U2A"), capital);
 
     // The other per-user updates go through the same lookup.
     KtUserInfo renamed;
     renamed.userId = QStringLiteral("U0B");
     renamed.name = QStringLiteral("新名");
+    l->updateUserName(renamed);
+    EXPECT_EQ(stored(l, 0, 1)->name, QStringLiteral("u0b-name"));
+    renamed.userId = QStringLiteral("u0b");
     l->updateUserName(renamed);
     EXPECT_EQ(stored(l, 0, 1)->name, QStringLiteral("新名"));
     l->setUserHandsUp("u0b", true);

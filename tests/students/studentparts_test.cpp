@@ -14,6 +14,7 @@
 #include "tablemiccontroller.h"
 #include "testgrouproom.h"
 #include "tipswidget.h"
+#include "voclientglobal.h"
 #include "widgettest.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 #include <QMutex>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -185,7 +188,7 @@ TEST_F(StudentParts, StudentListAnswersFromTheGroupsItOwns) {
         bool found;
         bool itemFound;
     } rows[] = {{"u2", true, true},
-                {"U2", true, false},  // a head answers to its exact id only
+                {"U2", false, false},  // ids are compared exactly
                 {"u3", true, true},
                 {"nobody", false, false},
                 {"", false, false}};
@@ -208,7 +211,6 @@ TEST_F(StudentParts, StudentListAnswersFromTheGroupsItOwns) {
     CStudentHeadItem* item = list.findStudentItem("u3");
     ASSERT_TRUE(item);
     EXPECT_TRUE(list.isWidgetInListArea(item));
-    EXPECT_FALSE(list.isWidgetInListArea(&m_parent));
     EXPECT_FALSE(list.isWidgetInListArea(nullptr));
     EXPECT_TRUE(item->isVisibleTo(&list));
     EXPECT_EQ(item->userInfo(), list.findUser("u3"));
@@ -216,6 +218,69 @@ TEST_F(StudentParts, StudentListAnswersFromTheGroupsItOwns) {
     list.setUserGroups({});
     EXPECT_EQ(list.findUser("u2"), nullptr);
     EXPECT_TRUE(list.getAllUsers().isEmpty());
+}
+
+// A widget is in the list's area where its rectangle on the screen meets the
+// scroll area's, whoever its parent: a head scrolled out of the viewport is
+// not, so the praise flight aims at the list's edge instead.
+TEST_F(StudentParts, TheListAreaIsWhereAWidgetMeetsTheScrollArea) {
+    // A student's list: the title bar over the rows, a 50 px bottom bar.
+    CKtVoCore* core = CKtVoCore::instance();
+    struct Restore {
+        CKtVoCore* core;
+        QString role;
+        int toolBar;
+        ~Restore() {
+            core->m_loginInfo.selfUser.role = role;
+            core->m_uiMessage.toolBarHeight = toolBar;
+        }
+    } restore{core, core->m_loginInfo.selfUser.role, core->m_uiMessage.toolBarHeight};
+    core->m_loginInfo.selfUser.role = QStringLiteral("STUDENT");
+    core->m_uiMessage.toolBarHeight = 50;
+    QList<StudentGroup> groups;
+    for (int i = 0; i < 20; ++i) {
+        auto* u = new KtUserInfo;
+        u->userId = QStringLiteral("s%1").arg(i);
+        StudentGroup g;
+        g.seq = i + 1;
+        g.students = {u};
+        groups << g;
+    }
+    m_parent.setGeometry(0, 0, 260, 320);
+    CStudentListWidget list(250, 300, &m_parent);
+    list.move(2, 2);
+    list.updateGroups(groups);
+    m_parent.show();
+    list.scrollArea()->verticalScrollBar()->setValue(105);
+    ASSERT_EQ(list.scrollArea()->verticalScrollBar()->value(), 105);
+    const QPoint origin = m_parent.mapToGlobal(QPoint(0, 0));
+    const QRect area = VoClientGlobal::globalRect(list.scrollArea()).translated(-origin);
+    ASSERT_EQ(area, QRect(2, 27, 250, 225));
+
+    QWidget outside;
+    struct Row {
+        const char* name;
+        QWidget* widget;
+        QRect rect;  // in the parent's coordinates
+        bool inArea;
+    } rows[] = {
+        {"the first head, scrolled above the area", list.findStudentItem("s0"),
+         QRect(12, -48, 50, 70), false},
+        {"the second head, in the area", list.findStudentItem("s1"), QRect(12, 63, 50, 70),
+         true},
+        {"the panel's parent, around the area", &m_parent, QRect(0, 0, 260, 320), true},
+        {"a window beside the list", &outside, QRect(300, 0, 40, 40), false},
+        {"a window touching the area's bottom right corner", &outside,
+         QRect(251, 251, 40, 40), true},
+        {"a window just past that corner", &outside, QRect(252, 252, 40, 40), false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.widget);
+        if (r.widget == &outside) outside.setGeometry(r.rect.translated(origin));
+        EXPECT_EQ(VoClientGlobal::globalRect(r.widget).translated(-origin), r.rect);
+        EXPECT_EQ(list.isWidgetInListArea(r.widget), r.inArea);
+    }
 }
 
 TEST_F(StudentParts, StageRequestsReachAQueuedReceiverUnchanged) {
