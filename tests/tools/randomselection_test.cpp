@@ -455,15 +455,18 @@ TEST_F(RandomSelection, TheTwoButtons) {
         for (const Sent& s : sent) names << s.name;
         EXPECT_TRUE(names.contains(QLatin1String(row.voiceSent))) << names.join(' ').toStdString();
     }
-    // Another user changes nothing.
-    KtUserInfo other;
-    other.userId = QStringLiteral("s-9");
-    other.online = true;
-    other.onTable = true;
-    const QString before = picker()->stepButton()->text();
-    picker()->updateSelectedUser(other);
-    EXPECT_EQ(picker()->stepButton()->text(), before);
-    EXPECT_FALSE(Uifeatures::instance()->isUserOnTable(other.userId));
+    // Another user changes nothing, also one whose id differs only in case.
+    for (const char* otherId : {"s-9", "S-2"}) {
+        SCOPED_TRACE(otherId);
+        KtUserInfo other;
+        other.userId = QString::fromLatin1(otherId);
+        other.online = true;
+        other.onTable = true;
+        const QString before = picker()->stepButton()->text();
+        picker()->updateSelectedUser(other);
+        EXPECT_EQ(picker()->stepButton()->text(), before);
+        EXPECT_FALSE(Uifeatures::instance()->isUserOnTable(other.userId));
+    }
     // Without a pick, the clicks send nothing.
     inject(SignalEventType::SELECTOR_BEGIN, QString(), 0, selection({"a", "b"}));
     up.clear();

@@ -267,9 +267,7 @@ void FormRandomSelection::onWheelFinished() {
 }
 
 void FormRandomSelection::updateSelectedUser(const KtUserInfo& user) {
-    if (user.userId.isEmpty() ||
-        user.userId.compare(m_info.selectorUser.userId, Qt::CaseInsensitive) != 0)
-        return;
+    if (user.userId.isEmpty() || user.userId != m_info.selectorUser.userId) return;
     updateStepButton(user);
     updateMicButton(user);
     Uifeatures::instance()->updateUserMediaState(user.userId, user.onTable, user.onRtVoice);
