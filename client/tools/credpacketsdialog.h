@@ -118,7 +118,8 @@ private:
     void onResultPageAnswer(SignalEventType code, const QString& text, int value,
                             const RedPacketsPayload& payload);
     // Asks for a page of the open packet; `opening` when it was just picked.
-    void requestResultPage(int pageNum, bool opening);
+    // The test mode answers with page `samplePage`.
+    void requestResultPage(int pageNum, int samplePage, bool opening);
     void showLoadingCover();
     void hideLoadingCover();
     void armSamples(QList<Sample> samples);

@@ -249,15 +249,15 @@ void CRedPacketsDialog::setRedPacketList(const QList<RedPacketsInfo>& packets) {
 void CRedPacketsDialog::onHistoryLeftButtonClicked(QAbstractButton* button) {
     if (!qobject_cast<QPushButton*>(button)) return;
     m_openPacketSeq = button->property(CHistoryLeftButton::kSeqProperty).toLongLong();
-    requestResultPage(1, true);
+    requestResultPage(1, 1, true);
 }
 
-void CRedPacketsDialog::requestResultPage(int pageNum, bool opening) {
+void CRedPacketsDialog::requestResultPage(int pageNum, int samplePage, bool opening) {
     CSocketControl::instance()->red_packet_info(m_openPacketSeq, pageNum);
     showLoadingCover();
     // The test mode's answer: a first page with its totals, or a turned one.
     auto page = std::make_shared<RedPacketResultsPage>();
-    page->pageNum = pageNum;
+    page->pageNum = samplePage;
     page->totalPage = 3;
     if (opening)
         page->grabStuCount = page->awardStuCount = page->grabCoinAmount = page->awardCoinAmount =
@@ -266,12 +266,16 @@ void CRedPacketsDialog::requestResultPage(int pageNum, bool opening) {
     armSamples({{SignalEventType::RED_PACKET_INFO_ACK, QStringLiteral("error"), 0, page}});
 }
 
+// The request stops at the ends; the test mode's sample is the page beside
+// the current one whatever it is.
 void CRedPacketsDialog::onBtNextPageClicked() {
-    requestResultPage(qMin(m_resultPage.pageNum + 1, m_resultPage.totalPage), false);
+    const int current = m_resultPage.pageNum;
+    requestResultPage(qMin(current + 1, m_resultPage.totalPage), current + 1, false);
 }
 
 void CRedPacketsDialog::onBtPrePageClicked() {
-    requestResultPage(qMax(m_resultPage.pageNum - 1, 1), false);
+    const int current = m_resultPage.pageNum;
+    requestResultPage(qMax(current - 1, 1), current - 1, false);
 }
 
 void CRedPacketsDialog::onResultPageAnswer(SignalEventType code, const QString& text, int value,

@@ -151,8 +151,9 @@ TEST_F(RedPacketsHistory, PagesAndThePager) {
         bool pager, prev, next;
         const char* label;
     } rows[] = {
-        {1, 1, false, false, false, "1/1页"}, {1, 3, true, false, true, "1/3页"},
-        {2, 3, true, true, true, "2/3页"},    {3, 3, true, true, false, "3/3页"},
+        {1, 1, false, false, false, "1/1页"}, {1, 2, true, false, true, "1/2页"},
+        {1, 3, true, false, true, "1/3页"},   {2, 3, true, true, true, "2/3页"},
+        {3, 3, true, true, false, "3/3页"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
@@ -171,10 +172,17 @@ TEST_F(RedPacketsHistory, PagesAndThePager) {
     child<QPushButton>(d, "next_page")->click();
     EXPECT_TRUE(shown(d, "loading_cover"));
     child<QPushButton>(d, "prev_page")->click();
+    // Called straight on the last and the first page, the slots stay inside.
+    raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, newPage(3, 3, 4, kAt));
+    d->onBtNextPageClicked();
+    raise(SignalEventType::RED_PACKET_INFO_ACK, QString(), 0, newPage(1, 3, 4, kAt));
+    d->onBtPrePageClicked();
     const QList<Sent> asked = pagesAsked(mark);
-    ASSERT_EQ(asked.size(), 2);
+    ASSERT_EQ(asked.size(), 4);
     EXPECT_EQ(asked.at(0).body, (QJsonObject{{"seq", 100}, {"pageNum", 3}}));
     EXPECT_EQ(asked.at(1).body, (QJsonObject{{"seq", 100}, {"pageNum", 1}}));
+    EXPECT_EQ(asked.at(2).body, (QJsonObject{{"seq", 100}, {"pageNum", 3}}));
+    EXPECT_EQ(asked.at(3).body, (QJsonObject{{"seq", 100}, {"pageNum", 1}}));
 }
 
 // Rows: the name elided to its 90 px, the best-luck mark just after it with
@@ -287,13 +295,20 @@ TEST_F(RedPacketsHistory, TestModeSamples) {
         EXPECT_EQ(item->coinLabel()->text(), "2");
         EXPECT_TRUE(item->bestLuckMark() && item->bestLuckMark()->isVisibleTo(item));
     }
+    // The sample is the page beside the current one, also where the request
+    // stops at the last page (the buttons are disabled there; the slot is
+    // called straight).
     struct Row {
-        const char* button;
+        const char* button;  // null: the next page's slot called straight
         const char* label;
-    } rows[] = {{"next_page", "2/3页"}, {"next_page", "3/3页"}, {"prev_page", "2/3页"}};
+    } rows[] = {{"next_page", "2/3页"}, {"next_page", "3/3页"}, {nullptr, "4/3页"},
+                {"prev_page", "3/3页"}, {"prev_page", "2/3页"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
-        child<QPushButton>(d, r.button)->click();
+        if (r.button)
+            child<QPushButton>(d, r.button)->click();
+        else
+            d->onBtNextPageClicked();
         EXPECT_EQ(d->pendingSamples(), 1);
         d->onTestSampleTimeout();
         EXPECT_EQ(labelText(d, "page_label"), QString::fromUtf8(r.label));
