@@ -42,6 +42,7 @@ public:
     const QList<QSharedPointer<userSkinInfo>>& skinList() const { return m_skinList; }
     QSharedPointer<userSkinInfo> currentSkin() const { return m_currentSkin; }
     int downloadCount() const { return m_downloads.size(); }
+    QList<QNetworkReply*> downloads() const { return m_downloads.keys(); }
     QTimer* progressTimer() const { return m_progressTimer; }
 
 signals:

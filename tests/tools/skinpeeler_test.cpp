@@ -238,6 +238,17 @@ TEST_F(SkinChooser, DownloadRingCancelRestartAndInstall) {
     EXPECT_EQ(chooser->downloadCount(), 1);
     EXPECT_TRUE(chooser->progressTimer());
     ASSERT_TRUE(http->waitForRequests(2));  // the list and the held package
+    // The ring's percent, truncated, a whole package 100.
+    ASSERT_EQ(chooser->downloads().size(), 1);
+    QNetworkReply* reply = chooser->downloads().first();
+    const struct {
+        qint64 received, total;
+        int percent;
+    } steps[] = {{25, 100, 25}, {1, 3, 33}, {2, 3, 66}, {100, 100, 100}};
+    for (const auto& s : steps) {
+        emit reply->downloadProgress(s.received, s.total);
+        EXPECT_EQ(entry(21)->spareNumber2, s.percent) << s.received << "/" << s.total;
+    }
     click(21);  // cancels
     EXPECT_EQ(entry(21)->spareNumber2, -1);
     EXPECT_EQ(chooser->downloadCount(), 0);
@@ -284,8 +295,8 @@ TEST_F(SkinChooser, NewPackageOfTheAppliedSkinIsAppliedAgainOnce) {
     install(41, QJsonDocument(QJsonObject{{"id", 41}, {"md5", "older"}}).toJson());
     core()->changeAppTheme(ThemeColor::SKIN, 41, true);
     ASSERT_EQ(core()->m_appConfig.appTheme.themeId, 41);
-    serveList({skin(41, servePackage(41, package), md5)});
-    open(5);
+    serveList({skin(41, servePackage(41, package), md5), skin(42, servePackage(42, package), md5)});
+    open(6);
     EXPECT_EQ(overlay(41), QString(QChar(0xE743)));
     QSignalSpy applied(core(), &CKtVoCore::sigAppThemeColorChanged);
     bool success = false;
@@ -294,6 +305,13 @@ TEST_F(SkinChooser, NewPackageOfTheAppliedSkinIsAppliedAgainOnce) {
     EXPECT_EQ(applied.count(), 1);
     EXPECT_EQ(core()->m_appConfig.appTheme.themeId, 41);
     EXPECT_EQ(core()->m_appConfig.appTheme.color1, QStringLiteral("#112233"));
+    // Another skin's package is only installed: the applied one stays as it is.
+    success = false;
+    ASSERT_TRUE(download(42, &success));
+    EXPECT_TRUE(success);
+    EXPECT_TRUE(QFileInfo::exists(skinRoot + "/42/bg.png"));
+    EXPECT_EQ(applied.count(), 1);
+    EXPECT_EQ(core()->m_appConfig.appTheme.themeId, 41);
 }
 
 TEST_F(SkinChooser, HostilePackagesStayInsideAndLeaveTheAppliedSkin) {
