@@ -108,11 +108,9 @@ protected:
         CCoursewareWidget* board = window()->coursewareWidget();
         return QRect(board->mapToGlobal(QPoint(0, 0)), board->frameGeometry().size());
     }
-    QRect band() const {
-        CLimitMovePosWidget<QWidget> probe;
-        probe.setVideoLimitRect(area());
-        return probe.limitRect();
-    }
+    // The fixture's courseware area is within a pixel of 16:9 (821 - 462 x
+    // 16 / 9 = -0.3, truncated to 0): its band is the area itself.
+    static QRect band() { return QRect(4, 48, 821, 462); }
     QPoint centre() const {
         const QRect a = area();
         return QPoint(a.x() + (a.width() - form()->width()) / 2,
@@ -159,6 +157,7 @@ TEST_F(Competitive, TheHolderStartsWaitsAndCloses) {
     window()->showCompetitiveAnswer(true, CompeteStatus::READY, nullptr);
     ASSERT_NE(form(), nullptr);
     EXPECT_EQ(form()->parentWidget(), window());
+    ASSERT_EQ(area(), band());
     EXPECT_EQ(globalPos(form()), centre());
     EXPECT_EQ(form()->limitRect(), band());
     EXPECT_EQ(form()->competeStatus(), CompeteStatus::READY);
@@ -273,6 +272,22 @@ TEST_F(Competitive, TheStudentWaitsJumpsTriesAndSeesTheWinner) {
     panel()->onAutoCloseTimeout();
     flush();
     EXPECT_FALSE(manager()->isCompetitiveAnswerOpen());
+
+    // Another round: a refused try that names the winner is no failure of
+    // this client's; no toast, the button waits for the result.
+    dropAllToasts();
+    inject(SignalEventType::COMPETITIVE_ANSWER_BEGIN, QString(), 0, race(7000));
+    ASSERT_NE(form(), nullptr);
+    ASSERT_TRUE(form()->competeButton()->isVisible());
+    ASSERT_TRUE(ackEvent(
+        "competitive_answer_try_compete",
+        R"([{"success":true,"data":{"competeSuccess":false,"userId":"s-2","version":"v1"}}])"));
+    form()->competeButton()->click();
+    ASSERT_TRUE(reaches(CompeteStatus::TRY_ANSWERED));
+    flush();
+    EXPECT_EQ(form()->answerInfo().userId, QStringLiteral("s-2"));
+    EXPECT_TRUE(noticeToasts().isEmpty());
+    EXPECT_EQ(buttonText(), QStringLiteral("等待结果"));
 }
 
 TEST_F(Competitive, ANewRoundCancelsTheCloseAndCentresAgain) {
@@ -479,14 +494,26 @@ TEST_F(Competitive, TwoResultsInARowStillTickOncePerSecond) {
 TEST_F(Competitive, TheWindowFollowsTheCoursewareArea) {
     holderWindow(false);
     window()->showCompetitiveAnswer(true, CompeteStatus::READY, nullptr);
-    const QPoint at = globalPos(form());
-    const QRect oldBand = form()->limitRect();
-    const QRect moved = area().translated(30, 20);
-    CWebViewRectObserverManager::instance()->notifyWebViewRectChanged(moved);
-    CLimitMovePosWidget<QWidget> probe;
-    probe.setVideoLimitRect(moved);
-    EXPECT_EQ(form()->limitRect(), probe.limitRect());
-    EXPECT_EQ(globalPos(form()), at + (probe.limitRect().topLeft() - oldBand.topLeft()));
+    ASSERT_EQ(form()->limitRect(), band());
+    // Each area in turn; the window moves by its band's shift.
+    struct Row {
+        const char* name;
+        QRect area, band;
+    } rows[] = {
+        {"moved by 30, 20", QRect(34, 68, 821, 462), QRect(34, 68, 821, 462)},
+        // 1000 - 821.3: 178 cut, half on each side.
+        {"wider than 16:9", QRect(34, 68, 1000, 462), QRect(123, 68, 822, 462)},
+        // 700 - 821.3: -121, the band wider than the area.
+        {"between 1 and 16:9", QRect(34, 68, 700, 462), QRect(-26, 68, 821, 462)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QPoint at = globalPos(form());
+        const QRect oldBand = form()->limitRect();
+        CWebViewRectObserverManager::instance()->notifyWebViewRectChanged(r.area);
+        EXPECT_EQ(form()->limitRect(), r.band);
+        EXPECT_EQ(globalPos(form()), at + (r.band.topLeft() - oldBand.topLeft()));
+    }
 }
 
 TEST_F(Competitive, ATeachersVideoPKClosesTheTool) {
