@@ -81,25 +81,26 @@ TEST_F(GroupRoomCreator, StatusTakesTheFirstRuleThatHolds) {
         bool online;
         bool tooLow;
         bool applet;
-        bool examRunning;
+        int examStatus;  // -1 no exam, 1 started, 2 ended
         bool committed;
         bool busy;
         const char* status;
     } rows[] = {
-        {"offline and too old", false, true, false, false, false, false, "已离线"},
-        {"too old", true, true, true, false, false, false, "版本过低"},
-        {"mini program", true, false, true, true, false, false, "小程序上课"},
-        {"in the exam", true, false, false, true, false, true, "考试中"},
-        {"committed and busy", true, false, false, true, true, true, "任务进行中"},
-        {"committed", true, false, false, true, true, false, ""},
-        {"busy, no exam", true, false, false, false, false, true, "任务进行中"},
-        {"free", true, false, false, false, false, false, ""},
+        {"offline and too old", false, true, false, -1, false, false, "已离线"},
+        {"too old", true, true, true, -1, false, false, "版本过低"},
+        {"mini program", true, false, true, 1, false, false, "小程序上课"},
+        {"in the exam", true, false, false, 1, false, true, "考试中"},
+        {"an ended exam is not running", true, false, false, 2, false, false, ""},
+        {"committed and busy", true, false, false, 1, true, true, "任务进行中"},
+        {"committed", true, false, false, 1, true, false, ""},
+        {"busy, no exam", true, false, false, -1, false, true, "任务进行中"},
+        {"free", true, false, false, -1, false, false, ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         KtVoTest::resetGroupRoom();
-        CKtVoCore::instance()->m_classroomExam.examId = r.examRunning ? 4 : -1;
-        CKtVoCore::instance()->m_classroomExam.status = r.examRunning ? 1 : -1;
+        CKtVoCore::instance()->m_classroomExam.examId = r.examStatus == -1 ? -1 : 4;
+        CKtVoCore::instance()->m_classroomExam.status = r.examStatus;
         auto s = candidate("s-1", "小明", r.online);
         s->versionTooLow = r.tooLow;
         s->applet = r.applet;

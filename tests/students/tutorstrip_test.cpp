@@ -269,6 +269,16 @@ TEST_F(TutorStrip, OutsideBigLessonsTheStripOnlyShowsTheTutors) {
     l->setTutorOnline(nullptr, true);
     EXPECT_FALSE(l->tutorMap().contains("x"));
 
+    // A big lesson's teacher given the lesson's tutors: no strip, the class
+    // view stays off and every group is listed.
+    CStudentListWidget* big = panel(Role::Teacher, Lesson::Big);
+    big->setUserGroups({team(1, {pupil("a", true, "t1")}), team(2, {pupil("b", true, "t2")})});
+    big->setTutorList({t2, t1});
+    EXPECT_FALSE(big->tutorStrip()->isVisibleTo(big));
+    EXPECT_FALSE(big->isClassView());
+    EXPECT_TRUE(big->tutorItems().isEmpty());
+    EXPECT_EQ(shownIds(big), (QStringList{"a", "b"}));
+
     // Without tutors never a strip.
     CStudentListWidget* bare = panel(Role::Teacher, Lesson::Small);
     bare->setTutorList({});
