@@ -57,11 +57,16 @@ TEST_F(MicroLectureSettingTest, ListReplyBecomesTiles) {
     QJsonObject deleted = entry(5);
     deleted.insert(QStringLiteral("joinDelete"), false);
     deleted.insert(QStringLiteral("joinStatus"), true);
-    CMicroLectureSetting* setting =
-        openWith(listReply({entry(1), entry(0), entry(3, QString()), noStatus, deleted}));
+    QJsonObject noDelete = entry(6);
+    noDelete.remove(QStringLiteral("joinDelete"));
+    QJsonObject both = entry(7);
+    both.insert(QStringLiteral("joinDelete"), false);
+    both.insert(QStringLiteral("joinStatus"), false);
+    CMicroLectureSetting* setting = openWith(
+        listReply({entry(1), entry(0), entry(3, QString()), noStatus, deleted, noDelete, both}));
     ASSERT_TRUE(setting);
     const QList<CMicroLectureItem*> tiles = setting->items();
-    ASSERT_EQ(tiles.size(), 3);
+    ASSERT_EQ(tiles.size(), 5);
     EXPECT_EQ(setting->stack()->currentWidget(), static_cast<QWidget*>(setting->scrollArea()));
     for (CMicroLectureItem* tile : tiles) EXPECT_EQ(tile->objectName(), QStringLiteral("microLectureItem"));
     // One row of three.
@@ -86,6 +91,25 @@ TEST_F(MicroLectureSettingTest, ListReplyBecomesTiles) {
     QTest::mouseClick(gone, Qt::LeftButton, Qt::NoModifier, QPoint(80, 120));
     settle();
     EXPECT_TRUE(toastLabels().contains(utf8("当前视频已删除，不可选择")));
+
+    // Deleted and invalid: the invalid refusal, not the deleted one.
+    clearToasts();
+    CMicroLectureItem* worst = tiles.at(4);
+    EXPECT_EQ(worst->flagLabel()->property("flag").toInt(), 2);
+    QTest::mouseClick(worst, Qt::LeftButton, Qt::NoModifier, QPoint(80, 120));
+    settle();
+    EXPECT_EQ(toastLabels(), QStringList{utf8("当前视频已作废，不可选择")});
+    EXPECT_FALSE(worst->checkBox()->isChecked());
+
+    // Without "joinDelete": not deleted, chosen like any other.
+    CMicroLectureItem* kept = tiles.at(3);
+    EXPECT_EQ(kept->flagLabel()->property("flag").toInt(), 0);
+    QTest::mouseClick(kept, Qt::LeftButton, Qt::NoModifier, QPoint(80, 120));
+    settle();
+    EXPECT_TRUE(kept->checkBox()->isChecked());
+    kept->checkBox()->click();
+    settle();
+    EXPECT_TRUE(setting->chosen().isEmpty());
 
     // A usable tile: a press checks it and enables Confirm; unchecking the last disables it.
     QTest::mouseClick(tiles.at(0), Qt::LeftButton, Qt::NoModifier, QPoint(80, 120));
@@ -202,14 +226,21 @@ TEST_F(MicroLectureSettingTest, LeavingAndShowingAgain) {
     setting->move(placed + QPoint(30, 20));
     const int asked = requestsTo(kListPath).size();
     const QRect area(50, 60, 1000, 700);
+    KtVoTest::LogCapture log;
     manager()->showMicroLectureSetting(area, window());
     EXPECT_EQ(lectureSetting(), setting);
     EXPECT_EQ(setting->pos(), placed + QPoint(30, 20));
     EXPECT_EQ(limited->limitRect(), CStudyRoomManager::taskWindowLimit(area, setting->size()));
     EXPECT_TRUE(http->waitForRequests(asked + 1));
+    // The new list's tiles first: its reply starts the working copy again
+    // from the core, which would undo checks made before it.
+    ASSERT_TRUE(KtVoTest::waitFor(
+        [&] { return log.contains(QStringLiteral("CMicroLectureSetting::onGetMicroLectureList")); },
+        KtVoTest::scaledMs(5000)));
 
     // The head back button changes nothing in the core, even after checks.
     settle();
+    ASSERT_EQ(setting->items().size(), 2);
     setting->items().at(0)->checkBox()->click();
     setting->items().at(1)->checkBox()->click();
     settle();
