@@ -213,6 +213,12 @@ void processesFrames() {
         "OpenCVUnityPlugin::setAlgrithmModule,switch model:processor:CPU,model:micro"));
     ASSERT_TRUE(plugin->process(out, camera.data(), 320, 240));
     EXPECT_EQ(out.pixelColor(4, 4), QColor(164, 164, 164, 255));
+
+    // The background taken away: frames are refused, the last one stays.
+    const QImage last = out;
+    plugin->setBackground(QString());
+    EXPECT_FALSE(plugin->process(out, camera.data(), 320, 240));
+    EXPECT_EQ(out, last);
     delete plugin;
     EXPECT_EQ(engineLog().last(), "HumanSegPlugin::release suncess");
 }

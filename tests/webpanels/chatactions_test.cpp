@@ -89,6 +89,9 @@ TEST_F(ChatPageActions, EveryRowDoesItsOwnThing) {
 TEST_F(ChatPageActions, PreviewAndResend) {
     CScreenShotManager* shots = CScreenShotManager::instance();
     makeChat();
+    // No address, no viewer.
+    sink()->pageToQt(QStringLiteral("previewImage"), R"({"imgUrl":""})");
+    EXPECT_EQ(shots->imageTool(), nullptr);
     sink()->pageToQt(QStringLiteral("previewImage"), R"({"imgUrl":"http://127.0.0.1:9/p.png"})");
     EXPECT_NE(shots->imageTool(), nullptr);
     shots->onDeleteImageTool();
