@@ -130,9 +130,10 @@ void CKtVoOBSManager::onReceivedMessage(KtVoOBSMessage message) {
 }
 
 void CKtVoOBSManager::simpleSendQuitOBSEvent() {
-    auto* memory = new QSharedMemory(QString::fromLatin1(RecordLink::kClientBlockKey));
+    auto* memory = new QSharedMemory(RecordLink::blockKey(RecordLink::kClientBlockKey));
     bool written = false;
-    if (RecordLink::createOrAttach(*memory, RecordLink::kClientBlockSize)) {
+    QString why;
+    if (RecordLink::createOrAttach(*memory, RecordLink::kClientBlockSize, &why)) {
         memory->lock();
         KtVoOBSMessage quit;
         quit.priority = 0;
@@ -144,7 +145,7 @@ void CKtVoOBSManager::simpleSendQuitOBSEvent() {
         }
         memory->unlock();
     } else {
-        qWarning() << "simpleSendQuitOBSEvent(): no client block:" << memory->errorString();
+        qWarning().noquote() << "simpleSendQuitOBSEvent(): no client block:" << why;
     }
     // Held a little longer: a segment nobody else holds goes with its last holder.
     memory->deleteLater();
@@ -159,8 +160,14 @@ void CKtVoOBSManager::reportStartFailed(const QString& text) {
 }
 
 void CKtVoOBSManager::clearLeftoverRecorderBlock() {
-    QSharedMemory leftover(QString::fromLatin1(RecordLink::kRecorderBlockKey));
-    if (!leftover.attach(QSharedMemory::ReadWrite)) return;
+    QSharedMemory leftover(RecordLink::blockKey(RecordLink::kRecorderBlockKey));
+    QString why;
+    const RecordLink::Attach attached = RecordLink::attach(leftover, &why);
+    if (attached != RecordLink::Attach::Attached) {
+        if (attached != RecordLink::Attach::Missing)
+            qWarning().noquote() << "start record exe: recorder block not cleared:" << why;
+        return;
+    }
     leftover.lock();
     if (RecordLink::lengthWord(leftover) != 0)
         qInfo() << "start record exe: cleared a message left in the recorder block";

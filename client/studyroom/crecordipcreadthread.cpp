@@ -4,7 +4,7 @@
 
 CRecordIPCReadThread::CRecordIPCReadThread()
     : m_timings(RecordLink::timings()),
-      m_memory(QString::fromLatin1(RecordLink::kRecorderBlockKey)) {}
+      m_memory(RecordLink::blockKey(RecordLink::kRecorderBlockKey)) {}
 
 CRecordIPCReadThread::~CRecordIPCReadThread() {
     // Not from this thread: the owner deletes it once its loop has ended.
@@ -43,12 +43,21 @@ void CRecordIPCReadThread::pollOnce() {
         }
         m_memory.unlock();
         if (received) emit sigMessage(message);
-    } else if (!m_memory.attach(QSharedMemory::ReadWrite)) {
-        // Not found: the recorder has not made its block yet.
-        const QSharedMemory::SharedMemoryError error = m_memory.error();
-        if (error != QSharedMemory::NotFound && error != m_loggedError)
-            qWarning() << "RecordIPCReadThread attach failed:" << error << m_memory.errorString();
-        m_loggedError = error;
+    } else {
+        QString why;
+        const RecordLink::Attach result = RecordLink::attach(m_memory, &why);
+        // Missing: the recorder has not made its block yet. A refused block
+        // (another account's) is looked at again each poll, logged once.
+        if (result == RecordLink::Attach::Missing || result == RecordLink::Attach::Attached) {
+            m_loggedAttachFailure.clear();
+        } else if (why != m_loggedAttachFailure) {
+            if (result == RecordLink::Attach::Failed)
+                qWarning().noquote() << "RecordIPCReadThread attach failed:" << m_memory.error()
+                                     << why;
+            else
+                qWarning().noquote() << "RecordIPCReadThread attach failed:" << why;
+            m_loggedAttachFailure = why;
+        }
     }
     if (m_emptyPolls == m_timings.emptyPollLimit) {
         KtVoOBSMessage silent;

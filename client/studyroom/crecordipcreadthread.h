@@ -41,5 +41,5 @@ private:
     QSharedMemory m_memory;
     // What was last logged about the block, so a lasting fault is logged once.
     qint32 m_loggedLength = 0;
-    int m_loggedError = QSharedMemory::NoError;
+    QString m_loggedAttachFailure;
 };

@@ -22,10 +22,10 @@ CRecordIPCSendThread::~CRecordIPCSendThread() {
 
 void CRecordIPCSendThread::onStart() {
     if (!m_memory) {
-        m_memory = new QSharedMemory(QString::fromLatin1(RecordLink::kClientBlockKey));
-        if (!RecordLink::createOrAttach(*m_memory, RecordLink::kClientBlockSize)) {
-            const QString error = m_memory->errorString();
-            qWarning() << "RecordIPCSendThread create shared memory failed!" << error;
+        m_memory = new QSharedMemory(RecordLink::blockKey(RecordLink::kClientBlockKey));
+        QString error;
+        if (!RecordLink::createOrAttach(*m_memory, RecordLink::kClientBlockSize, &error)) {
+            qWarning().noquote() << "RecordIPCSendThread create shared memory failed!" << error;
             KtVoOBSMessage failed;
             failed.type = KtVoOBSMessage::Type_IpcCreateFailed;
             failed.text1 = error;

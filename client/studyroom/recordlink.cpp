@@ -1,5 +1,7 @@
 #include "recordlink.h"
 
+#include "linkblock.h"
+
 #include <QDateTime>
 #include <QMutex>
 #include <QMutexLocker>
@@ -128,16 +130,30 @@ void clearAll(QSharedMemory& memory) {
     fillAll(memory, 0);
 }
 
-bool createOrAttach(QSharedMemory& memory, int size) {
+QString blockKey(const char* name) {
+    return KtVoLinkBlock::userKey(name);
+}
+
+bool createOrAttach(QSharedMemory& memory, int size, QString* why) {
     // A block that is there is attached, never made again: making it takes
     // its lock over, and the lock goes away under the far side, whose next
     // lock then removes the key file that this attach is reading (a lock
     // error now and then, and a write while the far side holds the lock).
-    if (memory.attach(QSharedMemory::ReadWrite)) return true;
-    if (memory.create(size, QSharedMemory::ReadWrite)) return true;
-    // Made by the far side meanwhile.
-    if (memory.error() != QSharedMemory::AlreadyExists) return false;
-    return memory.attach(QSharedMemory::ReadWrite);
+    return KtVoLinkBlock::open(memory, size, why) == KtVoLinkBlock::Opened::Yes;
+}
+
+Attach attach(QSharedMemory& memory, QString* why) {
+    switch (KtVoLinkBlock::open(memory, 0, why)) {
+        case KtVoLinkBlock::Opened::Yes:
+            return Attach::Attached;
+        case KtVoLinkBlock::Opened::Missing:
+            return Attach::Missing;
+        case KtVoLinkBlock::Opened::Refused:
+            return Attach::Refused;
+        case KtVoLinkBlock::Opened::Failed:
+            break;
+    }
+    return Attach::Failed;
 }
 
 }  // namespace RecordLink

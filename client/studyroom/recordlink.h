@@ -11,10 +11,13 @@ class QSharedMemory;
 // intervals and clock, which tests shorten or move.
 namespace RecordLink {
 
-// Recorder to client, made by the recorder.
+// The blocks' names. Recorder to client, made by the recorder.
 extern const char kRecorderBlockKey[];
 // Client to recorder, made by whichever side comes first.
 extern const char kClientBlockKey[];
+// The Qt key of a block for this user (the recorder, started by us, keys its
+// blocks the same way).
+QString blockKey(const char* name);
 constexpr int kClientBlockSize = 2048;
 constexpr int kLengthWordSize = 4;
 
@@ -60,7 +63,13 @@ void fillAll(QSharedMemory& memory, char byte);
 void clearAll(QSharedMemory& memory);
 
 // Attaches the segment when it exists, or creates it with `size` bytes;
-// false when neither worked (the error stays on `memory`).
-bool createOrAttach(QSharedMemory& memory, int size);
+// false when neither worked or the block is not this user's own (`why`
+// says which).
+bool createOrAttach(QSharedMemory& memory, int size, QString* why);
+
+enum class Attach { Attached, Missing, Refused, Failed };
+// Attaches the segment when it exists and is this user's own; otherwise
+// `why` says what stood in the way (Failed: Qt's error text).
+Attach attach(QSharedMemory& memory, QString* why);
 
 }  // namespace RecordLink

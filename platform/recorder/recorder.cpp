@@ -1,5 +1,7 @@
 #include "recorder.h"
 
+#include "linkblock.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -59,8 +61,8 @@ QString textOrNull(const QString& text) {
 
 Recorder::Recorder(const Script& script)
     : m_script(script),
-      m_recorderBlock(QString::fromLatin1(kRecorderBlockKey)),
-      m_clientBlock(QString::fromLatin1(kClientBlockKey)) {
+      m_recorderBlock(KtVoLinkBlock::userKey(kRecorderBlockKey)),
+      m_clientBlock(KtVoLinkBlock::userKey(kClientBlockKey)) {
     m_tick.setInterval(kTurnMs);
     QObject::connect(&m_tick, &QTimer::timeout, &m_context, [this] { tick(); });
     m_volume.setInterval(kVolumeMs);
@@ -79,16 +81,14 @@ Recorder::~Recorder() {
 
 bool Recorder::start() {
     // A block that is there is attached, never made again: making it would
-    // take over its lock under a client already polling it.
-    const auto attachOrCreate = [](QSharedMemory& block, int size) {
-        return block.attach(QSharedMemory::ReadWrite) ||
-               block.create(size, QSharedMemory::ReadWrite) ||
-               (block.error() == QSharedMemory::AlreadyExists &&
-                block.attach(QSharedMemory::ReadWrite));
-    };
+    // take over its lock under a client already polling it. One that is not
+    // this user's own is never used: its maker would read the push address
+    // and write our requests.
+    QString why;
     // A block left by a recorder that crashed is taken over and emptied.
-    if (!attachOrCreate(m_recorderBlock, kRecorderBlockSize)) {
-        qWarning() << "recorder block could not be made:" << m_recorderBlock.errorString();
+    if (KtVoLinkBlock::open(m_recorderBlock, kRecorderBlockSize, &why) !=
+        KtVoLinkBlock::Opened::Yes) {
+        qWarning().noquote() << "recorder block could not be made:" << why;
         return false;
     }
     m_recorderBlock.lock();
@@ -96,8 +96,8 @@ bool Recorder::start() {
     if (m_script.hasBadLength) setLength(m_recorderBlock, m_script.badLength);
     m_recorderBlock.unlock();
 
-    if (!attachOrCreate(m_clientBlock, kClientBlockSize)) {
-        qWarning() << "client block could not be made:" << m_clientBlock.errorString();
+    if (KtVoLinkBlock::open(m_clientBlock, kClientBlockSize, &why) != KtVoLinkBlock::Opened::Yes) {
+        qWarning().noquote() << "client block could not be made:" << why;
         return false;
     }
     qInfo() << "blocks up: recorder" << m_recorderBlock.size() << "bytes, client"

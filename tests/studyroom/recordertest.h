@@ -107,7 +107,7 @@ inline bool startRecorderDirectly(QProcess* process, const QString& script = QSt
 // bytes, as the far side would.
 class Peer {
 public:
-    explicit Peer(const char* key) : m_memory(QString::fromLatin1(key)) {}
+    explicit Peer(const char* name) : m_memory(RecordLink::blockKey(name)) {}
     bool create(int size) { return m_memory.create(size, QSharedMemory::ReadWrite); }
     bool attach() { return m_memory.isAttached() || m_memory.attach(QSharedMemory::ReadWrite); }
     void detach() {

@@ -10,9 +10,20 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
+#include <sys/ipc.h>
+#include <sys/sem.h>
+#include <sys/shm.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 using RecorderTest::Collector;
@@ -474,5 +485,214 @@ TEST_F(RecordSendLink, DirectQuitOverwritesAnUnreadMessage) {
         EXPECT_TRUE(m.text2.isNull());
         peer.detach();
         KtVoTest::runEventsFor(10);
+    }
+}
+
+namespace {
+
+union SemaphoreArgument {
+    int val;
+    semid_ds* buf;
+    unsigned short* array;
+};
+
+constexpr uid_t kNobody = 65534;
+constexpr char kMarker = '\x5a';
+
+// A block as another account would make it before us, under our block's Qt
+// keys: the key files first, then its segment (filled with a marker, and a
+// ready message in it for a reader to take) and its lock, each made by
+// `uid` with `mode`, from a child that takes the uid.
+class ForeignBlock {
+public:
+    struct Part {
+        uid_t uid;
+        int mode;
+    };
+    ForeignBlock(const char* name, int size, Part segment, Part lock) {
+        const QString segmentFile = QSharedMemory(RecordLink::blockKey(name)).nativeKey();
+        QString lockFile = segmentFile;
+        lockFile.replace(QStringLiteral("qipc_sharedmemory_"), QStringLiteral("qipc_systemsem_"));
+        m_segmentKey = keyOf(segmentFile, segment.uid);
+        m_lockKey = keyOf(lockFile, lock.uid);
+        KtVoRecorder::Message ready;
+        ready.type = KtVoOBSMessage::Type_Ready;
+        ready.createdSecs = QDateTime::currentSecsSinceEpoch() + 3600;
+        m_message = KtVoRecorder::encode(ready);
+        if (m_segmentKey == -1 || m_lockKey == -1) return;
+        const pid_t child = fork();
+        if (child == 0) {
+            // Only system calls from here: the parent has threads.
+            if (!make(size, segment, lock)) _exit(1);
+            _exit(0);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0)
+            return;
+        m_segment = shmget(m_segmentKey, 0, 0);
+        m_lock = semget(m_lockKey, 0, 0);
+    }
+    ~ForeignBlock() {
+        if (m_segment != -1) shmctl(m_segment, IPC_RMID, nullptr);
+        if (m_lock != -1) semctl(m_lock, 0, IPC_RMID);
+    }
+    ForeignBlock(const ForeignBlock&) = delete;
+    ForeignBlock& operator=(const ForeignBlock&) = delete;
+
+    bool made() const { return m_segment != -1 && m_lock != -1; }
+    // The segment still holds what its maker put there.
+    bool untouched() const {
+        void* at = shmat(m_segment, nullptr, SHM_RDONLY);
+        if (at == reinterpret_cast<void*>(-1)) return false;
+        const char* bytes = static_cast<const char*>(at);
+        qint32 length = 0;
+        std::memcpy(&length, bytes, sizeof length);
+        const bool same = length == m_message.size() &&
+                          QByteArray(bytes + 4, m_message.size()) == m_message &&
+                          bytes[4 + m_message.size()] == kMarker;
+        shmdt(at);
+        return same;
+    }
+
+private:
+    static key_t keyOf(const QString& file, uid_t owner) {
+        const QByteArray path = QFile::encodeName(file);
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+        if (fd == -1) return -1;
+        // The key file is the maker's too, as it would be in a shared folder.
+        if (owner != geteuid() && fchown(fd, owner, owner) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        ::close(fd);
+        return ftok(path.constData(), 'Q');
+    }
+    bool make(int size, Part segment, Part lock) {
+        const auto become = [](uid_t uid) {
+            if (uid == geteuid()) return true;
+            return setresgid(uid, uid, uid) == 0 && setresuid(uid, uid, uid) == 0;
+        };
+        // Root makes the part of the other uid last: a child cannot come back.
+        const bool segmentFirst = segment.uid == geteuid();
+        for (int step = 0; step < 2; ++step) {
+            const bool doSegment = (step == 0) == segmentFirst;
+            const Part part = doSegment ? segment : lock;
+            if (!become(part.uid)) return false;
+            if (doSegment) {
+                const int id = shmget(m_segmentKey, size_t(size), IPC_CREAT | IPC_EXCL | part.mode);
+                if (id == -1) return false;
+                void* at = shmat(id, nullptr, 0);
+                if (at == reinterpret_cast<void*>(-1)) return false;
+                char* bytes = static_cast<char*>(at);
+                std::memset(bytes, kMarker, size_t(size));
+                const qint32 length = m_message.size();
+                std::memcpy(bytes, &length, sizeof length);
+                std::memcpy(bytes + 4, m_message.constData(), size_t(length));
+                shmdt(at);
+            } else {
+                const int id = semget(m_lockKey, 1, IPC_CREAT | IPC_EXCL | part.mode);
+                if (id == -1) return false;
+                SemaphoreArgument one;
+                one.val = 1;
+                if (semctl(id, 0, SETVAL, one) != 0) return false;
+            }
+        }
+        return true;
+    }
+
+    key_t m_segmentKey = -1;
+    key_t m_lockKey = -1;
+    int m_segment = -1;
+    int m_lock = -1;
+    QByteArray m_message;
+};
+
+struct ForeignRow {
+    const char* what;
+    ForeignBlock::Part segment;
+    ForeignBlock::Part lock;
+};
+
+// Another account's blocks need root to make here; a wrong mode of our own
+// is refused in the same way.
+QVector<ForeignRow> foreignRows() {
+    const uid_t me = geteuid();
+    QVector<ForeignRow> rows = {
+        {"our own segment and lock, open to every account", {me, 0666}, {me, 0666}},
+        {"our own segment open to every account", {me, 0666}, {me, 0600}},
+        {"our own lock open to every account", {me, 0600}, {me, 0666}},
+    };
+    if (me == 0) {
+        rows.append({"another account's segment and lock, open to all", {kNobody, 0666},
+                     {kNobody, 0666}});
+        rows.append({"another account's segment and lock, open to it alone", {kNobody, 0600},
+                     {kNobody, 0600}});
+        rows.append({"our segment under another account's lock", {me, 0600}, {kNobody, 0666}});
+    }
+    return rows;
+}
+
+using RecordForeignBlock = LinkFixture;
+
+}  // namespace
+
+TEST_F(RecordForeignBlock, IsRefusedByTheClientsReaderAndSenderAndByTheRecorder) {
+    if (geteuid() != 0) std::printf("not root: the rows of another account's blocks are left out\n");
+    ASSERT_FALSE(RecorderTest::installRecorder().isEmpty());
+    for (const ForeignRow& r : foreignRows()) {
+        SCOPED_TRACE(r.what);
+        {
+            // The client's sender: nothing written, one failure with the reason.
+            ForeignBlock block(RecordLink::kClientBlockKey, RecordLink::kClientBlockSize,
+                               r.segment, r.lock);
+            ASSERT_TRUE(block.made());
+            KtVoTest::LogCapture log;
+            const int before = m_collector.all.size();
+            startWorker();
+            ASSERT_TRUE(m_collector.waitFor(KtVoOBSMessage::Type_IpcCreateFailed));
+            send(request(KtVoOBSMessage::Type_Init, 1));
+            KtVoTest::runEventsFor(50);
+            stopWorker();
+            EXPECT_EQ(m_collector.all.size(), before + 1);
+            EXPECT_TRUE(m_collector.all.last().text1.contains(QStringLiteral("refused")))
+                << m_collector.all.last().text1.toStdString();
+            EXPECT_TRUE(block.untouched());
+            // The quit written straight into the block is refused too.
+            CKtVoOBSControl::instance()->simpleSendQuitOBSEvent();
+            EXPECT_EQ(log.count(QStringLiteral("simpleSendQuitOBSEvent(): false")), 1);
+            KtVoTest::runEventsFor(10);
+            EXPECT_TRUE(block.untouched());
+        }
+        {
+            // The client's reader: the ready in it is never taken, logged once.
+            ForeignBlock block(RecordLink::kRecorderBlockKey, 512, r.segment, r.lock);
+            ASSERT_TRUE(block.made());
+            KtVoTest::LogCapture log;
+            const int before = m_collector.all.size();
+            startReader();
+            KtVoTest::runEventsFor(100);  // many looks
+            stopReader();
+            EXPECT_EQ(m_collector.all.size(), before);
+            EXPECT_EQ(log.count(QStringLiteral("RecordIPCReadThread attach failed: block")), 1)
+                << log.text().toStdString();
+            EXPECT_TRUE(block.untouched());
+        }
+        for (const char* name : {RecordLink::kRecorderBlockKey, RecordLink::kClientBlockKey}) {
+            // The recorder leaves at once, whichever of its two blocks it is.
+            SCOPED_TRACE(name);
+            ForeignBlock block(name, RecordLink::kClientBlockSize, r.segment, r.lock);
+            ASSERT_TRUE(block.made());
+            QProcess recorder;
+            ASSERT_TRUE(RecorderTest::startRecorderDirectly(&recorder));
+            ASSERT_TRUE(recorder.waitForFinished(KtVoTest::scaledMs(10000)));
+            EXPECT_EQ(recorder.exitCode(), 1);
+            EXPECT_TRUE(block.untouched());
+        }
+        const QString log = RecorderTest::recorderLog();
+        EXPECT_EQ(log.count(QStringLiteral("recorder block could not be made: block")), 1);
+        EXPECT_EQ(log.count(QStringLiteral("client block could not be made: block")), 1);
+        EXPECT_EQ(log.count(QStringLiteral("blocks up")), 0);
+        QDir(KtVoTest::programDir() + QStringLiteral("/log/obs_logs")).removeRecursively();
     }
 }
