@@ -5,6 +5,7 @@
 #include "elidedlabel.h"
 #include "labelhead.h"
 #include "net/logredaction.h"
+#include "net/picturereader.h"
 #include "session/ktvocore.h"
 
 #include <QDebug>
@@ -78,8 +79,10 @@ void CEmotionItem::setEmotion(const ChatEmotion& emotion) {
 void CEmotionItem::onLoadEmotionImage(QNetworkReply* pNetworkReply) {
     if (!pNetworkReply) return;
     if (pNetworkReply->error() == QNetworkReply::NoError) {
-        QImage image;
-        if (image.loadFromData(pNetworkReply->readAll()) && !image.isNull() && image.width() > 0) {
+        QString why;
+        const QImage image =
+            KtVoCore::readPicture(pNetworkReply->readAll(), m_image->size(), &why);
+        if (!image.isNull() && image.width() > 0) {
             const int width = m_image->width();
             const QPixmap picture =
                 QPixmap::fromImage(image.scaled(width, image.height() * width / image.width(),
@@ -88,7 +91,7 @@ void CEmotionItem::onLoadEmotionImage(QNetworkReply* pNetworkReply) {
             m_image->setPixmap(picture);
         } else {
             qWarning().noquote() << "CEmotionItem picture does not decode:"
-                                 << KtVoCore::redactAccessToken(pNetworkReply->url());
+                                 << KtVoCore::redactAccessToken(pNetworkReply->url()) << why;
         }
     } else {
         qWarning().noquote() << "CEmotionItem picture failed:"

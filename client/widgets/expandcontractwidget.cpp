@@ -1,6 +1,8 @@
 #include "expandcontractwidget.h"
 
 #include "api/requestconventions.h"
+#include "net/logredaction.h"
+#include "net/picturereader.h"
 #include "rotatablebutton.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
@@ -190,13 +192,18 @@ void CExpandContractWidget::onVerdict(QPushButton* chosen, QPushButton* other, b
 void CExpandContractWidget::onLoadImage(QNetworkReply* reply) {
     if (!reply) return;
     if (reply->error() == QNetworkReply::NoError) {
-        QPixmap picture;
-        if (picture.loadFromData(reply->readAll()) && picture.width() > 0) {
-            const int w = width();
+        const int w = width();
+        QString why;
+        // Shown as wide as the entry, as high as that makes it.
+        const QImage picture = KtVoCore::readPicture(reply->readAll(), QSize(w, 1), &why);
+        if (!picture.isNull() && picture.width() > 0) {
             const int h = picture.height() * w / picture.width();
             const QSignalBlocker blocker(m_imageLabel);
-            m_imageLabel->setPixmap(
-                picture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            m_imageLabel->setPixmap(QPixmap::fromImage(
+                picture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        } else {
+            qWarning().noquote() << "help picture refused:"
+                                 << KtVoCore::redactAccessToken(reply->url()) << why;
         }
     } else {
         qWarning() << "help picture download failed:" << reply->url().toString()

@@ -3,6 +3,7 @@
 #include "api/ktnetworkrequest.h"
 #include "net/logredaction.h"
 #include "net/pictureobserver.h"
+#include "net/picturereader.h"
 
 #include <QDebug>
 #include <QNetworkReply>
@@ -89,14 +90,16 @@ void CHeadPictureDownload::onGetHeadPngFinished() {
         drop(key, QStringLiteral("empty body"));
         return;
     }
-    QSharedPointer<QPixmap> picture(new QPixmap);
-    if (!picture->loadFromData(body)) {
-        drop(key, QStringLiteral("not an image (%1 bytes)").arg(body.size()));
-        return;
-    }
-
     auto it = m_entries.find(key);
     if (it == m_entries.end()) return;
+    QString why;
+    // Never decoded larger than the first asker shows it.
+    const QImage image = KtVoCore::readPicture(body, it->size, &why);
+    if (image.isNull()) {
+        drop(key, QStringLiteral("not a usable picture (%1 bytes): %2").arg(body.size()).arg(why));
+        return;
+    }
+    QSharedPointer<QPixmap> picture(new QPixmap(QPixmap::fromImage(image)));
     it->picture = picture;
     // Taken out first: an observer may ask for pictures while it is called.
     const QList<QPointer<CPictureObserver>> waiting = it->observers;

@@ -19,7 +19,9 @@ public:
 
     // The size the observer wants; pictures of other sizes are cached apart.
     virtual QSize pictureSize() = 0;
-    // The picture as downloaded; scaling is the observer's business.
+    // The picture as downloaded, or, when it is larger than the size the
+    // observer wants, scaled down to the least size that still covers it;
+    // fitting it is the observer's business.
     virtual void onPictureLoaded(QSharedPointer<QPixmap> picture) = 0;
 
     QString requestUrl() const;

@@ -1,11 +1,12 @@
 // Colour themes and downloaded skins of the classroom.
 #include "session/ktvocore.h"
 
+#include "net/picturereader.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -186,8 +187,9 @@ int savedInteger(QSettings& settings, const QString& key, int defaultValue) {
 
 // A file of a skin, named by its config.json. The name must stay inside the
 // skin's own folder: no separators, no "..", nothing absolute, and no link
-// that leads out. The path is the folder followed by the name, or nothing
-// when the name is refused. An empty name gives the bare folder.
+// that leads out; a picture that is there must be small enough to decode.
+// The path is the folder followed by the name, or nothing when the
+// name is refused. An empty name gives the bare folder.
 std::optional<QString> skinFile(const QString& folder, const QString& name) {
     if (name.isEmpty()) return folder;
     const bool plainName = !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
@@ -206,6 +208,13 @@ std::optional<QString> skinFile(const QString& folder, const QString& name) {
     if (!inside) {
         qWarning().noquote() << "skin: file name refused, it leaves the skin folder:" << name
                              << "in" << folder;
+        return std::nullopt;
+    }
+    // Every file a skin names is a picture that style sheets decode whole,
+    // at every start while the skin is saved: its header decides first.
+    QString why;
+    if (QFileInfo::exists(path) && !KtVoCore::pictureFileFits(path, &why)) {
+        qWarning().noquote() << "skin: picture refused:" << name << "in" << folder << ":" << why;
         return std::nullopt;
     }
     return path;
@@ -283,8 +292,9 @@ void CKtVoCore::changeAppTheme(KtGlobal::ThemeColor color, int themeId, bool for
 
     t.backgroundSize = QSize(0, 0);
     if (!t.chatBackgroundImg.isEmpty()) {
-        const QImage picture(t.chatBackgroundImg);
-        if (!picture.isNull()) t.backgroundSize = picture.size();
+        // The header tells the size: the picture itself is not decoded here.
+        const QSize picture = KtVoCore::pictureFileSize(t.chatBackgroundImg);
+        if (picture.isValid()) t.backgroundSize = picture;
     }
 
     applyStyleSet(t, t.darkStyle ? kDarkSet : kLightSet);

@@ -17,6 +17,7 @@
 #include "logcapture.h"
 #include "screenshottest.h"
 #include "session/ktvocore.h"
+#include "testpictures.h"
 #include "toastmessage.h"
 #include "uploadpixmaptask.h"
 #include "voclientglobal.h"
@@ -416,25 +417,14 @@ TEST_F(ScreenshotFlow, TheViewerLoadsFitsZoomsTurnsAndSaves) {
 }
 
 TEST_F(ScreenshotFlow, TheViewerRefusesBadAddressesAndPictures) {
-    // A 40 MiB body and a header that names 20000 x 20000 px.
+    // A 40 MiB body, a header that names 20000 x 20000 px, and a whole
+    // picture of more pixels than any is decoded with.
     QByteArray huge(40 * 1024 * 1024, 'x');
-    QImage tall(1, 1, QImage::Format_RGB32);
-    QByteArray header = png(QPixmap::fromImage(tall));
-    // The PNG's IHDR width and height (bytes 16 to 23), big-endian, and the
-    // chunk's CRC (bytes 29 to 32) over its type and data.
-    const auto put32 = [&header](int at, quint32 v) {
-        for (int b = 0; b < 4; ++b) header[at + b] = char((v >> (24 - 8 * b)) & 0xFF);
-    };
-    put32(16, 20000);
-    put32(20, 20000);
-    quint32 crc = 0xFFFFFFFFu;
-    for (int i = 12; i < 29; ++i) {
-        crc ^= quint8(header[i]);
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    put32(29, crc ^ 0xFFFFFFFFu);
     m_service.addRule(KtVoTest::HttpMatch().path("/huge.png"), KtVoTest::HttpReply(200).body(huge));
-    m_service.addRule(KtVoTest::HttpMatch().path("/wide.png"), KtVoTest::HttpReply(200).body(header));
+    m_service.addRule(KtVoTest::HttpMatch().path("/wide.png"),
+                      KtVoTest::HttpReply(200).body(KtVoTest::claimedPng(20000, 20000)));
+    m_service.addRule(KtVoTest::HttpMatch().path("/many.png"),
+                      KtVoTest::HttpReply(200).body(KtVoTest::monoPng(5000, 4000)));
     m_service.addRule(KtVoTest::HttpMatch().path("/text.png"), KtVoTest::HttpReply(200).body("hello"));
     m_service.addRule(KtVoTest::HttpMatch().path("/gone.png"), KtVoTest::HttpReply(404).body(""));
     const QString failure = "failed to load image.";
@@ -449,6 +439,7 @@ TEST_F(ScreenshotFlow, TheViewerRefusesBadAddressesAndPictures) {
         {"/relative.png", false, true},
         {m_service.url("/huge.png"), true, false},
         {m_service.url("/wide.png"), true, true},
+        {m_service.url("/many.png"), true, true},
         {m_service.url("/text.png"), true, true},
         {m_service.url("/gone.png"), true, false},
     };

@@ -3,6 +3,7 @@
 #include "api_testutil.h"
 
 #include "net/pictureobserver.h"
+#include "testpictures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -204,6 +205,35 @@ TEST_F(PictureDownload, FailedDownloadCallsNobodyAndCanBeRetried) {
         settle(50);
         EXPECT_EQ(waiting.loaded, 0);  // the failed download's observer is not called later
         EXPECT_GE(service.requests().size(), 2);
+    }
+}
+
+TEST_F(PictureDownload, APictureTooLargeIsRefusedAndALargeOneComesAsLargeAsItIsShown) {
+    struct Row {
+        const char* what;
+        QByteArray body;
+        QSize delivered;  // invalid: nobody is called
+    } rows[] = {
+        {"5000 x 4000 pixels", KtVoTest::monoPng(5000, 4000), QSize()},
+        {"a header claiming 30000 x 30000", KtVoTest::claimedPng(30000, 30000), QSize()},
+        {"2000 x 1000 for a place of 36 x 36", pngBytes(2000, 1000), QSize(72, 36)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString path = QString("/head/big%1.png").arg(&row - rows);
+        service.addRule(HttpMatch().path(path), HttpReply(200).body(row.body));
+        LogCapture captured;
+        TestObserver o("o", &log);
+        api->getHeadPicture(pictureUrl(path), &o);
+        if (row.delivered.isValid()) {
+            ASSERT_TRUE(waitLoaded(o));
+            EXPECT_EQ(o.last->size(), row.delivered);
+        } else {
+            ASSERT_TRUE(KtVoTest::HttpService::waitUntil(
+                [&] { return captured.contains("not a usable picture"); }, 10000));
+            settle(50);
+            EXPECT_EQ(o.loaded, 0);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "theme_fixture.h"
 
 #include "records/ktglobal.h"
+#include "testpictures.h"
 #include "theme_logcapture.h"
 
 #include <QBuffer>
@@ -208,6 +209,33 @@ TEST_F(ThemeSkinTest, SkinFileNamesCannotLeaveTheSkinFolder) {
     core->changeAppTheme(ThemeColor::SKIN, 11, true);
     EXPECT_EQ(theme().chatBackgroundImg, folder + "inside.png");
     EXPECT_EQ(theme().backgroundSize, QSize(12, 8));
+}
+
+TEST_F(ThemeSkinTest, PicturesTooLargeToDecodeAreRefused) {
+    // Style sheets decode a skin's pictures whole, at every start it is saved for.
+    const QString folder = skinFolder(12);
+    writeSkinFile(12, "huge.png", KtVoTest::monoPng(5000, 4000));
+    writeSkinFile(12, "claims.png", KtVoTest::claimedPng(30000, 30000));
+    writeSkinFile(12, "fine.png", png(12, 8));
+    writeSkin(12, QJsonObject{{"id", 12},
+                              {"backgroundImg", "huge.png"},
+                              {"chatBackgroundImg", "claims.png"},
+                              {"skinIcon", QJsonArray{iconEntry("mark", "huge.png"),
+                                                      iconEntry("raiseHand", "fine.png",
+                                                                "claims.png")}}});
+    core->changeAppTheme(ThemeColor::PURPLE, -1, true);
+    const AppTheme purple = theme();
+    ThemeLogCapture log;
+    core->changeAppTheme(ThemeColor::SKIN, 12, false);
+    const AppTheme& t = theme();
+    EXPECT_EQ(t.themeColor, 5);
+    EXPECT_EQ(t.backgroundImg, purple.backgroundImg);
+    EXPECT_EQ(t.chatBackgroundImg, purple.chatBackgroundImg);
+    EXPECT_EQ(t.backgroundSize, purple.backgroundSize);
+    EXPECT_EQ(t.markIcon, folder);
+    EXPECT_EQ(t.raiseHandIcon, folder + "fine.png");
+    EXPECT_EQ(t.raiseHandUpIcon, folder);
+    EXPECT_EQ(log.count("skin: picture refused"), 4);
 }
 
 TEST_F(ThemeSkinTest, PictureThatDoesNotLoadLeavesNoSize) {

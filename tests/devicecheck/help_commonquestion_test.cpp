@@ -6,6 +6,7 @@
 #include "expandcontractwidget.h"
 #include "helpchecks.h"
 #include "iconbutton.h"
+#include "testpictures.h"
 #include "widgettest.h"
 
 #include <QBuffer>
@@ -139,9 +140,13 @@ TEST_F(HelpCommonQuestion, AnswerPicturesFromTheServiceOnly) {
                                 KtVoTest::HttpReply(200).contentType("image/png").body(png)));
     ASSERT_TRUE(service.addRule(KtVoTest::HttpMatch().path("/help/missing.png"),
                                 KtVoTest::HttpReply(404).body("gone")));
+    ASSERT_TRUE(service.addRule(KtVoTest::HttpMatch().path("/help/huge.png"),
+                                KtVoTest::HttpReply(200).contentType("image/png").body(
+                                    KtVoTest::monoPng(5000, 4000))));
     setQuestions({question(1, "served", service.url("/help/pic.png")), question(2, "none"),
                   question(3, "failing", service.url("/help/missing.png")),
-                  question(4, "local", "file:///etc/hostname")});
+                  question(4, "local", "file:///etc/hostname"),
+                  question(5, "too large to decode", service.url("/help/huge.png"))});
     LogCapture log;
     FormCommonQuestion* page = openCommonQuestion();
     const QList<CExpandContractWidget*> list = items(*page);
@@ -150,13 +155,16 @@ TEST_F(HelpCommonQuestion, AnswerPicturesFromTheServiceOnly) {
     };
     ASSERT_TRUE(waitFor([&] { return hasPicture(0); }));
     ASSERT_TRUE(waitFor([&] { return log.contains("help picture download failed"); }));
+    ASSERT_TRUE(waitFor([&] { return log.contains("help picture refused"); }));
+    EXPECT_TRUE(log.contains("5000 x 4000")) << log.text().toStdString();
     EXPECT_FALSE(hasPicture(1));
     EXPECT_FALSE(hasPicture(2));
     EXPECT_FALSE(hasPicture(3));
+    EXPECT_FALSE(hasPicture(4));
     EXPECT_TRUE(log.contains("refused to fetch"));
     QStringList paths;
     for (const QJsonValue& v : service.requests()) paths << v.toObject().value("path").toString();
-    EXPECT_EQ(paths.filter("/help/").size(), 2) << paths.join(' ').toStdString();
+    EXPECT_EQ(paths.filter("/help/").size(), 3) << paths.join(' ').toStdString();
 }
 
 TEST_F(HelpCommonQuestion, TheSilentCheckMarksAStudentsFailure) {

@@ -10,6 +10,7 @@
 #include "loadingwidget.h"
 #include "reloadwidget.h"
 #include "session/ktvocore.h"
+#include "testpictures.h"
 #include "widgettest.h"
 
 #include <QGridLayout>
@@ -51,6 +52,9 @@ protected:
     void SetUp() override {
         Page::SetUp();
         ASSERT_TRUE(api.start()) << api.errorString().toStdString();
+        api.addRule(KtVoTest::HttpMatch().pathPrefix("/pic/huge"),
+                    KtVoTest::HttpReply(200).contentType("image/png").body(
+                        KtVoTest::monoPng(5000, 4000)));
         api.addRule(KtVoTest::HttpMatch().pathPrefix("/pic/broken"),
                     KtVoTest::HttpReply(200).contentType("image/png").body("not a picture"));
         api.addRule(KtVoTest::HttpMatch().pathPrefix("/pic/"),
@@ -419,6 +423,23 @@ TEST_F(EmotionPanel, PicturesComeOnlyFromTheServiceAndBrokenOnesLeaveTheText) {
     EXPECT_EQ(log.count("not an http(s) address"), 2) << log.text().toStdString();
     for (const QJsonValue& r : api.requests())
         EXPECT_FALSE(r.toObject().value("path").toString().contains("etc"));
+}
+
+TEST_F(EmotionPanel, APictureTooLargeToDecodeLeavesTheText) {
+    CKtVoCore* core = CKtVoCore::instance();
+    core->m_chatEmotionSeries = defaults(1);
+    core->m_chatEmotionSeries.first().content = pic("huge.png");
+    api.addRule(KtVoTest::HttpMatch().path(kMinePath), ok(QJsonObject{{"emoticons", QJsonArray{}}}));
+    KtVoTest::LogCapture log;
+    makePanel();
+    ASSERT_TRUE(showAndAnswer());
+    ASSERT_EQ(panel->defaultItems().size(), 1);
+    CEmotionItem* item = panel->defaultItems().at(0);
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return log.contains("does not decode"); },
+                                  KtVoTest::scaledMs(10000)));
+    EXPECT_TRUE(log.contains("5000 x 4000")) << log.text().toStdString();
+    EXPECT_TRUE(!item->imageLabel()->pixmap() || item->imageLabel()->pixmap()->isNull());
+    EXPECT_EQ(item->textLabel()->text(), QStringLiteral("默认1"));
 }
 
 TEST_F(EmotionPanel, ThemeColoursTheTipsOfBothPages) {

@@ -3,16 +3,15 @@
 #include "cscreenshotmanager.h"
 #include "api/ktnetworkrequest.h"
 #include "net/logredaction.h"
+#include "net/picturereader.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -157,22 +156,12 @@ void ImageTool::onDownloadScreenshotImageUrlFinished(const KtVoCore::Request& re
         showLoadFailure(QString());
         return;
     }
-    QBuffer buffer;
-    buffer.setData(raw);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
+    QString why;
     // The header's size is read first: a huge claimed picture is never decoded.
-    if (size.width() > kMaxSide || size.height() > kMaxSide) {
-        qWarning().noquote() << "ImageTool::onDownloadScreenshotImageUrlFinished" << url
-                             << "error : the picture is too large:" << size;
-        showLoadFailure(QString());
-        return;
-    }
-    const QImage image = reader.read();
+    const QImage image = KtVoCore::readPicture(raw, QSize(), &why);
     if (image.isNull()) {
         qWarning().noquote() << "ImageTool::onDownloadScreenshotImageUrlFinished" << url
-                             << "error : no picture:" << reader.errorString();
+                             << "error :" << why;
         showLoadFailure(QString());
         return;
     }

@@ -46,13 +46,13 @@ private:
 
 // One chat picture over the dimmed classroom: zoomed in fifths of its fitted
 // size, turned by quarter turns, dragged, saved. Only http and https
-// addresses are fetched; a picture over 32 MiB or 16384 px a side is refused.
+// addresses are fetched; a picture over 32 MiB, or too large to decode
+// (KtVoCore::readPicture), is refused.
 class ImageTool : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr qint64 kMaxDownloadBytes = qint64(32) * 1024 * 1024;
-    static constexpr int kMaxSide = 16384;
 
     explicit ImageTool(QWidget* parent = nullptr);
     ~ImageTool() override;

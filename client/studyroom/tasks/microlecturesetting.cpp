@@ -9,6 +9,7 @@
 #include "iconbutton.h"
 #include "log/logexcerpt.h"
 #include "net/logredaction.h"
+#include "net/picturereader.h"
 #include "net/request.h"
 #include "net/response.h"
 #include "pixmaplabel.h"
@@ -266,12 +267,15 @@ void CMicroLectureItem::loadCoverImage(const QString& url) {
 void CMicroLectureItem::onLoadCoverImage(QNetworkReply* pNetworkReply) {
     if (!pNetworkReply) return;
     if (pNetworkReply->error() == QNetworkReply::NoError) {
-        QPixmap picture;
-        if (picture.loadFromData(pNetworkReply->readAll()) && !picture.isNull()) {
+        QString why;
+        const QImage picture =
+            KtVoCore::readPicture(pNetworkReply->readAll(), m_cover->size(), &why);
+        if (!picture.isNull()) {
             const QSignalBlocker block(m_cover);
-            m_cover->setPixmap(picture);
+            m_cover->setPixmap(QPixmap::fromImage(picture));
         } else {
-            qWarning() << "CMicroLectureItem: the cover of lecture" << m_lecture.videoId << "is no picture";
+            qWarning().noquote() << "CMicroLectureItem: the cover of lecture" << m_lecture.videoId
+                                 << "is no picture:" << why;
         }
     } else {
         qWarning() << "CMicroLectureItem: the cover of lecture" << m_lecture.videoId

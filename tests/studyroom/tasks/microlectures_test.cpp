@@ -265,18 +265,31 @@ TEST_F(MicroLectureSettingTest, CoversLoadOverTheWebOnly) {
                   KtVoTest::HttpReply(200).body(png).contentType(QStringLiteral("image/png")));
     http->addRule(KtVoTest::HttpMatch().path(QStringLiteral("/broken.png")),
                   KtVoTest::HttpReply(200).body("not a picture").contentType(QStringLiteral("image/png")));
-    QJsonObject good = entry(1), broken = entry(2), local = entry(3);
+    // Red too, but over the pixels any picture may have: never decoded.
+    QImage huge(5000, 4000, QImage::Format_Indexed8);
+    huge.setColorTable({qRgb(255, 0, 0)});
+    huge.fill(0);
+    QByteArray hugePng;
+    QBuffer hugeBuffer(&hugePng);
+    hugeBuffer.open(QIODevice::WriteOnly);
+    huge.save(&hugeBuffer, "PNG");
+    http->addRule(KtVoTest::HttpMatch().path(QStringLiteral("/huge.png")),
+                  KtVoTest::HttpReply(200).body(hugePng).contentType(QStringLiteral("image/png")));
+    QJsonObject good = entry(1), broken = entry(2), local = entry(3), large = entry(4);
     good.insert(QStringLiteral("joinVideoImage"), http->url(QStringLiteral("/cover.png")));
     broken.insert(QStringLiteral("joinVideoImage"), http->url(QStringLiteral("/broken.png")));
     local.insert(QStringLiteral("joinVideoImage"), QStringLiteral("file:///etc/hostname"));
+    large.insert(QStringLiteral("joinVideoImage"), http->url(QStringLiteral("/huge.png")));
     KtVoTest::LogCapture log;
-    replyTo(kListPath, listReply({good, broken, local}));
+    replyTo(kListPath, listReply({good, broken, local, large}));
     window()->showMicroLectureSetting(true);
     CMicroLectureSetting* setting = lectureSetting();
     ASSERT_TRUE(setting);
-    ASSERT_TRUE(KtVoTest::waitFor([&] { return setting->items().size() == 3; }, KtVoTest::scaledMs(5000)));
-    ASSERT_TRUE(KtVoTest::waitFor([&] { return log.contains(QStringLiteral("is no picture")); },
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return setting->items().size() == 4; }, KtVoTest::scaledMs(5000)));
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return log.count(QStringLiteral("is no picture")) == 2; },
                                   KtVoTest::scaledMs(5000)));
+    EXPECT_TRUE(log.contains(QStringLiteral("5000 x 4000"))) << log.text().toStdString();
+    EXPECT_NE(setting->items().at(3)->cover()->grab().toImage().pixelColor(80, 46), QColor(Qt::red));
     ASSERT_TRUE(KtVoTest::waitFor(
         [&] { return setting->items().at(0)->cover()->grab().toImage().pixelColor(80, 46) == QColor(Qt::red); },
         KtVoTest::scaledMs(5000)));
