@@ -2,8 +2,8 @@
 # ThreadSanitizer run of the device check: KtVoDeviceCheck_tests in the shared
 # ThreadSanitizer tree. The bridge's volume, statistics and picture signals
 # come from the RTC stand-in's threads and are handled on the main thread; the
-# suppressions (tests/devicecheck/tsan.supp) are the bridge's kept race and
-# what Qt and GLib do between their own threads.
+# suppressions (tests/devicecheck/tsan.supp) are what Qt and GLib do between
+# their own threads, and the hand-overs of the tests' own helpers.
 #
 #   bash scripts/test.d/devicecheck.sh <repo root>
 # stage: cost 35
