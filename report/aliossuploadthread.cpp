@@ -2,12 +2,13 @@
 
 #include "uploadthread.h"
 
+#include "net/boundednetworkaccessmanager.h"
+
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -63,7 +64,7 @@ CAliOSSUploadThread::CAliOSSUploadThread(QString requestUrl, QString accessToken
         else
             m_sslConfiguration = withExtraCa(extra);
     }
-    m_networkManager = new QNetworkAccessManager(this);
+    m_networkManager = new KtVoCore::BoundedNetworkAccessManager(kCredentialReplyLimit, this);
     requestAliOSSInfo();
     createUploadThread();
 }

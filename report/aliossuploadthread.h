@@ -24,6 +24,8 @@ class CAliOSSUploadThread : public QObject {
 
 public:
     static constexpr int kMaxRequests = 5;
+    // A credential reply is a few hundred bytes of JSON; more is refused.
+    static constexpr qint64 kCredentialReplyLimit = 64 * 1024;
 
     // Starts the first credential request and the upload thread at once.
     CAliOSSUploadThread(QString requestUrl, QString accessToken, QObject* parent,

@@ -1,6 +1,7 @@
 #include "cemotionitems.h"
 
 #include "api/ktnetworkrequest.h"
+#include "api/requestconventions.h"
 #include "core/csocketcontrol.h"
 #include "elidedlabel.h"
 #include "labelhead.h"
@@ -11,9 +12,7 @@
 #include <QDebug>
 #include <QImage>
 #include <QLabel>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QUrl>
@@ -48,8 +47,6 @@ CEmotionItem::CEmotionItem(QWidget* parent) : QPushButton(parent) {
     setFixedSize(70, 79);
     setFlat(true);
     setFocusPolicy(Qt::NoFocus);
-    m_manager = new QNetworkAccessManager(this);
-    connect(m_manager, &QNetworkAccessManager::finished, this, &CEmotionItem::onLoadEmotionImage);
     m_image = new QLabel(this);
     m_image->setObjectName(QStringLiteral("emotionImage"));
     m_image->setFixedSize(50, 50);
@@ -65,14 +62,20 @@ CEmotionItem::CEmotionItem(QWidget* parent) : QPushButton(parent) {
     connect(this, &QPushButton::clicked, this, [this] { EmotionItems::send(m_emotion, false); });
 }
 
-CEmotionItem::~CEmotionItem() {
-    m_manager->disconnect(this);
-}
+CEmotionItem::~CEmotionItem() = default;
 
 void CEmotionItem::setEmotion(const ChatEmotion& emotion) {
     m_emotion = emotion;
-    if (EmotionItems::isFetchable(emotion.content, "CEmotionItem"))
-        m_manager->get(QNetworkRequest(QUrl(emotion.content)));
+    if (EmotionItems::isFetchable(emotion.content, "CEmotionItem")) {
+        // Through the service API's requests: bounded and timed.
+        CKtNetworkRequest* api = CKtNetworkRequest::instance();
+        QNetworkReply* reply = api ? api->requestNetworkGetFile(emotion.content) : nullptr;
+        if (reply)
+            KtVoCore::Api::whenFinished(reply, this,
+                                        [this](QNetworkReply* r) { onLoadEmotionImage(r); });
+        else
+            qWarning() << "CEmotionItem picture not fetched: no service requests yet";
+    }
     m_text->setText(emotion.alt);
 }
 
@@ -98,7 +101,6 @@ void CEmotionItem::onLoadEmotionImage(QNetworkReply* pNetworkReply) {
                              << KtVoCore::redactAccessToken(pNetworkReply->url())
                              << pNetworkReply->errorString();
     }
-    pNetworkReply->deleteLater();
 }
 
 // ---- Mine item ------------------------------------------------------------------

@@ -7,7 +7,6 @@
 class CElidedLabel;
 class CLabelHead;
 class QLabel;
-class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace EmotionItems {
@@ -20,7 +19,7 @@ void send(const ChatEmotion& emotion, bool operation);
 }  // namespace EmotionItems
 
 // One Default emotion of the panel's grid: its picture, fetched by the item
-// itself, above its text. Main thread.
+// through the service API, above its text. Main thread.
 class CEmotionItem : public QPushButton {
     Q_OBJECT
 
@@ -38,7 +37,6 @@ public slots:
 
 private:
     ChatEmotion m_emotion;
-    QNetworkAccessManager* m_manager = nullptr;
     QLabel* m_image = nullptr;
     QLabel* m_text = nullptr;
 };

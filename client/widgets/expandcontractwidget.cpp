@@ -151,7 +151,8 @@ void CExpandContractWidget::loadImage(const QString& url) {
     // The address comes from the help service: never a local file or another scheme.
     const QUrl target(url);
     if (!KtVoCore::Api::isFetchAllowed(target, "CExpandContractWidget::loadImage")) return;
-    m_networkManager.get(QNetworkRequest(target));
+    // Timed like every direct call: a server that never answers lets it go.
+    m_networkManager.get(KtVoCore::Api::directRequest(target));
 }
 
 void CExpandContractWidget::setExpand(bool expand) {

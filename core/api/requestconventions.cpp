@@ -217,6 +217,14 @@ void connectFinished(QNetworkReply* reply, QObject* receiver, const char* slot) 
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
+void whenFinished(QNetworkReply* reply, QObject* receiver,
+                  const std::function<void(QNetworkReply*)>& done) {
+    if (!reply) return;
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    if (receiver && done)
+        QObject::connect(reply, &QNetworkReply::finished, receiver, [reply, done] { done(reply); });
+}
+
 void logRequestError(const char* where, const Request& request, const Response& response,
                      const char* separator) {
     qDebug().noquote().nospace() << where << " " << logExcerpt(request.url()) << " " << separator

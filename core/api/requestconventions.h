@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
@@ -113,6 +115,10 @@ KTVOCORE_EXPORT QNetworkReply* refusedReply(const QUrl& url, QObject* parent);
 // without arguments, which then owns the reply). Without a usable receiver
 // the reply deletes itself when it finishes.
 KTVOCORE_EXPORT void connectFinished(QNetworkReply* reply, QObject* receiver, const char* slot);
+// Hands the finished reply to `done` while `receiver` lives; the reply
+// deletes itself once it ends, also when the receiver went first.
+KTVOCORE_EXPORT void whenFinished(QNetworkReply* reply, QObject* receiver,
+                                  const std::function<void(QNetworkReply*)>& done);
 
 // The debug line of an answer slot on failure: its qualified name, the URL
 // without the token's value, the separator and the response message.

@@ -1,5 +1,6 @@
 #include "net/networkdetection.h"
 
+#include "api/requestconventions.h"
 #include "net/boundednetworkaccessmanager.h"
 
 #include "net.h"
@@ -140,7 +141,10 @@ void CNetworkDetection::requestNetwork() {
     if (m_manager->networkAccessible() == QNetworkAccessManager::NotAccessible)
         m_manager->setNetworkAccessible(QNetworkAccessManager::Accessible);
     QT_WARNING_POP
-    QNetworkReply* reply = m_manager->get(QNetworkRequest(QUrl(m_settings.confirmationUrl)));
+    // Timed: a server that takes the request and never answers would hold one
+    // reply more at every probe.
+    QNetworkReply* reply =
+        m_manager->get(KtVoCore::Api::directRequest(QUrl(m_settings.confirmationUrl)));
     connect(reply, &QNetworkReply::finished, this, &CNetworkDetection::onRequestNetworkFinished);
 }
 

@@ -150,6 +150,10 @@ TEST_F(CoordinatorTest, CredentialReplies) {
         {"dotted region", {}, HttpReply(200).json(credentialReply({{"region", "r1.evil"}})), 5, false},
         {"empty region", {}, HttpReply(200).json(credentialReply({{"region", ""}})), 5, false},
         {"region with a path", {}, HttpReply(200).json(credentialReply({{"region", "r1/x"}})), 5, false},
+        // Whole credentials, but more than a credential reply may hold.
+        {"over its bound", {},
+         HttpReply(200).json(credentialReply({{"padding", QString(100 * 1024, QLatin1Char('x'))}})),
+         5, false},
         {"fail then succeed", {HttpReply(503).body("busy")}, complete, 2, true},
         {"incomplete then complete", {noToken, noToken}, complete, 3, true},
         {"complete at the fifth", {noToken, noToken, noToken, noToken}, complete, 5, true},

@@ -8,6 +8,7 @@
 #include "classroomwindowdouble.h"
 #include "labelhead.h"
 #include "loadingwidget.h"
+#include "packedbody.h"
 #include "reloadwidget.h"
 #include "session/ktvocore.h"
 #include "testpictures.h"
@@ -19,6 +20,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -440,6 +443,38 @@ TEST_F(EmotionPanel, APictureTooLargeToDecodeLeavesTheText) {
     EXPECT_TRUE(log.contains("5000 x 4000")) << log.text().toStdString();
     EXPECT_TRUE(!item->imageLabel()->pixmap() || item->imageLabel()->pixmap()->isNull());
     EXPECT_EQ(item->textLabel()->text(), QStringLiteral("默认1"));
+}
+
+// The service API's own requests fetch the pictures: replies bounded, and
+// a time-out on each.
+TEST_F(EmotionPanel, PicturesComeThroughTheBoundedTimedRequests) {
+    // Paths of their own: the fixture's rule answers every "/pic/" at once.
+    api.addRule(KtVoTest::HttpMatch().path("/held/bomb.png"),
+                KtVoTest::HttpReply(200)
+                    .contentType("image/png")
+                    .header("Content-Encoding", "gzip")
+                    .body(KtVoTest::packedZeros(64 * 1024 * 1024)));
+    api.addRule(KtVoTest::HttpMatch().path("/held/slow.png"),
+                KtVoTest::HttpReply(200).contentType("image/png").body("x").delay(3000));
+    CKtVoCore* core = CKtVoCore::instance();
+    core->m_chatEmotionSeries = defaults(2);
+    core->m_chatEmotionSeries[0].content = api.url("/held/bomb.png");
+    core->m_chatEmotionSeries[1].content = api.url("/held/slow.png");
+    api.addRule(KtVoTest::HttpMatch().path(kMinePath), ok(QJsonObject{{"emoticons", QJsonArray{}}}));
+    KtVoTest::LogCapture log;
+    makePanel();
+    ASSERT_TRUE(showAndAnswer());
+    ASSERT_TRUE(waitRequest("/held/slow.png"));
+    QNetworkAccessManager* manager = CKtNetworkRequest::instance()->getNetworkAccessManager();
+    QNetworkReply* slow = nullptr;
+    for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>())
+        if (reply->request().url().path() == "/held/slow.png" && !reply->isFinished()) slow = reply;
+    ASSERT_NE(slow, nullptr) << "the slow picture is not a request of the service API";
+    EXPECT_EQ(slow->request().transferTimeout(), 20000);
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return log.contains("body larger than"); },
+                                  KtVoTest::scaledMs(10000)));
+    const QLabel* bomb = panel->defaultItems().at(0)->imageLabel();
+    EXPECT_TRUE(!bomb->pixmap() || bomb->pixmap()->isNull());
 }
 
 TEST_F(EmotionPanel, ThemeColoursTheTipsOfBothPages) {

@@ -27,9 +27,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -143,8 +141,6 @@ CMicroLectureItem::CMicroLectureItem(QWidget* parent) : QWidget(parent) {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setFixedSize(165, 134);
     setStyleSheet(QLatin1String(kItemStyle));
-    m_network = new QNetworkAccessManager(this);
-    connect(m_network, &QNetworkAccessManager::finished, this, &CMicroLectureItem::onLoadCoverImage);
     initUI();
 }
 
@@ -261,7 +257,14 @@ void CMicroLectureItem::loadCoverImage(const QString& url) {
                              << "not fetched; the default cover stays";
         return;
     }
-    m_network->get(QNetworkRequest(target));
+    // Through the service API's requests: bounded and timed.
+    CKtNetworkRequest* api = CKtNetworkRequest::instance();
+    QNetworkReply* reply = api ? api->requestNetworkGetFile(url) : nullptr;
+    if (!reply) {
+        qWarning() << "CMicroLectureItem: no service requests yet; the default cover stays";
+        return;
+    }
+    KtVoCore::Api::whenFinished(reply, this, [this](QNetworkReply* r) { onLoadCoverImage(r); });
 }
 
 void CMicroLectureItem::onLoadCoverImage(QNetworkReply* pNetworkReply) {
@@ -281,7 +284,6 @@ void CMicroLectureItem::onLoadCoverImage(QNetworkReply* pNetworkReply) {
         qWarning() << "CMicroLectureItem: the cover of lecture" << m_lecture.videoId
                    << "failed:" << pNetworkReply->errorString();
     }
-    pNetworkReply->deleteLater();
 }
 
 void CMicroLectureItem::mousePressEvent(QMouseEvent* event) {

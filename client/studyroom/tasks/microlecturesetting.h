@@ -18,7 +18,6 @@ class CPixmapLabel;
 class QCheckBox;
 class QGridLayout;
 class QLabel;
-class QNetworkAccessManager;
 class QNetworkReply;
 class QPushButton;
 class QScrollArea;
@@ -87,7 +86,6 @@ private:
     QCheckBox* m_checkBox = nullptr;
     QLabel* m_titleLabel = nullptr;
     MicroLecture m_lecture;
-    QNetworkAccessManager* m_network = nullptr;
 };
 
 // The tool window in which the teacher picks up to five of the lesson's micro

@@ -4,13 +4,16 @@
 
 #include "iconbutton.h"
 #include "limitmoveposwidget.h"
-#include "pixmaplabel.h"
 #include "logcapture.h"
+#include "packedbody.h"
+#include "pixmaplabel.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -297,4 +300,40 @@ TEST_F(MicroLectureSettingTest, CoversLoadOverTheWebOnly) {
     EXPECT_TRUE(log.contains(QStringLiteral("refused to fetch")));
     for (const QJsonValue& r : http->requests())
         EXPECT_NE(r.toObject().value(QStringLiteral("path")).toString(), QStringLiteral("/etc/hostname"));
+}
+
+// The service API's own requests fetch the covers: replies bounded, and a
+// time-out on each.
+TEST_F(MicroLectureSettingTest, CoversComeThroughTheBoundedTimedRequests) {
+    openLesson();
+    http->reset();
+    http->addRule(KtVoTest::HttpMatch().path(QStringLiteral("/bomb.png")),
+                  KtVoTest::HttpReply(200)
+                      .contentType(QStringLiteral("image/png"))
+                      .header(QStringLiteral("Content-Encoding"), QStringLiteral("gzip"))
+                      .body(KtVoTest::packedZeros(64 * 1024 * 1024)));
+    http->addRule(KtVoTest::HttpMatch().path(QStringLiteral("/slow.png")),
+                  KtVoTest::HttpReply(200).body("x").delay(3000));
+    QJsonObject bomb = entry(1), slow = entry(2);
+    bomb.insert(QStringLiteral("joinVideoImage"), http->url(QStringLiteral("/bomb.png")));
+    slow.insert(QStringLiteral("joinVideoImage"), http->url(QStringLiteral("/slow.png")));
+    KtVoTest::LogCapture log;
+    replyTo(kListPath, listReply({bomb, slow}));
+    window()->showMicroLectureSetting(true);
+    ASSERT_TRUE(lectureSetting());
+    QNetworkReply* pending = nullptr;
+    ASSERT_TRUE(KtVoTest::waitFor(
+        [&] {
+            QNetworkAccessManager* manager = CKtNetworkRequest::instance()->getNetworkAccessManager();
+            for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>())
+                if (reply->request().url().path() == QStringLiteral("/slow.png") &&
+                    !reply->isFinished())
+                    pending = reply;
+            return pending != nullptr;
+        },
+        KtVoTest::scaledMs(5000)))
+        << "the slow cover is not a request of the service API";
+    EXPECT_EQ(pending->request().transferTimeout(), 20000);
+    ASSERT_TRUE(KtVoTest::waitFor([&] { return log.contains(QStringLiteral("body larger than")); },
+                                  KtVoTest::scaledMs(10000)));
 }
