@@ -53,6 +53,7 @@ CEmotionItem::CEmotionItem(QWidget* parent) : QPushButton(parent) {
     m_image->setScaledContents(true);
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("emotionLabel"));
+    m_text->setTextFormat(Qt::PlainText);  // the alt text is the server's
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 0, 10, 10);
     layout->setSpacing(2);

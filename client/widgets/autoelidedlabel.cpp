@@ -9,6 +9,8 @@
 CAutoElidedLabel::CAutoElidedLabel(QWidget* parent) : QLabel(parent) {
     m_hoverTimer = HoverTip::makeTimer(this, [this] { showToolTip(); });
     installEventFilter(this);
+    // Classmates' names: never markup.
+    setTextFormat(Qt::PlainText);
 }
 
 CAutoElidedLabel::~CAutoElidedLabel() = default;
@@ -63,5 +65,5 @@ bool CAutoElidedLabel::eventFilter(QObject* watched, QEvent* event) {
 
 void CAutoElidedLabel::showToolTip() {
     if (m_fullText.isEmpty()) return;
-    QToolTip::showText(QCursor::pos(), KitText::toolTipMarkup(m_fullText), nullptr);
+    QToolTip::showText(QCursor::pos(), KitText::toolTipMarkup(m_fullText.toHtmlEscaped()), nullptr);
 }

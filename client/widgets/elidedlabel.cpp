@@ -11,6 +11,9 @@
 CElidedLabel::CElidedLabel(QWidget* parent) : QLabel(parent) {
     m_hoverTimer = HoverTip::makeTimer(this, [this] { showToolTip(); });
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Names and texts from servers and classmates: never markup, which could
+    // make the label read any file it names.
+    setTextFormat(Qt::PlainText);
     installEventFilter(this);
 }
 
@@ -18,7 +21,7 @@ CElidedLabel::~CElidedLabel() = default;
 
 QString CElidedLabel::bubbleMarkup(const QString& text) {
     return QStringLiteral("<font style=\"font-size:12px;color:#FFFFFF;font-weight:400;\">%1</font>")
-        .arg(text);
+        .arg(text.toHtmlEscaped());
 }
 
 void CElidedLabel::setText(const QString& text) {
@@ -105,5 +108,5 @@ void CElidedLabel::showToolTip() {
         return;
     }
     if (m_toolTipText.isEmpty()) return;
-    QToolTip::showText(QCursor::pos(), KitText::toolTipMarkup(text()), nullptr);
+    QToolTip::showText(QCursor::pos(), KitText::toolTipMarkup(text().toHtmlEscaped()), nullptr);
 }

@@ -33,7 +33,7 @@ public:
     // Wider than the label less the margin, measured simplified.
     bool isTooWide(const QString& text) const;
 
-    // The rich-text form of the full text in the bubble.
+    // The rich-text form of the full (plain) text in the bubble.
     static QString bubbleMarkup(const QString& text);
 
 public slots:

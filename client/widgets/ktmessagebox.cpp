@@ -12,6 +12,8 @@ QLabel* makeLabel(QWidget* parent, const char* style, bool wordWrap) {
     label->setStyleSheet(QString::fromUtf8(style));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     label->setWordWrap(wordWrap);
+    // Contents come from pages and servers too: shown as they are, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->hide();
     return label;
 }

@@ -92,6 +92,8 @@ CToastMessage::CToastMessage(const QString& text, QWidget* parent) : QWidget(par
     m_tipIcon->setProperty("itype", 0);
     m_tipText = new QLabel(text, m_mainWidget);
     m_tipText->setObjectName(QStringLiteral("tip_text"));
+    // Often a server's message: shown as it is, never as markup.
+    m_tipText->setTextFormat(Qt::PlainText);
     m_tipText->setWordWrap(false);
     inner->addWidget(m_tipIcon);
     inner->addWidget(m_tipText);

@@ -2,6 +2,7 @@
 // recordings, the offsets beside AI recordings, and a recording's times in
 // server time for its upload, with the files that are not ours.
 #include "cobspushcontrol.h"
+#include "ktvotest.h"
 #include "logcapture.h"
 #include "recordnames.h"
 #include "session/ktvocore.h"

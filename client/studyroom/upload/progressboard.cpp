@@ -46,6 +46,8 @@ QString statusStyle(const char* colour) {
 QLabel* styledLabel(QWidget* parent, const QRect& geometry, const QString& style,
                     const QString& text = QString()) {
     auto* label = new QLabel(text, parent);
+    // Lesson names and failure texts come from the services: never markup.
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(geometry);
     label->setStyleSheet(style);
     return label;
