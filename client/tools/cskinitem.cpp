@@ -1,7 +1,11 @@
 #include "cskinitem.h"
 
 #include "elidedlabel.h"
+#include "log/logexcerpt.h"
+#include "session/stylecolour.h"
 #include "voclientglobal.h"
+
+#include <QDebug>
 
 #include <QEvent>
 #include <QLabel>
@@ -58,9 +62,16 @@ void CSkinItem::setInfo(const QSharedPointer<userSkinInfo>& info) {
     m_info = info;
     if (!info) return;
     m_nameLabel->setText(info->goodsName);
+    // The server's swatch colour goes into a style sheet: a colour, or none.
+    QString colour = info->color1;
+    if (!KtVoCore::isStyleColour(colour)) {
+        qWarning().noquote() << "CSkinItem: skin" << info->goodsId << "has no colour:"
+                             << KtVoCore::logExcerpt(colour, 64);
+        colour = QStringLiteral("transparent");
+    }
     m_btColor->setStyleSheet(
         QStringLiteral("QPushButton{border-radius:15px;background-color:%1;color:#EF4C4F;}")
-            .arg(info->color1));
+            .arg(colour));
     m_btColor->setText(info->spareFlag1 && !info->spareFlag3 ? QString(kSwatchCheck) : QString());
     if (info->spareFlag2 || info->spareFlag3) {
         m_stateLabel->show();

@@ -1,7 +1,9 @@
 // Colour themes and downloaded skins of the classroom.
 #include "session/ktvocore.h"
 
+#include "log/logexcerpt.h"
 #include "net/picturereader.h"
+#include "session/stylecolour.h"
 
 #include <QDebug>
 #include <QDir>
@@ -349,7 +351,13 @@ bool CKtVoCore::readSkinInfo(AppTheme& theme) {
     QString* const colorMembers[] = {&theme.color1, &theme.color2, &theme.color3, &theme.color4};
     for (int i = 0; i < 4; ++i) {
         const QJsonValue value = colors.value(QStringLiteral("color%1").arg(i + 1));
-        if (value.isString()) *colorMembers[i] = value.toString();
+        if (!value.isString()) continue;
+        // Pasted into style sheets: a colour, or nothing.
+        if (KtVoCore::isStyleColour(value.toString()))
+            *colorMembers[i] = value.toString();
+        else
+            qWarning().noquote() << "skin: color" << i + 1 << "is no colour, ignored:"
+                                 << KtVoCore::logExcerpt(value.toString(), 64);
     }
 
     applySkinIcons(root.value(QLatin1String("skinIcon")).toArray(), folder, theme);

@@ -238,6 +238,51 @@ TEST_F(ThemeSkinTest, PicturesTooLargeToDecodeAreRefused) {
     EXPECT_EQ(log.count("skin: picture refused"), 4);
 }
 
+TEST_F(ThemeSkinTest, OnlyColoursAreTakenAsColours) {
+    // Each goes into style sheets as "...:%1;": anything but a colour could
+    // end the rule and start its own.
+    struct Row {
+        const char* text;
+        bool colour;
+    } rows[] = {
+        {"#abc", true},
+        {"#A1b2C3", true},
+        {"#80aabbcc", true},
+        {"rgb(1, 2, 3)", true},
+        {"rgba(255,255,255,0.5)", true},
+        {"rgb(10%, 20%, 30.5%)", true},
+        {"rgba( 0 , 0 , 0 , .3 )", true},
+        {"red", false},
+        {"#12345", false},
+        {"#abcg", false},
+        {"rgb(1, 2)", false},
+        {"rgba(1, 2, 3)", false},
+        {"rgb(1, 2, 3);", false},
+        {"rgb(a, b, c)", false},
+        {"#333;}QWidget{background-image:url(/etc/passwd)", false},
+        {"red;background-image:url(/dev/zero)", false},
+        {"url(/etc/passwd)", false},
+        {"#333\n", false},
+        {"", false},
+    };
+    core->changeAppTheme(ThemeColor::PINK, -1, true);
+    const AppTheme pink = theme();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const QString text = QString::fromUtf8(r.text);
+        writeSkin(13, QJsonObject{{"id", 13},
+                                  {"colorConfig", QJsonObject{{"color1", text}, {"color4", text}}}});
+        core->changeAppTheme(ThemeColor::PINK, -1, true);
+        ThemeLogCapture log;
+        core->changeAppTheme(ThemeColor::SKIN, 13, false);
+        EXPECT_EQ(theme().themeColor, 5);
+        EXPECT_EQ(theme().color1, r.colour ? text : pink.color1);
+        EXPECT_EQ(theme().color4, r.colour ? text : pink.color4);
+        EXPECT_EQ(theme().color2, pink.color2);
+        EXPECT_EQ(log.count("is no colour"), r.colour ? 0 : 2);
+    }
+}
+
 TEST_F(ThemeSkinTest, PictureThatDoesNotLoadLeavesNoSize) {
     writeSkinFile(2, "chat.png", "not a picture");
     writeSkin(2,

@@ -224,6 +224,23 @@ TEST_F(SkinChooser, SwatchesShowWhatEachSkinNeeds) {
     EXPECT_EQ(chooser->currentSkin(), entry(-1, ThemeColor::BLACK));
 }
 
+TEST_F(SkinChooser, ASwatchTakesOnlyAColour) {
+    const QString url = http->url("/x.zip");
+    QJsonObject hostile = skin(21, url, "aaa");
+    hostile["color1"] = "red;}QPushButton{border-image:url(/dev/zero)";
+    QJsonObject fine = skin(22, url, "aaa");
+    fine["color1"] = "#12ab34";
+    serveList({hostile, fine});
+    open(6);
+    ASSERT_TRUE(item(21));
+    ASSERT_TRUE(item(22));
+    const QString style = item(21)->colorButton()->styleSheet();
+    EXPECT_FALSE(style.contains("url(")) << style.toStdString();
+    EXPECT_TRUE(style.contains("background-color:transparent;")) << style.toStdString();
+    EXPECT_TRUE(item(22)->colorButton()->styleSheet().contains("background-color:#12ab34;"));
+    EXPECT_GE(m_log->lines().filter("has no colour").size(), 1);
+}
+
 TEST_F(SkinChooser, DownloadRingCancelRestartAndInstall) {
     const QByteArray package = goodPackage();
     const QString md5 = md5Of(package).toUpper();  // the case does not matter
