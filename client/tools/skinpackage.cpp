@@ -1,5 +1,7 @@
 #include "skinpackage.h"
 
+#include "session/skinconfig.h"
+
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
@@ -26,15 +28,17 @@ constexpr quint32 kZipTypeMask = 0170000;
 constexpr quint32 kZipRegular = 0100000;
 constexpr quint32 kZipDirectory = 0040000;
 
-// One entry written out, counting its bytes against the whole package's cap.
+// One entry written out, counting its bytes against the whole package's cap
+// and its own.
 bool writeSkinEntry(QuaZipFile& in, const QString& target, qint64* written, qint64 cap,
-                const QString& name) {
+                    qint64 entryCap, const QString& name) {
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qWarning().noquote() << "skin package: cannot write" << target << ":" << out.errorString();
         return false;
     }
     char buffer[64 * 1024];
+    qint64 entryBytes = 0;
     while (true) {
         const qint64 n = in.read(buffer, sizeof buffer);
         if (n < 0) {
@@ -43,8 +47,14 @@ bool writeSkinEntry(QuaZipFile& in, const QString& target, qint64* written, qint
         }
         if (n == 0) break;
         *written += n;
+        entryBytes += n;
         if (*written > cap) {
             qWarning().noquote() << "skin package: more than" << cap << "bytes unpacked at" << name;
+            return false;
+        }
+        if (entryBytes > entryCap) {
+            qWarning().noquote() << "skin package: the entry" << name << "holds more than"
+                                 << entryCap << "bytes";
             return false;
         }
         if (out.write(buffer, n) != n) {
@@ -61,6 +71,54 @@ bool writeSkinEntry(QuaZipFile& in, const QString& target, qint64* written, qint
     return out.flush();
 }
 
+// The archive's own listing (its central directory), read before anything is
+// written: too many entries, more bytes than the caps or a config.json over
+// its own cap refuse the package at once. Unpacking counts again, from what
+// the entries really hold.
+bool listingFits(const QString& zipPath) {
+    QuaZip zip(zipPath);
+    zip.setUtf8Enabled(true);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        qWarning().noquote() << "skin package: cannot open" << zipPath << "as a zip, error"
+                             << zip.getZipError();
+        return false;
+    }
+    const Limits caps = g_skinPackageLimits;
+    qint64 declared = 0;
+    int entries = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        if (++entries > caps.maxEntries) {
+            qWarning().noquote() << "skin package:" << zipPath << "has more than" << caps.maxEntries
+                                 << "entries";
+            return false;
+        }
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info)) {
+            qWarning().noquote() << "skin package: cannot read entry" << entries << "of" << zipPath;
+            return false;
+        }
+        const qint64 size = qint64(qMin<quint64>(info.uncompressedSize, quint64(caps.maxBytes) + 1));
+        declared += size;
+        if (declared > caps.maxBytes) {
+            qWarning().noquote() << "skin package:" << zipPath << "unpacks to more than"
+                                 << caps.maxBytes << "bytes by its listing, at" << info.name;
+            return false;
+        }
+        if (safeEntryPath(info.name) == kSkinConfigName && size > KtVoCore::kMaxSkinConfigBytes) {
+            qWarning().noquote() << "skin package: the config.json of" << zipPath << "holds"
+                                 << info.uncompressedSize << "bytes, more than"
+                                 << KtVoCore::kMaxSkinConfigBytes;
+            return false;
+        }
+    }
+    if (zip.getZipError() != UNZ_OK) {
+        qWarning().noquote() << "skin package:" << zipPath << "is damaged, error"
+                             << zip.getZipError();
+        return false;
+    }
+    return true;
+}
+
 bool unpackSkin(const QString& zipPath, const QString& staging) {
     QuaZip zip(zipPath);
     zip.setUtf8Enabled(true);
@@ -75,6 +133,7 @@ bool unpackSkin(const QString& zipPath, const QString& staging) {
     int entries = 0;
     bool more = zip.goToFirstFile();
     for (; more; more = zip.goToNextFile()) {
+        // The listing was counted already; this guards against one that changed.
         if (++entries > caps.maxEntries) {
             qWarning().noquote() << "skin package:" << zipPath << "has more than" << caps.maxEntries
                                  << "entries";
@@ -108,7 +167,10 @@ bool unpackSkin(const QString& zipPath, const QString& staging) {
                                  << "error" << in.getZipError();
             return false;
         }
-        if (!writeSkinEntry(in, target, &written, caps.maxBytes, info.name)) return false;
+        // config.json is read whole at every start: its own cap, on what it holds.
+        const qint64 entryCap =
+            relative == kSkinConfigName ? KtVoCore::kMaxSkinConfigBytes : caps.maxBytes;
+        if (!writeSkinEntry(in, target, &written, caps.maxBytes, entryCap, info.name)) return false;
     }
     if (zip.getZipError() != UNZ_OK) {
         qWarning().noquote() << "skin package:" << zipPath << "is damaged, error"
@@ -156,8 +218,14 @@ bool readStamp(const QString& folder, QString* md5, int* id) {
         qWarning().noquote() << "open skin file failed" << file.fileName();
         return false;
     }
+    QByteArray text;
+    QString why;
+    if (!KtVoCore::readSkinConfig(file, &text, &why)) {
+        qWarning().noquote() << "skin file refused:" << file.fileName() << why;
+        return false;
+    }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         qWarning().noquote() << "parse skin info error" << file.fileName()
                              << (error.error != QJsonParseError::NoError ? error.errorString()
@@ -184,8 +252,15 @@ bool writeStamp(const QString& folder, int goodsId, const QString& md5) {
                              << file.errorString();
         return false;
     }
+    QByteArray old;
+    QString why;
+    if (!KtVoCore::readSkinConfig(file, &old, &why)) {
+        qWarning().noquote() << "skin stamp:" << file.fileName() << "of skin" << goodsId
+                             << "refused:" << why;
+        return false;
+    }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(old, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         qWarning().noquote() << "skin stamp:" << file.fileName() << "of skin" << goodsId
                              << "is no JSON object";
@@ -205,6 +280,10 @@ bool writeStamp(const QString& folder, int goodsId, const QString& md5) {
 bool install(const QString& zipPath, const QString& folder, int goodsId, const QString& md5) {
     const QString staging = folder + QStringLiteral(".unpacking");
     const QString previous = folder + QStringLiteral(".previous");
+    if (!listingFits(zipPath)) {
+        qWarning().noquote() << "skin package: skin" << goodsId << "not installed from" << zipPath;
+        return false;
+    }
     QDir(staging).removeRecursively();
     if (!QDir().mkpath(staging)) {
         qWarning().noquote() << "skin package: cannot make" << staging;

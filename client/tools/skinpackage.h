@@ -9,9 +9,11 @@
 // unless every accepted entry and the stamp were written. Main thread.
 namespace SkinPackage {
 
-// Caps counted while unpacking, never taken from the archive's own sizes.
+// Caps of a package: checked on the archive's listing before anything is
+// written, and counted again while unpacking on what the entries hold. Its
+// config.json has a cap of its own (KtVoCore::kMaxSkinConfigBytes).
 constexpr qint64 kMaxUnpackedBytes = qint64(256) * 1024 * 1024;
-constexpr int kMaxEntries = 10000;
+constexpr int kMaxEntries = 1000;
 
 struct Limits {
     qint64 maxBytes = kMaxUnpackedBytes;

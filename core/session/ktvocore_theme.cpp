@@ -3,6 +3,7 @@
 
 #include "log/logexcerpt.h"
 #include "net/picturereader.h"
+#include "session/skinconfig.h"
 #include "session/stylecolour.h"
 
 #include <QDebug>
@@ -322,8 +323,14 @@ bool CKtVoCore::readSkinInfo(AppTheme& theme) {
         qWarning().noquote() << "skin: cannot open" << file.fileName() << ":" << file.errorString();
         return false;
     }
+    QByteArray text;
+    QString why;
+    if (!KtVoCore::readSkinConfig(file, &text, &why)) {
+        qWarning().noquote() << "skin:" << file.fileName() << "refused:" << why;
+        return false;
+    }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError) {
         qWarning().noquote() << "skin:" << file.fileName()
                              << "is not valid JSON:" << error.errorString() << "at offset"

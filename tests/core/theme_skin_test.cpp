@@ -2,6 +2,7 @@
 #include "theme_fixture.h"
 
 #include "records/ktglobal.h"
+#include "session/skinconfig.h"
 #include "testpictures.h"
 #include "theme_logcapture.h"
 
@@ -126,6 +127,10 @@ TEST_F(ThemeSkinTest, UnusableSkinFallsBackToBlackAndIsSaved) {
         {"id as text", R"({"id": "9", "darkStyle": false})"},
         {"fractional id", R"({"id": 9.5, "darkStyle": false})"},
         {"array root", R"([{"id": 9}])"},
+        // A whole skin, but more config.json than any skin needs.
+        {"config.json over its cap",
+         QByteArray(R"({"id": 9, "darkStyle": false})") +
+             QByteArray(int(KtVoCore::kMaxSkinConfigBytes), ' ')},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -6,6 +6,7 @@
 #include "cskinpeelerwidget.h"
 #include "httpservice.h"
 #include "session/ktvocore.h"
+#include "session/skinconfig.h"
 #include "skinpackage.h"
 
 #include <quazip.h>
@@ -21,6 +22,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using KtGlobal::ThemeColor;
 using KtVoTest::HttpMatch;
@@ -361,7 +365,7 @@ TEST_F(SkinChooser, HostilePackagesStayInsideAndLeaveTheAppliedSkin) {
         {"truncated", truncated, false, "not installed"},
         {"no config", makeZip({{"bg.png", "p"}}), false, "has no"},
         {"too big", makeZip({{"config.json", config()}, {"big.png", QByteArray(4096, 'z')}}), false,
-         "bytes unpacked at big.png"},
+         "bytes by its listing, at big.png"},
         {"too many", makeZip(many), false, "more than 5 entries"},
     };
     SkinPackage::setLimitsForTests({2048, 5});
@@ -467,3 +471,102 @@ TEST_F(SkinChooser, BadListEntriesNeedTheirDownloadAndFetchNothing) {
     EXPECT_EQ(http->requests().size(), before);
     EXPECT_EQ(chooser->downloadCount(), 0);
 }
+
+namespace {
+
+// Every name made in a folder while it lives.
+class MadeNames {
+public:
+    explicit MadeNames(const QString& folder) : m_fd(inotify_init1(IN_NONBLOCK)) {
+        if (m_fd >= 0) inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CREATE);
+    }
+    ~MadeNames() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    QStringList names() {
+        QStringList out;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0) out << QString::fromUtf8(event->name);
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return out;
+    }
+    bool watching() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+}  // namespace
+
+// The listing decides first: a package over a cap writes nothing at all, not
+// even the folder it would unpack into.
+TEST(SkinPackageListing, APackageOverACapWritesNothing) {
+    QList<Entry> sevenEntries;
+    for (int i = 0; i < 6; ++i) sevenEntries.append({QString("f%1.png").arg(i), "x"});
+    sevenEntries.append({"config.json", config()});
+    QList<Entry> manyEntries;
+    for (int i = 0; i < SkinPackage::kMaxEntries; ++i) manyEntries.append({QString("%1.png").arg(i), ""});
+    manyEntries.append({"config.json", config()});
+    const QByteArray bigConfig = config() + QByteArray(int(KtVoCore::kMaxSkinConfigBytes), ' ');
+    struct Row {
+        const char* what;
+        QByteArray package;
+        SkinPackage::Limits limits;
+        const char* line;
+    } rows[] = {
+        {"more entries than the cap, config.json last", makeZip(sevenEntries), {2048, 5},
+         "has more than 5 entries"},
+        {"more entries than the default cap", makeZip(manyEntries), {},
+         "has more than 1000 entries"},
+        {"a listing of more bytes than the cap", makeZip({{"config.json", config()},
+                                                          {"big.png", QByteArray(4096, 'z')}}),
+         {2048, 5}, "by its listing, at big.png"},
+        {"a config.json over its own cap", makeZip({{"config.json", bigConfig}}), {},
+         "more than 1048576"},
+    };
+    const QString root = KtVoTest::tempRoot() + "/skins";
+    QDir().mkpath(root);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_FALSE(r.package.isEmpty());
+        const QString zipPath = KtVoTest::tempRoot() + "/package.zip";
+        QFile zip(zipPath);
+        ASSERT_TRUE(zip.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        zip.write(r.package);
+        zip.close();
+        SkinPackage::setLimitsForTests(r.limits);
+        MadeNames made(root);
+        ASSERT_TRUE(made.watching());
+        KtVoTest::LogCapture log;
+        EXPECT_FALSE(SkinPackage::install(zipPath, root + "/51", 51, "m"));
+        SkinPackage::setLimitsForTests(SkinPackage::Limits());
+        EXPECT_EQ(made.names(), QStringList()) << "made in the skin folder";
+        EXPECT_FALSE(QFileInfo::exists(root + "/51"));
+        EXPECT_EQ(log.lines().filter(QString::fromUtf8(r.line)).size(), 1)
+            << log.text().toStdString();
+    }
+}
+
+// A config.json that is there already is read only up to its cap.
+TEST(SkinPackageListing, AConfigOverItsCapIsNotRead) {
+    const QString folder = KtVoTest::tempRoot() + "/skins/52";
+    QDir().mkpath(folder);
+    QFile file(folder + "/config.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(config() + QByteArray(int(KtVoCore::kMaxSkinConfigBytes), ' '));
+    file.close();
+    KtVoTest::LogCapture log;
+    QString md5;
+    int id = 0;
+    EXPECT_FALSE(SkinPackage::readStamp(folder, &md5, &id));
+    EXPECT_FALSE(SkinPackage::writeStamp(folder, 52, "m"));
+    EXPECT_EQ(log.lines().filter("more than 1048576 bytes").size(), 2) << log.text().toStdString();
+}
+
