@@ -10,6 +10,7 @@
 #include "rtcsdk.h"
 #include "session/ktvocore.h"
 #include "session/ktvopaths.h"
+#include "session/makefolder.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -147,7 +148,7 @@ bool CAgoraMediaManager::InitAgoraSDK(const QString& appId, bool strict) {
     m_strLogFileName = QStringLiteral("agora_") + core->m_appConfig.sessionTimeStamp +
                        core->getClientLoginShortType() + QStringLiteral(".log");
     const QString logDir = KtVoCore::joinPath(core->getDataPath(), QStringLiteral("./../logs"));
-    if (!QDir().mkpath(logDir)) qWarning().noquote() << "CAgoraMediaManager: cannot create" << logDir;
+    if (!KtVoCore::makeFolder(logDir)) qWarning().noquote() << "CAgoraMediaManager: cannot create" << logDir;
     const QString logPath = QDir::toNativeSeparators(logDir + QLatin1Char('/') + m_strLogFileName);
     RtcEngineParameters parameters(m_lpAgoraEngine);
     parameters.setLogFile(logPath.toUtf8().constData());

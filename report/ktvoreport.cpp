@@ -3,6 +3,7 @@
 #include "aliossuploadthread.h"
 #include "filewriters.h"
 #include "reportsettings.h"
+#include "session/makefolder.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -60,8 +61,9 @@ void KtVoReport::startReport() {
     const QString crashesDir = logsDir + QStringLiteral("/crashes");
     const QString logsBakDir = logsDir + QStringLiteral("/bak");
     const QString crashesBakDir = crashesDir + QStringLiteral("/bak");
-    QDir().mkpath(logsBakDir);
-    QDir().mkpath(crashesBakDir);
+    // The user's logs and dumps, moved aside: the owner's alone.
+    KtVoCore::makeFolder(logsBakDir);
+    KtVoCore::makeFolder(crashesBakDir);
 
     const QString date = QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd"));
     if (m_appEnvironment.isEmpty()) m_appEnvironment = QStringLiteral("unknow");

@@ -24,6 +24,7 @@
 #include "net/networkdetection.h"
 #include "net/pingmanage.h"
 #include "session/ktvocore.h"
+#include "session/makefolder.h"
 #include "toastmessage.h"
 #include "trackreporter.h"
 
@@ -237,7 +238,7 @@ void CAulinMainWindow::onGrabCourseware() {
         QStringLiteral("ktvo-") +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")) +
         QStringLiteral(".png");
-    if (!QDir().mkpath(folder)) {
+    if (!KtVoCore::makeFolder(folder)) {
         qWarning() << "onGrabCourseware: could not create" << folder;
         CToastMessage::showToast(QStringLiteral("截图失败（创建目录失败）"), CToastMessage::FAILURE,
                                  this, kToastMs);

@@ -8,6 +8,7 @@
 #include "records/grouprecords.h"
 #include "session/ktvocore.h"
 #include "session/ktvopaths.h"
+#include "session/makefolder.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -243,7 +244,7 @@ bool clearDir(const QString& path) {
 QString grabWindowDir() {
     const QString dir =
         KtVoCore::joinPath(CKtVoCore::instance()->getDataPath(), QStringLiteral("./../userdata/grabwindow"));
-    QDir().mkpath(dir);
+    KtVoCore::makeFolder(dir);
     return dir;
 }
 

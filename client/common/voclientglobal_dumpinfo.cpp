@@ -8,6 +8,7 @@
 #include "log/dumpinfo.h"
 #include "session/ktvocore.h"
 #include "session/ktvopaths.h"
+#include "session/makefolder.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -120,7 +121,7 @@ bool openPrivate(QFile& file) {
 QString dumpInfoFilePath() {
     const QString dir =
         KtVoCore::joinPath(CKtVoCore::instance()->getDataPath(), QStringLiteral("./../userdata"));
-    QDir().mkpath(dir);
+    KtVoCore::makeFolder(dir);
     return dir + QStringLiteral("/dumpinfo.data");
 }
 

@@ -1,6 +1,7 @@
 // The media library's log: its messages go into one hourly file whose folder
 // and level come from the player tuning file. The library calls back on its
 // own threads, so each line is formatted and written under one lock.
+#include "session/makefolder.h"
 #include "voclientglobal.h"
 #include "voclientglobal_p.h"
 
@@ -91,7 +92,7 @@ void initFFmpegLog() {
     const QString levelText = readOrDefault(QStringLiteral("ffmpeg_loglevel"), QStringLiteral("warning"));
     tuning.sync();
 
-    if (!QDir(folder).exists()) QDir().mkpath(folder);
+    KtVoCore::makeFolder(folder);
     const QString path = ffmpegLogFilePath(folder, QDateTime::currentDateTime());
     {
         std::lock_guard<std::mutex> lock(g_lineMutex);

@@ -4,6 +4,7 @@
 #include "voclientglobal_p.h"
 
 #include "session/ktvocore.h"
+#include "session/makefolder.h"
 #include "sysinfo_probes.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ QString systemDriveFolder() {
 bool folderUsable(const QString& path) {
     QDir dir;
     if (dir.exists(path)) return true;
-    if (!dir.mkpath(path)) return false;
+    if (!KtVoCore::makeFolder(path)) return false;
     dir.rmdir(path);
     return true;
 }
@@ -60,9 +61,9 @@ QString getRecordDir() {
     if (!configured.isEmpty() && QDir(configured).exists()) return configured;
 
     QString folder = chooseRecordDir();
-    if (!QDir().mkpath(folder)) {
+    if (!KtVoCore::makeFolder(folder)) {
         folder = Internal::programFolder() + QLatin1Char('/') + QLatin1String(kRecordFolderName);
-        QDir().mkpath(folder);
+        KtVoCore::makeFolder(folder);
     }
     settings.setValue(QLatin1String(kRecordDirKey), folder);
     return folder;

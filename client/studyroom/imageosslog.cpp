@@ -3,6 +3,7 @@
 #include "objectstorage.h"
 #include "session/ktvocore.h"
 #include "session/ktvopaths.h"
+#include "session/makefolder.h"
 
 #include <QDebug>
 #include <QDir>
@@ -94,7 +95,7 @@ bool open(const QString& path) {
     {
         std::lock_guard<std::mutex> lock(file.mutex);
         if (file.fds.count(path)) return true;
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        KtVoCore::makeFolder(QFileInfo(path).absolutePath());
         const int fd = openOwnFile(path);
         if (fd < 0) {
             qWarning().noquote() << "image upload: the storage log cannot be opened as a file of"

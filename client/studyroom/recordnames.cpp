@@ -1,5 +1,6 @@
 #include "recordnames.h"
 
+#include "session/makefolder.h"
 #include "voclientglobal.h"
 
 #include <QDebug>
@@ -97,12 +98,11 @@ QString lessonFolder(const char* kind, int lessonId, const QDateTime& now) {
 }
 
 bool makeFolder(const QString& folder, const char* failedLog) {
-    QDir dir;
     for (int i = 0; i < kFolderTries; ++i) {
-        if (dir.mkpath(folder)) return true;
+        if (KtVoCore::makeFolder(folder)) return true;
         qWarning() << failedLog << folder;
     }
-    return dir.exists(folder);
+    return QDir().exists(folder);
 }
 
 QString freeFileName(const QString& folder, const QDateTime& start, const QString& suffix) {

@@ -5,6 +5,7 @@
 #include "net/request.h"
 #include "net/response.h"
 #include "session/ktvocore.h"
+#include "session/makefolder.h"
 #include "skinpackage.h"
 #include "trackreporter.h"
 
@@ -350,7 +351,7 @@ void CSkinPeelerWidget::onDownloadSkinZip() {
     const QSharedPointer<userSkinInfo> skin = findSkin(goodsId, ThemeColor::SKIN);
     if (skin) {
         const QString root = CKtVoCore::instance()->getSkinPath();
-        QDir().mkpath(root);
+        KtVoCore::makeFolder(root, KtVoCore::FolderAccess::Program);
         const QString folder = skinFolder(goodsId);
         const QString zipPath = folder + QStringLiteral(".zip");
         QFile zip(zipPath);

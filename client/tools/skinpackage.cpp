@@ -1,5 +1,6 @@
 #include "skinpackage.h"
 
+#include "session/makefolder.h"
 #include "session/skinconfig.h"
 
 #include <quazip.h>
@@ -157,7 +158,7 @@ bool unpackSkin(const QString& zipPath, const QString& staging) {
             continue;
         }
         const QString target = root.filePath(relative);
-        if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+        if (!KtVoCore::makeFolder(QFileInfo(target).absolutePath(), KtVoCore::FolderAccess::Program)) {
             qWarning().noquote() << "skin package: cannot make the folder of" << target;
             return false;
         }
@@ -285,7 +286,7 @@ bool install(const QString& zipPath, const QString& folder, int goodsId, const Q
         return false;
     }
     QDir(staging).removeRecursively();
-    if (!QDir().mkpath(staging)) {
+    if (!KtVoCore::makeFolder(staging, KtVoCore::FolderAccess::Program)) {
         qWarning().noquote() << "skin package: cannot make" << staging;
         return false;
     }

@@ -5,6 +5,7 @@
 #include "log/qbreakpadhandler.h"
 #include "session/ktvocore.h"
 #include "session/ktvopaths.h"
+#include "session/makefolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,7 @@ CKtLog::CKtLog(QObject* parent) : QObject(parent) {
     CKtVoCore* core = CKtVoCore::instance();
     const QString folder = KtVoCore::joinPath(core->getDataPath(), QStringLiteral("./../logs"));
     // Lessons and users are named in the logs: their folder is the owner's alone.
-    QDir().mkpath(folder);
+    KtVoCore::makeFolder(folder);
     const QByteArray folderPath = QFile::encodeName(folder);
     struct stat folderState {};
     if (::lstat(folderPath.constData(), &folderState) == 0 && S_ISDIR(folderState.st_mode) &&

@@ -16,6 +16,7 @@
 #include <QSettings>
 
 #include "reportkey.h"
+#include "session/makefolder.h"
 
 class QBreakpadHandlerPrivate {
 public:
@@ -69,7 +70,8 @@ void QBreakpadHandler::setDumpFolder(const QString& folder) {
     QString path = folder;
     if (QDir::isRelativePath(path))
         path = QDir::cleanPath(KtVoCore::Internal::programDir() + QLatin1Char('/') + folder);
-    QDir().mkpath(path);
+    // Dumps hold the process's memory: their folder is the owner's alone.
+    KtVoCore::makeFolder(path);
     if (!QFileInfo(path).isDir()) {
         qDebug("Failed to set dump path which not exists: %s", qUtf8Printable(path));
         return;

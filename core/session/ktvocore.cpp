@@ -3,6 +3,7 @@
 #include "internal/programdir.h"
 #include "records/metatypes.h"
 #include "session/ktvopaths.h"
+#include "session/makefolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -42,7 +43,7 @@ void keepUserFilePrivate(const QString& path) {
         return;
     }
     if (errno != ENOENT) return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    KtVoCore::makeFolder(QFileInfo(path).absolutePath());
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0) ::close(fd);
 }

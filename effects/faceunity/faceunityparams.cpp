@@ -2,6 +2,7 @@
 #include "faceunitystate.h"
 
 #include "session/ktvocore.h"
+#include "session/makefolder.h"
 
 #include <QDebug>
 #include <QDir>
@@ -183,7 +184,7 @@ bool writeFaceUnityParams(const FaceUnityParams& record, const QString& filePath
     };
     // The configuration folder may not exist yet on a first run; settings
     // saved then would be lost.
-    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    KtVoCore::makeFolder(QFileInfo(filePath).absolutePath());
     QFile file(filePath);
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning() << "saveFaceUnityParams open failed:" << filePath;

@@ -4,72 +4,14 @@
 // postDirect or a setTransferTimeout of its own): a check over the source
 // tree, which fails on a plain manager or a request built in the call.
 #include "ktvotest.h"
+#include "sourcescan.h"
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace {
-
-// The code without its comments and the insides of its text and character
-// literals, line breaks kept, so a match names its line.
-QString codeOnly(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    enum { Code, Line, Block, Text, Char } state = Code;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
-        switch (state) {
-            case Code:
-                if (c == '/' && next == '/') {
-                    state = Line;
-                    ++i;
-                } else if (c == '/' && next == '*') {
-                    state = Block;
-                    ++i;
-                } else if (c == '"') {
-                    state = Text;
-                    out += c;
-                } else if (c == '\'') {
-                    state = Char;
-                    out += c;
-                } else {
-                    out += c;
-                }
-                break;
-            case Line:
-                if (c == '\n') {
-                    state = Code;
-                    out += c;
-                }
-                break;
-            case Block:
-                if (c == '*' && next == '/') {
-                    state = Code;
-                    ++i;
-                } else if (c == '\n') {
-                    out += c;
-                }
-                break;
-            case Text:
-            case Char:
-                if (c == '\\') {
-                    ++i;
-                } else if ((state == Text && c == '"') || (state == Char && c == '\'')) {
-                    state = Code;
-                    out += c;
-                } else if (c == '\n') {
-                    out += c;
-                }
-                break;
-        }
-    }
-    return out;
-}
 
 // A manager that is not the bounded one: made with new, or held by value.
 const QRegularExpression kPlainManager(QStringLiteral(
@@ -79,24 +21,9 @@ const QRegularExpression kPlainManager(QStringLiteral(
 const QRegularExpression kUntimedRequest(QStringLiteral(
     R"((->|\.)\s*(get|post|put|head|deleteResource|sendCustomRequest)\s*\(\s*QNetworkRequest\s*[({])"));
 
-struct Finding {
-    QString rule;
-    int line;
-};
-
-QList<Finding> findings(const QString& source) {
-    const QString code = codeOnly(source);
-    QList<Finding> found;
-    const auto scan = [&](const QRegularExpression& rule, const char* name) {
-        auto it = rule.globalMatch(code);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            found.append({QLatin1String(name), code.left(m.capturedStart()).count('\n') + 1});
-        }
-    };
-    scan(kPlainManager, "a manager without the reply bound");
-    scan(kUntimedRequest, "a request without a time-out");
-    return found;
+QList<SourceScan::Finding> findings(const QString& source) {
+    return SourceScan::find(source, {{&kPlainManager, "a manager without the reply bound"},
+                                     {&kUntimedRequest, "a request without a time-out"}});
 }
 
 TEST(RequestPaths, TheRulesFindWhatTheyAreFor) {
@@ -132,26 +59,14 @@ TEST(RequestPaths, NoRequestOfTheProgramsBypassesTheBoundedTimedPath) {
         QStringLiteral("core/net/boundednetworkaccessmanager.cpp"),
         QStringLiteral("client/app/update/clientupdate.cpp"),
     };
-    const QString root = KtVoTest::sourceDir();
-    QStringList problems;
-    int files = 0;
-    for (const char* folder :
-         {"client", "core", "report", "web", "socket", "agora", "effects", "supporttool", "platform"}) {
-        QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder),
-                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString relative = path.mid(root.size() + 1);
-            if (allowed.contains(relative)) continue;
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-            ++files;
-            for (const Finding& f : findings(QString::fromUtf8(file.readAll())))
-                problems << QStringLiteral("%1:%2: %3").arg(relative).arg(f.line).arg(f.rule);
-        }
-    }
-    EXPECT_GT(files, 100) << "the source tree was not found at " << root.toStdString();
+    const QStringList problems = SourceScan::problems(
+        {"client", "core", "report", "web", "socket", "agora", "effects", "supporttool", "platform"},
+        allowed, [](const QString& code) {
+            QStringList found;
+            for (const SourceScan::Finding& f : findings(code))
+                found << QStringLiteral("%1: %2").arg(f.line).arg(f.rule);
+            return found;
+        });
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -9,6 +9,7 @@
 #include "net/request.h"
 #include "net/response.h"
 #include "session/ktvocore.h"
+#include "session/makefolder.h"
 #include "vowindow.h"
 
 #include <QDir>
@@ -101,7 +102,9 @@ void CVoWindow::applyConfigEntry(const QJsonObject& entry) {
         }
         if (writeType == QLatin1String("DELETE")) QFile::remove(target);
         if (data.isObject()) {
-            QDir().mkpath(QFileInfo(target).absolutePath());
+            KtVoCore::makeFolder(QFileInfo(target).absolutePath(),
+                                 base == core->getExeConfigDir() ? KtVoCore::FolderAccess::Program
+                                                                 : KtVoCore::FolderAccess::Owner);
             QSettings settings(target, QSettings::IniFormat);
             const QJsonObject groups = data.toObject();
             for (auto group = groups.begin(); group != groups.end(); ++group) {

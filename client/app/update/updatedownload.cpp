@@ -3,6 +3,7 @@
 #include "api/requestconventions.h"
 #include "log/logexcerpt.h"
 #include "net/boundednetworkaccessmanager.h"
+#include "session/makefolder.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -69,7 +70,8 @@ void CUpdateDownload::onStartDownload() {
     m_pending.clear();
     for (const UpdateDownloadItem& item : qAsConst(m_items)) {
         if (m_cancelled) return;
-        if (!QDir().mkpath(item.targetDir)) {
+        // A version folder of the program's own.
+        if (!KtVoCore::makeFolder(item.targetDir, KtVoCore::FolderAccess::Program)) {
             qWarning().noquote() << "create dir failed:" << item.targetDir;
             emit sigDownloadError(100008);
             return;

@@ -2,6 +2,7 @@
 
 #include "autotimeouteventloop.h"
 #include "net/boundednetworkaccessmanager.h"
+#include "session/makefolder.h"
 
 #include <QDebug>
 #include <QDir>
@@ -127,7 +128,7 @@ void HttpClient::downloadFile(const QString& url, const QString& relatePath, boo
         return;
     }
     if (!QDir(relatePath).exists()) {
-        const bool made = QDir().mkpath(relatePath);
+        const bool made = KtVoCore::makeFolder(relatePath);
         qDebug() << "mkpath result:" << made << "relatePath:" << relatePath;
     }
     m_filePath = QFileInfo(relatePath).isDir() ? relatePath + QLatin1Char('/') + fileName : fileName;

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "config_p.h"
+#include "session/makefolder.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ QString& processName() {
 // One old file into its new place. A failed copy keeps the old file, so no
 // data is lost; the caller logs it.
 bool moveFile(const QString& from, const QString& to) {
-    QDir().mkpath(QFileInfo(to).absolutePath());
+    KtVoCore::makeFolder(QFileInfo(to).absolutePath());
     if (!QFile::copy(from, to)) return false;
     QFile::remove(from);
     return true;
@@ -353,7 +354,7 @@ void Config::reload() {
 void Config::save() {
     if (d->loading) return;
     qDebug().noquote().nospace() << "sync config to " << d->file;
-    QDir().mkpath(QFileInfo(d->file).absolutePath());
+    KtVoCore::makeFolder(QFileInfo(d->file).absolutePath());
     QSettings settings(d->file, QSettings::IniFormat);
     for (const Entry& e : entries()) settings.setValue(fullKey(e), e.save(*this));
     qDebug() << "sync end";

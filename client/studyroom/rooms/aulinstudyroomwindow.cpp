@@ -16,6 +16,7 @@
 #include "net/networkdetection.h"
 #include "processfunctions.h"
 #include "session/ktvocore.h"
+#include "session/makefolder.h"
 #include "shellutils.h"
 #include "tracking/trackreporter.h"
 #include "uifeatures.h"
@@ -362,7 +363,7 @@ void CAulinStudyRoomWindow::startRecording() {
                      QStringLiteral("/studyroom_record/") +
                      QString::number(core->m_courseInfo.lessonId);
     backupRecordFiles();
-    if (!QDir().mkpath(m_recordFolder))
+    if (!KtVoCore::makeFolder(m_recordFolder))
         qWarning().noquote() << "CAulinStudyRoomWindow: cannot make the record folder"
                              << m_recordFolder;
     startRecordFile();
@@ -398,7 +399,7 @@ void CAulinStudyRoomWindow::backupRecordFiles() {
         if (file.completeSuffix().compare(QStringLiteral("mp4"), Qt::CaseInsensitive) != 0)
             continue;
         if (!file.isReadable() || !file.isWritable()) continue;
-        if (!made) made = QDir().mkpath(bak);
+        if (!made) made = KtVoCore::makeFolder(bak);
         // An earlier backup of the same name is kept: the moved file gets a free name.
         QString target = bak + QLatin1Char('/') + file.fileName();
         for (int n = 1; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)

@@ -7,6 +7,7 @@
 #include "objectstorage.h"
 #include "objectstoragesettings.h"
 #include "session/ktvocore.h"
+#include "session/makefolder.h"
 #include "tracking/trackreporter.h"
 
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ bool makeOwnFolder(const QString& path, QString& why) {
         why = path + QStringLiteral(" is not a folder");
         return false;
     }
-    if (!info.exists() && !QDir().mkpath(path)) {
+    if (!info.exists() && !KtVoCore::makeFolder(path)) {
         why = path + QStringLiteral(" cannot be made");
         return false;
     }
@@ -183,7 +184,7 @@ bool CUploader::checkpointVideoId(bool read, QString& videoId) {
                              << KtVoCore::logExcerpt(m_lessonId, 40) << ":" << why;
         return false;
     }
-    if (!QDir().mkpath(m_checkpointRoot) ||
+    if (!KtVoCore::makeFolder(m_checkpointRoot) ||
         !makeOwnFolder(m_checkpointRoot + QLatin1Char('/') + m_lessonId, why) ||
         !makeOwnFolder(m_checkpointFolder, why)) {
         qWarning().noquote() << "==CUploader: checkpoint folder refused:" << why;
