@@ -16,6 +16,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace SkinPackage {
 
 namespace {
@@ -72,11 +74,12 @@ bool writeSkinEntry(QuaZipFile& in, const QString& target, qint64* written, qint
     return out.flush();
 }
 
-// The archive's own listing (its central directory), read before anything is
-// written: too many entries, more bytes than the caps or a config.json over
-// its own cap refuse the package at once. Unpacking counts again, from what
-// the entries really hold.
-bool listingFits(const QString& zipPath) {
+// Walks the archive's listing (its central directory), at most the cap's
+// number of entries; `visit` gets each entry's record and returns false to
+// refuse the package. False when the archive cannot be read, has more
+// entries than the cap, or an entry was refused.
+bool walkEntries(const QString& zipPath,
+                 const std::function<bool(QuaZip&, const QuaZipFileInfo64&)>& visit) {
     QuaZip zip(zipPath);
     zip.setUtf8Enabled(true);
     if (!zip.open(QuaZip::mdUnzip)) {
@@ -84,12 +87,11 @@ bool listingFits(const QString& zipPath) {
                              << zip.getZipError();
         return false;
     }
-    const Limits caps = g_skinPackageLimits;
-    qint64 declared = 0;
+    const int maxEntries = g_skinPackageLimits.maxEntries;
     int entries = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        if (++entries > caps.maxEntries) {
-            qWarning().noquote() << "skin package:" << zipPath << "has more than" << caps.maxEntries
+        if (++entries > maxEntries) {
+            qWarning().noquote() << "skin package:" << zipPath << "has more than" << maxEntries
                                  << "entries";
             return false;
         }
@@ -98,19 +100,7 @@ bool listingFits(const QString& zipPath) {
             qWarning().noquote() << "skin package: cannot read entry" << entries << "of" << zipPath;
             return false;
         }
-        const qint64 size = qint64(qMin<quint64>(info.uncompressedSize, quint64(caps.maxBytes) + 1));
-        declared += size;
-        if (declared > caps.maxBytes) {
-            qWarning().noquote() << "skin package:" << zipPath << "unpacks to more than"
-                                 << caps.maxBytes << "bytes by its listing, at" << info.name;
-            return false;
-        }
-        if (safeEntryPath(info.name) == kSkinConfigName && size > KtVoCore::kMaxSkinConfigBytes) {
-            qWarning().noquote() << "skin package: the config.json of" << zipPath << "holds"
-                                 << info.uncompressedSize << "bytes, more than"
-                                 << KtVoCore::kMaxSkinConfigBytes;
-            return false;
-        }
+        if (!visit(zip, info)) return false;
     }
     if (zip.getZipError() != UNZ_OK) {
         qWarning().noquote() << "skin package:" << zipPath << "is damaged, error"
@@ -120,65 +110,64 @@ bool listingFits(const QString& zipPath) {
     return true;
 }
 
+// The listing alone, read before anything is written: too many entries, more
+// bytes than the cap or a config.json over its own cap refuse the package at
+// once. Unpacking counts again, on what the entries really hold.
+bool listingFits(const QString& zipPath) {
+    const qint64 maxBytes = g_skinPackageLimits.maxBytes;
+    qint64 declared = 0;
+    return walkEntries(zipPath, [&](QuaZip&, const QuaZipFileInfo64& info) {
+        const qint64 size = qint64(qMin<quint64>(info.uncompressedSize, quint64(maxBytes) + 1));
+        declared += size;
+        if (declared > maxBytes) {
+            qWarning().noquote() << "skin package:" << zipPath << "unpacks to more than" << maxBytes
+                                 << "bytes by its listing, at" << info.name;
+            return false;
+        }
+        if (safeEntryPath(info.name) == kSkinConfigName && size > KtVoCore::kMaxSkinConfigBytes) {
+            qWarning().noquote() << "skin package: the config.json of" << zipPath << "holds"
+                                 << info.uncompressedSize << "bytes, more than"
+                                 << KtVoCore::kMaxSkinConfigBytes;
+            return false;
+        }
+        return true;
+    });
+}
+
 bool unpackSkin(const QString& zipPath, const QString& staging) {
-    QuaZip zip(zipPath);
-    zip.setUtf8Enabled(true);
-    if (!zip.open(QuaZip::mdUnzip)) {
-        qWarning().noquote() << "skin package: cannot open" << zipPath << "as a zip, error"
-                             << zip.getZipError();
-        return false;
-    }
-    const Limits caps = g_skinPackageLimits;
+    const qint64 maxBytes = g_skinPackageLimits.maxBytes;
     const QDir root(staging);
     qint64 written = 0;
-    int entries = 0;
-    bool more = zip.goToFirstFile();
-    for (; more; more = zip.goToNextFile()) {
-        // The listing was counted already; this guards against one that changed.
-        if (++entries > caps.maxEntries) {
-            qWarning().noquote() << "skin package:" << zipPath << "has more than" << caps.maxEntries
-                                 << "entries";
-            return false;
-        }
-        QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info)) {
-            qWarning().noquote() << "skin package: cannot read entry" << entries << "of" << zipPath;
-            return false;
-        }
+    return walkEntries(zipPath, [&](QuaZip& zip, const QuaZipFileInfo64& info) {
         const quint32 type = (info.externalAttr >> 16) & kZipTypeMask;
         if (info.isSymbolicLink() || (type != 0 && type != kZipRegular && type != kZipDirectory)) {
             qWarning().noquote() << "skin package: skipped the link or special entry" << info.name;
-            continue;
+            return true;
         }
-        if (info.name.endsWith(QLatin1Char('/')) || type == kZipDirectory) continue;
+        if (info.name.endsWith(QLatin1Char('/')) || type == kZipDirectory) return true;
         const QString relative = safeEntryPath(info.name);
         if (relative.isEmpty()) {
             qWarning().noquote() << "skin package: skipped the entry outside its folder"
                                  << info.name;
-            continue;
+            return true;
         }
         const QString target = root.filePath(relative);
-        if (!KtVoCore::makeFolder(QFileInfo(target).absolutePath(), KtVoCore::FolderAccess::Program)) {
+        if (!KtVoCore::makeFolder(QFileInfo(target).absolutePath(),
+                                  KtVoCore::FolderAccess::Program)) {
             qWarning().noquote() << "skin package: cannot make the folder of" << target;
             return false;
         }
         QuaZipFile in(&zip);
         if (!in.open(QIODevice::ReadOnly)) {
-            qWarning().noquote() << "skin package: cannot open the entry" << info.name
-                                 << "error" << in.getZipError();
+            qWarning().noquote() << "skin package: cannot open the entry" << info.name << "error"
+                                 << in.getZipError();
             return false;
         }
         // config.json is read whole at every start: its own cap, on what it holds.
         const qint64 entryCap =
-            relative == kSkinConfigName ? KtVoCore::kMaxSkinConfigBytes : caps.maxBytes;
-        if (!writeSkinEntry(in, target, &written, caps.maxBytes, entryCap, info.name)) return false;
-    }
-    if (zip.getZipError() != UNZ_OK) {
-        qWarning().noquote() << "skin package:" << zipPath << "is damaged, error"
-                             << zip.getZipError();
-        return false;
-    }
-    return true;
+            relative == kSkinConfigName ? KtVoCore::kMaxSkinConfigBytes : maxBytes;
+        return writeSkinEntry(in, target, &written, maxBytes, entryCap, info.name);
+    });
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 // Pictures made at test time for the size checks of pictures from outside:
-// a real PNG of many pixels in a few kilobytes (one bit a pixel), and one
-// whose header claims a size with nothing behind it.
+// a real PNG of many pixels in a few kilobytes (one bit a pixel), one in
+// colour, and one whose header claims a size with nothing behind it.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -15,6 +15,17 @@ namespace KtVoTest {
 inline QByteArray monoPng(int w, int h) {
     QImage image(w, h, QImage::Format_Mono);
     image.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A whole PNG of w x h in one colour, 32 bits a pixel.
+inline QByteArray colourPng(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -21,10 +21,8 @@ const QRegularExpression kPlainManager(QStringLiteral(
 const QRegularExpression kUntimedRequest(QStringLiteral(
     R"((->|\.)\s*(get|post|put|head|deleteResource|sendCustomRequest)\s*\(\s*QNetworkRequest\s*[({])"));
 
-QList<SourceScan::Finding> findings(const QString& source) {
-    return SourceScan::find(source, {{&kPlainManager, "a manager without the reply bound"},
-                                     {&kUntimedRequest, "a request without a time-out"}});
-}
+const SourceScan::Rules kRequestRules = {{&kPlainManager, "a manager without the reply bound"},
+                                   {&kUntimedRequest, "a request without a time-out"}};
 
 TEST(RequestPaths, TheRulesFindWhatTheyAreFor) {
     struct Row {
@@ -47,7 +45,7 @@ TEST(RequestPaths, TheRulesFindWhatTheyAreFor) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.code);
-        EXPECT_EQ(findings(QString::fromUtf8(r.code)).size(), r.found);
+        EXPECT_EQ(SourceScan::find(QString::fromUtf8(r.code), kRequestRules).size(), r.found);
     }
 }
 
@@ -61,12 +59,7 @@ TEST(RequestPaths, NoRequestOfTheProgramsBypassesTheBoundedTimedPath) {
     };
     const QStringList problems = SourceScan::problems(
         {"client", "core", "report", "web", "socket", "agora", "effects", "supporttool", "platform"},
-        allowed, [](const QString& code) {
-            QStringList found;
-            for (const SourceScan::Finding& f : findings(code))
-                found << QStringLiteral("%1: %2").arg(f.line).arg(f.rule);
-            return found;
-        });
+        allowed, kRequestRules);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 

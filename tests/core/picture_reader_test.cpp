@@ -10,15 +10,7 @@
 
 namespace {
 
-QByteArray colourPng(int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using KtVoTest::colourPng;
 
 TEST(PictureReader, TheHeaderDecidesAndLargePicturesAreDecodedToCoverTheirPlace) {
     struct Row {

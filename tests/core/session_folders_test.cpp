@@ -95,21 +95,19 @@ TEST(Folders, TheUserFileFolderIsTheOwnersUnderUmask000) {
 const QRegularExpression kOtherFolderMaking(
     QStringLiteral(R"(\bmkpath\s*\(|\.mkdir\s*\(|::mkdir\s*\(|\bmkdir\s*\()"));
 
-QStringList otherWays(const QString& code) {
-    QStringList found;
-    for (const SourceScan::Finding& f :
-         SourceScan::find(code, {{&kOtherFolderMaking, "a folder made without makeFolder"}}))
-        found << QStringLiteral("%1: %2").arg(f.line).arg(f.rule);
-    return found;
+const SourceScan::Rules kFolderRules = {{&kOtherFolderMaking, "a folder made without makeFolder"}};
+
+int otherWays(const char* code) {
+    return SourceScan::find(QString::fromUtf8(code), kFolderRules).size();
 }
 
 TEST(Folders, TheRuleFindsTheOtherWays) {
-    EXPECT_EQ(otherWays(QStringLiteral("QDir().mkpath(folder);")).size(), 1);
-    EXPECT_EQ(otherWays(QStringLiteral("if (!dir.mkpath(path)) return;")).size(), 1);
-    EXPECT_EQ(otherWays(QStringLiteral("QDir(root).mkdir(\"x\");")).size(), 1);
-    EXPECT_EQ(otherWays(QStringLiteral("::mkdir(p, 0777);")).size(), 1);
-    EXPECT_EQ(otherWays(QStringLiteral("KtVoCore::makeFolder(folder);")).size(), 0);
-    EXPECT_EQ(otherWays(QStringLiteral("qWarning() << \"mkpath failed\"; // mkpath(x)")).size(), 0);
+    EXPECT_EQ(otherWays("QDir().mkpath(folder);"), 1);
+    EXPECT_EQ(otherWays("if (!dir.mkpath(path)) return;"), 1);
+    EXPECT_EQ(otherWays("QDir(root).mkdir(\"x\");"), 1);
+    EXPECT_EQ(otherWays("::mkdir(p, 0777);"), 1);
+    EXPECT_EQ(otherWays("KtVoCore::makeFolder(folder);"), 0);
+    EXPECT_EQ(otherWays("qWarning() << \"mkpath failed\"; // mkpath(x)"), 0);
 }
 
 TEST(Folders, TheProgramsMakeFoldersOnlyThroughMakeFolder) {
@@ -122,7 +120,7 @@ TEST(Folders, TheProgramsMakeFoldersOnlyThroughMakeFolder) {
     };
     const QStringList problems = SourceScan::problems(
         {"client", "core", "report", "web", "socket", "agora", "effects", "supporttool"}, allowed,
-        otherWays);
+        kFolderRules);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -80,8 +80,9 @@ struct Finding {
 };
 
 // Where the rules match the code of `source`, each with its name.
-inline QList<Finding> find(const QString& source,
-                           const QList<std::pair<const QRegularExpression*, const char*>>& rules) {
+using Rules = QList<std::pair<const QRegularExpression*, const char*>>;
+
+inline QList<Finding> find(const QString& source, const Rules& rules) {
     const QString code = codeOnly(source);
     QList<Finding> found;
     for (const auto& rule : rules) {
@@ -94,10 +95,11 @@ inline QList<Finding> find(const QString& source,
     return found;
 }
 
-// "path:line: rule" for every finding of `check` in the .cpp and .h files of
-// the folders (relative to the source tree), but for the allowed paths.
+// "path:line: rule" for every place where the rules match the code of the
+// .cpp and .h files of the folders (relative to the source tree), but for
+// the allowed paths.
 inline QStringList problems(const QStringList& folders, const QStringList& allowed,
-                            const std::function<QStringList(const QString&)>& check) {
+                            const Rules& rules) {
     const QString root = KtVoTest::sourceDir();
     QStringList out;
     int files = 0;
@@ -115,8 +117,8 @@ inline QStringList problems(const QStringList& folders, const QStringList& allow
                 continue;
             }
             ++files;
-            for (const QString& found : check(QString::fromUtf8(file.readAll())))
-                out << relative + QStringLiteral(":") + found;
+            for (const Finding& f : find(QString::fromUtf8(file.readAll()), rules))
+                out << QStringLiteral("%1:%2: %3").arg(relative).arg(f.line).arg(f.rule);
         }
     }
     if (files < 100) out << QStringLiteral("only %1 files under %2").arg(files).arg(root);

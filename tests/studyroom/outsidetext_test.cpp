@@ -76,6 +76,14 @@ void render(QWidget* widget) {
     QCoreApplication::processEvents();
 }
 
+// Shows a label's whole text as its tip, as a resting mouse would.
+template <class Label>
+void hover(Label* label) {
+    label->showToolTip();
+    QCoreApplication::processEvents();
+    QToolTip::hideText();
+}
+
 struct Shown {
     const char* widget;
     // Shows `text` the way the client does.
@@ -96,6 +104,11 @@ TEST(OutsideText, NoWidgetTakesItAsMarkup) {
     window.show();
 
     const auto narrow = [](QLabel* label) { label->setFixedWidth(24); };
+    const auto emotion = [](const QString& alt) {
+        ChatEmotion e;
+        e.alt = alt;
+        return e;
+    };
     const Shown widgets[] = {
         {"elided label",
          [](const QString& t, QWidget* w) {
@@ -109,9 +122,7 @@ TEST(OutsideText, NoWidgetTakesItAsMarkup) {
              narrow(label);
              label->setText(t);
              render(label);
-             label->showToolTip();
-             QCoreApplication::processEvents();
-             QToolTip::hideText();
+             hover(label);
          }},
         {"elided label's tip bubble",
          [&](const QString& t, QWidget* w) {
@@ -129,24 +140,18 @@ TEST(OutsideText, NoWidgetTakesItAsMarkup) {
              narrow(label);
              label->setText(t);
              render(label);
-             label->showToolTip();
-             QCoreApplication::processEvents();
-             QToolTip::hideText();
+             hover(label);
          }},
         {"emoticon's alt text",
-         [](const QString& t, QWidget* w) {
+         [&](const QString& t, QWidget* w) {
              auto* item = new CEmotionItem(w);
-             ChatEmotion e;
-             e.alt = t;
-             item->setEmotion(e);
+             item->setEmotion(emotion(t));
              render(item);
          }},
         {"own emoticon's alt text",
-         [](const QString& t, QWidget* w) {
+         [&](const QString& t, QWidget* w) {
              auto* item = new CChatEmotionItem(w);
-             ChatEmotion e;
-             e.alt = t;
-             item->setItemInfo(e);
+             item->setItemInfo(emotion(t));
              render(item);
          }},
         {"toast",
@@ -178,9 +183,7 @@ TEST(OutsideText, NoWidgetTakesItAsMarkup) {
              item->setInfo(info);
              render(item);
              // The name is shortened in its place; the whole name is its tip.
-             for (CElidedLabel* name : item->findChildren<CElidedLabel*>()) name->showToolTip();
-             QCoreApplication::processEvents();
-             QToolTip::hideText();
+             for (CElidedLabel* name : item->findChildren<CElidedLabel*>()) hover(name);
          }},
     };
     // The FIFO first: a widget that reads it is not given /dev/zero.
