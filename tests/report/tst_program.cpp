@@ -166,12 +166,15 @@ TEST(ReportProgram, CommandLine) {
          R"(requestUrl: "https://h.test/p")"},
         {"user info is not logged", {"--request_url=https://u:pw@h.test/p"}, {}, 0,
          R"(requestUrl: "https://h.test/p")"},
-        {"unknown option", {"--request_url=https://h.test/p", "--bogus=1"}, {}, 1,
-         "Unknown option 'bogus'."},
-        {"unknown single-dash option", {"-x=v"}, {}, 1, "Unknown option 'x'."},
-        {"help is no option", {"--help"}, {}, 1, "Unknown option 'help'."},
-        {"missing value", {"--request_url=https://h.test/p", "--lesson_id"}, {}, 1,
+        {"unknown option", {"--request_url=https://h.test/p", "--bogus=1"}, {}, 2,
+         "KtVoReport: Unknown option 'bogus'. (see KtVoReport --help)\n"},
+        {"unknown single-dash option", {"-x=v"}, {}, 2, "Unknown option 'x'."},
+        {"missing value", {"--request_url=https://h.test/p", "--lesson_id"}, {}, 2,
          "Missing value after '--lesson_id'."},
+        {"stray word", {"--request_url=https://h.test/p", "stray"}, {}, 2,
+         "unexpected argument 'stray'"},
+        {"help", {"--request_url=https://h.test/p", "--help"}, {}, 0, ""},
+        {"version", {"-version"}, {}, 0, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -179,11 +182,20 @@ TEST(ReportProgram, CommandLine) {
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, row.exitCode);
         EXPECT_TRUE(QString::fromUtf8(run.err).contains(row.stderrHas)) << run.err.toStdString();
-        if (row.exitCode == 0) {
-            // Nothing logged beyond the start line, no folder made.
+        // One line for a wrong argument; the usage or the version alone when asked.
+        const bool asked = row.args.contains("--help") || row.args.contains("-version");
+        if (row.exitCode == 2) EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        if (asked) {
+            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+            const char* begin = row.args.contains("--help") ? "Usage: KtVoReport [options]\n"
+                                                            : "KtVoReport ";
+            EXPECT_TRUE(run.out.startsWith(begin)) << run.out.toStdString();
+        } else if (row.exitCode == 0) {
+            // Nothing logged beyond the start line.
             EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
-            EXPECT_FALSE(QFileInfo::exists(KtVoTest::tempRoot() + "/program/logs"));
         }
+        // No folder made.
+        EXPECT_FALSE(QFileInfo::exists(KtVoTest::tempRoot() + "/program/logs"));
         EXPECT_LT(run.ms, 20000);
         expectNoSecrets(run, {"pw@"});
     }
