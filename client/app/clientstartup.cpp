@@ -20,6 +20,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QFontDatabase>
+#include <QIcon>
+#include <QLibraryInfo>
 #include <QNetworkProxyFactory>
 #include <QSettings>
 #include <QTranslator>
@@ -38,6 +40,15 @@ void applyFont() {
             return;
         }
     }
+}
+
+// Every window without an icon of its own shows the client's.
+void applyWindowIcon() {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/res/images/appicon/ktvoclient_%1.png").arg(size),
+                     QSize(size, size));
+    QApplication::setWindowIcon(icon);
 }
 
 bool raiseFirstInstanceWindow() {
@@ -128,6 +139,15 @@ int runClient(int argc, char** argv) {
     // 18.-21. The core, the translation, the crash service, the clean-up.
     CKtVoCore::instance()->init(options.studentClient);
     KtVoClientResources::init();
+    applyWindowIcon();
+    // Qt's own Chinese (standard buttons, file dialogs) first: the client's
+    // translation, installed after it, is asked first.
+    QTranslator qtTranslator;
+    const QString qtTranslations = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"), qtTranslations))
+        QCoreApplication::installTranslator(&qtTranslator);
+    else
+        qWarning() << "Qt's Chinese translation not found in" << qtTranslations;
     QTranslator translator;
     if (!translator.load(QStringLiteral(":/res/language/zh.qm")))
         qWarning() << "translation not loaded";
