@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the project needs, builds the client program (and only what
-# it needs) and runs the local demo (demo/run-demo.sh): the loopback demo
+# Installs what the client's build and the demo need (not the tests' tools:
+# scripts/setup.sh --main-job), builds the client program (and only what it
+# needs) and runs the local demo (demo/run-demo.sh): the loopback demo
 # service and the scripted classroom server, a demo "config/setting_core.ini"
 # with every address on 127.0.0.1, the user's folders in the build tree, then
 # the client. Without a display the demo runs under Xvfb in auto mode: it logs
@@ -19,5 +20,5 @@ for arg in "$@"; do
     exec /usr/bin/python3 "$top/demo/clientdemo.py" --build-dir "$top/build" --list-scenes
   fi
 done
-"$top/scripts/setup.sh" --build-dir "$top/build" --target KtVoClient --quiet
+"$top/scripts/setup.sh" --main-job --build-dir "$top/build" --target KtVoClient --quiet
 exec "$top/demo/run-demo.sh" --build-dir "$top/build" "$@"
