@@ -105,10 +105,6 @@
         <translation>操作失败，请稍候再试</translation>
     </message>
     <message>
-        <source>Known</source>
-        <translation>知道了</translation>
-    </message>
-    <message>
         <source>failed to send emotion</source>
         <translation>发送表情失败</translation>
     </message>
@@ -155,6 +151,42 @@
     <message>
         <source>failed to close competitive answer</source>
         <translation>关闭抢答器失败</translation>
+    </message>
+</context>
+<!-- The signalling library's failure texts (in the QObject context), which the classroom shows. -->
+<context>
+    <name>QObject</name>
+    <message>
+        <source>failed to lssue exam paper</source>
+        <translation>下发试卷失败</translation>
+    </message>
+    <message>
+        <source>failed to get exam committed list</source>
+        <translation>获取考试提交列表失败</translation>
+    </message>
+    <message>
+        <source>compete failed, version is null.</source>
+        <translation>抢答失败，版本为空。</translation>
+    </message>
+    <message>
+        <source>failed to begin selector</source>
+        <translation>开始随机选人失败</translation>
+    </message>
+    <message>
+        <source>failed to select student</source>
+        <translation>随机选人失败</translation>
+    </message>
+    <message>
+        <source>failed to close selector</source>
+        <translation>关闭随机选人失败</translation>
+    </message>
+    <message>
+        <source>failed to start study room</source>
+        <translation>开启自习室失败</translation>
+    </message>
+    <message>
+        <source>failed to reopen study room</source>
+        <translation>重新开启自习室失败</translation>
     </message>
 </context>
 </TS>
