@@ -42,15 +42,6 @@ void applyFont() {
     }
 }
 
-// Every window without an icon of its own shows the client's.
-void applyWindowIcon() {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/res/images/appicon/ktvoclient_%1.png").arg(size),
-                     QSize(size, size));
-    QApplication::setWindowIcon(icon);
-}
-
 bool raiseFirstInstanceWindow() {
     QWidget* window = findFirstInstanceWindow();
     if (!window) return false;
@@ -61,6 +52,27 @@ bool raiseFirstInstanceWindow() {
 }
 
 }  // namespace
+
+QIcon clientWindowIcon() {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/res/images/appicon/ktvoclient_%1.png").arg(size),
+                     QSize(size, size));
+    return icon;
+}
+
+void installTranslators(QTranslator& qtTranslator, QTranslator& clientTranslator) {
+    // Qt's own Chinese (standard buttons, file dialogs) first: the client's,
+    // installed after it, is asked first.
+    const QString qtTranslations = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"), qtTranslations))
+        QCoreApplication::installTranslator(&qtTranslator);
+    else
+        qWarning() << "Qt's Chinese translation not found in" << qtTranslations;
+    if (!clientTranslator.load(QStringLiteral(":/res/language/zh.qm")))
+        qWarning() << "translation not loaded";
+    QCoreApplication::installTranslator(&clientTranslator);
+}
 
 QWidget* findFirstInstanceWindow() {
     const QList<QWidget*> windows = QApplication::topLevelWidgets();
@@ -139,19 +151,10 @@ int runClient(int argc, char** argv) {
     // 18.-21. The core, the translation, the crash service, the clean-up.
     CKtVoCore::instance()->init(options.studentClient);
     KtVoClientResources::init();
-    applyWindowIcon();
-    // Qt's own Chinese (standard buttons, file dialogs) first: the client's
-    // translation, installed after it, is asked first.
+    QApplication::setWindowIcon(clientWindowIcon());
     QTranslator qtTranslator;
-    const QString qtTranslations = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
-    if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"), qtTranslations))
-        QCoreApplication::installTranslator(&qtTranslator);
-    else
-        qWarning() << "Qt's Chinese translation not found in" << qtTranslations;
     QTranslator translator;
-    if (!translator.load(QStringLiteral(":/res/language/zh.qm")))
-        qWarning() << "translation not loaded";
-    QCoreApplication::installTranslator(&translator);
+    installTranslators(qtTranslator, translator);
     VoClientCore::startCrashService();
     VoClientGlobal::startRecordFileCleanup();
 

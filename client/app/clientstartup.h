@@ -1,5 +1,7 @@
 #pragma once
 
+class QIcon;
+class QTranslator;
 class QWidget;
 
 // The client program's start-up: the process set-up, one instance per user,
@@ -10,3 +12,11 @@ int runClient(int argc, char** argv);
 // The first visible top-level window of this process that is no tool window
 // and has exactly the client's title; null when there is none.
 QWidget* findFirstInstanceWindow();
+
+// The client's icon at the sizes of the hicolor theme, for every window
+// without an icon of its own.
+QIcon clientWindowIcon();
+
+// Loads and installs Qt's own Chinese translation (when the system has it)
+// and the client's, which wins where both have a text.
+void installTranslators(QTranslator& qtTranslator, QTranslator& clientTranslator);

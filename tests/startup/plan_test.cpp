@@ -1,4 +1,6 @@
 // Start-up decisions: scale, proxy, render mode, command line, one instance.
+#include "clientresources.h"
+#include "clientstartup.h"
 #include "desktop.h"
 #include "ktvotest.h"
 #include "net/netprobesettings.h"
@@ -6,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QIcon>
 #include <QSettings>
+#include <QTranslator>
 
 using namespace StartupPlan;
 
@@ -255,4 +260,35 @@ TEST(StartupPlan, ProbeTargetsFromTheProgramSettings) {
     EXPECT_EQ(local.imageHost, builtIn.imageHost);
     EXPECT_EQ(local.confirmationUrl, "http://127.0.0.1:9/probe");
     QFile::remove(file);
+}
+
+// Every window without an icon of its own shows the client's, at each size
+// of the installed icon theme.
+TEST(ClientLooks, WindowIconAtEveryThemeSize) {
+    KtVoClientResources::init();
+    const QIcon icon = clientWindowIcon();
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+        const QImage image = icon.pixmap(size, size).toImage();
+        EXPECT_EQ(image.size(), QSize(size, size)) << size;
+        // The red ground of the client's mark at the corner.
+        EXPECT_EQ(image.pixelColor(0, 0).name(), "#ef4c4f") << size;
+    }
+}
+
+// Qt's own texts (standard buttons, file dialogs) and the client's read
+// Chinese; the client's entry wins where both have one.
+TEST(ClientLooks, QtsAndTheClientsTranslationsAreInstalled) {
+    KtVoClientResources::init();
+    QTranslator qtTranslator;
+    QTranslator translator;
+    installTranslators(qtTranslator, translator);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("查找范围："));
+    EXPECT_EQ(QCoreApplication::translate("CMicroVideoPlayerWidget", "go question"),
+              QStringLiteral("去刷题"));
+    EXPECT_EQ(QCoreApplication::translate("QObject", "seven"), QStringLiteral("七"));
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::removeTranslator(&qtTranslator);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
