@@ -5,7 +5,6 @@
 #include "reportsettings.h"
 #include "requestkey.h"
 
-#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDebug>
@@ -22,10 +21,6 @@ QString loggableUrl(const QString& url) {
         .toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment);
 }
 
-QCommandLineOption valueOption(const QString& name, const QString& description) {
-    return QCommandLineOption(name, description, description, QString());
-}
-
 KtVoPlatform::ProgramOptions::Program reportProgram() {
     KtVoPlatform::ProgramOptions::Program program;
     program.name = QStringLiteral("KtVoReport");
@@ -34,9 +29,7 @@ KtVoPlatform::ProgramOptions::Program reportProgram() {
         "Uploads the client's logs and crash dumps of the program folder to object storage,\n"
         "then moves each one sent into the backup folder beside it. The client starts it.");
     const auto row = [](const char* name, const char* description, const char* explanation) {
-        return KtVoPlatform::ProgramOptions::Option{
-            valueOption(QLatin1String(name), QLatin1String(description)),
-            QLatin1String(explanation)};
+        return KtVoPlatform::ProgramOptions::valueOption(name, description, "", explanation);
     };
     program.options = {
         row("app_environment", "app environment", "server environment, the first part of the keys"),

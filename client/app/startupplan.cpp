@@ -86,15 +86,6 @@ BeforeApplication planBeforeApplication(const DisplaySettings& settings, int eng
     return plan;
 }
 
-namespace {
-
-QCommandLineOption valueOption(const char* name, const char* description, const char* value) {
-    return QCommandLineOption(QLatin1String(name), QLatin1String(description),
-                              QLatin1String(description), QLatin1String(value));
-}
-
-}  // namespace
-
 KtVoPlatform::ProgramOptions::Program clientProgram() {
     KtVoPlatform::ProgramOptions::Program program;
     program.name = QStringLiteral("KtVoClient");
@@ -102,19 +93,18 @@ KtVoPlatform::ProgramOptions::Program clientProgram() {
     program.description = QStringLiteral(
         "The classroom client: the home window, where you sign in and enter a "
         "lesson.");
+    using KtVoPlatform::ProgramOptions::valueOption;
     program.options = {
-        {valueOption("client_type", "client type", ""),
-         QStringLiteral("\"student\" starts a student client, any other value a teacher client")},
-        {valueOption("is_dump", "is dump", "0"),
-         QStringLiteral("1: the restart after a crash (with the ids below)")},
-        {valueOption("user_id", "user id", ""),
-         QStringLiteral("user of the lesson to enter again")},
-        {valueOption("access_token", "access token", ""),
-         QStringLiteral("that user's token (a crash restart passes it in the environment)")},
-        {valueOption("class_id", "class id", "0"), QStringLiteral("class of that lesson")},
-        {valueOption("lesson_id", "lesson id", "0"), QStringLiteral("that lesson")},
-        {valueOption("multiple_open", "multiple open", "0"),
-         QStringLiteral("1: start beside a client already running")},
+        valueOption("client_type", "client type", "",
+                    "\"student\" starts a student client, any other value a teacher client"),
+        valueOption("is_dump", "is dump", "0", "1: the restart after a crash (with the ids below)"),
+        valueOption("user_id", "user id", "", "user of the lesson to enter again"),
+        valueOption("access_token", "access token", "",
+                    "that user's token (a crash restart passes it in the environment)"),
+        valueOption("class_id", "class id", "0", "class of that lesson"),
+        valueOption("lesson_id", "lesson id", "0", "that lesson"),
+        valueOption("multiple_open", "multiple open", "0",
+                    "1: start beside a client already running"),
     };
     return program;
 }

@@ -51,6 +51,13 @@ const QStringList& qtFlags() {
 
 }  // namespace
 
+Option valueOption(const char* name, const char* description, const char* defaultValue,
+                   const char* explanation) {
+    return {QCommandLineOption(QString::fromUtf8(name), QString::fromUtf8(description),
+                               QString::fromUtf8(description), QString::fromUtf8(defaultValue)),
+            QString::fromUtf8(explanation)};
+}
+
 void prepare(QCommandLineParser& parser, const Program& program) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const Option& o : program.options) parser.addOption(o.option);

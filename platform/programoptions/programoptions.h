@@ -19,6 +19,11 @@ struct Option {
     QString explanation;
 };
 
+// An option that takes a value, its value name the description (as the
+// programs have always registered theirs).
+Option valueOption(const char* name, const char* description, const char* defaultValue,
+                   const char* explanation);
+
 struct Program {
     QString name;         // "KtVoClient"
     QString version;      // printed by --version
