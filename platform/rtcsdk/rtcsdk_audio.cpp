@@ -4,6 +4,7 @@
 
 #include "rtcsdk_demo.h"
 #include "rtcsdk_engine.h"
+#include "rtcsdk_machineaudio.h"
 #include "rtcsdk_mediafile.h"
 
 using namespace agora::rtc;
@@ -68,7 +69,7 @@ void EngineCore::volumeTick(uint64_t gen, Clock::time_point due) {
         (recordingTest && !knobs().silentRecordingTest) || echoTest || connected();
     if (ownReport) {
         // The own report: one entry, uid 0.
-        const AudioVolumeInfo own{0, static_cast<unsigned>(ownLevel()), 0};
+        const AudioVolumeInfo own{0, static_cast<unsigned>(ownReportLevel()), 0};
         postEvent([own](IRtcEngineEventHandler& h) {
             h.onAudioVolumeIndication(&own, 1, static_cast<int>(own.volume));
         });
@@ -110,23 +111,30 @@ void EngineCore::refreshMixedAudio() {
 // frame clock keeps the sample rate without drift.
 void EngineCore::mixedAudioTick(uint64_t gen, Clock::time_point start, uint64_t index) {
     int rate, samples, level;
+    MicrophoneFeed* mic;  // retired onto this thread, so alive through this frame
     {
         std::lock_guard<std::mutex> lock(m);
         if (gen != mixedGen || !mixedRunning) return;
         rate = mixedRate;
         samples = mixedSamples;
         level = ownLevel();
+        mic = microphone.get();
         const Clock::time_point next =
             start + std::chrono::microseconds(int64_t(index + 2) * samples * 1000000 / rate);
         audio->post([this, gen, start, index] { mixedAudioTick(gen, start, index + 1); }, next);
     }
-    // A quiet tone as loud as the own voice stands in for the channel's sound.
     std::vector<int16_t> pcm(static_cast<size_t>(samples));
-    const double amplitude = level * 64.0;
     const uint64_t first = index * static_cast<uint64_t>(samples);
-    for (int i = 0; i < samples; ++i)
-        pcm[i] = static_cast<int16_t>(amplitude *
-                                      std::sin(2.0 * M_PI * 440.0 * double(first + i) / rate));
+    if (mic && mic->rate() == rate) {
+        // The own microphone is the channel's sound here: no transport brings others.
+        mic->read(pcm.data(), samples);
+    } else if (!mic) {
+        // A quiet tone as loud as the stand-in voice stands in for the channel's sound.
+        const double amplitude = level * 64.0;
+        for (int i = 0; i < samples; ++i)
+            pcm[i] = static_cast<int16_t>(amplitude *
+                                          std::sin(2.0 * M_PI * 440.0 * double(first + i) / rate));
+    }
     AudioObserver::AudioFrame frame;
     frame.type = AudioObserver::FRAME_TYPE_PCM16;
     frame.samples = samples;

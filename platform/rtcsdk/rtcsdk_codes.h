@@ -41,7 +41,18 @@ enum KT_LOCAL_STREAM_STATE {
 // Error numbers of the local capture callbacks (0: none).
 enum KT_LOCAL_STREAM_ERROR {
     KT_LOCAL_STREAM_ERROR_OK = 0,
-    KT_LOCAL_STREAM_ERROR_NO_DEVICE = 1,
+    KT_LOCAL_STREAM_ERROR_NO_DEVICE = 1,      // none selected, or it is gone
+    KT_LOCAL_STREAM_ERROR_NO_PERMISSION = 2,  // the system refused us the device
+    KT_LOCAL_STREAM_ERROR_BUSY = 3,           // another program holds it
+    KT_LOCAL_STREAM_ERROR_CAPTURE = 4,        // opened, but gave nothing usable
+};
+
+// Errors of onError for a device that could not be started; the bridge shows
+// its device-fault message for them.
+enum KT_DEVICE_START_ERROR {
+    KT_ERR_START_RECORDING = 1008,  // the microphone
+    KT_ERR_START_PLAYOUT = 1011,    // the speaker
+    KT_ERR_START_CAMERA = 1601,     // the camera
 };
 
 enum KT_REMOTE_STREAM_STATE {

@@ -18,8 +18,11 @@ namespace KtRtcInternal {
 
 using agora::rtc::uid_t;
 
+class CameraCapture;
 class CanvasHub;
 class JournalingHandler;
+class MicrophoneFeed;
+class SpeakerPlayer;
 
 // An observer the frame threads call without holding the engine lock. Setting
 // another one waits for calls under way, unless the setter runs on an engine
@@ -181,6 +184,21 @@ public:
     // ---- Devices (rtcsdk_devices.cpp) ----
     void stopDeviceTestEffects();  // the knob that moves devices after a test; under m
 
+    // ---- The machine's camera, microphone and speaker (rtcsdk_streams.cpp), under m ----
+    void startCamera();
+    void stopCamera();
+    void restartCamera();  // another camera chosen, or another size asked
+    void refreshMicrophone();
+    int ownReportLevel();  // the own level of a volume report, real or not
+    bool startSpeakerTest(const std::string& file);
+    void stopSpeakerTest();
+    // A device that could not be opened or went away, from its thread.
+    void deviceFailed(KtRtcTest::DeviceKind kind, uint64_t gen, int error, const std::string& why);
+    // Ends a device's object off the engine lock, on `queue` (its users' thread).
+    template <class T>
+    void retire(std::unique_ptr<T>& object, TimedQueue* queue);
+    void endStreams();  // at release, off the lock
+
     // ---- State ----
     bool initialized = false;
     bool released = false;
@@ -276,7 +294,21 @@ public:
     std::FILE* logFile = nullptr;
     std::string logPath;
     std::vector<std::string> pendingLog;
+
+    // The machine's devices in use; last, so they end before the queues they post to.
+    std::unique_ptr<CameraCapture> camera;
+    std::string cameraDevice;
+    uint64_t cameraGen = 0;
+    std::string cameraFailedDevice;  // not opened again until chosen again
+    std::unique_ptr<MicrophoneFeed> microphone;
+    uint64_t microphoneGen = 0;
+    std::string microphoneFailedDevice;
+    std::unique_ptr<SpeakerPlayer> speaker;
+    uint64_t speakerGen = 0;
+    std::vector<std::shared_ptr<void>> retired;  // ended at the engine's end
 };
+
+void raiseDeviceState(KtRtcTest::DeviceKind kind, const std::string& id, int state, bool refresh);
 
 // The live engine (created last, not yet released), or null.
 std::shared_ptr<EngineCore> liveEngine();

@@ -112,12 +112,25 @@ protected:
         const std::string wanted = textOf(id);
         m_core->record(name, args(wanted));
         const int refused = knobs().deviceSelectResult;
-        return onList(kind, [&wanted, refused](DeviceList& l) {
+        const int r = onList(kind, [&wanted, refused, kind](DeviceList& l) {
             if (refused != 0) return refused;
             if (!Machine::contains(l, wanted)) return -KT_ERR_NOT_FOUND;
             l.current = wanted;
+            if (l.real()) Machine::instance().pullVolume(kind);
             return 0;
         });
+        if (r == 0) {
+            // Streams on the old device move to the new one.
+            std::lock_guard<std::mutex> lock(m_core->m);
+            if (kind == DeviceKind::Video) {
+                m_core->cameraFailedDevice.clear();
+                m_core->restartCamera();
+            } else if (kind == DeviceKind::Recording) {
+                m_core->microphoneFailedDevice.clear();
+                m_core->refreshMicrophone();
+            }
+        }
+        return r;
     }
     int current(DeviceKind kind, char id[MAX_DEVICE_ID_LENGTH], char name[MAX_DEVICE_ID_LENGTH]) {
         if (!id) return -KT_ERR_INVALID_ARGUMENT;
@@ -142,15 +155,23 @@ protected:
         if constexpr (std::is_same<T, int>::value) {
             if (value < 0 || value > 255) return -KT_ERR_INVALID_ARGUMENT;
         }
-        return onList(kind, [field, value](DeviceList& l) {
+        return onList(kind, [field, value, kind](DeviceList& l) {
             l.*field = value;
+            if (!l.real()) return 0;
+            Machine& machine = Machine::instance();
+            if constexpr (std::is_same<T, int>::value)
+                machine.pushVolume(kind);
+            else
+                machine.pushMute(kind);
             return 0;
         });
     }
     template <class T>
     int getField(DeviceKind kind, T DeviceList::*field, T* out) {
         if (!out) return -KT_ERR_INVALID_ARGUMENT;
-        return onList(kind, [field, out](DeviceList& l) {
+        return onList(kind, [field, out, kind](DeviceList& l) {
+            // The system's own value: a person may have moved it meanwhile.
+            if (l.real()) Machine::instance().pullVolume(kind);
             *out = l.*field;
             return 0;
         });
@@ -243,6 +264,7 @@ public:
                 return -KT_ERR_FILE_OPEN;
             }
             c.playbackTest = true;
+            c.startSpeakerTest(path);  // heard where the speaker is the machine's
             return 0;
         });
     }
@@ -271,6 +293,7 @@ private:
         return test(name, {}, [running](EngineCore& c) {
             if (c.*running) c.stopDeviceTestEffects();
             c.*running = false;
+            if (running == &EngineCore::playbackTest) c.stopSpeakerTest();
             return 0;
         });
     }

@@ -63,6 +63,7 @@ EngineCore::EngineCore(int number) : id(number), canvases(std::make_shared<Canva
 EngineCore::~EngineCore() {
     shutdown(false);
     joinThreads();
+    endStreams();
     std::lock_guard<std::mutex> lock(logMutex);
     if (logFile) std::fclose(logFile);
 }
@@ -75,6 +76,13 @@ void EngineCore::start() {
     const int n = std::max(1, knobs().renderThreads);
     for (int i = 0; i < n; ++i)
         render.push_back(std::make_unique<TimedQueue>("rtc-render-" + std::to_string(i), owner));
+    std::vector<std::string> notes;
+    {
+        Machine& machine = Machine::instance();
+        std::lock_guard<std::mutex> lock(machine.mutex);
+        notes = machine.notes;
+    }
+    for (const std::string& note : notes) log("devices: " + note);
 }
 
 bool EngineCore::shutdown(bool join) {
@@ -90,6 +98,7 @@ bool EngineCore::shutdown(bool join) {
     for (auto& q : render) q->stop();
     if (join && !onOwnThread()) {
         joinThreads();
+        endStreams();
         return true;
     }
     return false;
@@ -193,6 +202,7 @@ int EngineCore::elapsedSinceJoin() const {
 void EngineCore::refresh(Why why) {
     refreshCapture();
     refreshLocalAudio();
+    refreshMicrophone();
     refreshRemote(why);
     refreshVolumeTimer();
     refreshMixedAudio();
@@ -208,7 +218,12 @@ bool EngineCore::switchLocalStream(bool want, int& state, int running, int faile
             Machine& machine = Machine::instance();
             std::lock_guard<std::mutex> lock(machine.mutex);
             const DeviceList& l = machine.list(device);
-            present = Machine::contains(l, l.current);
+            // A device that failed to open is tried again only once chosen again.
+            const std::string& failedId = device == KtRtcTest::DeviceKind::Video
+                                              ? cameraFailedDevice
+                                              : microphoneFailedDevice;
+            present = Machine::contains(l, l.current) &&
+                      (device == KtRtcTest::DeviceKind::Playback || l.current != failedId);
         }
         const int next = present ? running : failed;
         if (next == state) return false;
@@ -241,9 +256,12 @@ void EngineCore::refreshCapture() {
         captureStartedAt = Clock::now();
         const Clock::time_point due = frameGridDue(captureStartedAt, encoder.frameRate);
         capture->post([this, gen, due] { captureTick(gen, due); }, due);
+        startCamera();
     } else if (captureState != before) {
         ++captureGen;  // the frames of the earlier capture end
+        stopCamera();
     }
+    if (captureState == KT_LOCAL_STREAM_STATE_STOPPED) cameraFailedDevice.clear();
 }
 
 void EngineCore::refreshLocalAudio() {
@@ -579,7 +597,11 @@ public:
                     v.frameRate > 60 || v.mirrorMode < 0 ||
                     v.mirrorMode > VIDEO_MIRROR_MODE_DISABLED)
                     return -KT_ERR_INVALID_ARGUMENT;
+                const bool resized = v.dimensions.width != c.encoder.dimensions.width ||
+                                     v.dimensions.height != c.encoder.dimensions.height ||
+                                     v.frameRate != c.encoder.frameRate;
                 c.encoder = v;
+                if (resized) c.restartCamera();  // the camera is asked the new size
                 return 0;
             });
     }

@@ -173,24 +173,51 @@ void replaceRemoteUsers(const std::function<void(std::vector<KtRtcTest::RemoteUs
 Machine& Machine::instance() {
     static Machine* machine = [] {
         auto* m = new Machine;
-        const std::string file = knobs().deviceFile;
-        const char* env = std::getenv("KTVO_RTC_DEVICE_FILE");
-        if (!file.empty())
-            m->load(file);
-        else if (env && *env)
-            m->load(env);
-        else
-            m->loadDefaults();
+        m->loadConfigured();
         return m;
     }();
     return *machine;
 }
 
+void Machine::loadConfigured() {
+    const std::string file = knobs().deviceFile;
+    const char* env = std::getenv("KTVO_RTC_DEVICE_FILE");
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!file.empty())
+        load(file);
+    else if (env && *env)
+        load(env);
+    else
+        loadDefaults();
+    if (!file.empty() || (env && *env)) return;
+    // Listing asks the sound server: not under the lock.
+    mutex.unlock();
+    loadReal();
+    mutex.lock();
+}
+
+const KtRtcTest::Device* Machine::find(KtRtcTest::DeviceKind kind, const std::string& id) {
+    for (const auto& d : list(kind).devices)
+        if (!id.empty() && d.id == id) return &d;
+    return nullptr;
+}
+
+KtRtcTest::Device standInDevice(KtRtcTest::DeviceKind kind) {
+    switch (kind) {
+        case KtRtcTest::DeviceKind::Playback:
+            return {"playback-1", "Stand-in Speakers", "", ""};
+        case KtRtcTest::DeviceKind::Recording:
+            return {"recording-1", "Stand-in Microphone", "", ""};
+        default:
+            return {"video-1", "Stand-in Camera", "", ""};
+    }
+}
+
 void Machine::loadDefaults() {
     for (auto& l : lists) l = DeviceList();
-    list(KtRtcTest::DeviceKind::Playback).devices = {{"playback-1", "Stand-in Speakers"}};
-    list(KtRtcTest::DeviceKind::Recording).devices = {{"recording-1", "Stand-in Microphone"}};
-    list(KtRtcTest::DeviceKind::Video).devices = {{"video-1", "Stand-in Camera"}};
+    for (auto kind : {KtRtcTest::DeviceKind::Playback, KtRtcTest::DeviceKind::Recording,
+                      KtRtcTest::DeviceKind::Video})
+        list(kind).devices = {standInDevice(kind)};
     for (auto& l : lists) l.current = l.devices.front().id;
     applicationVolume = 255;
     applicationMute = false;
@@ -210,9 +237,11 @@ bool Machine::load(const std::string& iniPath) {
         return false;
     }
     for (auto& l : lists) l = DeviceList();
+    for (auto& l : lists) l.source = "ini";
     applicationVolume = 255;
     applicationMute = false;
     std::map<std::string, std::string> current;
+    std::map<std::string, std::string> inputs;
     std::string group, line;
     while (std::getline(in, line)) {
         line = trimmed(line);
@@ -229,9 +258,11 @@ bool Machine::load(const std::string& iniPath) {
             const auto kind = group == "playback"    ? KtRtcTest::DeviceKind::Playback
                               : group == "recording" ? KtRtcTest::DeviceKind::Recording
                                                      : KtRtcTest::DeviceKind::Video;
-            list(kind).devices.push_back({key, value});
+            list(kind).devices.push_back({key, value, "", ""});
         } else if (group == "current") {
             current[key] = value;
+        } else if (group == "input") {
+            inputs[key] = value;
         } else if (group == "volume") {
             const int v = std::atoi(value.c_str());
             if (v < 0 || v > 255) continue;
@@ -239,6 +270,13 @@ bool Machine::load(const std::string& iniPath) {
             if (key == "recording") list(KtRtcTest::DeviceKind::Recording).volume = v;
             if (key == "application") applicationVolume = static_cast<unsigned>(v);
         }
+    }
+    for (auto& camera : list(KtRtcTest::DeviceKind::Video).devices) {
+        const auto it = inputs.find(camera.id);
+        if (it == inputs.end()) continue;
+        const auto blank = it->second.find(' ');
+        camera.format = trimmed(it->second.substr(0, blank));
+        camera.address = blank == std::string::npos ? "" : trimmed(it->second.substr(blank + 1));
     }
     const char* names[3] = {"playback", "recording", "video"};
     for (int k = 0; k < 3; ++k) {
@@ -274,14 +312,7 @@ void setKnobs(const Knobs& k) {
         reload = records().knobs.deviceFile != k.deviceFile;
         records().knobs = k;
     }
-    if (reload) {
-        Machine& machine = Machine::instance();
-        std::lock_guard<std::mutex> lock(machine.mutex);
-        if (k.deviceFile.empty())
-            machine.loadDefaults();
-        else
-            machine.load(k.deviceFile);
-    }
+    if (reload) Machine::instance().loadConfigured();
 }
 
 void changeKnobs(const std::function<void(Knobs&)>& edit) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <queue>
 #include <set>
@@ -19,7 +20,13 @@
 
 #include "rtcsdk_testcontrol.h"
 
+namespace KtSound {
+class SoundSystem;
+}
+
 namespace KtRtcInternal {
+
+class FolderWatch;
 
 using Clock = std::chrono::steady_clock;
 
@@ -110,7 +117,13 @@ struct DeviceList {
     int volume = 200;
     bool mute = false;
     std::set<int> failingIndexes;
+    std::string source = "stand-in";  // see KtRtcTest::deviceSource
+    // The devices are the machine's: volume and mute live in its sound layer.
+    bool real() const { return source == "pulse" || source == "alsa"; }
 };
+
+// The one device of a kind the machine has none of.
+KtRtcTest::Device standInDevice(KtRtcTest::DeviceKind kind);
 
 class Machine {
 public:
@@ -121,10 +134,32 @@ public:
     bool applicationMute = false;
 
     DeviceList& list(KtRtcTest::DeviceKind kind) { return lists[static_cast<int>(kind)]; }
-    // Both under `mutex`.
+    // All three under `mutex`.
     void loadDefaults();
     bool load(const std::string& iniPath);
     static bool contains(const DeviceList& list, const std::string& id);
+    const KtRtcTest::Device* find(KtRtcTest::DeviceKind kind, const std::string& id);
+
+    // The machine's own devices (rtcsdk_machine.cpp), a stand-in for each kind
+    // it has none of. Not under `mutex`: it lists first, then takes it.
+    void loadReal();
+    // Lists one kind again and raises the device events of what came or went.
+    void relist(KtRtcTest::DeviceKind kind);
+    // The device file of the knobs or of the environment, else the machine's own.
+    void loadConfigured();
+    // Under `mutex`: the volume and mute of a real device to and from its layer.
+    void pushVolume(KtRtcTest::DeviceKind kind);
+    void pushMute(KtRtcTest::DeviceKind kind);
+    void pullVolume(KtRtcTest::DeviceKind kind);
+
+    KtSound::SoundSystem* sound = nullptr;  // opened once, with the first real load
+    std::string cameraFolder;               // of the last real load
+    KtRtcTest::CameraProbe cameraProbe;
+    std::vector<std::string> notes;  // what the last real load left out, for the engine's log
+
+private:
+    std::unique_ptr<FolderWatch> m_cameraWatch;
+    std::string m_watchedFolder;
 };
 
 }  // namespace KtRtcInternal

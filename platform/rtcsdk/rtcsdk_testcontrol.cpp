@@ -24,20 +24,6 @@ bool onLive(F&& f) {
     return true;
 }
 
-void raiseDeviceState(DeviceKind kind, const std::string& id, int state) {
-    onLive([&](EngineCore& c) {
-        c.postEvent([kind, id, state](IRtcEngineEventHandler& h) {
-            if (kind == DeviceKind::Video)
-                h.onVideoDeviceStateChanged(id.c_str(), KT_VIDEO_CAPTURE_DEVICE, state);
-            else
-                h.onAudioDeviceStateChanged(
-                    id.c_str(),
-                    kind == DeviceKind::Playback ? AUDIO_PLAYOUT_DEVICE : AUDIO_RECORDING_DEVICE,
-                    state);
-        });
-    });
-}
-
 template <class F>
 auto onMachine(F&& f) {
     Machine& machine = Machine::instance();
@@ -50,14 +36,7 @@ auto onMachine(F&& f) {
 void reset() {
     setKnobs(Knobs());
     replaceRemoteUsers([](std::vector<RemoteUser>& users) { users.clear(); });
-    onMachine([](Machine& machine) {
-        const char* env = std::getenv("KTVO_RTC_DEVICE_FILE");
-        if (env && *env)
-            machine.load(env);
-        else
-            machine.loadDefaults();
-        return 0;
-    });
+    Machine::instance().loadConfigured();
     clearJournal();
     KtRtcInternal::resetDemoUsers();
 }
@@ -112,7 +91,7 @@ void addDevice(DeviceKind kind, const Device& device) {
         if (l.current.empty()) l.current = device.id;
         return 0;
     });
-    raiseDeviceState(kind, device.id, KT_MEDIA_DEVICE_STATE_ACTIVE);
+    raiseDeviceState(kind, device.id, KT_MEDIA_DEVICE_STATE_ACTIVE, false);
 }
 
 void removeDevice(DeviceKind kind, const std::string& id) {
@@ -131,11 +110,11 @@ void removeDevice(DeviceKind kind, const std::string& id) {
         }
         return 0;
     });
-    raiseDeviceState(kind, id, KT_MEDIA_DEVICE_STATE_UNPLUGGED);
+    raiseDeviceState(kind, id, KT_MEDIA_DEVICE_STATE_UNPLUGGED, false);
 }
 
 void injectDeviceState(DeviceKind kind, const std::string& id, int state) {
-    raiseDeviceState(kind, id, state);
+    raiseDeviceState(kind, id, state, false);
 }
 
 void setDeviceQueryFails(DeviceKind kind, int index, bool fails) {

@@ -108,12 +108,22 @@ enum class DeviceKind { Playback, Recording, Video };
 struct Device {
     std::string id;
     std::string name;
+    // An FFmpeg input a camera's pictures come from ("v4l2" and a node,
+    // "lavfi" and a graph); none: the test pattern.
+    std::string format;
+    std::string address;
 };
 
 // The INI file names the devices of each kind in order, "id = name" a line
 // (either side may be empty), in the groups [playback], [recording] and
-// [video]; optional [current] (playback, recording, video: an id) and [volume]
-// (playback, recording, application: 0 to 255). False when it cannot be read.
+// [video]; optional [current] (playback, recording, video: an id), [volume]
+// (playback, recording, application: 0 to 255) and [input] (a camera's id =
+// FFmpeg format, a blank, its address). False when it cannot be read.
+//
+// Without a device file the devices are the machine's own: cameras from the
+// V4L2 nodes of the camera folder, microphones and speakers from the sound
+// server (or ALSA's cards); a kind the machine has none of gets the one
+// stand-in device of that kind.
 KTVO_RTCSDK_API bool loadDevices(const std::string& iniPath);
 KTVO_RTCSDK_API std::vector<Device> devices(DeviceKind kind);
 // Adds or removes a device and raises the device-state callback on the live engine.
@@ -127,6 +137,26 @@ KTVO_RTCSDK_API void setDeviceQueryFails(DeviceKind kind, int index, bool fails)
 KTVO_RTCSDK_API void setCurrentDevice(DeviceKind kind, const std::string& id);
 KTVO_RTCSDK_API void setDeviceVolume(DeviceKind kind,
                                      int volume);  // playback or recording, 0 to 255
+
+// What the V4L2 probe found at a node: opened and asked, its card name and
+// whether it captures video; else the reason.
+struct CameraProbeResult {
+    bool ok = false;
+    bool capture = false;
+    std::string card;
+    std::string why;
+};
+using CameraProbe = std::function<CameraProbeResult(const std::string& path)>;
+
+// The folder whose "video*" nodes are the machine's cameras ($KTVO_RTC_CAMERA_DIR,
+// else /dev); setting it lists again. An empty probe is the real one.
+KTVO_RTCSDK_API void setCameraFolder(const std::string& dir);
+KTVO_RTCSDK_API void setCameraProbe(CameraProbe probe);
+// The cameras of a folder as the engine lists them, and the nodes left out with why.
+KTVO_RTCSDK_API std::vector<Device> listCameras(const std::string& dir,
+                                                std::vector<std::string>* skipped = nullptr);
+// Which layer gave each kind's devices: "ini", "stand-in", "v4l2", "pulse" or "alsa".
+KTVO_RTCSDK_API std::string deviceSource(DeviceKind kind);
 
 // ---- Callbacks --------------------------------------------------------------------
 

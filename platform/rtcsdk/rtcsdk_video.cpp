@@ -1,6 +1,7 @@
 // Own video on the capture thread, remote users' video on the render threads.
 #include <algorithm>
 
+#include "rtcsdk_camera.h"
 #include "rtcsdk_canvas.h"
 #include "rtcsdk_engine.h"
 #include "rtcsdk_pattern.h"
@@ -33,6 +34,28 @@ struct CanvasTarget {
     int mode = RENDER_MODE_HIDDEN;
 };
 
+// A frame over the camera's tight I420 picture, or over its RGBA form.
+void cameraFrame(VideoFrame& frame, std::vector<uint8_t>& i420, std::vector<uint8_t>& rgba,
+                 int type, int width, int height) {
+    frame = VideoFrame();
+    frame.width = width;
+    frame.height = height;
+    if (type == Observer::FRAME_TYPE_RGBA) {
+        rgba.resize(size_t(width) * height * 4);
+        i420ToRgba(i420.data(), width, height, rgba.data());
+        frame.type = Observer::FRAME_TYPE_RGBA;
+        frame.yBuffer = rgba.data();
+        frame.yStride = width * 4;
+        return;
+    }
+    frame.type = Observer::FRAME_TYPE_YUV420;
+    frame.yBuffer = i420.data();
+    frame.uBuffer = i420.data() + size_t(width) * height;
+    frame.vBuffer = i420.data() + size_t(width) * height * 5 / 4;
+    frame.yStride = width;
+    frame.uStride = frame.vStride = width / 2;
+}
+
 }  // namespace
 
 Clock::time_point frameGridDue(Clock::time_point t, int fps) {
@@ -47,11 +70,24 @@ void EngineCore::captureTick(uint64_t gen, Clock::time_point due) {
     bool send, mirrorSend, mirrorView;
     std::vector<CanvasTarget> targets;
     Clock::time_point startedAt;
+    std::vector<uint8_t> picture;  // the camera's newest, when a camera is open
+    bool fromCamera = false;
     {
         std::lock_guard<std::mutex> lock(m);
         if (gen != captureGen || captureState != LOCAL_VIDEO_STREAM_STATE_CAPTURING) return;
         width = encoder.dimensions.width;
         height = encoder.dimensions.height;
+        if (camera) {
+            fromCamera = true;
+            const Clock::time_point next = nextDue(due, encoder.frameRate);
+            // No picture yet while the camera opens: no frame this time.
+            if (!camera->latest(picture)) {
+                capture->post([this, gen, next] { captureTick(gen, next); }, next);
+                return;
+            }
+            width = camera->width();
+            height = camera->height();
+        }
         counter = ++captureFrames;
         startedAt = captureStartedAt;
         send = connected() && role == CLIENT_ROLE_BROADCASTER && flagLocalSend;
@@ -79,8 +115,11 @@ void EngineCore::captureTick(uint64_t gen, Clock::time_point due) {
         positions = o.getObservedFramePosition();
     });
     if (k.captureRgba) type = Observer::FRAME_TYPE_RGBA;
-    PatternFrame pattern(type, width, height, k.captureStridePadding, counter);
+    PatternFrame pattern(fromCamera ? Observer::FRAME_TYPE_YUV420 : type, fromCamera ? 2 : width,
+                         fromCamera ? 2 : height, k.captureStridePadding, counter);
     VideoFrame& frame = pattern.frame;
+    std::vector<uint8_t> rgba;
+    if (fromCamera) cameraFrame(frame, picture, rgba, type, width, height);
     frame.renderTimeMs = msSince(startedAt);
 
     if (positions & agora::media::KT_POSITION_POST_CAPTURER)
