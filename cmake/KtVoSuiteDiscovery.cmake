@@ -128,6 +128,13 @@ if(NOT EXISTS "${KTVO_SUITE_OUTPUT}" OR "${KTVO_SUITE_BINARY}" IS_NEWER_THAN "${
         if(_needs_x)
           string(APPEND _body "set_tests_properties(\"${_n}\" PROPERTIES FIXTURES_REQUIRED ktvo_xvfb RESOURCE_LOCK ktvo_xvfb_screen ENVIRONMENT \"KTVO_XVFB_DISPLAY_FILE=${KTVO_XVFB_DISPLAY_FILE}\" LABELS xvfb)\n")
         endif()
+        # The private sound server: suites that play, record or list sound
+        # devices; they share its devices, so they take turns.
+        if(_suite MATCHES "Pulse" AND NOT "${KTVO_PULSE_DIR}" STREQUAL "")
+          string(APPEND _body "set_property(TEST \"${_n}\" APPEND PROPERTY FIXTURES_REQUIRED ktvo_pulse)\n")
+          string(APPEND _body "set_property(TEST \"${_n}\" APPEND PROPERTY RESOURCE_LOCK ktvo_pulse_devices)\n")
+          string(APPEND _body "set_property(TEST \"${_n}\" APPEND PROPERTY ENVIRONMENT \"PULSE_SERVER=unix:${KTVO_PULSE_DIR}/native\")\n")
+        endif()
       endforeach()
     endif()
   endmacro()

@@ -36,6 +36,14 @@ add_test(NAME ktvo_xvfb_stop COMMAND ${CMAKE_SOURCE_DIR}/cmake/ktvo_xvfb.sh stop
 set_tests_properties(ktvo_xvfb_start PROPERTIES FIXTURES_SETUP ktvo_xvfb TIMEOUT 60)
 set_tests_properties(ktvo_xvfb_stop PROPERTIES FIXTURES_CLEANUP ktvo_xvfb TIMEOUT 60)
 
+# A private PulseAudio server (null sink, sine source) for the suites whose
+# name contains "Pulse": they get PULSE_SERVER pointing at its socket.
+set(KTVO_PULSE_DIR ${CMAKE_BINARY_DIR}/pulse)
+add_test(NAME ktvo_pulse_start COMMAND ${CMAKE_SOURCE_DIR}/cmake/ktvo_pulse.sh start ${KTVO_PULSE_DIR})
+add_test(NAME ktvo_pulse_stop COMMAND ${CMAKE_SOURCE_DIR}/cmake/ktvo_pulse.sh stop ${KTVO_PULSE_DIR})
+set_tests_properties(ktvo_pulse_start PROPERTIES FIXTURES_SETUP ktvo_pulse TIMEOUT 60)
+set_tests_properties(ktvo_pulse_stop PROPERTIES FIXTURES_CLEANUP ktvo_pulse TIMEOUT 60)
+
 set(KTVO_TEST_COMMON_DIR ${CMAKE_SOURCE_DIR}/tests/common)
 set(KTVO_TEST_OPT -O0)
 # In the sanitizer trees the test code itself carries no line tables: a

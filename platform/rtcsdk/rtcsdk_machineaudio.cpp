@@ -144,20 +144,23 @@ MicrophoneFeed::~MicrophoneFeed() {
 }
 
 void MicrophoneFeed::samples(const int16_t* pcm, int frames) {
-    const int peak = KtSound::peakLevel(pcm, frames);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_peak = std::max(m_peak, peak);
-    m_fifo.insert(m_fifo.end(), pcm, pcm + frames);
-    // Nobody reads: keep the newest half second.
-    const size_t keep = size_t(m_rate) / 2;
-    if (m_fifo.size() > keep) m_fifo.erase(m_fifo.begin(), m_fifo.end() - keep / 5);
+    // Up to three seconds wait for their reader (some sources send two at
+    // once); a reader that stopped reading keeps only the newest.
+    const size_t keep = size_t(m_rate) * 3;
+    for (auto* fifo : {&m_fifo, &m_meter}) {
+        fifo->insert(fifo->end(), pcm, pcm + frames);
+        if (fifo->size() > keep) fifo->erase(fifo->begin(), fifo->end() - keep);
+    }
 }
 
-int MicrophoneFeed::takePeak() {
+int MicrophoneFeed::takePeak(int ms) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const int peak = m_peak;
-    m_peak = 0;
-    return peak;
+    const size_t n = std::min(m_meter.size(), size_t(std::max(1, m_rate * ms / 1000)));
+    int peak = 0;
+    for (size_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(int(m_meter[i])));
+    m_meter.erase(m_meter.begin(), m_meter.begin() + n);
+    return std::min(255, (peak * 255 + 16383) / 32767);
 }
 
 void MicrophoneFeed::read(int16_t* out, int count) {

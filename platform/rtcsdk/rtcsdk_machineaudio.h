@@ -27,8 +27,9 @@ public:
     MicrophoneFeed(const MicrophoneFeed&) = delete;
     MicrophoneFeed& operator=(const MicrophoneFeed&) = delete;
 
-    // The peak level (0 to 255) since the last call.
-    int takePeak();
+    // The peak level (0 to 255) of the next `ms` of sound. Taken at the pace
+    // of time, so a source that sends seconds at once still reads as steady.
+    int takePeak(int ms);
     // `count` samples at the feed's rate, oldest first; silence where none came.
     void read(int16_t* out, int count);
     int rate() const { return m_rate; }
@@ -43,8 +44,8 @@ private:
     DeviceFailed m_failed;
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
-    std::deque<int16_t> m_fifo;
-    int m_peak = 0;
+    std::deque<int16_t> m_fifo;   // for read()
+    std::deque<int16_t> m_meter;  // for takePeak()
     std::unique_ptr<KtSound::CaptureStream> m_stream;  // under m_mutex
     std::thread m_opener;
 };

@@ -35,40 +35,93 @@ std::string pulseError(int code) {
     return std::string(pa_strerror(code));
 }
 
-// Reads interleaved samples from a source until stopped or the source is gone.
+// Takes a source's samples on the main loop's thread as they come. Latency
+// is asked small: a source left at its own choice sends seconds at once.
 class PulseCapture final : public CaptureStream {
 public:
-    PulseCapture(pa_simple* s, int channels, int rate, SampleSink sink, StreamEnd end)
-        : m_stream(s), m_channels(channels), m_frames(std::max(1, rate * kPulseChunkMs / 1000)),
-          m_sink(std::move(sink)), m_end(std::move(end)) {
-        m_thread = std::thread([this] { run(); });
-    }
+    PulseCapture(pa_threaded_mainloop* loop, SampleSink sink, StreamEnd end)
+        : m_loop(loop), m_sink(std::move(sink)), m_end(std::move(end)) {}
     ~PulseCapture() override {
-        m_stop = true;
-        if (m_thread.joinable()) m_thread.join();
-        pa_simple_free(m_stream);
+        pa_threaded_mainloop_lock(m_loop);
+        if (m_stream) {
+            pa_stream_set_read_callback(m_stream, nullptr, nullptr);
+            pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+            pa_stream_disconnect(m_stream);
+            pa_stream_unref(m_stream);
+        }
+        pa_threaded_mainloop_unlock(m_loop);
     }
 
-private:
-    void run() {
-        std::vector<int16_t> chunk(size_t(m_frames) * m_channels);
-        while (!m_stop) {
-            int error = 0;
-            if (pa_simple_read(m_stream, chunk.data(), chunk.size() * sizeof(int16_t), &error) < 0) {
-                if (m_end) m_end("the sound server stopped the recording: " + pulseError(error));
-                return;
+    // Main loop locked.
+    bool open(pa_context* context, const std::string& id, const pa_sample_spec& spec,
+              std::string* why) {
+        m_channels = spec.channels;
+        m_stream = pa_stream_new(context, "microphone", &spec, nullptr);
+        if (!m_stream) {
+            *why = "device \"" + id + "\": " + pulseError(pa_context_errno(context));
+            return false;
+        }
+        pa_stream_set_state_callback(m_stream, &PulseCapture::stateChanged, this);
+        pa_stream_set_read_callback(m_stream, &PulseCapture::readable, this);
+        pa_buffer_attr attr;
+        attr.maxlength = static_cast<uint32_t>(-1);
+        attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
+        attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kPulseChunkMs * 1000, &spec));
+        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
+                                                          PA_STREAM_DONT_MOVE);
+        if (pa_stream_connect_record(m_stream, id.empty() ? nullptr : id.c_str(), &attr, flags) < 0) {
+            *why = "device \"" + id + "\": " + pulseError(pa_context_errno(context));
+            return false;
+        }
+        for (;;) {
+            const pa_stream_state_t state = pa_stream_get_state(m_stream);
+            if (state == PA_STREAM_READY) return true;
+            if (!PA_STREAM_IS_GOOD(state)) {
+                *why = "device \"" + id + "\": " + pulseError(pa_context_errno(context));
+                return false;
             }
-            if (m_sink) m_sink(chunk.data(), m_frames);
+            pa_threaded_mainloop_wait(m_loop);
         }
     }
 
-    pa_simple* const m_stream;
-    const int m_channels;
-    const int m_frames;
+private:
+    static void stateChanged(pa_stream* s, void* self) {
+        auto* c = static_cast<PulseCapture*>(self);
+        const pa_stream_state_t state = pa_stream_get_state(s);
+        // Gone after it was ready: its device went away, or the server.
+        if (c->m_ready && !PA_STREAM_IS_GOOD(state) && c->m_end && !c->m_ended) {
+            c->m_ended = true;
+            c->m_end("the sound server ended the recording");
+        }
+        if (state == PA_STREAM_READY) c->m_ready = true;
+        pa_threaded_mainloop_signal(c->m_loop, 0);
+    }
+    static void readable(pa_stream* s, size_t, void* self) {
+        auto* c = static_cast<PulseCapture*>(self);
+        const void* data = nullptr;
+        size_t bytes = 0;
+        while (pa_stream_readable_size(s) > 0 && pa_stream_peek(s, &data, &bytes) == 0) {
+            if (bytes == 0) break;
+            // A hole gives no data: silence of its length.
+            const int frames = int(bytes / sizeof(int16_t) / size_t(c->m_channels));
+            if (data && c->m_sink) {
+                c->m_sink(static_cast<const int16_t*>(data), frames);
+            } else if (c->m_sink) {
+                c->m_silence.assign(bytes / sizeof(int16_t), 0);
+                c->m_sink(c->m_silence.data(), frames);
+            }
+            pa_stream_drop(s);
+        }
+    }
+
+    pa_threaded_mainloop* const m_loop;
     SampleSink m_sink;
     StreamEnd m_end;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+    pa_stream* m_stream = nullptr;
+    int m_channels = 1;
+    bool m_ready = false;
+    bool m_ended = false;
+    std::vector<int16_t> m_silence;
 };
 
 class PulsePlayback final : public PlaybackStream {
@@ -219,9 +272,16 @@ public:
     std::unique_ptr<CaptureStream> capture(const std::string& id, int rate, int channels,
                                            SampleSink sink, StreamEnd end,
                                            std::string* why) override {
-        pa_simple* s = openSimple(PA_STREAM_RECORD, id, rate, channels, why);
-        if (!s) return nullptr;
-        return std::make_unique<PulseCapture>(s, channels, rate, std::move(sink), std::move(end));
+        pa_sample_spec spec;
+        spec.format = PA_SAMPLE_S16LE;
+        spec.rate = static_cast<uint32_t>(rate);
+        spec.channels = static_cast<uint8_t>(channels);
+        auto stream = std::make_unique<PulseCapture>(m_loop, std::move(sink), std::move(end));
+        pa_threaded_mainloop_lock(m_loop);
+        const bool ok = stream->open(m_context, id, spec, why);
+        pa_threaded_mainloop_unlock(m_loop);
+        if (!ok) return nullptr;
+        return stream;
     }
 
     std::unique_ptr<PlaybackStream> playback(const std::string& id, int rate, int channels,

@@ -102,7 +102,7 @@ int EngineCore::ownReportLevel() {
         std::lock_guard<std::mutex> lock(machine.mutex);
         if (machine.list(DeviceKind::Recording).real()) return 0;
     } else {
-        const int peak = microphone->takePeak();
+        const int peak = microphone->takePeak(std::max(1, volumePeriod));
         return std::min(255, peak * recordingSignal / 100);
     }
     return ownLevel();
