@@ -1,12 +1,13 @@
 #pragma once
 
-// Test control of the recording stand-in: what it was handed, and a knob
-// that makes it refuse frames. Tests only.
+// Test control of the AI-lesson recording library: what it was handed, and a
+// knob that makes it refuse frames. Tests only.
 //
-// The recording file: the line "KTLIVORA 1", then one line per frame taken,
-// "V <width> <height> <checksum>" or "A <samples> <channels> <rate> <checksum>",
-// checksums FNV-1a in hex over the tight planes (Y, U, V or RGBA rows) or the
-// samples. Written from start until stop or release.
+// The recording file: an MP4 of H.264 video (the first picture's size, later
+// ones scaled to it) and AAC sound (silence until the first sound comes),
+// written from start until stop or release; with no picture at all no file
+// is left. Checksums are FNV-1a over the tight planes (Y, U, V or RGBA rows)
+// or the samples.
 #include <cstdint>
 #include <string>
 

@@ -1,14 +1,19 @@
 #include "capture.h"
 
 #include "recordermessage.h"
+#include "rtcsdk_sound.h"
 #include "x11window.h"
 
 #include <QDebug>
+
+#include <algorithm>
 
 namespace KtVoRecorder {
 
 namespace {
 constexpr auto kPreviewEvery = std::chrono::milliseconds(100);
+constexpr int kMicRate = 48000;
+constexpr size_t kMaxWaitingSamples = kMicRate * 3;
 }  // namespace
 
 Capture::Capture(Report report) : m_report(std::move(report)) {}
@@ -79,6 +84,55 @@ void Capture::resume() {
     m_paused = false;
 }
 
+void Capture::setMicrophone(const std::string& id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_micId = id;
+    ++m_micChoice;
+}
+
+void Capture::onMicSamples(const int16_t* samples, int frames) {
+    m_micLevel = std::max(m_micLevel.load(), KtSound::peakLevel(samples, frames));
+    std::lock_guard<std::mutex> lock(m_soundMutex);
+    m_sound.insert(m_sound.end(), samples, samples + frames);
+    if (m_sound.size() > kMaxWaitingSamples)
+        m_sound.erase(m_sound.begin(), m_sound.end() - kMaxWaitingSamples);
+}
+
+void Capture::followMicrophone(KtSound::SoundSystem* sound,
+                               std::unique_ptr<KtSound::CaptureStream>* mic) {
+    static thread_local uint64_t opened = 0;
+    std::string id;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (opened == m_micChoice) return;
+        opened = m_micChoice;
+        id = m_micId;
+    }
+    mic->reset();
+    m_micLive = false;
+    if (id.empty()) id = sound->list(KtSound::Direction::Capture).defaultId;
+    if (id.empty()) {
+        qWarning() << "capture: no microphone on this machine; the recording's sound is silence";
+        return;
+    }
+    std::string why;
+    *mic = sound->capture(
+        id, kMicRate, 1, [this](const int16_t* s, int n) { onMicSamples(s, n); },
+        [this](const std::string& reason) {
+            qWarning().noquote() << "capture: microphone stopped:" << QString::fromStdString(reason);
+            m_micLive = false;
+        },
+        &why);
+    if (*mic) {
+        m_micLive = true;
+        qInfo().noquote() << "capture: microphone" << QString::fromStdString(id) << "via"
+                          << sound->backend();
+    } else {
+        qWarning().noquote() << "capture: microphone not opened:" << QString::fromStdString(why)
+                             << "; the recording's sound is silence";
+    }
+}
+
 int64_t Capture::recordedMs() const {
     if (m_paused) return m_recordedBeforeMs;
     return m_recordedBeforeMs +
@@ -86,6 +140,9 @@ int64_t Capture::recordedMs() const {
 }
 
 void Capture::run() {
+    const std::unique_ptr<KtSound::SoundSystem> sound = KtSound::SoundSystem::open();
+    std::unique_ptr<KtSound::CaptureStream> mic;
+    std::vector<int16_t> heard;
     X11Window x;
     if (!x.connected()) qInfo().noquote() << "capture: no X display (" + x.error() + "); test pattern";
     Frame frame;
@@ -106,12 +163,18 @@ void Capture::run() {
             // Nothing to feed: sleep until there is.
             m_wake.wait(lock, [this] { return m_quit || m_writer || m_previewWindow; });
             m_wake.wait_until(lock, next, [this] { return m_quit; });
-            if (m_quit) return;
+            if (m_quit) break;
             window = m_window;
             fps = m_fps;
             previewWindow = m_previewWindow;
             previewWidth = m_previewWidth;
             previewHeight = m_previewHeight;
+        }
+        followMicrophone(sound.get(), &mic);
+        {
+            std::lock_guard<std::mutex> lock(m_soundMutex);
+            heard.assign(m_sound.begin(), m_sound.end());
+            m_sound.clear();
         }
         const Clock::time_point now = Clock::now();
         QString why;
@@ -143,7 +206,10 @@ void Capture::run() {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_writer && !m_paused) {
+                // Sound heard while paused is dropped with its picture.
+                m_writer->setSilentUntilPicture(!m_micLive);
                 m_writer->addFrame(frame, recordedMs(), fps);
+                m_writer->addAudio(heard.data(), int(heard.size()), kMicRate, 1);
                 m_writer->takeRecordFailure(&recordFailure);
                 m_writer->takePushFailure(&pushFailure);
             }
@@ -154,6 +220,7 @@ void Capture::run() {
         // Behind by more than a frame (a slow grab): keep the pace from now.
         if (next < Clock::now()) next = Clock::now();
     }
+    mic.reset();  // before the sound system it came from
 }
 
 }  // namespace KtVoRecorder

@@ -3,9 +3,11 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 #include <libavutil/time.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -14,16 +16,14 @@ extern "C" {
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdarg>
 
 namespace KtVoRecorder {
 
 namespace {
 
-constexpr int kToneRate = 44100;
-constexpr double kToneHz = 440.0;
-constexpr double kToneLevel = 0.1;
+constexpr int kSoundRate = 44100;
 
 QString avError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -68,9 +68,11 @@ MediaWriter::~MediaWriter() {
     avcodec_free_context(&m_video);
     avcodec_free_context(&m_audio);
     av_frame_free(&m_picture);
-    av_frame_free(&m_tone);
+    av_frame_free(&m_sound);
     av_packet_free(&m_packet);
     sws_freeContext(m_scaler);
+    swr_free(&m_resampler);
+    if (m_fifo) av_audio_fifo_free(m_fifo);
 }
 
 QString MediaWriter::loggable(const QString& url) {
@@ -163,9 +165,9 @@ bool MediaWriter::startEncoders(int width, int height, int fps, QString* error) 
     m_video = avcodec_alloc_context3(h264);
     m_audio = avcodec_alloc_context3(aac);
     m_picture = av_frame_alloc();
-    m_tone = av_frame_alloc();
+    m_sound = av_frame_alloc();
     m_packet = av_packet_alloc();
-    if (!m_video || !m_audio || !m_picture || !m_tone || !m_packet) {
+    if (!m_video || !m_audio || !m_picture || !m_sound || !m_packet) {
         *error = QStringLiteral("out of memory for the encoders");
         return false;
     }
@@ -190,10 +192,10 @@ bool MediaWriter::startEncoders(int width, int height, int fps, QString* error) 
         return false;
     }
     m_audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    m_audio->sample_rate = kToneRate;
+    m_audio->sample_rate = kSoundRate;
     av_channel_layout_default(&m_audio->ch_layout, 2);
     m_audio->bit_rate = 96000;
-    m_audio->time_base = AVRational{1, kToneRate};
+    m_audio->time_base = AVRational{1, kSoundRate};
     m_audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     r = avcodec_open2(m_audio, aac, nullptr);
     if (r < 0) {
@@ -203,11 +205,12 @@ bool MediaWriter::startEncoders(int width, int height, int fps, QString* error) 
     m_picture->format = AV_PIX_FMT_YUV420P;
     m_picture->width = m_width;
     m_picture->height = m_height;
-    m_tone->format = AV_SAMPLE_FMT_FLTP;
-    m_tone->sample_rate = kToneRate;
-    m_tone->nb_samples = m_audio->frame_size > 0 ? m_audio->frame_size : 1024;
-    av_channel_layout_copy(&m_tone->ch_layout, &m_audio->ch_layout);
-    if (av_frame_get_buffer(m_picture, 0) < 0 || av_frame_get_buffer(m_tone, 0) < 0) {
+    m_sound->format = AV_SAMPLE_FMT_FLTP;
+    m_sound->sample_rate = kSoundRate;
+    m_sound->nb_samples = m_audio->frame_size > 0 ? m_audio->frame_size : 1024;
+    av_channel_layout_copy(&m_sound->ch_layout, &m_audio->ch_layout);
+    m_fifo = av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 2, m_sound->nb_samples * 4);
+    if (av_frame_get_buffer(m_picture, 0) < 0 || av_frame_get_buffer(m_sound, 0) < 0 || !m_fifo) {
         *error = QStringLiteral("out of memory for the frames");
         return false;
     }
@@ -237,10 +240,18 @@ bool MediaWriter::startOutput(Output* out, QString* error) {
 }
 
 void MediaWriter::addFrame(const Frame& frame, int64_t ms, int fps) {
-    if (m_encoderFailed || !m_file || frame.empty()) return;
+    if (frame.empty()) return;
+    const uint8_t* planes[1] = {frame.pixels.data()};
+    const int strides[1] = {frame.stride()};
+    addPicture(planes, strides, AV_PIX_FMT_BGR0, frame.width, frame.height, ms, fps);
+}
+
+void MediaWriter::addPicture(const uint8_t* const planes[], const int strides[], int pixelFormat,
+                             int width, int height, int64_t ms, int fps) {
+    if (m_encoderFailed || !m_file || width < 1 || height < 1) return;
     if (!m_started) {
         QString error;
-        if (!startEncoders(frame.width, frame.height, qBound(1, fps, 60), &error) ||
+        if (!startEncoders(width, height, qBound(1, fps, 60), &error) ||
             !startOutput(m_file.get(), &error)) {
             m_encoderFailed = true;
             m_file->failed = true;
@@ -253,29 +264,72 @@ void MediaWriter::addFrame(const Frame& frame, int64_t ms, int fps) {
     if (ms <= m_lastVideoMs) return;
     m_lastVideoMs = ms;
     if (av_frame_make_writable(m_picture) < 0) return;
-    m_scaler = sws_getCachedContext(m_scaler, frame.width, frame.height, AV_PIX_FMT_BGR0, m_width,
+    m_scaler = sws_getCachedContext(m_scaler, width, height, AVPixelFormat(pixelFormat), m_width,
                                     m_height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
                                     nullptr);
     if (!m_scaler) return;
-    const uint8_t* planes[1] = {frame.pixels.data()};
-    const int strides[1] = {frame.stride()};
-    sws_scale(m_scaler, planes, strides, 0, frame.height, m_picture->data, m_picture->linesize);
+    sws_scale(m_scaler, planes, strides, 0, height, m_picture->data, m_picture->linesize);
     m_picture->pts = ms;
     encodeVideo(m_picture);
+    encodeQueuedAudio(false);
+    if (m_silentFill) fillSilence(ms);
+}
 
-    const int samples = m_tone->nb_samples;
-    while ((m_toneSamples + samples) * 1000 <= ms * kToneRate && !m_encoderFailed) {
-        if (av_frame_make_writable(m_tone) < 0) return;
-        auto* left = reinterpret_cast<float*>(m_tone->data[0]);
-        auto* right = reinterpret_cast<float*>(m_tone->data[1]);
-        for (int i = 0; i < samples; ++i) {
-            left[i] = right[i] = float(kToneLevel * std::sin(m_tonePhase));
-            m_tonePhase += 2.0 * M_PI * kToneHz / kToneRate;
-            if (m_tonePhase > 2.0 * M_PI) m_tonePhase -= 2.0 * M_PI;
+void MediaWriter::addAudio(const int16_t* samples, int frames, int rate, int channels) {
+    if (!m_started || m_encoderFailed || !samples || frames < 1 || rate < 1 || channels < 1 ||
+        channels > 8)
+        return;
+    if (!m_resampler || rate != m_inRate || channels != m_inChannels) {
+        swr_free(&m_resampler);
+        AVChannelLayout in;
+        av_channel_layout_default(&in, channels);
+        if (swr_alloc_set_opts2(&m_resampler, &m_audio->ch_layout, AV_SAMPLE_FMT_FLTP, kSoundRate,
+                                &in, AV_SAMPLE_FMT_S16, rate, 0, nullptr) < 0 ||
+            swr_init(m_resampler) < 0) {
+            swr_free(&m_resampler);
+            return;
         }
-        m_tone->pts = m_toneSamples;
-        encodeAudio(m_tone);
-        m_toneSamples += samples;
+        m_inRate = rate;
+        m_inChannels = channels;
+    }
+    const int room = swr_get_out_samples(m_resampler, frames);
+    if (room <= 0) return;
+    uint8_t* out[2] = {nullptr, nullptr};
+    if (av_samples_alloc(out, nullptr, 2, room, AV_SAMPLE_FMT_FLTP, 0) < 0) return;
+    const uint8_t* in[1] = {reinterpret_cast<const uint8_t*>(samples)};
+    const int n = swr_convert(m_resampler, out, room, in, frames);
+    if (n > 0) av_audio_fifo_write(m_fifo, reinterpret_cast<void**>(out), n);
+    av_freep(&out[0]);
+    encodeQueuedAudio(false);
+}
+
+// Whole encoder frames of the queued sound; with `flush` the rest too.
+void MediaWriter::encodeQueuedAudio(bool flush) {
+    const int frameSize = m_sound->nb_samples;
+    while (!m_encoderFailed && (av_audio_fifo_size(m_fifo) >= frameSize ||
+                                (flush && av_audio_fifo_size(m_fifo) > 0))) {
+        if (av_frame_make_writable(m_sound) < 0) return;
+        const int n = av_audio_fifo_read(m_fifo, reinterpret_cast<void**>(m_sound->data), frameSize);
+        for (int c = 0; c < 2 && n < frameSize; ++c)
+            std::fill(reinterpret_cast<float*>(m_sound->data[c]) + n,
+                      reinterpret_cast<float*>(m_sound->data[c]) + frameSize, 0.0f);
+        m_sound->pts = m_soundSamples;
+        encodeAudio(m_sound);
+        m_soundSamples += frameSize;
+    }
+}
+
+// Silence up to `untilMs`, for a recording that has no sound source.
+void MediaWriter::fillSilence(int64_t untilMs) {
+    const int frameSize = m_sound->nb_samples;
+    while ((m_soundSamples + frameSize) * 1000 <= untilMs * kSoundRate && !m_encoderFailed) {
+        if (av_frame_make_writable(m_sound) < 0) return;
+        for (int c = 0; c < 2; ++c)
+            std::fill(reinterpret_cast<float*>(m_sound->data[c]),
+                      reinterpret_cast<float*>(m_sound->data[c]) + frameSize, 0.0f);
+        m_sound->pts = m_soundSamples;
+        encodeAudio(m_sound);
+        m_soundSamples += frameSize;
     }
 }
 
@@ -352,6 +406,7 @@ void MediaWriter::closeOutput(Output* out, bool trailer) {
 
 bool MediaWriter::finish(QString* error) {
     if (m_started && !m_encoderFailed) {
+        encodeQueuedAudio(true);
         encodeVideo(nullptr);
         if (!m_encoderFailed) encodeAudio(nullptr);
     }

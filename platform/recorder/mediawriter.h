@@ -14,11 +14,13 @@ struct AVFrame;
 struct AVPacket;
 struct AVStream;
 struct SwsContext;
+struct SwrContext;
+struct AVAudioFifo;
 
 namespace KtVoRecorder {
 
-// One recording: H.264 video of the frames it is given and AAC of a steady
-// tone into an MP4 file, and the same packets as FLV to a push address.
+// One recording: H.264 video of the pictures and AAC of the sound it is
+// given into an MP4 file, and the same packets as FLV to a push address.
 // Opened on one thread, fed on another after, finished after that: one
 // thread at a time.
 class MediaWriter {
@@ -34,10 +36,20 @@ public:
     // The recording goes on without it.
     bool openPush(const QString& url, int timeoutMs, QString* error);
 
-    // A frame at `ms` of recorded time (only rising times are taken), and
-    // the tone up to that time. The first frame fixes the picture size
-    // (rounded down to even); later ones are scaled to it.
+    // A frame at `ms` of recorded time (only rising times are taken). The
+    // first frame fixes the picture size (rounded down to even); later ones
+    // are scaled to it.
     void addFrame(const Frame& frame, int64_t ms, int fps);
+    // The same from planes of an FFmpeg pixel format (AVPixelFormat).
+    void addPicture(const uint8_t* const planes[], const int strides[], int pixelFormat,
+                    int width, int height, int64_t ms, int fps);
+
+    // Sound that follows the sound given before it: interleaved 16-bit
+    // samples of any rate and channel count. Sound before the first frame
+    // is dropped: the recording starts with its picture.
+    void addAudio(const int16_t* samples, int frames, int rate, int channels);
+    // Without a sound source the track holds silence up to the picture's time.
+    void setSilentUntilPicture(bool silent) { m_silentFill = silent; }
 
     // Flushes both encoders and closes the outputs; false with the reason
     // when the file is not a whole recording.
@@ -69,6 +81,8 @@ private:
     bool startOutput(Output* out, QString* error);
     void encodeVideo(AVFrame* frame);
     void encodeAudio(AVFrame* frame);
+    void encodeQueuedAudio(bool flush);
+    void fillSilence(int64_t untilMs);
     void drain(AVCodecContext* codec, bool video);
     void write(AVPacket* packet, bool video);
     void failOutput(Output* out, const QString& why);
@@ -81,14 +95,18 @@ private:
     AVCodecContext* m_video = nullptr;
     AVCodecContext* m_audio = nullptr;
     AVFrame* m_picture = nullptr;
-    AVFrame* m_tone = nullptr;
+    AVFrame* m_sound = nullptr;
     AVPacket* m_packet = nullptr;
     SwsContext* m_scaler = nullptr;
+    SwrContext* m_resampler = nullptr;
+    AVAudioFifo* m_fifo = nullptr;
+    int m_inRate = 0;
+    int m_inChannels = 0;
+    bool m_silentFill = true;
     int m_width = 0;
     int m_height = 0;
     int64_t m_lastVideoMs = -1;
-    int64_t m_toneSamples = 0;
-    double m_tonePhase = 0;
+    int64_t m_soundSamples = 0;  // encoded so far
     bool m_started = false;
     bool m_encoderFailed = false;
     QString m_recordFailure;

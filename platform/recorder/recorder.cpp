@@ -238,6 +238,7 @@ void Recorder::handle(const Message& m) {
             break;
         case SetMicDevice:
             qInfo().noquote() << "mic device:" << textOrNull(m.text1);
+            m_capture->setMicrophone(m.text1.toStdString());
             break;
         default:
             break;
@@ -342,9 +343,9 @@ void Recorder::queue(const Message& message) {
     m_out.enqueue(message);
 }
 
-// A made-up level that rises and falls, so a meter has something to show.
+// The microphone's peak since the last report.
 void Recorder::queueVolume() {
-    m_level = (m_level + 37) % 256;
+    m_level = m_capture->takeMicLevel();
     for (Message& waiting : m_out) {
         if (waiting.type != MicVolume) continue;
         waiting.value1 = quint32(m_level);

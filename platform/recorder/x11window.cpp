@@ -1,6 +1,10 @@
 #include "x11window.h"
 
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,10 +36,12 @@ X11Window::X11Window() {
         return;
     }
     m_connection = c;
+    setSharedMemory(true);
 }
 
 X11Window::~X11Window() {
     if (!m_connection) return;
+    dropSegment();
     if (m_gc) xcb_free_gc(m_connection, m_gc);
     xcb_disconnect(m_connection);
 }
@@ -74,6 +80,76 @@ bool X11Window::geometry(quint32 window, int* width, int* height, uint8_t* depth
     return true;
 }
 
+void X11Window::setSharedMemory(bool use) {
+    dropSegment();
+    m_shmUsable = false;
+    if (!use || !m_connection) return;
+    // A remote server cannot see our memory: it says no to the attach below.
+    xcb_shm_query_version_reply_t* version =
+        xcb_shm_query_version_reply(m_connection, xcb_shm_query_version(m_connection), nullptr);
+    m_shmUsable = version != nullptr;
+    std::free(version);
+}
+
+void X11Window::dropSegment() {
+    if (m_shmSegment && m_connection) xcb_shm_detach(m_connection, m_shmSegment);
+    if (m_shmData) shmdt(m_shmData);
+    m_shmSegment = 0;
+    m_shmData = nullptr;
+    m_shmSize = 0;
+    m_shmId = -1;
+}
+
+// A segment of at least `size` bytes that the server has attached.
+bool X11Window::grabShared(quint32 window, int width, int height, Frame* frame, QString* error) {
+    const size_t size = size_t(width) * size_t(height) * 4;
+    if (size > m_shmSize) {
+        dropSegment();
+        // Private, ours alone, gone once both sides detach.
+        m_shmId = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+        if (m_shmId < 0) {
+            *error = QStringLiteral("no shared memory of %1 bytes").arg(size);
+            return false;
+        }
+        void* data = shmat(m_shmId, nullptr, 0);
+        shmctl(m_shmId, IPC_RMID, nullptr);
+        if (data == reinterpret_cast<void*>(-1)) {
+            *error = QStringLiteral("shared memory not attached");
+            return false;
+        }
+        m_shmData = static_cast<uint8_t*>(data);
+        m_shmSize = size;
+        const uint32_t segment = xcb_generate_id(m_connection);
+        xcb_generic_error_t* e =
+            xcb_request_check(m_connection, xcb_shm_attach_checked(m_connection, segment,
+                                                                   uint32_t(m_shmId), 0));
+        if (e) {
+            *error = QStringLiteral("the X server did not attach our memory: %1").arg(xError(e));
+            std::free(e);
+            dropSegment();
+            return false;
+        }
+        m_shmSegment = segment;
+    }
+    xcb_generic_error_t* e = nullptr;
+    xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
+        m_connection,
+        xcb_shm_get_image(m_connection, window, 0, 0, uint16_t(width), uint16_t(height), ~0u,
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, m_shmSegment, 0),
+        &e);
+    if (!reply) {
+        *error = QStringLiteral("window %1 picture: %2")
+                     .arg(window)
+                     .arg(e ? xError(e) : QStringLiteral("no reply"));
+        std::free(e);
+        return false;
+    }
+    std::free(reply);
+    frame->resize(width, height);
+    std::memcpy(frame->pixels.data(), m_shmData, size);
+    return true;
+}
+
 bool X11Window::grab(quint32 window, Frame* frame, QString* error) {
     if (!m_connection) {
         *error = m_error;
@@ -88,6 +164,16 @@ bool X11Window::grab(quint32 window, Frame* frame, QString* error) {
         return false;
     }
     if (!checkLayout(depth, error)) return false;
+    if (m_shmUsable) {
+        if (grabShared(window, width, height, frame, error)) return true;
+        // A segment the server would not take: replies from now on. Any
+        // other failure (an unmapped window) fails the reply as well.
+        if (!m_shmSegment) m_shmUsable = false;
+    }
+    return grabReply(window, width, height, frame, error);
+}
+
+bool X11Window::grabReply(quint32 window, int width, int height, Frame* frame, QString* error) {
     xcb_generic_error_t* e = nullptr;
     xcb_get_image_reply_t* image = xcb_get_image_reply(
         m_connection,
