@@ -58,8 +58,10 @@ struct Job {
     std::vector<int16_t> samples;
 };
 
-// More pictures waiting than this: the encoder cannot keep up, the oldest go.
+// More waiting than this (two seconds of each): the encoder cannot keep up,
+// the oldest go.
 constexpr size_t kMaxWaitingPictures = 30;
+constexpr size_t kMaxWaitingSounds = 90;
 
 // Copies a plane's rows without their padding.
 std::vector<uint8_t> tightRows(const void* plane, int stride, int rowBytes, int rows) {
@@ -109,7 +111,7 @@ public:
         g_counts.lastWidth = frame->width;
         g_counts.lastHeight = frame->height;
         g_counts.lastVideoChecksum = sum;
-        if (++m_waitingPictures > kMaxWaitingPictures) dropOldestPicture();
+        if (++m_waitingPictures > kMaxWaitingPictures) dropOldest(true);
         m_jobs.push_back(std::move(job));
         lock.unlock();
         m_wake.notify_one();
@@ -132,6 +134,7 @@ public:
         job.channels = frame->channels;
         job.samples.assign(count, 0);
         if (frame->buffer) std::memcpy(job.samples.data(), frame->buffer, count * 2);
+        if (++m_waitingSounds > kMaxWaitingSounds) dropOldest(false);
         m_jobs.push_back(std::move(job));
         lock.unlock();
         m_wake.notify_one();
@@ -185,11 +188,11 @@ private:
                    std::chrono::steady_clock::now() - m_startedAt)
             .count();
     }
-    void dropOldestPicture() {
+    void dropOldest(bool video) {
         for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it)
-            if (it->video) {
+            if (it->video == video) {
                 m_jobs.erase(it);
-                --m_waitingPictures;
+                --(video ? m_waitingPictures : m_waitingSounds);
                 return;
             }
     }
@@ -219,7 +222,7 @@ private:
                 if (m_jobs.empty()) return;  // quitting, all written
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
-                if (job.video) --m_waitingPictures;
+                --(job.video ? m_waitingPictures : m_waitingSounds);
             }
             if (job.video) {
                 const uint8_t* planes[3] = {job.planes[0].data(), job.planes[1].data(),
@@ -245,6 +248,7 @@ private:
     bool m_quit = false;
     std::deque<Job> m_jobs;
     size_t m_waitingPictures = 0;
+    size_t m_waitingSounds = 0;
     std::chrono::steady_clock::time_point m_startedAt;
     std::condition_variable m_wake;
     // Used by the writing thread while it runs, by start and finish otherwise.

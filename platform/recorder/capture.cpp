@@ -140,7 +140,9 @@ int64_t Capture::recordedMs() const {
 }
 
 void Capture::run() {
-    const std::unique_ptr<KtSound::SoundSystem> sound = KtSound::SoundSystem::open();
+    std::string note;
+    const std::unique_ptr<KtSound::SoundSystem> sound = KtSound::SoundSystem::open(&note);
+    if (!note.empty()) qInfo().noquote() << "capture:" << QString::fromStdString(note);
     std::unique_ptr<KtSound::CaptureStream> mic;
     std::vector<int16_t> heard;
     X11Window x;

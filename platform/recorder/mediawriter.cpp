@@ -367,6 +367,9 @@ void MediaWriter::write(AVPacket* packet, bool video) {
         if (!copy) continue;
         AVStream* stream = video ? out->video : out->audio;
         copy->stream_index = stream->index;
+        // A picture lasts a frame: an MP4's last one would otherwise last nothing and be lost.
+        if (video && copy->duration <= 0 && m_video->framerate.num > 0)
+            copy->duration = std::max<int64_t>(1, 1000 * m_video->framerate.den / m_video->framerate.num);
         av_packet_rescale_ts(copy, video ? m_video->time_base : m_audio->time_base,
                              stream->time_base);
         armDeadline(out);

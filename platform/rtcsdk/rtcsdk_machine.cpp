@@ -94,7 +94,7 @@ void Machine::loadReal() {
     KtRtcTest::CameraProbe probe;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (!sound) sound = KtSound::SoundSystem::open().release();  // lives with the process
+        if (!sound) sound = KtSound::SoundSystem::open(&soundNote).release();  // lives with the process
         if (cameraFolder.empty()) cameraFolder = defaultCameraFolder();
         folder = cameraFolder;
         probe = cameraProbe;
@@ -104,6 +104,7 @@ void Machine::loadReal() {
         listed[int(kind)] = listKind(*this, kind, folder, probe);
     std::lock_guard<std::mutex> lock(mutex);
     notes.clear();
+    if (!soundNote.empty()) notes.push_back(soundNote);
     for (DeviceKind kind : {DeviceKind::Playback, DeviceKind::Recording, DeviceKind::Video}) {
         list(kind) = DeviceList();
         apply(*this, kind, listed[int(kind)]);

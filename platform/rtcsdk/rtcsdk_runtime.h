@@ -156,6 +156,7 @@ public:
     std::string cameraFolder;               // of the last real load
     KtRtcTest::CameraProbe cameraProbe;
     std::vector<std::string> notes;  // what the last real load left out, for the engine's log
+    std::string soundNote;           // why the sound server is not used
 
 private:
     std::unique_ptr<FolderWatch> m_cameraWatch;

@@ -46,8 +46,9 @@ class SoundSystem {
 public:
     virtual ~SoundSystem() = default;
 
-    // The sound server (never one started for us), else ALSA's cards. Never null.
-    static std::unique_ptr<SoundSystem> open();
+    // The sound server (never one started for us), else ALSA's cards, with
+    // the reason in `note`. Never null.
+    static std::unique_ptr<SoundSystem> open(std::string* note = nullptr);
 
     virtual const char* backend() const = 0;  // "pulse" or "alsa"
     virtual DeviceList list(Direction direction) = 0;

@@ -425,10 +425,10 @@ std::unique_ptr<SoundSystem> openPulse(std::string* why) {
     return system;
 }
 
-std::unique_ptr<SoundSystem> SoundSystem::open() {
+std::unique_ptr<SoundSystem> SoundSystem::open(std::string* note) {
     std::string why;
     if (auto pulse = openPulse(&why)) return pulse;
-    std::fprintf(stderr, "sound: no sound server (%s); ALSA's cards are used\n", why.c_str());
+    if (note) *note = "no sound server (" + why + "): ALSA's cards";
     return openAlsa();
 }
 

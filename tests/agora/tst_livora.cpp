@@ -5,12 +5,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <thread>
 
 #include "livora_testcontrol.h"
 #include "logcapture.h"
+#include "../rtcsdk/soundcheck.h"
 
 using namespace AgoraTest;
 
@@ -30,11 +37,38 @@ protected:
         EXPECT_EQ(KtLivoraTest::counts().plugins, 0);
         KtLivoraTest::reset();
     }
-    QString path() const { return m_dir.filePath(QStringLiteral("lesson.rec")); }
-    QStringList fileLines() const {
-        QFile f(path());
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QString path() const { return m_dir.filePath(QStringLiteral("lesson.mp4")); }
+    // ffprobe's view of the file: container, and per stream its codec and
+    // the frames it counted.
+    struct Probe {
+        QString format;
+        double duration = 0;
+        QString videoCodec, audioCodec;
+        int videoFrames = 0;
+        int width = 0, height = 0;
+    };
+    Probe probe() const {
+        QProcess p;
+        p.start("ffprobe", {"-v", "error", "-count_frames", "-show_entries",
+                            "format=format_name,duration:stream=codec_type,codec_name,nb_read_frames,width,height",
+                            "-of", "json", path()});
+        Probe r;
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) return r;
+        const QJsonObject root = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        r.format = root["format"].toObject()["format_name"].toString();
+        r.duration = root["format"].toObject()["duration"].toString().toDouble();
+        for (const QJsonValue& v : root["streams"].toArray()) {
+            const QJsonObject st = v.toObject();
+            if (st["codec_type"].toString() == "video") {
+                r.videoCodec = st["codec_name"].toString();
+                r.videoFrames = st["nb_read_frames"].toString().toInt();
+                r.width = st["width"].toInt();
+                r.height = st["height"].toInt();
+            } else if (st["codec_type"].toString() == "audio") {
+                r.audioCodec = st["codec_name"].toString();
+            }
+        }
+        return r;
     }
     static CLivoraFramePlugin::AudioFrame audio(std::vector<int16_t>& samples) {
         CLivoraFramePlugin::AudioFrame a;
@@ -77,7 +111,7 @@ TEST_F(Recording, FramesOutsideStartAndStopAreNotPassed) {
     EXPECT_EQ(c.starts, 1);
     EXPECT_EQ(c.released, 1);
     EXPECT_FALSE(log.contains(QStringLiteral("failed")));
-    EXPECT_EQ(fileLines().size(), 2) << fileLines().join('|').toStdString();
+    EXPECT_EQ(probe().videoFrames, 1);
 }
 
 TEST_F(Recording, ARefusedFrameLogsOncePerFrame) {
@@ -128,7 +162,8 @@ TEST_F(Recording, StartAndStopTwiceActOnce) {
     EXPECT_TRUE(QFile::exists(path()));
     facade()->stopLivora();
     facade()->stopLivora();
-    EXPECT_EQ(fileLines(), QStringList{QStringLiteral("KTLIVORA 1")});
+    // Not one picture: no recording, and no empty file left behind.
+    EXPECT_FALSE(QFile::exists(path()));
     c = KtLivoraTest::counts();
     EXPECT_EQ(c.stops, 1);
     EXPECT_EQ(c.released, 1);
@@ -171,10 +206,48 @@ TEST_F(Recording, ObserversHandOverVideoAndMixedAudio) {
     facade()->stopLivora();
     ASSERT_TRUE(AgoraFrameTestAccess::audio().onMixedAudioFrame(a));
     EXPECT_EQ(KtLivoraTest::counts().audioFrames, 1);
-    const QStringList lines = fileLines();
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("V 32 16 ")));
-    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("A 1024 1 44100 ")));
+    const Probe p = probe();
+    EXPECT_EQ(p.videoCodec, "h264");
+    EXPECT_EQ(p.audioCodec, "aac");
+    EXPECT_EQ(p.width, 32);  // the first picture's size
+    EXPECT_EQ(p.height, 16);
+}
+
+// A second of the own video and the channel's sound, read back with FFmpeg.
+TEST_F(Recording, TheRecordingIsAPlayableMp4OfThePicturesAndTheSound) {
+    CAgoraMediaManager* m = &AgoraFrameTestAccess::manager();
+    AgoraFrameTestAccess::video().setMediaManager(m);
+    AgoraFrameTestAccess::audio().setMediaManager(m);
+    facade()->startLivora(path());
+    constexpr int kFrames = 15, kRate = 44100, kHz = 440;
+    int64_t sample = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+        I420Buffer b(64, 48);
+        b.paintCentre(uint8_t(20 + i * 10), 30);
+        ASSERT_TRUE(AgoraFrameTestAccess::video().onCaptureVideoFrame(b.frame));
+        // The sound of this frame's span, in the engine's 1024-sample frames.
+        const auto due = start + std::chrono::milliseconds((i + 1) * 1000 / kFrames);
+        while (sample * 1000 / kRate < (i + 1) * 1000 / kFrames) {
+            std::vector<int16_t> pcm(1024);
+            for (int16_t& s : pcm)
+                s = int16_t(8000 * std::sin(2 * M_PI * kHz * double(sample++) / kRate));
+            CLivoraFramePlugin::AudioFrame a = audio(pcm);
+            ASSERT_TRUE(AgoraFrameTestAccess::audio().onMixedAudioFrame(a));
+        }
+        std::this_thread::sleep_until(due);
+    }
+    facade()->stopLivora();
+    const Probe p = probe();
+    EXPECT_TRUE(p.format.contains("mp4")) << p.format.toStdString();
+    EXPECT_EQ(p.videoCodec, "h264");
+    EXPECT_EQ(p.videoFrames, kFrames);
+    EXPECT_EQ(p.width, 64);
+    EXPECT_EQ(p.audioCodec, "aac");
+    EXPECT_NEAR(p.duration, 1.0, 0.25);
+    const std::vector<int16_t> heard = SoundCheck::decodeAudio(path(), kRate);
+    ASSERT_GT(heard.size(), size_t(kRate / 2));
+    EXPECT_NEAR(SoundCheck::toneHz(heard, kRate), kHz, kHz * 0.02);
 }
 
 TEST_F(Recording, StartStopCyclesWhileFramesFlow) {
