@@ -7,6 +7,7 @@
 #include "recordedmedia.h"
 #include "recordertest.h"
 #include "session/ktvocore.h"
+#include "../rtcsdk/soundcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -177,3 +178,39 @@ TEST_F(RecorderRecording, FailuresOfTheFileAndOfThePushAreMessagesOfTheirOwn) {
     EXPECT_FALSE(RecorderTest::recorderLog().contains(QStringLiteral("sign=")));
     ASSERT_TRUE(quitAndWaitGone());
 }
+
+namespace {
+
+// The same recorder on the private PulseAudio server: its default source is
+// the 440 Hz sine, which sends two seconds at a time.
+class RecorderRecordingPulse : public RecorderRecording {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+            GTEST_SKIP() << "no PULSE_SERVER: runs under CTest's private PulseAudio server";
+        RecorderRecording::SetUp();
+    }
+};
+
+TEST_F(RecorderRecordingPulse, TheRecordingsSoundIsTheMicrophones) {
+    ASSERT_TRUE(startWithoutWindow());
+    control()->setMicDevice(QStringLiteral("ktvo_sine"));
+    ASSERT_TRUE(waitAnswer(KtVoOBSMessage::Type_SetMicDevice));
+    const QString path = file("voice.mp4");
+    control()->startRecord(path);
+    ASSERT_TRUE(waitAnswer(KtVoOBSMessage::Type_StartRecord));
+    KtVoTest::runEventsFor(4500);
+    control()->stopRecord();
+    ASSERT_TRUE(waitAnswer(KtVoOBSMessage::Type_StopRecord));
+    EXPECT_TRUE(answers(KtVoOBSMessage::Type_StopRecord).first().success);
+    const RecordedMedia::Probe media = RecordedMedia::probe(path);
+    ASSERT_TRUE(media.read) << media.error.toStdString();
+    EXPECT_EQ(media.audio, QStringLiteral("aac"));
+    const std::vector<int16_t> heard = SoundCheck::decodeAudio(path, 44100);
+    ASSERT_GT(heard.size(), size_t(44100));
+    EXPECT_GT(SoundCheck::peak(heard), 4000);
+    EXPECT_NEAR(SoundCheck::toneHz(heard, 44100), 440, 440 * 0.02);
+    ASSERT_TRUE(quitAndWaitGone());
+}
+
+}  // namespace
