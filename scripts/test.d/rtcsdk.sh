@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # ThreadSanitizer run of the RTC engine stand-in: KtVoRtcSdk_tests in the shared
-# ThreadSanitizer tree, with a longer join/leave/release stress loop. About a minute.
+# ThreadSanitizer tree, with a longer join/leave/release stress loop, and the
+# threads of the machine's devices (camera capture, microphone feed, speaker
+# test, device events) against a private PulseAudio server. About a minute.
 #
 #   bash scripts/test.d/rtcsdk.sh <repo root>
 # stage: cost 20
@@ -11,10 +13,13 @@ build="$top/build-tsan"
 stage_build "$build" "${tsan_config[@]}" -- KtVoRtcSdk_tests
 stage_built
 log=$(mktemp)
+pulse=$(mktemp -d)
+trap '"$top/cmake/ktvo_pulse.sh" stop "$pulse" >/dev/null 2>&1 || true' EXIT
+"$top/cmake/ktvo_pulse.sh" start "$pulse" >/dev/null
 echo "rtcsdk.sh: KtVoRtcSdk_tests under ThreadSanitizer"
 # Without a display: the screenshot child runs Qt's X11 platform, whose own
 # uninstrumented threads are no business of this stage.
-if ! env -u DISPLAY KTVO_RTC_STRESS_ROUNDS=200 TSAN_OPTIONS="suppressions=$top/tests/rtcsdk/tsan.supp" timeout 900 "$build/bin/KtVoRtcSdk_tests" --gtest_brief=1 \
+if ! env -u DISPLAY PULSE_SERVER="unix:$pulse/native" KTVO_RTC_STRESS_ROUNDS=200 TSAN_OPTIONS="suppressions=$top/tests/rtcsdk/tsan.supp" timeout 900 "$build/bin/KtVoRtcSdk_tests" --gtest_brief=1 \
      >"$log" 2>&1; then
   grep -v '^\[\(mp3\|http\|rtmp\)' "$log" | tail -n 200 >&2
   rm -f "$log"
