@@ -2,6 +2,7 @@
 // shows the camera's picture (a screenshot is kept under the build tree).
 // Runs in a child on the xcb platform; skipped without a DISPLAY.
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -16,6 +17,31 @@ using namespace AgoraTest;
 namespace {
 
 class CameraTestXvfb : public BridgeTest {};
+
+// A camera whose pictures come from an FFmpeg input (lavfi's testsrc2 with its
+// left half painted green), through the same capture path as a V4L2 camera.
+const char* const kInputCameraIni = R"([video]
+cam-lavfi = Test Source
+[input]
+cam-lavfi = lavfi testsrc2=size=320x240:rate=15,drawbox=x=0:y=0:w=160:h=240:color=0x20C040:t=fill
+[playback]
+spk = Speakers
+[recording]
+mic = Microphone
+)";
+
+QString writeIni(const char* text) {
+    const QString path = KtVoTest::tempRoot() + "/input-camera.ini";
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return QString();
+    f.write(text);
+    return path;
+}
+
+bool near(QRgb got, QRgb want, int tolerance = 40) {
+    return qAbs(qRed(got) - qRed(want)) < tolerance && qAbs(qGreen(got) - qGreen(want)) < tolerance &&
+           qAbs(qBlue(got) - qBlue(want)) < tolerance;
+}
 
 TEST_F(CameraTestXvfb, TheTestWindowShowsTheCamera) {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -45,10 +71,6 @@ TEST_F(CameraTestXvfb, DISABLED_ChildPaintsTheTestWindow) {
         const QPoint at = window.mapToGlobal(QPoint(0, 0));
         return window.screen()->grabWindow(0, at.x(), at.y(), 320, 240).toImage();
     };
-    const auto near = [](QRgb got, QRgb want) {
-        return qAbs(qRed(got) - qRed(want)) < 40 && qAbs(qGreen(got) - qGreen(want)) < 40 &&
-               qAbs(qBlue(got) - qBlue(want)) < 40;
-    };
     // The stand-in's camera shows colour bars: white first, blue second to last.
     const auto showsBars = [&] {
         const QImage shot = screenshot();
@@ -65,6 +87,52 @@ TEST_F(CameraTestXvfb, DISABLED_ChildPaintsTheTestWindow) {
 
     facade()->stopCameraDetect();
     EXPECT_FALSE(KtRtcTest::state().cameraTest);
+}
+
+TEST_F(CameraTestXvfb, TheTestWindowShowsAnInputCamerasPictures) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no DISPLAY: no X server to paint on";
+    QProcessEnvironment env;
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("QT_XCB_GL_INTEGRATION", "none");
+    env.insert("KTVO_RTC_DEVICE_FILE", writeIni(kInputCameraIni));
+    const KtVoTest::ChildResult child = KtVoTest::runChild(
+        "CameraTestXvfb.DISABLED_ChildPaintsTheInputCamera", "xvfb", env, scaled(60000));
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.exitCode, 0) << child.out.toStdString() << child.err.toStdString();
+    EXPECT_TRUE(child.out.contains("[  PASSED  ] 1 test")) << child.out.toStdString();
+}
+
+TEST_F(CameraTestXvfb, DISABLED_ChildPaintsTheInputCamera) {
+    if (KtVoTest::childRole() != "xvfb")
+        GTEST_SKIP() << "runs as the child of TheTestWindowShowsAnInputCamerasPictures";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    ASSERT_TRUE(facade()->initAgoraSDK(QString::fromLatin1(kAppId), true));
+    ASSERT_EQ(KtRtcTest::deviceState(KtRtcTest::DeviceKind::Video).current, "cam-lavfi");
+
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setGeometry(40, 40, 320, 240);
+    window.setStyleSheet("background: #404040");
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.isVisible() && window.windowHandle()->isExposed(); }));
+    const auto screenshot = [&] {
+        const QPoint at = window.mapToGlobal(QPoint(0, 0));
+        return window.screen()->grabWindow(0, at.x(), at.y(), 320, 240).toImage();
+    };
+    // The input's green half on the left; on the right testsrc2's own picture.
+    const auto showsInput = [&] {
+        const QImage shot = screenshot();
+        return near(shot.pixel(40, 120), qRgb(0x20, 0xC0, 0x40)) &&
+               near(shot.pixel(120, 60), qRgb(0x20, 0xC0, 0x40)) &&
+               !near(shot.pixel(280, 120), qRgb(0x20, 0xC0, 0x40));
+    };
+    EXPECT_FALSE(showsInput());
+    facade()->startCameraDetect(reinterpret_cast<void*>(window.winId()));
+    ASSERT_TRUE(waitFor(showsInput, 10000));
+    const QString folder = KtVoTest::binaryDir() + "/test-output/agora";
+    QDir().mkpath(folder);
+    screenshot().save(folder + "/camera-test-input.png");
+    facade()->stopCameraDetect();
 }
 
 }  // namespace

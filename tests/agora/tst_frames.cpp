@@ -502,3 +502,38 @@ TEST_F(FrameObservers, AMirroredPreviewTurnsTheEncoderMirrorOn) {
     ASSERT_EQ(pictures.count(), 1);
     EXPECT_EQ(pictures.last().size(), QSize(32, 16));
 }
+
+namespace {
+
+// The own tile's pictures from a camera whose frames come from an FFmpeg
+// input (lavfi's testsrc2, its left half painted green): what a V4L2 camera
+// goes through, with pixels to check.
+TEST_F(FrameObservers, TheOwnTileShowsAnInputCamerasPictures) {
+    const QString ini = KtVoTest::tempRoot() + "/input-camera.ini";
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[video]\ncam-lavfi = Test Source\n[input]\ncam-lavfi = lavfi "
+            "testsrc2=size=320x240:rate=15,drawbox=x=0:y=0:w=160:h=240:color=0x20C040:t=fill\n");
+    f.close();
+    KtRtcTest::changeKnobs([&](KtRtcTest::Knobs& k) { k.deviceFile = ini.toStdString(); });
+    CKtVoCore* core = CKtVoCore::instance();
+    core->m_appConfig.beautyEnabled = false;
+    core->m_appConfig.serverConfig.openBeautyWin = false;
+    core->m_appConfig.serverConfig.openBackgroudWin = false;
+    core->m_appConfig.videoMirrorEnabled = false;
+    joinAndWait(room(7005, 557));
+    facade()->setPreviewSelf(true);
+    const auto green = [](QRgb c) {
+        return qAbs(qRed(c) - 0x20) < 40 && qAbs(qGreen(c) - 0xC0) < 40 && qAbs(qBlue(c) - 0x40) < 40;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        const QImage p = pictures.last();
+        return pictures.lastUid() == 557 && p.width() == 320 && green(p.pixel(40, 120)) &&
+               !green(p.pixel(300, 120));
+    }, 10000)) << "last picture " << pictures.last().width() << "x" << pictures.last().height();
+    facade()->quit();
+    ASSERT_TRUE(KtRtcTest::waitForEngineThreads(scaled(10000)));
+    drainEvents();
+}
+
+}  // namespace
