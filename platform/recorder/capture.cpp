@@ -100,12 +100,11 @@ void Capture::onMicSamples(const int16_t* samples, int frames) {
 
 void Capture::followMicrophone(KtSound::SoundSystem* sound,
                                std::unique_ptr<KtSound::CaptureStream>* mic) {
-    static thread_local uint64_t opened = 0;
     std::string id;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (opened == m_micChoice) return;
-        opened = m_micChoice;
+        if (m_micOpened == m_micChoice) return;
+        m_micOpened = m_micChoice;
         id = m_micId;
     }
     mic->reset();

@@ -86,6 +86,7 @@ private:
 
     std::string m_micId;
     uint64_t m_micChoice = 1;  // a change of m_micId; the thread opens the microphone again
+    uint64_t m_micOpened = 0;  // the choice the thread opened (its own)
     std::atomic<int> m_micLevel{0};
     std::atomic<bool> m_micLive{false};
     std::mutex m_soundMutex;

@@ -303,6 +303,7 @@ int EngineCore::playEffect(int soundId, const char* filePath, int loopCount, dou
     if (!usable()) return -KT_ERR_NOT_INITIALIZED;
     const uint64_t gen = ++effectGen;
     effects[soundId] = Effect{filePath, gen};
+    playEffectSound(soundId, gen, filePath, loopCount, gain);
     if (loopCount >= 0) {
         // The effect ends by itself after its plays.
         const int64_t playMs =
@@ -312,6 +313,7 @@ int EngineCore::playEffect(int soundId, const char* filePath, int loopCount, dou
                 std::lock_guard<std::mutex> lock(m);
                 const auto it = effects.find(soundId);
                 if (it != effects.end() && it->second.gen == gen) effects.erase(it);
+                pruneEffectSounds();
             },
             Clock::now() + ms(std::max<int64_t>(0, playMs)));
     }
@@ -320,12 +322,17 @@ int EngineCore::playEffect(int soundId, const char* filePath, int loopCount, dou
 
 int EngineCore::stopEffect(int soundId) {
     return locked(*this, "stopEffect", args(soundId),
-                  [&] { return effects.erase(soundId) ? 0 : -KT_ERR_NOT_FOUND; });
+                  [&] {
+                      const bool found = effects.erase(soundId) != 0;
+                      pruneEffectSounds();
+                      return found ? 0 : -KT_ERR_NOT_FOUND;
+                  });
 }
 
 int EngineCore::stopAllEffects() {
     return locked(*this, "stopAllEffects", {}, [&] {
         effects.clear();
+        pruneEffectSounds();
         return 0;
     });
 }

@@ -192,6 +192,12 @@ public:
     int ownReportLevel();  // the own level of a volume report, real or not
     bool startSpeakerTest(const std::string& file);
     void stopSpeakerTest();
+    // A file played on the machine's speaker (null where it has none).
+    std::unique_ptr<SpeakerPlayer> playOnSpeaker(const std::string& file, int plays, double gain);
+    // A sound effect heard on the machine's speaker while it is in `effects`.
+    void playEffectSound(int soundId, uint64_t effectGen, const std::string& file, int loopCount,
+                         int gain);
+    void pruneEffectSounds();  // ends the sounds of effects that ended
     // A device that could not be opened or went away, from its thread.
     void deviceFailed(KtRtcTest::DeviceKind kind, uint64_t gen, int error, const std::string& why);
     // Ends a device's object off the engine lock, on `queue` (its users' thread).
@@ -305,6 +311,7 @@ public:
     std::string microphoneFailedDevice;
     std::unique_ptr<SpeakerPlayer> speaker;
     uint64_t speakerGen = 0;
+    std::map<int, std::pair<uint64_t, std::unique_ptr<SpeakerPlayer>>> effectSounds;
     std::vector<std::shared_ptr<void>> retired;  // ended at the engine's end
 };
 

@@ -102,6 +102,8 @@ void Machine::loadReal() {
     Listed listed[3];
     for (DeviceKind kind : {DeviceKind::Playback, DeviceKind::Recording, DeviceKind::Video})
         listed[int(kind)] = listKind(*this, kind, folder, probe);
+    // An old watch ends off the lock: its thread may be waiting for it.
+    std::unique_ptr<FolderWatch> oldWatch;
     std::lock_guard<std::mutex> lock(mutex);
     notes.clear();
     if (!soundNote.empty()) notes.push_back(soundNote);
@@ -122,7 +124,7 @@ void Machine::loadReal() {
         });
     }
     if (m_watchedFolder != folder) {
-        m_cameraWatch.reset();
+        oldWatch = std::move(m_cameraWatch);
         Machine* self = this;
         m_cameraWatch =
             std::make_unique<FolderWatch>(folder, [self] { self->relist(DeviceKind::Video); });

@@ -175,8 +175,8 @@ void MicrophoneFeed::read(int16_t* out, int count) {
 // ---- Speaker ---------------------------------------------------------------------------
 
 SpeakerPlayer::SpeakerPlayer(KtSound::SoundSystem* sound, std::string id, std::string file,
-                             bool loop, std::function<double()> gain, DeviceFailed failed)
-    : m_sound(sound), m_id(std::move(id)), m_file(std::move(file)), m_loop(loop),
+                             int plays, std::function<double()> gain, DeviceFailed failed)
+    : m_sound(sound), m_id(std::move(id)), m_file(std::move(file)), m_plays(plays),
       m_gain(std::move(gain)), m_failed(std::move(failed)) {
     m_thread = std::thread([this] { run(); });
 }
@@ -203,9 +203,10 @@ void SpeakerPlayer::run() {
     const size_t frames = pcm.size() / kPlayChannels;
     std::vector<int16_t> chunk;
     size_t at = 0;
+    int played = 0;
     while (!m_stop) {
         if (at >= frames) {
-            if (!m_loop) break;
+            if (m_plays >= 0 && ++played >= m_plays) break;
             at = 0;
         }
         const size_t n = std::min<size_t>(kChunkFrames, frames - at);

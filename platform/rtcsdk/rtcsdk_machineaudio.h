@@ -52,8 +52,9 @@ private:
 
 class SpeakerPlayer {
 public:
-    // `gain` is asked before each chunk: 0.0 (silent) to 1.0.
-    SpeakerPlayer(KtSound::SoundSystem* sound, std::string id, std::string file, bool loop,
+    // `plays` times through the file (-1: until ended); `gain` is asked before
+    // each chunk: 0.0 (silent) to 1.0.
+    SpeakerPlayer(KtSound::SoundSystem* sound, std::string id, std::string file, int plays,
                   std::function<double()> gain, DeviceFailed failed);
     ~SpeakerPlayer();
     SpeakerPlayer(const SpeakerPlayer&) = delete;
@@ -67,7 +68,7 @@ private:
     KtSound::SoundSystem* const m_sound;
     const std::string m_id;
     const std::string m_file;
-    const bool m_loop;
+    const int m_plays;
     std::function<double()> m_gain;
     DeviceFailed m_failed;
     std::atomic<bool> m_stop{false};

@@ -108,32 +108,57 @@ int EngineCore::ownReportLevel() {
     return ownLevel();
 }
 
-bool EngineCore::startSpeakerTest(const std::string& file) {
+std::unique_ptr<SpeakerPlayer> EngineCore::playOnSpeaker(const std::string& file, int plays,
+                                                         double gain) {
     std::string id;
     KtSound::SoundSystem* sound = nullptr;
     {
         Machine& machine = Machine::instance();
         std::lock_guard<std::mutex> lock(machine.mutex);
         const DeviceList& l = machine.list(DeviceKind::Playback);
-        if (!l.real() || !Machine::contains(l, l.current)) return false;
+        if (!l.real() || !Machine::contains(l, l.current)) return nullptr;
         id = l.current;
         sound = machine.sound;
     }
-    if (!sound) return false;
-    retire(speaker, audio.get());
+    if (!sound) return nullptr;
     const uint64_t gen = ++speakerGen;
-    log("speaker test: " + file + " on " + id);
+    log("speaker: " + file + " on " + id);
     // This program's own volume and mute, as the playback collection sets them.
-    const auto gain = [] {
+    const auto volume = [gain] {
         Machine& machine = Machine::instance();
         std::lock_guard<std::mutex> lock(machine.mutex);
-        return machine.applicationMute ? 0.0 : machine.applicationVolume / 255.0;
+        return machine.applicationMute ? 0.0 : gain * machine.applicationVolume / 255.0;
     };
-    speaker = std::make_unique<SpeakerPlayer>(
-        sound, id, file, true, gain, [this, gen](int error, const std::string& why) {
+    return std::make_unique<SpeakerPlayer>(
+        sound, id, file, plays, volume, [this, gen](int error, const std::string& why) {
             postTask([this, gen, error, why] { deviceFailed(DeviceKind::Playback, gen, error, why); });
         });
-    return true;
+}
+
+bool EngineCore::startSpeakerTest(const std::string& file) {
+    retire(speaker, audio.get());
+    speaker = playOnSpeaker(file, -1, 1.0);
+    return speaker != nullptr;
+}
+
+void EngineCore::playEffectSound(int soundId, uint64_t effectGen, const std::string& file,
+                                 int loopCount, int gain) {
+    pruneEffectSounds();
+    auto& slot = effectSounds[soundId];
+    retire(slot.second, audio.get());
+    slot = {effectGen, playOnSpeaker(file, loopCount < 0 ? -1 : loopCount + 1, gain / 100.0)};
+}
+
+void EngineCore::pruneEffectSounds() {
+    for (auto it = effectSounds.begin(); it != effectSounds.end();) {
+        const auto e = effects.find(it->first);
+        if (e != effects.end() && e->second.gen == it->second.first) {
+            ++it;
+            continue;
+        }
+        retire(it->second.second, audio.get());
+        it = effectSounds.erase(it);
+    }
 }
 
 void EngineCore::stopSpeakerTest() {
@@ -170,9 +195,8 @@ void EngineCore::deviceFailed(DeviceKind kind, uint64_t gen, int error, const st
         postEvent(
             [why](IRtcEngineEventHandler& h) { h.onError(KT_ERR_START_RECORDING, why.c_str()); });
     } else {
-        if (gen != speakerGen || !speaker) return;
+        if (gen != speakerGen) return;
         log("speaker failed: " + why);
-        retire(speaker, audio.get());
         postEvent([why](IRtcEngineEventHandler& h) { h.onError(KT_ERR_START_PLAYOUT, why.c_str()); });
     }
 }
@@ -181,12 +205,14 @@ void EngineCore::endStreams() {
     std::unique_ptr<CameraCapture> c;
     std::unique_ptr<MicrophoneFeed> mic;
     std::unique_ptr<SpeakerPlayer> s;
+    std::map<int, std::pair<uint64_t, std::unique_ptr<SpeakerPlayer>>> sounds;
     std::vector<std::shared_ptr<void>> r;
     {
         std::lock_guard<std::mutex> lock(m);
         c = std::move(camera);
         mic = std::move(microphone);
         s = std::move(speaker);
+        sounds.swap(effectSounds);
         r.swap(retired);
     }
 }

@@ -19,12 +19,20 @@ trap '"$top/cmake/ktvo_pulse.sh" stop "$pulse" >/dev/null 2>&1 || true' EXIT
 echo "rtcsdk.sh: KtVoRtcSdk_tests under ThreadSanitizer"
 # Without a display: the screenshot child runs Qt's X11 platform, whose own
 # uninstrumented threads are no business of this stage.
-if ! env -u DISPLAY PULSE_SERVER="unix:$pulse/native" KTVO_RTC_STRESS_ROUNDS=200 TSAN_OPTIONS="suppressions=$top/tests/rtcsdk/tsan.supp" timeout 900 "$build/bin/KtVoRtcSdk_tests" --gtest_brief=1 \
-     >"$log" 2>&1; then
-  grep -v '^\[\(mp3\|http\|rtmp\)' "$log" | tail -n 200 >&2
-  rm -f "$log"
-  echo "rtcsdk.sh: KtVoRtcSdk_tests failed under ThreadSanitizer" >&2
-  exit 1
-fi
+# The suites of the machine's sound devices see the private server; the
+# others the stand-in devices, as under CTest.
+run() {
+  if ! env -u DISPLAY "$@" KTVO_RTC_STRESS_ROUNDS=200 TSAN_OPTIONS="suppressions=$top/tests/rtcsdk/tsan.supp" \
+       timeout 900 "$build/bin/KtVoRtcSdk_tests" --gtest_brief=1 "$filter" >>"$log" 2>&1; then
+    grep -v '^\[\(mp3\|http\|rtmp\)' "$log" | tail -n 200 >&2
+    rm -f "$log"
+    echo "rtcsdk.sh: KtVoRtcSdk_tests failed under ThreadSanitizer" >&2
+    exit 1
+  fi
+}
+filter='--gtest_filter=-*Pulse*'
+run -u PULSE_SERVER
+filter='--gtest_filter=*Pulse*'
+run PULSE_SERVER="unix:$pulse/native"
 grep -E '^\[  (PASSED|FAILED) ' "$log" || true
 rm -f "$log"
