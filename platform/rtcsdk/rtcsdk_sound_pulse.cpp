@@ -219,12 +219,7 @@ public:
     bool volume(Direction direction, const std::string& id, int* level, bool* mute) override {
         Listing listing{this, direction == Direction::Capture, {}, {}};
         pa_threaded_mainloop_lock(m_loop);
-        if (listing.capture)
-            run(pa_context_get_source_info_by_name(m_context, id.c_str(), &PulseSystem::sourceInfo,
-                                                   &listing));
-        else
-            run(pa_context_get_sink_info_by_name(m_context, id.c_str(), &PulseSystem::sinkInfo,
-                                                 &listing));
+        readDevice(id, &listing);
         pa_threaded_mainloop_unlock(m_loop);
         if (listing.volumes.empty()) return false;
         if (level) *level = listing.volumes.front().level;
@@ -235,12 +230,7 @@ public:
     bool setVolume(Direction direction, const std::string& id, int level) override {
         Listing listing{this, direction == Direction::Capture, {}, {}};
         pa_threaded_mainloop_lock(m_loop);
-        if (listing.capture)
-            run(pa_context_get_source_info_by_name(m_context, id.c_str(), &PulseSystem::sourceInfo,
-                                                   &listing));
-        else
-            run(pa_context_get_sink_info_by_name(m_context, id.c_str(), &PulseSystem::sinkInfo,
-                                                 &listing));
+        readDevice(id, &listing);
         bool ok = false;
         if (!listing.volumes.empty()) {
             pa_cvolume cv;
@@ -307,6 +297,16 @@ private:
     static bool fail(std::string* why, const std::string& text) {
         if (why) *why = text;
         return false;
+    }
+
+    // One source or sink into `listing` (main loop locked).
+    void readDevice(const std::string& id, Listing* listing) {
+        if (listing->capture)
+            run(pa_context_get_source_info_by_name(m_context, id.c_str(), &PulseSystem::sourceInfo,
+                                                   listing));
+        else
+            run(pa_context_get_sink_info_by_name(m_context, id.c_str(), &PulseSystem::sinkInfo,
+                                                 listing));
     }
 
     // Waits (main loop locked) until the operation is done; false without one.

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
+
 #include "agoratest.h"
 #include "ktvotest.h"
 
@@ -43,25 +45,21 @@ bool near(QRgb got, QRgb want, int tolerance = 40) {
            qAbs(qBlue(got) - qBlue(want)) < tolerance;
 }
 
-TEST_F(CameraTestXvfb, TheTestWindowShowsTheCamera) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "no DISPLAY: no X server to paint on";
-    QProcessEnvironment env;
+// Runs `childCase` in a child on the xcb platform and checks that it passed.
+void runChild(const char* childCase, QProcessEnvironment env) {
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("QT_XCB_GL_INTEGRATION", "none");
-    const KtVoTest::ChildResult child = KtVoTest::runChild(
-        "CameraTestXvfb.DISABLED_ChildPaintsTheTestWindow", "xvfb", env, scaled(60000));
+    const KtVoTest::ChildResult child = KtVoTest::runChild(childCase, "xvfb", env, scaled(60000));
     ASSERT_TRUE(child.finished);
     EXPECT_EQ(child.exitCode, 0) << child.out.toStdString() << child.err.toStdString();
     EXPECT_TRUE(child.out.contains("[  PASSED  ] 1 test")) << child.out.toStdString();
 }
 
-TEST_F(CameraTestXvfb, DISABLED_ChildPaintsTheTestWindow) {
-    if (KtVoTest::childRole() != "xvfb")
-        GTEST_SKIP() << "runs as the child of TheTestWindowShowsTheCamera";
+// In the child: the camera test's window shows what `shows` looks for, and
+// only once the test runs; its screenshot is kept as `png`.
+void showCameraTest(const std::function<bool(const QImage&)>& shows, const QString& png) {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    ASSERT_TRUE(facade()->initAgoraSDK(QString::fromLatin1(kAppId), true));
-
+    ASSERT_TRUE(BridgeTest::facade()->initAgoraSDK(QString::fromLatin1(BridgeTest::kAppId), true));
     QWidget window(nullptr, Qt::FramelessWindowHint);
     window.setGeometry(40, 40, 320, 240);
     window.setStyleSheet("background: #404040");
@@ -71,68 +69,54 @@ TEST_F(CameraTestXvfb, DISABLED_ChildPaintsTheTestWindow) {
         const QPoint at = window.mapToGlobal(QPoint(0, 0));
         return window.screen()->grabWindow(0, at.x(), at.y(), 320, 240).toImage();
     };
-    // The stand-in's camera shows colour bars: white first, blue second to last.
-    const auto showsBars = [&] {
-        const QImage shot = screenshot();
-        return near(shot.pixel(10, 120), qRgb(255, 255, 255)) &&
-               near(shot.pixel(320 * 13 / 16, 120), qRgb(0, 0, 255));
-    };
-    EXPECT_FALSE(showsBars());
-
-    facade()->startCameraDetect(reinterpret_cast<void*>(window.winId()));
-    ASSERT_TRUE(waitFor(showsBars, 10000));
+    EXPECT_FALSE(shows(screenshot()));
+    BridgeTest::facade()->startCameraDetect(reinterpret_cast<void*>(window.winId()));
+    ASSERT_TRUE(waitFor([&] { return shows(screenshot()); }, 10000));
     const QString folder = KtVoTest::binaryDir() + "/test-output/agora";
     QDir().mkpath(folder);
-    screenshot().save(folder + "/camera-test.png");
-
-    facade()->stopCameraDetect();
+    screenshot().save(folder + "/" + png);
+    BridgeTest::facade()->stopCameraDetect();
     EXPECT_FALSE(KtRtcTest::state().cameraTest);
+}
+
+TEST_F(CameraTestXvfb, TheTestWindowShowsTheCamera) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no DISPLAY: no X server to paint on";
+    runChild("CameraTestXvfb.DISABLED_ChildPaintsTheTestWindow", QProcessEnvironment());
+}
+
+TEST_F(CameraTestXvfb, DISABLED_ChildPaintsTheTestWindow) {
+    if (KtVoTest::childRole() != "xvfb")
+        GTEST_SKIP() << "runs as the child of TheTestWindowShowsTheCamera";
+    // The stand-in's camera shows colour bars: white first, blue second to last.
+    showCameraTest(
+        [](const QImage& shot) {
+            return near(shot.pixel(10, 120), qRgb(255, 255, 255)) &&
+                   near(shot.pixel(320 * 13 / 16, 120), qRgb(0, 0, 255));
+        },
+        "camera-test.png");
 }
 
 TEST_F(CameraTestXvfb, TheTestWindowShowsAnInputCamerasPictures) {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "no DISPLAY: no X server to paint on";
     QProcessEnvironment env;
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("QT_XCB_GL_INTEGRATION", "none");
     env.insert("KTVO_RTC_DEVICE_FILE", writeIni(kInputCameraIni));
-    const KtVoTest::ChildResult child = KtVoTest::runChild(
-        "CameraTestXvfb.DISABLED_ChildPaintsTheInputCamera", "xvfb", env, scaled(60000));
-    ASSERT_TRUE(child.finished);
-    EXPECT_EQ(child.exitCode, 0) << child.out.toStdString() << child.err.toStdString();
-    EXPECT_TRUE(child.out.contains("[  PASSED  ] 1 test")) << child.out.toStdString();
+    runChild("CameraTestXvfb.DISABLED_ChildPaintsTheInputCamera", env);
 }
 
 TEST_F(CameraTestXvfb, DISABLED_ChildPaintsTheInputCamera) {
     if (KtVoTest::childRole() != "xvfb")
         GTEST_SKIP() << "runs as the child of TheTestWindowShowsAnInputCamerasPictures";
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    ASSERT_TRUE(facade()->initAgoraSDK(QString::fromLatin1(kAppId), true));
     ASSERT_EQ(KtRtcTest::deviceState(KtRtcTest::DeviceKind::Video).current, "cam-lavfi");
-
-    QWidget window(nullptr, Qt::FramelessWindowHint);
-    window.setGeometry(40, 40, 320, 240);
-    window.setStyleSheet("background: #404040");
-    window.show();
-    ASSERT_TRUE(waitFor([&] { return window.isVisible() && window.windowHandle()->isExposed(); }));
-    const auto screenshot = [&] {
-        const QPoint at = window.mapToGlobal(QPoint(0, 0));
-        return window.screen()->grabWindow(0, at.x(), at.y(), 320, 240).toImage();
-    };
     // The input's green half on the left; on the right testsrc2's own picture.
-    const auto showsInput = [&] {
-        const QImage shot = screenshot();
-        return near(shot.pixel(40, 120), qRgb(0x20, 0xC0, 0x40)) &&
-               near(shot.pixel(120, 60), qRgb(0x20, 0xC0, 0x40)) &&
-               !near(shot.pixel(280, 120), qRgb(0x20, 0xC0, 0x40));
-    };
-    EXPECT_FALSE(showsInput());
-    facade()->startCameraDetect(reinterpret_cast<void*>(window.winId()));
-    ASSERT_TRUE(waitFor(showsInput, 10000));
-    const QString folder = KtVoTest::binaryDir() + "/test-output/agora";
-    QDir().mkpath(folder);
-    screenshot().save(folder + "/camera-test-input.png");
-    facade()->stopCameraDetect();
+    const QRgb green = qRgb(0x20, 0xC0, 0x40);
+    showCameraTest(
+        [green](const QImage& shot) {
+            return near(shot.pixel(40, 120), green) && near(shot.pixel(120, 60), green) &&
+                   !near(shot.pixel(280, 120), green);
+        },
+        "camera-test-input.png");
 }
 
 }  // namespace
