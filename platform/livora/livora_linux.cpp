@@ -145,6 +145,8 @@ public:
         ++g_counts.starts;
         if (m_running || m_path.empty()) return;
         auto writer = std::make_unique<KtVoRecorder::MediaWriter>();
+        // The client names its next recording after the files that are there.
+        writer->setKeepEmptyFile(true);
         QString why;
         if (!writer->openFile(QString::fromStdString(m_path), &why)) {
             qWarning().noquote() << "livora: no recording:" << why;

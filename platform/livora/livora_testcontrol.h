@@ -5,8 +5,8 @@
 //
 // The recording file: an MP4 of H.264 video (the first picture's size, later
 // ones scaled to it) and AAC sound (silence until the first sound comes),
-// written from start until stop or release; with no picture at all no file
-// is left. Checksums are FNV-1a over the tight planes (Y, U, V or RGBA rows)
+// written from start until stop or release; with no picture at all the file
+// is left empty. Checksums are FNV-1a over the tight planes (Y, U, V or RGBA rows)
 // or the samples.
 #include <cstdint>
 #include <string>

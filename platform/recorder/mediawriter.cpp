@@ -420,8 +420,8 @@ bool MediaWriter::finish(QString* error) {
     }
     closeOutput(m_file.get(), m_file->headerWritten && !m_file->failed);
     if (!m_started && !m_encoderFailed) {
-        // Not one frame: no recording, and no empty file left behind.
-        QFile::remove(m_file->name);
+        // Not one frame: no recording, and no empty file left behind unless asked.
+        if (!m_keepEmpty) QFile::remove(m_file->name);
         *error = QStringLiteral("no frame was recorded");
         return false;
     }

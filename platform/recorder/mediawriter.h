@@ -50,6 +50,9 @@ public:
     void addAudio(const int16_t* samples, int frames, int rate, int channels);
     // Without a sound source the track holds silence up to the picture's time.
     void setSilentUntilPicture(bool silent) { m_silentFill = silent; }
+    // A recording without one picture leaves its (empty) file where callers
+    // look for the file by name; otherwise it is removed.
+    void setKeepEmptyFile(bool keep) { m_keepEmpty = keep; }
 
     // Flushes both encoders and closes the outputs; false with the reason
     // when the file is not a whole recording.
@@ -103,6 +106,7 @@ private:
     int m_inRate = 0;
     int m_inChannels = 0;
     bool m_silentFill = true;
+    bool m_keepEmpty = false;
     int m_width = 0;
     int m_height = 0;
     int64_t m_lastVideoMs = -1;

@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 
+#include <mutex>
+
 #include "logcapture.h"
 #include "session/ktvocore.h"
 
@@ -521,16 +523,27 @@ TEST_F(FrameObservers, TheOwnTileShowsAnInputCamerasPictures) {
     core->m_appConfig.serverConfig.openBeautyWin = false;
     core->m_appConfig.serverConfig.openBackgroudWin = false;
     core->m_appConfig.videoMirrorEnabled = false;
+    // The engine's capture thread emits while the test reads: a lock the
+    // race checker sees (Qt's own is not instrumented).
+    std::mutex m;
+    QImage own;
+    const QMetaObject::Connection c = QObject::connect(
+        facade(), &CKtAgoraControl::sigAgoraImageRender, facade(),
+        [&](uint uid, const QImage& image) {
+            std::lock_guard<std::mutex> lock(m);
+            if (uid == 557) own = image;
+        },
+        Qt::DirectConnection);
     joinAndWait(room(7005, 557));
     facade()->setPreviewSelf(true);
     const auto green = [](QRgb c) {
         return qAbs(qRed(c) - 0x20) < 40 && qAbs(qGreen(c) - 0xC0) < 40 && qAbs(qBlue(c) - 0x40) < 40;
     };
-    ASSERT_TRUE(waitFor([&] {
-        const QImage p = pictures.last();
-        return pictures.lastUid() == 557 && p.width() == 320 && green(p.pixel(40, 120)) &&
-               !green(p.pixel(300, 120));
-    }, 10000)) << "last picture " << pictures.last().width() << "x" << pictures.last().height();
+    EXPECT_TRUE(waitFor([&] {
+        std::lock_guard<std::mutex> lock(m);
+        return own.width() == 320 && green(own.pixel(40, 120)) && !green(own.pixel(300, 120));
+    }, 10000));
+    QObject::disconnect(c);
     facade()->quit();
     ASSERT_TRUE(KtRtcTest::waitForEngineThreads(scaled(10000)));
     drainEvents();

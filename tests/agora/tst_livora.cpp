@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -162,8 +163,9 @@ TEST_F(Recording, StartAndStopTwiceActOnce) {
     EXPECT_TRUE(QFile::exists(path()));
     facade()->stopLivora();
     facade()->stopLivora();
-    // Not one picture: no recording, and no empty file left behind.
-    EXPECT_FALSE(QFile::exists(path()));
+    // Not one picture: the file is there, empty (the client names the next one after it).
+    EXPECT_TRUE(QFile::exists(path()));
+    EXPECT_EQ(QFileInfo(path()).size(), 0);
     c = KtLivoraTest::counts();
     EXPECT_EQ(c.stops, 1);
     EXPECT_EQ(c.released, 1);

@@ -252,6 +252,20 @@ TEST_F(EnginePulse, AMicrophoneThatCannotBeOpenedGivesTheDeviceErrorOnce) {
     EXPECT_EQ(handler.count("onError"), 1u);
 }
 
+TEST_F(EnginePulse, ASpeakerThatCannotBeOpenedGivesTheDeviceError) {
+    const std::string file = makeAudio("short.wav", 0.2);
+    ASSERT_FALSE(file.empty());
+    KtRtcTest::addDevice(DeviceKind::Playback, {"ktvo_nosink", "Gone Speakers", "", ""});
+    ASSERT_EQ(devices->setPlaybackDevice("ktvo_nosink"), 0);
+    // The test itself starts; the device's fault comes as the engine's error.
+    ASSERT_EQ(devices->startPlaybackDeviceTest(file.c_str()), 0);
+    ASSERT_TRUE(handler.waitFor("onError", 1, 10000));
+    const Call error = handler.calls("onError").front();
+    EXPECT_EQ(error.ints[0], KT_ERR_START_PLAYOUT);
+    EXPECT_NE(error.text.find("ktvo_nosink"), std::string::npos) << error.text;
+    ASSERT_EQ(devices->stopPlaybackDeviceTest(), 0);
+}
+
 // ---- Cameras ------------------------------------------------------------------------
 
 const char* const kCameraIni = R"([video]
