@@ -1,5 +1,5 @@
 // The AI-lesson recording library: takes frames while started and writes
-// them into an MP4 file; counts everything for the tests.
+// them into a video file; counts everything for the tests.
 extern "C" {
 #include <libavutil/pixfmt.h>
 }
@@ -72,9 +72,9 @@ std::vector<uint8_t> tightRows(const void* plane, int stride, int rowBytes, int 
     return out;
 }
 
-// Records the own video and the channel's sound into an MP4 (H.264 and AAC)
-// through the recorder's writer, encoding on a thread of its own so the
-// engine's capture and audio threads only copy.
+// Records the own video and the channel's sound (H.264 and AAC; FLV under the
+// client's ".flv" name, else MP4) through the recorder's writer, encoding on
+// a thread of its own so the engine's capture and audio threads only copy.
 class Recorder final : public IAVFramePlugin {
 public:
     bool updateVideoData(LivoraVideoFrame* frame) override {

@@ -3,7 +3,7 @@
 // Test control of the AI-lesson recording library: what it was handed, and a
 // knob that makes it refuse frames. Tests only.
 //
-// The recording file: an MP4 of H.264 video (the first picture's size, later
+// The recording file (FLV or MP4, by its name): H.264 video (the first picture's size, later
 // ones scaled to it) and AAC sound (silence until the first sound comes),
 // written from start until stop or release; with no picture at all the file
 // is left empty. Checksums are FNV-1a over the tight planes (Y, U, V or RGBA rows)

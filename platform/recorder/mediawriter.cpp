@@ -126,8 +126,11 @@ bool MediaWriter::openFile(const QString& path, QString* error) {
     }
     auto out = std::make_unique<Output>();
     out->name = path;
-    // As a file whatever the text looks like: no other protocol opens it.
-    if (!openOutput(out.get(), "mp4", "file:" + QFile::encodeName(path), "file", error))
+    // The container follows the name: the AI lessons' recordings are named
+    // ".flv", the recorder's ".mp4". As a file whatever the text looks like:
+    // no other protocol opens it.
+    const char* format = path.endsWith(QLatin1String(".flv"), Qt::CaseInsensitive) ? "flv" : "mp4";
+    if (!openOutput(out.get(), format, "file:" + QFile::encodeName(path), "file", error))
         return false;
     m_file = std::move(out);
     return true;

@@ -30,7 +30,8 @@ public:
     MediaWriter(const MediaWriter&) = delete;
     MediaWriter& operator=(const MediaWriter&) = delete;
 
-    // The file to record into; false with the reason when it cannot be made.
+    // The file to record into (FLV when its name ends in ".flv", else MP4);
+    // false with the reason when it cannot be made.
     bool openFile(const QString& path, QString* error);
     // The push address ("rtmp:" or "file:" only); false with the reason.
     // The recording goes on without it.

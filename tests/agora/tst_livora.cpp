@@ -38,7 +38,7 @@ protected:
         EXPECT_EQ(KtLivoraTest::counts().plugins, 0);
         KtLivoraTest::reset();
     }
-    QString path() const { return m_dir.filePath(QStringLiteral("lesson.mp4")); }
+    QString path() const { return m_dir.filePath(QStringLiteral("2023-05-01_10-00-00.flv")); }
     // ffprobe's view of the file: container, and per stream its codec and
     // the frames it counted.
     struct Probe {
@@ -216,7 +216,7 @@ TEST_F(Recording, ObserversHandOverVideoAndMixedAudio) {
 }
 
 // A second of the own video and the channel's sound, read back with FFmpeg.
-TEST_F(Recording, TheRecordingIsAPlayableMp4OfThePicturesAndTheSound) {
+TEST_F(Recording, TheRecordingIsAPlayableVideoOfThePicturesAndTheSound) {
     CAgoraMediaManager* m = &AgoraFrameTestAccess::manager();
     AgoraFrameTestAccess::video().setMediaManager(m);
     AgoraFrameTestAccess::audio().setMediaManager(m);
@@ -241,7 +241,7 @@ TEST_F(Recording, TheRecordingIsAPlayableMp4OfThePicturesAndTheSound) {
     }
     facade()->stopLivora();
     const Probe p = probe();
-    EXPECT_TRUE(p.format.contains("mp4")) << p.format.toStdString();
+    EXPECT_EQ(p.format, "flv") << p.format.toStdString();
     EXPECT_EQ(p.videoCodec, "h264");
     EXPECT_EQ(p.videoFrames, kFrames);
     EXPECT_EQ(p.width, 64);
