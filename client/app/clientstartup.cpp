@@ -86,15 +86,6 @@ QWidget* findFirstInstanceWindow() {
 }
 
 int runClient(int argc, char** argv) {
-    // --help, --version and a wrong argument are answered before the display
-    // or any settings file is opened.
-    const auto answer =
-        StartupPlan::checkCommandLine(KtVoPlatform::ProgramOptions::fromArgv(argc, argv));
-    if (answer.exitCode >= 0) {
-        KtVoPlatform::ProgramOptions::print(answer);
-        return answer.exitCode;
-    }
-
     // 1. Environment.
     qputenv("QT_BEARER_POLL_TIMEOUT", QByteArray::number(10000000));
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");

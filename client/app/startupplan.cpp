@@ -86,49 +86,33 @@ BeforeApplication planBeforeApplication(const DisplaySettings& settings, int eng
     return plan;
 }
 
-KtVoPlatform::ProgramOptions::Program clientProgram() {
-    KtVoPlatform::ProgramOptions::Program program;
-    program.name = QStringLiteral("KtVoClient");
-    program.version = QStringLiteral(KTVO_VERSION);
-    program.description = QStringLiteral(
-        "The classroom client: the home window, where you sign in and enter a "
-        "lesson.");
-    using KtVoPlatform::ProgramOptions::valueOption;
-    program.options = {
-        valueOption("client_type", "client type", "",
-                    "\"student\" starts a student client, any other value a teacher client"),
-        valueOption("is_dump", "is dump", "0", "1: the restart after a crash (with the ids below)"),
-        valueOption("user_id", "user id", "", "user of the lesson to enter again"),
-        valueOption("access_token", "access token", "",
-                    "that user's token (a crash restart passes it in the environment)"),
-        valueOption("class_id", "class id", "0", "class of that lesson"),
-        valueOption("lesson_id", "lesson id", "0", "that lesson"),
-        valueOption("multiple_open", "multiple open", "0",
-                    "1: start beside a client already running"),
-    };
-    return program;
-}
-
-KtVoPlatform::ProgramOptions::Answer checkCommandLine(const QStringList& arguments) {
-    using namespace KtVoPlatform::ProgramOptions;
-    return answer(clientProgram(), withoutQtGuiOptions(arguments));
-}
-
 Options parseCommandLine(const QStringList& arguments, const QString& tokenFromEnvironment) {
     QCommandLineParser parser;
-    KtVoPlatform::ProgramOptions::prepare(parser, clientProgram());
-    parser.parse(arguments);  // unknown or malformed ones change nothing: the start refused them
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const auto option = [](const char* name, const char* description, const char* value) {
+        return QCommandLineOption(QLatin1String(name), QLatin1String(description),
+                                  QLatin1String(description), QLatin1String(value));
+    };
+    const QCommandLineOption clientType = option("client_type", "client type", "");
+    const QCommandLineOption isDump = option("is_dump", "is dump", "0");
+    const QCommandLineOption userId = option("user_id", "user id", "");
+    const QCommandLineOption accessToken = option("access_token", "access token", "");
+    const QCommandLineOption classId = option("class_id", "class id", "0");
+    const QCommandLineOption lessonId = option("lesson_id", "lesson id", "0");
+    const QCommandLineOption multipleOpen = option("multiple_open", "multiple open", "0");
+    parser.addOptions({clientType, isDump, userId, accessToken, classId, lessonId, multipleOpen});
+    // The result is not looked at: an unknown or malformed argument (--help
+    // among them) changes nothing, and what was read stays read.
+    parser.parse(arguments);
 
-    const auto value = [&parser](const char* name) { return parser.value(QLatin1String(name)); };
     Options o;
-    o.studentClient = value("client_type") == QLatin1String("student");
-    o.crashRestart = value("is_dump").toInt(nullptr, 10) == 1;
-    o.multipleOpen = value("multiple_open").toInt(nullptr, 10) == 1;
-    o.userId = value("user_id");
-    o.accessToken =
-        parser.isSet(QStringLiteral("access_token")) ? value("access_token") : tokenFromEnvironment;
-    o.classId = value("class_id");
-    o.lessonId = value("lesson_id");
+    o.studentClient = parser.value(clientType) == QLatin1String("student");
+    o.crashRestart = parser.value(isDump).toInt(nullptr, 10) == 1;
+    o.multipleOpen = parser.value(multipleOpen).toInt(nullptr, 10) == 1;
+    o.userId = parser.value(userId);
+    o.accessToken = parser.isSet(accessToken) ? parser.value(accessToken) : tokenFromEnvironment;
+    o.classId = parser.value(classId);
+    o.lessonId = parser.value(lessonId);
     return o;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "programoptions.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -63,12 +61,6 @@ struct Options {
     QString classId;
     QString lessonId;
 };
-// The client's options, with the lines its usage shows.
-KtVoPlatform::ProgramOptions::Program clientProgram();
-// --help, --version or a wrong argument on the command line as the process
-// got it (Qt's own GUI options are the application's): what to print and
-// the exit code, before anything else happens; code -1 for a start.
-KtVoPlatform::ProgramOptions::Answer checkCommandLine(const QStringList& arguments);
 // `arguments` as QCoreApplication::arguments(); parse errors change nothing.
 // A given --access_token wins over `tokenFromEnvironment`.
 Options parseCommandLine(const QStringList& arguments, const QString& tokenFromEnvironment);

@@ -156,58 +156,49 @@ TEST(StartupPlan, CommandLine) {
     }
 }
 
-// What the command line as the process got it asks before anything starts.
-TEST(StartupPlan, HelpVersionAndWrongArgumentsEndTheStart) {
-    const struct {
-        QStringList args;
-        int exitCode;
-        const char* out;  // a part of stdout
-        const char* err;  // stderr whole
-    } rows[] = {
-        {{}, -1, "", ""},
-        {{"--client_type=student", "--multiple_open=1"}, -1, "", ""},
-        {{"--is_dump=1", "--user_id=u1", "--class_id=5", "--lesson_id=6"}, -1, "", ""},
-        {{"-client_type", "student", "-lesson_id", "9"}, -1, "", ""},
-        // Qt's own options are the application's, with their values.
-        {{"-platform", "offscreen", "--style=fusion", "-reverse", "-qwindowtitle", "--help"},
-         -1,
-         "",
-         ""},
-        {{"--help"}, 0, "  --client_type=<client type>  ", ""},
-        {{"-help", "--bogus"},
-         2,
-         "",
-         "KtVoClient: Unknown option 'bogus'. (see KtVoClient --help)\n"},
-        {{"-h"}, 0, "Usage: KtVoClient [options]\n", ""},
-        {{"--client_type=student", "-v"}, 0, "KtVoClient " KTVO_TEST_VERSION "\n", ""},
-        {{"--version"}, 0, "KtVoClient " KTVO_TEST_VERSION "\n", ""},
-        {{"--bogus=1", "--x"},
-         2,
-         "",
-         "KtVoClient: Unknown options: bogus, x. (see KtVoClient --help)\n"},
-        {{"stray"}, 2, "", "KtVoClient: unexpected argument 'stray' (see KtVoClient --help)\n"},
-        {{"--", "--help"},
-         2,
-         "",
-         "KtVoClient: unexpected argument '--help' (see KtVoClient --help)\n"},
-        {{"--user_id"},
-         2,
-         "",
-         "KtVoClient: Missing value after '--user_id'. (see KtVoClient --help)\n"},
+// Words the parser does not know, or an option left without its value, are
+// no error of the start: the client reads what it knows and starts. --help
+// and --version are such words too.
+TEST(StartupPlan, UnknownAndMalformedArgumentsChangeNothing) {
+    const QStringList starts[] = {
+        {},
+        {"--client_type=student", "-is_dump", "1", "--user_id=u1", "-class_id=5",
+         "--lesson_id", "6", "-multiple_open=1"},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.args.join(' ').toStdString());
-        const auto answer = checkCommandLine(QStringList{"/opt/p/KtVoClient"} + row.args);
-        EXPECT_EQ(answer.exitCode, row.exitCode);
-        EXPECT_TRUE(answer.out.contains(QString::fromUtf8(row.out))) << answer.out.toStdString();
-        EXPECT_EQ(answer.out.isEmpty(), !*row.out);
-        EXPECT_EQ(answer.err, QString::fromUtf8(row.err));
+    const QStringList noises[] = {
+        {"--help"},
+        {"-help"},
+        {"-h"},
+        {"--version"},
+        {"-v"},
+        {"--bogus=1", "-x"},
+        {"stray", "words"},
+        {"-platform", "offscreen", "-style=fusion", "-reverse"},
+        {"--help=all", "-?"},
+    };
+    for (const QStringList& start : starts) {
+        const Options plain = parseCommandLine(QStringList{"KtVoClient"} + start, "env-token");
+        for (const QStringList& noise : noises) {
+            // Before the options, after them, and an option without its value last.
+            const QStringList lines[] = {noise + start, start + noise,
+                                         start + noise + QStringList{"--lesson_id"}};
+            for (const QStringList& line : lines) {
+                SCOPED_TRACE(line.join(' ').toStdString());
+                const Options o = parseCommandLine(QStringList{"KtVoClient"} + line, "env-token");
+                EXPECT_EQ(o.studentClient, plain.studentClient);
+                EXPECT_EQ(o.crashRestart, plain.crashRestart);
+                EXPECT_EQ(o.multipleOpen, plain.multipleOpen);
+                EXPECT_EQ(o.userId, plain.userId);
+                EXPECT_EQ(o.accessToken, plain.accessToken);
+                EXPECT_EQ(o.classId, plain.classId);
+                EXPECT_EQ(o.lessonId, plain.lessonId);
+            }
+        }
     }
-    // The usage names every option the client reads, each once.
-    const QString usage = checkCommandLine({"KtVoClient", "--help"}).out;
-    for (const char* name : {"client_type", "is_dump", "user_id", "access_token", "class_id",
-                             "lesson_id", "multiple_open", "help", "version"})
-        EXPECT_EQ(usage.count(QStringLiteral("--%1").arg(QLatin1String(name))), 1) << name;
+    // The second start is read whole.
+    const Options full = parseCommandLine(QStringList{"KtVoClient"} + starts[1], QString());
+    EXPECT_TRUE(full.studentClient && full.crashRestart && full.multipleOpen);
+    EXPECT_EQ(full.userId + full.classId + full.lessonId, "u156");
 }
 
 TEST(StartupPlan, AccessTokenFromEnvironmentUnlessGiven) {
