@@ -110,7 +110,10 @@ Options parseCommandLine(const QStringList& arguments, const QString& tokenFromE
     o.crashRestart = parser.value(isDump).toInt(nullptr, 10) == 1;
     o.multipleOpen = parser.value(multipleOpen).toInt(nullptr, 10) == 1;
     o.userId = parser.value(userId);
-    o.accessToken = parser.isSet(accessToken) ? parser.value(accessToken) : tokenFromEnvironment;
+    // Only a token given with its value replaces the one handed over: a bare
+    // --access_token is as malformed as any other and changes nothing.
+    const QStringList givenTokens = parser.values(accessToken);
+    o.accessToken = givenTokens.isEmpty() ? tokenFromEnvironment : givenTokens.last();
     o.classId = parser.value(classId);
     o.lessonId = parser.value(lessonId);
     return o;

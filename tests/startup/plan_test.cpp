@@ -179,9 +179,11 @@ TEST(StartupPlan, UnknownAndMalformedArgumentsChangeNothing) {
     for (const QStringList& start : starts) {
         const Options plain = parseCommandLine(QStringList{"KtVoClient"} + start, "env-token");
         for (const QStringList& noise : noises) {
-            // Before the options, after them, and an option without its value last.
+            // Before the options, after them, and an option without its value
+            // last (the token of a crash restart comes in the environment).
             const QStringList lines[] = {noise + start, start + noise,
-                                         start + noise + QStringList{"--lesson_id"}};
+                                         start + noise + QStringList{"--lesson_id"},
+                                         start + noise + QStringList{"--access_token"}};
             for (const QStringList& line : lines) {
                 SCOPED_TRACE(line.join(' ').toStdString());
                 const Options o = parseCommandLine(QStringList{"KtVoClient"} + line, "env-token");
