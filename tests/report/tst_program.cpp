@@ -166,34 +166,32 @@ TEST(ReportProgram, CommandLine) {
          R"(requestUrl: "https://h.test/p")"},
         {"user info is not logged", {"--request_url=https://u:pw@h.test/p"}, {}, 0,
          R"(requestUrl: "https://h.test/p")"},
-        {"unknown option", {"--request_url=https://h.test/p", "--bogus=1"}, {}, 2,
-         "KtVoReport: Unknown option 'bogus'. (see KtVoReport --help)\n"},
-        {"unknown single-dash option", {"-x=v"}, {}, 2, "Unknown option 'x'."},
-        {"missing value", {"--request_url=https://h.test/p", "--lesson_id"}, {}, 2,
-         "Missing value after '--lesson_id'."},
-        {"stray word", {"--request_url=https://h.test/p", "stray"}, {}, 2,
-         "unexpected argument 'stray'"},
-        {"help", {"--request_url=https://h.test/p", "--help"}, {}, 0, ""},
-        {"version", {"-version"}, {}, 0, ""},
+        {"a stray word is no option", {"--request_url=https://h.test/p", "stray"}, {}, 0,
+         R"(requestUrl: "https://h.test/p")"},
+        // Qt's parser ends the program: its one line, status 1.
+        {"unknown option", {"--request_url=https://h.test/p", "--bogus=1"}, {}, 1,
+         "KtVoReport: Unknown option 'bogus'.\n"},
+        {"unknown options", {"--bogus", "-x=v"}, {}, 1, "KtVoReport: Unknown options: bogus, x.\n"},
+        {"help is no option", {"--request_url=https://h.test/p", "--help"}, {}, 1,
+         "KtVoReport: Unknown option 'help'.\n"},
+        {"nor is -h", {"-h"}, {}, 1, "KtVoReport: Unknown option 'h'.\n"},
+        {"version is no option", {"-version"}, {}, 1, "KtVoReport: Unknown option 'version'.\n"},
+        {"missing value", {"--request_url=https://h.test/p", "--lesson_id"}, {}, 1,
+         "KtVoReport: Missing value after '--lesson_id'.\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const RunResult run = runReport(program, row.args, row.env, 30000);
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, row.exitCode);
-        EXPECT_TRUE(QString::fromUtf8(run.err).contains(row.stderrHas)) << run.err.toStdString();
-        // One line for a wrong argument; the usage or the version alone when asked.
-        const bool asked = row.args.contains("--help") || row.args.contains("-version");
-        if (row.exitCode == 2) EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
-        if (asked) {
-            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
-            const char* begin = row.args.contains("--help") ? "Usage: KtVoReport [options]\n"
-                                                            : "KtVoReport ";
-            EXPECT_TRUE(run.out.startsWith(begin)) << run.out.toStdString();
-        } else if (row.exitCode == 0) {
+        if (row.exitCode == 1) {
+            EXPECT_EQ(QString::fromUtf8(run.err), row.stderrHas);
+        } else {
             // Nothing logged beyond the start line.
+            EXPECT_TRUE(QString::fromUtf8(run.err).contains(row.stderrHas)) << run.err.toStdString();
             EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
         }
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
         // No folder made.
         EXPECT_FALSE(QFileInfo::exists(KtVoTest::tempRoot() + "/program/logs"));
         EXPECT_LT(run.ms, 20000);
