@@ -3,25 +3,9 @@
 #include <QStandardPaths>
 
 #include "ktvosupporttool.h"
-#include "programoptions.h"
 
 int main(int argc, char* argv[]) {
-    // The tool reads no options: --help, --version and any other argument
-    // (but Qt's own) are answered before a window or a file is opened.
-    namespace Options = KtVoPlatform::ProgramOptions;
-    Options::Program program;
-    program.name = QStringLiteral("KtVoSupportTool");
-    program.version = QStringLiteral(KTVO_VERSION);
-    program.description = QStringLiteral(
-        "Edits the client's settings files: its role and server environment, display,\n"
-        "rendering and recorder settings; it can empty the client's browser caches.");
-    const Options::Answer answer =
-        Options::answer(program, Options::withoutQtGuiOptions(Options::fromArgv(argc, argv)));
-    if (answer.exitCode >= 0) {
-        Options::print(answer);
-        return answer.exitCode;
-    }
-
+    // The tool reads no command-line options; Qt takes its own from argv.
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     const QString dataLocation =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Runs the real KtVoSupportTool on a private Xvfb display, takes a picture of
-the basic page, types an access code and Return as X input, and takes a
-picture of the advanced page. Both pictures are kept (PNG) for CI.
+"""Runs the real KtVoSupportTool (with words on its command line that it does
+not read) on a private Xvfb display, takes a picture of the basic page, types
+an access code and Return as X input, and takes a picture of the advanced
+page. Both pictures are kept (PNG) for CI.
 
   screenshot_test.py --tool PATH --out DIR
 """
@@ -17,6 +18,9 @@ import tempfile
 import time
 import zlib
 
+# The tool reads no command-line options: words another program would
+# answer or refuse change nothing, and the window comes up as without them.
+IGNORED_ARGUMENTS = ["--help", "-h", "--version", "--no-such-option=1", "stray"]
 WINDOW_SIZE = (370, 580)
 COVER_SPOT = (355, 540)  # an empty spot of the basic page
 COVER_RGB = (240, 240, 240)
@@ -213,7 +217,7 @@ def main():
         tool = None
         try:
             log("Xvfb on " + display)
-            tool = subprocess.Popen([tool_path], env=env, cwd=root)
+            tool = subprocess.Popen([tool_path] + IGNORED_ARGUMENTS, env=env, cwd=root)
             wid = find_window(env, tool)
             size = window_size(env, wid)
             if size != WINDOW_SIZE:
