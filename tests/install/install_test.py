@@ -1,16 +1,21 @@
 #!/usr/bin/python3
 """Installs the build tree into a temporary prefix and checks what a desktop
-gets: the program folder, the links, the desktop entry, the icons, and the
-installed programs' answers to --help, --version and a wrong option."""
+gets: the program folder, the links, the desktop entry, the icons, and that
+the installed programs run from there: the log uploader without a URL ends at
+once, the support tool and the client come up on the offscreen platform (the
+client as far as its home window) and are then ended."""
 
 import argparse
 import os
 import re
 import shutil
+import signal
+import socket
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 PROGRAMS = ["KtVoClient", "KtVoRecord", "KtVoReport", "KtVoSupportTool", "KtVoCrashServer"]
 LIBRARIES = ["libKtVoCore.so", "libKtVoSocket.so", "libKtVoAgora.so", "libKtVoFaceUnity.so",
@@ -21,9 +26,9 @@ LIBRARIES = ["libKtVoCore.so", "libKtVoSocket.so", "libKtVoAgora.so", "libKtVoFa
 DATA = ["Resources/gif/loading.gif", "Resources/audio/test.wav",
         "resources/faceunity/assets/face_beautification.bundle"]
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
-# The programs of the answers: (path below the prefix, name in their texts).
-ANSWERING = [("bin/KtVoClient", "KtVoClient"), ("bin/KtVoSupportTool", "KtVoSupportTool"),
-             ("lib/ktvo/KtVoReport", "KtVoReport")]
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The demo's program settings: every service and probe on the loopback.
+SETTINGS_TEMPLATE = os.path.join(HERE, "..", "..", "demo", "setting_core.ini.in")
 
 failures = []
 
@@ -108,40 +113,187 @@ def check_desktop_entry(prefix):
               "icon %dx%d installed at its size" % (size, size))
 
 
-def check_answers(prefix, version, scratch):
+def wait_for(condition, seconds):
+    """Polls `condition` up to a ceiling far above what a loaded machine needs."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if condition():
+            return True
+        time.sleep(0.2)
+    return condition()
+
+
+def private_environment(scratch):
+    """A user with an empty home and XDG folders of the run's own, no display."""
     home = os.path.join(scratch, "home")
+    runtime = os.path.join(scratch, "runtime")
     os.makedirs(home)
+    os.makedirs(runtime, mode=0o700)
     env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QUICK_BACKEND",
+                        "KTVO_REPORT_REQUEST_KEY", "http_proxy", "https_proxy", "HTTP_PROXY",
+                        "HTTPS_PROXY")}
     env.update(HOME=home, XDG_CONFIG_HOME=home + "/.config", XDG_DATA_HOME=home + "/.local/share",
-               XDG_CACHE_HOME=home + "/.cache", XDG_RUNTIME_DIR=home + "/run", TMPDIR=home)
+               XDG_CACHE_HOME=home + "/.cache", XDG_RUNTIME_DIR=runtime, TMPDIR=home,
+               QT_QPA_PLATFORM="offscreen",
+               # The offscreen platform has no OpenGL: the web view, a Qt
+               # Quick widget, draws in software.
+               QT_QUICK_BACKEND="software")
+    return env, home
+
+
+def write_loopback_settings(program_dir, port):
+    """The client's program settings beside it, every service on a loopback
+    port that refuses connections: nothing leaves the machine."""
+    base = "http://127.0.0.1:%d" % port
+    with open(SETTINGS_TEMPLATE, encoding="utf-8") as f:
+        text = (f.read().replace("{base}", base).replace("{sio_port}", str(port))
+                .replace("{role}", "TEACHER").replace("{home_query}", "")
+                .replace("{storage_domain}", "127.0.0.1:%d" % port)
+                .replace("{storage_accelerate}", "127.0.0.1:%d" % port)
+                .replace("{storage_ca}", ""))
+    os.makedirs(os.path.join(program_dir, "config"), exist_ok=True)
+    with open(os.path.join(program_dir, "config", "setting_core.ini"), "w",
+              encoding="utf-8") as f:
+        f.write(text)
+
+
+def parent_of(pid):
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            for line in f:
+                if line.startswith("PPid:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+def started_by(pids, program_dir):
+    """The processes below `pids`, and those that run a program of the
+    installed folder (the crash service the client starts on its own)."""
+    found = set()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        pid = int(entry)
+        try:
+            exe = os.path.realpath("/proc/%d/exe" % pid)
+        except OSError:
+            exe = ""
+        if exe.startswith(program_dir + os.sep):
+            found.add(pid)
+            continue
+        ancestor, hops = parent_of(pid), 0
+        while ancestor and ancestor > 1 and hops < 64:
+            if ancestor in pids:
+                found.add(pid)
+                break
+            ancestor, hops = parent_of(ancestor), hops + 1
+    return found
+
+
+def running(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
+
+
+def end_processes(processes, program_dir):
+    """Ends the started programs and what they started, each by its id
+    (found while the programs still run: their children lose them after)."""
+    pids = {p.pid for p in processes}
+    found = pids | started_by(pids, program_dir)
+    for pid in found:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except OSError:
+            pass
+    for p in processes:
+        p.wait(30)
+    check(wait_for(lambda: not any(running(pid) for pid in found), 30),
+          "the started programs have ended")
+
+
+def maps_hold(pid, name):
+    try:
+        with open("/proc/%d/maps" % pid) as f:
+            return name in f.read()
+    except OSError:
+        return False
+
+
+def read_logs(program_dir):
+    folder = os.path.join(program_dir, "logs")
+    text = ""
+    if os.path.isdir(folder):
+        for name in sorted(os.listdir(folder)):
+            if name.startswith("log_") and name.endswith(".log"):
+                with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+                    text += f.read()
+    return text
+
+
+def check_uploader(prefix, env, home):
+    """Without a URL the uploader logs its start line and ends at once."""
     before = tree(prefix)
-    for path, name in ANSWERING:
-        program = os.path.join(prefix, path)
-        rows = [(["--help"], 0, "Usage: %s [options]\n" % name, ""),
-                (["-h"], 0, "Usage: %s [options]\n" % name, ""),
-                (["--version"], 0, "%s %s\n" % (name, version), ""),
-                (["--no-such-option"], 2, "",
-                 "%s: Unknown option 'no-such-option'. (see %s --help)\n" % (name, name))]
-        for args, code, out_begins, err in rows:
-            run = subprocess.run([program] + args, env=env, capture_output=True, text=True,
-                                 timeout=60)
-            what = "%s %s" % (path, " ".join(args))
-            check(run.returncode == code, "%s exits %d, not %d (%s)" % (what, code,
-                                                                        run.returncode,
-                                                                        run.stderr))
-            check(run.stdout.startswith(out_begins) and bool(run.stdout) == bool(out_begins),
-                  "%s prints %r, not %r" % (what, out_begins, run.stdout[:200]))
-            check(run.stderr == err, "%s says %r on stderr, not %r" % (what, err, run.stderr))
-    check(tree(prefix) == before, "the answers leave the prefix as it was")
-    check(os.listdir(home) == [], "the answers leave the home folder empty: %s" % os.listdir(home))
+    program = os.path.join(prefix, "lib", "ktvo", "KtVoReport")
+    run = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60)
+    check(run.returncode == 0, "KtVoReport exits 0, not %d (%s)" % (run.returncode, run.stderr))
+    start_line = 'start report-appEnvironment: "" requestUrl: "" classId: "" lessonId: ""\n'
+    check(run.stdout == "" and run.stderr == start_line,
+          "KtVoReport logs its start line alone: %r %r" % (run.stdout, run.stderr))
+    check(tree(prefix) == before, "KtVoReport leaves the prefix as it was")
+    check(os.listdir(home) == [], "KtVoReport leaves the home folder empty: %s" % os.listdir(home))
+
+
+def check_windows(prefix, env, scratch):
+    """The support tool's application and the client's home window come up
+    from the installed links; both are then ended by their ids."""
+    program_dir = os.path.realpath(os.path.join(prefix, "lib", "ktvo"))
+    # Bound, never listening: every connection to it is refused at once.
+    refuser = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    refuser.bind(("127.0.0.1", 0))
+    write_loopback_settings(program_dir, refuser.getsockname()[1])
+    processes = []
+    try:
+        def start(name):
+            # Output to a file: a full pipe would stop the program.
+            with open(os.path.join(scratch, name + ".out"), "wb") as out:
+                p = subprocess.Popen([os.path.join(prefix, "bin", name)], env=env,
+                                     cwd=env["HOME"], stdin=subprocess.DEVNULL, stdout=out,
+                                     stderr=subprocess.STDOUT, start_new_session=True)
+            processes.append(p)
+            return p
+
+        tool = start("KtVoSupportTool")
+        client = start("KtVoClient")
+        up = wait_for(lambda: "home window shown" in read_logs(program_dir) or
+                      client.poll() is not None, 120)
+        check(up and client.poll() is None and "home window shown" in read_logs(program_dir),
+              "the installed client shows its home window:\n%s" % read_logs(program_dir)[-3000:])
+        check(wait_for(lambda: maps_hold(tool.pid, "/platforms/libqoffscreen.so") or
+                       tool.poll() is not None, 60) and tool.poll() is None,
+              "the installed support tool runs on the offscreen platform (ended: %s)" %
+              tool.poll())
+    finally:
+        end_processes(processes, program_dir)
+        refuser.close()
+    if failures:
+        for name in ("KtVoSupportTool", "KtVoClient"):
+            path = os.path.join(scratch, name + ".out")
+            if not os.path.exists(path):
+                continue
+            with open(path, "rb") as f:
+                print("---- %s\n%s" % (name, f.read()[-3000:].decode(errors="replace")))
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--cmake", default="cmake")
-    parser.add_argument("--version", required=True)
     args = parser.parse_args()
     scratch = tempfile.mkdtemp(prefix="ktvo-install-")
     try:
@@ -154,7 +306,9 @@ def main():
             return 1
         check_layout(prefix)
         check_desktop_entry(prefix)
-        check_answers(prefix, args.version, scratch)
+        env, home = private_environment(scratch)
+        check_uploader(prefix, env, home)
+        check_windows(prefix, env, scratch)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     print("%d failed checks" % len(failures))
