@@ -1,5 +1,4 @@
-# What `cmake --install <build> --prefix P` lays down, and the version the
-# programs report.
+# What `cmake --install <build> --prefix P` lays down.
 #
 #   P/lib/ktvo/        the program folder: every program and library of the
 #                      client, its plug-ins and companion programs, and the
@@ -18,17 +17,6 @@
 include_guard(GLOBAL)
 
 set(KTVO_INSTALL_PROGRAM_DIR lib/ktvo)
-
-# The client reports the version of its built-in settings; the companion
-# programs report the same one.
-set(_ktvo_builtin_settings ${CMAKE_SOURCE_DIR}/core/session/setting_core.ini)
-set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${_ktvo_builtin_settings})
-file(STRINGS ${_ktvo_builtin_settings} _ktvo_version_line REGEX "^version=")
-string(REGEX REPLACE "^version=[ \t]*" "" KTVO_VERSION "${_ktvo_version_line}")
-if(NOT KTVO_VERSION MATCHES "^[0-9][0-9.]*$")
-  message(FATAL_ERROR "no app_config version in ${_ktvo_builtin_settings}")
-endif()
 
 function(ktvo_install_deliverables)
   install(TARGETS ${ARGN}
