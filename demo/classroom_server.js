@@ -148,19 +148,24 @@ function flush(queue) {
   for (const [name, args] of queue) emitEvent(name, args);
 }
 
+// What a request without an answer gets, as a real room's failure reads:
+// the client shows its own failure text with it. Why it failed is in the
+// record only.
+const SERVER_ERROR = Object.freeze({ success: false, desc: '服务器繁忙，请稍后再试', msg: '服务器繁忙，请稍后再试' });
+
 function answerRequest(name, args, ack) {
   const builder = Object.prototype.hasOwnProperty.call(builders, name) ? builders[name] : null;
   const queue = [];
   let reply;
   if (!builder) {
-    record({ ev: 'unknown', name, ack: !!ack });
-    reply = { success: false, desc: 'the demo server has no answer for ' + name };
+    record({ ev: 'unknown', name, ack: !!ack, why: 'the demo server has no answer for ' + name });
+    reply = SERVER_ERROR;
   } else {
     try {
       reply = builder(lesson, args[0], context(queue, args));
     } catch (e) {
       record({ ev: 'error', name, message: e.message });
-      reply = { success: false, desc: 'the demo server failed on ' + name + ': ' + e.message };
+      reply = SERVER_ERROR;
     }
   }
   if (ack) {

@@ -731,7 +731,376 @@ const builders = {
     if (board && body && body.seq === board.seq) board.opened = false;
     return ok();
   },
+  // Its page turns ({"seq", "pageNum"}, from 0): the room's board follows.
+  switch_flexible_blackboard_page(lesson, body) {
+    return turnBlackboard(lesson, body);
+  },
+  flexible_blackboard_page(lesson, body) {
+    return turnBlackboard(lesson, body);
+  },
+
+  // The class timer: begun, paused and continued with the time left
+  // ({"remainTime"} in seconds), closed; entering later finds it so.
+  timer_begin(lesson, body, ctx) {
+    const remain = seconds(body);
+    if (remain === null) return fail('计时时间不对');
+    lesson.timer = { status: 'on', remainSeconds: remain, duration: remain, since: ctx.now() };
+    return ok();
+  },
+  timer_pause(lesson, body, ctx) {
+    const t = lesson.timerNow(ctx.now());
+    if (!t || t.status !== 'on') return fail('计时器未在计时');
+    const remain = seconds(body);
+    lesson.timer = Object.assign(lesson.timer, { status: 'pause',
+                                                 remainSeconds: remain === null ? t.remainSeconds : remain });
+    return ok({ remainTime: lesson.timer.remainSeconds });
+  },
+  timer_continue(lesson, body, ctx) {
+    if (!lesson.timer || lesson.timer.status !== 'pause') return fail('计时器未暂停');
+    const remain = seconds(body);
+    lesson.timer = Object.assign(lesson.timer, { status: 'on', since: ctx.now(),
+      remainSeconds: remain === null ? lesson.timer.remainSeconds : remain });
+    return ok({ remainTime: lesson.timer.remainSeconds });
+  },
+  timer_close(lesson) {
+    lesson.timer = null;
+    return ok();
+  },
+
+  // The shared media player: the open one is kept by its id, its place and
+  // its position follow the requests; closed by its id (the bare text).
+  open_media(lesson, body) {
+    if (!body || !body.mediaId) return fail('没有媒体文件');
+    lesson.media = Object.assign({}, body);
+    return ok();
+  },
+  adjust_media_position(lesson, body) {
+    return mediaChange(lesson, body, ['left', 'top', 'width', 'height', 'fullScreen']);
+  },
+  refresh_media_progress(lesson, body) {
+    return mediaChange(lesson, body, ['mediaProgress', 'mediaProgressMillis']);
+  },
+  pause_media(lesson, body) {
+    const r = mediaChange(lesson, body, ['mediaProgress', 'mediaProgressMillis']);
+    if (r.success) lesson.media.paused = true;
+    return r;
+  },
+  resume_media(lesson, body) {
+    const r = mediaChange(lesson, body, ['mediaProgress', 'mediaProgressMillis']);
+    if (r.success) lesson.media.paused = false;
+    return r;
+  },
+  close_media(lesson, body) {
+    const id = typeof body === 'string' ? body : body && body.mediaId;
+    if (lesson.media && lesson.media.mediaId === id) lesson.media = null;
+    return ok();
+  },
+
+  // The class holder's competitive answer: begun with the room's times (the
+  // students' clients are the server's own), closed by the holder.
+  competitive_answer_begin(lesson, body, ctx) {
+    if (lesson.role !== 'TEACHER') return fail('只有老师可以发起抢答');
+    lesson.seq += 1;
+    const round = { status: 'on', version: 'c' + lesson.seq, totalTime: 10000, readyTime: 3000,
+                    remainTime: 10000 };
+    lesson.competition = { version: round.version, winner: null };
+    return ok(round);
+  },
+  competitive_answer_closed(lesson) {
+    const round = lesson.competition;
+    lesson.competition = null;
+    return ok({ status: 'close', version: round ? round.version : '' });
+  },
+
+  // The published answers of the last quiz shown or hidden again (its number).
+  publish_question_answer(lesson, body) {
+    if (!lesson.quiz || body !== lesson.quiz.seq) return refuse('没有这道题');
+    return ok(lesson.quiz.seq);
+  },
+  hide_question_answer(lesson, body) {
+    if (!lesson.quiz || body !== lesson.quiz.seq) return refuse('没有这道题');
+    return ok(lesson.quiz.seq);
+  },
+
+  // The exam's students who have handed in: none of the demo class.
+  doorexam_committed_list(lesson, body) {
+    const exam = lesson.exams.find((e) => body && e.examId === body.examId);
+    if (!exam) return fail('考试不存在');
+    return ok({ examId: exam.examId, examTemplateId: exam.examTemplateId || 0, userIds: [] });
+  },
+
+  // The students one red-packet subject names (the subject is the text argument).
+  interact_subject_target_user(lesson, body) {
+    const students = lesson.subjectStudents(String(body || ''));
+    return ok(students ? students.map((s) => s.userId) : []);
+  },
+
+  // Voice connections the holder opens ({"userId"} or {"groupSeq"}) and
+  // closes: none attends in the mini program.
+  open_rt_voice(lesson, body) {
+    for (const id of named(lesson, body)) {
+      const s = lesson.student(id);
+      if (s) s.onRTVoice = true;
+    }
+    return ok({ appletUserIds: [] });
+  },
+  close_rt_voice(lesson, body) {
+    const s = body && lesson.student(body.userId);
+    if (s) s.onRTVoice = false;
+    return ok();
+  },
+
+  // Students' cameras, as their microphones.
+  off_user_video(lesson, body) {
+    return studentVideo(lesson, body, false);
+  },
+  on_user_video(lesson, body) {
+    return studentVideo(lesson, body, true);
+  },
+
+  // The chat switched off and on for one student ({"userId"}) or the room
+  // ({"wholeRoom": true}): the switch list answers from it.
+  off_chat(lesson, body) {
+    return chatSwitch(lesson, body, false);
+  },
+  on_chat(lesson, body) {
+    return chatSwitch(lesson, body, true);
+  },
+
+  // The RTC room alone, as entering gives it.
+  rtc_room_param(lesson, body, ctx) {
+    return ok({ roomId: lesson.data.rtcRoom.roomId, uid: Number(lesson.selfId),
+                appId: lesson.data.rtcRoom.appId, token: ctx.rtcToken });
+  },
+
+  // The lesson's control between teacher and tutor: the demo has one
+  // tutor, who takes over when asked.
+  obtain_mastery() {
+    return ok({});
+  },
+  switch_to_tutor(lesson) {
+    return ok({
+      singleTutor: lesson.tutors.length === 1, status: 'WAITING',
+      tutorSwitchInfos: lesson.tutors.map((t) => ({ tutorId: t.userId, tutorName: t.name,
+                                                     tutorStatus: t.online ? 'ONLINE' : 'OFFLINE' })),
+    });
+  },
+  agree_switch_to_tutor() {
+    return ok({});
+  },
+  // The class holder's view of the groups: the lecturers with their students.
+  switch_user_group_view(lesson) {
+    const online = lesson.students().filter((s) => s.online).length;
+    const lecturers = [lesson.teacher].concat(lesson.tutors).map((u) => ({
+      userId: u.userId, username: u.name, role: u.role, onlineStuCount: online,
+      stuCount: lesson.students().length,
+    }));
+    return ok({ lecturerInfos: lecturers });
+  },
+  teacher_sync_orx() {
+    return ok();
+  },
+
+  // The goods window off and on, the chosen goods put away.
+  spu_window_switch(lesson, body) {
+    const on = !!(body && body.switchOn);
+    if (on && !lesson.spuIds.length) return fail('没有选择商品');
+    lesson.spuOn = on;
+    return ok();
+  },
+  reset_spu_list(lesson) {
+    lesson.spuIds = [];
+    lesson.spuOn = false;
+    return ok();
+  },
+
+  // The lesson's live recording suspended and resumed: the server's clock.
+  suspend_live_record(lesson, body, ctx) {
+    return ok({ ts: ctx.now() });
+  },
+  resume_live_record(lesson, body, ctx) {
+    return ok({ ts: ctx.now() });
+  },
+
+  // A replayed lesson's requests ("imitation_"): the demo lesson is live,
+  // so its recording names nobody and plays nothing; the roll call, the
+  // quiz results and the class's pages are the live ones.
+  imitation_live_meta(lesson) {
+    return ok({ rtcLecturerUid: Number(lesson.teacher.userId), recordDegree: '', liveVideoUrl: '',
+                liveProgress: 0 });
+  },
+  imitation_live_media_progress() {
+    return ok({ liveMediaInfos: [] });
+  },
+  imitation_user_connect_page(lesson, body) {
+    return ok({ currPageNum: 1, totalPage: 1, studentGroups: studentGroups(lesson) });
+  },
+  imitation_muster_roster_list(lesson, body) {
+    return ok(rosterPage(lesson, body || {}));
+  },
+
+  // The group room's teacher: applicants let in, students sent back, the
+  // room closed.
+  agree_join_drill_room(lesson, body) {
+    const room = lesson.drillRoom;
+    if (!room || !body || body.roomRealm !== room.roomRealm) return fail('小组教室已关闭');
+    for (const id of ids(body.userIds)) {
+      room.applied.delete(id);
+      if (!room.seated.includes(id) && room.seated.length < room.capacity) room.seated.push(id);
+    }
+    return ok({ joinUserSeatInfos: drillSeats(lesson).filter((s) => ids(body.userIds).includes(s.userId)) });
+  },
+  detach_drill_room_user(lesson, body) {
+    const room = lesson.drillRoom;
+    if (!room || !body || body.roomRealm !== room.roomRealm) return fail('小组教室已关闭');
+    const off = ids(body.userIds);
+    room.seated = room.seated.filter((id) => !off.includes(id));
+    return ok();
+  },
+  close_drill_room(lesson, body) {
+    const room = lesson.drillRoom;
+    if (!room || !body || body.roomRealm !== room.roomRealm) return fail('小组教室已关闭');
+    lesson.drillRoom = null;
+    return ok();
+  },
+
+  // The video PK's teacher: seats taken and freed, the start, the end and
+  // the result page's close, each answered with the PK as it then stands.
+  // {"pkId", "userId" or "groupId", "opsLeft", "seat"}: a user, or a
+  // group's students, to the left side or the right.
+  pk_add_user(lesson, body, ctx) {
+    const pk = lesson.pk;
+    if (!pk || !body || body.pkId !== pk.pkId) return fail('PK已结束');
+    const who = body.userId ? [lesson.student(body.userId)]
+      : lesson.students().filter((s) => s.groupSeq === body.groupId);
+    if (!who.length || who.includes(null)) return fail('没有这个学生');
+    const side = body.opsLeft === false ? pk.right : pk.left;
+    for (const s of who) {
+      for (const g of [pk.left, pk.right]) {
+        const at = g.findIndex((x) => x.userId === s.userId);
+        if (at >= 0) g.splice(at, 1);
+      }
+      if (side.length >= pk.vsCount) return fail('座位已满');
+      side.push({ userId: s.userId, seat: Number.isInteger(body.seat) && body.seat > 0 ? body.seat
+                  : side.length + 1, joinTime: ctx.now(), initCoinCount: s.coinCount,
+                  initThumbUpCount: s.thumbUp });
+    }
+    return ok(lesson.pkSides());
+  },
+  pk_remove_user(lesson, body) {
+    const pk = lesson.pk;
+    if (!pk || !body || body.pkId !== pk.pkId) return fail('PK已结束');
+    pk.left = pk.left.filter((x) => x.userId !== String(body.userId));
+    pk.right = pk.right.filter((x) => x.userId !== String(body.userId));
+    return ok(lesson.pkSides());
+  },
+  pk_start(lesson, body, ctx) {
+    const pk = lesson.pk;
+    if (!pk || !body || body.pkId !== pk.pkId) return fail('PK已结束');
+    if (!pk.left.length || !pk.right.length) return fail('PK双方还没有学生');
+    Object.assign(pk, { state: 'BEGIN', beginTime: ctx.now() });
+    return ok(Object.assign(lesson.pkBasic(), lesson.pkSides()));
+  },
+  pk_end(lesson, body, ctx) {
+    const pk = lesson.pk;
+    if (!pk || !body || body.pkId !== pk.pkId) return fail('PK已结束');
+    Object.assign(pk, { state: 'CLOSE', uiState: 'UI_OPEN', endTime: ctx.now() });
+    return ok(lesson.pkBasic());
+  },
+  pk_result_page_close(lesson, body) {
+    const pk = lesson.pk;
+    if (!pk || !body || body.pkId !== pk.pkId) return fail('PK已结束');
+    lesson.pk = null;
+    return ok({ pkId: body.pkId, uiForceClose: !!body.uiForceClose });
+  },
+
+  // The self-study room once it runs: its students' modes, the micro
+  // lesson's videos and what each has watched, its title; reopened by its id.
+  studyroom_status_list(lesson, body) {
+    const room = lesson.studyRoom;
+    if (!room || !body || body.studyRoomId !== room.studyRoomId) return fail('自习室不存在');
+    return ok({ userModes: lesson.students().map((s) => ({ userId: s.userId, status: 'ON',
+                                                            mode: 'MICRO_LESSON' })) });
+  },
+  studyroom_get_basic_info(lesson, body) {
+    const room = lesson.studyRoom;
+    if (!room || !body || body.studyRoomId !== room.studyRoomId) return fail('自习室不存在');
+    return ok({ studyExamTitle: '' });
+  },
+  studyroom_reopen(lesson, body) {
+    const room = lesson.studyRoom;
+    if (!room || !body || body.studyRoomId !== room.studyRoomId) return fail('自习室不存在');
+    return ok({ studyRoomId: room.studyRoomId });
+  },
+  microlesson_get_basic_info(lesson, body) {
+    const micro = lesson.microLesson;
+    if (!micro || !body || body.microLessonId !== micro.microLessonId) return fail('没有这个微课');
+    return ok({ basicInfo: micro.videos.map((v) => Object.assign({}, v, {
+      userId: lesson.selfId, curViewTime: 0, accTime: 0, viewCompleted: false })) });
+  },
+  microlesson_view_acc(lesson, body) {
+    const micro = lesson.microLesson;
+    if (!micro || !body || body.microLessonId !== micro.microLessonId) return fail('没有这个微课');
+    return ok({ effect: true });
+  },
 };
+
+// The self-study room's exam forms and a replayed lesson's quiz results
+// answer as the classroom's own.
+builders.studyexam_std_list = builders.doorexam_list;
+builders.studyexam_std_ready = builders.doorexam_ready;
+builders.imitation_question_stat = builders.question_stat;
+builders.imitation_question_result_page = builders.question_result_page;
+// The newer microphone requests answer as the older ones.
+builders['off_user_mic#2.3.0'] = builders.off_user_mic;
+builders['on_user_mic#2.3.0'] = builders.on_user_mic;
+
+// A whole number of seconds of {"remainTime"}, or null.
+function seconds(body) {
+  const v = body && body.remainTime;
+  return Number.isInteger(v) && v >= 0 ? v : null;
+}
+
+function turnBlackboard(lesson, body) {
+  const board = lesson.blackboard;
+  if (!board || !board.opened || !body || body.seq !== board.seq) return fail('小黑板已关闭');
+  const page = Number(body.pageNum);
+  if (!Number.isInteger(page) || page < 0 || page > 49) return fail('没有这一页');
+  board.pageNum = page;
+  return ok({ seq: board.seq, pageNum: page });
+}
+
+// The open media's keys the request changes.
+function mediaChange(lesson, body, keys) {
+  if (!lesson.media || !body || body.mediaId !== lesson.media.mediaId) return fail('媒体已关闭');
+  for (const key of keys) if (key in body) lesson.media[key] = body[key];
+  return ok();
+}
+
+function studentVideo(lesson, body, on) {
+  const changed = [];
+  for (const id of ids(body && body.userIds)) {
+    const s = lesson.student(id);
+    if (s) {
+      s.onVideo = on;
+      changed.push(s.userId);
+    }
+  }
+  const data = { groupSeq: -1 };
+  data[on ? 'onUsers' : 'offUsers'] = changed;
+  return ok(data);
+}
+
+function chatSwitch(lesson, body, on) {
+  if (body && body.wholeRoom) {
+    for (const s of lesson.students()) s.onChat = on;
+    return ok();
+  }
+  const s = body && lesson.student(body.userId);
+  if (!s) return fail('没有这个学生');
+  s.onChat = on;
+  return ok();
+}
 
 function studentMic(lesson, body, ctx, on) {
   const changed = lesson.setMic(ids(body && body.userIds), on);

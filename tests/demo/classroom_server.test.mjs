@@ -176,12 +176,16 @@ test('no token in the environment refuses every client', async () => {
     }
 });
 
-test('a request with no answer builder is refused by name and recorded as unknown', async () => {
+test('a request with no answer builder is refused as a server error and recorded as unknown by name', async () => {
     const s = await session();
     try {
         const reply = await request(s.socket, 'no_such_request', {});
         assert.equal(reply.success, false);
-        assert.match(reply.desc, /no_such_request/);
+        // What the client may show beside its own failure text: no developer's words.
+        for (const text of [reply.desc, reply.msg]) {
+            assert.ok(text && !/[A-Za-z]/.test(text), text);
+        }
+        assert.match((await recorded(s.server, (r) => r.ev === 'unknown')).why, /no_such_request/);
         // One without an acknowledgement is recorded too.
         s.socket.emit('another_unknown', {});
         await recorded(s.server, (r) => r.ev === 'unknown' && r.name === 'another_unknown');
@@ -1049,6 +1053,104 @@ test('the group room: its state, the open with the chosen seated, an application
         assert.equal((await request(s.socket, 'apply_join_drill_room', {roomRealm: 'other'})).success, false);
         assert.equal((await request(s.socket, 'apply_join_drill_room', {roomRealm: open.roomRealm})).success, true);
         assert.equal((await request(s.socket, 'current_activity')).data.currDrillRoom.hasAppliedToJoin, true);
+    } finally {
+        await s.close();
+    }
+});
+
+// The event names the signalling library emits requests with: the first
+// text of each sending call (both texts of a choice between two), and the
+// names a request picks into its event variable.
+function clientRequestNames() {
+    const names = new Set();
+    const call = /\b(?:emitEvent|send|sendGuarded|sendRequest)\(\s*(?:m_controlImpl\s*,|session\s*,)?\s*([^,;]*)/g;
+    const pick = /\bevent\s*=\s*([^;]*);/g;
+    const literal = /"([a-z][a-z0-9_]*(?:#[0-9.]+)?)"/g;
+    const walk = (dir) => {
+        for (const entry of readdirSync(dir, {withFileTypes: true})) {
+            const file = path.join(dir, entry.name);
+            if (entry.isDirectory()) {
+                if (entry.name !== 'sio') walk(file);  // the Socket.IO client itself
+            } else if (entry.name.endsWith('.cpp')) {
+                const text = readFileSync(file, 'utf8').replace(/\/\/[^\n]*/g, '');
+                for (const re of [call, pick])
+                    for (const m of text.matchAll(re))
+                        for (const l of m[1].matchAll(literal)) names.add(l[1]);
+            }
+        }
+    };
+    walk(path.join(top, 'socket'));
+    return [...names].sort();
+}
+
+test('every request the client can send has an answer builder', () => {
+    const {builders} = require(path.join(top, 'demo', 'classroom', 'answers.js'));
+    const names = clientRequestNames();
+    // The list is read from the code: a few known ones show that it was.
+    for (const known of ['init_connect', 'timer_begin', 'competitive_answer_begin', 'pk_start',
+                         'award_red_packet#1.9.0', 'imitation_question_stat', 'on_user_mic#2.3.0'])
+        assert.ok(names.includes(known), known);
+    assert.deepEqual(names.filter((n) => !Object.prototype.hasOwnProperty.call(builders, n)), []);
+});
+
+test("the teacher's tools: the timer, the competitive answer, chat switches and the PK answer as the client reads them", async () => {
+    const s = await session({role: 'TEACHER', self: '10001'});
+    try {
+        await request(s.socket, 'start_lesson', {});
+        // The timer: begun, paused with its time, continued, and entering finds each.
+        assert.equal((await request(s.socket, 'timer_begin', {remainTime: 120})).success, true);
+        let state = (await request(s.socket, 'init_connect', {})).data;
+        assert.deepEqual([state.timerStatus, state.timerSettingDuration], ['on', 120]);
+        const paused = await request(s.socket, 'timer_pause', {remainTime: 100});
+        assert.deepEqual(paused, {success: true, data: {remainTime: 100}});
+        state = (await request(s.socket, 'init_connect', {})).data;
+        assert.deepEqual([state.timerStatus, state.timerRemainSeconds], ['pause', 100]);
+        assert.equal((await request(s.socket, 'timer_pause', {remainTime: 90})).success, false,
+                     'a paused timer does not pause again');
+        assert.deepEqual((await request(s.socket, 'timer_continue', {remainTime: 100})).data,
+                         {remainTime: 100});
+        assert.equal((await request(s.socket, 'timer_close', {})).success, true);
+        assert.equal('timerStatus' in (await request(s.socket, 'init_connect', {})).data, false);
+        assert.equal((await request(s.socket, 'timer_begin', {remainTime: -5})).success, false);
+
+        // The competitive answer: a round with its version and times, then closed.
+        const round = (await request(s.socket, 'competitive_answer_begin')).data;
+        assert.equal(round.status, 'on');
+        assert.ok(round.version && round.totalTime > round.readyTime && round.readyTime > 0);
+        assert.deepEqual((await request(s.socket, 'competitive_answer_closed')).data,
+                         {status: 'close', version: round.version});
+
+        // One student's chat off: the switch list names him; the room's back on.
+        assert.equal((await request(s.socket, 'off_chat', {userId: '10003'})).success, true);
+        const muted = (await request(s.socket, 'off_chat_list', {})).data;
+        assert.deepEqual(muted.filter((u) => !u.onChat).map((u) => u.userId), ['10003']);
+        await request(s.socket, 'on_chat', {wholeRoom: true});
+        assert.ok((await request(s.socket, 'off_chat_list', {})).data.every((u) => u.onChat));
+        assert.equal((await request(s.socket, 'off_chat', {userId: 'nobody'})).success, false);
+
+        // A PK: seated left and right, started, ended, its page closed.
+        const pk = (await request(s.socket, 'pk_ready', {vsCount: 1})).data;
+        assert.equal((await request(s.socket, 'pk_start', {pkId: pk.pkId})).success, false,
+                     'nobody is seated');
+        await request(s.socket, 'pk_add_user', {pkId: pk.pkId, userId: '10002', opsLeft: true, seat: 1});
+        const seated = (await request(s.socket, 'pk_add_user',
+                                      {pkId: pk.pkId, userId: '10003', opsLeft: false, seat: 1})).data;
+        assert.deepEqual([seated.leftUsers.map((u) => u.userId), seated.rightUsers.map((u) => u.userId)],
+                         [['10002'], ['10003']]);
+        const started = (await request(s.socket, 'pk_start', {pkId: pk.pkId})).data;
+        assert.equal(started.state, 'BEGIN');
+        assert.equal(started.leftUsers.length, 1);
+        assert.equal((await request(s.socket, 'pk_end', {pkId: pk.pkId})).data.state, 'CLOSE');
+        assert.deepEqual((await request(s.socket, 'pk_result_page_close',
+                                        {pkId: pk.pkId, uiForceClose: false})).data,
+                         {pkId: pk.pkId, uiForceClose: false});
+        assert.equal((await request(s.socket, 'pk_basic_info', {pkId: pk.pkId})).success, false);
+
+        // The RTC room alone is the one entering gives.
+        const room = (await request(s.socket, 'rtc_room_param', {})).data;
+        const entered = (await request(s.socket, 'init_connect', {})).data.rtcRoom;
+        assert.deepEqual(room, entered);
+        assert.ok(!s.server.record().some((r) => r.ev === 'unknown' || r.ev === 'error'));
     } finally {
         await s.close();
     }
