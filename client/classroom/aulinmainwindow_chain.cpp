@@ -205,6 +205,9 @@ bool CAulinMainWindow::handleUserConnectResponse(SignalEventType code, const QSt
         }
         case SignalEventType::CURRENT_USER_CONNECT_ACK:
             resetHolderInfo();
+            // Entering a running lesson again, the lesson state came before
+            // the lecturer's record: the tile takes him now.
+            if (m_lecturerCamera) m_lecturerCamera->lessonStateChange(false);
             updateLecturerSubscription();
             takeStudentPage(code, data, false);
             break;

@@ -5,6 +5,7 @@
 #include "harmlessprocess.h"
 
 #include "../studyroom/livepushtest.h"
+#include "ccameradisplaywidget.h"
 #include "cktagoracontrol.h"
 #include "core/csocketcontrol.h"
 #include "ktmessagebox.h"
@@ -356,6 +357,33 @@ TEST_F(ClassroomInitConnect, KickedOwnIdBoxesAndQuitsOtherIdNothing) {
     emit shown.first()->sigBtRightClicked();
     ASSERT_EQ(quit.count(), 1) << "the box's button logs out";
     EXPECT_TRUE(quit[0][2].toBool());
+}
+
+// Entering a running lesson again: init-connect's state change reaches the
+// lecturer tile before the user page brings the teacher's record (leaving
+// cleared it), so the tile takes him with the user page's answer; until
+// then it names nobody and no frame reaches it.
+TEST_F(ClassroomInitConnect, TheUserPageNamesTheLecturerTile) {
+    beforeWindow = [] {
+        CourseInfo& course = CKtVoCore::instance()->m_courseInfo;
+        course.progress = QStringLiteral("IN_LESSON");
+        course.realmStage = QStringLiteral("LESSON_STARTED");
+        course.teacher = KtUserInfo();
+    };
+    CAulinMainWindow* w = makeWindow(Role::Student, Lesson::Small, false);
+    CCameraDisplayWidget* lecturer = w->lecturerCamera();
+    ASSERT_NE(lecturer, nullptr);
+    lecturer->lessonStateChange(false);
+    EXPECT_TRUE(lecturer->userId().isEmpty());
+    KtUserInfo teacher;
+    teacher.userId = QStringLiteral("501");
+    teacher.name = QStringLiteral("王老师");
+    teacher.role = QStringLiteral("TEACHER");
+    CKtVoCore::instance()->m_courseInfo.teacher = teacher;
+    inject(SignalEventType::CURRENT_USER_CONNECT_ACK, QString(), 0,
+           newPayload(SignalEventType::CURRENT_USER_CONNECT_ACK));
+    EXPECT_EQ(lecturer->userId(), QStringLiteral("501"));
+    EXPECT_EQ(lecturer->userInfo().name, QStringLiteral("王老师"));
 }
 
 TEST_F(ClassroomInitConnect, HolderOfAStartedClassTurnsItsMediaOn) {
