@@ -563,6 +563,7 @@ class Run:
         self.shot_times = {}
         self.shows_at_enter = 0
         self.push_receiver = None
+        self.last_hint = ""  # what the person was last asked to do
 
     def client_gone(self):
         return self.client.poll() is not None

@@ -676,7 +676,8 @@ def send_chat(run):
 # px apart). The overlay logs where the selection ends up ("capture
 # selection at x,y wxh", screen pixels) and when it opens and closes.
 CAPTURE_OPEN = "CScreenShotManager: the capture overlay opens"
-CAPTURE_CLOSED = "CScreenShotManager: the capture overlay closes with -1"
+# Cancelled or confirmed (the picture then goes to the chat).
+CAPTURE_CLOSED = "CScreenShotManager: the capture overlay closes with"
 CAPTURE_SELECTION_LINE = re.compile(r"capture selection at (-?\d+),(-?\d+) (\d+)x(\d+)")
 
 
@@ -799,6 +800,43 @@ def stroke_shown(run):
     drawn = (board[0] + int(middle[0] * board[2]), board[1] + int(middle[1] * board[3]))
     colours = run.screen.pixels(quarter_points(board) + [drawn])
     return shows_class_slide(run, colours[:4]) and ink_red(colours[4])
+
+
+# The lecturer tile sits at the top of the side column, above the tabs over
+# the chat page: its video (the stand-in's colour bars) shows there as
+# strongly coloured pixels, its empty avatar as greys.
+def lecturer_video(run):
+    page = page_place(run, CHAT_PAGE_LINE)
+    window = run.screen.main_window()
+    if not page or not window:
+        return False
+    x, y, w, _ = page
+    top, bottom = window[2] + run.title_bar_height() + 8, y - 50
+    points = [(x + w * i // 12, top + (bottom - top) * j // 6) for i in range(1, 12) for j in range(1, 6)]
+    colours = [c for c in run.screen.pixels(points) if c]
+    vivid = sum(max(c) - min(c) > 120 for c in colours)
+    return bool(colours) and vivid * 3 > len(colours)
+
+
+# The demo chat page's messages: boxes on its light background below its
+# 36 px header, above its 44 px input row; counted down a column 20 px in.
+CHAT_BACKGROUND = (0xF4, 0xF6, 0xFA)
+
+
+def chat_messages_shown(run):
+    page = page_place(run, CHAT_PAGE_LINE)
+    if not page:
+        return 0
+    x, y, _, h = page
+    column = run.screen.pixels([(x + 20, row) for row in range(y + 40, y + h - 44, 2)])
+    boxes, run_length = 0, 0
+    for c in column + [CHAT_BACKGROUND]:
+        if c and max(abs(a - b) for a, b in zip(c, CHAT_BACKGROUND)) > 6:
+            run_length += 1
+        else:
+            boxes += run_length >= 10
+            run_length = 0
+    return boxes
 
 
 # A stroke across the left half of the demo courseware page's board, clear
@@ -953,17 +991,21 @@ PALETTE_MESSAGE = "CCoursewareWidget in onSendPaletteMessage"
 
 class Do:
     """A person's action: `act(run)` tries it in auto mode (True once it
-    acted), `count(run)` counts what shows it was done (done when it grows),
-    `hint` tells a person what to click; `shown(run)`, when given, is what
-    the screen shows once the client has painted what was done: the step
-    ends when it holds too."""
+    acted), `count(run)` counts what shows it was done (done when it has
+    grown since the scene's last action was done, so that an action taken
+    during a pause counts), `hint` tells a person what to click; `shown(run)`,
+    when given, is what the screen shows once the client has painted what was
+    done: the step ends when it holds too. A `state` action's count is 1
+    while what it brings about holds (a window open, an option marked): it
+    is done whenever that holds."""
 
-    def __init__(self, hint, act, count, repeat=4.0, shown=None):
+    def __init__(self, hint, act, count, repeat=4.0, shown=None, state=None):
         self.hint = hint
         self.act = act
         self.count = count
         self.repeat = repeat  # seconds before auto mode acts again
         self.shown = shown
+        self.state = state
 
 
 def _stage_do(button, request, hint):
@@ -1246,7 +1288,8 @@ DOES = {
                        repeat=4.0),
     "drag_selection": Do("按住鼠标在课件上拖出一个截图区域", drag_selection,
                          lambda run: log_count(run, CAPTURE_SELECTION_LINE), repeat=3.0),
-    "end_capture": Do("按 Esc 键退出截图", lambda run: run.screen.key("Escape") or True,
+    "end_capture": Do("按 Esc 键退出截图（或点击「确定」把截图发到聊天）",
+                      lambda run: run.screen.key("Escape") or True,
                       lambda run: run.client_log_text().count(CAPTURE_CLOSED), repeat=3.0),
     "draw_stroke": Do("在课件上按住鼠标画一笔", draw_stroke,
                       lambda run: len(board_commands(run, "!stroke")), shown=stroke_shown),
@@ -1452,6 +1495,14 @@ WAITS = {
     "competed": lambda run: run.classroom.seen("packet", "out", "ack",
                                                "competitive_answer_try_compete"),
     "chat_page": lambda run: "CChatWidget::onLoadEnd- true" in run.client_log_text(),
+    # Entering again: the lecturer tile shows the teacher's video, the chat
+    # the messages of before (the room answered the page's history request)
+    # and the board the class's page with the stroke drawn on it.
+    "lecturer_video": lecturer_video,
+    "chat_restored": lambda run: run.classroom.count("packet", "out", "ack", "chat_history") >= 2
+    and chat_messages_shown(run) >= 2,
+    "stroke_restored": lambda run: run.classroom.count("packet", "out", "ack",
+                                                       "whiteboard_history") >= 2 and stroke_shown(run),
     "courseware_page": lambda run: "CCoursewareWidget::onLoadEnd- true" in run.client_log_text(),
     "timer_restored": lambda run: "timer restored: on," in run.client_log_text(),
     "selection_restored": lambda run: selection_shown(run, "0"),
@@ -1493,24 +1544,70 @@ WAITS = {
 }
 
 
+# Whether a state action's count shows its state.
+STATE_DOES = {"open_head_tool", "open_hover_tool", "open_gift_menu", "open_tile_red_packet",
+              "choose_b", "close_hands_up_list", "open_red_packets", "open_exam",
+              "choose_exam_paper", "mark_b", "end_answer", "close_answer_result",
+              "pick_micro_lectures", "rate_ticket", "rate_lesson", "draw_on_tablet", "quit",
+              "close", "hide_goods", "show_goods", "open_shop_window", "close_shop_window",
+              "close_about"}
+
+# What a person is told the tour waits for, when a wait takes long.
+WAIT_SAYS = {
+    "home": "the home page", "entered": "the classroom to connect",
+    "started": "the lesson to start", "covered": "a cover over the classroom",
+    "uncovered": "the cover to go", "courseware_page": "the courseware page to load",
+    "chat_page": "the chat page to load", "device_check": "the device check",
+    "mic_check": "the device check's first page", "device_summary": "the device check's end",
+    "completed": "the lesson's end", "refused": "the message that the lesson has ended",
+    "answer_panel": "the quiz's answer panel", "stage_bar": "the stage bar",
+}
+
+
+def baseline(run, step):
+    """What a do step's count was when the scene's last action was done."""
+    return DOES[step["do"]].count(run)
+
+
+def next_do(steps, after):
+    return next((s for s in steps[after + 1:] if "do" in s), None)
+
+
 def play(run, scene, log, auto, timeout):
     """Plays the scene's steps in order; the labels of the steps reached go
-    to run.reached. Returns True when every step was reached."""
-    for i, step in enumerate(scene["steps"]):
+    to run.reached. Returns True when every step was reached. Each action's
+    count is read when the action before it was done, so that one taken
+    early, during a pause or a wait, counts."""
+    steps = scene["steps"]
+    first = next_do(steps, -1)
+    marks = {id(first): baseline(run, first)} if first else {}
+    for i, step in enumerate(steps):
         label = step_label(step)
         if run.client_gone() and step.get("do") not in ("quit", "close"):
             log("not reached: %s (the client ended)" % label)
             return False
-        if not play_step(run, step, log, auto, timeout):
+        if not play_step(run, step, log, auto, timeout, marks.get(id(step))):
             log("not reached: " + label)
             return False
         run.reached.append(label)
+        if "do" in step:
+            following = next_do(steps, i)
+            if following is not None:
+                marks[id(following)] = baseline(run, following)
         if "shot" not in step and "pause" not in step and "say" not in step:
             log("reached: " + label)
     return True
 
 
-def play_step(run, step, log, auto, timeout):
+def wait_with_person(run, done, log, timeout, what):
+    """Waits for done() with no end, telling the person now and then what
+    the tour waits for."""
+    while not run.wait_until(lambda: done() or run.client_gone(), timeout):
+        log("still waiting for " + what)
+    return done()
+
+
+def play_step(run, step, log, auto, timeout, before=None):
     if "say" in step:
         if not auto:
             log(step["say"])
@@ -1529,23 +1626,32 @@ def play_step(run, step, log, auto, timeout):
         return not error
     if "wait" in step:
         check = WAITS[step["wait"]]
-        return run.wait_until(lambda: check(run), timeout if auto else None)
+        if auto:
+            return run.wait_until(lambda: check(run), timeout)
+        return wait_with_person(run, lambda: check(run), log, timeout,
+                                WAIT_SAYS.get(step["wait"], step["wait"]) +
+                                (" (after: %s)" % run.last_hint if run.last_hint else ""))
     do = DOES[step["do"]]
     if step["do"] in ("enter", "enter_to_check", "enter_rec"):
         run.shows_at_enter = run.home_shows()
-    if not play_do(run, do, log, auto, timeout):
+    run.last_hint = do.hint
+    if not play_do(run, do, log, auto, timeout, before, step["do"] in STATE_DOES):
         return False
     # What was done is known before the client has painted it.
     return do.shown is None or (
         run.wait_until(lambda: do.shown(run) or run.client_gone(), timeout) and bool(do.shown(run)))
 
 
-def play_do(run, do, log, auto, timeout):
-    before = do.count(run)
-    done = lambda: do.count(run) > before
+def play_do(run, do, log, auto, timeout, before=None, state=False):
+    if state or do.state:
+        done = lambda: do.count(run) > 0
+    else:
+        if before is None:
+            before = do.count(run)
+        done = lambda: do.count(run) > before
     if not auto:
         log("now: " + do.hint)
-        return run.wait_until(lambda: done() or run.client_gone(), None) and done()
+        return wait_with_person(run, done, log, timeout, "you to " + do.hint)
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         if do.act(run) and run.wait_until(lambda: done() or run.client_gone(), do.repeat):

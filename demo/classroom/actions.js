@@ -160,12 +160,17 @@ const actions = {
   },
 
   // The class's board turns to a page ({"page": N}, from 1), as the
-  // teacher's board does; with nothing loaded it is the draft board's.
+  // teacher's board does; with nothing loaded the teacher's client loads
+  // the lesson's courseware first ("board" of the lesson).
   turn_page(lesson, params, ctx) {
     const page = Number(params.page);
     if (!Number.isInteger(page) || page < 1) return 'no page to turn to';
-    if (!lesson.board.currentLoad) lesson.board.currentLoad = 'draftboard';
-    lesson.board.pages[lesson.board.currentLoad] = page - 1;
+    const b = lesson.board;
+    if (!b.currentLoad) {
+      b.currentLoad = String(lesson.data.board || 'draftboard');
+      ctx.emit('whiteboard_data', [0, 0, -1, '!load-slides', [b.currentLoad, 1, 1, b.currentLoad], true]);
+    }
+    b.pages[b.currentLoad] = page - 1;
     ctx.emit('whiteboard_data', [0, 0, -1, '!switch-slide', [page - 1], true]);
   },
 
@@ -246,16 +251,17 @@ const actions = {
     ctx.emit('spu_window_switch', { switchOn: on, spuIds: lesson.spuIds });
   },
 
-  // A student joins ({"userId", "name", "groupSeq"}, group 1 when none): he
+  // A student joins ({"userId", "name", "groupSeq"}, the first group, seq 0,
+  // when none; the groups' seqs count from 0 as the client reads them): he
   // goes into that group (a new one when no group has the seq) and the room
   // announces him with his realm group, as the student list sorts him in.
   user_connect(lesson, params, ctx) {
     const id = String(params.userId || '');
     if (!id || lesson.student(id)) return 'no new user id';
-    const seq = Number.isInteger(params.groupSeq) ? params.groupSeq : 1;
+    const seq = Number.isInteger(params.groupSeq) ? params.groupSeq : 0;
     let group = lesson.groups.find((g) => g.seq === seq);
     if (!group) {
-      group = { seq, name: params.groupName || `第${seq}组`, students: [] };
+      group = { seq, name: params.groupName || `第${seq + 1}组`, students: [] };
       lesson.groups.push(group);
     }
     const student = Object.assign(lesson.person({ userId: id, name: params.name || id }, 'STUDENT'),

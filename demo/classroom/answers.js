@@ -203,8 +203,8 @@ const builders = {
   emit_to_room_without_self() {
     return ok();
   },
-  // Board commands go to the room's other clients; the loaded board and its
-  // page are kept: [0, 0, -1, command, payload, true].
+  // Board commands go to the room's other clients; the loaded board, its
+  // page and the strokes are kept: [0, 0, -1, command, payload, true].
   whiteboard_data(lesson, body) {
     const b = lesson.board;
     const payload = Array.isArray(body) ? body[4] : null;
@@ -214,8 +214,22 @@ const builders = {
     } else if (Array.isArray(payload) && body[3] === '!switch-slide' && b.currentLoad &&
                Number.isInteger(payload[0]) && payload[0] >= 0) {
       b.pages[b.currentLoad] = payload[0];
+    } else if (body && body[3] === '!stroke') {
+      lesson.keepStroke(payload);
     }
     return ok();
+  },
+
+  // The board page's own request as it loads: the strokes drawn so far,
+  // each with its board and page, the oldest first.
+  whiteboard_history(lesson) {
+    return ok({ strokes: lesson.board.strokes.slice() });
+  },
+
+  // The chat page's own request as it loads: the lesson's messages so far,
+  // the oldest first.
+  chat_history(lesson) {
+    return ok({ messages: lesson.chat.slice(-CHAT_HISTORY) });
   },
 
   // One page of the roll call, filtered and sorted as asked.
@@ -1141,6 +1155,8 @@ function chatEvent(lesson, from, body, ctx) {
 }
 
 const ROSTER_PAGE = 10;
+// The chat page is given back this many of the newest messages.
+const CHAT_HISTORY = 100;
 const ROSTER_SORTS = {
   COIN_COUNT_ASC: (a, b) => a.coinCount - b.coinCount,
   COIN_COUNT_DESC: (a, b) => b.coinCount - a.coinCount,

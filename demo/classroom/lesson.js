@@ -6,6 +6,10 @@
 // (answers.js, actions.js), so a request gets the same answer whenever it
 // comes, and what the client did before shows in it.
 
+// What the room keeps of the board's strokes.
+const MAX_STROKES = 500;
+const MAX_POINTS = 2000;
+
 const ROLE_NAMES = { TEACHER: '老师', TUTOR: '辅导老师', STUDENT: '学生' };
 
 class Lesson {
@@ -44,7 +48,7 @@ class Lesson {
     this.selector = data.selector ? Object.assign({ userId: '' }, data.selector) : null;
     // The room's board: the key of what is loaded ('' before the teacher
     // loads anything) and each board's page, counted from 0.
-    this.board = { currentLoad: '', pages: {} };
+    this.board = { currentLoad: '', pages: {}, strokes: [] };
     // The little blackboard, once opened: {seq, pageNum (from 0), opened}.
     this.blackboard = null;
     this.chat = [];                 // the chat's messages, oldest first
@@ -197,6 +201,20 @@ class Lesson {
     this.stage = 'ended';
     this.redPacket = null;
     this.signInOpen = false;
+    return true;
+  }
+
+  // Keeps a stroke the board page shared ({tool, points, board, page}):
+  // at most MAX_STROKES, the oldest go first; false for no stroke.
+  keepStroke(s) {
+    if (!s || typeof s !== 'object' || !Array.isArray(s.points) || s.points.length < 2) return false;
+    const kept = { tool: s.tool && typeof s.tool === 'object' ? s.tool : {},
+                   points: s.points.filter((p) => Array.isArray(p) && p.length === 2 &&
+                                                  p.every(Number.isFinite)).slice(0, MAX_POINTS) };
+    if (typeof s.board === 'string') kept.board = s.board;
+    if (Number.isInteger(s.page) && s.page > 0) kept.page = s.page;
+    this.board.strokes.push(kept);
+    if (this.board.strokes.length > MAX_STROKES) this.board.strokes.shift();
     return true;
   }
 

@@ -677,7 +677,7 @@ test('the class timer is found running after the start and ends by the server', 
     }
 });
 
-test('the chat relays messages with their sender, the board keeps its page', async () => {
+test('the chat relays messages with their sender, the board keeps its page and strokes, both are given back', async () => {
     const s = await session();
     try {
         const teacher = nextEvent(s.socket, 'chat_message');
@@ -708,18 +708,31 @@ test('the chat relays messages with their sender, the board keeps its page', asy
 
         const board = async () => (await request(s.socket, 'current_whiteboard_data')).data;
         assert.deepEqual(await board(), {currentLoad: '', sliderCurrentPage: {}});
-        // The server's turn with nothing loaded turns the draft board.
-        const turned = nextEvent(s.socket, 'whiteboard_data');
+        // The server's turn with nothing loaded loads the lesson's courseware first.
+        const commands = [];
+        s.socket.on('whiteboard_data', (c) => commands.push(c));
         assert.equal((await s.server.action('turn_page', {page: 3})).ok, true);
-        assert.deepEqual((await turned)[0], [0, 0, -1, '!switch-slide', [2], true]);
-        assert.deepEqual(await board(), {currentLoad: 'draftboard', sliderCurrentPage: {draftboard: 2}});
+        await recorded(s.server, (r) => r.ev === 'packet' && r.dir === 'out' &&
+                                        r.name === 'whiteboard_data' && r.args[0][3] === '!switch-slide');
+        await new Promise((r) => setTimeout(r, 100));
+        assert.deepEqual(commands, [[0, 0, -1, '!load-slides', ['770001', 1, 1, '770001'], true],
+                                    [0, 0, -1, '!switch-slide', [2], true]]);
+        assert.deepEqual(await board(), {currentLoad: '770001', sliderCurrentPage: {770001: 2}});
         assert.equal((await s.server.action('turn_page', {page: 0})).ok, false);
-        // A client's own board commands: load a board, switch its page, strokes only relayed.
+        // A client's own board commands: load a board, switch its page; strokes
+        // are relayed and kept with their board and page, a broken one is not.
         await request(s.socket, 'whiteboard_data', [0, 0, -1, '!load-slides', ['doc-1', 1, 1, 'doc-1'], true]);
         await request(s.socket, 'whiteboard_data', [0, 0, -1, '!switch-slide', [4], true]);
-        await request(s.socket, 'whiteboard_data', [0, 0, -1, '!stroke', {points: [[0, 0], [1, 1]]}, true]);
+        const stroke = {tool: {type: 'brush'}, board: 'doc-1', page: 5, points: [[0, 0], [1, 1]]};
+        await request(s.socket, 'whiteboard_data', [0, 0, -1, '!stroke', stroke, true]);
+        await request(s.socket, 'whiteboard_data', [0, 0, -1, '!stroke', {points: 'none'}, true]);
         assert.equal((await request(s.socket, 'whiteboard_data', 'not a command')).success, true);
-        assert.deepEqual(await board(), {currentLoad: 'doc-1', sliderCurrentPage: {draftboard: 2, 'doc-1': 4}});
+        assert.deepEqual(await board(), {currentLoad: 'doc-1', sliderCurrentPage: {770001: 2, 'doc-1': 4}});
+        // Entering again, the pages ask for what was drawn and said.
+        assert.deepEqual((await request(s.socket, 'whiteboard_history', {})).data, {strokes: [stroke]});
+        const history = (await request(s.socket, 'chat_history', {})).data.messages;
+        assert.deepEqual(history.map((m) => [m.type, m.sender.userId]),
+                         [['TEXT', '10001'], ['TEXT', '10002'], ['CHAT_EMOTICON', '10002']]);
     } finally {
         await s.close();
     }
@@ -872,7 +885,7 @@ test('the groups\' ranking after a quiz: the own group from its answers, the oth
         assert.equal(rank.rankGroupsCount, 3);
         assert.deepEqual(rank.rankGroups.map((g) => [g.rankNo, g.groupName, g.coinCount, g.percent]),
                          [[1, '第二组', 4, 50], [2, '第一组', 2, 33], [3, '第三组', 0, 0]]);
-        assert.equal(rank.rankGroups[1].groupSeq, 1);
+        assert.equal(rank.rankGroups[1].groupSeq, 0);
         assert.deepEqual(rank.myUserGroupRanks.map((u) => [u.userId, u.coinCount]),
                          [['10002', 2], ['10003', 0], ['10004', 0]]);
         assert.equal(rank.myGroupFullCoinAcquired, false);

@@ -399,18 +399,24 @@ void expectScenePlayed(const DemoRun& r) {
 // Where a page of the classroom showed on the screen (or in its window),
 // from the client's last "NAME page at x,y wxh in the window at X,Y"; empty
 // when it logged none.
-QRect pagePlace(const DemoRun& r, const char* name, bool inWindow = false) {
+// Every place the client logged for the page, in order.
+QList<QRect> pagePlaces(const DemoRun& r, const char* name, bool inWindow = false) {
     const QRegularExpression line(
         QStringLiteral("%1 page at (-?\\d+),(-?\\d+) (\\d+)x(\\d+) in the window at (-?\\d+),(-?\\d+)")
             .arg(QLatin1String(name)));
-    QRect place;
+    QList<QRect> places;
     for (auto it = line.globalMatch(clientLogs(r)); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QPoint window = inWindow ? QPoint() : QPoint(m.captured(5).toInt(), m.captured(6).toInt());
-        place = QRect(m.captured(1).toInt() + window.x(), m.captured(2).toInt() + window.y(),
-                      m.captured(3).toInt(), m.captured(4).toInt());
+        places << QRect(m.captured(1).toInt() + window.x(), m.captured(2).toInt() + window.y(),
+                        m.captured(3).toInt(), m.captured(4).toInt());
     }
-    return place;
+    return places;
+}
+
+QRect pagePlace(const DemoRun& r, const char* name, bool inWindow = false) {
+    const QList<QRect> places = pagePlaces(r, name, inWindow);
+    return places.isEmpty() ? QRect() : places.last();
 }
 
 // The demo courseware page's board (demo/pages/room.html): 16:9 in the
@@ -1037,7 +1043,7 @@ TEST_F(DemoScenesXvfb, TheTeachersRedPacketShowsInItsHistory) {
     EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/redpackets.png")));
 }
 
-// The teacher's board: the lesson's three-page document was loaded and shown
+// The teacher's board: the lesson's three-page courseware was loaded and shown
 // at its first page, the pen chosen on the tool bar reached the courseware
 // page, the Right key turned to page 2 ("!switch-slide" counts from 0) and
 // the Tool Bar popup opened.
@@ -1049,7 +1055,8 @@ TEST_F(DemoScenesXvfb, TheBoardTurnsAPageAndTakesThePen) {
         if (p.value("ev") == "packet" && p.value("dir") == "in" && p.value("name") == "whiteboard_data")
             commands << QString::fromUtf8(
                 QJsonDocument(p.value("args").toArray().at(0).toArray()).toJson(QJsonDocument::Compact));
-    const QString load = QStringLiteral(R"([0,0,-1,"!load-slides",["demo-slides-1",1,1,"demo-slides-1"],true])");
+    // The lesson's interactive courseware is the board of its start.
+    const QString load = QStringLiteral(R"([0,0,-1,"!load-slides",["770001",1,1,"770001"],true])");
     const QString second = QStringLiteral(R"([0,0,-1,"!switch-slide",[1],true])");
     ASSERT_TRUE(commands.contains(load)) << commands.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(commands.indexOf(second), commands.indexOf(load))
@@ -1086,11 +1093,72 @@ TEST_F(DemoScenesXvfb, TheTileRewardsOneStudent) {
 }
 
 // Leaving while the lesson runs and entering again gets the whole class
-// again; after the lesson's end the home page lists it as ended and the
-// client refuses to enter with its own words.
+// again: the teacher's video in the lecturer tile, the chat's messages of
+// before and the stroke on page 2, each given back by the room; after the
+// lesson's end the home page lists it as ended and the client refuses to
+// enter with its own words.
 TEST_F(DemoScenesXvfb, EnteringAgainWorksUntilTheLessonEnds) {
     const DemoRun& r = demoRun(QStringLiteral("enter-again"));
     ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    const QImage again(r.shotsDir + QStringLiteral("/again.png"));
+    ASSERT_FALSE(again.isNull());
+    const QRect chat = pagePlace(r, "chat");
+    ASSERT_FALSE(chat.isEmpty());
+    // The lecturer tile above the side tabs: the stand-in's colour bars, not
+    // the empty avatar's greys.
+    int vivid = 0;
+    int seen = 0;
+    for (int y = 48; y < chat.top() - 50; y += 8)
+        for (int x = chat.left() + 8; x < chat.right() - 8; x += 8) {
+            const QColor c = again.pixelColor(x, y);
+            vivid += std::max({c.red(), c.green(), c.blue()}) -
+                         std::min({c.red(), c.green(), c.blue()}) > 120;
+            ++seen;
+        }
+    EXPECT_GT(vivid * 3, seen) << "the lecturer tile shows no video";
+    // The two messages of before, as the room gave them back.
+    const QList<QJsonObject> histories = acks(r, "chat_history");
+    ASSERT_EQ(histories.size(), 2);
+    const QJsonArray kept = histories.last().value("data").toObject().value("messages").toArray();
+    QStringList texts;
+    for (const QJsonValue& m : kept) texts << m.toObject().value("content").toString();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("同学们好，今天我们学习分数。"),
+                                  QStringLiteral("1/2 = 0.5, got it!")}));
+    int boxes = 0;
+    int run = 0;
+    for (int y = chat.top() + 40; y < chat.bottom() - 44; y += 2) {
+        const QColor c = again.pixelColor(chat.left() + 20, y);
+        const bool box = std::abs(c.red() - 0xF4) > 6 || std::abs(c.green() - 0xF6) > 6 ||
+                         std::abs(c.blue() - 0xFA) > 6;
+        if (box) {
+            ++run;
+            continue;
+        }
+        boxes += run >= 10 ? 1 : 0;
+        run = 0;
+    }
+    EXPECT_EQ(boxes, 2) << "the chat shows no messages of before";
+    // Page 2, its circle's right half blue, with the stroke in red.
+    const QList<QJsonObject> strokes = acks(r, "whiteboard_history");
+    ASSERT_EQ(strokes.size(), 2);
+    const QJsonArray given = strokes.last().value("data").toObject().value("strokes").toArray();
+    ASSERT_EQ(given.size(), 1);
+    const QJsonObject stroke = given.at(0).toObject();
+    EXPECT_EQ(stroke.value("page").toInt(), 2);
+    // The page's place under the tile row; the refused last entry lays it
+    // out without one, higher.
+    QRect page;
+    for (const QRect& place : pagePlaces(r, "courseware"))
+        if (place.top() > page.top()) page = place;
+    const QRect board = boardOf(page);
+    EXPECT_TRUE(blue(again.pixelColor(boardPoint(board, 38, 82))));
+    EXPECT_FALSE(blue(again.pixelColor(boardPoint(board, 18, 82))));
+    const QJsonArray points = stroke.value("points").toArray();
+    ASSERT_GE(points.size(), 2);
+    const QJsonArray middle = points.at(points.size() / 2).toArray();
+    const QPoint drawn(board.x() + int(middle.at(0).toDouble() * board.width()),
+                       board.y() + int(middle.at(1).toDouble() * board.height()));
+    EXPECT_TRUE(inkRed(again.pixelColor(drawn))) << again.pixelColor(drawn).name().toStdString();
     int connects = 0;
     for (const QJsonObject& e : r.record) connects += e.value("ev") == "connect" ? 1 : 0;
     EXPECT_EQ(connects, 3);
@@ -1516,8 +1584,15 @@ TEST_F(DemoScenesXvfb, TheCoursewareTurnsAPageAndTakesAStroke) {
     const QJsonObject board = acks(r, "current_whiteboard_data").first().value("data").toObject();
     EXPECT_TRUE(board.value("currentLoad").isString());
     EXPECT_TRUE(board.value("sliderCurrentPage").isObject());
-    EXPECT_EQ(firstPacket(r, "out", "whiteboard_data").value("args").toArray().at(0).toArray(),
-              (QJsonArray{0, 0, -1, "!switch-slide", QJsonArray{1}, true}));
+    // The class's courseware loaded (nothing was), then turned to page 2.
+    QList<QJsonArray> turned;
+    for (const QJsonObject& e : r.record)
+        if (e.value("ev") == "packet" && e.value("dir") == "out" && e.value("kind") == "event" &&
+            e.value("name") == "whiteboard_data")
+            turned << e.value("args").toArray().at(0).toArray();
+    ASSERT_EQ(turned.size(), 2);
+    EXPECT_EQ(turned.at(0).at(3), "!load-slides");
+    EXPECT_EQ(turned.at(1), (QJsonArray{0, 0, -1, "!switch-slide", QJsonArray{1}, true}));
     QJsonObject stroke;
     for (const QJsonObject& e : r.record) {
         const QJsonArray command = e.value("args").toArray().at(0).toArray();
@@ -2053,7 +2128,7 @@ TEST_F(DemoScenesXvfb, TheTeachersRotationPutsAGroupOnStage) {
     ASSERT_TRUE(r.process.finished) << r.output().toStdString();
     const QJsonObject body =
         firstPacket(r, "in", "on_table").value("args").toArray().at(0).toObject();
-    EXPECT_EQ(body.value("groupSeq").toInt(-1), 1) << r.output().toStdString();
+    EXPECT_EQ(body.value("groupSeq").toInt(-1), 0) << r.output().toStdString();
     EXPECT_TRUE(clientLogHas(r, "student list: onSetAutoOnTableOpen 1"));
     EXPECT_TRUE(QFile::exists(r.shotsDir + QStringLiteral("/rotation.png")));
 }
