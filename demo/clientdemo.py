@@ -81,11 +81,21 @@ def log(text):
     print("demo: " + text, flush=True)
 
 
+def with_now(text):
+    """A rules text with "{now}" as the local time of the run ("2026-12-29
+    09:05", as the services write a time): a ticket made today says so."""
+    return text.replace("{now}", time.strftime("%Y-%m-%d %H:%M"))
+
+
+def scene_routes(scene):
+    return json.loads(with_now(json.dumps(scene.get("routes", []), ensure_ascii=False)))
+
+
 def demo_rules(base, server_config=None):
-    """The demo routes as service rules, {base} and a per-run echo-test token
-    filled in, the scene's server configuration items added, pages read."""
+    """The demo routes as service rules, {base}, {now} and a per-run echo-test
+    token filled in, the scene's server configuration items added, pages read."""
     with open(os.path.join(HERE, "routes.json"), encoding="utf-8") as f:
-        text = f.read().replace("{base}", base).replace("{echo_token}", secrets.token_hex(16))
+        text = with_now(f.read().replace("{base}", base).replace("{echo_token}", secrets.token_hex(16)))
     rules = json.loads(text)["rules"]
     for rule in rules:
         if rule["match"].get("path") == SERVER_CONFIG_PATH and server_config:
@@ -564,6 +574,7 @@ class Run:
         self.shows_at_enter = 0
         self.push_receiver = None
         self.last_hint = ""  # what the person was last asked to do
+        self.role = "student"
 
     def client_gone(self):
         return self.client.poll() is not None
@@ -856,7 +867,7 @@ def main():
                                 os.path.join(demo_dir, "storage_server.log"))
         base = "http://127.0.0.1:%d" % service.port
         # A scene's own routes answer before the demo's.
-        rules = (scene.get("routes", []) + skin_rules(base) +
+        rules = (scene_routes(scene) + skin_rules(base) +
                  demo_rules(base, scene.get("server_config")) +
                  credential_rules(storage.credential))
         recorded = scene.get("recorded_lesson")
@@ -879,6 +890,8 @@ def main():
             env.setdefault("QT_QUICK_BACKEND", "software")
         log("scene %s (%s, %s); the client's log: %s" %
             (scene["name"], role, "auto mode under Xvfb" if headless else "with you", client_log))
+        if auto and not args.stop_at_home:
+            log("the steps it reaches: " + os.path.join(shots_dir, "steps.log"))
         if not auto and not args.stop_at_home:
             for line in scene.get("say", []):
                 log(line)
@@ -907,6 +920,7 @@ def main():
 
         run = Run(service, classroom, client_proc, env["DISPLAY"], shots_dir, demo_dir, tick,
                   lesson, storage)
+        run.role = role
         run.push_receiver = receiver
         if args.stop_at_home:
             played = run.wait_until(lambda: run.home_shows() > 0 or run.client_gone(),
@@ -921,7 +935,13 @@ def main():
                 if run.wait_until(lambda: run.client_gone() or run.screen.confirm_box(), 30):
                     log("quit confirmed on the home window")
         else:
-            played = scenes.play(run, scene, log, auto, args.timeout)
+            # Auto mode tells the terminal its screenshots and what went
+            # wrong; each step reached goes to the steps file.
+            with open(os.path.join(shots_dir, "steps.log"), "w", encoding="utf-8") as steps:
+                def note(text):
+                    steps.write(text + "\n")
+                    steps.flush()
+                played = scenes.play(run, scene, log, auto, args.timeout, note if auto else None)
             if not played and not run.client_gone() and auto:
                 run.shoot("stuck")
         result["reached"] = run.reached or result["reached"]

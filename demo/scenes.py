@@ -28,6 +28,11 @@ Each step is an object whose first key names its kind:
     {"pause": S, "auto": A}    S seconds with a person, A (default 0.5) in
                                auto mode: time to look around
     {"say": TEXT}              one line for a person (auto mode: none)
+    {"explore": NAME}          opens an entry of the classroom's tools
+                               (EXPLORES below), does its first action and
+                               closes it; fails on a request without an
+                               answer, a failure or warning toast, or a
+                               window left open
 
 To add what a feature shows: write demo/scenes/FEATURE.json from these
 steps; a click the tables below lack goes into DOES (how auto mode does it,
@@ -44,7 +49,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "scenes")
-STEP_KINDS = ("do", "server", "wait", "shot", "pause", "say")
+STEP_KINDS = ("do", "server", "wait", "shot", "pause", "say", "explore")
 
 
 class SceneError(ValueError):
@@ -80,6 +85,8 @@ def load_scene(name):
             raise SceneError("%s: step %d: nothing to do named %r" % (path, i + 1, step["do"]))
         if kind == "wait" and step["wait"] not in WAITS:
             raise SceneError("%s: step %d: nothing to wait for named %r" % (path, i + 1, step["wait"]))
+        if kind == "explore" and step["explore"] not in EXPLORES:
+            raise SceneError("%s: step %d: nothing to explore named %r" % (path, i + 1, step["explore"]))
     scene["name"] = name
     return scene
 
@@ -87,7 +94,8 @@ def load_scene(name):
 def step_label(step):
     for kind in STEP_KINDS:
         if kind in step:
-            return "%s:%s" % (kind, step[kind]) if kind in ("do", "server", "wait", "shot") else kind
+            return "%s:%s" % (kind, step[kind]) if kind in ("do", "server", "wait", "shot",
+                                                            "explore") else kind
     return "?"
 
 
@@ -522,7 +530,9 @@ HELP_EDIT_LINE = re.compile(HELP_CONTROL % "question_edit")
 HELP_SUBMIT_LINE = re.compile(HELP_CONTROL % "submit_button")
 HELP_CONFIRM_LINE = re.compile(HELP_CONTROL % "device_ok_confirm")
 HELP_PAGE_SHOWN = re.compile(HELP_CONTROL % "close_button")
-HELP_DESCRIPTION = "摄像头打不开了，老师看不到我"
+# What each role's user writes: the teacher is the one seen by the students.
+HELP_DESCRIPTIONS = {"student": "摄像头打不开了，老师看不到我",
+                     "teacher": "摄像头打不开了，学生看不到我"}
 HELP_SENT = "FormOnlineHelp: asking for assistance"
 SUBMIT_TIP_LINE = re.compile(r"submit question tip button at (-?\d+),(-?\d+) (\d+)x(\d+)")
 SUBMIT_TIP_CONFIRMED = "submit question tip confirmed"
@@ -589,7 +599,7 @@ def type_description(run):
         return False
     # Keys typed before the click has focused the editor would be lost.
     time.sleep(0.6)
-    run.screen.type_text(HELP_DESCRIPTION)
+    run.screen.type_text(HELP_DESCRIPTIONS.get(run.role, HELP_DESCRIPTIONS["student"]))
     return True
 
 
@@ -1573,11 +1583,12 @@ def next_do(steps, after):
     return next((s for s in steps[after + 1:] if "do" in s), None)
 
 
-def play(run, scene, log, auto, timeout):
+def play(run, scene, log, auto, timeout, note=None):
     """Plays the scene's steps in order; the labels of the steps reached go
-    to run.reached. Returns True when every step was reached. Each action's
-    count is read when the action before it was done, so that one taken
-    early, during a pause or a wait, counts."""
+    to run.reached and to note() (log() when None). Returns True when every
+    step was reached. Each action's count is read when the action before it
+    was done, so that one taken early, during a pause or a wait, counts."""
+    note = note or log
     steps = scene["steps"]
     first = next_do(steps, -1)
     marks = {id(first): baseline(run, first)} if first else {}
@@ -1587,7 +1598,8 @@ def play(run, scene, log, auto, timeout):
             log("not reached: %s (the client ended)" % label)
             return False
         if not play_step(run, step, log, auto, timeout, marks.get(id(step))):
-            log("not reached: " + label)
+            log("not reached: %s (the last step reached: %s)" %
+                (label, run.reached[-1] if run.reached else "none"))
             return False
         run.reached.append(label)
         if "do" in step:
@@ -1595,7 +1607,7 @@ def play(run, scene, log, auto, timeout):
             if following is not None:
                 marks[id(following)] = baseline(run, following)
         if "shot" not in step and "pause" not in step and "say" not in step:
-            log("reached: " + label)
+            note("reached: " + label)
     return True
 
 
@@ -1624,6 +1636,8 @@ def play_step(run, step, log, auto, timeout, before=None):
         if error:
             log("the server's %s failed: %s" % (step["server"], error))
         return not error
+    if "explore" in step:
+        return play_explore(run, step["explore"], log, auto, timeout)
     if "wait" in step:
         check = WAITS[step["wait"]]
         if auto:
@@ -1662,3 +1676,387 @@ def play_do(run, do, log, auto, timeout, before=None, state=False):
             return done()
         time.sleep(0.3)
     return done()
+
+
+# ---- Explore: every entry a person can open -------------------------------
+#
+# An explore step ({"explore": NAME}) opens one entry of the classroom's
+# tools (the teacher's 工具栏 popup, the board tool bar, the student tool
+# bar, the side panel's tabs), does its first action and closes it; it
+# fails when the entry does not open, act or close, when the client asked
+# the server for anything it has no answer for meanwhile, when a toast of
+# the failure or warning kind showed, or when a window is left open.
+
+TOAST_KIND_LINE = re.compile(r"toast kind (\d+): (.*)")
+TOAST_FAILURE, TOAST_WARNING = 0, 3
+
+
+class Explore:
+    """One entry: `open(run)` clicks what opens it (True once it could),
+    `opened(run)` holds once it shows; `act` and `acted` its first action;
+    `close` and `closed` its closing. Places come from what the client logs
+    and from the windows that show."""
+
+    def __init__(self, hint, open, opened, act, acted, close, closed):
+        self.hint = hint
+        self.open = open
+        self.opened = opened
+        self.act = act
+        self.acted = acted
+        self.close = close
+        self.closed = closed
+
+
+def _packets_since(run, mark, direction, kind, name):
+    return sum(1 for r in run.classroom.record()[mark:]
+               if r.get("ev") == "packet" and r.get("dir") == direction and
+               r.get("kind") == kind and r.get("name") == name)
+
+
+def answered_since(name):
+    """Holds once the server answered that request after the step's start."""
+    return lambda run: _packets_since(run, run.explore_mark, "out", "ack", name) > 0
+
+
+def asked_since(name):
+    return lambda run: _packets_since(run, run.explore_mark, "in", "event", name) > 0
+
+
+def new_window(run):
+    """A client window that was not there when the step began, or None."""
+    for w in run.screen.windows():
+        if w[1:] not in run.explore_windows:
+            return w
+    return None
+
+
+def window_gone(size):
+    return lambda run: run.screen.window_of_size(*size) is None
+
+
+def in_new_window(offset):
+    """Clicks a point of the window the entry opened (an offset from its top
+    left, negative from its right)."""
+    def click(run):
+        w = new_window(run)
+        if not w:
+            return False
+        x = w[1] + (offset[0] if offset[0] >= 0 else w[3] + offset[0])
+        run.screen.click(x, w[2] + offset[1])
+        return True
+    return click
+
+
+def in_window_of_size(size, offset):
+    def click(run):
+        return click_in_window(run, size, offset)
+    return click
+
+
+def in_page(pattern, offset):
+    """Clicks a point of a classroom page (an offset from its top left)."""
+    def click(run):
+        page = page_place(run, pattern)
+        if not page:
+            return False
+        run.screen.click(page[0] + offset[0], page[1] + offset[1])
+        return True
+    return click
+
+
+def page_colour(pattern, offset, test):
+    def holds(run):
+        page = page_place(run, pattern)
+        return bool(page) and test(run.screen.pixel(page[0] + offset[0], page[1] + offset[1]))
+    return holds
+
+
+def red(colour):
+    return bool(colour) and colour[0] > 200 and colour[1] < 120 and colour[2] < 120
+
+
+def green(colour):
+    return bool(colour) and colour[1] > 170 and colour[0] < 120 and colour[2] < 140
+
+
+def open_tool(kind):
+    """The 工具栏 popup's entry of that type: the popup is opened first, and
+    closed once the entry's own window shows (it stays over the board)."""
+    line = re.compile(r"tool panel button %d at (-?\d+),(-?\d+) (\d+)x(\d+)" % kind)
+
+    def open(run):
+        panel = run.last_log_match(TOOL_PANEL_PLACE)
+        shown = panel and any(w[1:] == tuple(int(v) for v in panel.groups())
+                              for w in run.screen.windows())
+        if not shown:
+            click_logged(run, TOOL_BAR_LINE)
+            time.sleep(1.0)
+        if not click_logged(run, line):
+            return False
+        time.sleep(1.0)
+        run.screen.key("Escape")  # the popup goes; a window it opened stays
+        return True
+    return open
+
+
+def logged_since(pattern):
+    """Holds once the client logged the pattern after the step's start."""
+    def holds(run):
+        text = run.client_log_text()[run.explore_log:]
+        return (pattern in text) if isinstance(pattern, str) else pattern.search(text) is not None
+    return holds
+
+
+def click_tool(kind):
+    line = re.compile(r"palette tool %d at (-?\d+),(-?\d+) (\d+)x(\d+)" % kind)
+    return lambda run: click_logged(run, line)
+
+
+def board_drag(run):
+    """A short stroke over the blank middle of the courseware board."""
+    board = board_place(run)
+    if not board:
+        return False
+    x, y, w, h = board
+    run.screen.drag([(x + w * (45 + 2 * i) // 100, y + h * (55 - (i % 3) * 3) // 100)
+                     for i in range(12)])
+    return True
+
+
+def no_new_window(run):
+    return new_window(run) is None
+
+
+def both(*checks):
+    return lambda run: all(check(run) for check in checks)
+
+
+def palette_entry(kind, hint, acted=None):
+    """A board tool: chosen (its option panel opens above it, but for the
+    two selection tools), a stroke over the board (which closes the panel)."""
+    return Explore(hint, click_tool(kind),
+                   new_window if kind >= 3 else (lambda run: True),
+                   board_drag, acted or (lambda run: True),
+                   lambda run: True, no_new_window)
+
+
+def tab_entry(pattern, chosen, hint, act, acted):
+    """A side panel tab: chosen, its first action, then back to the chat."""
+    return Explore(hint, lambda run: click_logged(run, pattern), logged_since(chosen),
+                   act, acted, lambda run: click_logged(run, CHAT_TAB_LINE),
+                   logged_since("side tab: the chat"))
+
+
+# The teacher's windows' close buttons (from their top right) and first
+# actions, at the places the client draws them.
+CLOSE_AT = (-40, 30)
+ROSTER_CLEAR_SORT = (608, 72)
+PK_TWO = (250, 133)
+TIMER_START = (150, 259)
+TIMER_CLOSE = (245, 50)
+COMPETE_START = (444, 254)
+COMPETE_CLOSE = (516, 198)
+BLACKBOARD_NEXT = (389, -27)
+BLACKBOARD_CLOSE = (-30, -26)
+BLACKBOARD_LINE = re.compile(r"blackboard page at (-?\d+),(-?\d+) (\d+)x(\d+) in the window")
+CLEAR_PAGE = (80, 133)
+
+
+def in_blackboard(offset):
+    def click(run):
+        page = page_place(run, BLACKBOARD_LINE)
+        if not page:
+            return False
+        x = page[0] + (offset[0] if offset[0] >= 0 else page[2] + offset[0])
+        run.screen.click(x, page[1] + offset[1])
+        return True
+    return click
+
+
+def selection_close(run):
+    handle = run.last_log_match(SELECTION_HANDLE_LINE)
+    if not handle:
+        return False
+    x, y = int(handle.group(1)), int(handle.group(2))
+    run.screen.click(x + 8, y - 67)
+    return True
+
+
+EXPLORES = {
+    # The 工具栏 popup.
+    "roster": Explore("在工具栏中点击「花名册」，点「清除排序方式」，再关闭", open_tool(0),
+                      lambda run: new_window(run) is not None,
+                      in_new_window(ROSTER_CLEAR_SORT),
+                      lambda run: _packets_since(run, run.explore_mark, "out", "ack",
+                                                 "muster_roster_list") >= 2,
+                      in_new_window(CLOSE_AT), no_new_window),
+    "timer": Explore("在工具栏中点击「计时器」，点「开始计时」，再关闭", open_tool(2),
+                     page_colour(COURSEWARE_PAGE_LINE, TIMER_START, red),
+                     in_page(COURSEWARE_PAGE_LINE, TIMER_START), answered_since("timer_begin"),
+                     in_page(COURSEWARE_PAGE_LINE, TIMER_CLOSE), answered_since("timer_close")),
+    "random_selection": Explore("在工具栏中点击「随机选人」，拉一下手柄，再关闭", open_tool(3),
+                                logged_since("random selection shown in state 1"),
+                                lambda run: click_logged(run, SELECTION_HANDLE_LINE),
+                                answered_since("selector_student"),
+                                selection_close, answered_since("selector_close")),
+    "competitive_answer": Explore("在工具栏中点击「抢答器」，点「开始抢答」，再关闭", open_tool(4),
+                                  page_colour(COURSEWARE_PAGE_LINE, COMPETE_START, green),
+                                  in_page(COURSEWARE_PAGE_LINE, COMPETE_START),
+                                  answered_since("competitive_answer_begin"),
+                                  in_page(COURSEWARE_PAGE_LINE, COMPETE_CLOSE),
+                                  answered_since("competitive_answer_closed")),
+    "red_packets": Explore("在工具栏中点击「发红包」，看「红包记录」，再关闭", open_tool(5),
+                           lambda run: run.screen.window_of_size(*RED_PACKETS_SIZE) is not None,
+                           lambda run: click_in_red_packets(run, RED_PACKETS_HISTORY_TAB),
+                           answered_since("red_packet_list"),
+                           in_window_of_size(RED_PACKETS_SIZE, (440, 35)),
+                           window_gone(RED_PACKETS_SIZE)),
+    "answer_tool": Explore("在工具栏中点击「答题器」，把「B」设为正确答案，再关闭", open_tool(6),
+                           lambda run: point_in(run, QUESTION_SETTING_LINE, SETTING_OPTION_B) is not None,
+                           lambda run: click_in(run, QUESTION_SETTING_LINE, SETTING_OPTION_B),
+                           lambda run: option_b_marked(run) == 1,
+                           in_new_window(CLOSE_AT), no_new_window),
+    "exam": Explore("在工具栏中点击「课堂考试」，看「考试记录」，再关闭", open_tool(7),
+                    lambda run: run.screen.window_of_size(*EXAM_SIZE) is not None,
+                    lambda run: click_in_window(run, EXAM_SIZE, EXAM_RECORD_TAB),
+                    answered_since("doorexam_record"),
+                    in_window_of_size(EXAM_SIZE, (EXAM_SIZE[0] - 40, 30)), window_gone(EXAM_SIZE)),
+    "blackboard": Explore("在工具栏中点击「小黑板」，翻到下一页，再关闭", open_tool(8),
+                          logged_since(BLACKBOARD_LINE),
+                          in_blackboard(BLACKBOARD_NEXT),
+                          lambda run: answered_since("switch_flexible_blackboard_page")(run) or
+                          answered_since("flexible_blackboard_page")(run),
+                          in_blackboard(BLACKBOARD_CLOSE), answered_since("close_flexible_blackboard")),
+    "group_room": Explore("在工具栏中点击「小组教室」，勾选第一位学生，再关闭", open_tool(9),
+                          lambda run: run.last_log_match(DRILL_CREATOR_LINE) is not None and
+                          new_window(run) is not None,
+                          lambda run: click_in(run, DRILL_CREATOR_LINE, CREATOR_BOXES[0]),
+                          logged_since("group room creator: 1 chosen"),
+                          in_new_window(CLOSE_AT), no_new_window),
+    "video_pk": Explore("在工具栏中点击「视频PK」，选「2 V 2」，再关闭", open_tool(12),
+                        logged_since("PK selection shown at "),
+                        in_new_window(PK_TWO), lambda run: True,
+                        in_new_window(CLOSE_AT), no_new_window),
+    # The board tool bar, left to right.
+    "select_tool": palette_entry(1, "点击工具条上的选择，在课件上拖一下"),
+    "region_tool": palette_entry(2, "点击工具条上的框选，在课件上拖一下"),
+    "pen_tool": palette_entry(3, "点击工具条上的画笔，在课件上画一笔", logged_since(PEN_CHOSEN)),
+    "eraser_tool": palette_entry(4, "点击工具条上的橡皮，在课件上擦一下"),
+    "polygon_tool": palette_entry(5, "点击工具条上的多边形，在课件上拖一下"),
+    "circle_tool": palette_entry(6, "点击工具条上的圆，在课件上拖一下"),
+    "line_tool": palette_entry(7, "点击工具条上的直线，在课件上拖一下"),
+    "axis_tool": palette_entry(8, "点击工具条上的坐标，在课件上拖一下"),
+    "text_tool": palette_entry(9, "点击工具条上的文字，在课件上拖一下"),
+    "clear_tool": Explore("点击工具条上的清除，选「清除本页」", click_tool(10), new_window,
+                          in_new_window(CLEAR_PAGE), lambda run: True,
+                          lambda run: no_new_window(run) or board_drag(run), no_new_window),
+    # The side panel's tabs, then back to the chat.
+    "student_tab": tab_entry(STUDENT_TAB_LINE, "side tab: the student list",
+                             "点击右侧的「班级信息」，搜索「小」，再回到「聊天」",
+                             lambda run: search_students(run, "小"),
+                             lambda run: searches_for(run, "小") > run.explore_searches),
+    "class_tab": tab_entry(STUDENT_TAB_LINE, "side tab: the student list",
+                           "点击右侧的「班级信息」，再回到「聊天」", lambda run: True, lambda run: True),
+    "rank_tab": Explore("点击右侧的「课堂排行」，再回到「聊天」", lambda run: click_logged(run, RANK_TAB_LINE),
+                        lambda run: asked_since("rank_group_show")(run) or asked_since("rank_show")(run),
+                        lambda run: True, lambda run: True,
+                        lambda run: click_logged(run, CHAT_TAB_LINE), logged_since("side tab: the chat")),
+    "chat_tab": Explore("在右侧聊天框输入一句话并按回车", lambda run: click_logged(run, CHAT_TAB_LINE),
+                        lambda run: True, send_chat, asked_since("chat_message"),
+                        lambda run: True, lambda run: True),
+}
+
+
+def student_bar_button(name, dx):
+    """A student bar button logged by name, or its neighbour dx px along."""
+    line = re.compile(r"student bar button %s at (-?\d+),(-?\d+) (\d+)x(\d+)" % name)
+
+    def click(run):
+        place = logged_place(run, line)
+        if not place:
+            return False
+        run.screen.click(place[0] + dx + place[2] // 2, place[1] + place[3] // 2)
+        return True
+    return click
+
+
+BAR_STEP = 42  # the student bar's buttons, centre to centre
+
+EXPLORES.update({
+    "eye_care": Explore("点击下方工具条左侧的「护眼」，再点一次关掉", student_bar_button("skin", -BAR_STEP),
+                        lambda run: True, lambda run: True, lambda run: True,
+                        student_bar_button("skin", -BAR_STEP), lambda run: True),
+    "skin": Explore("点击下方工具条左侧的「换肤」，再点一次收起", student_bar_button("skin", 0),
+                    lambda run: log_count(run, "skin chooser swatch 9001 at") > 0 and
+                    new_window(run) is not None,
+                    lambda run: True, lambda run: True,
+                    student_bar_button("skin", 0), no_new_window),
+    "hand": Explore("点击下方工具条右侧的「举手」，再点一次放下", student_bar_button("hands up", 0),
+                    asked_since("hands_up"), lambda run: True, lambda run: True,
+                    student_bar_button("hands up", 0), asked_since("hands_down")),
+    "mark": Explore("点击下方工具条右侧的「标记」", student_bar_button("hands up", BAR_STEP),
+                    logged_since("toast kind 2: 标记成功"), lambda run: True, lambda run: True,
+                    lambda run: True, lambda run: True),
+    "snapshot": Explore("点击下方工具条右侧的「截图」", student_bar_button("hands up", 2 * BAR_STEP),
+                        logged_since("toast kind 2: 截图成功"), lambda run: True, lambda run: True,
+                        lambda run: True, lambda run: True),
+})
+
+
+def explore_faults(run):
+    """What went wrong since the explore step began: requests the server has
+    no answer for, toasts of the failure or warning kind."""
+    faults = ["no answer for " + r.get("name", "?") for r in run.classroom.record()[run.explore_mark:]
+              if r.get("ev") in ("unknown", "error")]
+    for m in TOAST_KIND_LINE.finditer(run.client_log_text()[run.explore_log:]):
+        if int(m.group(1)) in (TOAST_FAILURE, TOAST_WARNING):
+            faults.append("a %s toast: %s" % ("failure" if int(m.group(1)) == TOAST_FAILURE
+                                               else "warning", m.group(2)))
+    return faults
+
+
+def hover_away(run):
+    """The pointer off every button (a hovered one shows its tip window):
+    over the middle of the title bar."""
+    window = run.screen.main_window()
+    if window:
+        run.screen.hover(window[1] + window[3] // 2, window[2] + 8)
+
+
+def play_explore(run, name, log, auto, timeout):
+    entry = EXPLORES[name]
+    hover_away(run)
+    time.sleep(0.3)
+    run.explore_mark = len(run.classroom.record())
+    run.explore_log = len(run.client_log_text())
+    run.explore_windows = {w[1:] for w in run.screen.windows()}
+    run.explore_searches = searches_for(run, "小")
+    run.last_hint = entry.hint
+    if not auto:
+        log("now: " + entry.hint)
+    for what, act, check in (("open", entry.open, entry.opened), ("act", entry.act, entry.acted),
+                             ("close", entry.close, entry.closed)):
+        if not auto:
+            if not wait_with_person(run, lambda: check(run), log, timeout, "you to " + entry.hint):
+                log("%s: not %s" % (name, {"open": "opened", "act": "done", "close": "closed"}[what]))
+                return False
+            continue
+        end = time.monotonic() + timeout
+        done = False
+        while not done and time.monotonic() < end and not run.client_gone():
+            act(run)
+            hover_away(run)
+            done = run.wait_until(lambda: check(run) or run.client_gone(), 8.0) and check(run)
+        if not done:
+            log("%s: its %s step did not show" % (name, what))
+            return False
+    # Tips and toasts go by themselves; what stays is left open.
+    hover_away(run)
+    run.wait_until(lambda: no_new_window(run) or run.client_gone(), 8.0)
+    faults = explore_faults(run)
+    left = new_window(run)
+    if left:
+        faults.append("a window left open at %d,%d %dx%d" % left[1:])
+    for fault in faults:
+        log("%s: %s" % (name, fault))
+    return not faults

@@ -118,6 +118,8 @@ void CToastMessage::showToast(const QString& text, int type, QWidget* window, in
     if (!window) return;
     // What a person was told shows in the log too: the demo's checks read it.
     qInfo().noquote() << "toast shown:" << text;
+    // Its kind too: the demo's explore scenes fail on a failure or a warning.
+    qInfo().noquote() << QStringLiteral("toast kind %1: %2").arg(type).arg(text);
     auto* toast = new CToastMessage(text, window);
     toast->setMaximumWidth(640);
     if (!objectName.isEmpty()) toast->setObjectName(objectName);

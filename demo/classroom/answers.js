@@ -752,6 +752,11 @@ const builders = {
   flexible_blackboard_page(lesson, body) {
     return turnBlackboard(lesson, body);
   },
+  // What the board page draws goes to the room's other clients.
+  flexible_blackboard_data(lesson) {
+    const board = lesson.blackboard;
+    return board && board.opened ? ok() : fail('小黑板已关闭');
+  },
 
   // The class timer: begun, paused and continued with the time left
   // ({"remainTime"} in seconds), closed; entering later finds it so.

@@ -230,7 +230,7 @@ bool reached(const DemoRun& run, const QString& step) {
 
 // The label the driver gives a step when it is reached ("do:enter", "pause").
 QString stepLabel(const QJsonObject& step) {
-    for (const char* kind : {"do", "server", "wait", "shot"})
+    for (const char* kind : {"do", "server", "wait", "shot", "explore"})
         if (step.contains(QLatin1String(kind)))
             return QStringLiteral("%1:%2").arg(QLatin1String(kind), step.value(QLatin1String(kind)).toString());
     for (const char* kind : {"pause", "say"})
@@ -906,6 +906,33 @@ TEST_F(DemoScenesXvfb, EverySceneNotToldAboveCompletes) {
         if (hasOwnSuite(name)) continue;
         SCOPED_TRACE(name.toStdString());
         expectScenePlayed(demoRun(name));
+    }
+}
+
+// The explore scenes opened every entry a person can reach, did its first
+// action and closed it (the driver fails a step on a request without an
+// answer, a failure or warning toast, a window left open): the teacher's
+// tools asked the server and were answered with success.
+TEST_F(DemoScenesXvfb, EveryToolAPersonCanReachIsAnswered) {
+    const DemoRun& teacher = demoRun(QStringLiteral("explore-teacher"));
+    ASSERT_TRUE(teacher.process.finished) << teacher.output().toStdString();
+    for (const char* request : {"muster_roster_list", "timer_begin", "timer_close", "selector_student",
+                                "selector_close", "competitive_answer_begin",
+                                "competitive_answer_closed", "red_packet_list", "doorexam_record",
+                                "drill_room_state"}) {
+        const QList<QJsonObject> answers = acks(teacher, QLatin1String(request));
+        ASSERT_FALSE(answers.isEmpty()) << request;
+        EXPECT_TRUE(answers.last().value("success").toBool()) << request;
+    }
+    const DemoRun& student = demoRun(QStringLiteral("explore-student"));
+    ASSERT_TRUE(student.process.finished) << student.output().toStdString();
+    EXPECT_FALSE(acks(student, "hands_up").isEmpty());
+    EXPECT_FALSE(acks(student, "hands_down").isEmpty());
+    for (const DemoRun* r : {&teacher, &student}) {
+        int explored = 0;
+        for (const QJsonValue& v : r->result.value("reached").toArray())
+            explored += v.toString().startsWith(QLatin1String("explore:")) ? 1 : 0;
+        EXPECT_GE(explored, 8) << r->output().toStdString();
     }
 }
 
