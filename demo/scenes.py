@@ -1739,12 +1739,16 @@ def in_new_window(offset):
     left, negative from its right)."""
     def click(run):
         w = new_window(run)
-        if not w:
-            return False
-        x = w[1] + (offset[0] if offset[0] >= 0 else w[3] + offset[0])
-        run.screen.click(x, w[2] + offset[1])
-        return True
+        return bool(w) and click_offset(run, w[1:], offset)
     return click
+
+
+def click_offset(run, place, offset):
+    """Clicks a point of a place (x, y, w, h): an offset from its top left,
+    a negative across from its right."""
+    x, y, width, _ = place
+    run.screen.click(x + (offset[0] if offset[0] >= 0 else width + offset[0]), y + offset[1])
+    return True
 
 
 def in_window_of_size(size, offset):
@@ -1865,11 +1869,7 @@ CLEAR_PAGE = (80, 133)
 def in_blackboard(offset):
     def click(run):
         page = page_place(run, BLACKBOARD_LINE)
-        if not page:
-            return False
-        x = page[0] + (offset[0] if offset[0] >= 0 else page[2] + offset[0])
-        run.screen.click(x, page[1] + offset[1])
-        return True
+        return bool(page) and click_offset(run, page, offset)
     return click
 
 
