@@ -1873,6 +1873,35 @@ def in_blackboard(offset):
     return click
 
 
+# The course type buttons, from the courseware page's right edge, 26 px
+# below its bottom: ORX, PPT, 黑板.
+ORX_BUTTON, DRAFT_BUTTON = 90, 20
+
+
+def course_button(from_right):
+    def click(run):
+        page = page_place(run, COURSEWARE_PAGE_LINE)
+        if not page:
+            return False
+        run.screen.click(page[0] + page[2] - from_right, page[1] + page[3] + 26)
+        return True
+    return click
+
+
+def white(colour):
+    return bool(colour) and min(colour) > 235
+
+
+def orange_band(colour):
+    return bool(colour) and colour[0] > 200 and 130 < colour[1] < 190 and colour[2] < 100
+
+
+def board_band(run, test):
+    """Whether the board's slide title band (or the blank board there) shows."""
+    board = board_place(run)
+    return bool(board) and test(run.screen.pixel(*board_point(board, 50, 7)))
+
+
 def selection_close(run):
     handle = run.last_log_match(SELECTION_HANDLE_LINE)
     if not handle:
@@ -1950,6 +1979,12 @@ EXPLORES = {
     "clear_tool": Explore("点击工具条上的清除，选「清除本页」", click_tool(10), new_window,
                           in_new_window(CLEAR_PAGE), lambda run: True,
                           lambda run: no_new_window(run) or board_drag(run), no_new_window),
+    # The course type buttons at the bar's right: 黑板 shows a blank board,
+    # ORX the courseware again.
+    "draft_board": Explore("点击工具条右侧的「黑板」，再点「ORX」回到课件",
+                           course_button(DRAFT_BUTTON), lambda run: True,
+                           lambda run: True, lambda run: board_band(run, white),
+                           course_button(ORX_BUTTON), lambda run: board_band(run, orange_band)),
     # The side panel's tabs, then back to the chat.
     "student_tab": tab_entry(STUDENT_TAB_LINE, "side tab: the student list",
                              "点击右侧的「班级信息」，搜索「小」，再回到「聊天」",
