@@ -3,8 +3,8 @@
 #include "ctipsbutton.h"
 #include "records/ktglobal.h"
 #include "session/ktvocore.h"
-#include "stagecontrol/classroomcalls.h"
-#include "stagecontrol/tablemiccontroller.h"
+#include "classroomcalls.h"
+#include "tablemiccontroller.h"
 #include "trackreporter.h"
 #include "voclientglobal.h"
 

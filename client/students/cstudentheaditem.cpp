@@ -8,7 +8,7 @@
 #include "ktmimedata.h"
 #include "labelhead.h"
 #include "session/ktvocore.h"
-#include "stagecontrol/classroomcalls.h"
+#include "classroomcalls.h"
 #include "studentheadwidget.h"
 #include "tipswidget.h"
 #include "voclientglobal.h"
