@@ -1,5 +1,6 @@
 #include "examwidgets.h"
 
+#include "iclassroomwindow.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
 #include "voclientglobal.h"
@@ -114,9 +115,9 @@ void toast(const QString& text, int type) {
 }
 
 bool showStudyTaskSetting() {
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    if (!main || !main->inherits("CAulinMainWindow")) return false;
-    QMetaObject::invokeMethod(main, "showStudyTaskSetting", Q_ARG(bool, true));
+    IClassroomWindow* window = IClassroomWindow::live();
+    if (!window) return false;
+    window->showStudyTaskSetting(true);
     return true;
 }
 

@@ -56,7 +56,7 @@ void setSelector(QWidget* widget, const char* name, const QVariant& value);
 void toast(const QString& text, int type);
 
 // Shows the self-study room's task setting again when the session's main
-// window is the classroom window (reached by name); false when it is not.
+// window is the live classroom window; false when it is not.
 bool showStudyTaskSetting();
 
 // One warning line: "<where>: <text>".

@@ -4,6 +4,7 @@
 #include "cmediaplayersdk.h"
 #include "cvideoplayerview.h"
 #include "elidedlabel.h"
+#include "iclassroomwindow.h"
 #include "mediaslider.h"
 #include "playercontrols.h"
 #include "playerpagemessages.h"
@@ -15,7 +16,6 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QMoveEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -280,10 +280,8 @@ void CAiVideoPlayerWidget::onBtBackClicked() {
         qDebug() << "==get aiPlayerProgress success" << position;
         CKtVoCore::instance()->m_liveProgressBase = position;
     }
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    // Reached by name: the live window's leaving routine.
-    if (main && main->inherits("CAulinMainWindow"))
-        QMetaObject::invokeMethod(main, "onBackToClassOut", Qt::DirectConnection);
+    // The live window's leaving routine.
+    if (IClassroomWindow* window = IClassroomWindow::live()) window->onBackToClassOut();
 }
 
 void CAiVideoPlayerWidget::paintEvent(QPaintEvent* event) {

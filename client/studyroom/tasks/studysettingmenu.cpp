@@ -4,6 +4,7 @@
 #include "core/csocketcontrol.h"
 #include "cstudyroommanager.h"
 #include "examwidgets.h"
+#include "iclassroomwindow.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
 #include "uifeatures.h"
@@ -78,10 +79,10 @@ void CStudySettingMenu::onViewDataClicked() {
 }
 
 void CStudySettingMenu::onReStudyClicked() {
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    if (!main || !main->inherits("CAulinMainWindow")) return;
+    IClassroomWindow* window = IClassroomWindow::live();
+    if (!window) return;
     CStudyRoomManager::instance()->clearStudyTasks();
-    QMetaObject::invokeMethod(main, "showStudyTaskSetting", Q_ARG(bool, true));
+    window->showStudyTaskSetting(true);
     hide();
 }
 
