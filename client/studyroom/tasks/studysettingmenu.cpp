@@ -7,9 +7,7 @@
 #include "iclassroomwindow.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
-#include "uifeatures.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -27,17 +25,13 @@ QLabel#tip_label { color: rgba(255, 255, 255, 0.5); font-size: 12px; }
 
 }  // namespace
 
-CStudySettingMenu::CStudySettingMenu(QWidget* parent) : QWidget(parent) {
-    setFixedSize(228, 148);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::Popup | Qt::NoDropShadowWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QLatin1String(kStudyMenuStyle));
+CStudySettingMenu::CStudySettingMenu(QWidget* parent)
+    : CDarkSettingMenu(QLatin1String(kStudyMenuStyle), parent) {
     initUI();
 }
 
 void CStudySettingMenu::initUI() {
-    QWidget* main = ExamWidgets::shadowedMain(this, 4, 4, QColor(0, 0, 0, 50));
-    main->setFixedSize(220, 140);
+    QWidget* main = mainPanel();
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 18);
     column->setSpacing(19);
@@ -84,14 +78,4 @@ void CStudySettingMenu::onReStudyClicked() {
     CStudyRoomManager::instance()->clearStudyTasks();
     window->showStudyTaskSetting(true);
     hide();
-}
-
-void CStudySettingMenu::closeEvent(QCloseEvent* event) {
-    emit Uifeatures::instance()->sigCloseToolPanel();
-    QWidget::closeEvent(event);
-}
-
-void CStudySettingMenu::paintEvent(QPaintEvent* event) {
-    ExamWidgets::paintStyledBackground(this);
-    QWidget::paintEvent(event);
 }
