@@ -46,14 +46,6 @@ public:
     CVolumeSlider* volumeSlider() const { return m_volumeSlider; }
     QStackedWidget* stackWidget() const { return m_stackWidget; }
 
-signals:
-    void sigReleaseMediaPlayer();
-    void sigOpenMediaPlayer(const QString& path, int64_t startPos);
-    void sigPlayMediaPlayer();
-    void sigStopMediaPlayer();
-    void sigPauseMediaPlayer();
-    void sigSeekMediaPlayer(int64_t pos);
-
 public slots:
     void onBtCloseClicked();
     void onBtMaxClicked();

@@ -45,6 +45,15 @@ public:
     // The progress slider's place in ms.
     int64_t currentPositionMs() const;
 
+signals:
+    // The commands to the back end.
+    void sigReleaseMediaPlayer();
+    void sigOpenMediaPlayer(const QString& path, int64_t startPos);
+    void sigPlayMediaPlayer();
+    void sigStopMediaPlayer();
+    void sigPauseMediaPlayer();
+    void sigSeekMediaPlayer(int64_t pos);
+
 public slots:
     virtual void onUpdatePlayStatus(bool bPlay = true);
     void onChangeVideoProgess(int value);

@@ -71,14 +71,6 @@ public slots:
     void onBtMaxClicked();
     virtual void onPlayCompleted();
 
-signals:
-    void sigReleaseMediaPlayer();
-    void sigOpenMediaPlayer(const QString& path, int64_t startPos);
-    void sigPlayMediaPlayer();
-    void sigStopMediaPlayer();
-    void sigPauseMediaPlayer();
-    void sigSeekMediaPlayer(int64_t pos);
-
 protected slots:
     void onBtPlayClicked();
     void onUpdateAudioProgessPress();
