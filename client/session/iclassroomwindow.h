@@ -84,3 +84,32 @@ public:
     virtual void onAnswerStart() = 0;
     virtual void onAnswerEnd() = 0;
 };
+
+// A classroom window without the live lesson's tools (chat, video PK, group
+// room, stage, self-study tasks, roster, answer marks): every operation does
+// nothing and answers false, -1 or null. The recorded-lesson room builds on it
+// and overrides what it has.
+class CInertClassroomWindow : public IClassroomWindow {
+public:
+    bool isLiveClassroom() const override { return false; }
+    void showCenterTip(const QString&) override {}
+    bool isUserChatMuted(const QString&) const override { return false; }
+    int userChatState(const QString&, const QString&) const override { return -1; }
+    void showChatEmotionPanel(bool) override {}
+    QWidget* coursewareArea() const override { return nullptr; }
+    void setHelpButtonInactive(bool) override {}
+    void closeRedPacketsDialog() override {}
+    void closeBlackBoard() override {}
+    void onPKPrepare(int) override {}
+    void onUserPraise(QString, int, QString, QPoint, QString) override {}
+    void onOpenUserMic(QString) override {}
+    void onApplyRoomConfirmed(bool) override {}
+    void onOpenGroupRoom(QStringList) override {}
+    void showMusterRoster(bool) override {}
+    void showStudyTaskSetting(bool) override {}
+    void showMicroLectureSetting(bool) override {}
+    void onBackToClassOut() override {}
+    void reportTokenExpired() override {}
+    void onAnswerStart() override {}
+    void onAnswerEnd() override {}
+};

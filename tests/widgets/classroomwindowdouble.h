@@ -11,7 +11,7 @@
 
 #include <QList>
 
-class TestClassroomWindow : public CAulinBaseWindow, public IClassroomWindow {
+class TestClassroomWindow : public CAulinBaseWindow, public CInertClassroomWindow {
     Q_OBJECT
 
 public:
@@ -29,27 +29,8 @@ public:
     void lowerToolWindows() override { ++lowered; }
     QWidget* getToolParent() override { return this; }
 
-    bool isLiveClassroom() const override { return false; }
     void showCenterTip(const QString& text) override { centerTips << text; }
-    bool isUserChatMuted(const QString&) const override { return false; }
-    int userChatState(const QString&, const QString&) const override { return -1; }
-    void showChatEmotionPanel(bool) override {}
-    QWidget* coursewareArea() const override { return nullptr; }
-    void setHelpButtonInactive(bool) override {}
-    void closeRedPacketsDialog() override {}
-    void closeBlackBoard() override {}
-    void onPKPrepare(int) override {}
-    void onUserPraise(QString, int, QString, QPoint, QString) override {}
-    void onOpenUserMic(QString) override {}
-    void onApplyRoomConfirmed(bool) override {}
-    void onOpenGroupRoom(QStringList) override {}
-    void showMusterRoster(bool) override {}
-    void showStudyTaskSetting(bool) override {}
-    void showMicroLectureSetting(bool) override {}
-    void onBackToClassOut() override {}
     void reportTokenExpired() override { ++tokenExpiredReports; }
-    void onAnswerStart() override {}
-    void onAnswerEnd() override {}
 
     int lowered = 0;
     int tokenExpiredReports = 0;

@@ -51,8 +51,8 @@ struct RECDot {
 // outside recorder, asks the service to open and close the lesson, keeps the
 // marks of the file and hands the finished lesson to the upload. It is the
 // session's main window while it lives; the features reach it through
-// IClassroomWindow. Main thread only.
-class CAulinStudyRoomWindow : public CAulinBaseWindow, public IClassroomWindow {
+// IClassroomWindow, of which it has the answer marks only. Main thread only.
+class CAulinStudyRoomWindow : public CAulinBaseWindow, public CInertClassroomWindow {
     Q_OBJECT
 
 public:
@@ -166,29 +166,6 @@ public slots:
     void onClockTick();
     void onAutoQuit();
     void onFileCheck();
-
-public:
-    // What a recorded-lesson room has not of the classroom window: no chat,
-    // no video PK, no group room, no stage, no self-study tasks, no roster.
-    bool isLiveClassroom() const override { return false; }
-    void showCenterTip(const QString&) override {}
-    bool isUserChatMuted(const QString&) const override { return false; }
-    int userChatState(const QString&, const QString&) const override { return -1; }
-    void showChatEmotionPanel(bool) override {}
-    QWidget* coursewareArea() const override { return nullptr; }
-    void setHelpButtonInactive(bool) override {}
-    void closeRedPacketsDialog() override {}
-    void closeBlackBoard() override {}
-    void onPKPrepare(int) override {}
-    void onUserPraise(QString, int, QString, QPoint, QString) override {}
-    void onOpenUserMic(QString) override {}
-    void onApplyRoomConfirmed(bool) override {}
-    void onOpenGroupRoom(QStringList) override {}
-    void showMusterRoster(bool) override {}
-    void showStudyTaskSetting(bool) override {}
-    void showMicroLectureSetting(bool) override {}
-    void onBackToClassOut() override {}
-    void reportTokenExpired() override {}
 
 protected:
     bool event(QEvent* event) override;
