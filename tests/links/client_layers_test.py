@@ -89,7 +89,8 @@ FEATURE_EDGES = [
                           "and the class timer (CTimerManager)"),
     ("studyroom", "players", "the wonderful moments grab the video tiles (CCameraDisplayWidget)"),
     ("studyroom", "quiz", "the self-study tasks open the classroom exam (CClassroomExamManager) "
-                          "and share the exam windows' parts (examwidgets.h)"),
+                          "and share the exam windows' parts (examwidgets.h: the dark menu "
+                          "CDarkSettingMenu, labels, toasts)"),
     ("tools", "quiz", "the tool panel opens the classroom exam (CClassroomExamManager)"),
     ("tools", "students", "the tool panel and the student bar ask the group room "
                           "(CGroupRoomManager) and the video PK (CVideoPKManager), with the "
