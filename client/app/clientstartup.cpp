@@ -1,7 +1,9 @@
 #include "clientstartup.h"
 
+#include "cdevicecheckopener.h"
 #include "clientresources.h"
 #include "clientupdate.h"
+#include "coursewareplayers.h"
 #include "desktop.h"
 #include "ktvowebview.h"
 #include "log/qbreakpadhandler.h"
@@ -10,9 +12,10 @@
 #include "shellutils.h"
 #include "singleinstance.h"
 #include "startupplan.h"
+#include "studyroomshell.h"
+#include "uploadpixmaptask.h"
 #include "voclientcontrol.h"
 #include "voclientglobal.h"
-#include "voclientshell.h"
 #include "vowindow.h"
 #include "webviewrectobservermanager.h"
 
@@ -158,6 +161,13 @@ int runClient(int argc, char** argv) {
     // The classroom window and the help pages make their update checks here.
     IClientUpdateCheck::setMaker(
         [](QObject* parent) -> IClientUpdateCheck* { return new CClientUpdate(parent); });
+    // The session floor hands the device check, the courseware players, the
+    // ticket chat's screenshot and the interaction-scene upload to their
+    // features.
+    CDeviceCheckOpener::install();
+    CoursewarePlayers::install();
+    UploadPixmapTask::install();
+    VoClientGlobal::installInteractSceneUpload();
 
     // 22. The controller and the event loop.
     CVoClientControl control(enterDirectly);

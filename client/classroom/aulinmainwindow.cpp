@@ -68,6 +68,7 @@ CAulinMainWindow::CAulinMainWindow(QWidget* parent) : CAulinBaseWindow(parent) {
     m_courseTimer.setTimerType(Qt::PreciseTimer);
 
     core->m_mainWindow = this;
+    IClassroomWindow::setCurrent(this, this);
     core->m_groupStudentCapacity = 6;
     // The study-room manager makes its task windows through these.
     StudyTaskWindows::install();
@@ -129,6 +130,7 @@ CAulinMainWindow::~CAulinMainWindow() {
     disconnect();
     m_courseTimer.stop();
     if (CKtVoCore::instance()->m_mainWindow == this) CKtVoCore::instance()->m_mainWindow = nullptr;
+    IClassroomWindow::clearCurrent(this);
 }
 
 void CAulinMainWindow::connectSignals() {
@@ -291,6 +293,7 @@ void CAulinMainWindow::quitClassroom(bool quitApp, bool logout) {
     if (m_isQuitting) return;
     CKtVoCore* core = CKtVoCore::instance();
     core->m_mainWindow = nullptr;
+    IClassroomWindow::clearCurrent(this);
     m_isQuitting = true;
     delete m_wonderfulMoment;
 

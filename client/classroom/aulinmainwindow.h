@@ -7,6 +7,7 @@
 #include "ccoursewarewidget.h"
 #include "classroomtypes.h"
 #include "crealtimevoicewidget.h"
+#include "iclassroomwindow.h"
 #include "core/records/praiseinfo.h"
 #include "core/records/stageusersinfo.h"
 #include "core/signaleventtype.h"
@@ -101,8 +102,9 @@ struct MediaInfo;
 // The live classroom window: connects the signalling session and the media
 // channel, watches init-connect, offers every server event to a fixed chain of
 // handlers and covers the classroom while it cannot be used. Ends its life
-// through sigQuitClassroom. Main thread only.
-class CAulinMainWindow : public CAulinBaseWindow {
+// through sigQuitClassroom. The features reach it through IClassroomWindow.
+// Main thread only.
+class CAulinMainWindow : public CAulinBaseWindow, public IClassroomWindow {
     Q_OBJECT
 
 public:
@@ -207,17 +209,17 @@ public:
     QWidget* notStartedImage() const { return m_notStartedImage; }
     CChatWidget* chatWidget() const { return m_chatWidget; }
     CCoursewareWidget* coursewareWidget() const { return m_coursewareWidget; }
-    // The courseware area for the areas that reach the window by name (the
-    // video PK); null before the window built it.
-    Q_INVOKABLE QWidget* coursewareArea() const;
+    // The courseware area for the video PK; null before the window built it.
+    QWidget* coursewareArea() const override;
     // Who may not chat; a teacher's and a tutor's window only, null otherwise.
     CChatMuteState* getChatMuteState() const { return m_chatMuteState.get(); }
-    // The same for the areas that reach the window by name (the group room
-    // seats): whether the user is muted on their own; false without a state.
-    Q_INVOKABLE bool isUserChatMuted(const QString& userId) const;
+    // The same for the group room seats: whether the user is muted on their
+    // own; false without a state.
+    bool isUserChatMuted(const QString& userId) const override;
     // For the student search's rows and the hover tools: -1 without a
     // chat-mute state, 1 when the user's chat is forbidden, else 0.
-    Q_INVOKABLE int userChatState(const QString& userId, const QString& tutorId) const;
+    int userChatState(const QString& userId, const QString& tutorId) const override;
+    bool isLiveClassroom() const override { return true; }
 
     // --- Layout and theme (aulinmainwindow_layout.cpp) ---
     // The side tabs: 0 chat, 1 student info, 2 class rank, 3 group room.
@@ -317,12 +319,12 @@ public:
     bool isPushing() const { return m_pushing; }
     void switchGroupRoomView(bool inDrillRoom, bool entering);
     void leaveGroupRoom();
-    // The selection window's confirmed size (connected by name).
-    Q_INVOKABLE void onPKPrepare(int pvpCount);
-    // The emotion items hide the panel by name.
-    Q_INVOKABLE void showChatEmotionPanel(bool show);
-    // Every PK and stage refusal (reached by name).
-    Q_INVOKABLE void showCenterTip(const QString& text);
+    // The selection window's confirmed size.
+    void onPKPrepare(int pvpCount) override;
+    // The emotion items hide the panel.
+    void showChatEmotionPanel(bool show) override;
+    // Every PK and stage refusal.
+    void showCenterTip(const QString& text) override;
     void showClassSortPanel();
     void updateSideTabStyle(QPushButton* tab);
     void showTeacherLeaveTip(bool show);
@@ -348,15 +350,15 @@ public:
     void showClassroomExam(bool show, const ExamSettingInfo& exams);
     void showExamCorrecting(bool show, const BlankAnswerInfo& info);
     void showCorrectingPanel(bool show, const UserAnswerInfo& info);
-    // The tool panel reaches these by name.
-    Q_INVOKABLE void showMusterRoster(bool show);
-    Q_INVOKABLE void showStudyTaskSetting(bool show);
-    Q_INVOKABLE void showMicroLectureSetting(bool show);
+    // The tool bars and the study-room windows open these.
+    void showMusterRoster(bool show) override;
+    void showStudyTaskSetting(bool show) override;
+    void showMicroLectureSetting(bool show) override;
     void showAnswerRank(bool show, const AnswerRankInfo& info);
     void showBlackBoard(int page, int mode);
-    Q_INVOKABLE void closeBlackBoard();
+    void closeBlackBoard() override;
     // The tool bar's red-packet dialog, when there is one.
-    Q_INVOKABLE void closeRedPacketsDialog();
+    void closeRedPacketsDialog() override;
     void switchBlackBoard(int page, int mode);
     void updateClassRank(const RankInfo& rank, int tab);
     void startPlayBackupAiLesson(const QString& url, qint64 positionMs);
@@ -436,7 +438,6 @@ signals:
     void sigGetAiTips();
     void sigLittleBlackBoardData();
     void sigShowGuidePage();
-    void sigHideBeautyPanel();
     void sigUpSingInWidget();
     // The drill room whose seats changed.
     void sigDrillRoomSeatInfoChanged(QString roomId);
@@ -452,7 +453,7 @@ public slots:
     void onConfirmQuitClassroom() override;
     void onCourseTimerTimeout();
     void onRefreshClass(bool autoConnect = true);
-    void onBackToClassOut();
+    void onBackToClassOut() override;
     void onLogoutApp();
     void onAgoraCheckMainThreadRun();
     void onBtDeviceClicked();
@@ -488,7 +489,7 @@ public slots:
     void onReceivedUserPraiseMessage(QString userId);
     void onReceivedProhibitChatAckMessage(bool forEverybody, QString userId, bool chatOn);
     void onUserPraise(QString userId, int groupSeq, QString moveType, QPoint pos,
-                      QString praiseType = QStringLiteral("THUMB_UP"));
+                      QString praiseType = QStringLiteral("THUMB_UP")) override;
     void onOnChat(QString userId, QString tutorId, bool onChat);
     void onGrabCourseware();
     void onStartOrStopAiRecord(bool start);
@@ -527,7 +528,7 @@ public:
 public slots:
     void onLayoutTopStudentCamera();
     void onMoveToStudentCameraListEnd(QString userId);
-    void onOpenUserMic(QString userId);
+    void onOpenUserMic(QString userId) override;
     void onTableCameraMicStateChange();
     // The lecturer's meter falls silent a second after the lecturer left.
     void onSilenceLecturerMeter();
@@ -684,8 +685,13 @@ private:
     void setPkTimes(const PKBasicInfo& info);
     void clearPkStage();
     void refreshAutoStaging();
-    // Also reached by name (the video PK's full-window view).
-    Q_INVOKABLE void setHelpButtonInactive(bool inactive);
+    // The video PK's full-window view.
+    void setHelpButtonInactive(bool inactive) override;
+    // Emits sigTokenExpired.
+    void reportTokenExpired() override { emit sigTokenExpired(); }
+    // The recorded-lesson room's answer marks: none in a live lesson.
+    void onAnswerStart() override {}
+    void onAnswerEnd() override {}
     void showTeamClass(const GroupAllocateStatusInfo& status, bool manual);
     QList<CCameraDisplayWidget*> m_aiVoiceCameras;
     QPointer<CTeamClassWidget> m_teamClassWidget;
@@ -753,8 +759,8 @@ public slots:
     void forceStepdownUserOnWall();
     void onSubmitQuestionInfoFinished(const KtVoCore::Request& request,
                                       const KtVoCore::Response& response);
-    void onOpenGroupRoom(QStringList userIds);
-    void onApplyRoomConfirmed(bool confirmed);
+    void onOpenGroupRoom(QStringList userIds) override;
+    void onApplyRoomConfirmed(bool confirmed) override;
 
 private slots:
     void onOrxCourseTypeChanged(int courseType);

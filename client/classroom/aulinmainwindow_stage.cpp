@@ -30,7 +30,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QMetaMethod>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
@@ -296,10 +295,8 @@ void CAulinMainWindow::onLayoutTopStudentCamera() {
 }
 
 void CAulinMainWindow::relayoutCoursewareButtons() {
-    // The courseware buttons belong to the side panels; without them there is
-    // nothing to place.
-    if (metaObject()->indexOfSlot("onCoursewareLayoutChange()") >= 0)
-        QMetaObject::invokeMethod(this, "onCoursewareLayoutChange", Qt::DirectConnection);
+    // The courseware buttons belong to the side panels.
+    onCoursewareLayoutChange();
 }
 
 void CAulinMainWindow::onMoveToStudentCameraListEnd(QString userId) {
@@ -605,22 +602,17 @@ void CAulinMainWindow::startPraiseFlights(const PraiseInfo& praise) {
 }
 
 void CAulinMainWindow::connectPraiseEnd(CBriefCoveredMsgWidget* widget, bool withFlag) {
-    // The praise counters are the side panels' (onUpdateUserPraise); a window
-    // without them only lets the praise widget end by itself.
-    const char* const slot = withFlag ? "onUpdateUserPraise(bool)" : "onUpdateUserPraise()";
-    const int index = metaObject()->indexOfSlot(slot);
-    if (index < 0) {
-        qInfo() << "praise end:" << slot << "is not here";
-        return;
-    }
+    // The praise counters are the side panels' (onUpdateUserPraise), applied
+    // once the praise widget ends; without one at once.
     if (!widget) {
-        QMetaObject::invokeMethod(this, "onUpdateUserPraise", Qt::DirectConnection,
-                                  Q_ARG(bool, false));
+        onUpdateUserPraise(false);
         return;
     }
-    const QMetaMethod end = QMetaMethod::fromSignal(
-        QOverload<bool>::of(&CBriefCoveredMsgWidget::sigEndPraiseAnimation));
-    connect(widget, end, this, metaObject()->method(index));
+    const auto end = QOverload<bool>::of(&CBriefCoveredMsgWidget::sigEndPraiseAnimation);
+    if (withFlag)
+        connect(widget, end, this, &CAulinMainWindow::onUpdateUserPraise);
+    else
+        connect(widget, end, this, [this] { onUpdateUserPraise(); });
 }
 
 // --- The lecturers' presence and the course clock ---

@@ -20,7 +20,7 @@ struct studentStatusInfo;
 
 // The client's process-wide helpers. Main (GUI) thread only, except
 // ffmpegLogCallback. The ones that show widgets of the kit or reach the
-// study-room services are in voclientshell.h.
+// study-room services are in voclientshell.h and studyroomshell.h.
 namespace VoClientGlobal {
 
 // ---- Icon font, screens and windows ---------------------------------------

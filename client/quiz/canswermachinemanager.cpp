@@ -5,6 +5,7 @@
 #include "cpublishpanel.h"
 #include "formanswerresult.h"
 #include "formquestionsetting.h"
+#include "iclassroomwindow.h"
 #include "kitgeometry.h"
 #include "limitmoveposwidget.h"
 #include "session/ktvocore.h"
@@ -60,8 +61,12 @@ void closeWindow(QWidget* w) {
     w->close();
 }
 
+// The recorded-lesson room that owns the tool: the session's window, when
+// it is that room.
 bool ownerIsStudyRoom(QObject* owner) {
-    return CKtVoCore::instance()->isRECRoom() && owner && owner->inherits("CAulinStudyRoomWindow");
+    IClassroomWindow* window = IClassroomWindow::current();
+    return CKtVoCore::instance()->isRECRoom() && owner && window && !window->isLiveClassroom() &&
+           IClassroomWindow::currentObject() == owner;
 }
 
 // A new window of the answer tool over its owner, with its drag strip.
@@ -112,7 +117,9 @@ void CAnswerMachineManager::showQuestionSetting(const QRect& area, const Questio
         m_questionSetting = window;
         centreIn(window, area);
         if (ownerIsStudyRoom(owner))
-            QObject::connect(window, SIGNAL(sigStartAnswer()), owner, SLOT(onAnswerStart()));
+            IClassroomWindow::connectToCurrent(
+                window, &FormQuestionSetting::sigStartAnswer,
+                [](IClassroomWindow* room) { room->onAnswerStart(); });
     }
     if (!m_questionSetting) return;
     if (mode != QuestionCategory::SINGLE && mode != QuestionCategory::COMPOUND &&
@@ -148,7 +155,8 @@ void CAnswerMachineManager::showAnswerResult(const QRect& area, const AnswerStat
         m_answerResult = window;
         centreIn(window, area);
         if (ownerIsStudyRoom(owner))
-            QObject::connect(window, SIGNAL(sigAnswerEnd()), owner, SLOT(onAnswerEnd()));
+            IClassroomWindow::connectToCurrent(window, &FormAnswerResult::sigAnswerEnd,
+                                               [](IClassroomWindow* room) { room->onAnswerEnd(); });
     }
     if (!m_answerResult) return;
     m_answerResult->prepareQuestion();

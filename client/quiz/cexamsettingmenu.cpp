@@ -7,36 +7,35 @@
 #include "toastmessage.h"
 #include "uifeatures.h"
 
-#include <QCloseEvent>
-#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CExamSettingMenu::CExamSettingMenu(QWidget* parent) : QWidget(parent) {
-    setWindowFlags(Qt::FramelessWindowHint | Qt::Popup | Qt::NoDropShadowWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setFixedSize(228, 148);
-    setStyleSheet(QStringLiteral(
-        "QWidget#main_widget{background:rgba(69, 69, 69, 1);border-radius:4px;}"
-        "QLabel{background:transparent;font-family:\"Microsoft YaHei\";}"
-        "QLabel#title_label{min-width:56px;max-width:56px;min-height:22px;max-height:22px;"
-        "font-size:14px;color:#FFFFFF;}"
-        "QLabel#type_name_label{min-width:40px;min-height:22px;max-height:22px;font-size:12px;"
-        "color:rgba(255, 255, 255, 0.5);}"
-        "QPushButton#view_data_button{min-width:48px;max-width:48px;min-height:22px;"
-        "max-height:22px;padding:0px;border:none;background:transparent;"
-        "font-family:\"Microsoft YaHei\";font-size:12px;color:#3392FF;}"
-        "QWidget#separator_line{background:rgba(255, 255, 255, 0.1);}"
-        "QPushButton#reset_button{min-width:88px;max-width:88px;min-height:28px;max-height:28px;"
-        "padding:0px;border:1px solid rgba(255, 255, 255, 0.5);border-radius:14px;"
-        "background:transparent;font-family:\"Microsoft YaHei\";font-size:14px;color:#FFFFFF;}"
-        "QLabel#tip_label{min-width:200px;max-width:200px;min-height:15px;max-height:15px;"
-        "font-size:12px;color:rgba(255, 255, 255, 0.5);}"));
+namespace {
 
-    QWidget* main = ExamWidgets::shadowedMain(this, 4, 4, QColor(0, 0, 0, 50));
-    main->setFixedSize(220, 140);
+const char kExamMenuStyle[] =
+    "QWidget#main_widget{background:rgba(69, 69, 69, 1);border-radius:4px;}"
+    "QLabel{background:transparent;font-family:\"Microsoft YaHei\";}"
+    "QLabel#title_label{min-width:56px;max-width:56px;min-height:22px;max-height:22px;"
+    "font-size:14px;color:#FFFFFF;}"
+    "QLabel#type_name_label{min-width:40px;min-height:22px;max-height:22px;font-size:12px;"
+    "color:rgba(255, 255, 255, 0.5);}"
+    "QPushButton#view_data_button{min-width:48px;max-width:48px;min-height:22px;"
+    "max-height:22px;padding:0px;border:none;background:transparent;"
+    "font-family:\"Microsoft YaHei\";font-size:12px;color:#3392FF;}"
+    "QWidget#separator_line{background:rgba(255, 255, 255, 0.1);}"
+    "QPushButton#reset_button{min-width:88px;max-width:88px;min-height:28px;max-height:28px;"
+    "padding:0px;border:1px solid rgba(255, 255, 255, 0.5);border-radius:14px;"
+    "background:transparent;font-family:\"Microsoft YaHei\";font-size:14px;color:#FFFFFF;}"
+    "QLabel#tip_label{min-width:200px;max-width:200px;min-height:15px;max-height:15px;"
+    "font-size:12px;color:rgba(255, 255, 255, 0.5);}";
+
+}  // namespace
+
+CExamSettingMenu::CExamSettingMenu(QWidget* parent)
+    : CDarkSettingMenu(QLatin1String(kExamMenuStyle), parent) {
+    QWidget* main = mainPanel();
 
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 18);
@@ -92,14 +91,4 @@ void CExamSettingMenu::onRetakeExamClicked() {
     CClassroomExamManager::instance()->closeClassroomExam();
     CSocketControl::instance()->getExamSettingInfo();
     hide();
-}
-
-void CExamSettingMenu::paintEvent(QPaintEvent* event) {
-    ExamWidgets::paintStyledBackground(this);
-    QWidget::paintEvent(event);
-}
-
-void CExamSettingMenu::closeEvent(QCloseEvent* event) {
-    emit Uifeatures::instance()->sigCloseToolPanel();
-    QWidget::closeEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "examwidgets.h"
 
 class QLabel;
 class QPushButton;
@@ -9,7 +9,7 @@ class QPushButton;
 // names the exam's type, opens that exam's data or starts a new exam. Its
 // actions only hide it; a click outside closes it and asks the tool panel
 // to close too. The exam manager keeps and re-uses it. Main thread.
-class CExamSettingMenu : public QWidget {
+class CExamSettingMenu : public CDarkSettingMenu {
     Q_OBJECT
 
 public:
@@ -25,10 +25,6 @@ public:
 
     void onViewDataClicked();
     void onRetakeExamClicked();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QPushButton* m_viewDataButton = nullptr;

@@ -1,9 +1,13 @@
 #include "examwidgets.h"
 
+#include "iclassroomwindow.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
+#include "uifeatures.h"
 #include "voclientglobal.h"
 
+#include <QCloseEvent>
+#include <QColor>
 #include <QDebug>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -114,9 +118,9 @@ void toast(const QString& text, int type) {
 }
 
 bool showStudyTaskSetting() {
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    if (!main || !main->inherits("CAulinMainWindow")) return false;
-    QMetaObject::invokeMethod(main, "showStudyTaskSetting", Q_ARG(bool, true));
+    IClassroomWindow* window = IClassroomWindow::live();
+    if (!window) return false;
+    window->showStudyTaskSetting(true);
     return true;
 }
 
@@ -156,3 +160,22 @@ void thinScrollBar(QScrollBar* bar) {
 }
 
 }  // namespace ExamWidgets
+
+CDarkSettingMenu::CDarkSettingMenu(const QString& styleSheet, QWidget* parent) : QWidget(parent) {
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Popup | Qt::NoDropShadowWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(228, 148);
+    setStyleSheet(styleSheet);
+    m_main = ExamWidgets::shadowedMain(this, 4, 4, QColor(0, 0, 0, 50));
+    m_main->setFixedSize(220, 140);
+}
+
+void CDarkSettingMenu::paintEvent(QPaintEvent* event) {
+    ExamWidgets::paintStyledBackground(this);
+    QWidget::paintEvent(event);
+}
+
+void CDarkSettingMenu::closeEvent(QCloseEvent* event) {
+    emit Uifeatures::instance()->sigCloseToolPanel();
+    QWidget::closeEvent(event);
+}

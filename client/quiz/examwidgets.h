@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 
 class QColor;
 class QHBoxLayout;
@@ -10,7 +11,6 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QScrollBar;
-class QWidget;
 
 // What the exam pages share: their labels and buttons, the repaint of a
 // style-sheet background, selector properties, the toasts over the
@@ -56,7 +56,7 @@ void setSelector(QWidget* widget, const char* name, const QVariant& value);
 void toast(const QString& text, int type);
 
 // Shows the self-study room's task setting again when the session's main
-// window is the classroom window (reached by name); false when it is not.
+// window is the live classroom window; false when it is not.
 bool showStudyTaskSetting();
 
 // One warning line: "<where>: <text>".
@@ -74,3 +74,21 @@ void setUpList(QListWidget* list);
 void thinScrollBar(QScrollBar* bar);
 
 }  // namespace ExamWidgets
+
+// What the menus of the tool panel's exam and self-study buttons share: a
+// dark popup of 228 x 148 around its shadowed main panel, painted by its style
+// sheet; its close, by a click outside too, asks the tool panel to close.
+class CDarkSettingMenu : public QWidget {
+    Q_OBJECT
+
+protected:
+    CDarkSettingMenu(const QString& styleSheet, QWidget* parent);
+    // The panel (220 x 140) the menu lays out its rows on.
+    QWidget* mainPanel() const { return m_main; }
+
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* m_main = nullptr;
+};

@@ -6,6 +6,7 @@
 #include "connecttippanel.h"
 #include "core/csocketcontrol.h"
 #include "cstudentgrouproomwidget.h"
+#include "iclassroomwindow.h"
 #include "limitmoveposwidget.h"
 #include "session/ktvocore.h"
 #include "toolcontrolwidget.h"
@@ -76,8 +77,11 @@ void CGroupRoomManager::showApplyConfirmMessage(QWidget* parent) {
     if (!m_applyConfirmMessage) {
         m_applyConfirmMessage = new ApplyConfirmMessage(parent);
         if (parent)
-            connect(m_applyConfirmMessage.data(), SIGNAL(sigApplyConfirmed(bool)), parent,
-                    SLOT(onApplyRoomConfirmed(bool)));
+            IClassroomWindow::connectToCurrent(m_applyConfirmMessage.data(),
+                                               &ApplyConfirmMessage::sigApplyConfirmed,
+                                               [](IClassroomWindow* window, bool confirmed) {
+                                                   window->onApplyRoomConfirmed(confirmed);
+                                               });
     }
     m_applyConfirmMessage->show();
 }
@@ -115,8 +119,11 @@ void CGroupRoomManager::showGroupRoomCreator(QWidget* parent, int maxStudents,
         connect(this, &CGroupRoomManager::sigStudentStatusChanged, m_groupRoomCreator.data(),
                 &CGroupRoomCreatorWidget::onStudentStatusChanged);
         if (parent)
-            connect(m_groupRoomCreator.data(), SIGNAL(sigOpenGroupRoom(QStringList)), parent,
-                    SLOT(onOpenGroupRoom(QStringList)));
+            IClassroomWindow::connectToCurrent(m_groupRoomCreator.data(),
+                                               &CGroupRoomCreatorWidget::sigOpenGroupRoom,
+                                               [](IClassroomWindow* window, QStringList userIds) {
+                                                   window->onOpenGroupRoom(userIds);
+                                               });
         connect(m_groupRoomCreator.data(), &CGroupRoomCreatorWidget::sigSelectedUidList, this,
                 &CGroupRoomManager::onSelectedUidList);
     }
@@ -244,7 +251,7 @@ void CGroupRoomManager::releaseSeats() {
 
 CStudentGroupRoomWidget* CGroupRoomManager::getStudentGroupRoomWidget() const {
     QObject* window = CKtVoCore::instance()->mainWindow();
-    if (!window || !window->inherits("CAulinMainWindow")) return nullptr;
+    if (!window || !IClassroomWindow::live()) return nullptr;
     return window->findChild<CStudentGroupRoomWidget*>();
 }
 

@@ -1,8 +1,8 @@
 #include "cgrouproomstudentitem.h"
 
 #include "api/ktnetworkrequest.h"
-#include "classroomcalls.h"
 #include "elidedlabel.h"
+#include "iclassroomwindow.h"
 #include "session/ktvocore.h"
 #include "tipswidget.h"
 #include "voclientglobal.h"
@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QStyleOption>
@@ -323,12 +322,8 @@ void CGroupRoomStudentItem::updateDeviceState() {
 }
 
 bool CGroupRoomStudentItem::isChatMuted() const {
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    bool muted = false;
-    if (m_user && ClassroomCalls::offers(main, "isUserChatMuted(QString)"))
-        QMetaObject::invokeMethod(main, "isUserChatMuted", Qt::DirectConnection,
-                                  Q_RETURN_ARG(bool, muted), Q_ARG(QString, m_user->userId));
-    return muted;
+    IClassroomWindow* window = IClassroomWindow::current();
+    return m_user && window && window->isUserChatMuted(m_user->userId);
 }
 
 void CGroupRoomStudentItem::showHead(const QString& source) {

@@ -1,10 +1,10 @@
 #include "chovertoolarrowwidget.h"
 
 #include "ctipsbutton.h"
+#include "iclassroomwindow.h"
 #include "records/ktglobal.h"
 #include "session/ktvocore.h"
-#include "stagecontrol/classroomcalls.h"
-#include "stagecontrol/tablemiccontroller.h"
+#include "tablemiccontroller.h"
 #include "trackreporter.h"
 #include "voclientglobal.h"
 
@@ -208,7 +208,8 @@ void CHoverToolArrowWidgetEx::updateButtons() {
 }
 
 void CHoverToolArrowWidgetEx::updateChatButton() {
-    const int state = ClassroomCalls::userChatState(m_user.userId, m_user.tutorId);
+    IClassroomWindow* window = IClassroomWindow::current();
+    const int state = window ? window->userChatState(m_user.userId, m_user.tutorId) : -1;
     if (state < 0) return;
     if (state == 1) {
         m_btChat->setIconAndText(kToolChatLift, QStringLiteral("取消禁言"));

@@ -3,6 +3,7 @@
 #include "cgrouproommanager.h"
 #include "cgrouproomstudentiteminfo.h"
 #include "cstudyroommanager.h"
+#include "iclassroomwindow.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
 
@@ -88,7 +89,7 @@ void ConnectTipPanel::onJoinClicked() {
         toast(tr("You could not apply to join when you are in micro lesson"));
     else if (rooms->isDoorExaming())
         toast(tr("Please apply to join after completing the exam"));
-    else if (window && window->inherits("CAulinMainWindow"))
+    else if (window && IClassroomWindow::live())
         rooms->showApplyConfirmMessage(window);
     else
         qWarning() << "ConnectTipPanel: no classroom window for the notes";

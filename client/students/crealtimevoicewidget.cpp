@@ -5,7 +5,7 @@
 #include "cstudentlistwidget.h"
 #include "records/ktglobal.h"
 #include "session/ktvocore.h"
-#include "stagecontrol/tablemiccontroller.h"
+#include "tablemiccontroller.h"
 #include "tracking/trackreporter.h"
 #include "voclientglobal.h"
 

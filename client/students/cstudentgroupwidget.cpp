@@ -6,7 +6,7 @@
 #include "ctipsbutton.h"
 #include "records/ktglobal.h"
 #include "session/ktvocore.h"
-#include "stagecontrol/tablemiccontroller.h"
+#include "tablemiccontroller.h"
 #include "trackreporter.h"
 #include "voclientglobal.h"
 

@@ -4,11 +4,11 @@
 #include "cstudentlistwidget.h"
 #include "cvideopkmanager.h"
 #include "elidedlabel.h"
+#include "iclassroomwindow.h"
 #include "records/ktglobal.h"
 #include "ktmimedata.h"
 #include "labelhead.h"
 #include "session/ktvocore.h"
-#include "stagecontrol/classroomcalls.h"
 #include "studentheadwidget.h"
 #include "tipswidget.h"
 #include "voclientglobal.h"
@@ -34,7 +34,8 @@ const QString kHeadBarLit = QStringLiteral("QLabel{background-color:#44D27D;}");
 // Whether the classroom window says the user is muted on his own; false
 // outside a classroom.
 bool isChatMuted(const QString& userId) {
-    return ClassroomCalls::isUserChatMuted(userId);
+    IClassroomWindow* window = IClassroomWindow::current();
+    return window && window->isUserChatMuted(userId);
 }
 
 CStudentListWidget* listPanelOf(const QPointer<QObject>& panel) {

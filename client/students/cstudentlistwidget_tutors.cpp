@@ -14,7 +14,7 @@
 #include "records/ktglobal.h"
 #include "session/ktvocore.h"
 #include "smoothimagelabel.h"
-#include "stagecontrol/tablemiccontroller.h"
+#include "tablemiccontroller.h"
 #include "trackreporter.h"
 #include "voclientglobal.h"
 

@@ -1,15 +1,15 @@
 #include "cstudentsearchitem.h"
 
+#include "iclassroomwindow.h"
 #include "kittext.h"
 #include "api/ktnetworkrequest.h"
 #include "cgrouproommanager.h"
 #include "cgrouproomstudentitem.h"
-#include "stagecontrol/classroomcalls.h"
 #include "elidedlabel.h"
 #include "records/grouprecords.h"
 #include "records/ktglobal.h"
 #include "session/ktvocore.h"
-#include "stagecontrol/tablemiccontroller.h"
+#include "tablemiccontroller.h"
 #include "trackreporter.h"
 #include "uifeatures.h"
 #include "voclientglobal.h"
@@ -305,7 +305,8 @@ void CStudentSearchItem::updateHead() {
     CKtVoCore* core = CKtVoCore::instance();
     CGroupRoomManager* rooms = CGroupRoomManager::instance();
     studentStatusInfo status;
-    status.chatForbidden = ClassroomCalls::isUserChatMuted(m_user->userId);
+    IClassroomWindow* window = IClassroomWindow::current();
+    status.chatForbidden = window && window->isUserChatMuted(m_user->userId);
     status.stateB =
         core->isSelfTutor() && rooms->isDrillRoomOpened() && rooms->isUserSeated(m_user->userId);
     status.handsUp = m_user->handsUp;
@@ -352,7 +353,8 @@ void CStudentSearchItem::updatePraise() {
 
 void CStudentSearchItem::updateChatState() {
     if (!m_user) return;
-    const int state = ClassroomCalls::userChatState(m_user->userId, m_user->tutorId);
+    IClassroomWindow* window = IClassroomWindow::current();
+    const int state = window ? window->userChatState(m_user->userId, m_user->tutorId) : -1;
     if (state == 1) {
         m_chatAction = QStringLiteral("取消禁言");
         setSearchGlyph(m_btChat, QChar(0xE738));

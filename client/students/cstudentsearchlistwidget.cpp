@@ -1,9 +1,9 @@
 #include "cstudentsearchlistwidget.h"
 
-#include "classroomcalls.h"
 #include "cspecificredpackets.h"
 #include "cstudentlistwidget.h"
 #include "cstudentsearchitem.h"
+#include "iclassroomwindow.h"
 #include "session/ktvocore.h"
 
 #include <QCursor>
@@ -114,9 +114,12 @@ CStudentSearchItem* CStudentSearchListWidget::makeRow() {
                 &CStudentListWidget::onSearchItemClicked);
         connect(row, &CStudentSearchItem::sigOnChat, panel, &CStudentListWidget::sigOnChat);
     }
-    ClassroomCalls::connectToWindow(row, SIGNAL(sigUserPraise(QString, int, QString, QPoint)),
-                                    SLOT(onUserPraise(QString, int, QString, QPoint)),
-                                    Qt::QueuedConnection);
+    IClassroomWindow::connectToCurrent(
+        row, &CStudentSearchItem::sigUserPraise,
+        [](IClassroomWindow* window, QString userId, int groupSeq, QString moveType, QPoint pos) {
+            window->onUserPraise(userId, groupSeq, moveType, pos);
+        },
+        Qt::QueuedConnection);
     // A row made after the search finished (more results after a rerun)
     // is a result row like the others.
     if (m_finished) row->onSearchFinished(true);

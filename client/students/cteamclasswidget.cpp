@@ -439,9 +439,61 @@ void CTeamClassListWidget::setSeatCount(int n) {
     refreshList(scrollPosition());
 }
 
+// --- What both team windows share ---
+
+CTeamEntryWindow::CTeamEntryWindow(const char* countdownEvent, const char* buttonEvent,
+                                   QWidget* parent)
+    : QWidget(parent), m_countdownEvent(countdownEvent), m_buttonEvent(buttonEvent) {}
+
+void CTeamEntryWindow::startCountdown() {
+    if (!m_countdownTimer) {
+        m_countdownTimer = new QTimer(this);
+        m_countdownTimer->setInterval(1000);
+        connect(m_countdownTimer, &QTimer::timeout, this, &CTeamEntryWindow::onCountDownTimeOut);
+    }
+    m_countdown = 10;
+    m_secondsLabel->setText(QStringLiteral("%1s").arg(m_countdown));
+    m_countdownTimer->start();
+}
+
+void CTeamEntryWindow::stopCountdown() {
+    if (m_countdownTimer) m_countdownTimer->stop();
+}
+
+void CTeamEntryWindow::onCountDownTimeOut() {
+    if (m_entered) return;
+    --m_countdown;
+    if (m_countdown < 1) {
+        enterClassRoom();
+        track(m_countdownEvent);
+    } else {
+        m_secondsLabel->setText(QStringLiteral("%1s").arg(m_countdown));
+    }
+}
+
+void CTeamEntryWindow::enterClassRoom() {
+    if (m_entered) return;
+    m_entered = true;
+    stopOwnTimers();
+    stopCountdown();
+    emit sigEnterClassRoom();
+    close();
+}
+
+void CTeamEntryWindow::onEnterClassRoomBt() {
+    if (m_entered) return;
+    enterClassRoom();
+    track(m_buttonEvent);
+}
+
+void CTeamEntryWindow::paintEvent(QPaintEvent*) {
+    GroupRoom::paintStyleSheet(this);
+}
+
 // --- Team choice window ---
 
-CTeamClassWidget::CTeamClassWidget(QWidget* parent) : QWidget(parent) {
+CTeamClassWidget::CTeamClassWidget(QWidget* parent)
+    : CTeamEntryWindow("stu_zbj_zxfz_djsjsjrjs", "stu_zbj_zxfz_djjrjs", parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("teamClassWidget"));
     auto* layout = new QVBoxLayout(this);
@@ -601,7 +653,7 @@ void CTeamClassWidget::startToClass(qint64 milliseconds) {
         m_toClassTimer->setInterval(1000);
         connect(m_toClassTimer, &QTimer::timeout, this, &CTeamClassWidget::onToClassTimeOut);
     }
-    if (m_autoEnterTimer) m_autoEnterTimer->stop();
+    stopCountdown();
     m_badgePages->setCurrentIndex(0);
     showMinutes();
     m_toClassTimer->start();
@@ -623,44 +675,11 @@ void CTeamClassWidget::onToClassTimeOut() {
 void CTeamClassWidget::startAutoEnter() {
     if (m_toClassTimer) m_toClassTimer->stop();
     m_badgePages->setCurrentIndex(1);
-    if (!m_autoEnterTimer) {
-        m_autoEnterTimer = new QTimer(this);
-        m_autoEnterTimer->setInterval(1000);
-        connect(m_autoEnterTimer, &QTimer::timeout, this, &CTeamClassWidget::onCountDownTimeOut);
-    }
-    m_autoEnterCount = 10;
-    m_secondsLabel->setText(QStringLiteral("%1s").arg(m_autoEnterCount));
-    m_autoEnterTimer->start();
+    startCountdown();
 }
 
-void CTeamClassWidget::onCountDownTimeOut() {
-    if (m_entered) return;
-    --m_autoEnterCount;
-    if (m_autoEnterCount < 1) {
-        enterClassRoom();
-        track("stu_zbj_zxfz_djsjsjrjs");
-    } else {
-        m_secondsLabel->setText(QStringLiteral("%1s").arg(m_autoEnterCount));
-    }
-}
-
-void CTeamClassWidget::enterClassRoom() {
-    if (m_entered) return;
-    m_entered = true;
+void CTeamClassWidget::stopOwnTimers() {
     if (m_toClassTimer) m_toClassTimer->stop();
-    if (m_autoEnterTimer) m_autoEnterTimer->stop();
-    emit sigEnterClassRoom();
-    close();
-}
-
-void CTeamClassWidget::onEnterClassRoomBt() {
-    if (m_entered) return;
-    enterClassRoom();
-    track("stu_zbj_zxfz_djjrjs");
-}
-
-void CTeamClassWidget::paintEvent(QPaintEvent*) {
-    GroupRoom::paintStyleSheet(this);
 }
 
 void CTeamClassWidget::showEvent(QShowEvent* event) {
@@ -685,7 +704,8 @@ void CTeamClassWidget::logCardPlaces() {
 
 // --- System-assigned team window ---
 
-CSystemTeamClassWidget::CSystemTeamClassWidget(QWidget* parent) : QWidget(parent) {
+CSystemTeamClassWidget::CSystemTeamClassWidget(QWidget* parent)
+    : CTeamEntryWindow("stu_zbj_bdfz_djsjsjrjs", "stu_zbj_bdfz_djjrjs", parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("systemTeamClassWidget"));
     auto* layout = new QVBoxLayout(this);
@@ -756,12 +776,7 @@ CSystemTeamClassWidget::CSystemTeamClassWidget(QWidget* parent) : QWidget(parent
     column->addStretch();
 
     connect(m_enterButton, &QPushButton::clicked, this, &CSystemTeamClassWidget::onEnterClassRoomBt);
-    m_timer = new QTimer(this);
-    m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &CSystemTeamClassWidget::onCountDownTimeOut);
-    m_countdown = 10;
-    m_secondsLabel->setText(QStringLiteral("%1s").arg(m_countdown));
-    m_timer->start();
+    startCountdown();
     updateTheme();
 }
 
@@ -809,31 +824,3 @@ void CSystemTeamClassWidget::removeMember(const CancelAllocatedGroupInfo& info) 
     refreshCard();
 }
 
-void CSystemTeamClassWidget::onCountDownTimeOut() {
-    if (m_entered) return;
-    --m_countdown;
-    if (m_countdown < 1) {
-        enterClassRoom();
-        track("stu_zbj_bdfz_djsjsjrjs");
-    } else {
-        m_secondsLabel->setText(QStringLiteral("%1s").arg(m_countdown));
-    }
-}
-
-void CSystemTeamClassWidget::enterClassRoom() {
-    if (m_entered) return;
-    m_entered = true;
-    m_timer->stop();
-    emit sigEnterClassRoom();
-    close();
-}
-
-void CSystemTeamClassWidget::onEnterClassRoomBt() {
-    if (m_entered) return;
-    enterClassRoom();
-    track("stu_zbj_bdfz_djjrjs");
-}
-
-void CSystemTeamClassWidget::paintEvent(QPaintEvent*) {
-    GroupRoom::paintStyleSheet(this);
-}

@@ -164,7 +164,46 @@ private:
     void dropFromTeams(int groupSeq, const QString& userId);
 };
 
-class CTeamClassWidget : public QWidget {
+// What both team windows share: the ten seconds they count down on their
+// seconds label ("10s") before they enter the classroom by themselves, and
+// the one entry, by the enter button or at zero, each tracked as its own
+// event.
+class CTeamEntryWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    int countdown() const { return m_countdown; }
+
+signals:
+    void sigEnterClassRoom();
+
+public slots:
+    void onEnterClassRoomBt();
+    void onCountDownTimeOut();
+
+protected:
+    // The tracking events of the entry at zero and of the button.
+    CTeamEntryWindow(const char* countdownEvent, const char* buttonEvent, QWidget* parent);
+    // Ten seconds again, shown and counting.
+    void startCountdown();
+    void stopCountdown();
+    // Once: stops the timers, emits sigEnterClassRoom and closes.
+    void enterClassRoom();
+    // The window's own timers, stopped on entry.
+    virtual void stopOwnTimers() {}
+    void paintEvent(QPaintEvent* event) override;
+
+    QLabel* m_secondsLabel = nullptr;
+
+private:
+    const char* m_countdownEvent;
+    const char* m_buttonEvent;
+    int m_countdown = 10;
+    bool m_entered = false;
+    QTimer* m_countdownTimer = nullptr;
+};
+
+class CTeamClassWidget : public CTeamEntryWindow {
     Q_OBJECT
 
 public:
@@ -182,49 +221,39 @@ public:
 
     CTeamClassListWidget* teamList() const { return m_list; }
     qint64 remainingSeconds() const { return m_remainingSeconds; }
-    int autoEnterCount() const { return m_autoEnterCount; }
+    int autoEnterCount() const { return countdown(); }
     int badgePage() const;
     QString minutesText() const;
     QString secondsText() const;
     QPushButton* enterButtonWidget() const { return m_enterButton; }
     QWidget* innerPanel() const { return m_panel; }
 
-signals:
-    void sigEnterClassRoom();
-
 public slots:
-    void onEnterClassRoomBt();
     void onToClassTimeOut();
-    void onCountDownTimeOut();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void stopOwnTimers() override;
 
 private:
     // Where each card in view is on the screen, for the demo driver's log.
     void logCardPlaces();
     void startToClass(qint64 milliseconds);
     void startAutoEnter();
-    void enterClassRoom();
     void showMinutes();
 
     qint64 m_remainingSeconds = 0;
-    int m_autoEnterCount = 10;
-    bool m_entered = false;
     QTimer* m_toClassTimer = nullptr;
-    QTimer* m_autoEnterTimer = nullptr;
     QWidget* m_panel = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_hint = nullptr;
     QStackedLayout* m_badgePages = nullptr;
     QLabel* m_minutesLabel = nullptr;
-    QLabel* m_secondsLabel = nullptr;
     CTeamClassListWidget* m_list = nullptr;
     QPushButton* m_enterButton = nullptr;
 };
 
-class CSystemTeamClassWidget : public QWidget {
+class CSystemTeamClassWidget : public CTeamEntryWindow {
     Q_OBJECT
 
 public:
@@ -239,32 +268,16 @@ public:
 
     const CTeamClassListItemInfo& teamRecord() const { return m_team; }
     CTeamClassListItem* teamCard() const { return m_card; }
-    int countdown() const { return m_countdown; }
     QString secondsText() const;
     QPushButton* enterButtonWidget() const { return m_enterButton; }
 
-signals:
-    void sigEnterClassRoom();
-
-public slots:
-    void onEnterClassRoomBt();
-    void onCountDownTimeOut();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    void enterClassRoom();
     void refreshCard();
 
     CTeamClassListItemInfo m_team;
     QPointer<CTeamClassListItem> m_card;
-    int m_countdown = 10;
-    bool m_entered = false;
-    QTimer* m_timer = nullptr;
     QWidget* m_panel = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_hint = nullptr;
-    QLabel* m_secondsLabel = nullptr;
     QPushButton* m_enterButton = nullptr;
 };

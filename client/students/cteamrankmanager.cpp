@@ -1,6 +1,7 @@
 #include "cteamrankmanager.h"
 
 #include "api/ktnetworkrequest.h"
+#include "iclassroomwindow.h"
 #include "maskwidget.h"
 #include "session/ktvocore.h"
 #include "smoothimagelabel.h"
@@ -536,9 +537,9 @@ void CTeamRankManager::showTeamRank(rankData& data) {
         users = nullptr;
     }
 
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    QWidget* parent =
-        main && main->inherits("CAulinMainWindow") ? qobject_cast<QWidget*>(main) : nullptr;
+    QWidget* parent = IClassroomWindow::live()
+                          ? qobject_cast<QWidget*>(CKtVoCore::instance()->mainWindow())
+                          : nullptr;
     bool madePk = false;
     bool madeUser = false;
     if (!m_pkGroupWindow && groups) {

@@ -2,7 +2,6 @@
 
 #include "ccameradisplaywidget.h"
 #include "ccompetitiveanswermanager.h"
-#include "classroomcalls.h"
 #include "core/csocketcontrol.h"
 #include "cpkresultwidget.h"
 #include "crandomselectionmanager.h"
@@ -10,6 +9,7 @@
 #include "ctransitionpagewidget.h"
 #include "cvideopkselectionwidget.h"
 #include "cvsdispatcher.h"
+#include "iclassroomwindow.h"
 #include "ktmessagebox.h"
 #include "limitmoveposwidget.h"
 #include "pkclassroom.h"
@@ -35,6 +35,11 @@ const QString kRightGroupName = QStringLiteral("B组");
 
 void trackPk(const QString& eventId) {
     CTrackReporter::instance()->track(eventId, QLatin1String(kTrackKind));
+}
+
+// The classroom window's centre tip; nothing outside a classroom.
+void showWindowTip(const QString& text) {
+    if (IClassroomWindow* window = IClassroomWindow::current()) window->showCenterTip(text);
 }
 
 // "tea_zbj_gjl_sppk_2v2_ks" and the like, by the students a side.
@@ -196,9 +201,9 @@ QList<CCameraDisplayWidget*> CVideoPKManager::getPKVideoWidgets() const {
 void CVideoPKManager::showPKSelection() {
     if (m_pkState != IDLE) {
         if (isTeacher() && isPKInProgress())
-            ClassroomCalls::showCenterTip(QStringLiteral("当前正在PK模式"));
+            showWindowTip(QStringLiteral("当前正在PK模式"));
         else if (isTeacher() && m_pkState == PREPARING)
-            ClassroomCalls::showCenterTip(QStringLiteral("等待服务器响应或请检查网络"));
+            showWindowTip(QStringLiteral("等待服务器响应或请检查网络"));
         return;
     }
     PkClassroom::closeRedPacketsDialog();
@@ -214,7 +219,9 @@ void CVideoPKManager::showPKSelection() {
         // Over the middle of the classroom, where the teacher looks.
         selection->move(VoClientGlobal::centerPosInMainWindow(selection->width(),
                                                               selection->height()));
-        ClassroomCalls::connectToWindow(selection, SIGNAL(sigReadyPk(int)), SLOT(onPKPrepare(int)));
+        IClassroomWindow::connectToCurrent(
+            selection, &CVideoPkSelectionWidget::sigReadyPk,
+            [](IClassroomWindow* window, int pvpCount) { window->onPKPrepare(pvpCount); });
         m_selectionWindow = selection;
     }
     m_selectionWindow->show();
@@ -411,7 +418,7 @@ void CVideoPKManager::updateTheme() {
 void CVideoPKManager::onBtCommandClick() {
     if (m_pkState == READY) {
         if (!m_dispatcher || !m_dispatcher->isAllSeatsTaken()) {
-            ClassroomCalls::showCenterTip(QStringLiteral("请选择对战成员"));
+            showWindowTip(QStringLiteral("请选择对战成员"));
             return;
         }
         CSocketControl* socket = CSocketControl::instance();

@@ -1,7 +1,7 @@
 #include "cvsmemberseat.h"
 
 #include "ccameradisplaywidget.h"
-#include "classroomcalls.h"
+#include "iclassroomwindow.h"
 #include "pkstagerules.h"
 #include "records/ktglobal.h"
 #include "records/ktuserinfo.h"
@@ -164,12 +164,18 @@ void CVSMemberSeat::createVideoTile() {
     tile->setStudentBackground(QLatin1String(kTileBackground), false);
     // A student tile shows its name and praise count once told to.
     tile->refreshUserInfo();
-    // The classroom window's slots the tiles report to, when the main window has them.
-    ClassroomCalls::connectToWindow(
-        tile, SIGNAL(sigUserPraise(QString, int, QString, QPoint, QString)),
-        SLOT(onUserPraise(QString, int, QString, QPoint, QString)), Qt::QueuedConnection);
-    ClassroomCalls::connectToWindow(tile, SIGNAL(sigOpenUserMic(QString)),
-                                    SLOT(onOpenUserMic(QString)), Qt::QueuedConnection);
+    // What the tile reports goes to the classroom window.
+    IClassroomWindow::connectToCurrent(
+        tile, &CCameraDisplayWidget::sigUserPraise,
+        [](IClassroomWindow* window, QString userId, int groupSeq, QString moveType, QPoint pos,
+           QString praiseType) {
+            window->onUserPraise(userId, groupSeq, moveType, pos, praiseType);
+        },
+        Qt::QueuedConnection);
+    IClassroomWindow::connectToCurrent(
+        tile, &CCameraDisplayWidget::sigOpenUserMic,
+        [](IClassroomWindow* window, QString userId) { window->onOpenUserMic(userId); },
+        Qt::QueuedConnection);
     m_videoTile = tile;
 }
 

@@ -2,7 +2,7 @@
 
 #include "cgrouproommanager.h"
 #include "elidedlabel.h"
-#include "stagecontrol/tablemiccontroller.h"
+#include "tablemiccontroller.h"
 #include "trackreporter.h"
 #include "voclientglobal.h"
 

@@ -1,10 +1,9 @@
 #include "pkclassroom.h"
 
 #include "aulinbasewindow.h"
-#include "classroomcalls.h"
+#include "iclassroomwindow.h"
 #include "session/ktvocore.h"
 
-#include <QMetaObject>
 #include <QWidget>
 
 namespace PkClassroom {
@@ -18,27 +17,21 @@ CAulinBaseWindow* baseWindow() {
 }
 
 QWidget* coursewareArea() {
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    QWidget* area = nullptr;
-    if (ClassroomCalls::offers(main, "coursewareArea()"))
-        QMetaObject::invokeMethod(main, "coursewareArea", Qt::DirectConnection,
-                                  Q_RETURN_ARG(QWidget*, area));
-    return area;
+    IClassroomWindow* window = IClassroomWindow::current();
+    return window ? window->coursewareArea() : nullptr;
 }
 
 void setHelpButtonInactive(bool inactive) {
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    if (ClassroomCalls::offers(main, "setHelpButtonInactive(bool)"))
-        QMetaObject::invokeMethod(main, "setHelpButtonInactive", Qt::DirectConnection,
-                                  Q_ARG(bool, inactive));
+    if (IClassroomWindow* window = IClassroomWindow::current())
+        window->setHelpButtonInactive(inactive);
 }
 
 void closeRedPacketsDialog() {
-    ClassroomCalls::call("closeRedPacketsDialog");
+    if (IClassroomWindow* window = IClassroomWindow::current()) window->closeRedPacketsDialog();
 }
 
 void closeBlackBoard() {
-    ClassroomCalls::call("closeBlackBoard");
+    if (IClassroomWindow* window = IClassroomWindow::current()) window->closeBlackBoard();
 }
 
 }  // namespace PkClassroom

@@ -4,8 +4,9 @@ class CAulinBaseWindow;
 class QWidget;
 
 // What the video PK reaches of the classroom window without linking it: the
-// window base through the session's main window, and by name what only the
-// live classroom has. Each answers null or does nothing outside a classroom.
+// window base through the session's main window, and through IClassroomWindow
+// what only the classroom has. Each answers null or does nothing outside a
+// classroom.
 // Main thread only.
 namespace PkClassroom {
 

@@ -1,5 +1,6 @@
 #include "spupages.h"
 
+#include "iclassroomwindow.h"
 #include "ipagesink.h"
 #include "log/logexcerpt.h"
 #include "net/logredaction.h"
@@ -9,7 +10,6 @@
 #include <QBitmap>
 #include <QDebug>
 #include <QDesktopServices>
-#include <QMetaObject>
 #include <QPainter>
 #include <QUrl>
 #include <QWidget>
@@ -29,10 +29,9 @@ void logReceived(const char* owner, const QString& method, const QString& action
 void tokenExpired(QWidget* window, const QString& data) {
     qWarning().noquote() << "token expired:"
                          << KtVoCore::redactAccessToken(KtVoCore::logExcerpt(data));
-    QObject* main = CKtVoCore::instance()->mainWindow();
+    IClassroomWindow* main = IClassroomWindow::current();
     if (!main) return;
-    // The classroom window's own signal, reached by name: it sits above this area.
-    QMetaObject::invokeMethod(main, "sigTokenExpired");
+    main->reportTokenExpired();
     if (window) window->close();
 }
 

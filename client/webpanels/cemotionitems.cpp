@@ -4,6 +4,7 @@
 #include "api/requestconventions.h"
 #include "core/csocketcontrol.h"
 #include "elidedlabel.h"
+#include "iclassroomwindow.h"
 #include "labelhead.h"
 #include "net/logredaction.h"
 #include "net/picturereader.h"
@@ -32,11 +33,8 @@ bool isFetchable(const QString& url, const char* owner) {
 void send(const ChatEmotion& emotion, bool operation) {
     if (CSocketControl* socket = CSocketControl::instance())
         socket->sendEmotion(emotion, operation);
-    // The panel belongs to the classroom window, which reaches it by name.
-    QObject* main = CKtVoCore::instance()->m_mainWindow;
-    if (main && main->inherits("CAulinMainWindow"))
-        QMetaObject::invokeMethod(main, "showChatEmotionPanel", Qt::DirectConnection,
-                                  Q_ARG(bool, false));
+    // The panel belongs to the classroom window.
+    if (IClassroomWindow* window = IClassroomWindow::live()) window->showChatEmotionPanel(false);
 }
 
 }  // namespace EmotionItems

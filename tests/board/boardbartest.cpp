@@ -2,6 +2,7 @@
 
 #include "ktvotest.h"
 #include "session/ktvocore.h"
+#include "studyroomshell.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -39,6 +40,8 @@ QJsonObject Sent::json() const {
 
 void BarFixture::SetUp() {
     RoomHandlerFixture::SetUp();
+    // The interaction-scene upload, as the start-up registers it.
+    VoClientGlobal::installInteractSceneUpload();
     CKtVoCore::instance()->m_courseWareInfo = CourseWareInfo();
 }
 

@@ -4,6 +4,7 @@
 
 #include "../studyroom/livepushtest.h"
 #include "api/ktnetworkrequest.h"
+#include "cdevicecheckopener.h"
 #include "cktagoracontrol.h"
 #include "cktvoplayermanager.h"
 #include "clientresources.h"
@@ -11,6 +12,7 @@
 #include "cmusterrostermanager.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
+#include "coursewareplayers.h"
 #include "crandomselectionmanager.h"
 #include "cspumanager.h"
 #include "ctimermanager.h"
@@ -20,8 +22,10 @@
 #include "networkprobes.h"
 #include "rtcsdk_testcontrol.h"
 #include "session/ktvocore.h"
+#include "studyroomshell.h"
 #include "toastmessage.h"
 #include "trackreporter.h"
+#include "uploadpixmaptask.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -58,6 +62,11 @@ void ClassroomFixture::SetUp() {
     // As the program does at start: the window's update checks are the real ones.
     IClientUpdateCheck::setMaker(
         [](QObject* parent) -> IClientUpdateCheck* { return new CClientUpdate(parent); });
+    // and the session floor's handlers are the features' own.
+    CDeviceCheckOpener::install();
+    CoursewarePlayers::install();
+    UploadPixmapTask::install();
+    VoClientGlobal::installInteractSceneUpload();
     KtRtcTest::reset();
     KtRtcTest::changeKnobs([](KtRtcTest::Knobs& k) { k.statsIntervalMs = 0; });
     CKtVoCore* core = CKtVoCore::instance();

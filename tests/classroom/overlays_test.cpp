@@ -328,13 +328,15 @@ TEST_F(ClassroomOverlays, StageRequestsReachTeacherAndTutorQueued) {
     }
 }
 
-// The tool panel reaches the roster and the study-task setting by name.
-TEST_F(ClassroomOverlays, RosterAndStudyTasksAnswerByName) {
+// The tool panel reaches the roster and the study-task setting through the
+// window the session registered: the live window itself.
+TEST_F(ClassroomOverlays, RosterAndStudyTasksAnswerThroughTheRegisteredWindow) {
     offlineWindow(Role::Teacher);
-    ASSERT_TRUE(QMetaObject::invokeMethod(window(), "showMusterRoster", Qt::DirectConnection,
-                                          Q_ARG(bool, true)));
-    ASSERT_TRUE(QMetaObject::invokeMethod(window(), "showStudyTaskSetting", Qt::DirectConnection,
-                                          Q_ARG(bool, true)));
+    IClassroomWindow* registered = IClassroomWindow::live();
+    ASSERT_EQ(registered, static_cast<IClassroomWindow*>(window()));
+    EXPECT_EQ(IClassroomWindow::currentObject(), window());
+    registered->showMusterRoster(true);
+    registered->showStudyTaskSetting(true);
     CMusterRosterManager::Window* roster = CMusterRosterManager::instance()->window();
     ASSERT_NE(roster, nullptr);
     EXPECT_EQ(roster->parentWidget(), window());

@@ -20,8 +20,7 @@ class RosterWindow : public CAulinMainWindow {
 public:
     QList<bool> rosterCalls;
 
-public slots:
-    void showMusterRoster(bool show) { rosterCalls << show; }
+    void showMusterRoster(bool show) override { rosterCalls << show; }
 };
 
 namespace {

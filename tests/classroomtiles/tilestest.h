@@ -2,23 +2,14 @@
 
 // Shared pieces of the tile tests: the session as a fresh client has it, a
 // user record and the lit level bars of a tile.
+// The classroom window as far as a tile knows it (its base's signal closes
+// the beauty panels) is classroomwindowdouble.h's.
 #include "ccameradisplaywidget.h"
+#include "classroomwindowdouble.h"
 #include "records/ktuserinfo.h"
 
 #include <QString>
 #include <QWidget>
-
-// The classroom window as far as a tile knows it: the signal that closes
-// the beauty panels.
-class TestClassroomWindow : public QWidget {
-    Q_OBJECT
-
-public:
-    using QWidget::QWidget;
-
-signals:
-    void sigHideBeautyPanel();
-};
 
 namespace TilesTest {
 

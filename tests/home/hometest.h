@@ -1,6 +1,8 @@
 #pragma once
 
+#include "cdevicecheckopener.h"
 #include "cmediaplayermanager.h"
+#include "coursewareplayers.h"
 #include "cuploadermanager.h"
 #include "devicecheckforms.h"
 #include "ktmessagebox.h"
@@ -12,6 +14,7 @@
 #include "net/networkdetection.h"
 #include "session/ktvocore.h"
 #include "uifeatures.h"
+#include "uploadpixmaptask.h"
 #include "voclientglobal.h"
 #include "vowindow.h"
 #include "widgettest.h"
@@ -33,6 +36,9 @@
 // view, recorded tracking events and observer notifications, a fixed clock
 // and scale, and a session reset before every case.
 namespace HomeTest {
+
+// The device check the hub opens.
+inline CDeviceCheckOpener* checkOpener() { return CDeviceCheckOpener::instance(); }
 
 // Recordings for lessons ("<id>/<type>") in the record folder, and the
 // upload manager's lists read again from it.
@@ -161,7 +167,11 @@ protected:
         services.nowSeconds = [this] { return m_now; };
         services.dpiScale = [this] { return m_scale; };
         CVoWindow::setServices(services);
-        Uifeatures::setMicDeviceSource([this] { return m_mic; });
+        // The hub's handlers, as the start-up registers them.
+        CDeviceCheckOpener::install();
+        CoursewarePlayers::install();
+        UploadPixmapTask::install();
+        CDeviceCheckOpener::setMicDeviceSource([this] { return m_mic; });
     }
 
     void TearDown() override {
@@ -179,8 +189,8 @@ protected:
             10000));
         EXPECT_TRUE(KtMediaPlayerTest::waitForThreads(KtVoTest::scaledMs(10000)));
         m_window.reset();
-        Uifeatures::instance()->resetForTests();
-        Uifeatures::setMicDeviceSource(nullptr);
+        CDeviceCheckOpener::instance()->resetForTests();
+        CDeviceCheckOpener::setMicDeviceSource(nullptr);
         CVoWindow::resetServices();
         for (QWidget* w : QApplication::topLevelWidgets()) delete w;
         WidgetTest::flushEvents();

@@ -197,9 +197,9 @@ TEST_F(HomeProtocol, OpenSettingAboutIgnoresCaseAndDeviceTestGoesToTheHub) {
     EXPECT_EQ(WidgetTest::liveWidgets<FormDeviceDetect>(), 0);
     plain("openSetting", R"({"type":"deviceTest"})");
     EXPECT_EQ(about.count(), 1);
-    ASSERT_NE(Uifeatures::instance()->formDeviceDetect(), nullptr);
+    ASSERT_NE(checkOpener()->formDeviceDetect(), nullptr);
     // The dialog sits on its dimming mask over the home window.
-    EXPECT_EQ(Uifeatures::instance()->formDeviceDetect()->parentWidget()->parentWidget(),
+    EXPECT_EQ(checkOpener()->formDeviceDetect()->parentWidget()->parentWidget(),
               window());
 }
 

@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace HomeTest;
@@ -48,7 +49,7 @@ TEST_F(HubTest, DeviceTestInAnyCaseOpensTheCheckAboutDoesNothing) {
         hub->onHandleSysMenu(type, false);
         EXPECT_EQ(WidgetTest::liveWidgets<FormDeviceDetect>(), 1) << type;
         // Started: the network check runs (no engine here for the others).
-        auto* network = hub->formDeviceDetect()->findChild<QWidget*>("network_detect");
+        auto* network = checkOpener()->formDeviceDetect()->findChild<QWidget*>("network_detect");
         ASSERT_NE(network, nullptr);
         auto* loading = network->findChild<CLoadingLabel*>("loading_label");
         ASSERT_NE(loading, nullptr);
@@ -57,7 +58,7 @@ TEST_F(HubTest, DeviceTestInAnyCaseOpensTheCheckAboutDoesNothing) {
     }
     // Centred over the home window.
     QWidget* home = window();
-    const FormDeviceDetect* dialog = hub->formDeviceDetect();
+    const FormDeviceDetect* dialog = checkOpener()->formDeviceDetect();
     EXPECT_EQ(dialog->x(), home->x() + (home->width() - dialog->width()) / 2);
     EXPECT_EQ(dialog->y(), home->y() + (home->height() - dialog->height()) / 2);
     EXPECT_EQ(CKtVoCore::instance()->m_videoFrameProcessing, 0);
@@ -96,12 +97,12 @@ TEST_F(HubTest, ClosingAfterAMicrophoneChangeSignalsTheChangeFirst) {
         EXPECT_EQ(CKtVoCore::instance()->m_videoFrameProcessing, 0);
         m_mic = row.micAfter;
         if (row.newDesign) {
-            ASSERT_NE(hub->deviceDetectWidget(), nullptr);
-            hub->deviceDetectWidget()->close();
+            ASSERT_NE(checkOpener()->deviceDetectWidget(), nullptr);
+            checkOpener()->deviceDetectWidget()->close();
             WidgetTest::waitUntil([&] { return !seen.isEmpty(); });
         } else {
-            ASSERT_NE(hub->formDeviceDetect(), nullptr);
-            auto* done = hub->formDeviceDetect()->findChild<QPushButton*>("detected_button");
+            ASSERT_NE(checkOpener()->formDeviceDetect(), nullptr);
+            auto* done = checkOpener()->formDeviceDetect()->findChild<QPushButton*>("detected_button");
             ASSERT_NE(done, nullptr);
             done->click();
         }
@@ -289,4 +290,48 @@ TEST_F(HubTest, ClosingTheChatNamesTheGroupAndShowsTheFeedback) {
     ASSERT_TRUE(KtVoTest::waitFor([&] { return log.contains("UploadPixmapTask::uploadScreenShotFinished"); }, 10000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     api = savedApi;
+}
+
+// Before a feature has registered its handler (start-up does it), the hub's
+// slot that would do that feature's work logs one line and does nothing; the
+// hub's own part (the chat's close signal) still runs.
+TEST_F(HubTest, SlotsWithoutTheirFeaturesHandlerDoNothing) {
+    CAulinMainWindow classroom;
+    QWidget courseware(&classroom);
+    Uifeatures::setDeviceCheckHandlers({});
+    Uifeatures::setCoursewarePlayerHandlers({});
+    Uifeatures::setWorkOrderScreenshotUpload({});
+    Uifeatures* hub = Uifeatures::instance();
+    const QString media = R"({"mediaId":"a","mediaUrl":"http://127.0.0.1:9/a.mp4","type":"video"})";
+    const QString micro = R"({"curVideoInfo":{"videoId":7,"videoUrl":"http://127.0.0.1:9/m.mp4"}})";
+    const struct {
+        const char* what;
+        std::function<void()> call;
+    } rows[] = {
+        {"the device check", [&] { hub->onHandleSysMenu("deviceTest", true); }},
+        {"the ticket result",
+         [&] { hub->onWorkOrderChatRequest(WorkOrderChatRequestType::CLOSE_CHAT, "3"); }},
+        {"the ticket chat's screenshot",
+         [&] { hub->onWorkOrderChatRequest(WorkOrderChatRequestType::SCREEN_SHOT, ""); }},
+        {"the courseware player", [&] { hub->onCoursewareOpenPlayer(media, &courseware); }},
+        {"the courseware player", [&] { hub->onCoursewareClosePlayer(media); }},
+        {"the micro-lesson player",
+         [&] { hub->onCoursewareStartMicroLessonPlayer(micro, &courseware); }},
+        {"the micro-lesson player", [&] { hub->onCoursewareEndMicroLessonPlayer(); }},
+    };
+    QSignalSpy chatVisible(hub, &Uifeatures::sigSetWorkOrderChatVisible);
+    for (const auto& row : rows) {
+        KtVoTest::LogCapture log;
+        row.call();
+        EXPECT_TRUE(log.contains(QStringLiteral("Uifeatures: no handler registered for %1")
+                                     .arg(QLatin1String(row.what))))
+            << row.what << ": " << log.text().toStdString();
+    }
+    EXPECT_EQ(chatVisible.count(), 1);
+    EXPECT_EQ(WidgetTest::liveWidgets<FormDeviceDetect>() +
+                  WidgetTest::liveWidgets<CDeviceDetectWidget>() +
+                  WidgetTest::liveWidgets<FormFeedbackResult>(),
+              0);
+    EXPECT_EQ(CMediaPlayerManager::instance()->microVideoPlayer(), nullptr);
+    EXPECT_EQ(CKtVoCore::instance()->m_videoFrameProcessing, 1);
 }

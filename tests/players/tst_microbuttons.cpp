@@ -22,14 +22,9 @@ using namespace MediaTest;
 using PlayersTest::drain;
 using PlayersTest::entry;
 
-// A study room window as the classroom area declares it, with the micro
-// lecture page's own message signal.
-class MicroPageWindow : public CAulinStudyRoomWindow {
-    Q_OBJECT
-
-signals:
-    void sigSendMicroVideoJsMessageToWebView(const QString& eventType, const QString& data);
-};
+// A study room window, whose micro lecture page's message signal is the
+// window base's.
+using MicroPageWindow = CAulinStudyRoomWindow;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "aulinbasewindow.h"
 #include "cktvoaibackupplayer.h"
 #include "cktvoplayer.h"
 #include "cktvoplayermanager.h"
@@ -18,13 +19,15 @@
 
 namespace {
 
-// Stands in for the classroom main window: only the slot the button needs.
-class BackSlotWindow : public QObject {
+// Stands in for the classroom main window: only the back button it needs.
+class BackSlotWindow : public CAulinBaseWindow {
     Q_OBJECT
 public:
     int clicks = 0;
+    void lowerToolWindows() override {}
+    QWidget* getToolParent() override { return this; }
 public slots:
-    void onBtBackClicked() { ++clicks; }
+    void onBtBackClicked() override { ++clicks; }
 };
 
 class AiBackupPlayer : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "cvsdispatcher.h"
 #include "cvsgrouppanel.h"
 #include "cvsmemberseat.h"
+#include "logcapture.h"
 #include "pkstagerules.h"
 #include "records/ktglobal.h"
 
@@ -168,9 +169,15 @@ TEST_F(PkStageSeats, SameUserKeepsTheTileAnotherGetsANewOne) {
     EXPECT_EQ(tile->positionKind(), 0);
     EXPECT_EQ(tile->parentWidget(), stage->panel(true)->seats().at(0));
     EXPECT_EQ(tile->size(), stage->panel(true)->seats().at(0)->size());
-    // Its praise and microphone reach the classroom's slots.
-    EXPECT_TRUE(QObject::disconnect(tile, SIGNAL(sigOpenUserMic(QString)), window(),
-                                    SLOT(onOpenUserMic(QString))));
+    // Its microphone request reaches the classroom window (queued).
+    {
+        KtVoTest::LogCapture log;
+        emit tile->sigOpenUserMic(QStringLiteral("a"));
+        EXPECT_FALSE(log.contains(QStringLiteral("socket request: mediaControlStudent-")));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(log.contains(QStringLiteral("socket request: mediaControlStudent-")))
+            << log.text().toStdString();
+    }
 
     stage->setUserMediaState(QStringLiteral("a"), int(KtGlobal::MediaType::MIC), true);
     stage->setUserMediaState(QStringLiteral("a"), int(KtGlobal::MediaType::VIDEO), true);

@@ -8,7 +8,7 @@
 #include "cstudentheaditem.h"
 #include "cstudentlistwidget.h"
 #include "dragdropwidget.h"
-#include "stagecontrol/tablemiccontroller.h"
+#include "tablemiccontroller.h"
 #include "voclientglobal.h"
 #include "widgettest.h"
 

@@ -17,7 +17,7 @@
 #include "httpservice.h"
 #include "logcapture.h"
 #include "session/ktvocore.h"
-#include "stagecontrol/tablemiccontroller.h"
+#include "tablemiccontroller.h"
 #include "studentsearchrules.h"
 #include "tipswidget.h"
 #include "uifeatures.h"

@@ -17,7 +17,7 @@
 #include "logcapture.h"
 #include "messagetip.h"
 #include "session/ktvocore.h"
-#include "stagecontrol/tablemiccontroller.h"
+#include "tablemiccontroller.h"
 #include "studentheadwidget.h"
 #include "voclientglobal.h"
 #include "widgettest.h"

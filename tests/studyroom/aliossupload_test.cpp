@@ -3,6 +3,7 @@
 #include "ktvotest.h"
 #include "logcapture.h"
 #include "session/ktvocore.h"
+#include "studyroomshell.h"
 #include "uploadqueue.h"
 #include "voclientshell.h"
 
@@ -43,6 +44,13 @@ TEST(ImageUpload, InteractionSceneScreenshotQueuesTheClassroomGrab) {
     KtVoTest::LogCapture log;
     CKtVoCore::instance()->m_mainWindow = nullptr;
     const int before = pendingUploads().size();
+    // The shell's entry reaches the upload only once the study room has
+    // registered it, as the start-up does.
+    VoClientGlobal::setInteractSceneUpload(nullptr);
+    VoClientGlobal::interactSceneScreenshotForWeixin(OSSUploadInfo::UploadType_Answer, QStringLiteral("q-0"));
+    EXPECT_TRUE(log.contains(QStringLiteral("interactSceneScreenshotForWeixin: no upload registered")));
+    EXPECT_FALSE(log.contains(QStringLiteral("mainWidget is null")));
+    VoClientGlobal::installInteractSceneUpload();
     VoClientGlobal::interactSceneScreenshotForWeixin(OSSUploadInfo::UploadType_Answer, QStringLiteral("q-1"));
     EXPECT_TRUE(log.contains(QStringLiteral("interactSceneScreenshotForWeixin mainWidget is null")));
     EXPECT_EQ(pendingUploads().size(), before);

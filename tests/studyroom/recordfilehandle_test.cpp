@@ -6,7 +6,7 @@
 #include "session/ktvocore.h"
 #include "sysinfo_probes.h"
 #include "voclientglobal.h"
-#include "voclientshell.h"
+#include "studyroomshell.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 // list, the shop window's relay with its answer, and bad page input.
 #include "webpanelstest.h"
 
+#include "classroomwindowdouble.h"
 #include "cktvowebview.h"
 #include "core/csocketcontrol.h"
 #include "core/signaleventtype.h"
@@ -34,9 +35,11 @@ using namespace WebPanelsTest;
 namespace {
 
 // The classroom window as the goods windows reach it: their parent, and the
-// owner of the expired-token signal they raise by name.
-class GoodsMainWindow : public QWidget {
+// window they tell of an expired token.
+class GoodsMainWindow : public TestClassroomWindow {
     Q_OBJECT
+public:
+    void reportTokenExpired() override { emit sigTokenExpired(); }
 signals:
     void sigTokenExpired();
 };

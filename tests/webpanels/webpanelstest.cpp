@@ -4,6 +4,7 @@
 
 #include "aliossuploadmanager.h"
 #include "browser.h"
+#include "cdevicecheckopener.h"
 #include "ccompetitiveanswermanager.h"
 #include "cgrouproommanager.h"
 #include "testgrouproom.h"
@@ -11,6 +12,7 @@
 #include "cmediaplayermanager.h"
 #include "core/csocketcontrol.h"
 #include "core/signalpayloads.h"
+#include "coursewareplayers.h"
 #include "crandomselectionmanager.h"
 #include "cspecificredpackets.h"
 #include "cspumanager.h"
@@ -19,9 +21,11 @@
 #include "log/logargtext.h"
 #include "session/ktvocore.h"
 #include "sessionserver.h"
+#include "studyroomshell.h"
 #include "tablemiccontroller.h"
 #include "trackedevents.h"
 #include "trackreporter.h"
+#include "uploadpixmaptask.h"
 #include "voclientglobal.h"
 
 #include <QApplication>
@@ -123,6 +127,11 @@ QString xDisplayMissing() {
 
 void PageFixture::SetUp() {
     PageSinkRecorder::install();
+    // The session floor's handlers, as the start-up registers them.
+    CDeviceCheckOpener::install();
+    CoursewarePlayers::install();
+    UploadPixmapTask::install();
+    VoClientGlobal::installInteractSceneUpload();
     CKtVoCore* core = CKtVoCore::instance();
     core->m_loginInfo = LoginInfo();
     core->m_courseInfo = CourseInfo();

@@ -10,8 +10,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QResizeEvent>
-#include <QVBoxLayout>
 
 using PaletteMessage::kShapeKinds;
 using PaletteMessage::kShapeWidths;
@@ -30,8 +28,8 @@ CMultiSourceBtnV2* circleFillChoice(QWidget* panel, const QString& text, int ren
 
 }  // namespace
 
-CCirclePanel::CCirclePanel(QWidget* parent) : QWidget(parent) {
-    PaletteLooks::setUpPanel(this, "CCirclePanel", "LinePanel", QSize(414, 187));
+CCirclePanel::CCirclePanel(QWidget* parent)
+    : CPaletteOptionPanel({"CCirclePanel", "LinePanel", QSize(414, 187)}, parent) {
     m_title = PaletteLooks::titleLabel(this, QStringLiteral("图形"), QSize(28, 20), 14);
     m_hSeparator1 = PaletteLooks::bar(this, QSize(390, 2));
     m_hSeparator2 = PaletteLooks::bar(this, QSize(390, 2));
@@ -42,10 +40,6 @@ CCirclePanel::CCirclePanel(QWidget* parent) : QWidget(parent) {
     m_tip = PaletteLooks::tipLabel(this, QStringLiteral("按住空格可以和鼠标一样操作"),
                                    QSize(width() - 50, 17));
 
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(12, 6, 0, 0);
-    main->addWidget(m_title);
-    main->addStretch(1);
     auto* shapes = new QHBoxLayout;
     shapes->setContentsMargins(0, 0, 0, 0);
     for (int kind = 1; kind <= 5; ++kind) {
@@ -54,40 +48,29 @@ CCirclePanel::CCirclePanel(QWidget* parent) : QWidget(parent) {
         b->setFixedSize(k.buttonWidth, 20);
         b->setFontText(QChar(k.glyph));
         b->setBtnDesc(QString::fromUtf8(k.text));
-        b->setColor(kind == m_dwEclipseType ? m_dwCurColor
-                                            : QLatin1String(PaletteLooks::kDotGrey));
+        b->setColor(kind == m_dwEclipseType ? m_curColor : QLatin1String(PaletteLooks::kDotGrey));
         connect(b, &QPushButton::clicked, this, [this, kind] { onShapeClicked(kind); });
         shapes->addWidget(b);
         shapes->addSpacing(10);
         m_shapeButtons << b;
     }
     shapes->addStretch(1);
-    main->addLayout(shapes);
-    main->addStretch(1);
-    main->addWidget(m_hSeparator1);
-    main->addStretch(1);
 
     m_strokeButton = circleFillChoice(this, QStringLiteral("描边"), 0, "#EF4C4F");
     m_fillButton = circleFillChoice(this, QStringLiteral("填充"), 1, PaletteLooks::kButtonGrey);
     connect(m_strokeButton, &QPushButton::clicked, this, [this] { setFillType(2); });
     connect(m_fillButton, &QPushButton::clicked, this, [this] { setFillType(1); });
-    m_dots = CPaletteChoiceRow::dots(this, kShapeWidths, 3, m_dwPenWidth, m_dwCurColor);
+    m_dots = CPaletteChoiceRow::dots(this, kShapeWidths, 3, m_dwPenWidth, m_curColor);
     connect(m_dots, &CPaletteChoiceRow::picked, this, &CCirclePanel::onDotClicked);
     m_secondRow = new QHBoxLayout;
     m_secondRow->setContentsMargins(0, 0, 0, 0);
-    main->addLayout(m_secondRow);
     layOutSecondRow();
-    main->addStretch(1);
-    main->addWidget(m_hSeparator2);
-    main->addStretch(1);
 
     m_colours = new CPaletteColorRow(this, QStringLiteral("background:transparent;"));
     m_colours->showCurrentBadge(true);
     connect(m_colours, &CPaletteColorRow::picked, this, &CCirclePanel::onColourPicked);
-    main->addLayout(m_colours->layout());
-    main->addStretch(1);
-    main->addWidget(m_tip);
-    main->addStretch(1);
+    layOut(
+        {m_title, shapes, m_hSeparator1, m_secondRow, m_hSeparator2, m_colours->layout(), m_tip});
 
     m_selectedShape = shapeButton(m_dwEclipseType);
     connect(this, &CCirclePanel::EclipseTypeChanged, this, &CCirclePanel::OnEclipseTypeChanged);
@@ -114,14 +97,6 @@ void CCirclePanel::setEclipseType(int kind) {
     emit EclipseTypeChanged(kind);
 }
 
-void CCirclePanel::setCurColor(const QString& colour) {
-    if (PaletteLooks::usableColour(colour, "CCirclePanel")) m_dwCurColor = colour;
-}
-
-void CCirclePanel::showPanel(QWidget* anchor, QWidget*, bool show) {
-    PaletteLooks::placeAbove(this, anchor, show);
-}
-
 void CCirclePanel::GenPaletteMessage(bool byUser) {
     QVariantMap keys;
     if (const char* type = PaletteMessage::kindType(kShapeKinds, m_dwEclipseType)) {
@@ -133,7 +108,7 @@ void CCirclePanel::GenPaletteMessage(bool byUser) {
     keys.insert(QStringLiteral("color"), m_colours->currentColour());
     keys.insert(QStringLiteral("strokeWidth"),
                 PaletteMessage::strokeWidth(kShapeWidths, m_dwPenWidth, 4));
-    PaletteMessage::send(this, &CCirclePanel::PaletteEventChanged, keys, byUser);
+    sendMessage(keys, byUser);
 }
 
 void CCirclePanel::layOutSecondRow() {
@@ -198,19 +173,10 @@ void CCirclePanel::onDotClicked(int index) {
 
 void CCirclePanel::onColourPicked(ColorButton* b) {
     m_colours->choose(b, CPaletteColorRow::Swatch::FrameCurrent);
-    m_dwCurColor = b->color();
-    m_dots->paintCurrent(m_dwCurColor);
-    if (m_selectedShape) m_selectedShape->setColor(m_dwCurColor);
+    m_curColor = b->color();
+    m_dots->paintCurrent(m_curColor);
+    if (m_selectedShape) m_selectedShape->setColor(m_curColor);
     paintFillButtons();
     GenPaletteMessage(true);
-    emit ColorChanged(m_dwCurColor);
-}
-
-void CCirclePanel::paintEvent(QPaintEvent*) {
-    PaletteLooks::paintStyledBackground(this);
-}
-
-void CCirclePanel::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    setMask(PaletteLooks::roundedMask(size(), 4));
+    emit ColorChanged(m_curColor);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cpaletteoptionpanel.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -16,7 +18,7 @@ class QPushButton;
 // The option panel of the shape tool: five shape kinds, stroke or fill (or,
 // for the two constructed circles, the letter mark), three pen widths and
 // the colour row. Every choice sends the palette message of the panel.
-class CCirclePanel : public QWidget {
+class CCirclePanel : public CPaletteOptionPanel {
     Q_OBJECT
     Q_PROPERTY(int m_dwFillType READ fillType WRITE setFillType NOTIFY FillTypeChanged)
     Q_PROPERTY(int m_dwPenWidth READ penWidth WRITE setPenWidth NOTIFY PenWidthChanged)
@@ -35,11 +37,7 @@ public:
     // The shape kind (1 to 5).
     int eclipseType() const { return m_dwEclipseType; }
     void setEclipseType(int kind);
-    QString curColor() const { return m_dwCurColor; }
-    void setCurColor(const QString& colour);
 
-    // Bottom-left corner on the anchor's top-left corner; `owner` is unused.
-    void showPanel(QWidget* anchor, QWidget* owner, bool show);
     void GenPaletteMessage(bool byUser);
 
     CMultiSourceButton* shapeButton(int kind) const;
@@ -50,23 +48,16 @@ public:
     QPushButton* secondDivider() const { return m_vSeparator2; }
     QHBoxLayout* secondRow() const { return m_secondRow; }
     CPaletteChoiceRow* dots() const { return m_dots; }
-    CPaletteColorRow* colourRow() const { return m_colours; }
 
 signals:
     void FillTypeChanged(int type);
     void PenWidthChanged(int index);
     void EclipseTypeChanged(int kind);
-    void PaletteEventChanged(QString message, bool byUser);
-    void ColorChanged(QString colour);
 
 public slots:
     void OnEclipseTypeChanged();
     void OnPenWidthChanged();
     void OnFillTypeChanged();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void onShapeClicked(int kind);
@@ -78,7 +69,6 @@ private:
     int m_dwFillType = 2;
     int m_dwPenWidth = 1;
     int m_dwEclipseType = 1;
-    QString m_dwCurColor = QStringLiteral("#EF4C4F");
 
     QLabel* m_title = nullptr;
     QLabel* m_tip = nullptr;
@@ -91,7 +81,6 @@ private:
     CMultiSourceBtnV2* m_fillButton = nullptr;
     QCheckBox* m_markBox = nullptr;
     QHBoxLayout* m_secondRow = nullptr;
-    CPaletteColorRow* m_colours = nullptr;
     CPaletteChoiceRow* m_dots = nullptr;
     QPointer<CMultiSourceButton> m_selectedShape;
 };

@@ -5,7 +5,6 @@
 #include "palettemessage.h"
 #include "trackreporter.h"
 
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,8 +27,8 @@ constexpr ClearRow kClearRows[3] = {
 
 }  // namespace
 
-CClearPanel::CClearPanel(QWidget* parent) : QWidget(parent) {
-    PaletteLooks::setUpPanel(this, "CClearPanel", "ClearPanel", QSize(220, 156));
+CClearPanel::CClearPanel(QWidget* parent)
+    : CPaletteOptionPanel({"CClearPanel", "ClearPanel", QSize(220, 156)}, parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -47,28 +46,15 @@ CClearPanel::CClearPanel(QWidget* parent) : QWidget(parent) {
     column->addStretch(0);
 }
 
-void CClearPanel::showPanel(QWidget* anchor, QWidget*, bool show) {
-    PaletteLooks::placeAbove(this, anchor, show);
-}
-
 void CClearPanel::GenPaletteMessage(bool byUser) {
     QVariantMap keys;
     if (const ClearRow* r = PaletteMessage::row(kClearRows, m_dwClearType - 1))
         keys.insert(QStringLiteral("type"), QLatin1String(r->type));
-    PaletteMessage::send(this, &CClearPanel::PaletteEventChanged, keys, byUser);
+    sendMessage(keys, byUser);
 }
 
 void CClearPanel::onRowClicked(int clearType) {
     m_dwClearType = clearType;
     GenPaletteMessage(true);
     CTrackReporter::instance()->track(QStringLiteral("rade"), QStringLiteral("0090"));
-}
-
-void CClearPanel::paintEvent(QPaintEvent*) {
-    PaletteLooks::paintStyledBackground(this);
-}
-
-void CClearPanel::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    setMask(PaletteLooks::roundedMask(size(), 4));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cpaletteoptionpanel.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -7,7 +9,7 @@ class CClearButton;
 
 // The option panel of the clear tool: delete by a selection box, delete the
 // selected drawings, clear the page. Each click sends its action at once.
-class CClearPanel : public QWidget {
+class CClearPanel : public CPaletteOptionPanel {
     Q_OBJECT
     Q_PROPERTY(int m_dwClearType READ clearType WRITE setClearType)
 
@@ -18,17 +20,9 @@ public:
     int clearType() const { return m_dwClearType; }
     void setClearType(int type) { m_dwClearType = type; }
 
-    void showPanel(QWidget* anchor, QWidget* owner, bool show);
     void GenPaletteMessage(bool byUser);
 
     CClearButton* row(int clearType) const { return m_rows.value(clearType - 1); }
-
-signals:
-    void PaletteEventChanged(QString message, bool byUser);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void onRowClicked(int clearType);

@@ -4,7 +4,6 @@
 #include "palettelooks.h"
 #include "palettemessage.h"
 
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -18,8 +17,8 @@ constexpr EraserSize kEraserSizes[5] = {{14, 7}, {18, 9}, {24, 12}, {32, 16}, {4
 
 }  // namespace
 
-CEraserPanel::CEraserPanel(QWidget* parent) : QWidget(parent) {
-    PaletteLooks::setUpPanel(this, "CEraserPanel", "EraserPanel", QSize(48, 225));
+CEraserPanel::CEraserPanel(QWidget* parent)
+    : CPaletteOptionPanel({"CEraserPanel", "EraserPanel", QSize(48, 225)}, parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 5; ++i) {
@@ -36,15 +35,10 @@ CEraserPanel::CEraserPanel(QWidget* parent) : QWidget(parent) {
     m_dwRadius = kEraserSizes[4].side;
 }
 
-void CEraserPanel::showPanel(QWidget* anchor, QWidget*, bool show) {
-    PaletteLooks::placeAbove(this, anchor, show);
-}
-
 void CEraserPanel::GenPaletteMessage(int radius, bool byUser) {
     const QVariantMap keys{{QStringLiteral("type"), QStringLiteral("eraser")},
                            {QStringLiteral("radius"), radius}};
-    PaletteMessage::send(this, &CEraserPanel::PaletteEventChanged, keys, byUser,
-                         PaletteMessage::Form::Indented);
+    sendMessage(keys, byUser, PaletteMessage::Form::Indented);
 }
 
 void CEraserPanel::onSizeClicked(int index) {
@@ -53,13 +47,4 @@ void CEraserPanel::onSizeClicked(int index) {
     m_active = m_buttons.value(index);
     m_active->setActive(true);
     GenPaletteMessage(m_dwRadius, true);
-}
-
-void CEraserPanel::paintEvent(QPaintEvent*) {
-    PaletteLooks::paintStyledBackground(this);
-}
-
-void CEraserPanel::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    setMask(PaletteLooks::roundedMask(size(), 4));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cpaletteoptionpanel.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -8,7 +10,7 @@ class CRoundButton;
 
 // The option panel of the eraser: five sizes from 14 to 40 px, the chosen
 // one ringed.
-class CEraserPanel : public QWidget {
+class CEraserPanel : public CPaletteOptionPanel {
     Q_OBJECT
     Q_PROPERTY(int m_dwRadius READ radius WRITE setRadius)
 
@@ -18,19 +20,11 @@ public:
     int radius() const { return m_dwRadius; }
     void setRadius(int radius) { m_dwRadius = radius; }
 
-    void showPanel(QWidget* anchor, QWidget* owner, bool show);
     // Sends {"radius", "type": "eraser"} in the indented form.
     void GenPaletteMessage(int radius, bool byUser);
 
     CRoundButton* sizeButton(int index) const { return m_buttons.value(index); }
     CRoundButton* activeButton() const { return m_active; }
-
-signals:
-    void PaletteEventChanged(QString message, bool byUser);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void onSizeClicked(int index);

@@ -9,14 +9,12 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QResizeEvent>
-#include <QVBoxLayout>
 
 using PaletteMessage::kLineKinds;
 using PaletteMessage::kShapeWidths;
 
-CLinePanel::CLinePanel(QWidget* parent) : QWidget(parent) {
-    PaletteLooks::setUpPanel(this, "CLinePanel", "LinePanel", QSize(328, 176));
+CLinePanel::CLinePanel(QWidget* parent)
+    : CPaletteOptionPanel({"CLinePanel", "LinePanel", QSize(328, 176)}, parent) {
     m_title = PaletteLooks::titleLabel(this, QStringLiteral("线段"), QSize(28, 20), 14);
     m_hSeparator = PaletteLooks::bar(this, QSize(304, 2));
     m_vSeparator = PaletteLooks::bar(this, QSize(2, 16));
@@ -25,10 +23,6 @@ CLinePanel::CLinePanel(QWidget* parent) : QWidget(parent) {
     m_tip = PaletteLooks::tipLabel(this, QStringLiteral("按住空格可以和鼠标一样操作"),
                                    QSize(width() - 20, 17));
 
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(12, 6, 0, 0);
-    main->addWidget(m_title);
-    main->addStretch(1);
     auto* kinds = new QHBoxLayout;
     kinds->setContentsMargins(0, 0, 0, 0);
     for (int kind = 1; kind <= 3; ++kind) {
@@ -37,51 +31,34 @@ CLinePanel::CLinePanel(QWidget* parent) : QWidget(parent) {
         b->setFixedSize(k.buttonWidth, 20);
         b->setFontText(QChar(k.glyph));
         b->setBtnDesc(QString::fromUtf8(k.text));
-        b->setColor(kind == m_dwLineType ? m_dwCurColor : QLatin1String(PaletteLooks::kDotGrey));
+        b->setColor(kind == m_dwLineType ? m_curColor : QLatin1String(PaletteLooks::kDotGrey));
         connect(b, &QPushButton::clicked, this, [this, kind] { onLineClicked(kind); });
         kinds->addWidget(b);
         kinds->addSpacing(20);
         m_lineButtons << b;
     }
     kinds->addStretch(1);
-    main->addLayout(kinds);
-    main->addStretch(1);
 
     auto* second = new QHBoxLayout;
     second->setContentsMargins(0, 0, 0, 0);
-    m_dots = CPaletteChoiceRow::dots(this, kShapeWidths, 3, m_dwPenWidth, m_dwCurColor);
+    m_dots = CPaletteChoiceRow::dots(this, kShapeWidths, 3, m_dwPenWidth, m_curColor);
     connect(m_dots, &CPaletteChoiceRow::picked, this, &CLinePanel::onDotClicked);
     m_dots->addTo(second, 23);
     second->addWidget(m_vSeparator);
     second->addSpacing(23);
     second->addWidget(m_markBox);
     second->addStretch(1);
-    main->addLayout(second);
-    main->addStretch(1);
-    main->addWidget(m_hSeparator);
-    main->addStretch(1);
 
     m_colours = new CPaletteColorRow(this, QStringLiteral("background:transparent;"));
     m_colours->showCurrentBadge(true);
     connect(m_colours, &CPaletteColorRow::picked, this, &CLinePanel::onColourPicked);
-    main->addLayout(m_colours->layout());
-    main->addStretch(1);
-    main->addWidget(m_tip);
-    main->addStretch(1);
+    layOut({m_title, kinds, second, m_hSeparator, m_colours->layout(), m_tip});
     m_selectedLine = lineButton(m_dwLineType);
 }
 
 void CLinePanel::setLineType(int kind) {
     m_dwLineType = kind;
     emit LineTypeChanged(kind);
-}
-
-void CLinePanel::setCurColor(const QString& colour) {
-    if (PaletteLooks::usableColour(colour, "CLinePanel")) m_dwCurColor = colour;
-}
-
-void CLinePanel::showPanel(QWidget* anchor, QWidget*, bool show) {
-    PaletteLooks::placeAbove(this, anchor, show);
 }
 
 void CLinePanel::GenPaletteMessage(bool byUser) {
@@ -92,7 +69,7 @@ void CLinePanel::GenPaletteMessage(bool byUser) {
     keys.insert(QStringLiteral("color"), m_colours->currentColour());
     keys.insert(QStringLiteral("strokeWidth"),
                 PaletteMessage::strokeWidth(kShapeWidths, m_dwPenWidth, 4));
-    PaletteMessage::send(this, &CLinePanel::PaletteEventChanged, keys, byUser);
+    sendMessage(keys, byUser);
 }
 
 void CLinePanel::onLineClicked(int kind) {
@@ -111,18 +88,9 @@ void CLinePanel::onDotClicked(int index) {
 
 void CLinePanel::onColourPicked(ColorButton* b) {
     m_colours->choose(b, CPaletteColorRow::Swatch::Keep);
-    m_dwCurColor = b->color();
-    m_dots->paintCurrent(m_dwCurColor);
-    if (m_selectedLine) m_selectedLine->setColor(m_dwCurColor);
-    emit ColorChanged(m_dwCurColor);
+    m_curColor = b->color();
+    m_dots->paintCurrent(m_curColor);
+    if (m_selectedLine) m_selectedLine->setColor(m_curColor);
+    emit ColorChanged(m_curColor);
     GenPaletteMessage(true);
-}
-
-void CLinePanel::paintEvent(QPaintEvent*) {
-    PaletteLooks::paintStyledBackground(this);
-}
-
-void CLinePanel::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    setMask(PaletteLooks::roundedMask(size(), 4));
 }

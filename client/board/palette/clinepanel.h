@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cpaletteoptionpanel.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -15,7 +17,7 @@ class QPushButton;
 
 // The option panel of the line tool: three line kinds, three pen widths, the
 // letter mark and the colour row.
-class CLinePanel : public QWidget {
+class CLinePanel : public CPaletteOptionPanel {
     Q_OBJECT
     Q_PROPERTY(int m_dwLineType READ lineType WRITE setLineType NOTIFY LineTypeChanged)
     Q_PROPERTY(int m_dwPenWidth READ penWidth WRITE setPenWidth)
@@ -29,25 +31,15 @@ public:
     void setLineType(int kind);
     int penWidth() const { return m_dwPenWidth; }
     void setPenWidth(int index) { m_dwPenWidth = index; }
-    QString curColor() const { return m_dwCurColor; }
-    void setCurColor(const QString& colour);
 
-    void showPanel(QWidget* anchor, QWidget* owner, bool show);
     void GenPaletteMessage(bool byUser);
 
     CMultiSourceButton* lineButton(int kind) const { return m_lineButtons.value(kind - 1); }
     QCheckBox* markBox() const { return m_markBox; }
     CPaletteChoiceRow* dots() const { return m_dots; }
-    CPaletteColorRow* colourRow() const { return m_colours; }
 
 signals:
     void LineTypeChanged(int kind);
-    void PaletteEventChanged(QString message, bool byUser);
-    void ColorChanged(QString colour);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void onLineClicked(int kind);
@@ -56,7 +48,6 @@ private:
 
     int m_dwLineType = 1;
     int m_dwPenWidth = 1;
-    QString m_dwCurColor = QStringLiteral("#EF4C4F");
 
     QLabel* m_title = nullptr;
     QLabel* m_tip = nullptr;
@@ -64,7 +55,6 @@ private:
     QPushButton* m_vSeparator = nullptr;
     QList<CMultiSourceButton*> m_lineButtons;
     QCheckBox* m_markBox = nullptr;
-    CPaletteColorRow* m_colours = nullptr;
     CPaletteChoiceRow* m_dots = nullptr;
     QPointer<CMultiSourceButton> m_selectedLine;
 };

@@ -8,47 +8,26 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QResizeEvent>
-#include <QVBoxLayout>
 
 using PaletteMessage::kPenWidths;
 
-CPenPanel::CPenPanel(QWidget* parent) : QWidget(parent) {
-    PaletteLooks::setUpPanel(this, "CPenPanel", "PenPanel", QSize(328, 136));
+CPenPanel::CPenPanel(QWidget* parent)
+    : CPaletteOptionPanel({"CPenPanel", "PenPanel", QSize(328, 136)}, parent) {
     m_title = PaletteLooks::titleLabel(this, QStringLiteral("画笔"), QSize(28, 20), 14, false);
     m_separator = PaletteLooks::bar(this, QSize(304, 2));
     m_hint = PaletteLooks::tipLabel(this, QStringLiteral("按住空格可以和鼠标一样操作"),
                                     QSize(width() - 30, 17));
 
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(12, 6, 0, 0);
-    main->addWidget(m_title);
-    main->addStretch(1);
     auto* widths = new QHBoxLayout;
     widths->setContentsMargins(0, 0, 0, 0);
-    m_dots = CPaletteChoiceRow::dots(this, kPenWidths, 5, m_dwPenWidth, m_strCurColor);
+    m_dots = CPaletteChoiceRow::dots(this, kPenWidths, 5, m_dwPenWidth, m_curColor);
     connect(m_dots, &CPaletteChoiceRow::picked, this, &CPenPanel::onDotClicked);
     m_dots->addTo(widths, 23);
     widths->addStretch(1);
-    main->addLayout(widths);
-    main->addStretch(1);
-    main->addWidget(m_separator);
-    main->addStretch(1);
     m_colours = new CPaletteColorRow(this, QStringLiteral("#ColorBtn{background:transparent;}"),
                                      QStringLiteral("ColorBtn"));
     connect(m_colours, &CPaletteColorRow::picked, this, &CPenPanel::onColourPicked);
-    main->addLayout(m_colours->layout());
-    main->addStretch(1);
-    main->addWidget(m_hint);
-    main->addStretch(1);
-}
-
-void CPenPanel::setCurColor(const QString& colour) {
-    if (PaletteLooks::usableColour(colour, "CPenPanel")) m_strCurColor = colour;
-}
-
-void CPenPanel::showAt(QWidget* anchor, QWidget*, bool show) {
-    PaletteLooks::placeAbove(this, anchor, show);
+    layOut({m_title, widths, m_separator, m_colours->layout(), m_hint});
 }
 
 void CPenPanel::GenPaletteMessage(bool select) {
@@ -56,7 +35,7 @@ void CPenPanel::GenPaletteMessage(bool select) {
                      {QStringLiteral("color"), m_colours->currentColour()}};
     if (const PaletteMessage::Width* w = PaletteMessage::row(kPenWidths, m_dwPenWidth))
         keys.insert(QStringLiteral("strokeWidth"), w->strokeWidth);
-    PaletteMessage::send(this, &CPenPanel::PaletteEventChanged, keys, select);
+    sendMessage(keys, select);
 }
 
 void CPenPanel::onDotClicked(int index) {
@@ -70,16 +49,7 @@ void CPenPanel::onDotClicked(int index) {
 void CPenPanel::onColourPicked(ColorButton* b) {
     m_colours->choose(b, CPaletteColorRow::Swatch::FrameCurrent);
     m_dots->paintCurrent(b->color());
-    m_strCurColor = b->color();
-    emit ColorChanged(m_strCurColor);
+    m_curColor = b->color();
+    emit ColorChanged(m_curColor);
     GenPaletteMessage(true);
-}
-
-void CPenPanel::paintEvent(QPaintEvent*) {
-    PaletteLooks::paintStyledBackground(this);
-}
-
-void CPenPanel::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    setMask(PaletteLooks::roundedMask(size(), 4));
 }

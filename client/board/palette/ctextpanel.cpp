@@ -9,8 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QResizeEvent>
-#include <QVBoxLayout>
 
 using PaletteMessage::kTextSizes;
 
@@ -25,42 +23,31 @@ void paintSizeGlyph(QPushButton* glyph, const QString& colour) {
 
 }  // namespace
 
-CTextPanel::CTextPanel(QWidget* parent) : QWidget(parent) {
-    PaletteLooks::setUpPanel(this, "CTextPanel", "PenPanel", QSize(328, 136));
+CTextPanel::CTextPanel(QWidget* parent)
+    : CPaletteOptionPanel({"CTextPanel", "PenPanel", QSize(328, 136)}, parent) {
     m_title = PaletteLooks::titleLabel(this, QStringLiteral("文字"), QSize(28, 20), 14);
     m_separator = PaletteLooks::bar(this, QSize(304, 2));
     m_hint = PaletteLooks::tipLabel(this, QStringLiteral("移动工具下，双击文字即可编辑"),
                                     QSize(170, 17));
 
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(12, 6, 0, 0);
-    main->addWidget(m_title);
-    main->addStretch(1);
     auto* sizes = new QHBoxLayout;
     sizes->setContentsMargins(0, 0, 0, 0);
     m_sizes = new CPaletteChoiceRow(this, paintSizeGlyph, QLatin1String(PaletteLooks::kButtonGrey));
     for (int i = 0; i < 4; ++i) {
         QPushButton* glyph = createSizeButton(i);
-        paintSizeGlyph(glyph, i == m_dwTextSize ? m_dwCurColor
-                                                : QLatin1String(PaletteLooks::kButtonGrey));
+        paintSizeGlyph(glyph,
+                       i == m_dwTextSize ? m_curColor : QLatin1String(PaletteLooks::kButtonGrey));
         m_sizes->add(glyph);
     }
     m_sizes->setCurrent(m_dwTextSize);
     connect(m_sizes, &CPaletteChoiceRow::picked, this, &CTextPanel::onSizeClicked);
     m_sizes->addTo(sizes, 23);
     sizes->addStretch(1);
-    main->addLayout(sizes);
-    main->addStretch(1);
-    main->addWidget(m_separator);
-    main->addStretch(1);
     m_colours = new CPaletteColorRow(this, QStringLiteral("background:transparent;"));
-    m_dwCurColor = m_colours->currentColour();
+    m_curColor = m_colours->currentColour();
     m_colours->showCurrentBadge(true);
     connect(m_colours, &CPaletteColorRow::picked, this, &CTextPanel::onColourPicked);
-    main->addLayout(m_colours->layout());
-    main->addStretch(1);
-    main->addWidget(m_hint);
-    main->addStretch(1);
+    layOut({m_title, sizes, m_separator, m_colours->layout(), m_hint});
 }
 
 QPushButton* CTextPanel::createSizeButton(int index) {
@@ -74,21 +61,13 @@ QPushButton* CTextPanel::createSizeButton(int index) {
     return glyph;
 }
 
-void CTextPanel::setCurColor(const QString& colour) {
-    if (PaletteLooks::usableColour(colour, "CTextPanel")) m_dwCurColor = colour;
-}
-
-void CTextPanel::showAt(QWidget* anchor, QWidget*, bool show) {
-    PaletteLooks::placeAbove(this, anchor, show);
-}
-
 void CTextPanel::GenPaletteMessage(bool select) {
     const QVariantMap keys{
         {QStringLiteral("color"), m_colours->currentColour()},
         {QStringLiteral("type"), QStringLiteral("text_edit")},
         // Index 0, like any index outside the row, is the largest size.
         {QStringLiteral("strokeWidth"), PaletteMessage::strokeWidth(kTextSizes, m_dwTextSize, 38)}};
-    PaletteMessage::send(this, &CTextPanel::PaletteEventChanged, keys, select);
+    sendMessage(keys, select);
 }
 
 void CTextPanel::onSizeClicked(int index) {
@@ -101,16 +80,7 @@ void CTextPanel::onSizeClicked(int index) {
 
 void CTextPanel::onColourPicked(ColorButton* b) {
     m_colours->choose(b, CPaletteColorRow::Swatch::Keep);
-    m_dwCurColor = b->color();
-    m_sizes->paintCurrent(m_dwCurColor);
+    m_curColor = b->color();
+    m_sizes->paintCurrent(m_curColor);
     GenPaletteMessage(true);
-}
-
-void CTextPanel::paintEvent(QPaintEvent*) {
-    PaletteLooks::paintStyledBackground(this);
-}
-
-void CTextPanel::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    setMask(PaletteLooks::roundedMask(size(), 4));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cpaletteoptionpanel.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -13,7 +15,7 @@ class ColorButton;
 // The option panel of the text tool: four text sizes (as glyphs of their
 // size) and the colour row. Size choices are reported to event tracking.
 // Its colour reaches the tool bar through curColor, not ColorChanged.
-class CTextPanel : public QWidget {
+class CTextPanel : public CPaletteOptionPanel {
     Q_OBJECT
     Q_PROPERTY(int m_dwTextSize READ textSize WRITE setTextSize)
     Q_PROPERTY(QString m_dwCurColor READ curColor WRITE setCurColor)
@@ -24,23 +26,10 @@ public:
     // The size glyph's index, from the left (0 to 3).
     int textSize() const { return m_dwTextSize; }
     void setTextSize(int index) { m_dwTextSize = index; }
-    QString curColor() const { return m_dwCurColor; }
-    void setCurColor(const QString& colour);
 
-    void showAt(QWidget* anchor, QWidget* parentWidget, bool show);
     void GenPaletteMessage(bool select);
 
     CPaletteChoiceRow* sizes() const { return m_sizes; }
-    CPaletteColorRow* colourRow() const { return m_colours; }
-
-signals:
-    void PaletteEventChanged(QString json, bool select);
-    // Declared for the tool bar's connection; never emitted.
-    void ColorChanged(QString colour);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QPushButton* createSizeButton(int index);
@@ -48,10 +37,8 @@ private:
     void onColourPicked(ColorButton* b);
 
     int m_dwTextSize = 2;
-    QString m_dwCurColor = QStringLiteral("#EF4C4F");
     QPointer<QLabel> m_title;
     QPointer<QLabel> m_hint;
     QPointer<QPushButton> m_separator;
-    CPaletteColorRow* m_colours = nullptr;
     CPaletteChoiceRow* m_sizes = nullptr;
 };

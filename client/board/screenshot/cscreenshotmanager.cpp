@@ -1,6 +1,7 @@
 #include "cscreenshotmanager.h"
 
 #include "aliossuploadmanager.h"
+#include "aulinbasewindow.h"
 #include "ckscreenshot.h"
 #include "core/csocketcontrol.h"
 #include "imagetool.h"
@@ -109,9 +110,7 @@ void CScreenShotManager::startScreenShot(int mode) {
 void CScreenShotManager::onDealScreenShot(int code) {
     if (!m_overlay) return;
     if (m_showAulin) {
-        // By class name: the classroom's library sits above this one.
-        QWidget* window = classroomWindow();
-        if (window && window->inherits("CAulinBaseWindow")) {
+        if (auto* window = qobject_cast<CAulinBaseWindow*>(classroomWindow())) {
             if (CKtVoCore::instance()->isSelfStudent()) window->show();
             else window->showMaximized();
         }

@@ -5,10 +5,18 @@
 #include "session/ktvocore.h"
 #include "shellutils.h"
 #include "toastmessage.h"
+#include "uifeatures.h"
 
 #include <QDebug>
 #include <QJsonValue>
 #include <QWidget>
+
+void UploadPixmapTask::install() {
+    Uifeatures::setWorkOrderScreenshotUpload([](const QPixmap& picture) {
+        auto* task = new UploadPixmapTask(picture, nullptr);
+        task->start();
+    });
+}
 
 UploadPixmapTask::UploadPixmapTask(const QPixmap& pixmap, QObject* parent)
     : KtVoCore::Task(0, true, 0, parent), m_pixmap(pixmap) {}

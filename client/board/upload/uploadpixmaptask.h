@@ -14,6 +14,9 @@ class UploadPixmapTask : public KtVoCore::Task {
 
 public:
     UploadPixmapTask(const QPixmap& pixmap, QObject* parent = nullptr);
+    // Hands the request hub the ticket chat's screenshot upload (a new task
+    // started for each picture).
+    static void install();
 
 public slots:
     void uploadScreenShotFinished(const KtVoCore::Request& request,

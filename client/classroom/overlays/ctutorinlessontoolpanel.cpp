@@ -2,12 +2,12 @@
 
 #include "answerformbtn.h"
 #include "climitdclickpushbutton.h"
+#include "iclassroomwindow.h"
 #include "session/ktvocore.h"
 #include "trackreporter.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QStyle>
 
@@ -102,13 +102,9 @@ void CTutorInLessonToolPanel::setAnswerState(int state) {
 
 void CTutorInLessonToolPanel::onMusterRosterClicked() {
     // The classroom window opens the roster; outside one the click is only counted.
-    QObject* window = CKtVoCore::instance()->mainWindow();
-    if (window && window->inherits("CAulinMainWindow") &&
-        window->metaObject()->indexOfMethod("showMusterRoster(bool)") >= 0) {
-        QMetaObject::invokeMethod(window, "showMusterRoster", Qt::DirectConnection,
-                                  Q_ARG(bool, true));
-    } else if (window) {
+    if (IClassroomWindow* window = IClassroomWindow::live())
+        window->showMusterRoster(true);
+    else if (CKtVoCore::instance()->mainWindow())
         qWarning() << "CTutorInLessonToolPanel: the main window opens no muster roster";
-    }
     CTrackReporter::instance()->track(QStringLiteral("hmc"), QStringLiteral("0090"));
 }

@@ -1,5 +1,6 @@
 #include "cktvoaibackupplayer.h"
 
+#include "aulinbasewindow.h"
 #include "cktvoplayer.h"
 #include "cktvoplayermanager.h"
 #include "session/ktvocore.h"
@@ -18,9 +19,9 @@ CKtVoAiBackupPlayer::CKtVoAiBackupPlayer(QWidget* parent) : QWidget(parent) {
     m_backButton->setStyleSheet(
         "QPushButton{border-style:solid;border-width:0px;background:rgba(0,0,0,0.1);"
         "color:rgba(255,255,255,0.6);}");
-    // The main window's slot is known by its signature only.
-    if (QObject* window = CKtVoCore::instance()->mainWindow())
-        connect(m_backButton, SIGNAL(clicked()), window, SLOT(onBtBackClicked()));
+    // Back goes as the classroom window's own back button.
+    if (auto* window = qobject_cast<CAulinBaseWindow*>(CKtVoCore::instance()->mainWindow()))
+        connect(m_backButton, &QPushButton::clicked, window, &CAulinBaseWindow::onBtBackClicked);
 }
 
 CKtVoAiBackupPlayer::~CKtVoAiBackupPlayer() {

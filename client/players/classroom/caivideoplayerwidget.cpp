@@ -4,6 +4,7 @@
 #include "cmediaplayersdk.h"
 #include "cvideoplayerview.h"
 #include "elidedlabel.h"
+#include "iclassroomwindow.h"
 #include "mediaslider.h"
 #include "playercontrols.h"
 #include "playerpagemessages.h"
@@ -15,10 +16,8 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QMoveEvent>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -54,7 +53,9 @@ CAiVideoPlayerWidget QSlider#video_slider::handle:horizontal {
 
 }  // namespace
 
-CAiVideoPlayerWidget::CAiVideoPlayerWidget(QWidget* parent) : QWidget(parent) {
+// The mute state alone decides the volume glyph, also at volume 0.
+CAiVideoPlayerWidget::CAiVideoPlayerWidget(QWidget* parent)
+    : CPlayerWindowBase(QSize(742, 500), false, parent) {
     if (CKtVoCore::instance()->isUseCefSelfRendering())
         setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -78,11 +79,7 @@ void CAiVideoPlayerWidget::initUI() {
     auto* titleLayout = new QHBoxLayout;
     titleLayout->setContentsMargins(81, 0, 21, 0);
     titleLayout->setSpacing(10);
-    const PlayerUi::TitleBar title =
-        PlayerUi::buildTitleBar(this, titleLayout, tr("this is video name"));
-    m_nameLabel = title.nameLabel;
-    m_maxButton = title.maxButton;
-    m_closeButton = title.closeButton;
+    buildTitle(titleLayout, tr("this is video name"));
     mainLayout->addLayout(titleLayout);
 
     m_stackWidget = new QStackedWidget(this);
@@ -98,18 +95,8 @@ void CAiVideoPlayerWidget::initUI() {
     auto* controlLayout = new QHBoxLayout;
     controlLayout->setContentsMargins(0, 0, 0, 0);
     controlLayout->setSpacing(0);
-    const PlayerUi::ControlBar bar =
-        PlayerUi::buildControlBar(playPage, controlLayout, tr("00:00/05:00"));
-    m_playButton = bar.playButton;
-    m_videoSlider = bar.videoSlider;
-    m_timeLabel = bar.timeLabel;
-    m_muteButton = bar.muteButton;
-    m_volumeSlider = bar.volumeSlider;
-    playLayout->addLayout(controlLayout);
-    m_stackWidget->addWidget(playPage);
-
-    m_replayButton =
-        PlayerUi::buildReplayPage(m_stackWidget, tr("video error message"), tr("replay"));
+    buildControls(playPage, playLayout, controlLayout, tr("00:00/05:00"), tr("video error message"),
+                  tr("replay"));
     m_stackWidget->setCurrentIndex(0);
 }
 
@@ -165,11 +152,6 @@ void CAiVideoPlayerWidget::openMedia(const QString& path, int64_t startPos, bool
     PlayerUi::openOnBackEnd(this, path, startPos, paused);
 }
 
-void CAiVideoPlayerWidget::setTitle(const QString& title) {
-    const QSignalBlocker block(m_nameLabel);
-    m_nameLabel->setText(title);
-}
-
 void CAiVideoPlayerWidget::placeWindow(const QPoint& pos, bool fullSize) {
     m_fullSize = fullSize;
     PlayerUi::setGlobalGeometry(this,
@@ -182,18 +164,6 @@ void CAiVideoPlayerWidget::setRelativeGeometry(double left, double top, double w
     m_playerSize = place.size();
     if (fullSize) m_savedPos = place.topLeft();
     placeWindow(place.topLeft(), fullSize);
-}
-
-bool CAiVideoPlayerWidget::getPosition(int64_t& position) {
-    return m_player && m_player->getPosition(position);
-}
-
-bool CAiVideoPlayerWidget::isPlaying() {
-    return m_player && m_player->isPlaying();
-}
-
-int64_t CAiVideoPlayerWidget::currentPositionMs() const {
-    return PlayerUi::sliderMs(m_videoSlider, m_sliderValue);
 }
 
 void CAiVideoPlayerWidget::onBtCloseClicked() {
@@ -224,54 +194,8 @@ void CAiVideoPlayerWidget::onUpdateVideoProgess() {
     emit sigSeekMediaPlayer(m_sliderValue / scale);
 }
 
-void CAiVideoPlayerWidget::onChangeVideoProgess(int value) {
-    m_sliderValue = value;
-    updateTimeLabel(currentPositionMs());
-}
-
-void CAiVideoPlayerWidget::onUpdatePlayPosition(int64_t position) {
-    PlayerUi::followPosition(m_videoSlider, position, m_sliderValue);
-    updateTimeLabel(position);
-}
-
-void CAiVideoPlayerWidget::updateTimeLabel(int64_t position) {
-    int64_t duration = 0;
-    if (m_player) m_player->getDuration(duration);
-    PlayerUi::showPlayTime(m_timeLabel, position, duration);
-}
-
-void CAiVideoPlayerWidget::onOpenCompleted() {
-    int64_t duration = 0;
-    if (m_player) m_player->getDuration(duration);
-    m_videoSlider->setMaximum(int(duration * CMediaSlider::valueScale()));
-    onChangeVideoProgess(m_sliderValue);
-}
-
-void CAiVideoPlayerWidget::onUpdatePlayStatus(bool bPlay) {
-    m_playButton->setText(bPlay ? kGlyphPlay : kGlyphPause);
-}
-
-void CAiVideoPlayerWidget::updateVolumeUI() {
-    // The mute state alone decides, also at volume 0.
-    PlayerUi::showVolume(m_player.get(), m_volumeSlider, m_muteButton, false);
-}
-
-void CAiVideoPlayerWidget::onBtMuteClicked() {
-    if (PlayerUi::toggleMute(m_player.get())) updateVolumeUI();
-}
-
-void CAiVideoPlayerWidget::onChangeVolume(int value) {
-    PlayerUi::applyVolume(m_player.get(), value);
-    updateVolumeUI();
-}
-
 void CAiVideoPlayerWidget::onPlayFailed() {
     m_stackWidget->setCurrentIndex(1);
-}
-
-void CAiVideoPlayerWidget::onBtReplayVideo() {
-    m_stackWidget->setCurrentIndex(0);
-    openMedia(m_url, 0, false);
 }
 
 void CAiVideoPlayerWidget::onBtBackClicked() {
@@ -280,15 +204,8 @@ void CAiVideoPlayerWidget::onBtBackClicked() {
         qDebug() << "==get aiPlayerProgress success" << position;
         CKtVoCore::instance()->m_liveProgressBase = position;
     }
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    // Reached by name: the live window's leaving routine.
-    if (main && main->inherits("CAulinMainWindow"))
-        QMetaObject::invokeMethod(main, "onBackToClassOut", Qt::DirectConnection);
-}
-
-void CAiVideoPlayerWidget::paintEvent(QPaintEvent* event) {
-    PlayerUi::paintStyledBackground(this);
-    QWidget::paintEvent(event);
+    // The live window's leaving routine.
+    if (IClassroomWindow* window = IClassroomWindow::live()) window->onBackToClassOut();
 }
 
 void CAiVideoPlayerWidget::moveEvent(QMoveEvent* event) {

@@ -26,7 +26,6 @@
 #include <QMovie>
 #include <QPainter>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -88,7 +87,8 @@ CVideoPlayerWidget QPushButton#option_button {
 
 }  // namespace
 
-CVideoPlayerWidget::CVideoPlayerWidget(QWidget* parent) : QWidget(parent) {
+CVideoPlayerWidget::CVideoPlayerWidget(QWidget* parent)
+    : CPlayerWindowBase(QSize(640, 448), true, parent) {
     if (CKtVoCore::instance()->isUseCefSelfRendering())
         setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -123,11 +123,7 @@ void CVideoPlayerWidget::initUI() {
     m_titleLayout = new QHBoxLayout;
     m_titleLayout->setContentsMargins(81, 10, 21, 10);
     m_titleLayout->setSpacing(10);
-    const PlayerUi::TitleBar title =
-        PlayerUi::buildTitleBar(this, m_titleLayout, QStringLiteral("this is video name"));
-    m_nameLabel = title.nameLabel;
-    m_maxButton = title.maxButton;
-    m_closeButton = title.closeButton;
+    buildTitle(m_titleLayout, QStringLiteral("this is video name"));
     mainLayout->addLayout(m_titleLayout);
 
     auto* stackLayout = new QVBoxLayout;
@@ -157,18 +153,8 @@ void CVideoPlayerWidget::initUI() {
     m_controlLayout = new QHBoxLayout;
     m_controlLayout->setContentsMargins(0, 10, 0, 10);
     m_controlLayout->setSpacing(0);
-    const PlayerUi::ControlBar bar =
-        PlayerUi::buildControlBar(playPage, m_controlLayout, QStringLiteral("00:00/05:00"));
-    m_playButton = bar.playButton;
-    m_videoSlider = bar.videoSlider;
-    m_timeLabel = bar.timeLabel;
-    m_muteButton = bar.muteButton;
-    m_volumeSlider = bar.volumeSlider;
-    playLayout->addLayout(m_controlLayout);
-    m_stackWidget->addWidget(playPage);
-
-    m_replayButton =
-        PlayerUi::buildReplayPage(m_stackWidget, tr("video error message"), tr("replay"));
+    buildControls(playPage, playLayout, m_controlLayout, QStringLiteral("00:00/05:00"),
+                  tr("video error message"), tr("replay"));
 
     CLimitDClickPushButton::install(m_playButton, kPlayClickLimitMs);
     m_stackWidget->setCurrentIndex(0);
@@ -283,33 +269,6 @@ void CVideoPlayerWidget::onBtPlayClicked() {
     }
 }
 
-void CVideoPlayerWidget::onUpdatePlayStatus(bool bPlay) {
-    m_playButton->setText(bPlay ? kGlyphPlay : kGlyphPause);
-}
-
-void CVideoPlayerWidget::onOpenCompleted() {
-    int64_t duration = 0;
-    getDuration(duration);
-    m_videoSlider->setMaximum(int(duration * CMediaSlider::valueScale()));
-    onChangeVideoProgess(m_sliderValue);
-}
-
-void CVideoPlayerWidget::onChangeVideoProgess(int value) {
-    m_sliderValue = value;
-    updateTimeLabel(currentPositionMs());
-}
-
-void CVideoPlayerWidget::onUpdatePlayPosition(int64_t position) {
-    PlayerUi::followPosition(m_videoSlider, position, m_sliderValue);
-    updateTimeLabel(position);
-}
-
-void CVideoPlayerWidget::updateTimeLabel(int64_t position) {
-    int64_t duration = 0;
-    if (m_player) getDuration(duration);
-    PlayerUi::showPlayTime(m_timeLabel, position, duration);
-}
-
 void CVideoPlayerWidget::onUpdateAudioProgessPress() {
     onUpdateVideoProgess(true);
 }
@@ -333,19 +292,6 @@ void CVideoPlayerWidget::onUpdateVideoProgess(bool isPressed) {
     syncProgress(currentPositionMs(), true, true);
 }
 
-void CVideoPlayerWidget::updateVolumeUI() {
-    PlayerUi::showVolume(m_player, m_volumeSlider, m_muteButton, true);
-}
-
-void CVideoPlayerWidget::onBtMuteClicked() {
-    if (PlayerUi::toggleMute(m_player)) updateVolumeUI();
-}
-
-void CVideoPlayerWidget::onChangeVolume(int value) {
-    PlayerUi::applyVolume(m_player, value);
-    updateVolumeUI();
-}
-
 void CVideoPlayerWidget::setMute(bool mute) {
     if (m_player && m_player->setMute(mute)) updateVolumeUI();
 }
@@ -354,38 +300,12 @@ void CVideoPlayerWidget::onPlayFailed() {
     m_stackWidget->setCurrentIndex(m_showErrorPage ? 1 : 0);
 }
 
-void CVideoPlayerWidget::onBtReplayVideo() {
-    m_stackWidget->setCurrentIndex(0);
-    openMedia(m_url, 0, false);
-}
-
 void CVideoPlayerWidget::onPlayCompleted() {
     if (m_syncControl) m_syncControl->syncPlayEnd(int(currentPositionMs()));
 }
 
-bool CVideoPlayerWidget::isPlaying() {
-    return m_player && m_player->isPlaying();
-}
-
-bool CVideoPlayerWidget::getPosition(int64_t& position) {
-    return m_player && m_player->getPosition(position);
-}
-
-bool CVideoPlayerWidget::getDuration(int64_t& duration) {
-    return m_player && m_player->getDuration(duration);
-}
-
 int CVideoPlayerWidget::getPlayerState() {
     return m_player ? m_player->getPlayerState() : 0;
-}
-
-int64_t CVideoPlayerWidget::currentPositionMs() const {
-    return PlayerUi::sliderMs(m_videoSlider, m_sliderValue);
-}
-
-void CVideoPlayerWidget::setTitle(const QString& title) {
-    const QSignalBlocker block(m_nameLabel);
-    m_nameLabel->setText(title);
 }
 
 void CVideoPlayerWidget::setSavedPos(const QPoint& pos) {
@@ -448,11 +368,6 @@ void CVideoPlayerWidget::updateMask() {
     painter.drawRoundedRect(bitmap.rect(), radius, radius);
     painter.end();
     setMask(bitmap);
-}
-
-void CVideoPlayerWidget::paintEvent(QPaintEvent* event) {
-    PlayerUi::paintStyledBackground(this);
-    QWidget::paintEvent(event);
 }
 
 bool CVideoPlayerWidget::eventFilter(QObject* watched, QEvent* event) {

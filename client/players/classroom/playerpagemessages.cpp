@@ -1,11 +1,11 @@
 #include "playerpagemessages.h"
 
 #include "aulinbasewindow.h"
+#include "iclassroomwindow.h"
 #include "session/ktvocore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMetaObject>
 
 namespace PlayerPageMessages {
 
@@ -16,10 +16,8 @@ QString compact(const QJsonObject& object) {
 }  // namespace
 
 bool sendCloseEvent(const QString& mediaId, bool liveOnly) {
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    auto* window = qobject_cast<CAulinBaseWindow*>(main);
-    // The live window is asked for by name: the players sit below the classroom.
-    if (!window || (liveOnly && !main->inherits("CAulinMainWindow"))) return false;
+    auto* window = qobject_cast<CAulinBaseWindow*>(CKtVoCore::instance()->mainWindow());
+    if (!window || (liveOnly && !IClassroomWindow::live())) return false;
     QJsonObject message;
     message.insert(QStringLiteral("close"), QStringLiteral("true"));
     message.insert(QStringLiteral("mediaId"), mediaId);
@@ -32,11 +30,10 @@ bool sendMicroExit(const QString& target) {
     if (!window) return false;
     QJsonObject message;
     message.insert(QStringLiteral("target"), target);
-    // Reached by name: not every classroom window build declares the signal.
-    return QMetaObject::invokeMethod(window, "sigSendMicroVideoJsMessageToWebView",
-                                     Qt::DirectConnection,
-                                     Q_ARG(QString, QStringLiteral("exit_micro_lesson_player")),
-                                     Q_ARG(QString, compact(message)));
+    // The micro-lesson page's own channel of the window.
+    emit window->sigSendMicroVideoJsMessageToWebView(QStringLiteral("exit_micro_lesson_player"),
+                                                     compact(message));
+    return true;
 }
 
 }  // namespace PlayerPageMessages

@@ -1,6 +1,7 @@
 // The lecturer tile's mirror and beauty buttons: the own picture flipped and
 // the choice stored as a teacher property; the beauty panel when the
 // computer's OpenGL is new enough, a warning and beauty off otherwise.
+#include "aulinbasewindow.h"
 #include "ccameradisplaywidget.h"
 #include "ccameradisplaywidget_p.h"
 
@@ -82,8 +83,9 @@ void CCameraDisplayWidget::onBtBeautyClicked() {
             m_beautyPanel = panel;
             const UIMessage& ui = core()->m_uiMessage;
             panel->move(ui.boardRight + 12, height() + ui.contentTop3 + ui.margin);
-            if (window && window->metaObject()->indexOfSignal("sigHideBeautyPanel()") >= 0)
-                connect(window, SIGNAL(sigHideBeautyPanel()), this, SLOT(onHideBeautyPanel()));
+            if (auto* classroom = qobject_cast<CAulinBaseWindow*>(window))
+                connect(classroom, &CAulinBaseWindow::sigHideBeautyPanel, this,
+                        &CCameraDisplayWidget::onHideBeautyPanel);
         }
         m_beautyPanel->show();
         m_beautyPanel->activateWindow();

@@ -6,6 +6,7 @@
 #include "climitdclickpushbutton.h"
 #include "cstudyroommanager.h"
 #include "examwidgets.h"
+#include "iclassroomwindow.h"
 #include "iconbutton.h"
 #include "log/logexcerpt.h"
 #include "net/logredaction.h"
@@ -390,16 +391,16 @@ void CMicroLectureSetting::initUI() {
 }
 
 void CMicroLectureSetting::leave(bool keepChoice, bool dropChoice) {
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    if (!main || !main->inherits("CAulinMainWindow")) return;
+    IClassroomWindow* window = IClassroomWindow::live();
+    if (!window) return;
     if (keepChoice && !m_chosen.isEmpty()) {
         CKtVoCore::instance()->m_studyRoomData.swap(m_chosen);
         CStudyRoomManager::instance()->m_checkInfo.needMicroLesson = true;
     }
     if (dropChoice) m_chosen.clear();
     // The task setting is made anew and shows the choice; this window goes.
-    QMetaObject::invokeMethod(main, "showStudyTaskSetting", Q_ARG(bool, true));
-    QMetaObject::invokeMethod(main, "showMicroLectureSetting", Q_ARG(bool, false));
+    window->showStudyTaskSetting(true);
+    window->showMicroLectureSetting(false);
 }
 
 void CMicroLectureSetting::requestMicroLectureList() {

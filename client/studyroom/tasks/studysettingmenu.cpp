@@ -4,11 +4,10 @@
 #include "core/csocketcontrol.h"
 #include "cstudyroommanager.h"
 #include "examwidgets.h"
+#include "iclassroomwindow.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
-#include "uifeatures.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,17 +25,13 @@ QLabel#tip_label { color: rgba(255, 255, 255, 0.5); font-size: 12px; }
 
 }  // namespace
 
-CStudySettingMenu::CStudySettingMenu(QWidget* parent) : QWidget(parent) {
-    setFixedSize(228, 148);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::Popup | Qt::NoDropShadowWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QLatin1String(kStudyMenuStyle));
+CStudySettingMenu::CStudySettingMenu(QWidget* parent)
+    : CDarkSettingMenu(QLatin1String(kStudyMenuStyle), parent) {
     initUI();
 }
 
 void CStudySettingMenu::initUI() {
-    QWidget* main = ExamWidgets::shadowedMain(this, 4, 4, QColor(0, 0, 0, 50));
-    main->setFixedSize(220, 140);
+    QWidget* main = mainPanel();
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 18);
     column->setSpacing(19);
@@ -78,19 +73,9 @@ void CStudySettingMenu::onViewDataClicked() {
 }
 
 void CStudySettingMenu::onReStudyClicked() {
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    if (!main || !main->inherits("CAulinMainWindow")) return;
+    IClassroomWindow* window = IClassroomWindow::live();
+    if (!window) return;
     CStudyRoomManager::instance()->clearStudyTasks();
-    QMetaObject::invokeMethod(main, "showStudyTaskSetting", Q_ARG(bool, true));
+    window->showStudyTaskSetting(true);
     hide();
-}
-
-void CStudySettingMenu::closeEvent(QCloseEvent* event) {
-    emit Uifeatures::instance()->sigCloseToolPanel();
-    QWidget::closeEvent(event);
-}
-
-void CStudySettingMenu::paintEvent(QPaintEvent* event) {
-    ExamWidgets::paintStyledBackground(this);
-    QWidget::paintEvent(event);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "examwidgets.h"
+
 #include <QPushButton>
-#include <QWidget>
 
 // The tool panel's menu for a self-study room that exists: view its latest
 // data or study again. Made once by the manager over the main window; it
 // hides after either button. Main thread.
-class CStudySettingMenu : public QWidget {
+class CStudySettingMenu : public CDarkSettingMenu {
     Q_OBJECT
 
 public:
@@ -18,10 +19,6 @@ public:
 public slots:
     void onViewDataClicked();
     void onReStudyClicked();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void initUI();

@@ -7,6 +7,7 @@
 #include "core/csocketcontrol.h"
 #include "cstudyroommanager.h"
 #include "examwidgets.h"
+#include "iclassroomwindow.h"
 #include "iconbutton.h"
 #include "log/logexcerpt.h"
 #include "net/logredaction.h"
@@ -65,17 +66,6 @@ QPushButton#selfStudyButton:disabled { background: rgba(239, 76, 79, 0.3); }
 
 QWidget* taskMainWindow() {
     return qobject_cast<QWidget*>(CKtVoCore::instance()->mainWindow());
-}
-
-// The classroom window, reached by name (it lies above this library).
-QObject* classroomWindow() {
-    QObject* main = CKtVoCore::instance()->mainWindow();
-    return main && main->inherits("CAulinMainWindow") ? main : nullptr;
-}
-
-void callClassroom(QObject* window, const char* operation, bool show) {
-    if (!QMetaObject::invokeMethod(window, operation, Q_ARG(bool, show)))
-        qWarning() << "CStudyTaskSetting: the classroom window has no" << operation;
 }
 
 void taskToast(const QString& text, int type) {
@@ -384,17 +374,17 @@ void CStudyTaskSetting::onChoiceChecked(TaskType type, bool checked) {
 }
 
 void CStudyTaskSetting::onSelectButtonClicked(TaskType type) {
-    QObject* window = classroomWindow();
+    IClassroomWindow* window = IClassroomWindow::live();
     if (!window) return;
     if (type == TASK_MICRO_LECTURE) {
-        callClassroom(window, "showMicroLectureSetting", true);
-        callClassroom(window, "showStudyTaskSetting", false);
+        window->showMicroLectureSetting(true);
+        window->showStudyTaskSetting(false);
     } else if (type == TASK_MORE_EXERCISE) {
         CStudyRoomManager::instance()->setInSelfStudyRoomExam(true);
         CClassroomExamManager::instance()->closeClassroomExam();
         // The exam setting opens from the list's acknowledgement.
         CSocketControl::instance()->getExamSettingInfo();
-        callClassroom(window, "showStudyTaskSetting", false);
+        window->showStudyTaskSetting(false);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "cstudyroommanager.h"
 #include "ctipsbutton.h"
 #include "cvideopkmanager.h"
+#include "iclassroomwindow.h"
 #include "net/logredaction.h"
 #include "records/examrecords.h"
 #include "session/ktvocore.h"
@@ -27,7 +28,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLabel>
-#include <QMetaObject>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,23 +40,6 @@ void track(const char* id, const char* kind = kTrackKind) {
 
 QWidget* classroomWindow() {
     return qobject_cast<QWidget*>(CKtVoCore::instance()->mainWindow());
-}
-
-bool isClassroomWindow(QObject* window) {
-    return window && window->inherits("CAulinMainWindow");
-}
-
-// The classroom window's own operations, reached by name: this library sits
-// below the window and must not link it.
-bool callWindow(const char* method, bool arg) {
-    QObject* window = CKtVoCore::instance()->mainWindow();
-    if (!isClassroomWindow(window)) return false;
-    const QByteArray signature = QByteArray(method) + "(bool)";
-    if (window->metaObject()->indexOfMethod(signature) < 0) {
-        qWarning().noquote() << "CToolPanel: the classroom window has no" << signature;
-        return false;
-    }
-    return QMetaObject::invokeMethod(window, method, Qt::DirectConnection, Q_ARG(bool, arg));
 }
 
 void panelToast(const QString& text) {
@@ -473,7 +456,7 @@ QRect CToolPanel::releaseHover(QWidget* button) {
 }
 
 void CToolPanel::onBtRosterClicked() {
-    callWindow("showMusterRoster", true);
+    if (IClassroomWindow* window = IClassroomWindow::live()) window->showMusterRoster(true);
     track("hmc");
 }
 
@@ -563,14 +546,14 @@ void CToolPanel::onBtSelfStudyRoomClicked() {
         core->setShowSelfStudyTip(false);
         if (b) b->setDotVisible(false);
     }
-    if (isClassroomWindow(core->mainWindow())) {
+    if (IClassroomWindow* window = IClassroomWindow::live()) {
         CStudyRoomManager* rooms = CStudyRoomManager::instance();
         const CurrentStudyRoomInfo room = rooms->currentStudyRoomInfo();
         if (!rooms->hasCurrentStudyRoom()) {
-            callWindow("showStudyTaskSetting", true);
+            window->showStudyTaskSetting(true);
         } else if (rooms->isStudyRoomUIEnded() && rooms->isStudyRoomClosed()) {
             if (room.selfStudy.exist && !room.microLesson.exist && !room.studyRoomExam.exist) {
-                callWindow("showStudyTaskSetting", true);
+                window->showStudyTaskSetting(true);
             } else {
                 rooms->showStudySettingMenu(releaseHover(b));
             }

@@ -52,6 +52,8 @@ signals:
     // Relayed to the window's web pages by the subclasses.
     void sigSendJsMessageToWebView(const QString& eventType, const QString& data);
     void sigSendMicroVideoJsMessageToWebView(const QString& eventType, const QString& data);
+    // The video tiles' beauty panels close.
+    void sigHideBeautyPanel();
 
 public slots:
     virtual void onAppThemeColorChanged();

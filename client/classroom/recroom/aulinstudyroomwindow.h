@@ -2,6 +2,7 @@
 
 #include "aulinbasewindow.h"
 #include "crecwidgets.h"
+#include "iclassroomwindow.h"
 #include "ktvoobsmessage.h"
 #include "net/request.h"
 #include "net/response.h"
@@ -49,8 +50,9 @@ struct RECDot {
 // front of the courseware. It opens no signalling connection; it drives the
 // outside recorder, asks the service to open and close the lesson, keeps the
 // marks of the file and hands the finished lesson to the upload. It is the
-// session's main window while it lives. Main thread only.
-class CAulinStudyRoomWindow : public CAulinBaseWindow {
+// session's main window while it lives; the features reach it through
+// IClassroomWindow, of which it has the answer marks only. Main thread only.
+class CAulinStudyRoomWindow : public CAulinBaseWindow, public CInertClassroomWindow {
     Q_OBJECT
 
 public:
@@ -145,9 +147,9 @@ public slots:
     void onCurMicDeviceIdChanged();
     void onBtDeviceClicked();
 
-    // Marks (the answer tool reaches the first two by name).
-    void onAnswerStart();
-    void onAnswerEnd();
+    // Marks (the answer tool's question started and ended).
+    void onAnswerStart() override;
+    void onAnswerEnd() override;
     void onMarkKeyPoint();
     void saveDotInfo();
 

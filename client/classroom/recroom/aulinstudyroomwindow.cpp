@@ -51,6 +51,7 @@ CAulinStudyRoomWindow::CAulinStudyRoomWindow(QWidget* parent) : CAulinBaseWindow
     connect(CKtVoOBSControl::instance(), &CKtVoOBSControl::sigMessage, this,
             &CAulinStudyRoomWindow::onReceivedOBSMessage);
     core->m_mainWindow = this;
+    IClassroomWindow::setCurrent(this, this);
     setFocusPolicy(Qt::StrongFocus);
     initUI();
     onAppThemeColorChanged();
@@ -80,6 +81,7 @@ CAulinStudyRoomWindow::~CAulinStudyRoomWindow() {
     if (m_modeDialog) m_modeDialog->closeModel(false);
     if (m_alertBox) m_alertBox->deleteLater();
     if (CKtVoCore::instance()->m_mainWindow == this) CKtVoCore::instance()->m_mainWindow = nullptr;
+    IClassroomWindow::clearCurrent(this);
     // A container made a window of its own is not a child any more.
     if (m_coursewareContainer && !m_coursewareContainer->parent()) delete m_coursewareContainer;
     if (m_operatorBar) delete m_operatorBar;
@@ -599,6 +601,7 @@ void CAulinStudyRoomWindow::requestQuit(bool quitApp, bool lessonEnd) {
 void CAulinStudyRoomWindow::quitRoom(bool quitApp, bool lessonEnd) {
     CKtVoCore* core = CKtVoCore::instance();
     if (core->m_mainWindow == this) core->m_mainWindow = nullptr;
+    IClassroomWindow::clearCurrent(this);
     CKtVoOBSControl::instance()->quitRecorder();
     resetRoom(false);
     if (m_coursewareWidget) {

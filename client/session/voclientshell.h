@@ -2,8 +2,11 @@
 
 #include <QString>
 
-// The VoClientGlobal functions that show widgets of the kit or reach the
-// study-room services (library ktvo_shell). Main thread only.
+#include <functional>
+
+// The VoClientGlobal functions that show widgets of the kit, and the entry to
+// the study room's interaction-scene upload (its work is in studyroomshell.h,
+// registered at start-up). Main thread only.
 namespace VoClientGlobal {
 
 // Shows the message tip a page asks for with {"msgType", "msgText", "msgPos"}
@@ -15,11 +18,9 @@ void showWebToast(const QString& text);
 void showRequestError(int code, const QString& message);
 
 // Grabs the classroom main window and queues the picture for upload as a job
-// of `sceneType` for `activityId`.
+// of `sceneType` for `activityId`, through the upload the study room
+// registers; without one it logs a line and does nothing.
 void interactSceneScreenshotForWeixin(int sceneType, const QString& activityId);
-
-// Starts the one-pass clean-up of old logs, dumps and recordings on a thread
-// of its own, which ends and deletes itself when done.
-void startRecordFileCleanup();
+void setInteractSceneUpload(std::function<void(int sceneType, const QString& activityId)> upload);
 
 }  // namespace VoClientGlobal

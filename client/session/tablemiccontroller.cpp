@@ -1,7 +1,7 @@
 #include "tablemiccontroller.h"
 
-#include "classroomcalls.h"
 #include "core/csocketcontrol.h"
+#include "iclassroomwindow.h"
 #include "session/ktvocore.h"
 #include "videopkgate.h"
 
@@ -19,7 +19,7 @@ const QString kInGroupTip = QStringLiteral("该学员已经在PK小组中");
 
 void refuse(const char* request, const QString& userId, const QString& tip) {
     qInfo() << "stage control:" << request << userId << "refused during the video PK:" << tip;
-    ClassroomCalls::showCenterTip(tip);
+    if (IClassroomWindow* window = IClassroomWindow::current()) window->showCenterTip(tip);
 }
 
 // Voices and PK removals are the class holder's to send; a student client

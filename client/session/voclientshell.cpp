@@ -1,17 +1,14 @@
-// Page tips, request-failure toasts, the interaction-scene screenshot and the
-// start of the old-file clean-up.
+// Page tips, request-failure toasts and the entry to the interaction-scene
+// upload.
 #include "voclientshell.h"
 
-#include "aliossuploadmanager.h"
 #include "globalmessagetipmanage.h"
 #include "messagetip.h"
-#include "recordfilehandle.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
 #include "voclientglobal.h"
 
 #include <QDebug>
-#include <QThread>
 #include <QWidget>
 
 namespace VoClientGlobal {
@@ -20,6 +17,11 @@ namespace {
 
 QWidget* classroomMainWindow() {
     return qobject_cast<QWidget*>(CKtVoCore::instance()->mainWindow());
+}
+
+std::function<void(int, const QString&)>& interactSceneUpload() {
+    static std::function<void(int, const QString&)> upload;
+    return upload;
 }
 
 int tipTypeOf(const QString& msgType) {
@@ -70,34 +72,15 @@ void showRequestError(int code, const QString& message) {
 }
 
 void interactSceneScreenshotForWeixin(int sceneType, const QString& activityId) {
-    QWidget* main = classroomMainWindow();
-    if (!main) {
-        qDebug() << "interactSceneScreenshotForWeixin mainWidget is null";
+    if (!interactSceneUpload()) {
+        qWarning() << "interactSceneScreenshotForWeixin: no upload registered";
         return;
     }
-    const QString path = grabWindowImage(main);
-    if (path.isEmpty()) {
-        qDebug() << "interactSceneScreenshotForWeixin grabWindowImage failed";
-        return;
-    }
-    OSSUploadInfo info;
-    info.uploadType = sceneType;
-    info.filePath = path;
-    info.activityId = activityId;
-    CAliOSSUploadManager::instance()->addUpload(info);
+    interactSceneUpload()(sceneType, activityId);
 }
 
-void startRecordFileCleanup() {
-    auto* thread = new QThread;
-    auto* handle = new CRecordFileHandle(nullptr);
-    handle->moveToThread(thread);
-    QObject::connect(thread, &QThread::started, handle, &CRecordFileHandle::clean);
-    // One pass: the thread ends once the clean-up is done and takes both
-    // objects with it.
-    QObject::connect(thread, &QThread::started, thread, &QThread::quit, Qt::DirectConnection);
-    QObject::connect(thread, &QThread::finished, handle, &QObject::deleteLater);
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start(QThread::InheritPriority);
+void setInteractSceneUpload(std::function<void(int sceneType, const QString& activityId)> upload) {
+    interactSceneUpload() = std::move(upload);
 }
 
 }  // namespace VoClientGlobal

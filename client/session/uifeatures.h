@@ -1,6 +1,5 @@
 #pragma once
 
-#include "devicecheckforms.h"
 #include "quizenums.h"
 #include "records/devicerecords.h"
 #include "records/examrecords.h"
@@ -9,11 +8,11 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 
+class QPixmap;
 class QWidget;
 
 // What the support-ticket chat page asks of the classroom.
@@ -21,7 +20,10 @@ enum class WorkOrderChatRequestType : int { SCREEN_SHOT = 0, CLOSE_CHAT = 1 };
 
 // The request hub: tools and pages that do not know the classroom windows
 // emit its signals, the windows connect to them; a few slots serve pages and
-// buttons directly. Main thread, lives for the process.
+// buttons directly. The work of a slot that belongs to a feature (the device
+// check, the courseware players, the ticket chat's screenshot upload) is
+// done by the handler that feature registers at start-up; without one the
+// slot logs one line and does nothing. Main thread, lives for the process.
 class Uifeatures : public QObject {
     Q_OBJECT
 
@@ -35,13 +37,29 @@ public:
     // Sets both flags of the user's entry, adding one when there is none.
     void updateUserMediaState(const QString& userId, bool onTable, bool onMic);
 
-    // Test seam: where the microphone in use is read (the media bridge by default).
-    static void setMicDeviceSource(std::function<QString()> source);
-    // Closes any open device check without signals; tests call it between cases.
-    void resetForTests();
+    // The device check's part (its windows live in the device check).
+    struct DeviceCheckHandlers {
+        // Opens the device check over the classroom window (true) or the home
+        // window (false).
+        std::function<void(bool inClassroom)> openDeviceDetection;
+        // The ticket result over the classroom window, for the chat group id
+        // as the page gave it.
+        std::function<void(const QString& data)> showFeedbackResult;
+    };
+    static void setDeviceCheckHandlers(DeviceCheckHandlers handlers);
 
-    FormDeviceDetect* formDeviceDetect() const { return m_formDeviceDetect; }
-    CDeviceDetectWidget* deviceDetectWidget() const { return m_deviceDetectWidget; }
+    // The courseware players' part: the four courseware slots' work.
+    struct CoursewarePlayerHandlers {
+        std::function<void(const QString& strValue, QWidget* widget)> openPlayer;
+        std::function<void(const QString& strValue)> closePlayer;
+        std::function<void(const QString& strValue, QWidget* widget)> startMicroLessonPlayer;
+        std::function<void()> endMicroLessonPlayer;
+    };
+    static void setCoursewarePlayerHandlers(CoursewarePlayerHandlers handlers);
+
+    // The board's part: uploads the classroom window's picture for the
+    // ticket chat.
+    static void setWorkOrderScreenshotUpload(std::function<void(const QPixmap& picture)> upload);
 
 signals:
     void sigShowQuestionSetting(bool visible, QuestionCategory category);
@@ -75,18 +93,7 @@ public slots:
     void onCoursewareStartMicroLessonPlayer(QString strValue, QWidget* widget);
     void onCoursewareEndMicroLessonPlayer();
 
-private slots:
-    void onDeviceDetectionClosed();
-
 private:
     Uifeatures() = default;
-    void openDeviceDetection(bool inClassroom);
-    void showFeedbackResult(const QString& data);
     KtUserInfo* findOnTableUser(const QString& userId);
-    QString currentMicDevice() const;
-
-    // Guarded: the parent window may go first and take the check with it.
-    QPointer<FormDeviceDetect> m_formDeviceDetect;
-    QPointer<CDeviceDetectWidget> m_deviceDetectWidget;
-    QString m_micDeviceId;
 };
