@@ -14,6 +14,9 @@ extern "C" {
 
 #include <QDateTime>
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +28,7 @@ extern "C" {
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -46,6 +50,20 @@ private:
     std::function<void()> m_f;
 };
 
+// Asked by the media library while it waits for a peer: a cancel or a passed
+// deadline ends the wait.
+struct Interrupt {
+    const std::atomic<bool>* cancelled = nullptr;
+    QElapsedTimer clock;
+    qint64 deadlineMs = -1;  // from the clock's start; -1: none
+};
+
+int interrupted(void* opaque) {
+    const auto* interrupt = static_cast<const Interrupt*>(opaque);
+    if (interrupt->cancelled && interrupt->cancelled->load()) return 1;
+    return interrupt->deadlineMs >= 0 && interrupt->clock.elapsed() > interrupt->deadlineMs ? 1 : 0;
+}
+
 const char kFrameFolder[] = "./resources/frame";
 const int kPathLimit = 1023;  // bytes of a picture path without its terminating zero
 
@@ -54,8 +72,10 @@ const int kPathLimit = 1023;  // bytes of a picture path without its terminating
 // tls), never "concat:", "pipe:", a bare "tcp:" to any host, nor another
 // protocol through a playlist it reads. Anything else is refused.
 // `caFile` (null: not asked) opens a web address with its peer verified
-// against that trust file (empty: the system's), name included.
-int openInput(AVFormatContext** input, const char* url, const char* caFile = nullptr) {
+// against that trust file (empty: the system's), name included. A web peer
+// gets the I/O time-out; `interrupt` is asked throughout the input's life.
+int openInput(AVFormatContext** input, const char* url, Interrupt* interrupt,
+              const char* caFile = nullptr) {
     const QString text = QString::fromUtf8(url ? url : "");
     const QUrl parsed(text, QUrl::TolerantMode);
     const QString scheme = parsed.scheme().toLower();
@@ -85,12 +105,28 @@ int openInput(AVFormatContext** input, const char* url, const char* caFile = nul
     }
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", whitelist, 0);
+    if (!target.startsWith("file:")) {
+        // Microseconds: every read and write of the link, and the link's own.
+        const QByteArray timeout = QByteArray::number(qint64(CMediaProbe::kWebIoTimeoutMs) * 1000);
+        av_dict_set(&options, "rw_timeout", timeout.constData(), 0);
+        av_dict_set(&options, "timeout", timeout.constData(), 0);
+    }
     if (caFile && scheme == QLatin1String("https")) {
         av_dict_set(&options, "tls_verify", "1", 0);
         if (*caFile) av_dict_set(&options, "ca_file", caFile, 0);
     }
+    AVFormatContext* context = avformat_alloc_context();
+    if (!context) {
+        av_dict_free(&options);
+        return AVERROR(ENOMEM);
+    }
+    context->interrupt_callback.callback = &interrupted;
+    context->interrupt_callback.opaque = interrupt;
+    *input = context;
     const int opened = avformat_open_input(input, target.constData(), nullptr, &options);
     av_dict_free(&options);
+    if (opened == AVERROR_EXIT)
+        qWarning().noquote() << "media probe: gave up waiting for" << KtVoCore::logExcerpt(text);
     return opened;
 }
 
@@ -112,7 +148,8 @@ CMediaProbe::CMediaProbe() {
 
 CMediaProbe::~CMediaProbe() = default;
 
-int CMediaProbe::checkMediaFormat(const char* url, const char* formatsJson) {
+int CMediaProbe::checkMediaFormat(const char* url, const char* formatsJson,
+                                  const std::atomic<bool>* cancelled) {
     const QByteArray json(formatsJson ? formatsJson : "");
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
@@ -121,7 +158,11 @@ int CMediaProbe::checkMediaFormat(const char* url, const char* formatsJson) {
         return -1;
     }
     AVFormatContext* input = nullptr;
-    const int opened = openInput(&input, url);
+    Interrupt interrupt;
+    interrupt.cancelled = cancelled;
+    interrupt.deadlineMs = kOpenDeadlineMs;
+    interrupt.clock.start();
+    const int opened = openInput(&input, url, &interrupt);
     if (opened < 0) {
         qWarning().noquote() << "Failed on avformat_open_input(" << KtVoCore::logExcerpt(QString::fromUtf8(url))
                              << ") for " << errorText(opened);
@@ -157,10 +198,37 @@ int CMediaProbe::checkMediaFormat(const char* url, const char* formatsJson) {
     return result;
 }
 
+void CMediaProbe::checkMediaFormatsLater(QObject* context, QVector<MediaFormatQuery> queries,
+                                         std::function<void(const QVector<int>&)> done) {
+    struct Job {
+        std::atomic<bool> cancelled{false};
+        QVector<int> answers;
+    };
+    auto job = std::make_shared<Job>();
+    // Runs in the destroyer's thread while the context still is a QObject.
+    QObject::connect(context, &QObject::destroyed, [job] { job->cancelled = true; });
+    QThread* thread = QThread::create([this, job, queries = std::move(queries)] {
+        for (const MediaFormatQuery& query : queries) {
+            if (job->cancelled) break;
+            job->answers.append(checkMediaFormat(query.url.constData(), query.formatsJson.constData(),
+                                                 &job->cancelled));
+        }
+    });
+    thread->setObjectName(QStringLiteral("media format check"));
+    // Queued to the context, so never delivered once it is gone.
+    QObject::connect(thread, &QThread::finished, context, [job, done = std::move(done)] {
+        if (!job->cancelled) done(job->answers);
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
 int CMediaProbe::extractKeyFrame(const char* url, int width, int height, int* durationOut,
                                  char* pathOut, size_t pathOutSize, const char* caFile) {
     AVFormatContext* input = nullptr;
-    int ret = openInput(&input, url, caFile);
+    Interrupt interrupt;
+    interrupt.clock.start();
+    int ret = openInput(&input, url, &interrupt, caFile);
     if (ret < 0) {
         qWarning().noquote() << "Failed to avformat_open_input(" << KtVoCore::logExcerpt(QString::fromUtf8(url))
                              << ") for " << errorText(ret);

@@ -4,13 +4,17 @@
 
 #include "httpdownload.h"
 #include "httpservice.h"
+#include "mediaprobe.h"
 #include "progressboard.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
+#include <QTimer>
 
 using namespace HomeTest;
 
@@ -35,6 +39,12 @@ QString arrayText(const QJsonArray& a) {
     return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
 }
 
+// The files are read off the window's thread: the answer comes later.
+QVector<Sent> formatReplies(RecordingPage* page) {
+    WidgetTest::waitUntil([&] { return !page->sentAction("replyFormatDetect").isEmpty(); }, 15000);
+    return page->sentAction("replyFormatDetect");
+}
+
 }  // namespace
 
 class HomeServices : public HomeFixture {};
@@ -57,7 +67,7 @@ TEST_F(HomeServices, FormatDetectExaminesAudioOnlyAndFlagsTheWrongFormat) {
 
     // Video only: an empty answer, nothing shown.
     plain("formatDetect", arrayText({item(video, "clip.mp4", "video", {"mp4"})}));
-    auto sent = page()->sentAction("replyFormatDetect");
+    auto sent = formatReplies(page());
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].method, "sendMessageToJs");
     EXPECT_EQ(sent[0].data, "[]");
@@ -69,7 +79,7 @@ TEST_F(HomeServices, FormatDetectExaminesAudioOnlyAndFlagsTheWrongFormat) {
     plain("formatDetect", arrayText({item(wav + "?v=1", longName, "AUDIO", {"mp3"}),
                                      item(wav, "tone.wav", "audio", {"wav"}),
                                      item(dir + "/missing.mp3", "missing.mp3", "audio", {"mp3"})}));
-    sent = page()->sentAction("replyFormatDetect");
+    sent = formatReplies(page());
     ASSERT_EQ(sent.size(), 1);
     const QJsonArray answer = QJsonDocument::fromJson(sent[0].data.toUtf8()).array();
     ASSERT_EQ(answer.size(), 2) << sent[0].data.toStdString();
@@ -92,7 +102,66 @@ TEST_F(HomeServices, FormatDetectExaminesAudioOnlyAndFlagsTheWrongFormat) {
 
     page()->clearSent();
     plain("formatDetect", "{not json");
+    WidgetTest::waitUntil([] { return false; }, 200);
     EXPECT_TRUE(page()->sentAction("replyFormatDetect").isEmpty());
+}
+
+// A web peer that takes the connection and never answers holds neither the
+// window nor the answer for ever: the window's timer keeps ticking while the
+// file is read, and the page hears about the other file once the silent one
+// is given up (the one real-time wait of the I/O time-out).
+TEST_F(HomeServices, FormatDetectOfASilentWebPeerKeepsTheWindowResponsive) {
+    const QString wav = KtVoTest::tempRoot() + "/tone.wav";
+    ASSERT_TRUE(makeMedia(wav, {"-f", "lavfi", "-i", "sine=frequency=440"}));
+    KtVoTest::HttpService silent;
+    ASSERT_TRUE(silent.start()) << silent.errorString().toStdString();
+    silent.addRule(KtVoTest::HttpMatch().path("/quiet.mp3"), KtVoTest::HttpReply(200).hold(60000));
+    const QString quiet = silent.url("/quiet.mp3");
+
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longestGap = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = qMax(longestGap, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start(20);
+    clock.start();
+    plain("formatDetect", arrayText({item(quiet, "quiet.mp3", "audio", {"mp3"}),
+                                     item(wav, "tone.wav", "audio", {"wav"})}));
+    ASSERT_TRUE(silent.waitForRequests(1));
+    const auto sent = formatReplies(page());
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].data, QJsonDocument(QJsonArray{QJsonObject{{"url", wav}, {"isAllowed", true}}})
+                                .toJson(QJsonDocument::Compact));
+    EXPECT_GE(clock.elapsed(), CMediaProbe::kWebIoTimeoutMs - 100);
+    longestGap = qMax(longestGap, clock.elapsed() - last);
+    EXPECT_LT(longestGap, KtVoTest::scaledMs(500));
+    silent.release();
+}
+
+// A window that goes while its files are read is never answered into, and
+// its reading ends without the I/O time-out.
+TEST_F(HomeServices, FormatDetectOfAClosedWindowEndsItsReading) {
+    KtVoTest::HttpService silent;
+    ASSERT_TRUE(silent.start()) << silent.errorString().toStdString();
+    silent.addRule(KtVoTest::HttpMatch().path("/quiet.mp3"), KtVoTest::HttpReply(200).hold(60000));
+    plain("formatDetect", arrayText({item(silent.url("/quiet.mp3"), "quiet.mp3", "audio", {"mp3"})}));
+    ASSERT_TRUE(silent.waitForRequests(1));
+    QElapsedTimer clock;
+    clock.start();
+    m_window.reset();
+    // The reader lets go of the link at once; nothing is sent to a page.
+    EXPECT_TRUE(KtVoTest::HttpService::waitUntil(
+        [&] {
+            const QJsonArray requests = silent.requests();
+            return !requests.isEmpty() &&
+                   requests.first().toObject().value("state").toString() == "client_closed";
+        },
+        KtVoTest::scaledMs(3000)));
+    EXPECT_LT(clock.elapsed(), CMediaProbe::kWebIoTimeoutMs);
+    silent.release();
 }
 
 TEST_F(HomeServices, UploadRowsByTheThreePaths) {

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
+#include <QVector>
 
 namespace {
 
@@ -121,42 +122,58 @@ void CVoWindow::formatDetect(const QString& data) {
         return;
     }
     const QVariantList entries = doc.toVariant().toList();
-    QHash<QString, bool> results;
+    struct Checked {
+        QString url;
+        QString filePath;
+        QString name;
+    };
+    QVector<Checked> checked;
+    QVector<MediaFormatQuery> queries;
     for (const QVariant& value : entries) {
         const QVariantMap entry = value.toMap();
-        const QString url = entry.value("url").toString();
-        const QString filePath = url.section('?', 0, 0);
-        const QString formats = QString::fromUtf8(
-            QJsonDocument(QJsonArray::fromVariantList(entry.value("supporFormat").toList()))
-                .toJson(QJsonDocument::Compact));
-        const QString name = entry.value("name").toString();
         const QString mediaType = entry.value("mediaType").toString();
         if (mediaType.compare(QLatin1String("audio"), Qt::CaseInsensitive) != 0) continue;
-        const int answer = CMediaProbe::instance()->checkMediaFormat(filePath.toUtf8().constData(),
-                                                                     formats.toUtf8().constData());
-        if (answer < 0) {
-            qWarning() << "formatDetect: cannot read" << filePath << answer;
-            continue;
-        }
-        if (answer == 0) {
-            auto* box = new CKtMessageBox(this, true, 0);
-            box->setObjectName("wrongFormatBox");
-            box->setContent(
-                QStringLiteral(
-                    "您的文件 [%1] 格式不正确，会导致课中无法播放，请选择正确的文件重新上传")
-                    .arg(shownFileName(name)));
-            box->showRightButtonOnly();
-            box->setRightButtonText(QStringLiteral("知道了"));
-            box->showMsgBox();
-            track(QStringLiteral("uploadWrongFormat"), {{QStringLiteral("wrongFile"), name}});
-        }
-        results.insert(url, answer >= 1);
+        const QString url = entry.value("url").toString();
+        const QString filePath = url.section('?', 0, 0);
+        const QByteArray formats =
+            QJsonDocument(QJsonArray::fromVariantList(entry.value("supporFormat").toList()))
+                .toJson(QJsonDocument::Compact);
+        checked.append({url, filePath, entry.value("name").toString()});
+        queries.append({filePath.toUtf8(), formats});
     }
-    QJsonArray reply;
-    for (auto it = results.constBegin(); it != results.constEnd(); ++it)
-        reply.append(QJsonObject{{"url", it.key()}, {"isAllowed", it.value()}});
-    sendToJs(QStringLiteral("replyFormatDetect"),
-             QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+    // A web address may take its time: the files are read off this thread and
+    // the page is answered once all are.
+    CMediaProbe::instance()->checkMediaFormatsLater(
+        this, queries, [this, checked](const QVector<int>& answers) {
+            QHash<QString, bool> results;
+            for (int i = 0; i < checked.size() && i < answers.size(); ++i) {
+                const Checked& file = checked.at(i);
+                const int answer = answers.at(i);
+                if (answer < 0) {
+                    qWarning() << "formatDetect: cannot read" << file.filePath << answer;
+                    continue;
+                }
+                if (answer == 0) {
+                    auto* box = new CKtMessageBox(this, true, 0);
+                    box->setObjectName("wrongFormatBox");
+                    box->setContent(
+                        QStringLiteral(
+                            "您的文件 [%1] 格式不正确，会导致课中无法播放，请选择正确的文件重新上传")
+                            .arg(shownFileName(file.name)));
+                    box->showRightButtonOnly();
+                    box->setRightButtonText(QStringLiteral("知道了"));
+                    box->showMsgBox();
+                    track(QStringLiteral("uploadWrongFormat"),
+                          {{QStringLiteral("wrongFile"), file.name}});
+                }
+                results.insert(file.url, answer >= 1);
+            }
+            QJsonArray reply;
+            for (auto it = results.constBegin(); it != results.constEnd(); ++it)
+                reply.append(QJsonObject{{"url", it.key()}, {"isAllowed", it.value()}});
+            sendToJs(QStringLiteral("replyFormatDetect"),
+                     QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+        });
 }
 
 void CVoWindow::downloadFile(const QString& message) {
