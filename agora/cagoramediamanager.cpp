@@ -81,7 +81,14 @@ CAgoraMediaManager::CAgoraMediaManager() : QObject(nullptr) {
 }
 
 // The engine is quit's job; the handler and observers go with the manager.
+// A process that exits without it (the X server went, say, and the toolkit
+// called exit) still has the engine's threads calling the observers: they
+// end first, or a frame lands in an observer already freed.
 CAgoraMediaManager::~CAgoraMediaManager() {
+    if (m_lpAgoraEngine) {
+        m_lpAgoraEngine->release(true);
+        m_lpAgoraEngine = nullptr;
+    }
     delete m_pLivoraPlugin;
     delete m_pCameraManager;
     delete m_pPlaybackManager;
