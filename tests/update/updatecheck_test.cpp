@@ -600,3 +600,72 @@ TEST_F(UpdateCheck, OversizedAnswersAreRefusedAndLoggedShort) {
     EXPECT_LT(lines.first().size(), 2000);
     EXPECT_TRUE(lines.first().contains("bytes)")) << lines.first().left(200).toStdString();
 }
+
+// Addresses the service names are fetched over http(s) only: a local file
+// named as the version file or as a package is never read (and so never
+// logged), and no answer's text is written to the log, only its size.
+TEST_F(UpdateCheck, ServiceAddressesAreWebAddressesAndAnswersStayOutOfTheLog) {
+    const QString secretPath = parentDir() + "/id_rsa";
+    ASSERT_TRUE(writeFile(secretPath, "PRIVATE-KEY-LINE-7781"));
+    const QString secretUrl = QUrl::fromLocalFile(secretPath).toString();
+    const auto checkAnswer = [](const QJsonValue& packetUrl) {
+        return QJsonObject{
+            {"code", "0"},
+            {"data", QJsonObject{{"deployment", QJsonObject{{"packetUrl", packetUrl}}}}}};
+    };
+    struct Row {
+        const char* name;
+        std::function<void(UpdateCheck*)> setup;
+        QStringList paths;
+    };
+    const Row rows[] = {
+        {"a local version file",
+         [&](UpdateCheck* t) {
+             t->service().addRule(HttpMatch().path("/check"),
+                                  HttpReply(200).json(checkAnswer(secretUrl)));
+         },
+         {"/check"}},
+        {"a version file by another protocol",
+         [&](UpdateCheck* t) {
+             t->service().addRule(HttpMatch().path("/check"),
+                                  HttpReply(200).json(checkAnswer("ftp://127.0.0.1:9/v.json")));
+         },
+         {"/check"}},
+        {"a local full package",
+         [&](UpdateCheck* t) {
+             t->serveVersionFile(versionFile(
+                 {{"default", withPackage(fullEntry("SILENCE"), "url", secretUrl)}}));
+         },
+         {"/check", "/packet/v.json"}},
+        {"a local differential list",
+         [&](UpdateCheck* t) {
+             QJsonObject e = diffEntry("SILENCE");
+             e.insert("diffUpdate", QJsonObject{{"url", secretUrl}});
+             e.remove("fullUpdate");
+             t->serveVersionFile(versionFile({{"default", e}}));
+         },
+         {"/check", "/packet/v.json"}},
+        {"an answer that is no update",
+         [&](UpdateCheck* t) {
+             t->service().addRule(HttpMatch().path("/check"),
+                                  HttpReply(200).json(QJsonObject{
+                                      {"code", "3"}, {"note", "PRIVATE-KEY-LINE-7781"}}));
+         },
+         {"/check"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(service().reset());
+        KtVoTest::LogCapture log;
+        row.setup(this);
+        CClientUpdate update;
+        const CheckResult r = runCheck(update, false);
+        ASSERT_TRUE(r.got);
+        EXPECT_FALSE(r.update);
+        EXPECT_FALSE(log.contains("PRIVATE-KEY-LINE")) << log.text().toStdString();
+        QStringList paths;
+        for (const QJsonValue& request : service().requests())
+            paths << request.toObject().value("path").toString();
+        EXPECT_EQ(paths, row.paths);
+    }
+}

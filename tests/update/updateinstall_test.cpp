@@ -117,6 +117,12 @@ TEST_F(UpdateInstall, EveryErrorCodeFromOneScenario) {
              t->serveList(QJsonArray{folder("plugins", QJsonArray{file("..", lib)})});
          },
          none, none, 100001},
+        {"file list with a local file", "DIRECT", "DIFF",
+         [&](UpdateInstall* t, CClientUpdate&) {
+             const QString local = QUrl::fromLocalFile(t->parentDir() + "/id_rsa").toString();
+             t->serveList(QJsonArray{file("ok.dll", lib), file("key.dll", lib, local)});
+         },
+         none, none, 100001},
         {"file list is empty", "DIRECT", "DIFF",
          [](UpdateInstall* t, CClientUpdate&) { t->serveList(QJsonArray{}); }, none, none, 100002},
         {"installer missing", "REMIND", "FULL", none, none,

@@ -53,6 +53,16 @@ QString programDir() {
     return QDir::cleanPath(CKtVoCore::instance()->getDataPath() + QStringLiteral("/.."));
 }
 
+// Every address the update service names is fetched over http or https only:
+// a "file:" one would read a local file into the log and the updates folder.
+bool isUpdateAddress(const QString& url) {
+    return UpdateDesktop::isWebUrl(QUrl(url));
+}
+
+void refuseAddress(const char* what, const QString& url) {
+    qWarning().noquote() << what << "refused, not an http(s) address:" << KtVoCore::logExcerpt(url, 160);
+}
+
 std::function<bool(const QString&)>& folderClearer() {
     static std::function<bool(const QString&)> clearer;
     return clearer;
@@ -62,8 +72,8 @@ std::function<bool(const QString&)>& folderClearer() {
 
 bool UpdatePackageInfo::isValid() const {
     if (kind == QLatin1String(kFull))
-        return size > 0 && isPlainFileName(name) && !url.isEmpty() && !md5.isEmpty();
-    if (kind == QLatin1String(kDiff)) return !url.isEmpty();
+        return size > 0 && isPlainFileName(name) && isUpdateAddress(url) && !md5.isEmpty();
+    if (kind == QLatin1String(kDiff)) return isUpdateAddress(url);
     return false;
 }
 
@@ -180,7 +190,8 @@ QNetworkReply* CClientUpdate::takeReply(const char* label, QByteArray* body) {
         return nullptr;
     }
     *body = reply->readAll();
-    qInfo().noquote() << label << KtVoCore::logExcerpt(*body);
+    // The answer's size only: what it says is logged where it is read.
+    qInfo().noquote() << label << QStringLiteral("(%1 bytes)").arg(body->size());
     return reply;
 }
 
@@ -232,8 +243,11 @@ void CClientUpdate::onRequestCheckUpdateFinished() {
     }
     const QJsonObject answer = doc.object();
     if (!answer.contains(QStringLiteral("code")) ||
-        mapText(answer, QStringLiteral("code")) != QLatin1String("0"))
+        mapText(answer, QStringLiteral("code")) != QLatin1String("0")) {
+        qInfo().noquote() << "check update: code"
+                          << KtVoCore::logExcerpt(mapText(answer, QStringLiteral("code")), 32);
         return noUpdate();
+    }
     const QJsonObject deployment = answer.value(QStringLiteral("data"))
                                        .toObject()
                                        .value(QStringLiteral("deployment"))
@@ -241,6 +255,10 @@ void CClientUpdate::onRequestCheckUpdateFinished() {
     m_deploymentForced = deployment.value(QStringLiteral("forced")).toVariant().toBool();
     const QString packetUrl = mapText(deployment, QStringLiteral("packetUrl"));
     if (packetUrl.isEmpty()) return noUpdate();
+    if (!isUpdateAddress(packetUrl)) {
+        refuseAddress("check update: version file", packetUrl);
+        return noUpdate();
+    }
     QNetworkReply* reply = m_network->get(QNetworkRequest(QUrl(withTimestamp(packetUrl))));
     connect(reply, &QNetworkReply::finished, this, &CClientUpdate::onRequestUpdateConfigFinished);
     m_requestStage = 2;
@@ -340,6 +358,8 @@ bool CClientUpdate::parsePackageInfo(const QString& kind, const QJsonObject& obj
     package->url = text(p, QStringLiteral("url"));
     package->md5 = text(p, QStringLiteral("md5"));
     package->size = p.value(QStringLiteral("size")).toInt(0);
+    if (!package->url.isEmpty() && !isUpdateAddress(package->url))
+        refuseAddress("update config: package", package->url);
     return package->isValid();
 }
 
@@ -489,6 +509,10 @@ bool CClientUpdate::parseFileList(const QString& baseUrl, const QJsonValue& valu
             return false;
         }
         if (entry.url.isEmpty()) entry.url = baseUrl + QLatin1Char('/') + entry.name;
+        if (!isUpdateAddress(entry.url)) {
+            refuseAddress("diff update list: file", entry.url);
+            return false;
+        }
         if (entry.isDir &&
             !parseFileList(entry.url, object.value(QStringLiteral("files")), &entry.files))
             return false;
