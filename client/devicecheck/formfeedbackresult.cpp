@@ -3,6 +3,7 @@
 #include "api/ktnetworkrequest.h"
 #include "devicecheckforms.h"
 #include "helppageparts.h"
+#include "log/logexcerpt.h"
 #include "net/logredaction.h"
 #include "session/ktvocore.h"
 #include "toastlabel.h"
@@ -212,7 +213,8 @@ void FormFeedbackResult::onRequestConfirmTicketFinished(const KtVoCore::Request&
     }
     // The address carries the access token.
     qDebug().noquote() << "FormFeedbackResult::onRequestConfirmTicketFinished"
-                       << KtVoCore::redactAccessToken(request.url()) << response.message();
+                       << KtVoCore::redactAccessToken(request.url())
+                       << KtVoCore::logExcerpt(response.message());
 }
 
 void FormFeedbackResult::onUnconfirmTickets(const QList<UnconfirmTicketInfo>& tickets) {

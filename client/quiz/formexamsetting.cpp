@@ -8,6 +8,7 @@
 #include "core/csocketcontrol.h"
 #include "cstudyroommanager.h"
 #include "examwidgets.h"
+#include "log/logexcerpt.h"
 #include "net/logredaction.h"
 #include "session/ktvocore.h"
 #include "toastlabel.h"
@@ -549,7 +550,7 @@ void FormExamSetting::onSaveExamPaperSnapshotRequestFinished(const KtVoCore::Req
     // The URL carries the access token.
     const QString url = KtVoCore::redactAccessToken(request.url());
     if (response.code() != KtVoCore::Response::Success) {
-        qWarning().noquote() << kSnapshotWhere << url << "error : " << response.message();
+        qWarning().noquote() << kSnapshotWhere << url << "error : " << KtVoCore::logExcerpt(response.message());
         ExamWidgets::toast(response.message().isEmpty() ? tr("failed to save exam paper snapshot.")
                                                         : response.message(),
                            CToastMessage::FAILURE);

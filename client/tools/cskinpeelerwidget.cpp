@@ -1,6 +1,7 @@
 #include "cskinpeelerwidget.h"
 
 #include "api/ktnetworkrequest.h"
+#include "log/logexcerpt.h"
 #include "net/logredaction.h"
 #include "net/request.h"
 #include "net/response.h"
@@ -138,7 +139,7 @@ void CSkinPeelerWidget::onSkinInfoCallBack(const KtVoCore::Request& request,
     if (response.code() != 0) {
         qWarning().noquote() << "CSkinPeelerWidget::onSkinInfoCallBack"
                              << KtVoCore::redactAccessToken(request.url()) << "error : "
-                             << KtVoCore::redactAccessToken(response.message());
+                             << KtVoCore::logExcerpt(response.message());
         return;
     }
     setSkinList(parseSkinInfoList(response.data()));

@@ -2,6 +2,7 @@
 
 #include "api/ktnetworkrequest.h"
 #include "loadingwidget.h"
+#include "log/logexcerpt.h"
 #include "net/logredaction.h"
 #include "reloadwidget.h"
 #include "session/ktvocore.h"
@@ -255,7 +256,7 @@ bool CChatEmotionPanel::replyFailed(const char* where, const KtVoCore::Request& 
     if (response.code() != KtVoCore::Response::Success) {
         // The token rides in the query.
         qWarning().noquote() << where << KtVoCore::redactAccessToken(request.url()).left(300)
-                             << "error : " << response.message().left(200);
+                             << "error : " << KtVoCore::logExcerpt(response.message(), 200);
         return true;
     }
     const QJsonValue list = response.data().toObject().value(QStringLiteral("emoticons"));

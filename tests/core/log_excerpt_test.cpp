@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
 using KtVoCore::logExcerpt;
 
 TEST(LogExcerpt, ShortValuesWholeLongOnesCutWithTheirLength) {
@@ -51,4 +55,41 @@ TEST(LogExcerpt, RequestErrorLineStaysShortAndHidesTheToken) {
     EXPECT_LT(log.lines().first().size(), 1000);
     EXPECT_FALSE(log.text().contains("s3cret"));
     EXPECT_TRUE(log.text().contains("(100000 chars)"));
+}
+
+// A service's answer text may be anything its peer sends: no log line of the
+// programs writes a response's message but through the excerpt, which caps
+// it and blanks a token in it. A statement is read from its log stream to
+// its semicolon.
+TEST(LogExcerpt, ResponseMessagesReachTheLogOnlyAsExcerpts) {
+    const QString root = QStringLiteral(KTVO_SOURCE_DIR);
+    const QRegularExpression logStart(QStringLiteral("\\bq(Debug|Info|Warning|Critical)\\(\\)"));
+    const QRegularExpression message(QStringLiteral("([\\w:]*\\()?\\bresponse\\.message\\(\\)"));
+    QStringList found;
+    int statements = 0;
+    for (const char* folder : {"core", "client", "report", "web", "supporttool"}) {
+        QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto start = logStart.globalMatch(text); start.hasNext();) {
+                const int from = start.next().capturedStart();
+                const int end = text.indexOf(QLatin1Char(';'), from);
+                const QString statement = text.mid(from, end < 0 ? -1 : end - from);
+                ++statements;
+                for (auto m = message.globalMatch(statement); m.hasNext();) {
+                    const QString wrapper = m.next().captured(1);
+                    if (wrapper.endsWith(QLatin1String("logExcerpt("))) continue;
+                    const int line = text.left(from).count(QLatin1Char('\n')) + 1;
+                    found << QStringLiteral("%1:%2").arg(path.mid(root.size() + 1)).arg(line);
+                }
+            }
+        }
+    }
+    EXPECT_GT(statements, 1000) << "the sources were not found under " << root.toStdString();
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }

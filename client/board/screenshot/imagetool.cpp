@@ -1,7 +1,8 @@
 #include "imagetool.h"
 
-#include "cscreenshotmanager.h"
 #include "api/ktnetworkrequest.h"
+#include "cscreenshotmanager.h"
+#include "log/logexcerpt.h"
 #include "net/logredaction.h"
 #include "net/picturereader.h"
 #include "session/ktvocore.h"
@@ -145,7 +146,7 @@ void ImageTool::onDownloadScreenshotImageUrlFinished(const KtVoCore::Request& re
     const QString url = KtVoCore::redactAccessToken(request.url());
     if (response.code() != 0) {
         qWarning().noquote() << "ImageTool::onDownloadScreenshotImageUrlFinished" << url
-                             << "error : " << response.message();
+                             << "error : " << KtVoCore::logExcerpt(response.message());
         showLoadFailure(response.message());
         return;
     }

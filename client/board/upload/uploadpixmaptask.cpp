@@ -1,6 +1,7 @@
 #include "uploadpixmaptask.h"
 
 #include "api/ktnetworkrequest.h"
+#include "log/logexcerpt.h"
 #include "net/logredaction.h"
 #include "session/ktvocore.h"
 #include "shellutils.h"
@@ -51,7 +52,7 @@ void UploadPixmapTask::uploadScreenShotFinished(const KtVoCore::Request& request
                                  3000);
     } else if (response.code() != 0) {
         qWarning().noquote() << "UploadPixmapTask::uploadScreenShotFinished" << url
-                             << "error : " << response.message();
+                             << "error : " << KtVoCore::logExcerpt(response.message());
     }
     if (response.code() != 0) {
         emit failed(response.code(), response.message());

@@ -1,5 +1,7 @@
 #include "aulinstudyroomwindow.h"
 
+#include "api/ktnetworkrequest.h"
+#include "canswermachinemanager.h"
 #include "cblackboardmanager.h"
 #include "ccameradisplaywidget.h"
 #include "ccoursewarewidget.h"
@@ -10,9 +12,8 @@
 #include "cpuusagelabel.h"
 #include "ctimermanager.h"
 #include "cuploadermanager.h"
-#include "api/ktnetworkrequest.h"
-#include "canswermachinemanager.h"
 #include "ktmessagebox.h"
+#include "log/logexcerpt.h"
 #include "net/networkdetection.h"
 #include "processfunctions.h"
 #include "session/ktvocore.h"
@@ -301,8 +302,9 @@ void CAulinStudyRoomWindow::onStartConfirmed() {
 
 void CAulinStudyRoomWindow::logRequestFailure(const char* name, const KtVoCore::Request& request,
                                               const KtVoCore::Response& response) {
-    qWarning().noquote() << QString::fromLatin1(name) << request.url() << "error : "
-                         << response.message();
+    // The address carries the access token.
+    qWarning().noquote() << QString::fromLatin1(name) << KtVoCore::logExcerpt(request.url())
+                         << "error : " << KtVoCore::logExcerpt(response.message());
 }
 
 void CAulinStudyRoomWindow::onLessonStartCallBack(const KtVoCore::Request& request,

@@ -9,6 +9,7 @@
 #include "cfacebeauty.h"
 #include "cktagoracontrol.h"
 #include "ktmessagebox.h"
+#include "log/logexcerpt.h"
 #include "net/logredaction.h"
 #include "session/ktvocore.h"
 #include "trackreporter.h"
@@ -68,7 +69,7 @@ void CCameraDisplayWidget::onEnableMirrorRequestFinished(const KtVoCore::Request
                                                          const KtVoCore::Response& response) {
     if (response.code() == 0) return;
     qDebug() << "CCameraDisplayWidget::onEnableMirrorRequestFinished"
-             << KtVoCore::redactAccessToken(request.url()) << "error : " << response.message();
+             << KtVoCore::redactAccessToken(request.url()) << "error : " << KtVoCore::logExcerpt(response.message());
 }
 
 void CCameraDisplayWidget::onBtBeautyClicked() {

@@ -417,7 +417,7 @@ void CStudyTaskSetting::onSaveMicroLectureSnapshotRequestFinished(const KtVoCore
     qDebug().noquote() << kMicroSnapshotWhere << url
                        << KtVoCore::redactAccessToken(KtVoCore::logExcerpt(response.raw()));
     if (response.code() != KtVoCore::Response::Success) {
-        qWarning().noquote() << kMicroSnapshotWhere << url << "error : " << response.message();
+        qWarning().noquote() << kMicroSnapshotWhere << url << "error : " << KtVoCore::logExcerpt(response.message());
         taskToast(response.message().isEmpty() ? tr("failed to save micro lecture snapshot.") : response.message(),
               CToastMessage::FAILURE);
         CStudyRoomManager::instance()->clearPrepareInfo(false);
@@ -453,7 +453,7 @@ void CStudyTaskSetting::onSaveExamPaperSnapshotRequestFinished(const KtVoCore::R
     qDebug().noquote() << kPaperSnapshotWhere << url
                        << KtVoCore::redactAccessToken(KtVoCore::logExcerpt(response.raw()));
     if (response.code() != KtVoCore::Response::Success) {
-        qWarning().noquote() << kPaperSnapshotWhere << url << "error : " << response.message();
+        qWarning().noquote() << kPaperSnapshotWhere << url << "error : " << KtVoCore::logExcerpt(response.message());
         taskToast(response.message().isEmpty() ? tr("failed to save exam paper snapshot.") : response.message(),
               CToastMessage::FAILURE);
         CStudyRoomManager::instance()->clearPrepareInfo(false);

@@ -2,6 +2,7 @@
 
 #include "api/ktnetworkrequest.h"
 #include "cktagoracontrol.h"
+#include "log/logexcerpt.h"
 #include "net/logredaction.h"
 #include "session/ktvocore.h"
 #include "switchbutton.h"
@@ -195,7 +196,7 @@ void CSettingWidget::onEnablePraiseEffectRequestFinished(const KtVoCore::Request
     if (response.code() == 0) return;
     qDebug().noquote() << "CSettingWidget::onEnablePraiseEffectRequestFinished"
                        << KtVoCore::redactAccessToken(request.url())
-                       << " error: " << response.message();
+                       << " error: " << KtVoCore::logExcerpt(response.message());
     // The service did not store it: flag and switch go back to what it holds.
     AppConfig& config = CKtVoCore::instance()->m_appConfig;
     config.praiseEffectEnabled = !config.praiseEffectEnabled;
@@ -225,7 +226,7 @@ static void applyChatBanReply(CSettingWidget* panel, bool& flag, CSwitchButton* 
         return;
     }
     qDebug().noquote() << texts.logPrefix << KtVoCore::redactAccessToken(request.url())
-                       << " error: " << response.message();
+                       << " error: " << KtVoCore::logExcerpt(response.message());
     if (!panel->showTips()) return;
     QString text = CSettingWidget::tr(flag ? texts.closeFailed : texts.openFailed);
     if (!response.message().isEmpty())

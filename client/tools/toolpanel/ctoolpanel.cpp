@@ -11,6 +11,7 @@
 #include "ctipsbutton.h"
 #include "cvideopkmanager.h"
 #include "iclassroomwindow.h"
+#include "log/logexcerpt.h"
 #include "net/logredaction.h"
 #include "records/examrecords.h"
 #include "session/ktvocore.h"
@@ -573,7 +574,7 @@ void CToolPanel::onGetExamSettingInfoCallBack(const KtVoCore::Request& request,
     if (response.code() != 0) {
         qDebug().noquote() << "CToolPanel::onGetExamSettingInfoCallBack"
                            << KtVoCore::redactAccessToken(request.url())
-                           << "error : " << response.message();
+                           << "error : " << KtVoCore::logExcerpt(response.message());
         VoClientGlobal::showRequestError(response.code(), response.message());
         return;
     }
