@@ -45,13 +45,17 @@ KTVOBROWSER_EXPORT float deviceScaleFactor();
 
 // Service hosts whose pages may use the bridge. Entries are host names or
 // addresses ("https://api.example.com:8443/x" counts as "api.example.com"),
-// compared without case; empty entries are dropped.
+// compared without case; empty entries are dropped. A loopback host
+// (127.0.0.1, localhost, ::1) keeps its port ("http://127.0.0.1:8123/home"
+// counts as "127.0.0.1:8123", without a port the scheme's): any program of
+// the machine may listen there, only the configured one's pages are ours.
 KTVOBROWSER_EXPORT void setAllowedHosts(const QStringList& hosts);
 KTVOBROWSER_EXPORT QStringList allowedHosts();
 
 // The bridge carries messages only while the view's own page is one of these:
-// http(s) on an allowed host, a qrc page, or a test page on 127.0.0.1 or
-// localhost. The page URL is the browser's own, not what page script reports.
+// http(s) on an allowed host (a loopback one on its port), or a qrc page. The
+// page URL is the browser's own, not what page script reports, so a
+// navigation elsewhere takes the bridge away.
 KTVOBROWSER_EXPORT bool isAllowedPageUrl(const QUrl& pageUrl, const QStringList& allowedHosts);
 
 }  // namespace cef

@@ -23,11 +23,26 @@ LibraryState& state() {
     return s;
 }
 
+bool isLoopbackHost(const QString& host) {
+    return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") ||
+           host == QLatin1String("::1");
+}
+
+// A loopback host is any program of the machine: there the port names the
+// page's server, so it is kept ("127.0.0.1:8123"); elsewhere the host alone.
+QString hostKey(const QUrl& url) {
+    const QString host = url.host().toLower();
+    if (host.isEmpty() || !isLoopbackHost(host)) return host;
+    const int port =
+        url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+    return host + QLatin1Char(':') + QString::number(port);
+}
+
 QString normalizedHost(const QString& entry) {
     const QString trimmed = entry.trimmed();
-    if (trimmed.contains(QLatin1String("://"))) return QUrl(trimmed).host().toLower();
+    if (trimmed.contains(QLatin1String("://"))) return hostKey(QUrl(trimmed));
     // A bare "host:port" or "host/path" names the same host.
-    return QUrl(QStringLiteral("http://") + trimmed).host().toLower();
+    return hostKey(QUrl(QStringLiteral("http://") + trimmed));
 }
 
 }  // namespace
@@ -72,11 +87,10 @@ bool isAllowedPageUrl(const QUrl& pageUrl, const QStringList& allowedHosts) {
     const QString scheme = pageUrl.scheme().toLower();
     if (scheme == QLatin1String("qrc")) return true;
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
-    const QString host = pageUrl.host().toLower();
-    if (host.isEmpty()) return false;
-    if (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost")) return true;
+    const QString key = hostKey(pageUrl);
+    if (key.isEmpty()) return false;
     for (const QString& allowed : allowedHosts) {
-        if (host.compare(allowed, Qt::CaseInsensitive) == 0) return true;
+        if (key.compare(allowed, Qt::CaseInsensitive) == 0) return true;
     }
     return false;
 }

@@ -324,8 +324,9 @@ TEST_F(BridgeHostTest, ADetachedHostIsSilent) {
     EXPECT_TRUE(toPage.isEmpty());
 }
 
-TEST(BrowserPageUrl, OnlyServicePagesQrcAndLoopbackTestPagesMayUseTheBridge) {
-    const QStringList hosts{"api.ktvo.example", "courseware.ktvo.example"};
+TEST(BrowserPageUrl, OnlyServicePagesAndQrcPagesMayUseTheBridge) {
+    const QStringList hosts{"api.ktvo.example", "courseware.ktvo.example", "127.0.0.1:5000",
+                            "localhost:80"};
     struct Row {
         const char* url;
         bool allowed;
@@ -336,8 +337,15 @@ TEST(BrowserPageUrl, OnlyServicePagesQrcAndLoopbackTestPagesMayUseTheBridge) {
         {"HTTPS://API.KTVO.EXAMPLE/", true},
         {"qrc:/pages/main.html", true},
         {"qrc:///x.html", true},
+        // A loopback page only from the configured server's port.
         {"http://127.0.0.1:5000/test.html", true},
         {"http://localhost/test.html", true},
+        {"http://localhost:80/test.html", true},
+        {"http://127.0.0.1:5001/test.html", false},
+        {"http://127.0.0.1/test.html", false},
+        {"https://127.0.0.1:5000/test.html", true},
+        {"http://localhost:5000/test.html", false},
+        {"http://[::1]:5000/test.html", false},
         {"https://evil.example/", false},
         {"https://api.ktvo.example.evil.example/", false},
         {"https://evil.example/api.ktvo.example", false},
@@ -359,15 +367,20 @@ TEST(BrowserPageUrl, OnlyServicePagesQrcAndLoopbackTestPagesMayUseTheBridge) {
         EXPECT_EQ(cef::isAllowedPageUrl(QUrl(row.url), hosts), row.allowed) << row.url;
     }
     EXPECT_FALSE(cef::isAllowedPageUrl(QUrl("https://api.ktvo.example/"), {}));
+    EXPECT_FALSE(cef::isAllowedPageUrl(QUrl("http://127.0.0.1:5000/"), {}));
+    EXPECT_FALSE(cef::isAllowedPageUrl(QUrl("http://localhost/"), {}));
     EXPECT_TRUE(cef::isAllowedPageUrl(QUrl("qrc:/a.html"), {}));
 }
 
 TEST(BrowserPageUrl, AllowedHostsTakeNamesOrAddresses) {
     const QStringList before = cef::allowedHosts();
     cef::setAllowedHosts({"https://API.ktvo.example:8443/v1?x=1", " courseware.ktvo.example ",
-                          "cdn.ktvo.example:81", "", "api.ktvo.example", "http://"});
+                          "cdn.ktvo.example:81", "", "api.ktvo.example", "http://",
+                          "http://127.0.0.1:8123/home?x=1", "127.0.0.1:8123/room",
+                          "https://LOCALHOST/login", "localhost"});
     EXPECT_EQ(cef::allowedHosts(),
-              (QStringList{"api.ktvo.example", "courseware.ktvo.example", "cdn.ktvo.example"}));
+              (QStringList{"api.ktvo.example", "courseware.ktvo.example", "cdn.ktvo.example",
+                           "127.0.0.1:8123", "localhost:443", "localhost:80"}));
     cef::setAllowedHosts(before);
 }
 

@@ -2,6 +2,8 @@
 // from this binary's resources or from the loopback service.
 #include "ktvobrowserview.h"
 
+#include "browser.h"
+
 #include "httpservice.h"
 #include "ktvotest.h"
 #include "logcapture.h"
@@ -254,6 +256,9 @@ TEST_F(BrowserViewTest, AFailedLoadReportsItsErrorBeforeItsEnd) {
                             "http://127.0.0.1:1/x?token=t"}));
 }
 
+// A loopback page is ours only on the configured server's port: another
+// program of the machine listens on any other. A navigation away from an
+// allowed page takes the bridge with it, both ways; back again, it returns.
 TEST_F(BrowserViewTest, PagesThatMayNotUseTheBridgeAreRefused) {
     KtVoTest::LogCapture log;
     open("data:text/html,<script>QCefClient.invokeMethod('sneaky')</script>");
@@ -261,17 +266,41 @@ TEST_F(BrowserViewTest, PagesThatMayNotUseTheBridgeAreRefused) {
     EXPECT_FALSE(view->broadcastEvent("sendMessageToJs", QCefEvent()));
     EXPECT_FALSE(view->triggerJSCallback("n", "m", "d"));
 
-    // A loopback page of the HTTP service is a test page, and may.
-    KtVoTest::HttpService service;
-    ASSERT_TRUE(service.start()) << service.errorString().toStdString();
+    KtVoTest::HttpService configured;
+    KtVoTest::HttpService other;
     QFile page(":/browsertest/pages/main.html");
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    service.addRule(KtVoTest::HttpMatch().path("/main.html"),
-                    KtVoTest::HttpReply(200).body(page.readAll()).contentType("text/html; charset=utf-8"));
-    view->navigateToUrl(service.url("/main.html"));
-    ASSERT_TRUE(waitFor([this] { return !view->invokes("sendMessageToQt").isEmpty(); }));
+    const QByteArray html = page.readAll();
+    for (KtVoTest::HttpService* service : {&configured, &other}) {
+        ASSERT_TRUE(service->start()) << service->errorString().toStdString();
+        service->addRule(KtVoTest::HttpMatch().path("/main.html"),
+                         KtVoTest::HttpReply(200).body(html).contentType("text/html; charset=utf-8"));
+    }
+    const QStringList savedHosts = cef::allowedHosts();
+    cef::setAllowedHosts({configured.url("/home")});
+    const auto heard = [this] { return view->invokes("heard").size(); };
+    QCefEvent event;
+    event.setEventName("toPage");
+
+    view->navigateToUrl(configured.url("/main.html"));
+    ASSERT_TRUE(waitFor([this] { return view->invokes("sendMessageToQt").size() == 1; }));
     EXPECT_TRUE(view->invokes("sneaky").isEmpty());
-    EXPECT_EQ(log.count("page may not use the bridge"), 1);
+    ASSERT_TRUE(view->broadcastEvent("sendMessageToJs", event));
+    ASSERT_TRUE(waitFor([&] { return heard() == 1; }));
+
+    // The same page from another port of this machine gets nothing.
+    view->navigateToUrl(other.url("/main.html"));
+    ASSERT_TRUE(waitFor([&] { return log.contains(other.url("/main.html")); }));
+    EXPECT_FALSE(view->broadcastEvent("sendMessageToJs", event));
+    KtVoTest::HttpService::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(view->invokes("sendMessageToQt").size(), 1);
+    EXPECT_EQ(heard(), 1);
+
+    view->navigateToUrl(configured.url("/main.html"));
+    ASSERT_TRUE(waitFor([this] { return view->invokes("sendMessageToQt").size() == 2; }));
+    EXPECT_TRUE(view->broadcastEvent("sendMessageToJs", event));
+    EXPECT_TRUE(waitFor([&] { return heard() == 2; }));
+    cef::setAllowedHosts(savedHosts);
 }
 
 TEST_F(BrowserViewTest, UninitializeIsRefusedWhileABrowserLives) {

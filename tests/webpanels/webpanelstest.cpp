@@ -92,6 +92,9 @@ bool servePages(KtVoTest::HttpService& http, std::string& error) {
             return false;
         }
     }
+    // These are the client's own pages: the bridge serves its address, as it
+    // serves the configured page addresses.
+    cef::setAllowedHosts({http.baseUrl()});
     return true;
 }
 

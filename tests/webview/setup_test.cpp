@@ -121,6 +121,17 @@ TEST_F(WebViewSetup, TheServiceAddressesAreTheBridgeHosts) {
                                       cef::allowedHosts()));
     EXPECT_FALSE(cef::isAllowedPageUrl(QUrl("https://tracker.example.test/"), cef::allowedHosts()));
     EXPECT_FALSE(cef::isAllowedPageUrl(QUrl("https://elsewhere.test/"), cef::allowedHosts()));
+
+    // Loopback pages, as the demo configures them: that server's port only.
+    urls = UrlSelector();
+    urls.homeUrl = QStringLiteral("http://127.0.0.1:8123/home?role=student");
+    urls.roomUrl = QStringLiteral("http://127.0.0.1:8123/room");
+    KtVoWebView::initializeWebView(KtVoWebView::WebViewRendererMode::CLIENT_DEFAULT);
+    urls = saved;
+    EXPECT_EQ(cef::allowedHosts(), QStringList{"127.0.0.1:8123"});
+    EXPECT_TRUE(cef::isAllowedPageUrl(QUrl("http://127.0.0.1:8123/room/chat"), cef::allowedHosts()));
+    EXPECT_FALSE(cef::isAllowedPageUrl(QUrl("http://127.0.0.1:8124/room"), cef::allowedHosts()));
+    EXPECT_FALSE(cef::isAllowedPageUrl(QUrl("http://localhost:8123/room"), cef::allowedHosts()));
     cef::setAllowedHosts({});
 }
 

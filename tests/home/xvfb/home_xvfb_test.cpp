@@ -62,6 +62,8 @@ protected:
         core->m_loginInfo.role = "TEACHER";
         core->m_appConfig.urls.loginUrl = m_service.url("/login");
         core->m_appConfig.urls.homeUrl = m_service.url("/home");
+        // As the client starts: the configured pages are the bridge's.
+        KtVoWebView::initializeWebView(KtVoWebView::WebViewRendererMode::CLIENT_DEFAULT);
         CNetworkDetection::instance()->pauseDetection(true);
         CNetworkDetection::instance()->setCurNetworkStatus(true);
         VoWindowServices services;
