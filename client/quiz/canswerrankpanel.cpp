@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -265,7 +267,12 @@ void CAnswerRankPanel::setAnswerRankInfo(const AnswerRankInfo& info) {
     m_isLongList = info.rankGroups.size() > 4;
     initUI();
     initStyleSheet();
-    for (int i = 0; i < info.rankGroups.size(); ++i) {
+    const int rows = std::min<int>(info.rankGroups.size(), kMaxRows);
+    if (rows < info.rankGroups.size())
+        qWarning().noquote() << QStringLiteral("round ranking: %1 groups, showing the first %2")
+                                    .arg(info.rankGroups.size())
+                                    .arg(rows);
+    for (int i = 0; i < rows; ++i) {
         const GroupAnswerRankInfo& group = info.rankGroups.at(i);
         auto* row = new CAnswerRankListItem(m_rankList, group.myGroup);
         row->setData(group, i + 1);

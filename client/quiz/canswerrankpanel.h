@@ -72,6 +72,10 @@ class CAnswerRankPanel : public QWidget {
 public:
     explicit CAnswerRankPanel(QWidget* parent = nullptr);
 
+    // Rows the panel builds at most, as many as the class rank list keeps:
+    // the groups past them are left out, with one warning.
+    static constexpr int kMaxRows = 100;
+
     void setAnswerRankInfo(const AnswerRankInfo& info);
 
     // The close time in ms from the server configuration; a value that is not

@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace QuizTest;
 using ClassroomTest::Lesson;
 using ClassroomTest::Role;
@@ -92,7 +94,9 @@ TEST_F(RoundRank, SizesByGroupCount) {
         EXPECT_EQ(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         if (r.groups > 10)  // more rows than the list area holds: they scroll
             EXPECT_GT(scroll->widget()->sizeHint().height(), 480);
-        EXPECT_EQ(panel->findChildren<CAnswerRankListItem*>().size(), r.groups);
+        // The rows the panel builds at most.
+        EXPECT_EQ(panel->findChildren<CAnswerRankListItem*>().size(),
+                  std::min(r.groups, CAnswerRankPanel::kMaxRows));
     }
 }
 

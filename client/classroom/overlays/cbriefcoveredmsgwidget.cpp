@@ -702,7 +702,13 @@ void CBriefCoveredMsgWidget::setAnswerRank(const AnswerRankInfo& rankInfo) {
     cardLayout->setContentsMargins(0, 58, 0, 58);
     cardLayout->setSpacing(0);
 
-    const int n = rankInfo.myUserGroupRanks.size();
+    // The card holds six cells of 62 px with their 20 px gaps: the members
+    // past them would stand outside it.
+    constexpr int kCells = (540 + 20) / (62 + 20);
+    const int n = std::min<int>(rankInfo.myUserGroupRanks.size(), kCells);
+    if (rankInfo.myUserGroupRanks.size() > kCells)
+        qWarning() << "answer rank card:" << rankInfo.myUserGroupRanks.size()
+                   << "members, showing the first" << kCells;
     const int leftSpace = (540 - 62 * n - 20 * (n - 1)) / 2;
     static const char kCellQss[] =
         "QWidget{background:%1;border:0px; border-top-left-radius:31px; "
