@@ -18,6 +18,14 @@
 namespace {
 const QString kGroupTrackKind = QStringLiteral("0090");
 constexpr int kGroupItemWidth = 50;
+// Seats of one row, as many as the team windows build at most.
+constexpr int kMaxRowSeats = 100;
+
+// The seats a row lays out: a member past them would stand beyond its right
+// edge, so none gets a head item; the server's capacity may be anything.
+int rowSeats() {
+    return qBound(1, CKtVoCore::instance()->m_groupStudentCapacity, kMaxRowSeats);
+}
 }  // namespace
 
 CStudentGroupWidget::CStudentGroupWidget(int width, int height, const StudentGroup& group,
@@ -75,7 +83,8 @@ void CStudentGroupWidget::setGroupInfo(const StudentGroup& group) {
     m_nameLabel->setText(staff && !m_alias.isEmpty() && m_alias != m_name
                              ? QStringLiteral("%1 (%2)").arg(m_alias, m_name)
                              : m_name);
-    for (int i = 0; i < group.students.size(); ++i) {
+    const int shown = std::min<int>(group.students.size(), rowSeats());
+    for (int i = 0; i < shown; ++i) {
         KtUserInfo* member = group.students.at(i);
         if (i < m_items.size()) {
             m_items.at(i)->setUserInfo(member);
@@ -108,7 +117,7 @@ QList<KtUserInfo*> CStudentGroupWidget::members() const {
 }
 
 int CStudentGroupWidget::itemGap() const {
-    const int seats = CKtVoCore::instance()->m_groupStudentCapacity;
+    const int seats = rowSeats();
     const int d = seats > 1 ? seats - 1 : 1;
     return (width() - seats * kGroupItemWidth - 20) / d;
 }
@@ -131,7 +140,7 @@ void CStudentGroupWidget::layoutItems() {
 }
 
 void CStudentGroupWidget::layoutEmptySeats() {
-    const int seats = CKtVoCore::instance()->m_groupStudentCapacity;
+    const int seats = rowSeats();
     const int members = int(m_members.size());
     for (int n = seats - members - int(m_seatLabels.size()); n > 0; --n) {
         auto* seat = new QLabel(QStringLiteral("空位"), this);
