@@ -57,6 +57,7 @@ CRealTimeVoiceWidget::CRealTimeVoiceWidget(QObject* studentList, QWidget* parent
 CRealTimeVoiceWidget::~CRealTimeVoiceWidget() {
     // The heads go with the content; their records are ours.
     for (CStudentHeadItem* item : m_items) item->deleteUserInfo();
+    qDeleteAll(m_waiting);
 }
 
 void CRealTimeVoiceWidget::initUI() {
@@ -120,10 +121,32 @@ void CRealTimeVoiceWidget::switchMics(bool off, const QList<QString>& userIds) {
     CSocketControl::instance()->mediaControlStudent(KtGlobal::MediaType::MIC, off, userIds, -1);
 }
 
+int CRealTimeVoiceWidget::fittingHeads() {
+    const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
+    return qMax(1, (ui.boardWidth - kItemsLeft) / kItemStep);
+}
+
+void CRealTimeVoiceWidget::addHead(KtUserInfo* record) {
+    auto* item = new CStudentHeadItem(record, m_studentList.data(), m_content, 1);
+    // The praise flight finds the head by the user id.
+    item->setObjectName(record->userId);
+    item->setStyleSheet(QStringLiteral("QWidget{background:transparent;}"));
+    m_items.append(item);
+}
+
+KtUserInfo* CRealTimeVoiceWidget::takeWaiting(const QString& userId) {
+    for (int i = 0; i < m_waiting.size(); ++i)
+        if (m_waiting.at(i)->userId == userId) return m_waiting.takeAt(i);
+    return nullptr;
+}
+
 void CRealTimeVoiceWidget::updateVoiceUsers(const QList<KtSimpleUserInfo>& users) {
     CStudentListWidget* list = listOf(m_studentList);
     QList<QString> ids;
     QSet<QString> listed;
+    for (const KtUserInfo* record : qAsConst(m_waiting)) listed.insert(record->userId);
+    int unknown = 0;
+    QString firstUnknown;
     for (const KtSimpleUserInfo& user : users) {
         if (user.userId.isEmpty()) {
             qWarning() << "voice panel: a voice user without userId, skipped";
@@ -136,34 +159,41 @@ void CRealTimeVoiceWidget::updateVoiceUsers(const QList<KtSimpleUserInfo>& users
         listed.insert(user.userId);
         ids.append(user.userId);
         if (findVoiceItem(user.userId)) continue;
-        if (list && !list->findUser(user.userId))
-            qWarning().noquote() << "voice panel: userId" << user.userId
-                                 << "is not in the student list, shown as" << user.name;
+        if (list && !list->findUser(user.userId) && unknown++ == 0) firstUnknown = user.userId;
         auto* record = new KtUserInfo;
         *record = user;
         record->online = true;
-        auto* item = new CStudentHeadItem(record, m_studentList.data(), m_content, 1);
-        // The praise flight finds the head by the user id.
-        item->setObjectName(user.userId);
-        item->setStyleSheet(QStringLiteral("QWidget{background:transparent;}"));
-        m_items.append(item);
+        // A head only where the board shows one.
+        if (m_items.size() < fittingHeads())
+            addHead(record);
+        else
+            m_waiting.append(record);
     }
+    if (unknown > 0)
+        qWarning().noquote() << "voice panel:" << unknown
+                             << "voice users are not in the student list, the first with userId"
+                             << firstUnknown;
     switchMics(false, ids);
     updateLayout();
 }
 
 void CRealTimeVoiceWidget::updateVoiceUsersInfo(const QList<KtSimpleUserInfo>& users) {
+    int missing = 0;
     for (const KtSimpleUserInfo& user : users) {
         CStudentHeadItem* item = findVoiceItem(user.userId);
-        if (!item) {
+        if (item) {
+            if (!user.onTable) switchMics(true, {user.userId});
+            item->deleteUserInfo();
+            m_items.removeOne(item);
+            delete item;
+        } else if (KtUserInfo* record = takeWaiting(user.userId)) {
+            if (!user.onTable) switchMics(true, {user.userId});
+            delete record;
+        } else if (missing++ == 0) {
             qWarning().noquote() << "voice panel: userId" << user.userId << "has no voice head";
-            continue;
         }
-        if (!user.onTable) switchMics(true, {user.userId});
-        item->deleteUserInfo();
-        m_items.removeOne(item);
-        delete item;
     }
+    if (missing > 1) qWarning() << "voice panel:" << missing << "users had no voice head";
     updateLayout();
 }
 
@@ -174,6 +204,8 @@ void CRealTimeVoiceWidget::clearVoiceUsers() {
         item->deleteLater();
     }
     m_items.clear();
+    qDeleteAll(m_waiting);
+    m_waiting.clear();
     updateLayout();
 }
 
@@ -192,7 +224,8 @@ void CRealTimeVoiceWidget::updateLayout() {
     // The strip never grows wider than the board; the heads beyond it wait
     // hidden until others leave.
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
-    const int fits = qMax(1, (ui.boardWidth - kItemsLeft) / kItemStep);
+    const int fits = fittingHeads();
+    while (m_items.size() < fits && !m_waiting.isEmpty()) addHead(m_waiting.takeFirst());
     int shown = 0;
     for (CStudentHeadItem* item : m_items) {
         if (shown < fits) {
@@ -203,10 +236,10 @@ void CRealTimeVoiceWidget::updateLayout() {
             item->hide();
         }
     }
-    if (shown < m_items.size()) {
+    if (shown < m_items.size() + m_waiting.size()) {
         if (!m_overflowWarned)
-            qWarning() << "voice panel: users" << m_items.size() << "do not fit the board, showing"
-                       << shown;
+            qWarning() << "voice panel: users" << m_items.size() + m_waiting.size()
+                       << "do not fit the board, showing" << shown;
         m_overflowWarned = true;
     } else {
         m_overflowWarned = false;
@@ -269,6 +302,10 @@ void CRealTimeVoiceWidget::getVoiceUsers(QList<KtUserInfo>& users) const {
         user->onVideo = false;
         users.append(*user);
     }
+    for (KtUserInfo* user : m_waiting) {
+        user->onVideo = false;
+        users.append(*user);
+    }
 }
 
 bool CRealTimeVoiceWidget::isExpanded() const {
@@ -298,6 +335,8 @@ void CRealTimeVoiceWidget::onCloseAllVoiceClicked() {
     for (CStudentHeadItem* item : m_items)
         if (KtUserInfo* user = item->userInfo())
             CTableMicController::instance()->closeRTVoice(user->userId);
+    for (const KtUserInfo* user : qAsConst(m_waiting))
+        CTableMicController::instance()->closeRTVoice(user->userId);
     // The heads go when the server's close events come back.
     CTrackReporter::instance()->track(QStringLiteral("groxiama"), kTrackKind);
 }

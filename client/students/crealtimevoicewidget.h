@@ -47,6 +47,8 @@ public:
 
     // What the classroom and the tests read.
     QList<CStudentHeadItem*> items() const { return m_items; }
+    // The voice users beyond what the board shows, in order; no head yet.
+    int waitingCount() const { return m_waiting.size(); }
     QWidget* content() const { return m_content; }
     QPushButton* closeAllButton() const { return m_btCloseAll; }
     QPushButton* stretchButton() const { return m_btStretch; }
@@ -71,6 +73,10 @@ protected:
 private:
     void initUI();
     void updateLayout();
+    // Heads the board has room for; the records of the others wait.
+    static int fittingHeads();
+    void addHead(KtUserInfo* record);
+    KtUserInfo* takeWaiting(const QString& userId);
     void updateStretchState();
     // Microphone requests go out only from the clients that may send them.
     static void switchMics(bool off, const QList<QString>& userIds);
@@ -97,6 +103,9 @@ private:
     QPropertyAnimation* m_animation = nullptr;
     int m_lastContentWidth = 0;
     QList<CStudentHeadItem*> m_items;
+    // Records of voice users for whom the board has no room, owned; each
+    // gets its head when another leaves.
+    QList<KtUserInfo*> m_waiting;
     // Heads beyond the board's width stay hidden; warned once per overflow.
     bool m_overflowWarned = false;
     bool m_dragHidTools = false;

@@ -388,7 +388,18 @@ TEST_F(VoicePanel, BadInputIsWarnedOnceAndSurvived) {
          },
          "users",
          [](CRealTimeVoiceWidget* p) {
-             EXPECT_EQ(p->items().size(), 500);
+             // Heads where the board has room; the others wait without one.
+             const int fits = (metrics().boardWidth - 34) / 60;
+             EXPECT_EQ(p->items().size(), fits);
+             EXPECT_EQ(p->items().size() + p->waitingCount(), 500);
+             QList<KtUserInfo> all;
+             p->getVoiceUsers(all);
+             EXPECT_EQ(all.size(), 500);
+             // One who leaves makes room for the first who waits.
+             p->updateVoiceUsersInfo(voiceUsers({"20000"}));
+             EXPECT_EQ(p->items().size(), fits);
+             EXPECT_TRUE(p->findVoiceItem(QString::number(20000 + fits)));
+             EXPECT_EQ(p->waitingCount(), 500 - fits - 1);
              EXPECT_LE(p->width(), metrics().boardWidth);
              EXPECT_GE(p->x(), metrics().boardRight - metrics().boardWidth);
          }},
