@@ -413,15 +413,24 @@ bool CAulinMainWindow::handleGroupChoosingResponse(SignalEventType code, const Q
         else if (m_systemTeamClassWidget)
             m_systemTeamClassWidget->removeMember(info);
     };
-    auto joined = [this](const JoinAllocatedGroupInfo& info) {
-        if (m_teamClassWidget)
-            m_teamClassWidget->setMemberConfirmed(info);
-        else if (m_systemTeamClassWidget)
-            m_systemTeamClassWidget->setMemberConfirmed(info);
-        if (m_studentListWidget) {
-            applyConnectedUser(info.user);
-            m_studentListWidget->updateGroupInfo(info);
+    // A chunk's students are merged into the list at once and laid out once.
+    auto joined = [this](const QList<JoinAllocatedGroupInfo>& infos) {
+        QList<KtUserInfo> students;
+        for (const JoinAllocatedGroupInfo& info : infos) {
+            if (m_teamClassWidget)
+                m_teamClassWidget->setMemberConfirmed(info);
+            else if (m_systemTeamClassWidget)
+                m_systemTeamClassWidget->setMemberConfirmed(info);
+            if (!m_studentListWidget) continue;
+            const QString& role = info.user.role;
+            if (role == QLatin1String("TEACHER") || role == QLatin1String("TUTOR"))
+                applyConnectedUser(info.user);
+            else
+                students.append(info.user);
         }
+        if (!m_studentListWidget) return;
+        if (!students.isEmpty()) applyConnectedStudents(students);
+        m_studentListWidget->updateGroupInfos(infos);
     };
     switch (code) {
         case SignalEventType::GROUP_ALLOCATE_STATUS_ACK: {
@@ -480,11 +489,10 @@ bool CAulinMainWindow::handleGroupChoosingResponse(SignalEventType code, const Q
                 for (const CancelAllocatedGroupInfo& info : *list) cancelled(info);
             break;
         case SignalEventType::JOIN_USER_GROUP:
-            if (auto* info = payloadAs<JoinAllocatedGroupInfo>(code, data)) joined(*info);
+            if (auto* info = payloadAs<JoinAllocatedGroupInfo>(code, data)) joined({*info});
             break;
         case SignalEventType::JOIN_USER_GROUP_CHUNK:
-            if (auto* list = payloadAs<QList<JoinAllocatedGroupInfo>>(code, data))
-                for (const JoinAllocatedGroupInfo& info : *list) joined(info);
+            if (auto* list = payloadAs<QList<JoinAllocatedGroupInfo>>(code, data)) joined(*list);
             break;
         case SignalEventType::UPDATE_GROUP_CONFIG:
             setGroupSeatCount(value);

@@ -528,15 +528,34 @@ bool CStudentListWidget::isWidgetInListArea(QWidget* widget) const {
 }
 
 void CStudentListWidget::updateGroupInfo(const JoinAllocatedGroupInfo& info) {
-    const int key = CKtVoCore::instance()->isSelfTeacher() ? info.user.teacherRealmGroupSeq
-                                                           : info.user.tutorRealmGroupSeq;
-    for (StudentGroup& group : m_groups) {
-        if (group.seq != key) continue;
-        if (!info.groupAliasName.isEmpty()) group.aliasName = info.groupAliasName;
-        moveUserAfter(group.students, info.user.userId, info.confirmAllocatedGroupAheadUserId);
-        // Ids differing only in case may swap which one is found first.
-        usersChanged();
-        break;
+    updateGroupInfos({info});
+}
+
+void CStudentListWidget::updateGroupInfos(const QList<JoinAllocatedGroupInfo>& infos) {
+    const bool teacher = CKtVoCore::instance()->isSelfTeacher();
+    // Without an ahead id a user goes back where he was, unless a record
+    // without an id stands there to follow: the move is skipped then.
+    QHash<int, bool> withoutIds;
+    const auto hasRecordWithoutId = [&withoutIds](const StudentGroup& group) {
+        auto it = withoutIds.find(group.seq);
+        if (it == withoutIds.end()) {
+            const bool found = std::any_of(group.students.begin(), group.students.end(),
+                                           [](const KtUserInfo* u) { return u && u->userId.isEmpty(); });
+            it = withoutIds.insert(group.seq, found);
+        }
+        return it.value();
+    };
+    for (const JoinAllocatedGroupInfo& info : infos) {
+        const int key = teacher ? info.user.teacherRealmGroupSeq : info.user.tutorRealmGroupSeq;
+        for (StudentGroup& group : m_groups) {
+            if (group.seq != key) continue;
+            if (!info.groupAliasName.isEmpty()) group.aliasName = info.groupAliasName;
+            if (!info.confirmAllocatedGroupAheadUserId.isEmpty() || hasRecordWithoutId(group))
+                moveUserAfter(group.students, info.user.userId, info.confirmAllocatedGroupAheadUserId);
+            // Ids differing only in case may swap which one is found first.
+            usersChanged();
+            break;
+        }
     }
     layoutGroups(currentScroll());
 }

@@ -134,6 +134,8 @@ public:
     // A user joined a group: its alias (when given) and the user's place
     // after the ahead user.
     void updateGroupInfo(const JoinAllocatedGroupInfo& info);
+    // The same for the users of one chunk, laid out once.
+    void updateGroupInfos(const QList<JoinAllocatedGroupInfo>& infos);
     // The server's tutors of the class view; the list keeps copies.
     void updateGroupView(const QList<LecturerInfo*>& lecturers);
     void refreshSmallLessonGroups();
