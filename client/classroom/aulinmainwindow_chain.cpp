@@ -18,6 +18,7 @@
 #include "messagetip.h"
 #include "net/pingmanage.h"
 #include "session/ktvocore.h"
+#include "signallistcaps.h"
 #include "signalpayloadcast.h"
 #include "toastmessage.h"
 #include "trackreporter.h"
@@ -38,6 +39,7 @@ void CAulinMainWindow::onSignalResponse(SignalEventType eventType, QString strVa
         deletePayload(eventType, pData);
         return;
     }
+    SignalListCaps::capPayload(eventType, pData);
     using Handler = bool (CAulinMainWindow::*)(SignalEventType, const QString&, int, void*);
     static const Handler kChain[] = {
         &CAulinMainWindow::handleAckErrorResponse,

@@ -91,7 +91,7 @@ void ClassroomFixture::SetUp() {
     CObsPushControlTestAccess::fresh();
 
     std::string error;
-    ASSERT_TRUE(server.startOrReset(KtVoSioTest::ServerOptions(), error)) << error;
+    ASSERT_TRUE(server.startOrReset(serverOptions(), error)) << error;
     // Quits return at once instead of waiting for a reply.
     ASSERT_TRUE(
         server.command(R"({"cmd":"ack","event":"normal_disconnect","args":[{"success":true}]})"));

@@ -73,6 +73,9 @@ protected:
     void TearDown() override;
     static void TearDownTestSuite();
 
+    // The suite's server as it is started (a suite may want other options).
+    virtual KtVoSioTest::ServerOptions serverOptions() const { return KtVoSioTest::ServerOptions(); }
+
     // The session as a user of that role in a lesson of that kind enters it.
     void setSession(Role role, Lesson lesson);
     // Network detection as the window will read it.
