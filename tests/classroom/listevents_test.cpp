@@ -4,10 +4,10 @@
 // stays bounded.
 #include "classroomtest.h"
 
+#include "loopgap.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -89,33 +89,25 @@ protected:
             const int widgetsBefore = QApplication::allWidgets().size();
             const long rssBefore = residentMb();
             const int freedBefore = freedCount(row.code);
-            QElapsedTimer clock;
-            qint64 last = 0;
-            qint64 longestGap = 0;
-            QTimer tick;
-            QObject::connect(&tick, &QTimer::timeout, [&] {
-                longestGap = qMax(longestGap, clock.elapsed() - last);
-                last = clock.elapsed();
-            });
             const std::string args = row.args(kEntries);
-            clock.start();
-            tick.start(20);
+            KtVoTest::LoopGap gap;
+            gap.start();
             ASSERT_TRUE(serverEmit(row.event, args));
             const bool handled = KtVoTest::waitFor(
                 [&] { return freedCount(row.code) > freedBefore; }, 60000);
             // What the window does later (layouts, queued work) counts too.
             pump(300);
-            tick.stop();
-            longestGap = qMax(longestGap, clock.elapsed() - last);
+            gap.stop();
+            const qint64 longestGap = gap.longest();
             // A window that left its session hears none of the later rows.
             ASSERT_TRUE(handled);
-            EXPECT_LT(longestGap, KtVoTest::scaledMs(500)) << "after " << clock.elapsed() << " ms";
+            EXPECT_LT(longestGap, KtVoTest::scaledMs(500)) << "after " << gap.elapsed() << " ms";
             // A widget per entry would be tens of thousands; a record per
             // entry kept, hundreds of MB.
             EXPECT_LT(QApplication::allWidgets().size() - widgetsBefore, 2000);
             EXPECT_LT(residentMb() - rssBefore, 1024);
             std::fprintf(stderr, "list event %s: %lld ms, longest gap %lld ms, %d widgets, %ld MB\n",
-                         row.event, static_cast<long long>(clock.elapsed()),
+                         row.event, static_cast<long long>(gap.elapsed()),
                          static_cast<long long>(longestGap),
                          QApplication::allWidgets().size() - widgetsBefore, residentMb() - rssBefore);
         }

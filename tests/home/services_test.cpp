@@ -4,6 +4,7 @@
 
 #include "httpdownload.h"
 #include "httpservice.h"
+#include "loopgap.h"
 #include "mediaprobe.h"
 #include "progressboard.h"
 
@@ -13,8 +14,6 @@
 #include <QLabel>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QThread>
-#include <QTimer>
 
 using namespace HomeTest;
 
@@ -118,16 +117,8 @@ TEST_F(HomeServices, FormatDetectOfASilentWebPeerKeepsTheWindowResponsive) {
     silent.addRule(KtVoTest::HttpMatch().path("/quiet.mp3"), KtVoTest::HttpReply(200).hold(60000));
     const QString quiet = silent.url("/quiet.mp3");
 
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longestGap = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longestGap = qMax(longestGap, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    tick.start(20);
-    clock.start();
+    KtVoTest::LoopGap gap;
+    gap.start();
     plain("formatDetect", arrayText({item(quiet, "quiet.mp3", "audio", {"mp3"}),
                                      item(wav, "tone.wav", "audio", {"wav"})}));
     ASSERT_TRUE(silent.waitForRequests(1));
@@ -135,9 +126,9 @@ TEST_F(HomeServices, FormatDetectOfASilentWebPeerKeepsTheWindowResponsive) {
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].data, QJsonDocument(QJsonArray{QJsonObject{{"url", wav}, {"isAllowed", true}}})
                                 .toJson(QJsonDocument::Compact));
-    EXPECT_GE(clock.elapsed(), CMediaProbe::kWebIoTimeoutMs - 100);
-    longestGap = qMax(longestGap, clock.elapsed() - last);
-    EXPECT_LT(longestGap, KtVoTest::scaledMs(500));
+    EXPECT_GE(gap.elapsed(), CMediaProbe::kWebIoTimeoutMs - 100);
+    gap.stop();
+    EXPECT_LT(gap.longest(), KtVoTest::scaledMs(500));
     silent.release();
 }
 
