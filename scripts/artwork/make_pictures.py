@@ -9,8 +9,10 @@ colour "#RRGGBB[AA]", optionally "frames=N" (a .gif turns its drawing by
 360/N degrees a frame) and "fit=square" (the box is scaled by the same factor
 both ways and centred, so a circle stays round in a picture that is not
 square), then ":" and a drawing in the shape language of shapes.py, scaled
-from the 1024-unit box onto the picture. No other tools: PNG, GIF and ICO are
-written here. A PNG is at most 4096 px a side, a GIF at most 1024, an icon 256.
+from the 1024-unit box onto the picture. A row "ink #RRGGBB[AA]" of the
+drawing paints the shapes after it in that colour over what is drawn so far,
+and "ink none" erases them (a hole in a transparent picture); a .gif keeps one
+ink. No other tools: PNG, GIF and ICO are written here. A PNG is at most 4096 px a side, a GIF at most 1024, an icon 256.
 
 A path listed twice is an error. The list file, when asked for, names every
 picture written, one path a line.
@@ -110,6 +112,65 @@ def composite(cover, background, ink):
     return rows
 
 
+def layers_of(drawing, ink):
+    """The drawing's layers in painting order: (colour or None to erase, polygons)."""
+    layers, rows, colour = [], [], ink
+    for row in drawing.split(";") + ["ink end"]:
+        words = row.split()
+        if not words or words[0] != "ink":
+            if words:
+                rows.append(row)
+            continue
+        if len(words) != 2:
+            raise shapes.ShapeError("ink takes one colour or none")
+        if rows:
+            layers.append((colour, shapes.parse_drawing(";".join(rows))))
+        elif layers or colour is not ink:
+            raise shapes.ShapeError("an ink row with nothing drawn in it")
+        if words[1] != "end":
+            colour = None if words[1] == "none" else parse_colour(words[1])
+        rows = []
+    if not layers:
+        raise shapes.ShapeError("empty drawing")
+    if layers[0][0] is None:
+        raise shapes.ShapeError("nothing drawn for ink none to erase")
+    return layers
+
+
+def paint(canvas, cover, ink):
+    """Lays one layer's coverage over the canvas (rows of RGBA byte strings)."""
+    mixed = {}
+
+    def pixel(below, c):
+        r, g, b, a = below
+        a_bg = a / 255.0
+        if ink is None:
+            out = a_bg * (1.0 - c)
+            return bytes([r, g, b, int(round(out * 255))]) if out > 0 else b"\0\0\0\0"
+        a_ink = ink[3] / 255.0 * c
+        a_out = a_ink + a_bg * (1.0 - a_ink)
+        if a_out <= 0:
+            return b"\0\0\0\0"
+        rgb = [(ink[k] * a_ink + below[k] * a_bg * (1.0 - a_ink)) / a_out for k in range(3)]
+        return bytes([int(round(v)) for v in rgb] + [int(round(a_out * 255))])
+
+    rows = []
+    for line, cov in zip(canvas, cover):
+        out = bytearray()
+        for i, c in enumerate(cov):
+            below = line[4 * i:4 * i + 4]
+            if c <= 0:
+                out += below
+                continue
+            key = (below, c)
+            p = mixed.get(key)
+            if p is None:
+                p = mixed[key] = pixel(below, c)
+            out += p
+        rows.append(bytes(out))
+    return rows
+
+
 def png_bytes(rows, width, height):
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data
@@ -196,18 +257,23 @@ def draw(row_words, drawing):
         raise shapes.ShapeError("size %r out of range" % size)
     background = (0, 0, 0, 0) if bg_text == "none" else parse_colour(bg_text)
     ink = parse_colour(ink_text)
-    polygons = shapes.parse_drawing(drawing)
+    layers = layers_of(drawing, ink)
+    polygons = layers[0][1]
     if options.get("fit", "box") not in ("box", "square"):
         raise shapes.ShapeError("fit is box or square")
     square = options.get("fit") == "square"
     if ext == ".gif":
+        if len(layers) > 1:
+            raise shapes.ShapeError("a .gif is drawn in one ink")
         count = int(options.get("frames", "1"))
         if not 1 <= count <= 64:
             raise shapes.ShapeError("frames must lie between 1 and 64")
         frames = [composite(coverage(shapes.rotated(polygons, 360.0 * i / count), width, height,
                                      square), background, ink) for i in range(count)]
         return gif_bytes(frames, width, height, background, ink)
-    rows = composite(coverage(polygons, width, height, square), background, ink)
+    rows = composite(coverage(polygons, width, height, square), background, layers[0][0])
+    for colour, more in layers[1:]:
+        rows = paint(rows, coverage(more, width, height, square), colour)
     if ext == ".png":
         return png_bytes(rows, width, height)
     if ext == ".ico":

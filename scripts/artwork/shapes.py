@@ -8,7 +8,11 @@ join under the non-zero rule of TrueType and of our rasteriser alike.
 
     disc  cx cy r            filled circle
     ring  cx cy r w          circle outline, r outside, w thick
+    oval  cx cy rx ry        filled ellipse
+    arc   cx cy r w a1 a2    part of a ring from angle a1 to a2 (degrees,
+                             counter-clockwise from the right), r outside, w thick
     rect  x y w h            filled rectangle, (x, y) its lower left corner
+    rrect x y w h r          the same with corners rounded to radius r
     bar   x1 y1 x2 y2 w      straight stroke of width w with square ends
     cross cx cy h w          two diagonal bars through the centre, half length h
     plus  cx cy h w          a horizontal and a vertical bar, half length h
@@ -48,6 +52,25 @@ def _circle(cx, cy, r):
              cy + r * math.sin(2 * math.pi * i / _CIRCLE_STEPS)) for i in range(_CIRCLE_STEPS)]
 
 
+def _arc_points(cx, cy, r, a1, a2):
+    steps = max(2, int(math.ceil(abs(a2 - a1) / 360.0 * _CIRCLE_STEPS)) + 1)
+    return [(cx + r * math.cos(math.radians(a1 + (a2 - a1) * i / (steps - 1))),
+             cy + r * math.sin(math.radians(a1 + (a2 - a1) * i / (steps - 1))))
+            for i in range(steps)]
+
+
+def _rounded_rect(x, y, w, h, r):
+    r = max(0.0, min(r, w / 2.0, h / 2.0))
+    if r == 0:
+        return [(x, y), (x, y + h), (x + w, y + h), (x + w, y)]
+    corners = [(x + w - r, y + r, -90), (x + w - r, y + h - r, 0), (x + r, y + h - r, 90),
+               (x + r, y + r, 180)]
+    points = []
+    for cx, cy, start in corners:
+        points += _arc_points(cx, cy, r, start, start + 90)
+    return points
+
+
 def _bar(x1, y1, x2, y2, w):
     dx, dy = x2 - x1, y2 - y1
     length = math.hypot(dx, dy)
@@ -76,10 +99,32 @@ def shape_contours(name, nums):
         if not 0 < w < r:
             raise ShapeError("ring thickness must lie between 0 and the radius")
         return [(_circle(cx, cy, r), True), (_circle(cx, cy, r - w), False)]
+    if name == "oval":
+        _arity(name, nums, 4)
+        cx, cy, rx, ry = nums
+        if rx <= 0 or ry <= 0:
+            raise ShapeError("an oval needs two radii above 0")
+        return [([(cx + rx * math.cos(2 * math.pi * i / _CIRCLE_STEPS),
+                   cy + ry * math.sin(2 * math.pi * i / _CIRCLE_STEPS))
+                  for i in range(_CIRCLE_STEPS)], True)]
+    if name == "arc":
+        _arity(name, nums, 6)
+        cx, cy, r, w, a1, a2 = nums
+        if not 0 < w < r:
+            raise ShapeError("arc thickness must lie between 0 and the radius")
+        if not 0 < a2 - a1 < 360:
+            raise ShapeError("an arc runs counter-clockwise, less than a full turn")
+        return [(_arc_points(cx, cy, r, a1, a2) + _arc_points(cx, cy, r - w, a2, a1), True)]
     if name == "rect":
         _arity(name, nums, 4)
         x, y, w, h = nums
         return [([(x, y), (x, y + h), (x + w, y + h), (x + w, y)], True)]
+    if name == "rrect":
+        _arity(name, nums, 5)
+        x, y, w, h, r = nums
+        if w <= 0 or h <= 0:
+            raise ShapeError("a rounded rectangle needs a width and a height above 0")
+        return [(_rounded_rect(x, y, w, h, r), True)]
     if name == "bar":
         _arity(name, nums, 5)
         return [(_bar(*nums), True)]

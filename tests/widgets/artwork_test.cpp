@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 namespace {
@@ -70,6 +71,30 @@ TEST(Artwork, IconFontTablesAreChecked) {
     }
 }
 
+// Layers of a drawing paint over each other in their order, and "ink none"
+// cuts a hole down to what lies below the picture.
+TEST(Artwork, PictureLayersPaintInTheirOrder) {
+    QTemporaryDir dir;
+    const QString table = writeTable(
+        dir, QStringLiteral("pictures.list"),
+        "res/l.png 40x40 none #FF0000 : rect 0 -128 1024 1024 ; ink #0000FF ; "
+        "rrect 256 128 512 512 64 ; ink none ; disc 512 384 100 ; ink #00FF0080 ; "
+        "arc 512 384 480 60 90 180 ; oval 900 800 60 40\n");
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const ScriptRun run =
+        runScript(QStringLiteral("make_pictures.py"), {QStringLiteral("--output-dir"), out, table});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage image(out + QStringLiteral("/res/l.png"));
+    ASSERT_EQ(image.size(), QSize(40, 40));
+    EXPECT_EQ(image.pixelColor(38, 20), QColor(255, 0, 0));          // the first layer
+    EXPECT_EQ(image.pixelColor(14, 20), QColor(0, 0, 255));          // the second over it
+    EXPECT_EQ(image.pixelColor(20, 20).alpha(), 0);                  // the hole
+    const QColor half = image.pixelColor(7, 7);                      // half green over red
+    EXPECT_NEAR(half.red(), 128, 3);
+    EXPECT_NEAR(half.green(), 128, 3);
+    EXPECT_EQ(half.alpha(), 255);
+}
+
 TEST(Artwork, PictureTablesAreChecked) {
     struct Row {
         const char* what;
@@ -93,6 +118,17 @@ TEST(Artwork, PictureTablesAreChecked) {
         {"large animation", "res/a.gif 2000x8 none #FF0000 frames=2 : disc 512 384 300\n",
          "out of range"},
         {"unknown kind", "res/a.bmp 8x8 none #FF0000 : disc 512 384 300\n", "unknown picture kind"},
+        {"a second ink in an animation",
+         "res/a.gif 8x8 none #FF0000 frames=2 : disc 512 384 300 ; ink #00FF00 ; disc 1 1 1\n",
+         "one ink"},
+        {"an ink with nothing drawn", "res/a.png 8x8 none #FF0000 : disc 512 384 300 ; ink #00FF00\n",
+         "nothing drawn in it"},
+        {"erasing first", "res/a.png 8x8 none #FF0000 : ink none ; disc 512 384 300\n",
+         "nothing drawn for ink none"},
+        {"a bad ink", "res/a.png 8x8 none #FF0000 : disc 512 384 300 ; ink red ; disc 1 1 1\n",
+         "bad colour"},
+        {"an arc of a whole turn", "res/a.png 8x8 none #FF0000 : arc 512 384 300 40 0 360\n",
+         "less than a full turn"},
     };
     for (const Row& r : rows) {
         QTemporaryDir dir;
