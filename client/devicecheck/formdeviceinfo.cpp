@@ -78,17 +78,17 @@ void FormDeviceInfo::initUi() {
         QString title;
         const char* icon;
     } rows[] = {
-        {&m_cpuItem, tr("CPU Utilization"), "test_cpu"},
-        {&m_memItem, tr("Memory Avaliable"), "test_mem"},
-        {&m_netItem, tr("Network Delay"), "test_net"},
-        {&m_serviceItem, tr("Service Delay"), "test_service"},
-        {&m_micItem, tr("Microphone"), "test_mic"},
-        {&m_osItem, tr("System Version"), "test_os"},
-        {&m_versionItem, tr("Exe Version"), "test_version"},
+        {&m_cpuItem, tr("CPU Utilization"), ":/res/images/help_center/test_cpu.png"},
+        {&m_memItem, tr("Memory Avaliable"), ":/res/images/help_center/test_mem.png"},
+        {&m_netItem, tr("Network Delay"), ":/res/images/help_center/test_net.png"},
+        {&m_serviceItem, tr("Service Delay"), ":/res/images/help_center/test_service.png"},
+        {&m_micItem, tr("Microphone"), ":/res/images/help_center/test_mic.png"},
+        {&m_osItem, tr("System Version"), ":/res/images/help_center/test_os.png"},
+        {&m_versionItem, tr("Exe Version"), ":/res/images/help_center/test_version.png"},
     };
     for (const auto& r : rows) {
         *r.row = new CHelpListItem(r.title, this);
-        (*r.row)->setIcon(QStringLiteral(":/res/images/help_center/%1.png").arg(QLatin1String(r.icon)));
+        (*r.row)->setIcon(QLatin1String(r.icon));
         m_rowsLayout->addWidget(*r.row);
     }
     page->addLayout(m_rowsLayout);

@@ -61,11 +61,12 @@ void CCourseItem::applyLayout() {
 }
 
 QString CCourseItem::iconSheet(int courseType) {
-    static const char* const kIcons[] = {"ppt", "pdf", "mp3", "mp4"};
-    const char* icon = courseType >= 0 && courseType < 4 ? kIcons[courseType] : "unknow";
-    return QStringLiteral(
-               "QPushButton{background:transparent;image: url(:res/images/uifeatrue/%1.png);"
-               "border:0px;}")
+    static const char* const kIcons[] = {
+        ":res/images/uifeatrue/ppt.png", ":res/images/uifeatrue/pdf.png",
+        ":res/images/uifeatrue/mp3.png", ":res/images/uifeatrue/mp4.png"};
+    const char* icon = courseType >= 0 && courseType < 4 ? kIcons[courseType]
+                                                         : ":res/images/uifeatrue/unknow.png";
+    return QStringLiteral("QPushButton{background:transparent;image: url(%1);border:0px;}")
         .arg(QLatin1String(icon));
 }
 

@@ -48,19 +48,19 @@ ToolButtens::ToolButtens(QWidget* parent) : QWidget(parent, kToolWindowFlags) {
         const char* picture;
         void (ToolButtens::*slot)();
     } rows[] = {
-        {39, "min", &ToolButtens::onMinusBtclicked},
-        {87, "plus", &ToolButtens::onPlusBtclicked},
-        {135, "center", &ToolButtens::onCenterBtclicked},
-        {183, "left", &ToolButtens::onLeftSpinBtclicked},
-        {231, "right", &ToolButtens::onRightSpinBtclicked},
-        {279, "downLoad", &ToolButtens::onDownloadBtclicked},
+        {39, ":res/images/screenshot/min.png", &ToolButtens::onMinusBtclicked},
+        {87, ":res/images/screenshot/plus.png", &ToolButtens::onPlusBtclicked},
+        {135, ":res/images/screenshot/center.png", &ToolButtens::onCenterBtclicked},
+        {183, ":res/images/screenshot/left.png", &ToolButtens::onLeftSpinBtclicked},
+        {231, ":res/images/screenshot/right.png", &ToolButtens::onRightSpinBtclicked},
+        {279, ":res/images/screenshot/downLoad.png", &ToolButtens::onDownloadBtclicked},
     };
     int i = 0;
     for (const auto& row : rows) {
         auto* button = new QPushButton(this);
         button->setGeometry(row.x, 11, 16, 16);
         button->setStyleSheet(
-            QStringLiteral("QPushButton{border-image:url(:res/images/screenshot/%1.png);}")
+            QStringLiteral("QPushButton{border-image:url(%1);}")
                 .arg(QLatin1String(row.picture)));
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
