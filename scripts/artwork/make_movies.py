@@ -6,14 +6,22 @@
 Each table row is a file path below DIR (ending in .gif or .apng), a size
 "WxH", "frames=N", an ink colour "#RRGGBB" and a background ("none" for a
 transparent APNG, else "#RRGGBB"), and optionally, in any order, "plays=N" for
-an APNG (how often it plays; 0, the default, for ever), "shape=disc" or
-"shape=ring", and for the disc "centre=X,Y" (its centre as fractions of the
-width and height; 0.5,0.5 by default) and "radius=A,B" (its smallest and
-largest radius as fractions of the shorter side; 0.18,0.40 by default), so
-that a text the client lays over the picture stays inside the disc. The
-drawing is ours, made by ffmpeg's lavfi sources: a disc of the ink colour that
-grows and shrinks once over the frames, or a ring that bursts outwards and
-leaves the middle free, on the background. Nothing is downloaded.
+an APNG (how often it plays; 0, the default, for ever), "shape=disc",
+"shape=ring" or "shape=petals", "centre=X,Y" (the shape's centre as fractions
+of the width and height; 0.5,0.5 by default) and "radius=A,B" (fractions of
+the shorter side: the disc's smallest and largest radius, 0.18,0.40 by
+default, so that a text the client lays over the picture stays inside it; the
+ring's and the petals' first and last distance from the centre, 0.2,0.48 by
+default), and for the petals "clear=W,H" (a rectangle of those fractions of
+the picture, centred, where none is drawn: what the picture is laid over
+stays in sight). A row may end in ":" and a drawing in the shape language of
+shapes.py (make_pictures.py's, the row's ink its first colour), drawn still
+over the moving shape.
+
+The moving shapes are made by ffmpeg's lavfi sources: a disc of the ink
+colour that grows and shrinks once over the frames, a ring that bursts
+outwards and leaves the middle free, or petals that fly outwards along sixteen
+rays, on the background. Nothing is downloaded.
 """
 
 import argparse
@@ -21,11 +29,18 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import make_pictures  # noqa: E402
+import shapes  # noqa: E402
 
 RATE = 10
-
+PETALS = 16
 
 DISC = {"centre": (0.5, 0.5), "radius": (0.18, 0.40)}
+BURST = {"centre": (0.5, 0.5), "radius": (0.2, 0.48)}
 
 
 def fractions(text, where):
@@ -36,22 +51,30 @@ def fractions(text, where):
 
 
 def parse_row(line, where):
-    fields = line.split()
+    head, _, drawing = line.partition(":")
+    fields = head.split()
     plays = 0
     shape = "disc"
-    disc = dict(DISC)
+    given = {}
     while len(fields) > 5 and "=" in fields[-1]:
         key, _, value = fields.pop().partition("=")
         if key == "plays":
             plays = int(value)
-        elif key == "shape" and value in ("disc", "ring"):
+        elif key == "shape" and value in ("disc", "ring", "petals"):
             shape = value
-        elif key in disc:
-            disc[key] = fractions(value, where)
+        elif key in ("centre", "radius", "clear"):
+            given[key] = fractions(value, where)
         else:
             raise ValueError("%s: unknown option %s=%s" % (where, key, value))
+    disc = dict(DISC if shape == "disc" else BURST)
+    disc.update(given)
+    if "clear" in disc and shape != "petals":
+        raise ValueError("%s: only petals keep a rectangle clear" % where)
     if disc["radius"][0] > disc["radius"][1]:
         raise ValueError("%s: the smallest radius is above the largest" % where)
+    drawing = drawing.strip()
+    if ":" in line and not drawing:
+        raise ValueError("%s: nothing drawn after ':'" % where)
     if len(fields) != 5:
         raise ValueError("%s: expected 5 fields, got %r" % (where, line))
     path, size, frames, ink, background = fields
@@ -68,20 +91,47 @@ def parse_row(line, where):
             raise ValueError("%s: bad colour %r" % (where, colour))
     if background == "none" and path.endswith(".gif"):
         raise ValueError("%s: a GIF needs a background colour" % where)
-    return path, width, height, count, ink, background, plays, shape, disc
+    return path, width, height, count, ink, background, plays, shape, disc, drawing
 
 
 def channel(colour, i):
     return int(colour[1 + 2 * i:3 + 2 * i], 16)
 
 
-def graph(width, height, count, ink, background, shape="disc", disc=None):
-    disc = disc or DISC
+def petals(disc, period):
+    """Inside a petal: discs flying outwards along sixteen turning rays, their
+    distance a fraction of the width across and of the height up and down.
+    Each pixel looks at the petal of its own ray only (its angle rounded to a
+    ray), so the test costs one term, not sixteen. A petal whose middle lies in
+    the clear rectangle (or within its size of it) is not drawn at all."""
+    near, far = disc["radius"]
+    cx, cy = "W*%f" % disc["centre"][0], "H*%f" % disc["centre"][1]
+    step = "(2*PI/%d)" % PETALS
+    turn = "(0.5*T/%f)" % period
+    ray = "round((atan2((Y-%s)/H,(X-%s)/W)-%s)/%s)" % (cy, cx, turn, step)
+    angle = "(%s+%s*%s)" % (turn, ray, step)
+    r = "(%f+%f*T/%f)" % (near, far - near, period)
+    px, py = "(%s+W*%s*cos%s)" % (cx, r, angle), "(%s+H*%s*sin%s)" % (cy, r, angle)
+    size = "(min(W,H)*(0.032+0.01*mod(%s,2)))" % ray
+    inside = "lte(hypot(X-%s,Y-%s),%s)" % (px, py, size)
+    if "clear" in disc:
+        w, h = disc["clear"]
+        inside += "*not(between(%s,W*%f-%s,W*%f+%s)*between(%s,H*%f-%s,H*%f+%s))" % (
+            px, 0.5 - w / 2, size, 0.5 + w / 2, size, py, 0.5 - h / 2, size, 0.5 + h / 2, size)
+    return inside
+
+
+def graph(width, height, count, ink, background, shape="disc", disc=None, still=None):
+    disc = disc or (DISC if shape == "disc" else BURST)
     period = float(count) / RATE
     if shape == "ring":
-        # A ring a tenth of the size thick, from a fifth to just inside the edge.
-        outer = "min(W,H)*(0.2+0.28*T/%f)" % period
-        inside = "between(hypot(X-W/2,Y-H/2),%s-min(W,H)*0.1,%s)" % (outer, outer)
+        # A ring a tenth of the size thick, bursting from the first distance to the last.
+        near, far = disc["radius"]
+        outer = "min(W,H)*(%f+%f*T/%f)" % (near, far - near, period)
+        inside = "between(hypot(X-W*%f,Y-H*%f),%s-min(W,H)*0.1,%s)" % (
+            disc["centre"][0], disc["centre"][1], outer, outer)
+    elif shape == "petals":
+        inside = petals(disc, period)
     else:
         # The disc's radius follows half a sine over the run: small, big, small.
         small, big = disc["radius"]
@@ -92,24 +142,47 @@ def graph(width, height, count, ink, background, shape="disc", disc=None):
     else:
         bg = tuple(channel(background, i) for i in range(3))
     fg = tuple(channel(ink, i) for i in range(3))
-    parts = ["%s='if(%s,%d,%d)'" % (name, inside, fg[i], bg[i]) for i, name in enumerate("rgb")]
     if background == "none":
+        # Transparent outside: the colour is the ink everywhere, the shape is alpha.
+        parts = ["%s=%d" % (name, fg[i]) for i, name in enumerate("rgb")]
         parts.append("a='if(%s,255,0)'" % inside)
         fmt = "rgba"
     else:
+        parts = ["%s='if(%s,%d,%d)'" % (name, inside, fg[i], bg[i]) for i, name in enumerate("rgb")]
         fmt = "rgb24"
     chain = "color=c=black:s=%dx%d:r=%d:d=%f,format=%s,geq=%s" % (width, height, RATE,
                                                                  float(count) / RATE, fmt,
                                                                  ":".join(parts))
+    if still:
+        chain += "[moving];movie='%s',format=rgba[still];[moving][still]overlay,format=%s" % (
+            still, fmt)
     if background != "none":
-        # Two flat colours: a small palette without dithering keeps the GIF small.
-        chain += ",split[a][b];[a]palettegen=max_colors=8[p];[b][p]paletteuse=dither=none[out0]"
+        # Flat colours: a small palette without dithering keeps the GIF small.
+        chain += (",split[a][b];[a]palettegen=max_colors=%d[p];[b][p]paletteuse=dither=none[out0]"
+                  % (32 if still else 8))
     return chain
 
 
-def draw(ffmpeg, out, width, height, count, ink, background, plays=0, shape="disc", disc=None):
-    args = [ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
-            "-i", graph(width, height, count, ink, background, shape, disc),
+def draw_still(folder, width, height, ink, drawing):
+    """The drawing as a transparent PNG of the movie's size (the box scaled alike both ways,
+    covering it), for ffmpeg to lay over the moving shape."""
+    path = os.path.join(folder, "still.png")
+    data = make_pictures.draw([path, "%dx%d" % (width, height), "none", ink, "fit=cover"], drawing)
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def draw(ffmpeg, out, width, height, count, ink, background, plays=0, shape="disc", disc=None,
+         drawing=""):
+    with tempfile.TemporaryDirectory(prefix="ktvo-movie-") as folder:
+        still = draw_still(folder, width, height, ink, drawing) if drawing else None
+        encode(ffmpeg, out, count, background, plays,
+               graph(width, height, count, ink, background, shape, disc, still))
+
+
+def encode(ffmpeg, out, count, background, plays, chain):
+    args = [ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", chain,
             "-frames:v", str(count)]
     if out.endswith(".apng"):
         args += ["-pix_fmt", "rgba" if background == "none" else "rgb24", "-plays", str(plays),
@@ -133,6 +206,15 @@ def main():
         print("make_movies.py: the ffmpeg program is missing", file=sys.stderr)
         return 1
     seen = set()
+    try:
+        draw_tables(ffmpeg, opts, seen)
+    except (ValueError, shapes.ShapeError) as e:
+        print("make_movies.py: %s" % e, file=sys.stderr)
+        return 1
+    return 0
+
+
+def draw_tables(ffmpeg, opts, seen):
     for table in opts.tables:
         with open(table, encoding="utf-8") as f:
             for number, line in enumerate(f, 1):
@@ -143,8 +225,10 @@ def main():
                 if row[0] in seen:
                     raise ValueError("%s:%d: %s listed twice" % (table, number, row[0]))
                 seen.add(row[0])
-                draw(ffmpeg, os.path.join(opts.output_dir, row[0]), *row[1:])
-    return 0
+                try:
+                    draw(ffmpeg, os.path.join(opts.output_dir, row[0]), *row[1:])
+                except shapes.ShapeError as e:
+                    raise ValueError("%s:%d: %s" % (table, number, e))
 
 
 if __name__ == "__main__":

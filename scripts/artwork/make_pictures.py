@@ -8,7 +8,8 @@ Each table row is a resource path (the file's place below DIR, ending in .png,
 colour "#RRGGBB[AA]", optionally "frames=N" (a .gif turns its drawing by
 360/N degrees a frame) and "fit=square" (the box is scaled by the same factor
 both ways and centred, so a circle stays round in a picture that is not
-square), then ":" and a drawing in the shape language of shapes.py, scaled
+square) or "fit=cover" (the same, but the box covers the picture: a wide
+picture shows the box's middle band, all of its width), then ":" and a drawing in the shape language of shapes.py, scaled
 from the 1024-unit box onto the picture. A row "ink #RRGGBB[AA]" of the
 drawing paints the shapes after it in that colour over what is drawn so far,
 and "ink none" erases them (a hole in a transparent picture); a .gif keeps one
@@ -42,12 +43,12 @@ def parse_colour(text):
     return tuple(values + [255] * (4 - len(values)))
 
 
-def coverage(polygons, width, height, square=False):
+def coverage(polygons, width, height, fit="box"):
     """Share of each pixel inside the polygons (non-zero rule), row by row."""
     sx, sy = width / float(shapes.BOX), height / float(shapes.ASCENT - shapes.DESCENT)
     dx = dy = 0.0
-    if square:
-        sx = sy = min(sx, sy)
+    if fit != "box":
+        sx = sy = (min if fit == "square" else max)(sx, sy)
         dx = (width - shapes.BOX * sx) / 2.0
         dy = (height - (shapes.ASCENT - shapes.DESCENT) * sy) / 2.0
     edges = []
@@ -259,9 +260,9 @@ def draw(row_words, drawing):
     ink = parse_colour(ink_text)
     layers = layers_of(drawing, ink)
     polygons = layers[0][1]
-    if options.get("fit", "box") not in ("box", "square"):
-        raise shapes.ShapeError("fit is box or square")
-    square = options.get("fit") == "square"
+    fit = options.get("fit", "box")
+    if fit not in ("box", "square", "cover"):
+        raise shapes.ShapeError("fit is box, square or cover")
     if ext == ".gif":
         if len(layers) > 1:
             raise shapes.ShapeError("a .gif is drawn in one ink")
@@ -269,11 +270,11 @@ def draw(row_words, drawing):
         if not 1 <= count <= 64:
             raise shapes.ShapeError("frames must lie between 1 and 64")
         frames = [composite(coverage(shapes.rotated(polygons, 360.0 * i / count), width, height,
-                                     square), background, ink) for i in range(count)]
+                                     fit), background, ink) for i in range(count)]
         return gif_bytes(frames, width, height, background, ink)
-    rows = composite(coverage(polygons, width, height, square), background, layers[0][0])
+    rows = composite(coverage(polygons, width, height, fit), background, layers[0][0])
     for colour, more in layers[1:]:
-        rows = paint(rows, coverage(more, width, height, square), colour)
+        rows = paint(rows, coverage(more, width, height, fit), colour)
     if ext == ".png":
         return png_bytes(rows, width, height)
     if ext == ".ico":

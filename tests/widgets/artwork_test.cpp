@@ -147,3 +147,67 @@ TEST(Artwork, PictureTablesAreChecked) {
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.png")))) << r.what;
     }
 }
+
+// An animation row may carry a still drawing over its moving shape, and the
+// petals leave their clear rectangle to what lies below; rows that cannot be
+// drawn name their place.
+TEST(Artwork, MovieRowsWithStillsAndPetals) {
+    struct Row {
+        const char* what;
+        QByteArray table;
+        const char* error;
+    } rows[] = {
+        {"a still over a ring",
+         "m/a.gif 32x32 frames=2 #FFFF00 #800000 shape=ring : ink #0000FF ; rect 0 0 256 256\n",
+         nullptr},
+        {"petals around a clear middle",
+         "m/b.apng 40x40 frames=2 #FF0000 none shape=petals radius=0.3,0.4 clear=0.5,0.5\n", nullptr},
+        {"a clear rectangle for a disc", "m/c.apng 8x8 frames=2 #FF0000 none clear=0.5,0.5\n",
+         "only petals"},
+        {"nothing after the colon", "m/d.gif 8x8 frames=2 #FF0000 #000000 :\n", "nothing drawn"},
+        {"a bad drawing", "m/e.gif 8x8 frames=2 #FF0000 #000000 : star 1 2\n", "unknown shape"},
+    };
+    for (const Row& r : rows) {
+        QTemporaryDir dir;
+        const QString table = writeTable(dir, QStringLiteral("movies.list"), r.table);
+        const QString out = dir.filePath(QStringLiteral("out"));
+        const ScriptRun run =
+            runScript(QStringLiteral("make_movies.py"), {QStringLiteral("--output-dir"), out, table});
+        if (r.error) {
+            EXPECT_EQ(run.exitCode, 1) << r.what;
+            EXPECT_TRUE(run.err.contains(QLatin1String(r.error))) << r.what << ": "
+                                                                  << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QStringLiteral("movies.list:1"))) << r.what;
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << r.what << ": " << run.err.toStdString();
+    }
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_EQ(runScript(QStringLiteral("make_movies.py"),
+                        {QStringLiteral("--output-dir"), out,
+                         writeTable(dir, QStringLiteral("movies.list"), rows[0].table + rows[1].table)})
+                  .exitCode,
+              0);
+    // The still's blue square covers the lower left quarter, over the red ground.
+    const QImage still(out + QStringLiteral("/m/a.gif"));
+    ASSERT_FALSE(still.isNull());
+    auto near = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 12;
+    };
+    EXPECT_TRUE(near(still.pixelColor(4, 24), QColor(0, 0, 255)));
+    EXPECT_TRUE(near(still.pixelColor(28, 4), QColor(128, 0, 0)));
+    // No petal in the clear middle, some outside it (an APNG's first frame is
+    // its plain PNG picture).
+    const QImage petals(out + QStringLiteral("/m/b.apng"), "png");
+    ASSERT_EQ(petals.size(), QSize(40, 40));
+    int outside = 0;
+    for (int y = 0; y < petals.height(); ++y)
+        for (int x = 0; x < petals.width(); ++x) {
+            const bool middle = x >= 10 && x < 30 && y >= 10 && y < 30;
+            const int alpha = petals.pixelColor(x, y).alpha();
+            if (middle) EXPECT_EQ(alpha, 0) << x << "," << y;
+            if (!middle && alpha > 0) ++outside;
+        }
+    EXPECT_GT(outside, 0);
+}
