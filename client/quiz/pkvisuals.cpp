@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPixmap>
 #include <QUrl>
 #include <QWidget>
 
@@ -217,8 +218,12 @@ QString elidedName(const QString& text, int pixelSize, int width) {
 }
 
 void requestHead(CLabelHead* head, const QString& url) {
+    if (!head) return;
+    // Without it the holder shows as a black disc: no URL, a download that
+    // failed or has not come yet.
+    head->setPixmap(QPixmap(QStringLiteral(":res1/images1/pk/head_default.png")));
     CKtNetworkRequest* api = CKtNetworkRequest::instance();
-    if (!head || !api) return;
+    if (!api) return;
     api->getHeadPicture(url, head);
 }
 

@@ -83,8 +83,9 @@ QString clockText(const ElapsedTime& time);
 // `text` elided on the right to width at that pixel size and weight 57.
 QString elidedName(const QString& text, int pixelSize, int width);
 
-// Fills the head from the service API; nothing for an empty URL or without
-// the service API. The head must have its final size (the cache key).
+// Fills the head from the service API; until its picture comes (never for an
+// empty URL or without the service API) it shows the default head. The head
+// must have its final size (the cache key).
 void requestHead(CLabelHead* head, const QString& url);
 
 }  // namespace PkVisuals

@@ -248,3 +248,24 @@ TEST_F(PkResultPage, HeadsComeFromTheService) {
         EXPECT_EQ(leftHead->size(), row.heads == 2 ? QSize(86, 86) : QSize(50, 50));
     }
 }
+
+// A contestant without a picture (no URL, or none come) shows the default
+// head on its round holder, not the holder's black.
+TEST_F(PkResultPage, AHeadWithoutItsPictureIsTheDefaultOne) {
+    for (bool group : {false, true}) {
+        SCOPED_TRACE(group ? "groups" : "1 vs 1");
+        const PkShowInfo shown =
+            info(group, {user(1, 0, "l", QString())},
+                 {user(0, 0, "r", service().url(QStringLiteral("/head/missing.png")))});
+        CPkResultWidget page(kPageWidth, kPageHeight, false, shown);
+        page.show();
+        const QList<CLabelHead*> heads = headsIn(&page);
+        ASSERT_EQ(heads.size(), 2);
+        const QImage image = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (CLabelHead* head : heads) {
+            const QPoint middle = head->mapTo(&page, head->rect().center());
+            EXPECT_GT(qGray(image.pixel(middle)), 80) << "black at the head's middle";
+            EXPECT_FALSE(head->pixmap(Qt::ReturnByValue).isNull());
+        }
+    }
+}
