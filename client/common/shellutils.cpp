@@ -67,7 +67,11 @@ qint64 currentEpochMsecs() {
 }
 
 qint64 halfElapsedMsecs(uint epochSeconds) {
-    return (currentEpochMsecs() - static_cast<qint64>(epochSeconds) * 1000) / 2;
+    return halfElapsedMsecsSince(static_cast<qint64>(epochSeconds) * 1000);
+}
+
+qint64 halfElapsedMsecsSince(qint64 epochMsecs) {
+    return (currentEpochMsecs() - epochMsecs) / 2;
 }
 
 void setEpochMsecsClockForTests(EpochMsecsClock clock) {

@@ -23,9 +23,12 @@ QString pixmapToBase64Png(const QPixmap& pixmap);
 qint64 timestampFromQuery(const QString& query);
 // Half the milliseconds from `epochSeconds` to now.
 qint64 halfElapsedMsecs(uint epochSeconds);
+// Half the milliseconds from `epochMsecs` (milliseconds since the epoch) to
+// now, rounded toward zero: a whole-second stamp would add up to half a second.
+qint64 halfElapsedMsecsSince(qint64 epochMsecs);
 // Now, in milliseconds since the epoch, by the clock below.
 qint64 currentEpochMsecs();
-// Test seam: the clock halfElapsedMsecs and currentEpochMsecs read, in
+// Test seam: the clock the three functions above read, in
 // milliseconds since the epoch; null puts the system clock back. Nothing sets
 // it in the client.
 using EpochMsecsClock = qint64 (*)();

@@ -25,20 +25,26 @@ bool CProbeSeries::send() {
         qWarning() << "CProbeSeries: no service object, network probe not sent";
         return false;
     }
+    m_sentMsecs.append(currentEpochMsecs());
     api->getNetworkState(this, SLOT(onNetworkDetect(KtVoCore::Request, KtVoCore::Response)));
     return true;
 }
 
-int CProbeSeries::delayOf(const KtVoCore::Request& request) {
+int CProbeSeries::delayOf(const KtVoCore::Request& request) const {
     const qint64 stamp = timestampFromQuery(request.url());
     if (stamp <= 0 || stamp > static_cast<qint64>(std::numeric_limits<uint>::max())) {
         qWarning().noquote() << "CProbeSeries: probe without a usable timestamp, counted as lost:"
                              << probeUrlText(request);
         return 0;
     }
-    const qint64 delay = halfElapsedMsecs(static_cast<uint>(stamp));
+    if (m_answeredSentMsecs < 0) {
+        qWarning().noquote() << "CProbeSeries: an answer to no probe of this series, counted as lost:"
+                             << probeUrlText(request);
+        return 0;
+    }
+    const qint64 delay = halfElapsedMsecsSince(m_answeredSentMsecs);
     if (delay < 0) {
-        qWarning().noquote() << "CProbeSeries: probe stamped in the future, counted as lost:"
+        qWarning().noquote() << "CProbeSeries: probe answered before it was sent (the clock went back), counted as lost:"
                              << probeUrlText(request);
         return 0;
     }
@@ -52,5 +58,7 @@ int CProbeSeries::delayOf(const KtVoCore::Request& request) {
 
 void CProbeSeries::onNetworkDetect(const KtVoCore::Request& request,
                                    const KtVoCore::Response& response) {
+    m_answeredSentMsecs = m_sentMsecs.isEmpty() ? -1 : m_sentMsecs.takeFirst();
     emit sigAnswer(request, response);
+    m_answeredSentMsecs = -1;
 }

@@ -482,7 +482,7 @@ void CProClassDetection::onNetworkDetect(const KtVoCore::Request& request,
         endProbeSeries();
         return;
     }
-    const int delay = CProbeSeries::delayOf(request);
+    const int delay = m_probeSeries ? m_probeSeries->delayOf(request) : 0;
     if (m_probeCount >= 1 && m_probeCount <= kCountedProbes && delay != 0)
         m_probeDelays.append(delay);
     ++m_probeCount;

@@ -114,7 +114,7 @@ void FormNetworkDetect::onNetworkDetect(const KtVoCore::Request& request,
         qDebug() << "FormNetworkDetect: a probe answer outside a run, dropped";
         return;
     }
-    const int delay = CProbeSeries::delayOf(request);
+    const int delay = m_probeSeries->delayOf(request);
     if (m_probeCount > 0 && m_probeCount < kNetworkAnswers && delay != 0) m_delays.append(delay);
     ++m_probeCount;
     if (m_probeCount < kNetworkAnswers) {

@@ -3,6 +3,7 @@
 // and against the loopback service (eleven GETs one at a time, a restart
 // with a probe held, the page gone with one held).
 #include "detectpagestest.h"
+#include "shellutils.h"
 
 #include <QJsonObject>
 
@@ -31,9 +32,14 @@ QList<PageAnswer> pageDelays(std::initializer_list<qint64> ms) {
 
 class DetectNetworkPage : public PagesFixture {
 protected:
+    // The answer twice its delay after its probe left (the next one leaves as
+    // it is handled); without a run, one that belongs to none.
     void answer(FormNetworkDetect& page, const PageAnswer& a) {
-        setNowMs(kStampMs + 2 * a.delayMs);
-        page.onNetworkDetect(probeRequest(a.stamp), KtVoCore::Response());
+        setNowMs(currentEpochMsecs() + 2 * a.delayMs);
+        if (CProbeSeries* series = PageAccess::series(page))
+            answerProbe(series, probeRequest(a.stamp));
+        else
+            page.onNetworkDetect(probeRequest(a.stamp), KtVoCore::Response());
     }
     QString figures(const FormNetworkDetect& page) const {
         return PageAccess::delay(page)->text() + " " + PageAccess::loss(page)->text();
@@ -72,7 +78,7 @@ TEST_F(DetectNetworkPage, ElevenAnswersThroughTheSlot) {
                                                  << PageAnswer{kPageStamp, -50},
          "40ms 30%", "bad", {}},
     };
-    dropService();  // answers come from the table only
+    holdProbes();  // answers come from the table only
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         ASSERT_EQ(row.answers.size(), 11);
@@ -80,6 +86,7 @@ TEST_F(DetectNetworkPage, ElevenAnswersThroughTheSlot) {
         EXPECT_EQ(figures(page), "27.91ms 0%");
         EXPECT_EQ(PageAccess::title(page)->text(), "Network");
         PageSignals sig(&page);
+        setNowMs(kStampMs);
         page.startDetect();
         EXPECT_EQ(PageAccess::title(page)->text(), "Network Detecting");
         EXPECT_FALSE(PageAccess::link(page)->isVisibleTo(&page));

@@ -4,6 +4,7 @@
 // Sampled colours; screenshot in test-output.
 #include "chineseonx.h"
 #include "detectpagestest.h"
+#include "shellutils.h"
 
 #include "ktvotest.h"
 #include "widgettest.h"
@@ -61,11 +62,12 @@ TEST_F(DetectPagesXvfb, MicrophoneNetworkAndSpeaker) {
     CVolumeWidget* bars = PageAccess::bars(*mic);
     ASSERT_TRUE(waitFor([&] { return litBars(bars) == 23; }));
     // The network graded from chosen answers.
-    dropService();
+    holdProbes();
+    setNowMs(kStampMs);
     network->startDetect();
     for (int i = 0; i < 11; ++i) {
-        setNowMs(kStampMs + 2 * (20 + i));
-        network->onNetworkDetect(probeRequest("1700000000"), KtVoCore::Response());
+        setNowMs(currentEpochMsecs() + 2 * (20 + i));
+        answerProbe(PageAccess::series(*network), probeRequest("1700000000"));
     }
     // The speaker playing.
     CCommonTip* tip = speaker->findChild<CCommonTip*>("speaker_detect_tip");

@@ -232,6 +232,18 @@ bool DeviceCheckFixture::fireStats(int lastmileDelay, double cpuTotalUsage) {
     return waitFor([&] { return done.load(); });
 }
 
+void DeviceCheckFixture::holdProbes() {
+    ASSERT_TRUE(service.addRule(KtVoTest::HttpMatch().path(probePath()),
+                                KtVoTest::HttpReply(200).json(QJsonObject()).hold()));
+}
+
+void DeviceCheckFixture::answerProbe(CProbeSeries* series, const KtVoCore::Request& request) {
+    ASSERT_NE(series, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(series, "onNetworkDetect", Qt::DirectConnection,
+                                          Q_ARG(KtVoCore::Request, request),
+                                          Q_ARG(KtVoCore::Response, KtVoCore::Response())));
+}
+
 KtVoCore::Request DeviceCheckFixture::probeRequest(const char* stamp) {
     QString url = QStringLiteral("http://127.0.0.1:9/vo-api/oauth/test?cltVersion=1.1.12&pid=x");
     if (stamp) url += QStringLiteral("&timestamp=") + QString::fromUtf8(stamp);

@@ -42,6 +42,7 @@ struct ProClassDetectionTestAccess {
     static QTimer* cpuTimer(const E& e) { return e.m_cpuTimer; }
     static QTimer* networkTimer(const E& e) { return e.m_networkTimer; }
     static bool hasSamplers(const E& e) { return e.m_cpuInfo || e.m_memoryInfo; }
+    static CProbeSeries* series(const E& e) { return e.m_probeSeries; }
     static void quit(E& e) { e.quitDetection(); }
     // Stops the 5000 ms windows and ends the samplers of a running check, so
     // only the test's own calls decide it.
@@ -118,6 +119,11 @@ public:
     // A fake probe answer whose URL carries the given "timestamp" item text
     // (null: none).
     static KtVoCore::Request probeRequest(const char* stamp);
+    // Every probe sent stays out: the test answers them itself.
+    void holdProbes();
+    // Hands the series an answer as the request layer does, through its own
+    // answer slot: the answer of its oldest probe still out.
+    static void answerProbe(CProbeSeries* series, const KtVoCore::Request& request);
 
     KtVoTest::HttpService service;
     std::unique_ptr<CKtNetworkRequest> api;

@@ -2,9 +2,12 @@
 // slot with chosen stamps and clock, and against the loopback service; the
 // echo variant's last-mile delay from the bridge's statistics.
 #include "devicechecktest.h"
+#include "shellutils.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <limits>
 
 namespace {
 
@@ -34,15 +37,18 @@ QList<Answer> delays(std::initializer_list<qint64> ms) {
 
 class DetectionNetwork : public DeviceCheckFixture {
 protected:
-    // Plays the answers into a fresh fixed-variant check, the warm-up first.
+    // Plays the answers into a fresh fixed-variant check, the warm-up first:
+    // each comes twice its delay after its probe left, and the next probe
+    // leaves as it is handled.
     void play(const Answer& warmUp, const QList<Answer>& counted) {
+        setNowMs(kStampMs);
         engine->startDetection(DetectionType::NETWORK);
         Access::holdStill(*engine);
         QList<Answer> all{warmUp};
         all << counted;
         for (const Answer& a : all) {
-            setNowMs(kStampMs + 2 * a.delayMs);
-            engine->onNetworkDetect(probeRequest(a.stamp), KtVoCore::Response());
+            setNowMs(currentEpochMsecs() + 2 * a.delayMs);
+            answerProbe(Access::series(*engine), probeRequest(a.stamp));
         }
     }
     QString report(const char* key) {
@@ -102,7 +108,7 @@ TEST_F(DetectionNetwork, ElevenAnswersDecideTheFixedVariant) {
                          << good(0) << good(0) << good(0) << good(0),
          false, DetectionResult::NO_NETWORK, "0"},
     };
-    dropService();
+    holdProbes();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         ASSERT_EQ(row.counted.size(), 10);
@@ -120,45 +126,83 @@ TEST_F(DetectionNetwork, ElevenAnswersDecideTheFixedVariant) {
         EXPECT_EQ(Access::probeCount(*engine), 0);
         EXPECT_TRUE(log.contains("detection network finished,result:"));
         // Later answers belong to no run.
+        EXPECT_EQ(Access::series(*engine), nullptr);
         engine->onNetworkDetect(probeRequest(kStampText), KtVoCore::Response());
         EXPECT_EQ(sig.texts.size(), 1);
         EXPECT_EQ(Access::probeCount(*engine), 0);
     }
 }
 
+// One probe of a series, sent at `sentMs` and answered at `answeredMs`: the
+// delay the series gives its answer.
+int seriesDelay(const char* stamp, qint64 sentMs, qint64 answeredMs, bool sent = true) {
+    CProbeSeries series;
+    int delay = -1;
+    QObject::connect(&series, &CProbeSeries::sigAnswer,
+                     [&](const KtVoCore::Request& request, const KtVoCore::Response&) {
+                         delay = series.delayOf(request);
+                     });
+    DeviceCheckFixture::setNowMs(sentMs);
+    if (sent) EXPECT_TRUE(series.send());
+    DeviceCheckFixture::setNowMs(answeredMs);
+    DeviceCheckFixture::answerProbe(&series, DeviceCheckFixture::probeRequest(stamp));
+    return delay;
+}
+
 TEST_F(DetectionNetwork, LostProbesAreLoggedWithTheirReason) {
+    holdProbes();
+    const qint64 beyondInt = 2 * (qint64(std::numeric_limits<int>::max()) + 1);
     const struct {
         const char* stamp;
-        qint64 delayMs;
+        qint64 roundTripMs;
+        bool sent;
         const char* logged;
     } rows[] = {
-        {nullptr, 100, "without a usable timestamp"},
-        {"abc", 100, "without a usable timestamp"},
-        {"-5", 100, "without a usable timestamp"},
-        {"99999999999", 100, "without a usable timestamp"},
-        {kStampText, -1, "stamped in the future"},
-        {"1", 100, "out of range"},
+        {nullptr, 200, true, "without a usable timestamp"},
+        {"abc", 200, true, "without a usable timestamp"},
+        {"-5", 200, true, "without a usable timestamp"},
+        {"99999999999", 200, true, "without a usable timestamp"},
+        {kStampText, -2, true, "the clock went back"},
+        {kStampText, beyondInt, true, "out of range"},
+        {kStampText, 200, false, "no probe of this series"},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.stamp ? row.stamp : "none");
-        setNowMs(kStampMs + 2 * row.delayMs);
+        SCOPED_TRACE(row.logged);
         LogCapture log;
-        EXPECT_EQ(CProbeSeries::delayOf(probeRequest(row.stamp)), 0);
+        EXPECT_EQ(seriesDelay(row.stamp, kStampMs, kStampMs + row.roundTripMs, row.sent), 0);
         EXPECT_TRUE(log.contains(row.logged)) << log.text().toStdString();
     }
-    setNowMs(kStampMs + 2 * 250);
-    EXPECT_EQ(CProbeSeries::delayOf(probeRequest(kStampText)), 250);
+}
+
+// Half the round trip by the millisecond, wherever in its second the probe
+// left: the URL's stamp has whole seconds, and a probe sent late in one
+// measured from it reads up to half a second slow (on loopback the check
+// then graded a 5 ms network bad).
+TEST_F(DetectionNetwork, TheDelayIsHalfTheRoundTripByTheMillisecond) {
+    holdProbes();
+    const struct {
+        qint64 sentInSecondMs;
+        qint64 roundTripMs;
+        int delay;
+    } rows[] = {{0, 500, 250}, {900, 40, 20}, {999, 3, 1}, {400, 1, 0}, {999, 2001, 1000}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sentInSecondMs);
+        const qint64 sent = kStampMs + row.sentInSecondMs;
+        EXPECT_EQ(seriesDelay(kStampText, sent, sent + row.roundTripMs), row.delay);
+    }
 }
 
 TEST_F(DetectionNetwork, AWindowThatEndsFirstDecidesWithoutTheProbes) {
-    dropService();
+    holdProbes();
     makeEngine(false, false);
     EngineSignals sig(engine.get());
+    setNowMs(kStampMs);
     engine->startDetection(DetectionType::NETWORK);
     Access::holdStill(*engine);
-    setNowMs(kStampMs + 2 * 900);
-    for (int i = 0; i < 4; ++i)
-        engine->onNetworkDetect(probeRequest(kStampText), KtVoCore::Response());
+    for (int i = 0; i < 4; ++i) {
+        setNowMs(currentEpochMsecs() + 2 * 900);
+        answerProbe(Access::series(*engine), probeRequest(kStampText));
+    }
     engine->onDetectionNetworkTimeout();
     EXPECT_EQ(sig.texts, QStringList{"finished(5,well)"});
     EXPECT_EQ(report("network_delay"), "0");

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QScreen>
 
+#include <utility>
+
 TEST(ShellUtils, DurationParts) {
     struct Row {
         int ms;
@@ -133,6 +135,11 @@ TEST(ShellUtils, HalfElapsedAndElidedText) {
     EXPECT_EQ(halfElapsedMsecs(1700000000u), 999);
     EXPECT_EQ(halfElapsedMsecs(1700000002u), 0);
     EXPECT_EQ(halfElapsedMsecs(1700000003u), -500);
+    // By the millisecond: what a whole-second stamp cannot tell.
+    for (const auto& [stamp, half] : {std::pair<qint64, qint64>{1700000001997, 1},
+                                      {1700000001999, 0}, {1700000000000, 999},
+                                      {1700000002000, 0}, {1700000002003, -2}})
+        EXPECT_EQ(halfElapsedMsecsSince(stamp), half) << stamp;
     setEpochMsecsClockForTests(nullptr);
     EXPECT_GE(halfElapsedMsecs(tenSecondsAgo), 4500);
 
