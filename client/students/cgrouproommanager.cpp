@@ -13,6 +13,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 CGroupRoomManager* CGroupRoomManager::instance() {
     static CGroupRoomManager manager;
     return &manager;
@@ -126,6 +128,16 @@ void CGroupRoomManager::showGroupRoomCreator(QWidget* parent, int maxStudents,
                                                });
         connect(m_groupRoomCreator.data(), &CGroupRoomCreatorWidget::sigSelectedUidList, this,
                 &CGroupRoomManager::onSelectedUidList);
+        // A tool window left to itself opens at the screen's corner, over the
+        // classroom's back arrow and course title: centred over the classroom
+        // instead, below its title bar, once (it may be dragged from there).
+        if (parent) {
+            const QPoint origin = parent->mapToGlobal(QPoint(0, 0));
+            const int below = origin.y() + CKtVoCore::instance()->m_uiMessage.titleBarHeight;
+            m_groupRoomCreator->move(
+                origin.x() + std::max(0, (parent->width() - m_groupRoomCreator->width()) / 2),
+                std::max(below, origin.y() + (parent->height() - m_groupRoomCreator->height()) / 2));
+        }
     }
     m_groupRoomCreator->setMaxStudentCount(maxStudents);
     m_groupRoomCreator->setStudentList(candidates);

@@ -308,6 +308,27 @@ TEST_F(GroupRoomCreator, BadInputGetsOneWarningAndNoCrash) {
     }
 }
 
+// The creator opens centred over the classroom, clear of its title bar (the
+// back arrow and the course title); a second opening leaves it where the
+// teacher dragged it.
+TEST_F(GroupRoomCreator, OpensCentredBelowTheTitleBar) {
+    classroom(Role::Teacher);
+    CGroupRoomCreatorWidget* c = open(3, {});
+    ASSERT_NE(c, nullptr);
+    QWidget* w = window();
+    const QRect area(w->mapToGlobal(QPoint(0, 0)), w->size());
+    const QRect titleBar(area.topLeft(),
+                         QSize(area.width(), CKtVoCore::instance()->m_uiMessage.titleBarHeight));
+    const QRect creator(c->mapToGlobal(QPoint(0, 0)), c->size());
+    EXPECT_FALSE(creator.intersects(titleBar));
+    EXPECT_LE(qAbs(creator.center().x() - area.center().x()), 1);
+    EXPECT_TRUE(area.contains(creator));
+    c->move(c->pos() + QPoint(30, 40));
+    const QPoint dragged = c->pos();
+    open(3, {});
+    EXPECT_EQ(c->pos(), dragged);
+}
+
 }  // namespace
 
 }  // namespace StudentsTest
