@@ -112,7 +112,9 @@ void CStudentListWidget::initUI() {
     titleColumn->setContentsMargins(0, 0, 0, 0);
     titleColumn->setSpacing(0);
     auto* titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(10, 4, 10, 7);
+    // The texts take the bar's whole height above its line: 4 and 7 px
+    // margins left 13 px, and the 14 px title lost its lowest strokes.
+    titleRow->setContentsMargins(10, 0, 10, 0);
     titleRow->setSpacing(0);
     m_titleLabel = new QLabel(QStringLiteral("学生列表"), m_titleBar);
     m_switchFrame = new QWidget(m_titleBar);

@@ -15,6 +15,7 @@
 #include "ctutorinlessontoolpanel.h"
 #include "session/ktvocore.h"
 #include "voclientglobal.h"
+#include "widgettest.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -212,4 +213,16 @@ TEST_F(Layout, RightColumnFollowsTheWorkOrderStripOffset) {
     EXPECT_EQ(w->currentSideTab(), int(CAulinMainWindow::SIDE_TAB_CLASS_RANK));
     EXPECT_FALSE(w->classSortListWidget()->isHidden());
     EXPECT_TRUE(w->chatWidget()->isHidden());
+}
+
+// No text of the classroom's bars, tabs and panels is cut at the theme's
+// fonts, for every face on both screens.
+TEST_F(Layout, EveryTextFitsItsPlace) {
+    for (const LayoutRow& row : layoutRows()) {
+        SCOPED_TRACE(row.name);
+        CAulinMainWindow* w = makeLayoutWindow(row);
+        w->show();
+        QTest::qWaitForWindowExposed(w);
+        EXPECT_EQ(WidgetTest::clippedTexts(w), QStringList());
+    }
 }

@@ -2,7 +2,16 @@
 
 #include "ktvotest.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QDir>
 #include <QElapsedTimer>
@@ -106,6 +115,123 @@ std::unique_ptr<QEvent> makeEvent(QEvent::Type type) {
     default:
         return std::make_unique<QEvent>(type);
     }
+}
+
+namespace {
+
+// Where the text's ink lies when drawn into `room` with `flags` at `font`,
+// unclipped: drawn on a canvas with space all round, as the fallback fonts of
+// its characters draw it.
+QRect inkRect(const QFont& font, const QRect& room, int flags, const QString& text) {
+    const int margin = 3 * QFontMetrics(font).height() + 8;
+    QImage canvas(room.size() + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(QPoint(margin, margin), room.size()), flags | Qt::TextDontClip, text);
+    }
+    const QRect ink = inkBounds(canvas);
+    if (ink.isEmpty()) return QRect();
+    return ink.translated(room.topLeft() - QPoint(margin, margin));
+}
+
+// Why the ink is cut, or empty: by the widget's room (labels and buttons clip
+// their text to it) or by the edges of a parent below its window (where in
+// its window a part lies is a matter of placement, not of fonts).
+QString cutBy(QWidget* widget, const QRect& room, const QRect& ink) {
+    if (!room.contains(ink)) return QStringLiteral("its room");
+    QRect shown = ink;
+    for (QWidget* w = widget; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* parent = w->parentWidget();
+        if (parent->isWindow()) break;
+        // Content a scroll area scrolls is meant to be cut by its viewport.
+        if (qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) &&
+            static_cast<QAbstractScrollArea*>(parent->parentWidget())->viewport() == parent)
+            return QString();
+        shown.translate(w->pos());
+        if (!parent->rect().contains(shown))
+            return QStringLiteral("its parent %1#%2")
+                .arg(QLatin1String(parent->metaObject()->className()), parent->objectName());
+    }
+    return QString();
+}
+
+QString describe(QWidget* widget, QString text, const QString& why, const QRect& ink,
+                 const QRect& room) {
+    for (int i = text.size() - 1; i >= 0; --i)  // icon-font glyphs by their code
+        if (text.at(i).unicode() >= 0xE000 && text.at(i).unicode() <= 0xF8FF)
+            text.replace(i, 1, QStringLiteral("U+%1").arg(text.at(i).unicode(), 4, 16).toUpper());
+    return QStringLiteral("%1#%2 \"%3\" is cut by %4: its ink %5x%6 at (%7,%8), its room %9x%10 at "
+                          "(%11,%12)")
+        .arg(QLatin1String(widget->metaObject()->className()), widget->objectName(), text, why)
+        .arg(ink.width())
+        .arg(ink.height())
+        .arg(ink.x())
+        .arg(ink.y())
+        .arg(room.width())
+        .arg(room.height())
+        .arg(room.x())
+        .arg(room.y());
+}
+
+}  // namespace
+
+QStringList clippedTexts(QWidget* root) {
+    QStringList cut;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(root) || (w != root && !w->isVisible() && root->isVisible())) continue;
+        w->ensurePolished();
+        QString text;
+        QRect room;
+        int flags = 0;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            text = label->text();
+            if (text.isEmpty() || label->pixmap(Qt::ReturnByValue).width() > 0 || label->movie() ||
+                QByteArray(w->metaObject()->className()).contains("Elided"))
+                continue;
+            if (label->textFormat() == Qt::RichText ||
+                (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+                continue;
+            room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                  -label->margin(), -label->margin());
+            flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            text = button->text();
+            text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            if (text.isEmpty()) continue;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = text;
+            option.icon = button->icon();
+            option.iconSize = button->iconSize();
+            QStyle::SubElement element = QStyle::SE_PushButtonContents;
+            flags = Qt::AlignCenter;
+            if (qobject_cast<QCheckBox*>(button)) {
+                element = QStyle::SE_CheckBoxContents;
+                flags = Qt::AlignLeft | Qt::AlignVCenter;
+            } else if (qobject_cast<QRadioButton*>(button)) {
+                element = QStyle::SE_RadioButtonContents;
+                flags = Qt::AlignLeft | Qt::AlignVCenter;
+            } else if (!qobject_cast<QPushButton*>(button)) {
+                continue;
+            }
+            room = button->style()->subElementRect(element, &option, button);
+            // A push button's icon sits beside the text, 4 px apart.
+            if (element == QStyle::SE_PushButtonContents && !button->icon().isNull())
+                room.adjust(button->iconSize().width() + 4, 0, 0, 0);
+        } else {
+            continue;
+        }
+        const QRect ink = inkRect(w->font(), room, flags, text);
+        if (ink.isEmpty()) continue;
+        const QString why = cutBy(w, room, ink);
+        if (!why.isEmpty()) cut << describe(w, text, why, ink, room);
+    }
+    return cut;
 }
 
 QImage painted(QWidget* widget) {

@@ -71,6 +71,14 @@ void expectEachShowsNoWindow(const std::vector<std::function<void()>>& calls);
 // Images one below the other, 4 px apart on light grey, for one screenshot.
 QImage stacked(const QList<QImage>& images);
 
+// The texts of the visible labels, buttons and check boxes under `root` that
+// their own widget or one of its parents cuts off at the widget's font (the
+// style sheets' fonts applied), one line each: the class and object name, the
+// text, and the room it needs against the room it has. Plain texts only;
+// labels that elide by design and texts scrolled inside a scroll area are
+// left out. Call it on a shown window, its layouts done.
+QStringList clippedTexts(QWidget* root);
+
 // A w x h picture of one colour as PNG bytes, as a server would send it.
 QByteArray pngBytes(const QColor& colour, int w, int h);
 
