@@ -127,7 +127,9 @@ void CAulinMainWindow::onBtEndClassClicked() {
     auto* box = new CKtMessageBox(this, true);
     box->setObjectName(QStringLiteral("endClassBox"));
     box->setTitle(QStringLiteral("确定要结束当前课程？"));
-    box->setContent(QStringLiteral("结束后，本节课结束且无法再次进入课堂！"));
+    // Broken at the comma: one line is too narrow for it, and the wrap split
+    // "课堂" before its last character.
+    box->setContent(QStringLiteral("结束后，\n本节课结束且无法再次进入课堂！"));
     box->setContentAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(box, &KtBaseMsgBox::sigBtRightClicked, this, &CAulinMainWindow::onDetermineEndLesson);
     box->showMsgBox();

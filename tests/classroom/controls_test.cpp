@@ -20,6 +20,7 @@
 #include "sysinfo_probes.h"
 #include "cslidemsgwidget.h"
 #include "toolcontrolwidget.h"
+#include "widgettest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,12 +29,29 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 using namespace ClassroomTest;
 
 namespace {
 
 const char kNoNetwork[] = "当前网络不可用，请检查网络设置";
+
+// The lines a word-wrapped label shows its text in, at its font and width.
+QStringList shownLines(QLabel* label) {
+    label->ensurePolished();
+    QStringList lines;
+    for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label->font());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
 
 class ClassControls : public HandlerFixture {
 protected:
@@ -214,7 +232,12 @@ TEST_F(ClassControls, EndAndSwitchConfirmations) {
     QList<CKtMessageBox*> end = boxes(QStringLiteral("endClassBox"));
     ASSERT_EQ(end.size(), 1);
     EXPECT_TRUE(boxContent(end.first()).contains(QStringLiteral("确定要结束当前课程？")));
-    EXPECT_TRUE(boxContent(end.first()).contains(QStringLiteral("结束后，本节课结束且无法再次进入课堂！")));
+    EXPECT_TRUE(boxContent(end.first()).remove(QLatin1Char('\n')).contains(
+        QStringLiteral("结束后，本节课结束且无法再次进入课堂！")));
+    // Its lines end at its punctuation: no word is split, no text cut.
+    EXPECT_EQ(shownLines(end.first()->contentLabel()),
+              (QStringList{QStringLiteral("结束后，"), QStringLiteral("本节课结束且无法再次进入课堂！")}));
+    EXPECT_EQ(WidgetTest::clippedTexts(end.first()), QStringList());
     emit end.first()->sigBtRightClicked();
     EXPECT_EQ(calls("onDetermineEndLesson").size(), 1);
     // The teacher's confirmation ends the lesson at the server.
