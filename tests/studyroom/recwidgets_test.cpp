@@ -182,4 +182,27 @@ TEST(RecOperatorBar, ButtonsTipAndTheHostThatFollowsTheFrame) {
     EXPECT_FALSE(bar.previewHost()->isVisible());
 }
 
+// The three buttons share the bar's 318 px: in each the icon 17 px from its
+// left, the text 2 px after the icon, and the room left over after the text
+// (the icon's column took it, and the last text ended on the bar's right
+// edge, cut by a pixel's overhang).
+TEST(RecOperatorBar, EveryTextFitsTheBar) {
+    auto owner = WidgetTest::window(QRect(100, 100, 800, 700));
+    CRECOperatorWidget bar(owner.get());
+    bar.setFixedSize(340, 600);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    EXPECT_EQ(WidgetTest::clippedTexts(&bar), QStringList());
+    for (CRECIconButton* button : {bar.pauseButton(), bar.stopButton(), bar.restartButton()}) {
+        SCOPED_TRACE(button->textLabel()->text().toStdString());
+        EXPECT_EQ(button->iconLabel()->x(), 17);
+        EXPECT_EQ(button->textLabel()->x(), 17 + 22 + 2);
+        const int textEnd = button->textLabel()->mapTo(bar.buttonBar(), QPoint(0, 0)).x() +
+                            button->textLabel()->fontMetrics().horizontalAdvance(
+                                button->textLabel()->text());
+        EXPECT_LE(textEnd + 4, bar.buttonBar()->width());
+    }
+    bar.hide();
+}
+
 }  // namespace

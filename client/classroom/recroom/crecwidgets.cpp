@@ -230,6 +230,9 @@ CRECIconButton::CRECIconButton(QWidget* parent) : QPushButton(parent) {
     layout->addSpacing(2);
     m_text = new QLabel(this);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The room left over goes after the text: given to the icon's column it
+    // pushed the last button's text onto the bar's right edge.
+    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     layout->addWidget(m_text);
 }
 
