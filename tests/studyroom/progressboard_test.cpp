@@ -110,6 +110,37 @@ TEST_F(BoardFixture, ASuccessReportsShowsGreenAndTheNextRowStartsAtTheSlot) {
     EXPECT_FALSE(board->isUploading());
 }
 
+// A finished row offers no cancel; once the last lesson is up the header no
+// longer says it is uploading (for the two seconds the row still shows), and
+// a new row brings it back. No text of the board is cut.
+TEST_F(BoardFixture, AFinishedRowOffersNoCancelAndTheLastOneEndsTheHeader) {
+    addRows(2);
+    board->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(board.get()));
+    const QString uploading = QStringLiteral("课程视频上传中");
+    EXPECT_EQ(board->headerLabel()->text(), uploading);
+    EXPECT_TRUE(row(0)->cancelButton()->isVisible());
+    board->onLessonUploadFinished(true, QString());
+    EXPECT_FALSE(row(0)->cancelButton()->isVisible());
+    EXPECT_TRUE(row(1)->cancelButton()->isVisible());
+    EXPECT_EQ(board->headerLabel()->text(), uploading) << "the next one waits";
+    board->removeFinishedRow();
+    board->onLessonUploadFinished(true, QString());
+    EXPECT_EQ(row(0)->statusLabel()->text(), QStringLiteral("上传成功"));
+    EXPECT_FALSE(row(0)->cancelButton()->isVisible());
+    EXPECT_EQ(board->headerLabel()->text(), QStringLiteral("课程视频已上传"));
+    EXPECT_FALSE(board->headerTip()->isVisible());
+    EXPECT_EQ(WidgetTest::clippedTexts(board.get()), QStringList());
+    board->removeFinishedRow();
+    addRows(1);
+    EXPECT_EQ(board->headerLabel()->text(), uploading);
+    EXPECT_TRUE(board->headerTip()->isVisible());
+    // A failure too leaves nothing to cancel.
+    board->onLessonUploadFinished(false, QString());
+    EXPECT_FALSE(row(0)->cancelButton()->isVisible());
+    EXPECT_EQ(WidgetTest::clippedTexts(board.get()), QStringList());
+}
+
 TEST_F(BoardFixture, AFailureShowsRedAndGoesAfter200Ms) {
     addRows(2);
     board->onUploadCanceled("1", "studyRoom");

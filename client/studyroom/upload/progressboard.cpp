@@ -123,14 +123,14 @@ void ProgressBoard::initUI() {
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 10, 20, 10);
     header->setSpacing(10);
-    auto* left = new QLabel(QStringLiteral("课程视频上传中"), m_mainWidget);
-    left->setObjectName(QStringLiteral("left"));
-    left->setFixedSize(98, 20);
-    auto* right = new QLabel(QStringLiteral("上传过程中请勿刷新页面或退出程序"), m_mainWidget);
-    right->setObjectName(QStringLiteral("right"));
-    right->setFixedSize(192, 16);
-    header->addWidget(left);
-    header->addWidget(right);
+    m_headerLabel = new QLabel(QStringLiteral("课程视频上传中"), m_mainWidget);
+    m_headerLabel->setObjectName(QStringLiteral("left"));
+    m_headerLabel->setFixedSize(98, 20);
+    m_headerTip = new QLabel(QStringLiteral("上传过程中请勿刷新页面或退出程序"), m_mainWidget);
+    m_headerTip->setObjectName(QStringLiteral("right"));
+    m_headerTip->setFixedSize(192, 16);
+    header->addWidget(m_headerLabel);
+    header->addWidget(m_headerTip);
     header->addStretch();
     outer->addLayout(header);
     auto* sep = new QLabel(m_mainWidget);
@@ -211,9 +211,16 @@ void ProgressBoard::addUploadItem(QString lessonId, QString type, QString lesson
     show();
 }
 
+void ProgressBoard::showHeader(bool uploading) {
+    m_headerLabel->setText(uploading ? QStringLiteral("课程视频上传中")
+                                     : QStringLiteral("课程视频已上传"));
+    m_headerTip->setVisible(uploading);
+}
+
 void ProgressBoard::startNextUpload() {
     if (m_rows.isEmpty() || m_uploading) return;
     m_uploading = true;
+    showHeader(true);
     CUploaderManager::instance()->uploadLesson(m_rows.first()->lessonId(), m_rows.first()->type());
 }
 
@@ -247,12 +254,16 @@ void ProgressBoard::onLessonUploadFinished(bool isSuccess, QString errorMess) {
     m_uploading = false;
     if (m_rows.isEmpty()) return;
     ProgressBar* row = m_rows.first();
+    // A finished lesson has nothing left to cancel.
+    row->cancelButton()->hide();
     if (isSuccess) {
         row->progressBar()->setValue(100);
         row->statusLabel()->setStyleSheet(statusStyle("rgba(12,183,40,1)"));
         row->statusLabel()->setText(QStringLiteral("上传成功"));
         CUploaderManager::instance()->reportLessonUpload(row->lessonId(), row->type(), true);
         QTimer::singleShot(kSuccessRemovalMs, this, &ProgressBoard::removeFinishedRow);
+        // The last lesson is up: the board says so while it shows the row.
+        if (m_rows.size() == 1) showHeader(false);
     } else {
         row->statusLabel()->setStyleSheet(statusStyle("rgba(239,76,79,1)"));
         row->statusLabel()->setText(errorMess.isEmpty() ? QStringLiteral("上传失败") : errorMess);

@@ -62,6 +62,8 @@ public:
 
     QList<ProgressBar*> bars() const { return m_rows; }
     QWidget* mainWidget() const { return m_mainWidget; }
+    QLabel* headerLabel() const { return m_headerLabel; }
+    QLabel* headerTip() const { return m_headerTip; }
     UploadPopup* cancelPopup() const { return m_cancelPopup; }
     bool isUploading() const { return m_uploading; }
     // The finished row's timer slot.
@@ -89,6 +91,8 @@ private:
     void growForNewRow();
     void placeScrollArea();
     void startNextUpload();
+    // The header while a lesson is up or waits, or once the last one is up.
+    void showHeader(bool uploading);
     void closeCancelPopup();
     void cancelLessonUpload(const QString& lessonId, const QString& type);
 
@@ -96,6 +100,8 @@ private:
     QPointer<UploadPopup> m_cancelPopup;
     bool m_uploading = false;
     QWidget* m_mainWidget = nullptr;
+    QLabel* m_headerLabel = nullptr;
+    QLabel* m_headerTip = nullptr;
     QScrollArea* m_scrollArea = nullptr;
     QVBoxLayout* m_rowLayout = nullptr;
 };
