@@ -102,7 +102,10 @@ CStudentPersonalInfoPanel::~CStudentPersonalInfoPanel() = default;
 void CStudentPersonalInfoPanel::setUserInfo(const KtUserInfo& user) {
     m_head->setHead(user.avatar, true, false);
     m_nameLabel->setText(user.name);
-    m_groupLabel->setText(QStringLiteral("[%1]").arg(user.tutorRealmGroupName));
+    // Without a group the brackets alone read as a fault: nothing then.
+    const QString group = user.tutorRealmGroupName.trimmed();
+    m_groupLabel->setText(group.isEmpty() ? QString() : QStringLiteral("[%1]").arg(group));
+    m_groupLabel->setVisible(!group.isEmpty());
     updateMedal(user.userId);
     const bool coin = setCount(m_coinCount, user.coinCount);
     const bool praise = setCount(m_praiseCount, user.thumbUp);

@@ -432,6 +432,17 @@ TEST_F(TutorStrip, AStudentsOwnPanel) {
     p->setUserInfo(self);
     EXPECT_EQ(p->nameLabel()->text(), QStringLiteral("小明"));
     EXPECT_EQ(p->groupLabel()->text(), QStringLiteral("[火箭班]"));
+    EXPECT_TRUE(p->groupLabel()->isVisibleTo(p));
+    // A student in no group: no empty brackets beside the name.
+    for (const char* none : {"", "  "}) {
+        KtUserInfo ungrouped = self;
+        ungrouped.tutorRealmGroupName = QString::fromUtf8(none);
+        p->setUserInfo(ungrouped);
+        EXPECT_FALSE(p->groupLabel()->isVisibleTo(p)) << '"' << none << '"';
+        EXPECT_FALSE(p->groupLabel()->text().contains(QLatin1Char('['))) << '"' << none << '"';
+    }
+    p->setUserInfo(self);
+    EXPECT_TRUE(p->groupLabel()->isVisibleTo(p));
     EXPECT_EQ(p->coinCountLabel()->text(), QStringLiteral("12"));
     EXPECT_EQ(p->praiseCountLabel()->text(), QStringLiteral("3"));
     EXPECT_EQ(p->countBox()->height(), 17);
