@@ -74,16 +74,17 @@ QRect globalRect(const QWidget* w) {
 
 // ---- The wheel, without a classroom
 
-TEST(RandomWheel, TheDrumHoldsTwentyNames) {
+TEST(RandomWheel, TheDrumHoldsUpToTwentyNames) {
     struct Row {
         const char* name;
         QStringList names;
         QString target;
         QStringList drum;
     } rows[] = {
-        {"3 repeated", {"a", "b", "c"}, "b",
-         {"a", "b", "c", "a", "b", "c", "a", "b", "c", "a", "b", "c", "a", "b", "c", "a", "b", "c",
-          "a", "b"}},
+        // A short list repeats whole, so the ring meets itself between its last
+        // name and its first: 3 names give 18 places, 7 give 14.
+        {"3 repeated", {"a", "b", "c"}, "b", repeated({"a", "b", "c"}, 6)},
+        {"7 repeated", letters(7), "n2", repeated(letters(7), 2)},
         {"exactly 20", letters(20), "n3", letters(20)},
         {"25 cut", letters(25), "n19", letters(20)},
         {"target off the drum", letters(25), "n22", letters(19) << "n22"},
@@ -152,6 +153,29 @@ TEST(RandomWheel, DrawingValues) {
 
 class RandomSelector : public ToolsFixture {};
 
+// Wherever the drum stands, its three rows show three different names of a
+// list of three or more: with 3 names on 20 places the ring's seam showed
+// "小明" above and below "演示学生" and no "小红".
+TEST_F(RandomSelector, TheThreeRowsNeverRepeatAName) {
+    for (int n : {3, 4, 6, 7, 19, 20, 25}) {
+        SCOPED_TRACE(n);
+        CRandomSelector wheel;
+        wheel.setNames(letters(n), QStringLiteral("n1"));
+        for (int i = 0; i < wheel.names().size(); ++i) {
+            const QStringList rows = wheel.rowNames();
+            ASSERT_EQ(rows.size(), 3);
+            EXPECT_NE(rows.at(0), rows.at(1)) << "at " << wheel.currentIndex();
+            EXPECT_NE(rows.at(1), rows.at(2)) << "at " << wheel.currentIndex();
+            EXPECT_NE(rows.at(0), rows.at(2)) << "at " << wheel.currentIndex();
+            wheel.nextStep();  // one roll on
+        }
+    }
+    // A list of 3 shows all three at the seam.
+    CRandomSelector wheel;
+    wheel.setNames({"演示学生", "小明", "小红"}, QStringLiteral("小红"));
+    EXPECT_EQ(wheel.rowNames(), (QStringList{"小红", "演示学生", "小明"}));
+}
+
 TEST_F(RandomSelector, EmptyListWarnsAndKeepsTheDrum) {
     CRandomSelector wheel;
     wheel.setNames({"a", "b"}, QStringLiteral("b"));
@@ -199,9 +223,10 @@ TEST_F(RandomSelector, StepsAndTheCheckSlot) {
     EXPECT_EQ(finished.count(), 1);
     EXPECT_FALSE(wheel.checkTimer()->isActive());
     EXPECT_EQ(wheel.animation()->state(), QAbstractAnimation::Stopped);
-    // Round the drum: 19 comes back to 0.
-    for (int i = 0; i < 20; ++i) wheel.nextStep();
-    EXPECT_EQ(wheel.currentIndex(), 5 % 20);
+    // Round the drum (3 names on 18 places): the last place comes back to 0.
+    ASSERT_EQ(wheel.names().size(), 18);
+    for (int i = 0; i < 18; ++i) wheel.nextStep();
+    EXPECT_EQ(wheel.currentIndex(), 5);
     EXPECT_TRUE(m_log->contains(QStringLiteral("random selector stopped on c")));
 }
 
@@ -479,6 +504,46 @@ TEST_F(RandomSelection, TheTwoButtons) {
     EXPECT_TRUE(sentSince(mark, QStringLiteral("close_rt")).isEmpty());
     EXPECT_FALSE(picker()->stepButton()->isEnabled());
     EXPECT_FALSE(picker()->voiceButton()->isEnabled());
+}
+
+// The buttons look as they are: enabled ones show their glyph and text at
+// half white, disabled ones at a tenth (every button's looked disabled).
+TEST_F(RandomSelection, TheButtonsLookAsEnabledAsTheyAre) {
+    room(Role::Teacher, true, true);
+    const QString id = QStringLiteral("s-2");
+    inject(SignalEventType::SELECTOR_STUDENT, QString(), 0,
+           selection({"a", "b"}, id, QStringLiteral("b"), true));
+    // The brightest pixel of a label as the picker paints it.
+    auto brightest = [](QLabel* label) {
+        const QImage image = picker()->grab().toImage();
+        const QRect area(label->mapTo(picker(), QPoint(0, 0)), label->size());
+        int most = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                most = qMax(most, qGray(image.pixel(x, y)));
+        return most;
+    };
+    for (bool onTable : {false, true}) {
+        SCOPED_TRACE(onTable);
+        KtUserInfo user;
+        user.userId = id;
+        user.online = true;
+        user.onTable = onTable;
+        emit Uifeatures::instance()->sigUpdateUserInfo(user);
+        picker()->show();
+        for (CIconButton* b : {picker()->stepButton(), picker()->voiceButton()}) {
+            SCOPED_TRACE(b->text().toStdString());
+            const int text = brightest(b->textLabel());
+            const int glyph = brightest(b->iconLabel());
+            if (b->isEnabled()) {
+                EXPECT_GT(text, 150);
+                EXPECT_GT(glyph, 150);
+            } else {
+                EXPECT_LT(text, 120);
+                EXPECT_LT(glyph, 120);
+            }
+        }
+    }
 }
 
 TEST_F(RandomSelection, RestoredStateFollowsTheStage) {

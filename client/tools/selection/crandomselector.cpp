@@ -22,8 +22,7 @@ QStringList fillDrum(const QStringList& names, const QString& target) {
     if (names.size() >= kPlaces) {
         drum = names.mid(0, kPlaces);
     } else {
-        drum = names;
-        for (int k = 0; drum.size() < kPlaces; ++k) drum.append(names.at(k % names.size()));
+        for (int times = kPlaces / names.size(); times > 0; --times) drum += names;
     }
     if (!target.isEmpty() && !drum.contains(target)) {
         drum.removeLast();
@@ -121,6 +120,7 @@ void CRandomSelector::setNames(const QStringList& names, const QString& target) 
     }
     m_names = RandomWheel::fillDrum(names, target);
     m_target = target;
+    setRange(0, m_names.size() - 1);
 }
 
 void CRandomSelector::setTarget(const QString& target) {
@@ -142,6 +142,21 @@ void CRandomSelector::setDeviation(qreal deviation) {
 QString CRandomSelector::currentName() const {
     return m_currentIndex >= 0 && m_currentIndex < m_names.size() ? m_names.at(m_currentIndex)
                                                                   : QString();
+}
+
+int CRandomSelector::previousIndex() const {
+    return RandomWheel::previousIndex(m_currentIndex, m_minimum, m_maximum, m_step);
+}
+
+int CRandomSelector::nextIndex() const {
+    return RandomWheel::nextIndex(m_currentIndex, m_minimum, m_maximum, m_step);
+}
+
+QStringList CRandomSelector::rowNames() const {
+    QStringList rows;
+    for (int index : {previousIndex(), m_currentIndex, nextIndex()})
+        rows << (index >= 0 && index < m_names.size() ? m_names.at(index) : QString());
+    return rows;
 }
 
 bool CRandomSelector::isSpinning() const {
@@ -214,10 +229,8 @@ void CRandomSelector::paintEvent(QPaintEvent*) {
     m_currentIndex = s.index;
     const int row = rowHeight();
     drawName(painter, m_currentIndex, m_deviation);
-    drawName(painter, RandomWheel::previousIndex(m_currentIndex, m_minimum, m_maximum, m_step),
-             m_deviation - row);
-    drawName(painter, RandomWheel::nextIndex(m_currentIndex, m_minimum, m_maximum, m_step),
-             m_deviation + row);
+    drawName(painter, previousIndex(), m_deviation - row);
+    drawName(painter, nextIndex(), m_deviation + row);
 }
 
 void CRandomSelector::drawName(QPainter& painter, int index, qreal offset) {

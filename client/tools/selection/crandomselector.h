@@ -15,8 +15,10 @@ namespace RandomWheel {
 
 constexpr int kPlaces = 20;
 
-// The drum's 20 names: the list cut or repeated from its start, the target
-// in the last place when it is not on the drum already. Empty for an empty list.
+// The drum's names: the first 20 of a long list, a short one repeated whole as
+// often as it fits in 20 (the drum is a ring: cut short, its seam would show a
+// name twice beside another and drop the third), the target in the last place
+// when it is not on the drum already. Empty for an empty list.
 QStringList fillDrum(const QStringList& names, const QString& target);
 
 // One roll from `deviation`: where the glide starts (unchanged when `changes`
@@ -51,7 +53,7 @@ NameLook nameLook(qreal offset, int h, int rows);
 
 }  // namespace RandomWheel
 
-// The name wheel of the random selection: three names of a 20-place drum,
+// The name wheel of the random selection: three names of a drum of up to 20 places,
 // rolled upward ever slower until, after a minimum time, the target stands in
 // the middle. Main thread only.
 class CRandomSelector : public QWidget {
@@ -75,6 +77,8 @@ public:
     int currentIndex() const { return m_currentIndex; }
     // The name in the middle row, empty when the index holds none.
     QString currentName() const;
+    // The names of the rows above, in and below the middle, as painted.
+    QStringList rowNames() const;
     QPropertyAnimation* animation() const { return m_animation; }
     QTimer* checkTimer() const { return m_checkTimer; }
     bool isSpinning() const;
@@ -94,6 +98,8 @@ private:
     void rollStep();
     void finishSelection();
     void drawName(QPainter& painter, int index, qreal offset);
+    int previousIndex() const;
+    int nextIndex() const;
     int rowHeight() const { return (height() - 1) / m_rows; }
 
     int m_minimum = 0;

@@ -27,6 +27,10 @@ constexpr ushort kMicUpGlyph = 0xE681;
 constexpr ushort kMicDownGlyph = 0xE67F;
 constexpr ushort kCloseGlyph = 0xE70C;
 
+// The labels' disabled look is their own state (a disabled button disables
+// them): a selector that names the button's state ("CIconButton:disabled
+// QLabel") is matched by Qt without that state, and gave every label the
+// disabled look.
 const char kStyle[] = R"(
 QWidget { font-family: "Microsoft YaHei"; }
 QWidget#content_view[operatable="true"] { min-width: 250px; max-width: 250px; min-height: 227px;
@@ -54,10 +58,10 @@ CIconButton { min-width: 70px; max-width: 70px; min-height: 26px; max-height: 26
     background: rgba(255, 255, 255, 0.2); border: none; border-radius: 4px; }
 CIconButton:disabled { background: rgba(255, 255, 255, 0.05); }
 CIconButton QLabel#icon { min-width: 20px; max-width: 20px; color: rgba(255, 255, 255, 0.5); }
-CIconButton:disabled QLabel#icon { color: rgba(255, 255, 255, 0.1); }
+CIconButton QLabel#icon:disabled { color: rgba(255, 255, 255, 0.1); }
 CIconButton QLabel#text { font-size: 12px; font-weight: 500; line-height: 16px;
     color: rgba(255, 255, 255, 0.5); }
-CIconButton:disabled QLabel#text { color: rgba(255, 255, 255, 0.1); }
+CIconButton QLabel#text:disabled { color: rgba(255, 255, 255, 0.1); }
 )";
 
 QHBoxLayout* row(int left, int top, int right, int bottom, int spacing) {
