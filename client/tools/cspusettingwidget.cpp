@@ -88,8 +88,9 @@ void CSpuSettingWidget::initStyleSheet() {
         "#resetting_button{min-width:88px;max-width:88px;min-height:28px;max-height:28px;"
         "border:1px solid rgba(255,255,255,0.5);border-radius:14px;font-size:14px;"
         "font-weight:400;color:#FFFFFF;line-height:20px;background:transparent;}"
-        "#resetting_tip_label{min-width:145px;max-width:145px;min-height:12px;"
-        "max-height:12px;font-size:12px;font-weight:400;color:rgba(255,255,255,0.5);"
+        // 16 px high: a 12 px text's strokes reach past a 12 px line and were cut.
+        "#resetting_tip_label{min-width:145px;max-width:145px;min-height:16px;"
+        "max-height:16px;font-size:12px;font-weight:400;color:rgba(255,255,255,0.5);"
         "line-height:12px;}"));
 }
 

@@ -2,8 +2,8 @@
 // the roster with a page of rows and an open filter menu, the red packets
 // dialog's pages, the one-student pop-up, the praise menu over a tile and the
 // light red-packet windows, the goods windows, the student bar (with a mark
-// posted from a real grab) and its skin chooser; sampled colours, screenshots in
-// test-output.
+// posted from a real grab) and its skin chooser; sampled colours, no text cut
+// anywhere, screenshots in test-output.
 #include "redpacketstest.h"
 
 #include "ccameradisplaywidget.h"
@@ -139,6 +139,7 @@ TEST_F(ToolsXvfb, TimerInEachState) {
         QPushButton* b = button(timer, r.button);
         ASSERT_NE(b, nullptr);
         EXPECT_TRUE(b->isVisible());
+        EXPECT_EQ(WidgetTest::clippedTexts(timer), QStringList());
         shots.append(shot);
     }
     // The red button of the last page.
@@ -176,6 +177,7 @@ TEST_F(ToolsXvfb, RosterWithRowsAndAnOpenMenu) {
     EXPECT_EQ(roster->findChild<QLabel*>(QStringLiteral("muster_page"))->text(),
               QStringLiteral("第 1/3 页"));
     EXPECT_EQ(roster->rosterList()->count(), 8);
+    EXPECT_EQ(WidgetTest::clippedTexts(roster), QStringList());
 
     // The device menu open under its caption, painted over the form.
     CComboLabel* devices = roster->findChild<CComboLabel*>(QStringLiteral("header_device"));
@@ -226,6 +228,7 @@ TEST_F(ToolsXvfb, RedPacketsPages) {
     // The dark body, the red send button, the luck mark's orange.
     EXPECT_GT(WidgetTest::pixelsNear(shots.last(), body, QColor(0x45, 0x45, 0x45), 4), 100000);
     EXPECT_GT(WidgetTest::pixelsNear(shots.last(), send, QColor(0xEF, 0x4F, 0x4C), 6), 3000);
+    EXPECT_EQ(WidgetTest::clippedTexts(d), QStringList());
 
     d->onRedpacketTypeChanged();
     d->moneyEdit()->setText(QStringLiteral("3"));
@@ -282,6 +285,7 @@ TEST_F(ToolsXvfb, RedPacketsPages) {
     shots << WidgetTest::painted(d).convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(child<QWidget>(d, "pager_bar")->isVisibleTo(d));
     EXPECT_EQ(labelText(d, "page_label"), QStringLiteral("2/3页"));
+    EXPECT_EQ(WidgetTest::clippedTexts(d), QStringList());
     // The green counts, the checked time button's grey.
     EXPECT_GT(WidgetTest::pixelsNear(shots.last(), body, QColor(0x44, 0xD2, 0x7D), 40), 20);
     EXPECT_GT(WidgetTest::pixelsNear(shots.last(), body, QColor(0x6A, 0x6A, 0x6A), 4), 600);
@@ -311,6 +315,7 @@ TEST_F(ToolsXvfb, OneStudentPraiseAndLightRedPackets) {
     // The dark body and the red send button.
     EXPECT_GT(WidgetTest::pixelsNear(shots.last(), area, QColor(69, 69, 69), 4), 20000);
     EXPECT_GT(WidgetTest::pixelsNear(shots.last(), area, QColor(0xEF, 0x4F, 0x4C), 8), 1000);
+    EXPECT_EQ(WidgetTest::clippedTexts(popup), QStringList());
     delete popup.data();
 
     KtUserInfo student;
@@ -365,6 +370,7 @@ TEST_F(ToolsXvfb, OneStudentPraiseAndLightRedPackets) {
     EXPECT_GT(WidgetTest::pixelsNear(shots.last(), sendBody, Qt::white, 2), 100000);
     // The chosen subject's red text and border, the red send button.
     EXPECT_GT(WidgetTest::pixelsNear(shots.last(), sendBody, QColor(0xEF, 0x4C, 0x4F), 20), 2000);
+    EXPECT_EQ(WidgetTest::clippedTexts(send), QStringList());
     delete send;
 
     auto* history = new CRedPacketsHistoryDialog(w);
@@ -380,6 +386,7 @@ TEST_F(ToolsXvfb, OneStudentPraiseAndLightRedPackets) {
     // The rows' grey pills and their gold coins.
     EXPECT_GT(WidgetTest::pixelsNear(shots.last(), QRect(10, 10, 450, 285), QColor(232, 232, 232), 2), 8000);
     EXPECT_GT(WidgetTest::pixelsNear(shots.last(), QRect(10, 10, 450, 285), QColor(0xF5, 0xA6, 0x23), 30), 300);
+    EXPECT_EQ(WidgetTest::clippedTexts(history), QStringList());
     delete history;
     WidgetTest::keepScreenshot(WidgetTest::stacked(shots), QStringLiteral("tools_light_red_packets"));
 }
@@ -436,6 +443,7 @@ TEST_F(ToolsXvfb, GoodsWindowsButtonAndPopup) {
               10);
     EXPECT_GT(WidgetTest::pixelsNear(sheet, areas[2], QColor(69, 69, 69), 4), 10000);
     EXPECT_GT(WidgetTest::pixelsNear(sheet, areas[3], QColor(239, 76, 79), 12), 1500);
+    EXPECT_EQ(WidgetTest::clippedTexts(spu->spuSetting()), QStringList());
     WidgetTest::keepScreenshot(sheet, QStringLiteral("tools_goods"));
 }
 
@@ -476,6 +484,7 @@ TEST_F(ToolsXvfb, RandomSelectionPickerByRole) {
                 << what;
             // A name in white in the wheel's middle row.
             EXPECT_GT(WidgetTest::pixelsNear(shot, middle, Qt::white, 60), 15) << what;
+            EXPECT_EQ(WidgetTest::clippedTexts(p), QStringList()) << what;
             shots.append(shot);
         };
         shoot("restored");
@@ -565,6 +574,7 @@ TEST_F(ToolsXvfb, StudentBarMarkAndSkinChooser) {
         WidgetTest::flushEvents();
         const QImage shot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_FALSE(shot.isNull()) << what;
+        EXPECT_EQ(WidgetTest::clippedTexts(bar), QStringList()) << what;
         bars.append(shot);
     };
     shoot("normal");
@@ -597,6 +607,7 @@ TEST_F(ToolsXvfb, StudentBarMarkAndSkinChooser) {
     ASSERT_TRUE(ringed);
     const QRect ring(ringed->stateLabel()->mapTo(chooser, QPoint(0, 0)), QSize(30, 30));
     EXPECT_GT(WidgetTest::pixelsNear(sheet, ring, QColor(239, 76, 79), 50), 5);
+    EXPECT_EQ(WidgetTest::clippedTexts(chooser), QStringList());
     WidgetTest::keepScreenshot(sheet, QStringLiteral("tools_skin_chooser"));
     chooser->close();
     QDir(root).removeRecursively();
