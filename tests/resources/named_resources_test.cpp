@@ -248,7 +248,9 @@ TEST_F(NamedResources, EveryGlyphTheSourcesNameIsInTheIconFont) {
 }
 
 // The theme table's pictures (backgrounds, the student tool bar's buttons for
-// each prefix, the dark and light sets) for every built-in theme.
+// each prefix, the dark and light sets) for every built-in theme; the two
+// states of a button are two pictures, so a raised hand and an eye protection
+// that is on look unlike their other state.
 TEST_F(NamedResources, TheBuiltInThemesPicturesArePacked) {
     using KtGlobal::ThemeColor;
     CKtVoCore* core = CKtVoCore::instance();
@@ -272,19 +274,6 @@ TEST_F(NamedResources, TheBuiltInThemesPicturesArePacked) {
             EXPECT_TRUE(QFile::exists(picture)) << picture.toStdString();
         }
         EXPECT_GE(checked, 13);
-    }
-}
-
-// The two states of a button are two pictures, so a raised hand and an eye
-// protection that is on look unlike their other state.
-TEST_F(NamedResources, TheStudentBarsStatesLookDifferent) {
-    using KtGlobal::ThemeColor;
-    CKtVoCore* core = CKtVoCore::instance();
-    for (ThemeColor colour : {ThemeColor::BLACK, ThemeColor::PINK, ThemeColor::BLUE,
-                              ThemeColor::PURPLE, ThemeColor::GROUP}) {
-        SCOPED_TRACE(int(colour));
-        core->changeAppTheme(colour, -1, true);
-        const AppTheme& t = core->m_appConfig.appTheme;
         const QImage hand(t.raiseHandIcon), raised(t.raiseHandUpIcon);
         const QImage eye(t.eyeProtectionIcon), eyeOn(t.eyeProtectionCheckedIcon);
         ASSERT_FALSE(hand.isNull() || raised.isNull() || eye.isNull() || eyeOn.isNull());

@@ -33,6 +33,14 @@ QString writeTable(const QTemporaryDir& dir, const QString& name, const QByteArr
     return path;
 }
 
+// A run refused with its error and the place of the row at fault in `table`
+// ("a.glyphs:"), having written nothing; or accepted.
+void expectRefused(const ScriptRun& run, const char* what, const char* error, const QString& place) {
+    EXPECT_EQ(run.exitCode, 1) << what;
+    EXPECT_TRUE(run.err.contains(QLatin1String(error))) << what << ": " << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(place)) << what << ": " << run.err.toStdString();
+}
+
 }  // namespace
 
 TEST(Artwork, IconFontTablesAreChecked) {
@@ -64,9 +72,7 @@ TEST(Artwork, IconFontTablesAreChecked) {
             EXPECT_GT(QFileInfo(font).size(), 0) << r.what;
             continue;
         }
-        EXPECT_EQ(run.exitCode, 1) << r.what;
-        EXPECT_TRUE(run.err.contains(QLatin1String(r.error))) << r.what << ": " << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QStringLiteral(".glyphs:"))) << r.what;  // names the row
+        expectRefused(run, r.what, r.error, QStringLiteral(".glyphs:"));
         EXPECT_FALSE(QFile::exists(font)) << r.what;
     }
 }
@@ -142,8 +148,7 @@ TEST(Artwork, PictureTablesAreChecked) {
                 EXPECT_TRUE(QFile::exists(out + QLatin1Char('/') + QLatin1String(f))) << f;
             continue;
         }
-        EXPECT_EQ(run.exitCode, 1) << r.what;
-        EXPECT_TRUE(run.err.contains(QLatin1String(r.error))) << r.what << ": " << run.err.toStdString();
+        expectRefused(run, r.what, r.error, QStringLiteral("pictures.list:"));
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.png")))) << r.what;
     }
 }
@@ -157,11 +162,6 @@ TEST(Artwork, MovieRowsWithStillsAndPetals) {
         QByteArray table;
         const char* error;
     } rows[] = {
-        {"a still over a ring",
-         "m/a.gif 32x32 frames=2 #FFFF00 #800000 shape=ring : ink #0000FF ; rect 0 0 256 256\n",
-         nullptr},
-        {"petals around a clear middle",
-         "m/b.apng 40x40 frames=2 #FF0000 none shape=petals radius=0.3,0.4 clear=0.5,0.5\n", nullptr},
         {"a clear rectangle for a disc", "m/c.apng 8x8 frames=2 #FF0000 none clear=0.5,0.5\n",
          "only petals"},
         {"nothing after the colon", "m/d.gif 8x8 frames=2 #FF0000 #000000 :\n", "nothing drawn"},
@@ -173,22 +173,20 @@ TEST(Artwork, MovieRowsWithStillsAndPetals) {
         const QString out = dir.filePath(QStringLiteral("out"));
         const ScriptRun run =
             runScript(QStringLiteral("make_movies.py"), {QStringLiteral("--output-dir"), out, table});
-        if (r.error) {
-            EXPECT_EQ(run.exitCode, 1) << r.what;
-            EXPECT_TRUE(run.err.contains(QLatin1String(r.error))) << r.what << ": "
-                                                                  << run.err.toStdString();
-            EXPECT_TRUE(run.err.contains(QStringLiteral("movies.list:1"))) << r.what;
-            continue;
-        }
-        ASSERT_EQ(run.exitCode, 0) << r.what << ": " << run.err.toStdString();
+        expectRefused(run, r.what, r.error, QStringLiteral("movies.list:1"));
     }
+    // A still over a ring, and petals around a clear middle.
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out"));
-    ASSERT_EQ(runScript(QStringLiteral("make_movies.py"),
-                        {QStringLiteral("--output-dir"), out,
-                         writeTable(dir, QStringLiteral("movies.list"), rows[0].table + rows[1].table)})
-                  .exitCode,
-              0);
+    const ScriptRun run = runScript(
+        QStringLiteral("make_movies.py"),
+        {QStringLiteral("--output-dir"), out,
+         writeTable(dir, QStringLiteral("movies.list"),
+                    "m/a.gif 32x32 frames=2 #FFFF00 #800000 shape=ring : ink #0000FF ; "
+                    "rect 0 0 256 256\n"
+                    "m/b.apng 40x40 frames=2 #FF0000 none shape=petals radius=0.3,0.4 "
+                    "clear=0.5,0.5\n")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     // The still's blue square covers the lower left quarter, over the red ground.
     const QImage still(out + QStringLiteral("/m/a.gif"));
     ASSERT_FALSE(still.isNull());
