@@ -84,14 +84,17 @@ TEST_F(PkVisualsXvfb, BarResultPagesAndOpening) {
     const QImage resultShot = shot(result);
     keepScreenshot(resultShot, QStringLiteral("pk_result_1v1.png"));
     const QRect leftCard = areaIn(result, result->leftGroupWidget());
-    EXPECT_GT(pixelsNear(resultShot, leftCard, QColor(0xFF, 0x5C, 0x8A), 30), 500);  // flowers
+    // The flowers fly around the winner's card, never over it.
+    const QColor flower(0xFF, 0x5C, 0x8A);
+    EXPECT_LT(pixelsNear(resultShot, leftCard, flower, 30), 20);
+    EXPECT_GT(pixelsNear(resultShot, leftCard.adjusted(-60, -60, 60, 60), flower, 30), 200);
     EXPECT_GT(pixelsNear(resultShot, leftCard, QColor(0, 200, 0), 30), 500);         // head
     EXPECT_GT(
         pixelsNear(resultShot, areaIn(result, result->rightGroupWidget()), QColor(0, 0, 200), 30),
         500);
     delete result;
 
-    // A student's group result page: a draw, flowers over the draw picture.
+    // A student's group result page: a draw, flowers around the draw picture.
     const PkShowInfo groups = info(true, {user(2, 1, "a1"), user(1, 1, "a2"), user(4, 0, "a3")},
                                    {user(1, 1, "b1"), user(2, 1, "b2")}, 0, 65 * 60 * 1000);
     result = new CPkResultWidget(1366, 668, false, groups, m_window.get());
