@@ -111,9 +111,9 @@ SourceParts splitSource(const QString& s) {
     return parts;
 }
 
-// The sources of the three folders, relative path to text.
-QMap<QString, QString> sources() {
-    QMap<QString, QString> texts;
+// The sources of the three folders, split: relative path to parts.
+QMap<QString, SourceParts> sources() {
+    QMap<QString, SourceParts> texts;
     const QString root = KtVoTest::sourceDir();
     for (const char* top : {"client", "core", "platform"}) {
         QDirIterator it(root + QLatin1Char('/') + QLatin1String(top),
@@ -125,7 +125,8 @@ QMap<QString, QString> sources() {
                 ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
                 continue;
             }
-            texts.insert(file.fileName().mid(root.size() + 1), QString::fromUtf8(file.readAll()));
+            texts.insert(file.fileName().mid(root.size() + 1),
+                         splitSource(QString::fromUtf8(file.readAll())));
         }
     }
     return texts;
@@ -133,12 +134,12 @@ QMap<QString, QString> sources() {
 
 // Resource paths in literals: a literal that is one (":res/…", ":/…", "qrc:/…")
 // or a style sheet's url(…) inside one. "://" of a URL is none.
-Places namedPaths(const QMap<QString, QString>& texts) {
+Places namedPaths(const QMap<QString, SourceParts>& texts) {
     static const QRegularExpression path(QStringLiteral(
         "(?:^|url\\(\\s*(?:\\\\?[\"'])?)(?:qrc)?(:/?[A-Za-z_][A-Za-z0-9_.-]*(?:/[A-Za-z0-9_.%-]+)+)"));
     Places places;
     for (auto it = texts.begin(); it != texts.end(); ++it) {
-        for (const SourceParts::Literal& literal : splitSource(it.value()).literals) {
+        for (const SourceParts::Literal& literal : it.value().literals) {
             auto matches = path.globalMatch(literal.text);
             while (matches.hasNext())
                 places[matches.next().captured(1)] << QStringLiteral("%1:%2").arg(it.key()).arg(
@@ -154,12 +155,12 @@ bool isPrivateUse(uint code) {
 
 // Private-use code points: hexadecimal numbers of the code, \u escapes and
 // the characters themselves in literals.
-QMap<uint, QStringList> namedGlyphs(const QMap<QString, QString>& texts) {
+QMap<uint, QStringList> namedGlyphs(const QMap<QString, SourceParts>& texts) {
     static const QRegularExpression number(QStringLiteral("\\b0[xX]([0-9A-Fa-f]{4})\\b"));
     static const QRegularExpression escape(QStringLiteral("\\\\u([0-9A-Fa-f]{4})"));
     QMap<uint, QStringList> glyphs;
     for (auto it = texts.begin(); it != texts.end(); ++it) {
-        const SourceParts parts = splitSource(it.value());
+        const SourceParts& parts = it.value();
         auto note = [&](uint code, int line) {
             if (isPrivateUse(code))
                 glyphs[code] << QStringLiteral("%1:%2").arg(it.key()).arg(line);
@@ -185,16 +186,16 @@ protected:
         registerToolsBundle();
         // Loads the browser library, whose page scripts are its own resources.
         cef::setDeviceScaleFactor(cef::deviceScaleFactor());
-        s_texts = new QMap<QString, QString>(sources());
+        s_texts = new QMap<QString, SourceParts>(sources());
     }
     static void TearDownTestSuite() {
         delete s_texts;
         s_texts = nullptr;
     }
-    static QMap<QString, QString>* s_texts;
+    static QMap<QString, SourceParts>* s_texts;
 };
 
-QMap<QString, QString>* NamedResources::s_texts = nullptr;
+QMap<QString, SourceParts>* NamedResources::s_texts = nullptr;
 
 // Parts of a path put together at run time, and where its parts are checked.
 const QMap<QString, QString>& builtAtRunTime() {
