@@ -4,6 +4,7 @@
 #include "cuploadermanager.h"
 #include "ktstore.h"
 #include "ktvotest.h"
+#include "logcapture.h"
 #include "progressboard.h"
 #include "tracking/trackreporter.h"
 #include "uploadpopup.h"
@@ -139,6 +140,26 @@ TEST_F(BoardFixture, AFinishedRowOffersNoCancelAndTheLastOneEndsTheHeader) {
     board->onLessonUploadFinished(false, QString());
     EXPECT_FALSE(row(0)->cancelButton()->isVisible());
     EXPECT_EQ(WidgetTest::clippedTexts(board.get()), QStringList());
+}
+
+// A row added while the finished one still shows its result waits for its
+// removal: the finished lesson is not uploaded again, and the next result is
+// the new row's.
+TEST_F(BoardFixture, ARowAddedWhileAFinishedOneShowsWaitsForItsRemoval) {
+    addRows(1);
+    board->onLessonUploadFinished(true, QString());
+    KtVoTest::LogCapture log;
+    addRows(1);
+    EXPECT_FALSE(board->isUploading());
+    EXPECT_FALSE(log.contains(QStringLiteral("uploadLesson 1"))) << log.text().toStdString();
+    EXPECT_EQ(row(1)->statusLabel()->text(), QStringLiteral("请稍后"));
+    board->removeFinishedRow();  // the 2000 ms slot
+    ASSERT_EQ(board->itemCount(), 1);
+    EXPECT_EQ(row(0)->lessonId(), "2");
+    EXPECT_TRUE(board->isUploading());
+    EXPECT_TRUE(log.contains(QStringLiteral("uploadLesson 2")));
+    board->onLessonUploadFinished(false, QString());
+    EXPECT_EQ(row(0)->statusLabel()->text(), QStringLiteral("上传失败"));
 }
 
 TEST_F(BoardFixture, AFailureShowsRedAndGoesAfter200Ms) {

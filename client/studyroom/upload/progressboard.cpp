@@ -218,7 +218,10 @@ void ProgressBoard::showHeader(bool uploading) {
 }
 
 void ProgressBoard::startNextUpload() {
-    if (m_rows.isEmpty() || m_uploading) return;
+    // A finished first row still shown is not started again: a row added in
+    // its last seconds waits for its removal (it started the finished lesson
+    // once more, and that lesson's result then marked the new row).
+    if (m_rows.isEmpty() || m_uploading || m_finishedRowShown) return;
     m_uploading = true;
     showHeader(true);
     CUploaderManager::instance()->uploadLesson(m_rows.first()->lessonId(), m_rows.first()->type());
@@ -253,6 +256,7 @@ void ProgressBoard::onLessonUploadFinished(bool isSuccess, QString errorMess) {
                        << KtVoCore::logExcerpt(errorMess, 80);
     m_uploading = false;
     if (m_rows.isEmpty()) return;
+    m_finishedRowShown = true;
     ProgressBar* row = m_rows.first();
     // A finished lesson has nothing left to cancel.
     row->cancelButton()->hide();
@@ -276,6 +280,7 @@ void ProgressBoard::onLessonUploadFinished(bool isSuccess, QString errorMess) {
 
 void ProgressBoard::removeFinishedRow() {
     onUpdateBoard(0);
+    m_finishedRowShown = false;
     startNextUpload();
     if (m_rows.isEmpty()) emit sigUploadAllFinished();
 }

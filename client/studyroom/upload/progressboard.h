@@ -99,6 +99,8 @@ private:
     QList<ProgressBar*> m_rows;
     QPointer<UploadPopup> m_cancelPopup;
     bool m_uploading = false;
+    // The first row has finished and shows its result until its removal.
+    bool m_finishedRowShown = false;
     QWidget* m_mainWidget = nullptr;
     QLabel* m_headerLabel = nullptr;
     QLabel* m_headerTip = nullptr;
