@@ -252,9 +252,99 @@ bool keyLess(std::string_view a, std::string_view b) {
 
 namespace detail {
 
+namespace {
+
+// What tells one key sequence from another at a glance, touching only its
+// ends: the count, and the length and first bytes of the first and the last
+// key. Sequences alike there still have their bytes compared, each against
+// its own entry; a likeness costs a comparison, never a sort.
+uint64_t keysFingerprint(const std::string_view* keys, std::size_t n) {
+    // Whole loads only (a short copy into a word stalls on its read back).
+    auto head = [](std::string_view key) {
+        const char* p = key.data();
+        const std::size_t size = key.size();
+        uint64_t v;
+        if (size >= 8) {
+            std::memcpy(&v, p, 8);
+        } else if (size >= 4) {
+            uint32_t a, b;
+            std::memcpy(&a, p, 4);
+            std::memcpy(&b, p + size - 4, 4);
+            v = uint64_t(a) << 32 | b;
+        } else {
+            v = 0;
+            for (std::size_t i = 0; i < size; ++i) v = v << 8 | static_cast<unsigned char>(p[i]);
+        }
+        return v ^ (uint64_t(size) << 56);
+    };
+    uint64_t h = (head(keys[0]) ^ 0x9e3779b97f4a7c15ULL * n) * 0xff51afd7ed558ccdULL;
+    h ^= h >> 29;
+    h = (h ^ head(keys[n - 1])) * 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 32);
+}
+
+// A server sends its records with one key order per shape (a JavaScript
+// object's insertion order): the order found for an unsorted key sequence is
+// taken again when the same sequence comes. The sequences are found by their
+// fingerprint among the last few dozen seen on this thread, so the shapes a
+// record nests, or the records of a mixed stream, never push each other out
+// while they fit.
+struct order_entry {
+    std::string text;                 // the input sequence, key after key
+    std::vector<std::uint32_t> ends;  // where each key ends in text
+    std::vector<std::size_t> order;   // input indexes kept, in output order
+};
+
+constexpr std::size_t kCachedKeysMax = 64;
+constexpr std::size_t kCachedTextMax = 4096;
+constexpr std::size_t kEntries = 32;
+
+// The fingerprints and ages apart from the entries, so a look-up reads a few
+// lines. Shapes come back in the order they first came, so the look-up
+// starts after the entry it found last.
+struct order_cache {
+    uint64_t clock = 0;
+    uint64_t sorts = 0;
+    std::size_t next = 0;
+    uint64_t fingerprint[kEntries] = {};
+    uint64_t used[kEntries] = {};  // when last taken; 0: empty
+    order_entry entries[kEntries];
+};
+
+order_cache& orderCache() {
+    thread_local order_cache cache;
+    return cache;
+}
+
+bool sameSequence(const order_entry& e, const std::string_view* keys, std::size_t n) {
+    if (e.ends.size() != n) return false;
+    const char* text = e.text.data();
+    std::uint32_t at = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t end = e.ends[i];
+        if (end - at != keys[i].size() || !sameBytes(text + at, keys[i].data(), end - at)) return false;
+        at = end;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::uint64_t key_order_sorts() { return orderCache().sorts; }
+
 const std::vector<std::size_t>& key_order(const std::string_view* keys, std::size_t n,
                                           std::vector<std::size_t>& order) {
     order.clear();
+    order_cache& cache = orderCache();
+    const bool cacheable = n >= 2 && n <= kCachedKeysMax;
+    // A stream of records brings its shapes in the same turn each record:
+    // the entry after the last one found is tried first, without a look-up.
+    if (cacheable && cache.used[cache.next] != 0 && sameSequence(cache.entries[cache.next], keys, n)) {
+        const std::size_t at = cache.next;
+        cache.used[at] = ++cache.clock;
+        cache.next = (at + 1) % kEntries;
+        return cache.entries[at].order;
+    }
     // Keys we wrote ourselves come in order: one pass finds that.
     std::size_t sorted = n == 0 ? 0 : 1;
     while (sorted < n && keyLess(keys[sorted - 1], keys[sorted])) ++sorted;
@@ -263,31 +353,17 @@ const std::vector<std::size_t>& key_order(const std::string_view* keys, std::siz
         return order;
     }
 
-    // A server sends its records with one key order (a JavaScript object's
-    // insertion order): the order found for an unsorted key sequence is
-    // taken again when the same sequence comes. A few sequences are kept per
-    // thread, so records with nested objects of their own order do not
-    // push each other out.
-    struct order_cache {
-        std::string text;                 // the input sequence, key after key
-        std::vector<std::uint32_t> ends;  // where each key ends in text
-        std::vector<std::size_t> order;   // input indexes kept, in output order
-    };
-    constexpr std::size_t kCachedMax = 64;
-    constexpr std::size_t kCaches = 4;
-    thread_local order_cache caches[kCaches];
-    order_cache& cache = caches[(n + keys[0].size()) % kCaches];
-    if (n <= kCachedMax && cache.ends.size() == n) {
-        const char* text = cache.text.data();
-        std::uint32_t at = 0;
-        std::size_t i = 0;
-        for (; i < n; ++i) {
-            const std::uint32_t end = cache.ends[i];
-            if (end - at != keys[i].size() || !sameBytes(text + at, keys[i].data(), end - at)) break;
-            at = end;
-        }
-        if (i == n) return cache.order;
+    const uint64_t fingerprint = cacheable ? keysFingerprint(keys, n) : 0;
+    if (cacheable) {
+        for (std::size_t i = 0; i < kEntries; ++i)
+            if (cache.fingerprint[i] == fingerprint && cache.used[i] != 0 &&
+                sameSequence(cache.entries[i], keys, n)) {
+                cache.used[i] = ++cache.clock;
+                cache.next = (i + 1) % kEntries;
+                return cache.entries[i].order;
+            }
     }
+    ++cache.sorts;
 
     // Sort places, not keys: equal keys keep their input order, so the last
     // of a repeated key is the last of its run.
@@ -322,17 +398,27 @@ const std::vector<std::size_t>& key_order(const std::string_view* keys, std::siz
         if (i + 1 < n && compare(slots[i], slots[i + 1]) == 0) continue;
         order.push_back(slots[i].index);
     }
+    if (!cacheable) return order;
     std::size_t total = 0;
     for (std::size_t i = 0; i < n; ++i) total += keys[i].size();
-    if (n <= kCachedMax && total <= 4096) {
-        cache.text.clear();
-        cache.ends.clear();
-        for (std::size_t i = 0; i < n; ++i) {
-            cache.text.append(keys[i].data(), keys[i].size());
-            cache.ends.push_back(static_cast<std::uint32_t>(cache.text.size()));
-        }
-        cache.order = order;
+    if (total > kCachedTextMax) return order;
+    // The empty entry, else the one taken longest ago.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        if (cache.used[i] < cache.used[at]) at = i;
+        if (cache.used[i] == 0) break;
     }
+    cache.fingerprint[at] = fingerprint;
+    cache.used[at] = ++cache.clock;
+    cache.next = (at + 1) % kEntries;
+    order_entry* slot = &cache.entries[at];
+    slot->text.clear();
+    slot->ends.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        slot->text.append(keys[i].data(), keys[i].size());
+        slot->ends.push_back(static_cast<std::uint32_t>(slot->text.size()));
+    }
+    slot->order = order;
     return order;
 }
 

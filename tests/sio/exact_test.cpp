@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "internal/key_order.h"
 #include "internal/packet.h"
 #include "sio_json.h"
 #include "sio_testutil.h"
@@ -341,4 +342,72 @@ TEST(SioExact, RecordsInOneKeyOrderDecodeAlikeAgain) {
             ASSERT_EQ(d.status, packet_decoder::status::complete) << d.error;
             EXPECT_EQ(write(d.p.data->get_vector()[1]), want[i]) << texts[i];
         }
+}
+
+TEST(SioExact, KeyOrdersOfOneRecordAreSortedOnceEach) {
+    // A record nesting several unsorted objects of its own shapes, over and
+    // over, beside a second kind of record: each shape is sorted the first
+    // time only, whichever shapes the record pairs.
+    const std::string user =
+        "{\"userId\":\"u1\",\"name\":\"\xe5\xad\xa6\xe7\x94\x9f\",\"position\":{\"ts\":1,\"x\":2},"
+        "\"praiseCountMap\":{\"thumbUp\":1,\"flower\":2,\"heart\":3},\"device\":{\"mic\":true,"
+        "\"camera\":false},\"online\":true}";
+    const std::string group = "{\"seq\":3,\"name\":\"g\",\"alias\":\"a\",\"leader\":{\"id\":\"u\",\"at\":0}}";
+    const std::string frame = "42[\"ev\",[" + user + "," + group + "," + user + "]]";
+    ASSERT_EQ(decode(frame).status, packet_decoder::status::complete);
+    const std::uint64_t sorted = key_order_sorts();
+    for (int i = 0; i < 50; ++i) {
+        Decoded d = decode(frame);
+        ASSERT_EQ(d.status, packet_decoder::status::complete) << d.error;
+        const auto& records = d.p.data->get_vector()[1]->get_vector();
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_EQ(write(records[0]->get_map().at("praiseCountMap")), "{\"flower\":2,\"heart\":3,\"thumbUp\":1}");
+        EXPECT_EQ(records[1]->get_map().begin()->first, "alias");
+    }
+    EXPECT_EQ(key_order_sorts(), sorted);
+}
+
+TEST(SioExact, KeySequencesAlikeAtTheirEndsKeepTheirOwnOrder) {
+    // Same count, same lengths, same first and last eight bytes per key: only
+    // the middles tell the sequences apart, and each keeps its own order.
+    struct Case {
+        std::vector<std::string> keys;
+        std::string want;
+    };
+    const std::string a = "prefix__", z = "__suffix";
+    const std::vector<Case> cases = {
+        {{a + "b" + z, a + "a" + z, "zz"}, "1,0,2"},
+        {{a + "a" + z, a + "b" + z, "zz"}, "0,1,2"},  // sorted: found without the cache
+        {{a + "c" + z, a + "a" + z, "zz"}, "1,0,2"},
+        {{a + "z" + z, a + "y" + z, "a"}, "2,1,0"},
+        {{a + "b" + z, a + "b" + z, "a"}, "2,1"},  // a repeated key keeps its last
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases) {
+            std::vector<std::string_view> views(c.keys.begin(), c.keys.end());
+            std::vector<std::size_t> scratch;
+            const auto& order = key_order(views.data(), views.size(), scratch);
+            std::string got;
+            for (std::size_t k : order) got += (got.empty() ? "" : ",") + std::to_string(k);
+            EXPECT_EQ(got, c.want) << "round " << round << ", keys " << c.keys[0];
+        }
+}
+
+TEST(SioExact, ManyKeyShapesInTurnDecodeAlike) {
+    // More unsorted shapes than the thread keeps, in turn: every record comes
+    // out sorted, whether its order was kept or found again.
+    std::string frame = "42[\"ev\",[";
+    std::string want = "[";
+    for (int s = 0; s < 80; ++s) {
+        const std::string k = std::to_string(s);
+        frame += std::string(s ? "," : "") + "{\"z" + k + "\":1,\"m\":2,\"a" + k + "\":3}";
+        want += std::string(s ? "," : "") + "{\"a" + k + "\":3,\"m\":2,\"z" + k + "\":1}";
+    }
+    frame += "]]";
+    want += "]";
+    for (int round = 0; round < 3; ++round) {
+        Decoded d = decode(frame);
+        ASSERT_EQ(d.status, packet_decoder::status::complete) << d.error;
+        EXPECT_EQ(write(d.p.data->get_vector()[1]), want) << "round " << round;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,9 @@ namespace detail {
 // call on this thread).
 const std::vector<std::size_t>& key_order(const std::string_view* keys, std::size_t n,
                                           std::vector<std::size_t>& scratch);
+// The unsorted sequences this thread had to sort, not finding their order
+// among those it keeps.
+std::uint64_t key_order_sorts();
 
 // For decoders that build an object's members already in key order, in
 // the pool of the tree they decode.
