@@ -2,10 +2,12 @@
 // The reference JavaScript side of the Socket.IO benchmarks (run by
 // KtVoSio_bench with NODE_PATH at tests/node_modules). Prints one JSON object.
 //   node js_bench.js rtslices <url> <payload.json>     emit -> ack round trips
-//       in slices: one line {"ready":true} once connected, then per stdin
+//       in slices: one line {"ready":true,"ack":...} once connected and
+//       warmed up (KTVO_SIO_BENCH_WARMUP round trips, default 200), then per stdin
 //       line N the times of N round trips as {"seconds", "lat"} (us); an
 //       empty line or EOF ends it
-//   node js_bench.js decode|encode <frame.txt> <count>  socket.io-parser
+//   node js_bench.js decode|encode <frame.txt> <count>  socket.io-parser;
+//       "result" holds the decoded data's JSON or the encoded packet
 const fs = require('fs');
 
 async function roundTripSlices(url, payloadFile) {
@@ -17,8 +19,10 @@ async function roundTripSlices(url, payloadFile) {
     socket.once('connect', resolve);
     socket.once('connect_error', reject);
   });
-  for (let i = 0; i < 200; i++) await socket.emitWithAck('echo', payload);  // warm up
-  process.stdout.write('{"ready":true}\n');
+  let ack = null;
+  const warmUps = Number(process.env.KTVO_SIO_BENCH_WARMUP || 200);
+  for (let i = 0; i < warmUps; i++) ack = await socket.emitWithAck('echo', payload);  // warm up
+  process.stdout.write(JSON.stringify({ ready: true, ack }) + '\n');
   const lines = readline.createInterface({ input: process.stdin });
   for await (const line of lines) {
     const count = Number(line);
@@ -61,7 +65,9 @@ function codec(mode, file, count) {
   const start = process.hrtime.bigint();
   run(count);
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-  return { seconds, sink };
+  // What each side came to, for the caller to hold against its own.
+  const result = mode === 'decode' ? JSON.stringify(last.data) : encoder.encode(packet)[0];
+  return { seconds, sink, result };
 }
 
 (async () => {
@@ -69,8 +75,9 @@ function codec(mode, file, count) {
   let result;
   if (mode === 'rtslices') result = await roundTripSlices(a, b);
   else result = codec(mode, a, Number(b));
-  if (result) process.stdout.write(JSON.stringify(result) + '\n');
-  process.exit(0);
+  // A pipe takes a long line in pieces: the exit waits for the last one.
+  if (result) process.stdout.write(JSON.stringify(result) + '\n', () => process.exit(0));
+  else process.exit(0);
 })().catch((e) => {
   process.stdout.write(JSON.stringify({ error: String(e && e.message) }) + '\n');
   process.exit(1);

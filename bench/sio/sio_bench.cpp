@@ -3,14 +3,21 @@
 //    waits for each acknowledgement, against the reference JavaScript client
 //    (socket.io-client under node) on the same loopback server, the two in
 //    short slices taken in turn;
-//  - decoding of received frames (classroom user records of 1 KB and 64 KB,
-//    and a 64 KB whiteboard stroke of 1,000 points as doubles) against
-//    RapidJSON's own DOM parse of the same bytes, from a separate buffer and
-//    in place, all at full precision;
+//  - decoding of received frames of 1 KB and 64 KB against RapidJSON's own
+//    DOM parse of the same bytes, from a separate buffer and in place, all at
+//    full precision. The frames hold records of several shapes: classroom
+//    user records, records nesting several maps of unsorted keys, records of
+//    Chinese text, and a stream of user, group and answer records mixed; and
+//    a 64 KB whiteboard stroke of 1,000 points as doubles. Bar: ours at least
+//    0.6x the in-place parse on every shape at both sizes;
 //  - encoding, and socket.io-parser on the same frames, for context.
-// The whole set runs several rounds (--rounds=N, default 3), so the two sides
-// of a pair interleave; the summary gives per pair the min and median of
-// ours, of the peer and of the ratio over the rounds.
+// Before any timing every pair is checked to give the same result (the same
+// tree, the same acknowledgement, the same encoded value); a disagreement
+// ends the run with exit code 1. The whole set runs several rounds
+// (--rounds=N, default 3), so the two sides of a pair interleave; the summary
+// gives per pair the min and median of ours, of the peer and of the ratio
+// over the rounds, and each bar with whether it was met. --quick runs one
+// short round of each case (the checks in full).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,6 +40,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "benchcommon.h"
 #include "internal/packet.h"
 #include "sio_client.h"
 #include "sio_harness.h"
@@ -43,67 +51,219 @@ using sio::message;
 
 namespace {
 
-// A user record as the classroom server sends them ("user_connect"), keys in
-// the server's order (a JavaScript object's insertion order, not sorted).
-void writeUserRecord(rapidjson::Writer<rapidjson::StringBuffer>& w, int i) {
-    auto text = [&w](const char* key, const std::string& value) {
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// Small helpers over the writer, in the server's key order.
+struct Record {
+    Writer& w;
+    void text(const char* key, const std::string& value) {
         w.Key(key);
         w.String(value);
-    };
-    auto integer = [&w](const char* key, int64_t value) {
+    }
+    void integer(const char* key, int64_t value) {
         w.Key(key);
         w.Int64(value);
-    };
-    auto boolean = [&w](const char* key, bool value) {
+    }
+    void boolean(const char* key, bool value) {
         w.Key(key);
         w.Bool(value);
-    };
+    }
+    void real(const char* key, double value) {
+        w.Key(key);
+        w.Double(value);
+    }
+    void open(const char* key) {
+        w.Key(key);
+        w.StartObject();
+    }
+    void close() { w.EndObject(); }
+};
+
+// A user record as the classroom server sends them ("user_connect"), keys in
+// the server's order (a JavaScript object's insertion order, not sorted).
+void writeUserRecord(Writer& w, int i) {
+    Record r{w};
     w.StartObject();
-    text("userId", "u" + std::to_string(100000 + i));
-    text("name", "Student " + std::to_string(i));
-    text("namePinyin", "xuesheng" + std::to_string(i));
-    text("avatar", "https://img.example.invalid/avatar/" + std::to_string(i) + ".png");
-    text("role", "STUDENT");
-    text("roleName", "student");
-    text("clazz", "class-7");
-    integer("order", i);
-    integer("groupSeq", i % 6);
-    text("groupName", "group " + std::to_string(i % 6));
-    integer("coinCount", i * 3);
-    boolean("online", true);
-    boolean("onMic", i % 2 == 0);
-    boolean("onVideo", true);
-    boolean("onChat", true);
-    text("sessionId", "AbCdEfGhIjKlMnOpQrSt" + std::to_string(i));
-    w.Key("position");
-    w.StartObject();
-    integer("ts", 1700000000000LL + i);
-    w.Key("x");
-    w.Double(0.125 * i);
-    w.EndObject();
-    boolean("onRTVoice", false);
-    w.Key("praiseCountMap");
-    w.StartObject();
-    integer("thumbUp", i % 9);
-    w.EndObject();
-    boolean("onHandsUp", false);
+    r.text("userId", "u" + std::to_string(100000 + i));
+    r.text("name", "Student " + std::to_string(i));
+    r.text("namePinyin", "xuesheng" + std::to_string(i));
+    r.text("avatar", "https://img.example.invalid/avatar/" + std::to_string(i) + ".png");
+    r.text("role", "STUDENT");
+    r.text("roleName", "student");
+    r.text("clazz", "class-7");
+    r.integer("order", i);
+    r.integer("groupSeq", i % 6);
+    r.text("groupName", "group " + std::to_string(i % 6));
+    r.integer("coinCount", i * 3);
+    r.boolean("online", true);
+    r.boolean("onMic", i % 2 == 0);
+    r.boolean("onVideo", true);
+    r.boolean("onChat", true);
+    r.text("sessionId", "AbCdEfGhIjKlMnOpQrSt" + std::to_string(i));
+    r.open("position");
+    r.integer("ts", 1700000000000LL + i);
+    r.real("x", 0.125 * i);
+    r.close();
+    r.boolean("onRTVoice", false);
+    r.open("praiseCountMap");
+    r.integer("thumbUp", i % 9);
+    r.integer("flower", i % 4);
+    r.integer("heart", i % 5);
+    r.close();
+    r.boolean("onHandsUp", false);
     w.EndObject();
 }
 
-// The JSON of "user_connect_chunk" with as many users as fit in about `bytes`.
-std::string chunkJson(size_t bytes) {
-    rapidjson::StringBuffer one;
-    {
-        rapidjson::Writer<rapidjson::StringBuffer> w(one);
-        writeUserRecord(w, 1);
+// A user record nesting several maps of unsorted keys, one inside another.
+void writeNestedRecord(Writer& w, int i) {
+    Record r{w};
+    w.StartObject();
+    r.text("userId", "u" + std::to_string(200000 + i));
+    r.text("name", "Student " + std::to_string(i));
+    r.open("device");
+    r.boolean("mic", true);
+    r.boolean("camera", i % 3 != 0);
+    r.text("os", "Windows 10");
+    r.open("network");
+    r.integer("rtt", 20 + i % 50);
+    r.real("loss", 0.01 * (i % 7));
+    r.text("kind", i % 2 ? "wifi" : "ethernet");
+    r.close();
+    r.close();
+    r.open("stage");
+    r.boolean("onStage", i % 4 == 0);
+    r.integer("seat", i % 8);
+    r.integer("since", 1700000000000LL + i);
+    r.close();
+    r.open("medal");
+    r.text("name", "star");
+    r.integer("level", i % 3);
+    r.open("frame");
+    r.text("url", "https://img.example.invalid/frame/" + std::to_string(i % 5) + ".png");
+    r.integer("expire", 1800000000000LL);
+    r.close();
+    r.close();
+    r.open("praiseCountMap");
+    r.integer("thumbUp", i % 9);
+    r.integer("flower", i % 4);
+    r.integer("heart", i % 5);
+    r.close();
+    r.open("position");
+    r.integer("ts", 1700000000000LL + i);
+    r.real("y", 0.25 * i);
+    r.real("x", 0.125 * i);
+    r.close();
+    r.boolean("online", true);
+    w.EndObject();
+}
+
+// A user record of Chinese text: names, class and a signature.
+void writeCjkRecord(Writer& w, int i) {
+    static const char* const kFamily[] = {"张", "王", "李", "赵", "刘", "陈"};
+    Record r{w};
+    w.StartObject();
+    r.text("userId", "u" + std::to_string(300000 + i));
+    r.text("name", std::string(kFamily[i % 6]) + "小明" + std::to_string(i));
+    r.text("nickname", "学习小能手");
+    r.text("className", "三年级二班");
+    r.text("groupName", "第" + std::to_string(i % 6 + 1) + "组");
+    r.text("signature", "好好学习，天天向上！今天也要认真听讲，积极回答问题。");
+    r.text("role", "STUDENT");
+    r.integer("coinCount", i * 3);
+    r.open("praiseCountMap");
+    r.integer("thumbUp", i % 9);
+    r.integer("flower", i % 4);
+    r.close();
+    r.open("tutor");
+    r.text("userId", "t" + std::to_string(i % 4));
+    r.text("name", "辅导老师" + std::to_string(i % 4));
+    r.close();
+    r.boolean("online", i % 5 != 0);
+    w.EndObject();
+}
+
+// A group record of the same stream: its members' ids and its leader.
+void writeGroupRecord(Writer& w, int i) {
+    Record r{w};
+    w.StartObject();
+    r.integer("seq", i);
+    r.text("name", "第" + std::to_string(i + 1) + "组");
+    r.text("aliasName", "team " + std::to_string(i));
+    w.Key("students");
+    w.StartArray();
+    for (int k = 0; k < 6; ++k) w.String("u" + std::to_string(100000 + i * 6 + k));
+    w.EndArray();
+    r.open("leader");
+    r.text("userId", "u" + std::to_string(100000 + i * 6));
+    r.text("name", "Student " + std::to_string(i * 6));
+    r.close();
+    r.open("score");
+    r.integer("total", i * 10);
+    r.integer("today", i);
+    r.close();
+    w.EndObject();
+}
+
+// An answer record of the same stream: the options chosen and the result.
+void writeAnswerRecord(Writer& w, int i) {
+    Record r{w};
+    w.StartObject();
+    r.text("questionId", "q-" + std::to_string(i % 10));
+    r.text("userId", "u" + std::to_string(100000 + i));
+    w.Key("options");
+    w.StartArray();
+    w.String("A");
+    if (i % 2) w.String("C");
+    w.EndArray();
+    r.open("result");
+    r.boolean("right", i % 3 == 0);
+    r.integer("costMs", 1500 + i * 7);
+    r.integer("rank", i % 40);
+    r.close();
+    r.integer("submitAt", 1700000000000LL + i);
+    w.EndObject();
+}
+
+enum shape_kind { users = 0, nested = 1, cjk = 2, mixed = 3, points = 4 };
+
+const char* shapeName(int kind) {
+    switch (kind) {
+    case users: return "users";
+    case nested: return "nested maps";
+    case cjk: return "CJK users";
+    case mixed: return "mixed records";
+    default: return "points";
     }
-    size_t n = std::max<size_t>(1, bytes / (one.GetSize() + 1));
+}
+
+// Record i of a stream of the shape.
+void writeRecord(Writer& w, int kind, int i) {
+    switch (kind) {
+    case nested: writeNestedRecord(w, i); break;
+    case cjk: writeCjkRecord(w, i); break;
+    case mixed:
+        if (i % 3 == 0) writeUserRecord(w, i);
+        else if (i % 3 == 1) writeGroupRecord(w, i);
+        else writeAnswerRecord(w, i);
+        break;
+    default: writeUserRecord(w, i); break;
+    }
+}
+
+// The JSON of "user_connect_chunk" with as many records of the shape as fit
+// in about `bytes` (at least one).
+std::string chunkJson(int kind, size_t bytes) {
     rapidjson::StringBuffer sb;
-    rapidjson::Writer<rapidjson::StringBuffer> w(sb);
+    Writer w(sb);
     w.StartArray();
     w.String("user_connect_chunk");
     w.StartArray();
-    for (size_t i = 0; i < n; ++i) writeUserRecord(w, static_cast<int>(i));
+    for (int i = 0;; ++i) {
+        const size_t before = sb.GetSize();
+        writeRecord(w, kind, i);
+        // The next record would pass the size: this one ends the chunk.
+        if (sb.GetSize() + (sb.GetSize() - before) > bytes) break;
+    }
     w.EndArray();
     w.EndArray();
     return std::string(sb.GetString(), sb.GetSize());
@@ -113,7 +273,7 @@ std::string chunkJson(size_t bytes) {
 // at full precision.
 std::string strokeJson(int points) {
     rapidjson::StringBuffer sb;
-    rapidjson::Writer<rapidjson::StringBuffer> w(sb);
+    Writer w(sb);
     w.StartArray();
     w.String("board_draw");
     w.StartObject();
@@ -148,25 +308,32 @@ std::string strokeJson(int points) {
     return std::string(sb.GetString(), sb.GetSize());
 }
 
-enum frame_kind { users_1k = 0, users_64k = 1, points_64k = 2 };
-
-const char* kindName(int kind) {
-    switch (kind) {
-    case users_1k: return "users 1 KB";
-    case users_64k: return "users 64 KB";
-    default: return "points 64 KB";
-    }
-}
-
 // A text frame as the server sends it: Engine.IO "4", Socket.IO "2", the event.
-const std::string& frameOf(int kind) {
-    static std::string f1 = "42" + chunkJson(1024);
-    static std::string f64 = "42" + chunkJson(65536);
-    static std::string fp = "42" + strokeJson(1000);
-    return kind == users_1k ? f1 : (kind == users_64k ? f64 : fp);
+const std::string& frameOf(int kind, size_t bytes) {
+    static std::map<std::pair<int, size_t>, std::string> frames;
+    auto it = frames.find({kind, bytes});
+    if (it == frames.end())
+        it = frames.emplace(std::make_pair(kind, bytes),
+                            "42" + (kind == points ? strokeJson(1000) : chunkJson(kind, bytes)))
+                 .first;
+    return it->second;
 }
 
-const std::string& frame(size_t bytes) { return frameOf(bytes <= 1024 ? users_1k : users_64k); }
+const std::string& frame(size_t bytes) { return frameOf(users, bytes <= 1024 ? 1024 : 65536); }
+
+// The decode cases: every record shape at 1 KB and 64 KB, and the stroke.
+const std::vector<std::pair<int, size_t>>& decodeCases() {
+    static const std::vector<std::pair<int, size_t>> cases = [] {
+        std::vector<std::pair<int, size_t>> c;
+        for (int kind : {users, nested, cjk, mixed})
+            for (size_t bytes : {size_t(1024), size_t(65536)}) c.push_back({kind, bytes});
+        c.push_back({points, 65536});
+        return c;
+    }();
+    return cases;
+}
+
+const char* sizeName(size_t bytes) { return bytes <= 1024 ? "1 KB" : "64 KB"; }
 
 // The event's arguments, as our client hands them to a handler.
 message::list chunkOf(size_t bytes) {
@@ -176,6 +343,91 @@ message::list chunkOf(size_t bytes) {
     d.add_text(frame(bytes), 1, p, error);
     const auto& v = p.data->get_vector();
     return message::list(std::vector<message::ptr>(v.begin() + 1, v.end()));
+}
+
+// ---- Same results on both sides ------------------------------------------
+
+using KtVoBench::disagree;
+
+// Whether our tree holds what RapidJSON's DOM holds: the same members (ours
+// sorted, each key once), the same strings, integers and doubles bit for bit.
+// With `looseNumbers` a number only has to have the same value: JavaScript
+// writes 0.0 as 0.
+bool sameValue(const message::ptr& m, const rapidjson::Value& v, std::string& where, bool looseNumbers = false) {
+    if (!m) return where = "a null message", false;
+    if (looseNumbers && v.IsNumber() &&
+        (m->get_flag() == message::flag_integer || m->get_flag() == message::flag_double)) {
+        const double a = v.GetDouble();
+        const double b = m->get_flag() == message::flag_integer ? double(m->get_int()) : m->get_double();
+        return a == b || (where = " number", false);
+    }
+    switch (m->get_flag()) {
+    case message::flag_null: return v.IsNull() || (where = "null", false);
+    case message::flag_boolean:
+        return (v.IsBool() && v.GetBool() == m->get_bool()) || (where = "boolean", false);
+    case message::flag_integer:
+        return (v.IsInt64() && v.GetInt64() == m->get_int()) || (where = "integer", false);
+    case message::flag_double:
+        if (!v.IsDouble()) return where = "double", false;
+        {
+            const double a = v.GetDouble(), b = m->get_double();
+            return std::memcmp(&a, &b, sizeof a) == 0 || (where = "double value", false);
+        }
+    case message::flag_string:
+        return (v.IsString() && std::string(v.GetString(), v.GetStringLength()) == m->get_string()) ||
+               (where = "string " + m->get_string(), false);
+    case message::flag_array: {
+        const auto& items = m->get_vector();
+        if (!v.IsArray() || v.Size() != items.size()) return where = "array size", false;
+        for (rapidjson::SizeType i = 0; i < v.Size(); ++i)
+            if (!sameValue(items[i], v[i], where, looseNumbers)) return where = "[" + std::to_string(i) + "]" + where, false;
+        return true;
+    }
+    case message::flag_object: {
+        const auto& map = m->get_map();
+        if (!v.IsObject() || v.MemberCount() != map.size()) return where = "member count", false;
+        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
+            const std::string key(it->name.GetString(), it->name.GetStringLength());
+            auto found = map.find(key);
+            if (found == map.end()) return where = "no member " + key, false;
+            if (!sameValue(found->second, it->value, where, looseNumbers)) return where = "." + key + where, false;
+        }
+        return true;
+    }
+    default: return where = "binary", false;
+    }
+}
+
+// Our decode of a frame against both RapidJSON parses of it.
+void checkDecode(int kind, size_t bytes) {
+    const std::string& f = frameOf(kind, bytes);
+    sio::detail::packet_decoder d;
+    sio::detail::packet p;
+    std::string error;
+    std::string buffer = f;
+    const std::string what = std::string("decode ") + shapeName(kind) + " " + std::to_string(bytes);
+    if (d.add_text(buffer, 1, p, error) != sio::detail::packet_decoder::status::complete)
+        return disagree(what + ": ours failed: " + error);
+    rapidjson::Document dom;
+    dom.Parse<rapidjson::kParseFullPrecisionFlag>(f.data() + 2, f.size() - 2);
+    std::string insituText = f;
+    rapidjson::Document insitu;
+    insitu.ParseInsitu<rapidjson::kParseFullPrecisionFlag>(&insituText[2]);
+    std::string where;
+    if (dom.HasParseError() || !sameValue(p.data, dom, where)) disagree(what + " vs the DOM parse at " + where);
+    if (insitu.HasParseError() || !sameValue(p.data, insitu, where))
+        disagree(what + " vs the in-place parse at " + where);
+}
+
+// A JSON text against our tree. The JavaScript side's numbers (and what
+// came back through it) count by value alone.
+void checkJsonText(const std::string& what, const std::string& json, const message::ptr& ours,
+                   bool looseNumbers = false) {
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseFullPrecisionFlag>(json.c_str());
+    std::string where;
+    if (doc.HasParseError()) return disagree(what + ": not JSON: " + json.substr(0, 120));
+    if (!sameValue(ours, doc, where, looseNumbers)) disagree(what + " at " + where);
 }
 
 // One quiet server for the whole run, echoing acknowledgements of "echo".
@@ -230,10 +482,11 @@ public:
             std::lock_guard<std::mutex> l(m_mutex);
             *m_done = false;
         }
-        m_client.socket()->emit("echo", m_payload, [this, done = m_done](const message::list&) {
+        m_client.socket()->emit("echo", m_payload, [this, done = m_done](const message::list& ack) {
             {
                 std::lock_guard<std::mutex> l(m_mutex);
                 *done = true;
+                m_ack = ack.size() > 0 ? ack.at(0) : message::ptr();
             }
             // As the classroom's waiting caller: notified after the unlock, the
             // woken caller does not block again on the callback's lock.
@@ -243,10 +496,18 @@ public:
         return m_cv.wait_for(l, std::chrono::seconds(10), [&] { return *m_done; });
     }
 
+    // The last acknowledgement's first argument and what was sent.
+    message::ptr lastAck() {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_ack;
+    }
+    const message::ptr& payload() const { return m_payload.at(0); }
+
 private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_open = false;
+    message::ptr m_ack;
     // Outlives a round trip that timed out, whose late callback may still come.
     std::shared_ptr<bool> m_done = std::make_shared<bool>(false);
     message::list m_payload;
@@ -286,6 +547,7 @@ public:
             error = "js client did not connect: " + line;
             return false;
         }
+        m_ready = line;
         return true;
     }
 
@@ -314,7 +576,20 @@ public:
         return true;
     }
 
+    // The JSON of the warm-up's last acknowledgement, from the line that
+    // said the client was ready ({"ready":true,"ack":...}).
+    std::string ackJson() const {
+        rapidjson::Document d;
+        d.Parse(m_ready.c_str());
+        if (!d.IsObject() || !d.HasMember("ack")) return std::string();
+        rapidjson::StringBuffer sb;
+        rapidjson::Writer<rapidjson::StringBuffer> w(sb);
+        d["ack"].Accept(w);
+        return std::string(sb.GetString(), sb.GetSize());
+    }
+
 private:
+    std::string m_ready;
 
     bool readLine(std::string& line, std::chrono::milliseconds timeout) {
         const auto end = std::chrono::steady_clock::now() + timeout;
@@ -352,14 +627,14 @@ private:
 // spell of a few hundred milliseconds is what moves the 99th percentile.
 void BM_RoundTrip_Paired(benchmark::State& state) {
     const size_t bytes = static_cast<size_t>(state.range(0));
-    const int slices = 40;
-    const int perSlice = bytes <= 1024 ? 500 : 50;
+    const int slices = KtVoBench::quick() ? 2 : 40;
+    const int perSlice = KtVoBench::quick() ? 5 : bytes <= 1024 ? 500 : 50;
     OurRoundTrips ours;
     if (!ours.open(bytes)) {
         state.SkipWithError("no connection");
         return;
     }
-    for (int i = 0; i < 200; ++i) {  // warm up
+    for (int i = 0; i < (KtVoBench::quick() ? 5 : 200); ++i) {  // warm up
         if (!ours.once()) {
             state.SkipWithError("no acknowledgement within 10 s");
             return;
@@ -371,6 +646,17 @@ void BM_RoundTrip_Paired(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // Both clients got back what they sent.
+    const std::string what = "emit->ack " + std::to_string(bytes);
+    std::string sent;
+    std::vector<message::binary_ptr> none;
+    sio::to_json(ours.payload(), sent, none);
+    const message::ptr ack = ours.lastAck();
+    if (ack)
+        checkJsonText(what + ": our acknowledgement", sent, ack, true);
+    else
+        disagree(what + ": no acknowledgement of ours");
+    checkJsonText(what + ": the js client's acknowledgement", js.ackJson(), ours.payload(), true);
     std::vector<double> ourLat, jsLat;
     ourLat.reserve(static_cast<size_t>(slices * perSlice));
     jsLat.reserve(static_cast<size_t>(slices * perSlice));
@@ -414,7 +700,7 @@ void BM_RoundTrip_Paired(benchmark::State& state) {
 // separate buffer and in place (both at full precision, as ours), in slices
 // of about 20 ms taken in turn, the order turning each slice.
 void BM_Decode_Paired(benchmark::State& state) {
-    const std::string& f = frameOf(static_cast<int>(state.range(0)));
+    const std::string& f = frameOf(static_cast<int>(state.range(0)), static_cast<size_t>(state.range(1)));
     sio::detail::packet_decoder d;
     // The client parses the received frame in place; each time refills one
     // buffer with it (a copy, but no allocation). The in-place peer does the same.
@@ -462,8 +748,8 @@ void BM_Decode_Paired(benchmark::State& state) {
         state.SkipWithError(("decode failed: " + error).c_str());
         return;
     }
-    const int perSlice = std::max(1, static_cast<int>(0.02 / (probe / 50)));
-    const int slices = 42;
+    const int perSlice = KtVoBench::quick() ? 2 : std::max(1, static_cast<int>(0.02 / (probe / 50)));
+    const int slices = KtVoBench::quick() ? 3 : 42;
     double ourSeconds = 0, domSeconds = 0, insituSeconds = 0;
     for (auto _ : state) {
         for (int s = 0; s < slices; ++s) {
@@ -491,6 +777,14 @@ void BM_Decode_Paired(benchmark::State& state) {
 void BM_Encode_Ours(benchmark::State& state) {
     const std::string& f = frame(static_cast<size_t>(state.range(0)));
     message::list args = chunkOf(static_cast<size_t>(state.range(0)));
+    {
+        // What it writes reads back as what it was given.
+        std::string body;
+        std::vector<message::binary_ptr> att;
+        sio::detail::encode_event_body("user_connect_chunk", args, body, att);
+        checkJsonText("encode users " + std::to_string(state.range(0)) + ": ours", body,
+                      args.to_array_message("user_connect_chunk"));
+    }
     for (auto _ : state) {
         std::string body, text;
         std::vector<message::binary_ptr> att;
@@ -507,9 +801,16 @@ void BM_Codec_JsParser(benchmark::State& state) {
     const bool decode = state.range(1) == 0;
     const std::string& f = frame(static_cast<size_t>(state.range(0)));
     std::string file = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                       "/ktvo-sio-bench-frame-" + std::to_string(state.range(0)) + ".txt";
+                       "/ktvo-sio-bench-frame-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(state.range(0)) + ".txt";
     std::ofstream(file) << f.substr(1);  // the Socket.IO packet, without Engine.IO's '4'
-    const int count = f.size() < 4096 ? 200000 : 4000;
+    const int count = KtVoBench::quick() ? 20 : f.size() < 4096 ? 200000 : 4000;
+    // The tree every side must come to: ours, decoded from the same frame.
+    sio::detail::packet_decoder decoder;
+    sio::detail::packet ours;
+    std::string error;
+    std::string buffer = f;
+    decoder.add_text(buffer, 1, ours, error);
     for (auto _ : state) {
         std::string out;
         int rc = runTool({"node", KTVO_SIO_BENCH_DIR "/js_bench.js", decode ? "decode" : "encode", file,
@@ -518,8 +819,18 @@ void BM_Codec_JsParser(benchmark::State& state) {
         rapidjson::Document d;
         d.Parse(out.c_str());
         if (rc != 0 || !d.IsObject()) {
-            state.SkipWithError(("js parser failed: " + out).c_str());
+            state.SkipWithError(("js parser failed: " + out.substr(0, 300)).c_str());
             break;
+        }
+        if (d.HasMember("result") && d["result"].IsString()) {
+            // The decoded packet's data, or the encoded packet after its type digit.
+            std::string result = d["result"].GetString();
+            if (!decode) result = result.substr(std::min(result.size(), result.find('[')));
+            checkJsonText(std::string("socket.io-parser ") + (decode ? "decode " : "encode ") +
+                              std::to_string(state.range(0)),
+                          result, ours.data, true);
+        } else {
+            disagree("socket.io-parser gave no result");
         }
         state.SetIterationTime(d["seconds"].GetDouble());
         state.SetBytesProcessed(static_cast<int64_t>(count) * static_cast<int64_t>(f.size()));
@@ -544,6 +855,7 @@ public:
     }
 
     void printSummary(int rounds) const {
+        m_bars.clear();
         std::printf("\nSummary over %d round(s), min / median; ratio per round, then its min / median\n", rounds);
         for (const char* size : {"1024", "65536"}) {
             const std::string kb = std::string(size) == "1024" ? "1 KB" : "64 KB";
@@ -553,22 +865,26 @@ public:
                 line("emit->ack " + kb + " " + q + " us", run, std::string("ours_") + q + "_us", "js client", run,
                      std::string("js_") + q + "_us", true);
         }
-        for (int kind : {users_1k, users_64k, points_64k}) {
-            const std::string k = std::to_string(kind);
-            line(std::string("decode ") + kindName(kind) + " MB/s", "BM_Decode_Paired/" + k, "ours_bytes_per_second",
-                 "rapidjson dom", "BM_Decode_Paired/" + k, "dom_bytes_per_second", false, 1e-6);
-            line(std::string("decode ") + kindName(kind) + " MB/s", "BM_Decode_Paired/" + k, "ours_bytes_per_second",
-                 "rapidjson in place", "BM_Decode_Paired/" + k, "insitu_bytes_per_second", false, 1e-6);
+        for (const auto& c : decodeCases()) {
+            const std::string run = "BM_Decode_Paired/" + std::to_string(c.first) + "/" + std::to_string(c.second);
+            const std::string what = std::string("decode ") + shapeName(c.first) + " " + sizeName(c.second) + " MB/s";
+            line(what, run, "ours_bytes_per_second", "rapidjson dom", run, "dom_bytes_per_second", false, 1e-6);
+            const double r = line(what, run, "ours_bytes_per_second", "rapidjson in place", run,
+                                  "insitu_bytes_per_second", false, 1e-6);
+            if (r > 0) m_bars.push_back({std::string("decode ") + shapeName(c.first) + " " + sizeName(c.second) +
+                                             " vs rapidjson in place", r});
         }
         for (const char* size : {"1024", "65536"}) {
             const std::string kb = std::string(size) == "1024" ? "1 KB" : "64 KB";
-            line("decode users " + kb + " MB/s",
-                 "BM_Decode_Paired/" + std::to_string(std::string(size) == "1024" ? users_1k : users_64k),
+            line("decode users " + kb + " MB/s", "BM_Decode_Paired/0/" + std::string(size),
                  "ours_bytes_per_second", "socket.io-parser", "BM_Codec_JsParser/" + std::string(size) + "/0",
                  "bytes_per_second", false, 1e-6);
             line("encode users " + kb + " MB/s", "BM_Encode_Ours/" + std::string(size), "bytes_per_second",
                  "socket.io-parser", "BM_Codec_JsParser/" + std::string(size) + "/1", "bytes_per_second", false, 1e-6);
         }
+        // The bar: the median ratio of each decode shape and size.
+        std::printf("\nBars (median ratio over the rounds; load average %s)\n", KtVoBench::loadAverage().c_str());
+        for (const auto& bar : m_bars) KtVoBench::printBar(bar.first, bar.second, 0.6, false);
         std::fflush(stdout);
     }
 
@@ -594,12 +910,13 @@ private:
 
     // One pair: ours against the peer; with `lowerIsBetter` the ratio is
     // peer / ours, so that above 1 is always ours ahead.
-    void line(const std::string& what, const std::string& ours, const std::string& oursCounter,
-              const std::string& peerName, const std::string& peer, const std::string& peerCounter,
-              bool lowerIsBetter, double scale = 1) const {
+    // Returns the median ratio, 0 when there is none.
+    double line(const std::string& what, const std::string& ours, const std::string& oursCounter,
+                const std::string& peerName, const std::string& peer, const std::string& peerCounter,
+                bool lowerIsBetter, double scale = 1) const {
         const auto a = values(ours, oursCounter);
         const auto b = values(peer, peerCounter);
-        if (a.empty() && b.empty()) return;  // not run (filtered out)
+        if (a.empty() && b.empty()) return 0;  // not run (filtered out)
         std::vector<double> ratios;
         for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
             if (a[i] > 0 && b[i] > 0) ratios.push_back(lowerIsBetter ? b[i] / a[i] : a[i] / b[i]);
@@ -610,11 +927,13 @@ private:
             std::snprintf(buf, sizeof buf, "%.2f / %.2f", ratios.front(), ratios[ratios.size() / 2]);
             r = buf;
         }
-        std::printf("  %-30s ours %-22s %-16s %-22s ratio %s\n", what.c_str(), minMed(a, scale).c_str(),
+        std::printf("  %-34s ours %-22s %-18s %-22s ratio %s\n", what.c_str(), minMed(a, scale).c_str(),
                     peerName.c_str(), minMed(b, scale).c_str(), r.c_str());
+        return ratios.empty() ? 0 : ratios[ratios.size() / 2];
     }
 
     std::map<std::string, std::vector<std::map<std::string, double>>> m_rounds;
+    mutable std::vector<std::pair<std::string, double>> m_bars;
 };
 
 }  // namespace
@@ -622,14 +941,21 @@ private:
 // Rates over wall-clock time: the round trip waits, the JavaScript side is
 // timed by its own clock. Each pair runs side by side.
 BENCHMARK(BM_RoundTrip_Paired)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Decode_Paired)->Arg(users_1k)->Arg(users_64k)->Arg(points_64k)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Decode_Paired)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (const auto& c : decodeCases()) b->Args({c.first, static_cast<int64_t>(c.second)});
+    })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_Codec_JsParser)->Args({1024, 0})->Args({65536, 0})->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_Encode_Ours)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Codec_JsParser)->Args({1024, 1})->Args({65536, 1})->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv) {
+    const bool quick = KtVoBench::takeQuickFlag(argc, argv);
     // Our own flag first: the number of rounds of the whole set.
-    int rounds = 3;
+    int rounds = quick ? 1 : 3;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--rounds=", 9) == 0)
@@ -637,9 +963,16 @@ int main(int argc, char** argv) {
         else
             args.push_back(argv[i]);
     }
-    int n = static_cast<int>(args.size());
+    static char shortRun[] = "--benchmark_min_time=0.001";
+    if (quick) args.push_back(shortRun);
+    args.push_back(nullptr);
+    int n = static_cast<int>(args.size()) - 1;
+    if (quick) setenv("KTVO_SIO_BENCH_WARMUP", "5", 1);
     benchmark::Initialize(&n, args.data());
     if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+    // Every decode pair on the same bytes first: a ratio of different trees
+    // means nothing.
+    for (const auto& c : decodeCases()) checkDecode(c.first, c.second);
     SummaryReporter reporter;
     for (int r = 0; r < rounds; ++r) {
         std::printf("\n== round %d of %d\n", r + 1, rounds);
@@ -647,5 +980,5 @@ int main(int argc, char** argv) {
     }
     reporter.printSummary(rounds);
     benchmark::Shutdown();
-    return 0;
+    return KtVoBench::exitCode();
 }
