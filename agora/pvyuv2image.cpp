@@ -1,5 +1,6 @@
 #include "pvyuv2image.h"
 
+#include "framekernels.h"
 #include "packedscale.h"
 
 #include <cstring>
@@ -91,11 +92,17 @@ bool PvYuv2Image::convertRgbaData(uint8_t* rgba, int width, int height, ConvertD
     }
     ConvertInfo& info = *m_pConvertInfo;
     if (!info.swsContext) return false;
-    const uint8_t* const src[4] = {rgba, nullptr, nullptr, nullptr};
-    const int rows =
-        m_scaler->scale(info.swsContext, src, info.srcLinesize, info.srcHeight, AV_PIX_FMT_YUV420P,
-                        info.dstWidth, info.dstHeight, info.dstData, info.dstLinesize);
-    if (rows < 1) return false;
+    // The own loops give the scaler's very bytes in a fraction of its time;
+    // where they do not serve, the scaler converts.
+    uint8_t* const planes[3] = {info.dstData[0], info.dstData[1], info.dstData[2]};
+    if (!info.dstData[0] || !FrameKernels::rgbaToI420(rgba, info.srcLinesize[0], info.srcWidth,
+                                                      info.srcHeight, planes, info.dstLinesize)) {
+        const uint8_t* const src[4] = {rgba, nullptr, nullptr, nullptr};
+        const int rows =
+            m_scaler->scale(info.swsContext, src, info.srcLinesize, info.srcHeight, AV_PIX_FMT_YUV420P,
+                            info.dstWidth, info.dstHeight, info.dstData, info.dstLinesize);
+        if (rows < 1) return false;
+    }
     if (!info.dstData[0]) return false;
     out.width = info.dstWidth;
     out.height = info.dstHeight;
@@ -133,6 +140,18 @@ bool PvYuv2Image::convertYuvData(const ConvertData& in, QImage& image, int width
     ConvertInfo& info = *m_pConvertInfo;
     if (!info.swsContext) return false;
     const int* strides = in.linesize[0] != 0 ? in.linesize : info.srcLinesize;
+    // At the source size the own loops write the image itself: the scaler's
+    // very bytes, without its time or the copy.
+    if (info.dstWidth == info.srcWidth && info.dstHeight == info.srcHeight && info.dstData[0] &&
+        in.data[1] && in.data[2]) {
+        QImage direct(info.dstWidth, info.dstHeight, QImage::Format_RGBA8888);
+        const uint8_t* const planes[3] = {in.data[0], in.data[1], in.data[2]};
+        if (direct.bits() && FrameKernels::i420ToRgba(planes, strides, info.srcWidth, info.srcHeight,
+                                                      direct.bits(), int(direct.bytesPerLine()))) {
+            image = std::move(direct);
+            return true;
+        }
+    }
     const uint8_t* const src[4] = {in.data[0], in.data[1], in.data[2], in.data[3]};
     const int rows = m_scaler->scale(info.swsContext, src, strides, info.srcHeight, AV_PIX_FMT_RGBA,
                                      info.dstWidth, info.dstHeight, info.dstData, info.dstLinesize);

@@ -1,13 +1,23 @@
 // The frame converter on its own: contexts kept and rebuilt, bad input, the
-// block layout of one contiguous I420 frame, the try-lock and a round trip.
+// block layout of one contiguous I420 frame, the try-lock, a round trip, and
+// the very bytes of FFmpeg's point scaler on generated frames.
 #include <gtest/gtest.h>
 
 #include <QImage>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
+#include <libswscale/swscale.h>
+}
+
+#include "framekernels.h"
 #include "frametest.h"
 #include "pvyuv2image.h"
 
@@ -216,4 +226,171 @@ TEST(FrameConverter, ColourBarsSurviveARoundTrip) {
             ASSERT_EQ(qAlpha(b), 255);
         }
     EXPECT_LE(worst, 12);
+}
+
+// ---- The same bytes as the scaler --------------------------------------------
+
+namespace {
+
+// The scaler's own output for a picture, through rows with room to spare
+// (its vector code writes past a row's end).
+struct Reference {
+    uint8_t* data[4] = {};
+    int linesize[4] = {};
+    Reference(int w, int h, AVPixelFormat format) { av_image_alloc(data, linesize, w, h + 2, format, 64); }
+    ~Reference() { av_freep(&data[0]); }
+};
+
+enum class Pattern { Noise, Ramps, Extremes };
+
+uint8_t sample(Pattern pattern, uint32_t& seed, size_t i, int x, int y) {
+    seed = seed * 1664525u + 1013904223u;
+    switch (pattern) {
+    case Pattern::Noise: return static_cast<uint8_t>(seed >> 24);
+    case Pattern::Ramps: return static_cast<uint8_t>(x * 3 + y * 5 + int(i % 4) * 40);
+    default: return (x + y + int(i % 3)) % 2 ? 255 : 0;
+    }
+}
+
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::vector<uint8_t> y, u, v;
+    int yStride = 0, cStride = 0;
+    Frame(int w, int h, Pattern pattern, int pad) : width(w), height(h) {
+        uint32_t seed = uint32_t(w * 131 + h);
+        rgba.resize(size_t(w) * h * 4);
+        for (size_t i = 0; i < rgba.size(); ++i)
+            rgba[i] = sample(pattern, seed, i, int(i / 4) % w, int(i / 4) / w);
+        yStride = w + pad;
+        cStride = (w + 1) / 2 + pad;
+        const int ch = (h + 1) / 2;
+        y.resize(size_t(yStride) * h);
+        u.resize(size_t(cStride) * ch);
+        v.resize(size_t(cStride) * ch);
+        for (size_t i = 0; i < y.size(); ++i) y[i] = sample(pattern, seed, i, int(i % yStride), int(i / yStride));
+        for (size_t i = 0; i < u.size(); ++i) {
+            u[i] = sample(pattern, seed, i + 1, int(i % cStride), int(i / cStride));
+            v[i] = sample(pattern, seed, i + 2, int(i % cStride) + 1, int(i / cStride));
+        }
+    }
+    ConvertData planes() {
+        ConvertData d;
+        d.data[0] = y.data();
+        d.data[1] = u.data();
+        d.data[2] = v.data();
+        d.linesize[0] = yStride;
+        d.linesize[1] = cStride;
+        d.linesize[2] = cStride;
+        d.width = width;
+        d.height = height;
+        return d;
+    }
+};
+
+// Rows of `bytes` that differ between two pictures, as "row r of plane p".
+std::string firstDifference(const char* plane, const uint8_t* a, int aStride, const uint8_t* b, int bStride,
+                            int bytes, int rows) {
+    for (int r = 0; r < rows; ++r)
+        if (std::memcmp(a + size_t(r) * aStride, b + size_t(r) * bStride, size_t(bytes)) != 0)
+            return std::string(plane) + " row " + std::to_string(r);
+    return std::string();
+}
+
+}  // namespace
+
+TEST(FrameConverter, GivesTheScalersBytes) {
+    // Sizes the own loops take (even; vector bodies with and without tails)
+    // and sizes the scaler keeps (odd, or I420 rows off the multiples of 8);
+    // packed and padded planes.
+    struct Size {
+        int w, h, pad;
+    };
+    const Size sizes[] = {{640, 360, 0}, {2, 2, 0},  {8, 2, 0},   {34, 6, 0},  {66, 4, 0}, {96, 4, 16},
+                          {130, 10, 8},  {18, 4, 0}, {33, 17, 0}, {7, 5, 3},   {1280, 8, 0}};
+    for (const Size& s : sizes)
+        for (Pattern pattern : {Pattern::Noise, Pattern::Ramps, Pattern::Extremes}) {
+            SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " pad " << s.pad << " pattern " << int(pattern));
+            Frame f(s.w, s.h, pattern, s.pad);
+            // RGBA to I420.
+            Reference yuv(s.w, s.h, AV_PIX_FMT_YUV420P);
+            SwsContext* toYuv = sws_getContext(s.w, s.h, AV_PIX_FMT_RGBA, s.w, s.h, AV_PIX_FMT_YUV420P,
+                                               SWS_POINT, nullptr, nullptr, nullptr);
+            const uint8_t* src[4] = {f.rgba.data(), nullptr, nullptr, nullptr};
+            const int srcStride[4] = {s.w * 4, 0, 0, 0};
+            ASSERT_EQ(sws_scale(toYuv, src, srcStride, 0, s.h, yuv.data, yuv.linesize), s.h);
+            sws_freeContext(toYuv);
+            PvYuv2Image c;
+            ConvertData out;
+            ASSERT_TRUE(c.convertRgbaData(f.rgba.data(), s.w, s.h, out));
+            const int cw = (s.w + 1) / 2, ch = (s.h + 1) / 2;
+            std::string diff = firstDifference("Y", out.data[0], out.linesize[0], yuv.data[0], yuv.linesize[0], s.w, s.h);
+            if (diff.empty())
+                diff = firstDifference("U", out.data[1], out.linesize[1], yuv.data[1], yuv.linesize[1], cw, ch);
+            if (diff.empty())
+                diff = firstDifference("V", out.data[2], out.linesize[2], yuv.data[2], yuv.linesize[2], cw, ch);
+            EXPECT_EQ(diff, "") << "RGBA to I420";
+            // I420 to RGBA.
+            Reference rgba(s.w, s.h, AV_PIX_FMT_RGBA);
+            SwsContext* toRgba = sws_getContext(s.w, s.h, AV_PIX_FMT_YUV420P, s.w, s.h, AV_PIX_FMT_RGBA,
+                                                SWS_POINT, nullptr, nullptr, nullptr);
+            const ConvertData in = f.planes();
+            const uint8_t* planes[4] = {in.data[0], in.data[1], in.data[2], nullptr};
+            ASSERT_EQ(sws_scale(toRgba, planes, in.linesize, 0, s.h, rgba.data, rgba.linesize), s.h);
+            sws_freeContext(toRgba);
+            QImage image;
+            ASSERT_TRUE(c.convertYuvData(in, image, 0, 0));
+            ASSERT_EQ(image.size(), QSize(s.w, s.h));
+            EXPECT_EQ(firstDifference("RGBA", image.constBits(), int(image.bytesPerLine()), rgba.data[0],
+                                      rgba.linesize[0], s.w * 4, s.h),
+                      "")
+                << "I420 to RGBA";
+        }
+}
+
+TEST(FrameConverter, OwnLoopsWithAndWithoutVectorsAgree) {
+    // The plain form is the arithmetic the vector code follows: both give the
+    // scaler's bytes at sizes it takes, whatever this machine runs.
+    for (int w : {2, 16, 40, 64, 98, 256, 72}) {
+        SCOPED_TRACE(w);
+        Frame f(w, 6, Pattern::Noise, 0);
+        const int cw = w / 2;
+        std::vector<uint8_t> plain(size_t(w) * 6 * 3 / 2), vector(plain.size());
+        uint8_t* p[3] = {plain.data(), plain.data() + w * 6, plain.data() + w * 6 + cw * 3};
+        uint8_t* q[3] = {vector.data(), vector.data() + w * 6, vector.data() + w * 6 + cw * 3};
+        const int strides[3] = {w, cw, cw};
+        FrameKernels::rgbaToI420Unchecked(f.rgba.data(), w * 4, w, 6, p, strides, false);
+        FrameKernels::rgbaToI420Unchecked(f.rgba.data(), w * 4, w, 6, q, strides, true);
+        EXPECT_EQ(plain, vector) << "RGBA to I420";
+        Reference yuv(w, 6, AV_PIX_FMT_YUV420P);
+        SwsContext* toYuv = sws_getContext(w, 6, AV_PIX_FMT_RGBA, w, 6, AV_PIX_FMT_YUV420P, SWS_POINT,
+                                           nullptr, nullptr, nullptr);
+        const uint8_t* src[4] = {f.rgba.data(), nullptr, nullptr, nullptr};
+        const int srcStride[4] = {w * 4, 0, 0, 0};
+        sws_scale(toYuv, src, srcStride, 0, 6, yuv.data, yuv.linesize);
+        sws_freeContext(toYuv);
+        EXPECT_EQ(firstDifference("Y", p[0], w, yuv.data[0], yuv.linesize[0], w, 6), "");
+        EXPECT_EQ(firstDifference("U", p[1], cw, yuv.data[1], yuv.linesize[1], cw, 3), "");
+        EXPECT_EQ(firstDifference("V", p[2], cw, yuv.data[2], yuv.linesize[2], cw, 3), "");
+
+        const ConvertData in = f.planes();
+        const uint8_t* planes[3] = {in.data[0], in.data[1], in.data[2]};
+        const int inStrides[3] = {in.linesize[0], in.linesize[1], in.linesize[2]};
+        std::vector<uint8_t> a(size_t(w) * 6 * 4), b(a.size());
+        FrameKernels::i420ToRgbaUnchecked(planes, inStrides, w, 6, a.data(), w * 4, false);
+        FrameKernels::i420ToRgbaUnchecked(planes, inStrides, w, 6, b.data(), w * 4, true);
+        EXPECT_EQ(a, b) << "I420 to RGBA";
+        if (w % 8 != 0) continue;  // the scaler's own rows off the multiples of 8 differ
+        Reference rgba(w, 6, AV_PIX_FMT_RGBA);
+        SwsContext* toRgba = sws_getContext(w, 6, AV_PIX_FMT_YUV420P, w, 6, AV_PIX_FMT_RGBA, SWS_POINT,
+                                            nullptr, nullptr, nullptr);
+        const uint8_t* in4[4] = {in.data[0], in.data[1], in.data[2], nullptr};
+        sws_scale(toRgba, in4, in.linesize, 0, 6, rgba.data, rgba.linesize);
+        sws_freeContext(toRgba);
+        EXPECT_EQ(firstDifference("RGBA", a.data(), w * 4, rgba.data[0], rgba.linesize[0], w * 4, 6), "");
+    }
+#if defined(__x86_64__)
+    // On a machine with AVX2 the converter runs these loops, not the scaler.
+    if (__builtin_cpu_supports("avx2")) EXPECT_TRUE(FrameKernels::enabled());
+#endif
 }
