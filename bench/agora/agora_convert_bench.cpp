@@ -1,8 +1,12 @@
 // One 1280 x 720 frame through the media bridge's converter, I420 to an RGBA
 // image and RGBA to I420, beside libyuv's I420ToABGR and ABGRToI420 (byte
 // order R, G, B, A in memory) over the same frame in the same run. Before
-// timing, both outputs are checked to agree within a small tolerance; a
-// summary gives the ratios.
+// timing, both outputs are checked to agree within a small tolerance (the
+// two round BT.601 differently, and libyuv takes each chroma sample from a
+// 2 x 2 block where the converter takes its row pair's lower pixels); a
+// disagreement ends the run with exit code 1. A summary gives the ratios and
+// the bars: each conversion at most 1.2x libyuv's time. --quick: one short
+// repetition of each.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -15,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "benchcommon.h"
 #include "pvyuv2image.h"
 
 namespace {
@@ -89,15 +94,15 @@ int worstDifference(const uint8_t* a, const uint8_t* b, size_t n) {
     return worst;
 }
 
-// Exits the run when the two sides disagree: a ratio of different results means nothing.
+// Both sides of each pair on the same frame: a ratio of different results means nothing.
 void checkAgreement() {
     I420 in = sourceI420();
     PvYuv2Image converter;
     QImage ours;
     std::vector<uint8_t> theirs(kWidth * kHeight * 4);
     if (!converter.convertYuvData(in.data(), ours, 0, 0) || !libyuvToRgba(in, theirs.data())) {
-        std::fprintf(stderr, "I420 to RGBA failed\n");
-        std::exit(1);
+        KtVoBench::disagree("I420 to RGBA failed");
+        return;
     }
     const int toRgba = worstDifference(ours.constBits(), theirs.data(), theirs.size());
 
@@ -107,8 +112,8 @@ void checkAgreement() {
     std::vector<uint8_t> rgba = sourceRgba();
     if (!back.convertRgbaData(rgba.data(), kWidth, kHeight, yuv) ||
         !libyuvToI420(rgba.data(), ref)) {
-        std::fprintf(stderr, "RGBA to I420 failed\n");
-        std::exit(1);
+        KtVoBench::disagree("RGBA to I420 failed");
+        return;
     }
     const int luma = worstDifference(yuv.data[0], ref.y.data(), ref.y.size());
     // libyuv averages each 2 x 2 block's chroma, the point scaler samples one
@@ -117,10 +122,8 @@ void checkAgreement() {
                                 worstDifference(yuv.data[2], ref.v.data(), ref.v.size()));
     std::printf("agreement: I420->RGBA worst %d, RGBA->I420 luma worst %d, chroma worst %d\n",
                 toRgba, luma, chroma);
-    if (toRgba > kTolerance || luma > kTolerance || chroma > 2 * kTolerance) {
-        std::fprintf(stderr, "the converters disagree beyond the tolerance (%d)\n", kTolerance);
-        std::exit(1);
-    }
+    KtVoBench::agree(toRgba <= kTolerance, "I420 -> RGBA beyond the tolerance");
+    KtVoBench::agree(luma <= kTolerance && chroma <= 2 * kTolerance, "RGBA -> I420 beyond the tolerance");
 }
 
 void BM_ConvertYuvData(benchmark::State& state) {
@@ -167,22 +170,17 @@ void BM_LibyuvABGRToI420(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_ConvertYuvData)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_LibyuvI420ToABGR)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ConvertRgbaData)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_LibyuvABGRToI420)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// Five repetitions each (one with --quick), registered in main.
+void registerAll() {
+    const int repetitions = KtVoBench::quick() ? 1 : 5;
+    for (auto* b : {benchmark::RegisterBenchmark("BM_ConvertYuvData", BM_ConvertYuvData),
+                    benchmark::RegisterBenchmark("BM_LibyuvI420ToABGR", BM_LibyuvI420ToABGR),
+                    benchmark::RegisterBenchmark("BM_ConvertRgbaData", BM_ConvertRgbaData),
+                    benchmark::RegisterBenchmark("BM_LibyuvABGRToI420", BM_LibyuvABGRToI420)}) {
+        b->Unit(benchmark::kMicrosecond)->Repetitions(repetitions)->ReportAggregatesOnly(!KtVoBench::quick());
+        if (KtVoBench::quick()) b->Iterations(3);
+    }
+}
 
 // Medians of the real time per frame, by benchmark name.
 class Summary : public benchmark::ConsoleReporter {
@@ -190,7 +188,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+            if ((r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") ||
+                (r.run_type == Run::RT_Iteration && r.repetitions <= 1))
                 m_median[r.run_name.function_name] = r.GetAdjustedRealTime();
     }
     void Finalize() override {
@@ -202,8 +201,10 @@ public:
 private:
     void ratio(const char* what, const std::string& ours, const std::string& theirs) {
         if (!m_median.count(ours) || !m_median.count(theirs) || m_median[theirs] <= 0) return;
+        const double r = m_median[ours] / m_median[theirs];
         std::printf("%s: converter %.1f us, libyuv %.1f us, ratio %.2f\n", what, m_median[ours],
-                    m_median[theirs], m_median[ours] / m_median[theirs]);
+                    m_median[theirs], r);
+        KtVoBench::printBar(std::string(what) + " (converter / libyuv, median)", r, 1.2, true);
     }
     std::map<std::string, double> m_median;
 };
@@ -211,10 +212,13 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    KtVoBench::takeQuickFlag(argc, argv);
     benchmark::Initialize(&argc, argv);
+    registerAll();
     checkAgreement();
     Summary summary;
     benchmark::RunSpecifiedBenchmarks(&summary);
+    std::printf("load average (1, 5, 15 min): %s\n", KtVoBench::loadAverage().c_str());
     benchmark::Shutdown();
-    return 0;
+    return KtVoBench::exitCode();
 }
