@@ -1,5 +1,6 @@
 #include "cstudentgroupwidget.h"
 
+#include "cachedopacityeffect.h"
 #include "climitdclickpushbutton.h"
 #include "cstudentheaditem.h"
 #include "cstudentlistwidget.h"
@@ -68,7 +69,9 @@ CTipsButton* CStudentGroupWidget::makeButton(ushort glyph, int x) {
     button->setText(QString(QChar(glyph)));
     button->show();
     button->setBtnDisabled(true);
-    VoClientGlobal::setWidgetOpacity(button, 0.6f);
+    // The opacity effect of setWidgetOpacity, keeping its picture: every
+    // paint of the rows rendered each of their buttons off screen again.
+    new CCachedOpacityEffect(button, 0.6);
     return button;
 }
 
@@ -283,12 +286,14 @@ void CStudentGroupWidget::setGlyph(CTipsButton* button, ushort glyph) {
     // and the button itself leaves an equal text as it is.
     static const QString stepUp(QChar(0xE659)), stepDown(QChar(0xE65F)), voiceOn(QChar(0xE67F)),
         voiceOff(QChar(0xE681));
+    const QString* shared = nullptr;
     for (const QString* text : {&stepUp, &stepDown, &voiceOn, &voiceOff})
-        if (text->at(0).unicode() == glyph) {
-            button->setText(*text);
-            return;
-        }
-    button->setText(QString(QChar(glyph)));
+        if (text->at(0).unicode() == glyph) shared = text;
+    const QString text = shared ? *shared : QString(QChar(glyph));
+    if (button->text() == text) return;
+    button->setText(text);
+    // A new text comes without an event: the effect's picture goes.
+    if (auto* effect = qobject_cast<CCachedOpacityEffect*>(button->graphicsEffect())) effect->invalidate();
 }
 
 void CStudentGroupWidget::onGroupStepUpClicked() {

@@ -148,7 +148,10 @@ void CStudentListWidget::initUI() {
     // The rows are placed by hand; the content keeps the height it is given.
     m_scrollArea->setWidgetResizable(false);
     m_content = new QWidget;
-    m_content->setStyleSheet(QStringLiteral("QWidget{background:transparent;}"));
+    // The rule is for the rows and their parts; the content's own background
+    // is its palette's (placeContentBackground).
+    m_content->setObjectName(QStringLiteral("studentListContent"));
+    m_content->setStyleSheet(QStringLiteral("#studentListContent QWidget{background:none;}"));
     m_content->resize(width(), 0);
     m_scrollArea->setWidget(m_content);
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -245,9 +248,29 @@ void CStudentListWidget::updateTheme() {
 
 void CStudentListWidget::updateBackgroundImage() {
     const QSize picture = CKtVoCore::instance()->m_appConfig.appTheme.backgroundSize;
-    if (picture.isEmpty()) return;
-    m_backgroundLabel->setGeometry(0, 0, width(),
-                                   int(qint64(width()) * picture.height() / picture.width()));
+    if (!picture.isEmpty())
+        m_backgroundLabel->setGeometry(0, 0, width(),
+                                       int(qint64(width()) * picture.height() / picture.width()));
+    placeContentBackground();
+}
+
+void CStudentListWidget::placeContentBackground() {
+    if (!m_content || !m_scrollArea) return;
+    // Over the panel's plain colour the content paints that colour itself:
+    // an opaque content is scrolled by moving its pixels, and only the rows
+    // that come into view are painted. Over the theme's picture it stays
+    // transparent, and the picture shows through, fixed, as the rows move.
+    const AppTheme& theme = CKtVoCore::instance()->m_appConfig.appTheme;
+    const QColor colour(theme.color2);
+    const bool pictureBehind = !theme.backgroundSize.isEmpty() && !m_backgroundLabel->isHidden() &&
+                               m_backgroundLabel->geometry().intersects(m_scrollArea->geometry());
+    const bool opaque = colour.isValid() && colour.alpha() == 255 && !pictureBehind;
+    if (opaque) {
+        QPalette palette = m_content->palette();
+        palette.setColor(QPalette::Window, colour);
+        m_content->setPalette(palette);
+    }
+    if (m_content->autoFillBackground() != opaque) m_content->setAutoFillBackground(opaque);
 }
 
 void CStudentListWidget::placeEmptyCover() {
@@ -282,7 +305,10 @@ int CStudentListWidget::currentScroll() const {
 
 void CStudentListWidget::onVerticalScrollBarValueChanged(int value) {
     hideHoverTools(false, QPoint());
+    // A scroll changes no record: a row that keeps its group keeps its heads.
+    m_keepShownRows = true;
     layoutGroups(value);
+    m_keepShownRows = false;
 }
 
 bool CStudentListWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -292,9 +318,13 @@ bool CStudentListWidget::eventFilter(QObject* watched, QEvent* event) {
         else if (key == Qt::Key_Right) emit sigkeyPress(1);
         else if (key == Qt::Key_F5) emit sigkeyPress(2);
     }
-    if (watched == m_scrollArea && event->type() == QEvent::Resize && m_content) {
-        placeEmptyCover();
-        layoutGroups(currentScroll());
+    if (watched == m_scrollArea && (event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
+        m_content) {
+        placeContentBackground();
+        if (event->type() == QEvent::Resize) {
+            placeEmptyCover();
+            layoutGroups(currentScroll());
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -321,30 +351,61 @@ void CStudentListWidget::layoutGroups(int scrollY) {
     const int width = m_scrollArea->width();
     const QList<StudentListRules::RowPlace> places = StudentListRules::visibleRows(
         groups.size(), width, QRect(0, scrollY, width, m_scrollArea->height()));
-    int i = 0;
-    for (const StudentListRules::RowPlace& place : places) {
-        CStudentGroupWidget* row = nullptr;
-        if (i < m_rows.size()) {
-            row = m_rows.at(i);
-            const StudentGroup& group = groups.at(place.group);
-            if (!m_mergedSeqs || isMergedSeq(*m_mergedSeqs, group.seq) || !row->showsGroup(group)) {
-                row->setGroupInfo(group);
+    // On a scroll the shown rows that still meet the view stay with their
+    // groups; the rest are refilled in order. m_rows stays in place order
+    // either way, so row i shows the i-th group on screen.
+    QVarLengthArray<CStudentGroupWidget*, 16> placed(places.size());
+    std::fill(placed.begin(), placed.end(), nullptr);
+    QVarLengthArray<CStudentGroupWidget*, 16> kept;
+    if (m_keepShownRows)
+        for (CStudentGroupWidget* row : m_rows) {
+            if (row->isHidden()) continue;
+            for (int p = 0; p < places.size(); ++p)
+                if (!placed[p] && row->seq() == groups.at(places.at(p).group).seq &&
+                    row->showsGroup(groups.at(places.at(p).group))) {
+                    placed[p] = row;
+                    kept.append(row);
+                    break;
+                }
+        }
+    int spare = 0;  // the next row of m_rows that no place kept
+    QList<CStudentGroupWidget*> order;
+    order.reserve(std::max(m_rows.size(), int(places.size())));
+    for (int p = 0; p < places.size(); ++p) {
+        const StudentListRules::RowPlace& place = places.at(p);
+        const StudentGroup& group = groups.at(place.group);
+        CStudentGroupWidget* row = placed[p];
+        if (!row) {
+            while (spare < m_rows.size() && std::find(kept.begin(), kept.end(), m_rows.at(spare)) != kept.end())
+                ++spare;
+            if (spare < m_rows.size()) {
+                row = m_rows.at(spare++);
+                if (!m_mergedSeqs || isMergedSeq(*m_mergedSeqs, group.seq) || !row->showsGroup(group)) {
+                    row->setGroupInfo(group);
+                    m_headIndexStale = true;
+                }
+            } else {
+                row = new CStudentGroupWidget(this->width(), CStudentGroupWidget::groupHeight(), group,
+                                              this, m_content);
+                if (CKtVoCore::instance()->isBigLesson()) row->setActionsHidden(m_classView);
                 m_headIndexStale = true;
             }
-        } else {
-            row = new CStudentGroupWidget(this->width(), CStudentGroupWidget::groupHeight(),
-                                          groups.at(place.group), this, m_content);
-            if (CKtVoCore::instance()->isBigLesson()) row->setActionsHidden(m_classView);
-            m_rows.append(row);
-            m_headIndexStale = true;
         }
         // Most rows stay where they are; an unchanged place asks Qt for nothing.
         if (row->pos() != QPoint(0, place.y)) row->move(0, place.y);
         if (row->isHidden()) row->show();
-        ++i;
+        order.append(row);
     }
-    for (; i < m_rows.size(); ++i)
-        if (!m_rows.at(i)->isHidden()) m_rows.at(i)->hide();
+    for (CStudentGroupWidget* row : m_rows)
+        if (!order.contains(row)) {
+            if (!row->isHidden()) row->hide();
+            order.append(row);
+        }
+    // The head index lists a user's heads in row order.
+    if (order != m_rows) {
+        m_rows = order;
+        m_headIndexStale = true;
+    }
     const QSize content(width, int(groups.size()) * CStudentGroupWidget::groupHeight());
     if (m_content->size() != content) m_content->resize(content);
     QScrollBar* bar = m_scrollArea->verticalScrollBar();

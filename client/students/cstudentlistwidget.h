@@ -187,6 +187,9 @@ private:
     int currentScroll() const;
     void dropEmptyCover();
     void placeEmptyCover();
+    // The content opaque in the panel's colour where no theme picture lies
+    // behind the list, else transparent.
+    void placeContentBackground();
     void addTutorOnlineCount(const QString& tutorId, int delta);
 
     QList<StudentGroup> m_groups;
@@ -210,6 +213,8 @@ private:
     // While a merge lays out: only rows of these seqs (or showing another
     // group) are refilled; every other layout refills every row.
     const MergedSeqs* m_mergedSeqs = nullptr;
+    // While a scroll lays out: shown rows keep the groups they show.
+    bool m_keepShownRows = false;
     QWidget* m_mainWidget = nullptr;
     QLabel* m_backgroundLabel = nullptr;
     QWidget* m_titleBar = nullptr;
@@ -419,6 +424,8 @@ private:
     // One log pass per turn of the event loop, however many changes asked.
     void scheduleHeadPlaces();
     QTimer* m_headPlacesTimer = nullptr;
+    // The place each user's head was logged at last.
+    mutable QHash<QString, QString> m_loggedHeadPlaces;
 
     CHoverToolArrowWidget* m_hoverTool = nullptr;
     CHoverToolArrowWidgetEx* m_hoverToolEx = nullptr;

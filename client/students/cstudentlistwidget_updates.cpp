@@ -399,9 +399,15 @@ void CStudentListWidget::logHeadPlaces() const {
         if (!row->isVisibleTo(m_content)) continue;
         for (const KtUserInfo* member : row->members())
             if (CStudentHeadItem* item = row->findStudentItem(member->userId))
-                if (item->isVisible())
-                    qInfo().noquote() << QStringLiteral("student head %1 at %2")
-                                             .arg(member->userId,
-                                                  VoClientGlobal::globalPlaceText(item));
+                if (item->isVisible()) {
+                    // A head where it was logged last needs no new line: the
+                    // log is written and flushed line by line, and most
+                    // updates move no head.
+                    const QString place = VoClientGlobal::globalPlaceText(item);
+                    QString& logged = m_loggedHeadPlaces[member->userId];
+                    if (logged == place) continue;
+                    logged = place;
+                    qInfo().noquote() << QStringLiteral("student head %1 at %2").arg(member->userId, place);
+                }
     }
 }

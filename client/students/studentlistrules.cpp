@@ -51,6 +51,8 @@ void settleIncoming(QList<StudentGroup>& incoming) {
     for (const StudentGroup& group : incoming) total += group.students.size();
     const bool hashed = total > 16;
     QSet<QString> seen;
+    // Room for every id at once: a replace of thousands grew it a dozen times.
+    if (hashed) seen.reserve(total);
     QVarLengthArray<const QString*, 16> few;
     const auto known = [&](const QString& id) {
         if (hashed) return seen.contains(id);

@@ -10,6 +10,9 @@
 #include "session/ktvocore.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMap>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -365,6 +368,93 @@ TEST_F(StudentListRows, OnlyTheRowsMeetingTheViewAreMadeAndReused) {
     EXPECT_EQ(l->groupRows().size(), made);
     EXPECT_EQ(shownRows(l), 1);
     EXPECT_EQ(l->contentWidget()->height(), 111);
+}
+
+TEST_F(StudentListRows, AScrollKeepsTheRowsOfGroupsStillInView) {
+    classroom(Role::Teacher);
+    CStudentListWidget* l = panel();
+    l->setUserGroups(manyGroups(200));
+    QScrollBar* bar = l->scrollArea()->verticalScrollBar();
+    // Each step: the rows of the groups still in view keep their heads; the
+    // rows stay in the order of the groups on screen.
+    for (int value : {60, 111, 111 + 60, 111 * 3 + 10, 111 * 2, 111 * 40}) {
+        SCOPED_TRACE(value);
+        QMap<int, CStudentHeadItem*> before;
+        for (CStudentGroupWidget* row : l->groupRows())
+            if (row->isVisibleTo(l->contentWidget()) && !row->items().isEmpty())
+                before[row->seq()] = row->items().first();
+        bar->setValue(value);
+        const int top = value / 111;
+        int expected = top;
+        for (CStudentGroupWidget* row : l->groupRows()) {
+            if (!row->isVisibleTo(l->contentWidget())) break;
+            EXPECT_EQ(row->seq(), expected);
+            EXPECT_EQ(row->y(), expected * 111);
+            ASSERT_FALSE(row->items().isEmpty());
+            EXPECT_EQ(row->items().first()->userInfo()->userId, QStringLiteral("u%1").arg(expected));
+            if (before.contains(expected)) EXPECT_EQ(row->items().first(), before.value(expected)) << expected;
+            ++expected;
+        }
+        EXPECT_GT(expected, top);
+        // The shown rows come first, so the heads of groups in view are found.
+        EXPECT_EQ(l->findStudentItem(QStringLiteral("u%1").arg(top)), l->groupRows().first()->items().first());
+    }
+}
+
+TEST_F(StudentListRows, TheContentPaintsThePanelColourWhereNoPictureLiesBehind) {
+    classroom(Role::Teacher);
+    CKtVoCore* core = CKtVoCore::instance();
+    core->changeAppTheme(KtGlobal::ThemeColor::BLACK, -1, true);
+    CStudentListWidget* l = panel();
+    l->setUserGroups(manyGroups(20));
+    flush();
+    QWidget* content = l->contentWidget();
+    // The black theme has no picture: the content is opaque in the panel's
+    // colour, so a scroll moves its pixels.
+    EXPECT_TRUE(content->autoFillBackground());
+    EXPECT_EQ(content->palette().color(QPalette::Window), QColor(core->m_appConfig.appTheme.color2));
+    // What the window shows after scrolls that moved its pixels is what a
+    // fresh paint of it gives.
+    for (int value : {60, 120, 180, 400, 333}) {
+        l->scrollArea()->verticalScrollBar()->setValue(value);
+        flush();
+    }
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(m_host->winId()).toImage();
+    const QImage painted = m_host->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), painted.convertToFormat(QImage::Format_RGB32));
+    // A theme whose picture lies behind the list: transparent again, and the
+    // picture shows through.
+    core->changeAppTheme(KtGlobal::ThemeColor::PINK, -1, true);
+    l->updateTheme();
+    flush();
+    ASSERT_FALSE(core->m_appConfig.appTheme.backgroundSize.isEmpty());
+    EXPECT_FALSE(content->autoFillBackground());
+    core->changeAppTheme(KtGlobal::ThemeColor::BLACK, -1, true);
+    l->updateTheme();
+    EXPECT_TRUE(content->autoFillBackground());
+}
+
+TEST_F(StudentListRows, HeadPlacesAreLoggedWhenTheyChange) {
+    classroom(Role::Teacher);
+    CStudentListWidget* l = panel();
+    KtVoTest::LogCapture log;
+    l->setUserGroups(manyGroups(20));
+    flush();
+    auto lines = [&log](const QString& id) {
+        return log.lines().filter(QStringLiteral("student head %1 at").arg(id)).size();
+    };
+    EXPECT_EQ(lines(QStringLiteral("u1")), 1);
+    // The same places again: no new line.
+    QList<StudentGroup> again{group(1, {student(QStringLiteral("u1"), false)})};
+    l->updateGroups(again);
+    flush();
+    EXPECT_EQ(lines(QStringLiteral("u1")), 1);
+    // A scroll moves the heads: each is logged where it stands now.
+    l->scrollArea()->verticalScrollBar()->setValue(50);
+    l->updateGroups(again = {group(1, {student(QStringLiteral("u1"), true)})});
+    flush();
+    EXPECT_EQ(lines(QStringLiteral("u1")), 2);
 }
 
 TEST_F(StudentListRows, KeysAreReportedAndPassedOn) {

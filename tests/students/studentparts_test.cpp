@@ -2,6 +2,7 @@
 // colour, the student list's records, the stage requests across threads, the
 // PK phase queries, the voice panel's users and the hands-up counts, and the
 // group room's kept state (its in-room flag mirrored into the session).
+#include "cachedopacityeffect.h"
 #include "chandsuptoolwidget.h"
 #include "cgrouproommanager.h"
 #include "crealtimevoicewidget.h"
@@ -474,4 +475,44 @@ TEST_F(StudentParts, GroupRoomMirrorsTheInRoomFlagIntoTheSession) {
     KtVoTest::resetGroupRoom();
     EXPECT_FALSE(g->isInDrillRoom());
     EXPECT_FALSE(core->inDrillRoom());
+}
+
+// The group rows' buttons draw with an opacity effect that keeps its picture:
+// the same pixels as Qt's own effect, drawn again until the button changes.
+TEST(CachedOpacityEffect, DrawsWhatTheOpacityEffectDrawsAndFollowsTheButton) {
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("QWidget{background:#282828;}"));
+    window.resize(120, 40);
+    auto makeButton = [&window](int x) {
+        auto* b = new CTipsButton(&window);
+        b->setFixedSize(20, 20);
+        b->move(x, 10);
+        b->setFont(VoClientGlobal::iconFont(18));
+        b->setText(QString(QChar(0xE659)));
+        return b;
+    };
+    CTipsButton* plain = makeButton(10);
+    CTipsButton* cached = makeButton(60);
+    VoClientGlobal::setWidgetOpacity(plain, 0.6f);
+    auto* effect = new CCachedOpacityEffect(cached, 0.6);
+    window.show();
+    QCoreApplication::processEvents();
+    auto same = [&](const char* when) {
+        const QImage shot = window.grab().toImage();
+        EXPECT_EQ(shot.copy(plain->geometry()), shot.copy(cached->geometry())) << when;
+    };
+    same("first paint");
+    EXPECT_TRUE(effect->hasPicture());
+    // A move of the button keeps the picture.
+    cached->move(70, 10);
+    plain->move(20, 10);
+    same("moved");
+    EXPECT_TRUE(effect->hasPicture());
+    // A new state drops it; the next paint shows the new look.
+    for (CTipsButton* b : {plain, cached}) b->setBtnDisabled(true);
+    EXPECT_FALSE(effect->hasPicture());
+    same("disabled");
+    for (CTipsButton* b : {plain, cached}) b->setText(QString(QChar(0xE65F)));
+    effect->invalidate();
+    same("new glyph");
 }
