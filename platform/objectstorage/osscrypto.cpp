@@ -8,6 +8,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace KtVoOss {
 namespace Internal {
 
@@ -49,7 +53,7 @@ void matSquare(std::uint64_t* out, const std::uint64_t* mat) {
 
 }  // namespace
 
-std::uint64_t crc64Update(std::uint64_t crc, const void* data, std::size_t len) {
+std::uint64_t crc64UpdatePortable(std::uint64_t crc, const void* data, std::size_t len) {
     const auto& T = crcTables().t;
     const auto* p = static_cast<const unsigned char*>(data);
     crc = ~crc;
@@ -72,6 +76,104 @@ std::uint64_t crc64Update(std::uint64_t crc, const void* data, std::size_t len) 
     while (len--) crc = T[0][(crc ^ *p++) & 0xff] ^ (crc >> 8);
     return ~crc;
 }
+
+#if defined(__x86_64__)
+
+namespace {
+
+constexpr std::uint64_t reflect64(std::uint64_t v) {
+    std::uint64_t r = 0;
+    for (int i = 0; i < 64; ++i)
+        if (v >> i & 1) r |= std::uint64_t(1) << (63 - i);
+    return r;
+}
+
+// x^n mod P, P the polynomial in its usual (not reflected) form.
+constexpr std::uint64_t xPowMod(int n) {
+    const std::uint64_t poly = reflect64(kCrc64Poly);
+    std::uint64_t r = 1;
+    for (int i = 0; i < n; ++i) r = (r >> 63) ? (r << 1) ^ poly : r << 1;
+    return r;
+}
+
+// A 16-byte block ahead of the rest by `distance` bits is folded onto it:
+// its two halves times x^(distance + 63) and x^(distance - 1) mod P
+// (reflected, the carry-less product's one-bit shift taken into the
+// constants), so the message keeps its remainder.
+struct FoldConstants {
+    std::uint64_t high, low;
+};
+constexpr FoldConstants foldBy(int distance) {
+    return {reflect64(xPowMod(distance + 63)), reflect64(xPowMod(distance - 1))};
+}
+constexpr FoldConstants kFold128 = foldBy(128);
+constexpr FoldConstants kFold512 = foldBy(512);
+
+inline __m128i load(const unsigned char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+__attribute__((target("pclmul"))) inline __m128i fold(__m128i acc, __m128i k, __m128i next) {
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(acc, k, 0x00), _mm_clmulepi64_si128(acc, k, 0x11)),
+                         next);
+}
+
+// Carry-less multiplication folds the message 64 bytes a step into four
+// blocks, then into one; the table finishes the last 16 bytes and the tail.
+__attribute__((target("pclmul"))) std::uint64_t crc64Folded(std::uint64_t crc, const unsigned char* p,
+                                                            std::size_t len) {
+    const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128.low), static_cast<long long>(kFold128.high));
+    const __m128i k512 = _mm_set_epi64x(static_cast<long long>(kFold512.low), static_cast<long long>(kFold512.high));
+    // The register enters with the first eight bytes, as the table takes it.
+    __m128i x = _mm_xor_si128(load(p), _mm_set_epi64x(0, static_cast<long long>(~crc)));
+    p += 16;
+    len -= 16;
+    if (len >= 64) {
+        __m128i x1 = load(p), x2 = load(p + 16), x3 = load(p + 32);
+        p += 48;
+        len -= 48;
+        while (len >= 64) {
+            x = fold(x, k512, load(p));
+            x1 = fold(x1, k512, load(p + 16));
+            x2 = fold(x2, k512, load(p + 32));
+            x3 = fold(x3, k512, load(p + 48));
+            p += 64;
+            len -= 64;
+        }
+        x = fold(fold(fold(x, k128, x1), k128, x2), k128, x3);
+    }
+    for (; len >= 16; p += 16, len -= 16) x = fold(x, k128, load(p));
+    unsigned char rest[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), x);
+    // From a zero register: the folded block holds the start already.
+    return crc64UpdatePortable(crc64UpdatePortable(~std::uint64_t(0), rest, 16), p, len);
+}
+
+bool hasCarrylessMultiply() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("pclmul") != 0;
+    }();
+    return has;
+}
+
+}  // namespace
+
+std::uint64_t crc64Update(std::uint64_t crc, const void* data, std::size_t len) {
+    // Pictures and parts are checked as they are sent: the table took a
+    // tenth of a 200 KiB picture's whole upload over the loopback.
+    if (len >= 64 && hasCarrylessMultiply())
+        return crc64Folded(crc, static_cast<const unsigned char*>(data), len);
+    return crc64UpdatePortable(crc, data, len);
+}
+
+#else
+
+std::uint64_t crc64Update(std::uint64_t crc, const void* data, std::size_t len) {
+    return crc64UpdatePortable(crc, data, len);
+}
+
+#endif
 
 std::uint64_t crc64Combine(std::uint64_t crcA, std::uint64_t crcB, std::uint64_t lenB) {
     if (lenB == 0) return crcA;

@@ -12,6 +12,8 @@ namespace Internal {
 // "crc64ecma" of object stores). Chains like zlib: crc64Update(crc64Update(0, a), b)
 // is the CRC of a followed by b.
 std::uint64_t crc64Update(std::uint64_t crc, const void* data, std::size_t len);
+// The same with the byte tables alone (the form any processor runs).
+std::uint64_t crc64UpdatePortable(std::uint64_t crc, const void* data, std::size_t len);
 // CRC of A followed by B from the CRCs of A and B and the length of B.
 std::uint64_t crc64Combine(std::uint64_t crcA, std::uint64_t crcB, std::uint64_t lenB);
 

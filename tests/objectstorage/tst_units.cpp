@@ -399,3 +399,25 @@ TEST(OssParsers, SurviveMutatedInput) {
         }
     }
 }
+
+TEST(OssCrypto, Crc64FoldedAgreesWithTheTablesAtEveryLengthAndStart) {
+    // The carry-less form takes 64 bytes and more; around its block sizes,
+    // at every alignment and from chained starts it gives the tables' CRC.
+    std::vector<unsigned char> data(4096 + 64);
+    std::uint32_t seed = 12345;
+    for (auto& b : data) b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 24);
+    for (std::size_t offset : {0u, 1u, 7u, 8u, 15u}) {
+        for (std::size_t len : {64u, 65u, 79u, 80u, 111u, 112u, 127u, 128u, 129u, 191u, 192u, 255u, 256u, 1000u, 4096u}) {
+            for (std::uint64_t start : {std::uint64_t(0), std::uint64_t(0x995DC9BBDF1939FAULL), ~std::uint64_t(0)}) {
+                const unsigned char* p = data.data() + offset;
+                EXPECT_EQ(crc64Update(start, p, len), crc64UpdatePortable(start, p, len))
+                    << "offset " << offset << ", length " << len << ", start " << start;
+            }
+        }
+    }
+    // Runs of one byte value, where a wrong constant would cancel out.
+    for (unsigned char fill : {0x00, 0xff, 0x5a}) {
+        const std::vector<unsigned char> same(300, fill);
+        EXPECT_EQ(crc64Update(0, same.data(), same.size()), crc64UpdatePortable(0, same.data(), same.size()));
+    }
+}
