@@ -1,11 +1,17 @@
 // Cold start of the client to the home page's load end, against a bare web
 // view program that loads the same page, both from fresh user folders and
 // the loopback demo service. The home page of this run tells the service when
-// it has loaded; the login page logs in at once. A summary gives the ratio.
+// it has loaded; the login page logs in at once. The two start in turn
+// (ABAB), several times; a start counts only when its home page reported
+// its load (each side's result, checked). The summary gives the medians and
+// the ratio, and the ratio with the client's 500 ms wait between the login
+// and the home page taken out, with its bar: at most 1.5x the bare view.
+// --quick: one start of each.
 #include <benchmark/benchmark.h>
 
 #include "demoservice.h"
 #include "httpservice.h"
+#include "benchcommon.h"
 #include "ktvotest.h"
 
 #include <QCoreApplication>
@@ -18,7 +24,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using KtVoTest::HttpMatch;
 using KtVoTest::HttpReply;
@@ -28,10 +36,8 @@ namespace {
 
 HttpService* g_service = nullptr;
 QString g_programDir;
-double g_clientMs = 0;
-double g_bareMs = 0;
-int g_clientRuns = 0;
-int g_bareRuns = 0;
+// The client waits this long after the login before it opens the home page.
+constexpr double kLoginToHomeWaitMs = 500;
 
 const QByteArray kLoginPage = R"(<!doctype html><html><head><meta charset="utf-8"><script>
 QCefClient.addEventListener("sendMessageToJs", function (ev) {
@@ -90,47 +96,60 @@ QProcessEnvironment baseEnvironment() {
     return env;
 }
 
-void BM_ClientColdStartToHomeLoaded(benchmark::State& state) {
-    for (auto _ : state) {
-        const double ms = coldStart(g_programDir + "/KtVoClient", {}, baseEnvironment());
-        if (ms < 0) {
-            state.SkipWithError("the home page never loaded");
-            return;
-        }
-        state.SetIterationTime(ms / 1000.0);
-        g_clientMs += ms;
-        ++g_clientRuns;
-    }
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_BareWebViewColdStartToPageLoaded(benchmark::State& state) {
+double clientStart() {
+    return coldStart(g_programDir + "/KtVoClient", {}, baseEnvironment());
+}
+
+double bareStart() {
     QProcessEnvironment env = baseEnvironment();
     env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    return coldStart(KtVoTest::binaryDir() + "/bin/KtVoBarePage_bench_peer", {g_service->url("/home")}, env);
+}
+
+// Both programs in turn, so a slow spell of the machine falls on both alike.
+void BM_ColdStartPaired(benchmark::State& state) {
+    const int pairs = KtVoBench::quick() ? 1 : 5;
+    std::vector<double> client, bare;
     for (auto _ : state) {
-        const double ms = coldStart(KtVoTest::binaryDir() + "/bin/KtVoBarePage_bench_peer",
-                                    {g_service->url("/home")}, env);
-        if (ms < 0) {
-            state.SkipWithError("the page never loaded");
-            return;
+        for (int i = 0; i < pairs; ++i) {
+            const bool clientFirst = i % 2 == 0;
+            const double a = clientFirst ? clientStart() : bareStart();
+            const double b = clientFirst ? bareStart() : clientStart();
+            const double c = clientFirst ? a : b, w = clientFirst ? b : a;
+            // A start whose home page never reported its load has no time.
+            KtVoBench::agree(c >= 0, "the client's home page never loaded");
+            KtVoBench::agree(w >= 0, "the bare view's page never loaded");
+            if (c < 0 || w < 0) {
+                state.SkipWithError("a page never loaded");
+                return;
+            }
+            client.push_back(c);
+            bare.push_back(w);
         }
-        state.SetIterationTime(ms / 1000.0);
-        g_bareMs += ms;
-        ++g_bareRuns;
+        state.SetIterationTime(median(client) / 1000.0);
     }
+    const double c = median(client), b = median(bare);
+    state.counters["client_ms"] = c;
+    state.counters["bare_ms"] = b;
+    std::printf("\nSummary: %d start(s) each, medians (load average %s)\n", pairs, KtVoBench::loadAverage().c_str());
+    std::printf("  client cold start to home loaded %.0f ms, bare web view %.0f ms, ratio %.2f\n", c, b, c / b);
+    std::printf("  the client without its %.0f ms login-to-home wait: %.0f ms, ratio %.2f\n", kLoginToHomeWaitMs,
+                c - kLoginToHomeWaitMs, (c - kLoginToHomeWaitMs) / b);
+    KtVoBench::printBar("cold start without the login-to-home wait, client / bare view",
+                        (c - kLoginToHomeWaitMs) / b, 1.5, true);
 }
 
 }  // namespace
 
-BENCHMARK(BM_BareWebViewColdStartToPageLoaded)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClientColdStartToHomeLoaded)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartPaired)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    KtVoBench::takeQuickFlag(argc, argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -157,15 +176,7 @@ int main(int argc, char** argv) {
     DemoService::writeSettings(g_programDir, service.baseUrl(), service.port());
 
     benchmark::RunSpecifiedBenchmarks();
-    if (g_clientRuns > 0 && g_bareRuns > 0) {
-        const double client = g_clientMs / g_clientRuns;
-        const double bare = g_bareMs / g_bareRuns;
-        printf(
-            "summary: client cold start to home loaded %.0f ms, bare web view %.0f ms, ratio "
-            "%.2f\n",
-            client, bare, client / bare);
-    }
     g_service = nullptr;
     service.stop();
-    return 0;
+    return KtVoBench::exitCode();
 }
