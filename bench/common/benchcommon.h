@@ -1,18 +1,20 @@
 #pragma once
 
 // Shared by the benchmarks. Every program takes --quick (or the environment's
-// KTVO_BENCH_QUICK=1): its shortest setting, one short run of every case,
-// which the test command's bench stage uses. Before timing, each pair's two
+// KTVO_BENCH_QUICK=1, which the test command's bench stage sets): its
+// shortest setting, one short run of every case. Before timing, each pair's two
 // sides are run on the same input and their results compared; a
 // disagreement is reported and makes the program's exit code 1, whatever
 // the times. Bars are printed with their figure, met or not; they decide no
 // exit code.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace KtVoBench {
 
@@ -27,24 +29,40 @@ inline State& state() {
 }
 
 // Takes --quick out of the arguments (before the benchmark library sees
-// them); true when it or the environment asks for the short run.
-inline bool takeQuickFlag(int& argc, char** argv) {
+// them); true when it or the environment asks for the short run. The short
+// run also gives every case without a count of its own the least time
+// (--benchmark_min_time): one turn of each repetition.
+inline bool takeQuickFlag(int& argc, char**& argv) {
     const char* env = std::getenv("KTVO_BENCH_QUICK");
     bool quick = env && std::strcmp(env, "1") == 0;
-    int out = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quick") == 0)
-            quick = true;
-        else
-            argv[out++] = argv[i];
-    }
-    argc = out;
-    argv[argc] = nullptr;
+    static std::vector<char*> args;
+    args.assign(argv, argv + argc);
+    args.erase(std::remove_if(args.begin() + 1, args.end(),
+                              [&quick](char* a) {
+                                  const bool flag = std::strcmp(a, "--quick") == 0;
+                                  quick = quick || flag;
+                                  return flag;
+                              }),
+               args.end());
+    static char shortest[] = "--benchmark_min_time=0.001";
+    if (quick) args.push_back(shortest);
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     state().quick = quick;
     return quick;
 }
 
 inline bool quick() { return state().quick; }
+
+// For cases registered before main runs: the environment's
+// KTVO_BENCH_QUICK=1 (the bench stage sets it) takes their repetitions down
+// to one and their sizes to the smallest.
+inline bool quickFromEnvironment() {
+    const char* env = std::getenv("KTVO_BENCH_QUICK");
+    return env && std::strcmp(env, "1") == 0;
+}
+inline int repetitions(int n) { return quickFromEnvironment() ? 1 : n; }
 
 // The two sides of `what` came to different results.
 inline void disagree(const std::string& what) {

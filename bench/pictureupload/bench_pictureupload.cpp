@@ -15,9 +15,9 @@
 // Needs node, openssl and the test peers' Python service.
 #include "aliossuploadmanager.h"
 #include "benchcommon.h"
+#include "benchoss.h"
 #include "httpservice.h"
 #include "ossserver.h"
-#include "osssigner.h"
 #include "session/ktvocore.h"
 #include "objectstorage.h"
 #include <fstream>
@@ -37,7 +37,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,7 +48,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using namespace KtVoOss::Internal;
 
 constexpr int kPictureBytes = 200 * 1024;
 constexpr char kKeyId[] = "BENCHPICTUREKEY";
@@ -210,54 +208,16 @@ private:
 
 class CurlSide {
 public:
-    ~CurlSide() {
-        if (m_curl) curl_easy_cleanup(m_curl);
-    }
     bool open() {
-        m_curl = curl_easy_init();
-        m_host = std::string(kBucket) + "." + env().oss.endpoint().substr(8);
-        return m_curl && put(env().pictures.first(), "plain/warm-up.png");
+        m_curl = std::make_unique<KtVoBench::SignedCurl>(env().oss.endpoint(), kBucket, kKeyId, kSecret, kToken,
+                                                         QFile::encodeName(env().caBundle).toStdString());
+        return put(env().pictures.first(), "plain/warm-up.png");
     }
 
     // One signed PUT of the file under `key` on the kept connection.
     bool put(const QString& path, const std::string& key) {
-        FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
-        if (!file) return false;
-        const std::string date = signDateTime(
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count());
-        SignInput in;
-        in.method = "PUT";
-        in.key = key;
-        in.headers = {{"host", m_host},
-                      {kHeaderDate, date},
-                      {kHeaderContentSha, kUnsignedPayload},
-                      {kHeaderToken, kToken}};
-        in.dateTime = date;
-        in.accessKeyId = kKeyId;
-        in.accessKeySecret = kSecret;
-        const SignOutput out = sign(in);
-        curl_slist* headers = nullptr;
-        for (const auto& h : in.headers) headers = curl_slist_append(headers, (h.first + ": " + h.second).c_str());
-        headers = curl_slist_append(headers, ("authorization: " + out.authorization).c_str());
-        const std::string url = "https://" + m_host + canonicalUri(key);
-        curl_easy_reset(m_curl);
-        curl_easy_setopt(m_curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(m_curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-        curl_easy_setopt(m_curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-        curl_easy_setopt(m_curl, CURLOPT_CAINFO, QFile::encodeName(env().caBundle).constData());
-        curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(m_curl, CURLOPT_READDATA, file);
-        curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(kPictureBytes));
-        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t n, void*) { return size * n; });
-        const CURLcode rc = curl_easy_perform(m_curl);
-        long status = 0;
-        curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_slist_free_all(headers);
-        std::fclose(file);
-        return rc == CURLE_OK && status == 200;
+        KtVoBench::SignedCurl::Reply reply;
+        return m_curl->putFile(key, QFile::encodeName(path).toStdString(), reply);
     }
 
     double uploadAll(int count, int sample) {
@@ -270,8 +230,7 @@ public:
     }
 
 private:
-    CURL* m_curl = nullptr;
-    std::string m_host;
+    std::unique_ptr<KtVoBench::SignedCurl> m_curl;
 };
 
 // For context: the storage layer's PutObject alone on this thread, the
@@ -390,7 +349,7 @@ int main(int argc, char** argv) {
                       .toUtf8());
         log.flush();
     });
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    KtVoOss::InitializeSdk();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -398,6 +357,6 @@ int main(int argc, char** argv) {
         env().oss.stop();
         env().service.stop();
     }
-    curl_global_cleanup();
+    KtVoOss::ShutdownSdk();
     return KtVoBench::exitCode();
 }

@@ -963,8 +963,6 @@ int main(int argc, char** argv) {
         else
             args.push_back(argv[i]);
     }
-    static char shortRun[] = "--benchmark_min_time=0.001";
-    if (quick) args.push_back(shortRun);
     args.push_back(nullptr);
     int n = static_cast<int>(args.size()) - 1;
     if (quick) setenv("KTVO_SIO_BENCH_WARMUP", "5", 1);
