@@ -1,9 +1,18 @@
-// Upload speed of the object-storage layer over loopback TLS, against curl -T of
-// the same file to the same server; memory; and a resume after a kill at half.
+// Upload speed of the object-storage layer over loopback TLS against plain
+// libcurl in this process doing the same signed requests to the same server
+// (benchoss.h): PutObject of the file against one signed PUT, and the
+// resumable multipart upload (2 MiB parts, 5 at a time) against the same
+// parts sent by five connections; samples in turn (the order alternating),
+// medians of each side and of the ratio. Memory of the layer's uploads, and
+// a resume after a kill at half. Every stored object is checked to be the
+// file's bytes; a disagreement ends the run with exit code 1.
 //
-// Needs node, openssl and curl. One iteration per case: each moves 64 MiB.
+// Needs node and openssl. 64 MiB a sample (--quick: 4 MiB, one sample).
+#include "benchcommon.h"
+#include "benchoss.h"
 #include "objectstorage.h"
 #include "ossserver.h"
+#include "osscrypto.h"
 #include "randomfile.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +33,8 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <vector>
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -34,7 +45,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using KtVoOssTest::OssServer;
 
-constexpr std::size_t kSize = 64u << 20;
+std::size_t g_size = 64u << 20;
 constexpr std::uint64_t kPart = 2u << 20;
 constexpr int kThreads = 5;
 constexpr const char* kKeyId = "BENCHKEY";
@@ -81,7 +92,7 @@ bool setUp() {
     if (!::mkdtemp(tmpl)) return false;
     e.dir = tmpl;
     e.file = e.dir + "/payload.bin";
-    KtVoBench::writeRandomFile(e.file, kSize);
+    KtVoBench::writeRandomFile(e.file, g_size);
     OssServer::Options o;
     o.workDir = e.dir + "/server";
     o.creds = {{kKeyId, kSecret, kToken}};
@@ -101,115 +112,109 @@ std::string benchEndpoint() {
     return env().server.endpoint();
 }
 
-// curl -T: one spawned process, its time and peak RSS.
-bool runCurl(double& seconds, long& maxRssKb) {
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The stored object is the file's bytes.
+bool storedWhole(const std::string& key) {
+    const std::string reply =
+        env().server.command(R"({"cmd":"object","bucket":"bench","key":")" + key + R"("})");
+    std::ifstream f(env().file, std::ios::binary);
+    KtVoOss::Internal::Md5 md5;
+    std::vector<char> block(1 << 20);
+    while (f.read(block.data(), block.size()) || f.gcount() > 0) md5.update(block.data(), std::size_t(f.gcount()));
+    const std::string hex = KtVoOss::Internal::toHex(md5.finish());
+    // The server keeps no digest of what it assembled from parts: the size tells then.
+    const bool digest = reply.find("\"md5\":null") == std::string::npos;
+    return reply.find("\"exists\":true") != std::string::npos && (!digest || reply.find(hex) != std::string::npos) &&
+           reply.find("\"size\":" + std::to_string(g_size)) != std::string::npos;
+}
+
+// Seconds of one upload by `run`, < 0 on a failure; the peak RSS growth it caused.
+template <typename Run>
+double timed(Run run, long& growthKb) {
+    const long before = statusKb("VmRSS:");
+    resetPeak();
+    const auto start = Clock::now();
+    const bool ok = run();
+    const double s = std::chrono::duration<double>(Clock::now() - start).count();
+    growthKb = std::max(growthKb, statusKb("VmHWM:") - before);
+    return ok ? s : -1;
+}
+
+// One sample of each of the four, the order turning each sample.
+void BM_UploadsPaired(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError(env().why.c_str());
+        return;
+    }
     Env& e = env();
-    std::string url = "https://bench." + e.server.endpoint().substr(8) + "/curl-64mb.bin";
-    std::vector<std::string> argv = {"curl", "-sS",  "--fail", "--cacert",  e.server.pki().caCert,
-                                     "-T",   e.file, "-o",     "/dev/null", url};
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(&a[0]);
-    args.push_back(nullptr);
-    auto start = Clock::now();
-    pid_t pid;
-    if (posix_spawnp(&pid, "curl", nullptr, nullptr, args.data(), environ) != 0) return false;
-    int status = 0;
-    rusage ru{};
-    if (::wait4(pid, &status, 0, &ru) != pid) return false;
-    seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    maxRssKb = ru.ru_maxrss;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-void BM_CurlPut(benchmark::State& state) {
-    if (!setUp()) {
-        state.SkipWithError(env().why.c_str());
-        return;
-    }
-    double total = 0;
-    long rss = 0;
-    for (auto _ : state) {
-        double s = 0;
-        if (!runCurl(s, rss)) {
-            state.SkipWithError("curl failed");
-            return;
-        }
-        state.SetIterationTime(s);
-        total += s;
-    }
-    env().curlMBps = mbps(kSize * state.iterations(), total);
-    state.SetBytesProcessed(static_cast<std::int64_t>(kSize * state.iterations()));
-    state.counters["MBps"] = env().curlMBps;
-    state.counters["curl_peak_rss_MB"] = rss / 1024.0;
-    env().summary << "curl -T           " << env().curlMBps << " MB/s, its peak RSS "
-                  << rss / 1024.0 << " MB\n";
-}
-
-void BM_OssPut(benchmark::State& state) {
-    if (!setUp()) {
-        state.SkipWithError(env().why.c_str());
-        return;
-    }
     KtVoOss::OssClient client(benchEndpoint(), kKeyId, kSecret, kToken, config());
-    double total = 0;
-    long growth = 0;
-    for (auto _ : state) {
-        auto stream = std::make_shared<std::ifstream>(env().file, std::ios::binary);
-        const long before = statusKb("VmRSS:");
-        resetPeak();
-        auto start = Clock::now();
-        auto outcome = client.PutObject(KtVoOss::PutObjectRequest("bench", "put-64mb.bin", stream));
-        double s = std::chrono::duration<double>(Clock::now() - start).count();
-        growth = std::max(growth, statusKb("VmHWM:") - before);
-        if (!outcome.isSuccess()) {
-            state.SkipWithError(outcome.error().code().c_str());
-            return;
-        }
-        state.SetIterationTime(s);
-        total += s;
-    }
-    const double rate = mbps(kSize * state.iterations(), total);
-    state.SetBytesProcessed(static_cast<std::int64_t>(kSize * state.iterations()));
-    state.counters["MBps"] = rate;
-    state.counters["vs_curl"] = env().curlMBps > 0 ? rate / env().curlMBps : 0;
-    state.counters["rss_growth_MB"] = growth / 1024.0;
-    env().summary << "PutObject         " << rate << " MB/s, " << rate / env().curlMBps
-                  << " x curl, peak RSS growth " << growth / 1024.0 << " MB\n";
-}
-
-void BM_OssResumable(benchmark::State& state) {
-    if (!setUp()) {
-        state.SkipWithError(env().why.c_str());
-        return;
-    }
-    KtVoOss::OssClient client(benchEndpoint(), kKeyId, kSecret, kToken, config());
-    double total = 0;
-    long growth = 0;
-    for (auto _ : state) {
-        KtVoOss::UploadObjectRequest req("bench", "resumable-64mb.bin", env().file,
-                                         env().dir + "/cp");
+    KtVoBench::SignedCurl curl(benchEndpoint(), "bench", kKeyId, kSecret, kToken, e.server.pki().caCert);
+    const int samples = KtVoBench::quick() ? 1 : 5;
+    std::vector<double> put, curlPut, resumable, curlParts, putRatio, partsRatio;
+    long putGrowth = 0, resumableGrowth = 0, curlGrowth = 0;
+    bool checked = false;
+    auto layerPut = [&] {
+        auto stream = std::make_shared<std::ifstream>(e.file, std::ios::binary);
+        return client.PutObject(KtVoOss::PutObjectRequest("bench", "put.bin", stream)).isSuccess();
+    };
+    auto plainPut = [&] {
+        KtVoBench::SignedCurl::Reply reply;
+        return curl.putFile("curl-put.bin", e.file, reply);
+    };
+    auto layerParts = [&] {
+        KtVoOss::UploadObjectRequest req("bench", "resumable.bin", e.file, e.dir + "/cp");
         req.setPartSize(kPart);
         req.setThreadNum(kThreads);
-        const long before = statusKb("VmRSS:");
-        resetPeak();
-        auto start = Clock::now();
-        auto outcome = client.ResumableUploadObject(req);
-        double s = std::chrono::duration<double>(Clock::now() - start).count();
-        growth = std::max(growth, statusKb("VmHWM:") - before);
-        if (!outcome.isSuccess()) {
-            state.SkipWithError(outcome.error().code().c_str());
-            return;
+        return client.ResumableUploadObject(req).isSuccess();
+    };
+    auto plainParts = [&] {
+        std::string why;
+        return curl.multipartUpload("curl-parts.bin", e.file, kPart, kThreads, why);
+    };
+    for (auto _ : state) {
+        for (int s = 0; s < samples; ++s) {
+            double a, b, c, d;
+            if (s % 2 == 0) {
+                a = timed(layerPut, putGrowth);
+                b = timed(plainPut, curlGrowth);
+                c = timed(layerParts, resumableGrowth);
+                d = timed(plainParts, curlGrowth);
+            } else {
+                d = timed(plainParts, curlGrowth);
+                c = timed(layerParts, resumableGrowth);
+                b = timed(plainPut, curlGrowth);
+                a = timed(layerPut, putGrowth);
+            }
+            if (a < 0 || b < 0 || c < 0 || d < 0) {
+                state.SkipWithError("an upload failed");
+                return;
+            }
+            if (!checked) {
+                checked = true;
+                for (const char* key : {"put.bin", "curl-put.bin", "resumable.bin", "curl-parts.bin"})
+                    KtVoBench::agree(storedWhole(key), std::string("stored ") + key);
+            }
+            put.push_back(mbps(g_size, a));
+            curlPut.push_back(mbps(g_size, b));
+            resumable.push_back(mbps(g_size, c));
+            curlParts.push_back(mbps(g_size, d));
+            putRatio.push_back(put.back() / curlPut.back());
+            partsRatio.push_back(resumable.back() / curlParts.back());
         }
-        state.SetIterationTime(s);
-        total += s;
+        state.SetIterationTime(g_size / (median(put) * 1048576.0));
     }
-    const double rate = mbps(kSize * state.iterations(), total);
-    state.SetBytesProcessed(static_cast<std::int64_t>(kSize * state.iterations()));
-    state.counters["MBps"] = rate;
-    state.counters["vs_curl"] = env().curlMBps > 0 ? rate / env().curlMBps : 0;
-    state.counters["rss_growth_MB"] = growth / 1024.0;
-    env().summary << "Resumable (2 MiB x 5) " << rate << " MB/s, " << rate / env().curlMBps
-                  << " x curl, peak RSS growth " << growth / 1024.0 << " MB\n";
+    state.counters["put_vs_curl"] = median(putRatio);
+    state.counters["resumable_vs_curl"] = median(partsRatio);
+    e.summary << "PutObject             " << median(put) << " MB/s, plain libcurl PUT " << median(curlPut)
+              << " MB/s, ratio " << median(putRatio) << " (median of " << samples << "), peak RSS growth "
+              << putGrowth / 1024.0 << " MB\n";
+    e.summary << "Resumable (2 MiB x 5) " << median(resumable) << " MB/s, plain libcurl parts "
+              << median(curlParts) << " MB/s, ratio " << median(partsRatio) << ", peak RSS growth "
+              << resumableGrowth / 1024.0 << " MB (plain libcurl's " << curlGrowth / 1024.0 << " MB)\n";
 }
 
 // The child of BM_ResumeAfterKill: uploads and kills itself at half.
@@ -262,8 +267,8 @@ void BM_ResumeAfterKill(benchmark::State& state) {
     Env& e = env();
     for (auto _ : state) {
         const std::string cp = e.dir + "/cp-killed";
-        std::vector<std::string> argv = {"/proc/self/exe",      "--killed-child", benchEndpoint(),
-                                         e.server.pki().caCert, e.file,           cp};
+        std::vector<std::string> argv = {"/proc/self/exe", "--killed-child", benchEndpoint(),
+                                         e.server.pki().caCert, e.file, cp, std::to_string(g_size)};
         std::vector<char*> args;
         for (auto& a : argv) args.push_back(&a[0]);
         args.push_back(nullptr);
@@ -287,7 +292,7 @@ void BM_ResumeAfterKill(benchmark::State& state) {
         serverParts(
             e.server.command(R"({"cmd":"uploads","bucket":"bench","key":"killed-64mb.bin"})"),
             haveBytes);
-        const std::int64_t missing = static_cast<std::int64_t>(kSize) - haveBytes;
+        const std::int64_t missing = static_cast<std::int64_t>(g_size) - haveBytes;
 
         KtVoOss::OssClient client(benchEndpoint(), kKeyId, kSecret, kToken, config());
         KtVoOss::UploadObjectRequest req("bench", "killed-64mb.bin", e.file, cp);
@@ -341,23 +346,24 @@ void BM_ResumeAfterKill(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CurlPut)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OssPut)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OssResumable)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UploadsPaired)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResumeAfterKill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (argc == 6 && std::string(argv[1]) == "--killed-child")
+    if (argc == 7 && std::string(argv[1]) == "--killed-child") {
+        g_size = std::stoull(argv[6]);
         return killedChild(argv[2], argv[3], argv[4], argv[5]);
+    }
+    if (KtVoBench::takeQuickFlag(argc, argv)) g_size = 4u << 20;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (env().ready) {
-        std::cout << "\nSummary (64 MiB over loopback TLS)\n" << env().summary.str();
+        std::cout << "\nSummary (" << (g_size >> 20) << " MiB over loopback TLS; load average " << KtVoBench::loadAverage() << ")\n" << env().summary.str();
         env().server.stop();
         KtVoOss::ShutdownSdk();
         std::error_code ec;
         std::filesystem::remove_all(env().dir, ec);
     }
-    return 0;
+    return KtVoBench::exitCode();
 }
