@@ -1,13 +1,21 @@
 // A 210 MiB lesson recording through CUploader (credentials from the service
-// API over the loopback, the uploader's own thread, progress per MiB) against
-// the storage layer's own ResumableUploadObject of the same file to the same
-// server in the same run; and a resume: a child uploads the file with the
-// layer and kills itself at half, then the uploader goes on from that
-// checkpoint (the file's checkpoint folder, with its stored video id),
-// against the layer's own resume from a checkpoint killed the same way.
+// API over the loopback, the uploader's own thread, progress per MiB)
+// against the storage layer's own ResumableUploadObject of the same file and
+// against plain libcurl doing the same signed multipart requests (benchoss.h:
+// the uploader's 2 MiB parts, 5 at a time), to the same server in the same
+// run: a warm-up of each first, then five samples each, the order turning
+// from sample to sample; medians of the rates and of the ratios. And a
+// resume: a child uploads the file with the layer and kills itself at half,
+// then the uploader goes on from that checkpoint (the file's checkpoint
+// folder, with its stored video id), against the layer's own resume from a
+// checkpoint killed the same way; its bar: the layer's resume time plus one
+// in-flight set of parts. Each stored object is checked to have the file's
+// size; a disagreement ends the run with exit code 1.
 //
-// Needs node and openssl. One iteration per case.
+// Needs node and openssl. --quick: a 4 MiB file, one sample.
 #include "api/ktnetworkrequest.h"
+#include "benchcommon.h"
+#include "benchoss.h"
 #include "cuploader.h"
 #include "internal/programdir.h"
 #include "objectstorage.h"
@@ -23,6 +31,8 @@
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <QEventLoop>
 #include <QThread>
 
 #include <spawn.h>
@@ -38,6 +48,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 extern char** environ;
 
@@ -45,7 +57,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int64_t kSize = 210ll << 20;
+std::int64_t g_size = 210ll << 20;
 constexpr const char* kKeyId = "BENCHKEY";
 constexpr const char* kSecret = "bench-secret";
 constexpr const char* kToken = "bench-token";
@@ -113,7 +125,7 @@ bool setUp() {
     if (!::mkdtemp(tmpl)) return false;
     e.dir = tmpl;
     e.file = e.dir + "/2023-05-01_10-00-00.flv";
-    KtVoBench::writeRandomFile(e.file, kSize);
+    KtVoBench::writeRandomFile(e.file, g_size);
     KtVoOssTest::OssServer::Options o;
     o.workDir = e.dir + "/server";
     o.region = "r1";
@@ -175,8 +187,16 @@ double runUploader(const QString& key, double* firstProgressMs = nullptr,
                      });
     timer.start();
     const auto started = Clock::now();
+    // Asleep until the outcome (a loop that polls would take a core from
+    // the uploader's threads).
+    QEventLoop wait;
+    QTimer ceiling;
+    ceiling.setSingleShot(true);
+    QObject::connect(&ceiling, &QTimer::timeout, &wait, &QEventLoop::quit);
+    QObject::connect(uploader, &CUploader::sigUploadFinished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
+    ceiling.start(600000);
     thread.start();
-    while (!done && timer.elapsed() < 600000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done && ceiling.isActive()) wait.exec();
     const double seconds = timer.elapsed() / 1000.0;
     if (credentialsMs)
         *credentialsMs = std::chrono::duration<double, std::milli>(e.service.servedAt - started).count();
@@ -185,48 +205,79 @@ double runUploader(const QString& key, double* firstProgressMs = nullptr,
     return done && ok ? seconds : -1;
 }
 
-void BM_LayerResumable(benchmark::State& state) {
-    if (!setUp()) {
-        state.SkipWithError(env().why.c_str());
-        return;
-    }
-    Env& e = env();
-    for (auto _ : state) {
-        KtVoOss::OssClient client(e.server.endpoint(), kKeyId, kSecret, kToken, config());
-        KtVoOss::UploadObjectRequest req = largeRequest("layer-210mb.flv", e.file, e.dir + "/cp-layer");
-        const auto start = Clock::now();
-        const auto outcome = client.ResumableUploadObject(req);
-        const double s = std::chrono::duration<double>(Clock::now() - start).count();
-        if (!outcome.isSuccess()) {
-            state.SkipWithError(outcome.error().code().c_str());
-            return;
-        }
-        state.SetIterationTime(s);
-        e.layerMBps = mbps(kSize, s);
-    }
-    state.counters["MBps"] = e.layerMBps;
-    e.summary << "Layer's resumable upload (2 MiB x 5): " << e.layerMBps << " MB/s\n";
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_LessonUploader(benchmark::State& state) {
+// The object stored under `key` has the file's size.
+bool storedWhole(const std::string& key) {
+    const std::string reply = env().server.command(std::string(R"({"cmd":"object","bucket":")") + kBucket +
+                                                   R"(","key":")" + key + R"("})");
+    return reply.find("\"exists\":true") != std::string::npos &&
+           reply.find("\"size\":" + std::to_string(g_size)) != std::string::npos;
+}
+
+void BM_UploadsPaired(benchmark::State& state) {
     if (!setUp()) {
         state.SkipWithError(env().why.c_str());
         return;
     }
     Env& e = env();
-    for (auto _ : state) {
-        const double s = runUploader("uploader-210mb.flv");
-        if (s < 0) {
-            state.SkipWithError("the uploader failed");
-            return;
-        }
-        state.SetIterationTime(s);
-        const double rate = mbps(kSize, s);
-        state.counters["MBps"] = rate;
-        state.counters["vs_layer"] = e.layerMBps > 0 ? rate / e.layerMBps : 0;
-        e.summary << "CUploader (credentials, thread, progress): " << rate << " MB/s, "
-                  << (e.layerMBps > 0 ? rate / e.layerMBps : 0) << " x the layer\n";
+    KtVoOss::OssClient client(e.server.endpoint(), kKeyId, kSecret, kToken, config());
+    KtVoBench::SignedCurl curl(e.server.endpoint(), kBucket, kKeyId, kSecret, kToken, e.server.pki().caCert);
+    auto layer = [&](const std::string& key) {
+        KtVoOss::UploadObjectRequest req = largeRequest(key, e.file, e.dir + "/cp-" + key);
+        const auto start = Clock::now();
+        const bool ok = client.ResumableUploadObject(req).isSuccess();
+        return ok ? std::chrono::duration<double>(Clock::now() - start).count() : -1.0;
+    };
+    auto plain = [&](const std::string& key) {
+        std::string why;
+        const auto start = Clock::now();
+        const bool ok = curl.multipartUpload(key, e.file, CUploader::kLargePartSize, CUploader::kLargeThreadNum, why);
+        return ok ? std::chrono::duration<double>(Clock::now() - start).count() : -1.0;
+    };
+    auto uploader = [&](const std::string& key) { return runUploader(QString::fromStdString(key)); };
+    // Each side once before the samples: none meets a cold server.
+    if (uploader("warm-uploader.flv") < 0 || layer("warm-layer.flv") < 0 || plain("warm-curl.flv") < 0) {
+        state.SkipWithError("a warm-up upload failed");
+        return;
     }
+    for (const char* key : {"warm-uploader.flv", "warm-layer.flv", "warm-curl.flv"})
+        KtVoBench::agree(storedWhole(key), std::string("stored ") + key);
+    const int samples = KtVoBench::quick() ? 1 : 5;
+    std::vector<double> ours, layers, plains, vsLayer, vsCurl;
+    for (auto _ : state) {
+        for (int s = 0; s < samples; ++s) {
+            const std::string n = std::to_string(s);
+            double t[3] = {0, 0, 0};
+            // The order turns each sample: uploader, layer, libcurl; layer, libcurl, uploader; ...
+            for (int k = 0; k < 3; ++k) {
+                const int which = (s + k) % 3;
+                t[which] = which == 0 ? uploader("uploader-" + n + ".flv")
+                                      : which == 1 ? layer("layer-" + n + ".flv") : plain("curl-" + n + ".flv");
+            }
+            if (t[0] < 0 || t[1] < 0 || t[2] < 0) {
+                state.SkipWithError("an upload failed");
+                return;
+            }
+            ours.push_back(mbps(g_size, t[0]));
+            layers.push_back(mbps(g_size, t[1]));
+            plains.push_back(mbps(g_size, t[2]));
+            vsLayer.push_back(ours.back() / layers.back());
+            vsCurl.push_back(ours.back() / plains.back());
+        }
+        state.SetIterationTime(g_size / (median(ours) * 1048576.0));
+    }
+    e.layerMBps = median(layers);
+    state.counters["uploader_MBps"] = median(ours);
+    state.counters["layer_MBps"] = median(layers);
+    state.counters["curl_MBps"] = median(plains);
+    e.summary << "CUploader (credentials, thread, progress) " << median(ours) << " MB/s, the layer's resumable "
+              << median(layers) << " MB/s, plain libcurl's parts " << median(plains) << " MB/s (medians of "
+              << samples << "); the uploader " << median(vsLayer) << " x the layer, " << median(vsCurl)
+              << " x plain libcurl\n";
 }
 
 // The child: the layer's upload of `key` into `checkpoints`, killed at half.
@@ -283,7 +334,7 @@ std::int64_t partBytesSince(std::size_t mark) {
 std::int64_t killAtHalf(const std::string& key, const std::string& checkpoints, std::string& why) {
     Env& e = env();
     std::vector<std::string> argv = {"/proc/self/exe", "--killed-child", e.server.endpoint(),
-                                     e.server.pki().caCert, e.file, checkpoints, key};
+                                     e.server.pki().caCert, e.file, checkpoints, key, std::to_string(g_size)};
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(&a[0]);
     args.push_back(nullptr);
@@ -300,7 +351,7 @@ std::int64_t killAtHalf(const std::string& key, const std::string& checkpoints, 
     }
     const std::string query =
         std::string(R"({"cmd":"uploads","bucket":")") + kBucket + R"(","key":")" + key + R"("})";
-    return kSize - storedPartBytes(e.server.command(query));
+    return g_size - storedPartBytes(e.server.command(query));
 }
 
 // Figures of the layer's own resume, for the uploader's resume to be held against.
@@ -423,30 +474,36 @@ void BM_UploaderResumeAfterKill(benchmark::State& state) {
                   << " ms, first progress after " << firstMs << " ms, whole resume " << s * 1000
                   << " ms = " << ratio << " x the layer's resume (bar: the layer's "
                   << layer.totalMs << " ms + one in-flight set " << inFlightSetMs() << " ms = "
-                  << bar << " ms: " << (s * 1000 <= bar ? "met" : "NOT met") << ")\n";
+                  << bar << " ms)\n";
+        KtVoBench::printBar("resume after a kill, uploader / (layer + one in-flight set)",
+                            bar > 0 ? s * 1000 / bar : 0, 1.0, true);
     }
 }
 
 }  // namespace
 
-BENCHMARK(BM_LayerResumable)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LessonUploader)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UploadsPaired)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerResumeAfterKill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UploaderResumeAfterKill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (argc == 7 && std::string(argv[1]) == "--killed-child")
+    if (argc == 8 && std::string(argv[1]) == "--killed-child") {
+        g_size = std::stoll(argv[7]);
         return killedChild(argv[2], argv[3], argv[4], argv[5], argv[6]);
+    }
+    if (KtVoBench::takeQuickFlag(argc, argv)) g_size = 4ll << 20;
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (env().ready) {
-        std::cout << "\nSummary (210 MiB over loopback TLS)\n" << env().summary.str();
+        std::cout << "\nSummary (" << (g_size >> 20) << " MiB over loopback TLS; load average "
+                  << KtVoBench::loadAverage() << ")\n"
+                  << env().summary.str();
         env().api.reset();
         env().server.stop();
         KtVoOss::ShutdownSdk();
         QDir(QString::fromStdString(env().dir)).removeRecursively();
     }
-    return 0;
+    return KtVoBench::exitCode();
 }
