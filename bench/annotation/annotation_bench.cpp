@@ -1,20 +1,23 @@
 // Strokes of the annotation scene beside plain Qt items, in the same run:
 // one stroke of 5,000 points and 50 such strokes. "Build" makes the items
-// (our pen item takes its spline from smoothCurvePath; the plain path item
-// takes line segments through the same points) and adds them to a scene;
-// "Repaint" renders a 1280 x 720 view of the scene into an image. A summary
-// gives the medians, the ratios (the repaint's bar is 1.5x the plain one)
-// and the machine's load before and after the run.
+// and adds them to a scene, ours the pen item, the plain side a
+// QGraphicsPathItem, both with the same path (smoothCurvePath of the
+// points); "Repaint" renders a 1280 x 720 view of the scene into an image.
 //
 // The annotation scene as the screenshot tool holds it: 200 strokes of 1,000
 // points and 20 pictures in a 1280 x 720 view. "SceneRedraw" renders it
 // whole into an image; "EraserPress" is one eraser press through the scene
-// (its hit test and delete) with the stroke put back; "MosaicDrag" drags
-// the annotation view's mosaic 1,000 pixels over a 1920 x 1080 picture.
-// Their peers: a plain scene of path and pixmap items rendered the same
-// way, its items(rect) hit test and delete, and a plain QPainter block fill
-// on an image, each block's colour from the block scaled to one pixel. Bar
-// 1.5x each.
+// (its hit test of the strokes' bounding rectangles and the delete) with the
+// stroke put back; "MosaicDrag" drags the annotation view's mosaic 1,000
+// pixels over a 1920 x 1080 picture. Their peers: a plain scene of path and
+// pixmap items rendered the same way, its items(rect) hit test of the
+// bounding rectangles and delete, and a plain block fill on an image, each
+// 16 x 16 block from the drag point less 8 the mean of its pixels, read in
+// place. Before timing each pair is checked to come to the same result (the
+// same items and bounds, the same stroke erased, the same mosaic picture); a
+// disagreement ends the run with exit code 1. Bars 1.5x: repaint, scene
+// redraw, eraser press and mosaic drag. A summary gives the medians, the
+// ratios, the bars and the machine's load. --quick: one short run of each.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -37,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "benchcommon.h"
 #include "scrawlview.h"
 #include "smoothcurve.h"
 #include "wbd_graphics_pen_item.h"
@@ -74,10 +78,24 @@ const QList<QPointF>& stroke(int index) {
 
 QPen strokePen() { return QPen(QBrush(QColor(229, 57, 53)), 3, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin); }
 
-QPainterPath segments(const QList<QPointF>& points) {
-    QPainterPath path(points.first());
-    for (int i = 1; i < points.size(); ++i) path.lineTo(points.at(i));
-    return path;
+// The plain stroke: a path item hit by the same rectangle as ours (the
+// stroke's bounds, two pen widths around), not by its stroked outline.
+class RectHitPathItem : public QGraphicsPathItem {
+public:
+    explicit RectHitPathItem(const QPainterPath& path) : QGraphicsPathItem(path) {}
+    QPainterPath shape() const override {
+        const qreal w = pen().widthF();
+        QPainterPath hit;
+        hit.addRect(path().boundingRect().adjusted(-2 * w, -2 * w, 2 * w, 2 * w));
+        return hit;
+    }
+    QRectF boundingRect() const override { return shape().controlPointRect(); }
+};
+
+QGraphicsPathItem* plainStroke(const QPainterPath& path) {
+    auto* item = new RectHitPathItem(path);
+    item->setPen(strokePen());
+    return item;
 }
 
 // A scene of `count` strokes, ours or plain.
@@ -89,9 +107,7 @@ void fill(QGraphicsScene& scene, int count, bool ours) {
             item->setPath(smoothCurvePath(stroke(i)));
             scene.addItem(item);
         } else {
-            auto* item = new QGraphicsPathItem(segments(stroke(i)));
-            item->setPen(strokePen());
-            scene.addItem(item);
+            scene.addItem(plainStroke(smoothCurvePath(stroke(i))));
         }
     }
 }
@@ -131,8 +147,13 @@ void BM_PlainPathBuild(benchmark::State& state) { build(state, false); }
 void BM_PenItemRepaint(benchmark::State& state) { repaint(state, true); }
 void BM_PlainPathRepaint(benchmark::State& state) { repaint(state, false); }
 
-#define KTVO_STROKES(bm) \
-    BENCHMARK(bm)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+#define KTVO_STROKES(bm)                                                                           \
+    BENCHMARK(bm)                                                                                  \
+        ->Arg(1)                                                                                   \
+        ->Arg(KtVoBench::quickFromEnvironment() ? 1 : 50)                                          \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Repetitions(KtVoBench::repetitions(5))                                                   \
+        ->ReportAggregatesOnly(true)
 KTVO_STROKES(BM_PenItemBuild);
 KTVO_STROKES(BM_PlainPathBuild);
 KTVO_STROKES(BM_PenItemRepaint);
@@ -185,7 +206,7 @@ void fillAnnotation(wbd_graphics_scene& scene) {
 void fillPlain(QGraphicsScene& scene) {
     const QPixmap pixmap(picturePath());
     for (int i = 0; i < kPictures; ++i) scene.addPixmap(pixmap)->setPos(picturePlace(i));
-    for (int i = 0; i < kSceneStrokes; ++i) scene.addPath(sceneStroke(i), strokePen());
+    for (int i = 0; i < kSceneStrokes; ++i) scene.addItem(plainStroke(sceneStroke(i)));
 }
 
 void render(QGraphicsView& view, QImage& image) {
@@ -254,8 +275,10 @@ void BM_PlainEraserPress(benchmark::State& state) {
     const int top = kSceneStrokes - 1;
     const QPointF at = stroke(top).first() - QPointF(4, 4);
     for (auto _ : state) {
-        const QList<QGraphicsItem*> hit = scene.items(QRectF(at, QSizeF(18, 18)),
-                                                      Qt::IntersectsItemShape, Qt::DescendingOrder);
+        // The strokes' bounding rectangles, as the annotation scene tests them.
+        const QList<QGraphicsItem*> hit = scene.items(QRectF(at, QSizeF(wbd_graphics_scene::kEraserSide,
+                                                                        wbd_graphics_scene::kEraserSide)),
+                                                      Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
         QGraphicsItem* gone = nullptr;
         for (QGraphicsItem* item : hit)
             if (item->type() == QGraphicsPathItem::Type) {
@@ -269,7 +292,9 @@ void BM_PlainEraserPress(benchmark::State& state) {
         const qreal z = gone->zValue();
         scene.removeItem(gone);
         delete gone;
-        scene.addPath(sceneStroke(top), strokePen())->setZValue(z);
+        QGraphicsPathItem* again = plainStroke(sceneStroke(top));
+        again->setZValue(z);
+        scene.addItem(again);
     }
 }
 
@@ -303,6 +328,36 @@ void BM_MosaicDrag(benchmark::State& state) {
     }
 }
 
+// The plain drag: each block's mean read in place, the block filled with it.
+void plainMosaic(QImage& image) {
+    QPainter painter(&image);
+    for (int i = 0; i < kDrag; ++i) {
+        const QRect block = QRect((dragPoint(i) - QPointF(8, 8)).toPoint(), QSize(16, 16)).intersected(image.rect());
+        qint64 red = 0, green = 0, blue = 0;
+        for (int y = block.top(); y <= block.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = block.left(); x <= block.right(); ++x) {
+                red += qRed(line[x]);
+                green += qGreen(line[x]);
+                blue += qBlue(line[x]);
+            }
+        }
+        const qint64 n = qint64(block.width()) * block.height();
+        painter.fillRect(block, QColor(int(red / n), int(green / n), int(blue / n)));
+    }
+}
+
+QImage oursMosaic(const QImage& picture) {
+    ScrawlView view;
+    view.setImage(picture.copy());
+    view.setTool(ScrawlView::MosaicTool);
+    sendMouse(view.scene(), QEvent::GraphicsSceneMousePress, dragPoint(0), Qt::LeftButton);
+    for (int i = 0; i < kDrag; ++i)
+        sendMouse(view.scene(), QEvent::GraphicsSceneMouseMove, dragPoint(i), Qt::LeftButton);
+    sendMouse(view.scene(), QEvent::GraphicsSceneMouseRelease, dragPoint(kDrag - 1), Qt::NoButton);
+    return view.image();
+}
+
 void BM_PlainMosaicDrag(benchmark::State& state) {
     const QImage picture = mosaicPicture();
     for (auto _ : state) {
@@ -310,21 +365,62 @@ void BM_PlainMosaicDrag(benchmark::State& state) {
         QImage image = picture;
         image.detach();
         state.ResumeTiming();
-        QPainter painter(&image);
-        for (int i = 0; i < kDrag; ++i) {
-            const QRect block = QRect((dragPoint(i) - QPointF(8, 8)).toPoint(), QSize(16, 16))
-                                    .intersected(image.rect());
-            const QColor mean =
-                image.copy(block).scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
-            painter.fillRect(block, mean);
-        }
-        painter.end();
+        plainMosaic(image);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
 
+// ---- Same results on both sides ----------------------------------------------
+
+void checkAgreement() {
+    {
+        QGraphicsScene ours(0, 0, kWidth, kHeight), plain(0, 0, kWidth, kHeight);
+        fill(ours, 3, true);
+        fill(plain, 3, false);
+        const QRectF a = ours.itemsBoundingRect(), b = plain.itemsBoundingRect();
+        KtVoBench::agree(ours.items().size() == plain.items().size() &&
+                             std::abs(a.left() - b.left()) <= 2 && std::abs(a.top() - b.top()) <= 2 &&
+                             std::abs(a.right() - b.right()) <= 2 && std::abs(a.bottom() - b.bottom()) <= 2,
+                         "build: other items or bounds");
+    }
+    {
+        wbd_graphics_scene scene;
+        scene.setSceneSize(QSizeF(kWidth, kHeight));
+        fillAnnotation(scene);
+        scene.setEraserTool();
+        QGraphicsScene plain(0, 0, kWidth, kHeight);
+        fillPlain(plain);
+        const int top = kSceneStrokes - 1;
+        const QPointF at = stroke(top).first() - QPointF(4, 4);
+        const int before = scene.items().size();
+        sendMouse(&scene, QEvent::GraphicsSceneMousePress, at, Qt::LeftButton);
+        sendMouse(&scene, QEvent::GraphicsSceneMouseRelease, at, Qt::NoButton);
+        const QList<QGraphicsItem*> hit =
+            plain.items(QRectF(at, QSizeF(wbd_graphics_scene::kEraserSide, wbd_graphics_scene::kEraserSide)),
+                        Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
+        const QGraphicsItem* first = nullptr;
+        for (QGraphicsItem* item : hit)
+            if (item->type() == QGraphicsPathItem::Type) {
+                first = item;
+                break;
+            }
+        // Both take the topmost stroke: the last one added.
+        KtVoBench::agree(scene.items().size() == before - 1, "eraser: ours took no stroke");
+        KtVoBench::agree(first && plain.items(Qt::AscendingOrder).last() == first, "eraser: plain took another");
+    }
+    {
+        const QImage picture = mosaicPicture();
+        QImage plain = picture;
+        plain.detach();
+        plainMosaic(plain);
+        KtVoBench::agree(oursMosaic(picture).convertToFormat(QImage::Format_RGB32) ==
+                             plain.convertToFormat(QImage::Format_RGB32),
+                         "mosaic: other pictures");
+    }
+}
+
 #define KTVO_SCENE(bm) \
-    BENCHMARK(bm)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+    BENCHMARK(bm)->Unit(benchmark::kMillisecond)->Repetitions(KtVoBench::repetitions(5))->ReportAggregatesOnly(true)
 KTVO_SCENE(BM_SceneRedraw);
 KTVO_SCENE(BM_PlainSceneRedraw);
 KTVO_SCENE(BM_EraserPress);
@@ -360,7 +456,6 @@ public:
         ratio("eraser press", "BM_EraserPress/", "BM_PlainEraserPress/", kBar);
         ratio("mosaic drag, 1,000 px", "BM_MosaicDrag/", "BM_PlainMosaicDrag/", kBar);
     }
-    bool barMet() const { return m_barMet; }
 
 private:
     void ratio(const std::string& what, const std::string& ours, const std::string& theirs,
@@ -369,27 +464,25 @@ private:
         const double r = m_median[ours] / m_median[theirs];
         std::printf("%s: ours %.3f ms, plain %.3f ms, ratio %.2f", what.c_str(), m_median[ours],
                     m_median[theirs], r);
-        if (bar > 0) {
-            std::printf(" (bar %.1f: %s)", bar, r <= bar ? "met" : "MISSED");
-            m_barMet = m_barMet && r <= bar;
-        }
         std::printf("\n");
+        if (bar > 0) KtVoBench::printBar(what, r, bar, true);
     }
     std::map<std::string, double> m_median;
-    bool m_barMet = true;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    KtVoBench::takeQuickFlag(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    checkAgreement();
     const std::string before = load();
     Summary summary;
     benchmark::RunSpecifiedBenchmarks(&summary);
     std::printf("load average (1, 5, 15 min): %s before, %s after; %d cores\n", before.c_str(),
                 load().c_str(), QThread::idealThreadCount());
     benchmark::Shutdown();
-    return summary.barMet() ? 0 : 1;
+    return KtVoBench::exitCode();
 }
