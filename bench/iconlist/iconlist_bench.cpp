@@ -1,8 +1,12 @@
 // 1,000 records in a 300 px grid of three columns: the icon list's set and a
 // scroll step of one row, against a QListView in icon mode over a
 // QStandardItemModel doing the same (a model refill, a scroll-bar step).
-// Compare the pairs' times: the scroll step (argument 1, painted) has a bar of
-// 2x; argument 0 is the placing alone, without painting.
+// Before timing both are checked to hold the same records and to stand at
+// the same scroll place after the same steps (exit code 1 when not). A
+// summary gives the ratios and the bar of the painted scroll step
+// (argument 1): at most 2x; argument 0 is the placing alone, without
+// painting. --quick: one short run of each.
+#include "benchcommon.h"
 #include "iconstylelistwidget.h"
 
 #include <QApplication>
@@ -10,6 +14,10 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QStandardItemModel>
+
+#include <cstdio>
+#include <map>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -112,18 +120,64 @@ void BM_ModelScrollStep(benchmark::State& state) {
     }
 }
 
+void checkAgreement() {
+    ListSide list;
+    ModelSide model;
+    QScrollBar* a = list.list.verticalScrollBar();
+    QScrollBar* b = model.view.verticalScrollBar();
+    int va = 0, vb = 0;
+    model.view.doItemsLayout();
+    for (int i = 0; i < 2; ++i) {
+        stepOnce(a, 60, va);
+        stepOnce(b, 60, vb);
+        QCoreApplication::processEvents();
+    }
+    KtVoBench::agree(a->value() == b->value(), "the two stand at other scroll places (" + std::to_string(a->value()) +
+                                                   ", " + std::to_string(b->value()) + ")");
+    KtVoBench::agree(list.list.infoList().size() == model.model.rowCount(), "the two hold other record counts");
+}
+
 BENCHMARK(BM_IconListSet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelSet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IconListScrollStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelScrollStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+class Summary : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred) m_us[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nSummary (load average %s)\n", KtVoBench::loadAverage().c_str());
+        line("set of 1,000 records", "BM_IconListSet/", "BM_ModelSet/", 0);
+        line("scroll step, placing alone", "BM_IconListScrollStep/0", "BM_ModelScrollStep/0", 0);
+        line("scroll step, painted", "BM_IconListScrollStep/1", "BM_ModelScrollStep/1", 2);
+    }
+
+private:
+    void line(const char* what, const std::string& ours, const std::string& theirs, double bar) {
+        const auto a = m_us.find(ours), b = m_us.find(theirs);
+        if (a == m_us.end() || b == m_us.end() || b->second <= 0) return;
+        std::printf("  %-28s list %9.1f us  view %9.1f us  ratio %.2f\n", what, a->second, b->second,
+                    a->second / b->second);
+        if (bar > 0) KtVoBench::printBar(what, a->second / b->second, bar, true);
+    }
+    std::map<std::string, double> m_us;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    KtVoBench::takeQuickFlag(argc, argv);
     QApplication app(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    checkAgreement();
+    Summary summary;
+    benchmark::RunSpecifiedBenchmarks(&summary);
+    return KtVoBench::exitCode();
 }
