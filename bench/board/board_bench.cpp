@@ -3,10 +3,15 @@
 // selection, its handles and size label, and the magnifier with its readout)
 // and renders it into an image; "Plain" renders a QWidget that paints the
 // same picture, a dim layer over it and the selection's rectangle with
-// QPainter. A summary gives the medians, the ratio (bar 1.5x) and the load.
+// QPainter. Before timing both are moved to the same pointer place and must
+// hold the same selection (exit code 1 when not). A summary gives the
+// medians, the ratio with its bar (1.5x) and the load. --quick: one short
+// run of each.
 #include <benchmark/benchmark.h>
 
+#include "benchcommon.h"
 #include "ckscreenshot.h"
+#include "screenshotrect.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,6 +22,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,8 +97,22 @@ void BM_PlainRepaint(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_OverlayRepaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainRepaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Both sides after the same press and move: the same selection.
+void checkAgreement() {
+    CKTScreenShot overlay(desktop(), QRect(0, 0, kWidth, kHeight), 1.0);
+    send(&overlay, QEvent::MouseButtonPress, {300, 200}, Qt::LeftButton, Qt::LeftButton);
+    send(&overlay, QEvent::MouseMove, {950, 640}, Qt::NoButton, Qt::LeftButton);
+    Plain plain;
+    plain.selection = QRect(QPoint(300, 200), QPoint(950, 640));
+    const QRect ours = overlay.selection() ? overlay.selection()->rect() : QRect();
+    KtVoBench::agree(ours.topLeft() == plain.selection.topLeft() &&
+                         std::abs(ours.right() - plain.selection.right()) <= 1 &&
+                         std::abs(ours.bottom() - plain.selection.bottom()) <= 1,
+                     "the overlay's selection differs from the plain one");
+}
+
+BENCHMARK(BM_OverlayRepaint)->Unit(benchmark::kMillisecond)->Repetitions(KtVoBench::repetitions(5))->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainRepaint)->Unit(benchmark::kMillisecond)->Repetitions(KtVoBench::repetitions(5))->ReportAggregatesOnly(true);
 
 std::string load() {
     QFile file(QStringLiteral("/proc/loadavg"));
@@ -114,29 +134,28 @@ public:
         const double theirs = m_median["BM_PlainRepaint"];
         if (theirs <= 0) return;
         const double r = ours / theirs;
-        std::printf("repaint, one pointer move: overlay %.2f ms, plain widget %.2f ms, ratio %.2f "
-                    "(bar %.1f: %s)\n",
-                    ours, theirs, r, kBar, r <= kBar ? "met" : "MISSED");
-        m_barMet = r <= kBar;
+        std::printf("repaint, one pointer move: overlay %.2f ms, plain widget %.2f ms, ratio %.2f\n", ours,
+                    theirs, r);
+        KtVoBench::printBar("repaint, one pointer move", r, kBar, true);
     }
-    bool barMet() const { return m_barMet; }
 
 private:
     std::map<std::string, double> m_median;
-    bool m_barMet = true;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    KtVoBench::takeQuickFlag(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    checkAgreement();
     const std::string before = load();
     Summary summary;
     benchmark::RunSpecifiedBenchmarks(&summary);
     std::printf("load average (1, 5, 15 min): %s before, %s after; %d cores\n", before.c_str(),
                 load().c_str(), QThread::idealThreadCount());
     benchmark::Shutdown();
-    return summary.barMet() ? 0 : 1;
+    return KtVoBench::exitCode();
 }

@@ -1,7 +1,10 @@
 // Hand-over of RGBA frames through the render thread with an empty render
 // (no OpenGL context here, so the thread hands every frame back as it came),
 // against two plain copies of the frame: what the hand-over copies anyway.
-// After the table a summary gives the ratio for each frame size.
+// Both must give the frame back as it came (exit code 1 when not). After the
+// table a summary gives the ratio for each frame size. --quick: one short
+// run of each.
+#include "benchcommon.h"
 #include "faceunity.h"
 #include "internal/programdir.h"
 
@@ -48,11 +51,21 @@ void BM_TwoCopies(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
 }
 
+// The hand-over and the two copies leave a frame as it was.
+void checkAgreement() {
+    std::vector<unsigned char> frame(320 * 240 * 4), copy(frame.size());
+    for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<unsigned char>(i * 7);
+    const std::vector<unsigned char> original = frame;
+    FaceUnity::RenderRGBAData(frame.data(), 320, 240);
+    std::memcpy(copy.data(), original.data(), copy.size());
+    KtVoBench::agree(frame == original && copy == original, "the hand-over changed the frame");
+}
+
 // Medians of several runs: the hand-over crosses threads, so one run is noisy.
 BENCHMARK(BM_HandOver)->Args({320, 240})->Args({640, 480})->Unit(benchmark::kMicrosecond)->UseRealTime()
-    ->Repetitions(7)->ReportAggregatesOnly(true);
+    ->Repetitions(KtVoBench::repetitions(7))->ReportAggregatesOnly(true);
 BENCHMARK(BM_TwoCopies)->Args({320, 240})->Args({640, 480})->Unit(benchmark::kMicrosecond)->UseRealTime()
-    ->Repetitions(7)->ReportAggregatesOnly(true);
+    ->Repetitions(KtVoBench::repetitions(7))->ReportAggregatesOnly(true);
 
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -95,6 +108,7 @@ int main(int argc, char** argv) {
     // heap next to each other, and a copy between two such blocks can be many
     // times slower than between the library's blocks: a baseline of luck.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    KtVoBench::takeQuickFlag(argc, argv);
     // Nothing of the user's: no assets, no parameters file, no plug-in.
     QTemporaryDir root(QDir::tempPath() + "/ktvo-bench-XXXXXX");
     qputenv("XDG_DATA_HOME", root.filePath("data").toUtf8());
@@ -103,9 +117,10 @@ int main(int argc, char** argv) {
     QDir::setCurrent(root.path());
     benchmark::Initialize(&argc, argv);
     FaceUnity::Create();
+    checkAgreement();
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     FaceUnity::Release();
     reporter.printSummary();
-    return 0;
+    return KtVoBench::exitCode();
 }

@@ -2,6 +2,10 @@
 // frames in image mode (the picture decoded on every frame, as the engine
 // does) and in blur mode, each as a ratio to the bare model run measured in
 // the same run. The decode of the background picture alone is shown apart.
+// Each side must give its result (the model a mask, the composite a frame
+// of the camera's size; exit code 1 when not). --quick:
+// one short run of each.
+#include "benchcommon.h"
 #include "humansegplugin.h"
 #include "segtestutil.h"
 #include "sysinfo.h"
@@ -69,6 +73,7 @@ void BM_ModelRun(benchmark::State& state) {
         benchmark::DoNotOptimize(model.outputMask().data);
     }
     g_modelRunSeconds = timer.stop(state);
+    KtVoBench::agree(!model.outputMask().empty(), "the model gave no mask");
 }
 BENCHMARK(BM_ModelRun)->Unit(benchmark::kMicrosecond);
 
@@ -91,7 +96,11 @@ void BM_ProcessVideo(benchmark::State& state) {
     timer.start();
     for (auto _ : state) {
         cv::Mat frame = camera.clone();
-        if (!e.processVideo(frame)) return state.SkipWithError("frame refused");
+        if (!e.processVideo(frame)) {
+            KtVoBench::disagree("the composite refused a frame");
+            return state.SkipWithError("frame refused");
+        }
+        if (frame.size() != camera.size()) KtVoBench::disagree("the composite changed the frame's size");
         benchmark::DoNotOptimize(frame.data);
     }
     reportRatio(state, timer.stop(state));
@@ -115,6 +124,7 @@ BENCHMARK(BM_BackgroundDecode)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    KtVoBench::takeQuickFlag(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir work(QDir::tempPath() + "/ktvo-segbench-XXXXXX");
     QDir::setCurrent(work.path());  // the engine log lands here
@@ -136,5 +146,5 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return KtVoBench::exitCode();
 }

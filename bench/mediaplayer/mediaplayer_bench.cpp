@@ -2,7 +2,9 @@
 // over as I420 and turned into an RGBA image, against a bare avcodec and
 // sws_scale loop over the same file in the same run. One iteration plays the
 // whole file unpaced. The QtAV layer's raster renderer takes the same frames
-// the way its engine hands them over. A summary gives the ratios (bar: 1.2).
+// the way its engine hands them over. Every path must decode the same number
+// of frames (exit code 1 when not). A summary gives the ratios and the bars
+// (1.2x). --quick: a one-second video, one short run of each.
 //
 // The RGBA step of the player path is where the client's views convert: the
 // media bridge's converter (point-sampling scaler into a new RGBA image).
@@ -19,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <algorithm>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -26,6 +29,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "benchcommon.h"
 #include "mediacore.h"
 #include "pvyuv2image.h"
 #include "qtav_videorenderer.h"
@@ -196,7 +200,12 @@ int64_t rasterLoop(bool) {
     return feed.frames;
 }
 
-void run(benchmark::State& state, int64_t (*loop)(bool), bool rgba) {
+std::map<std::string, int64_t>& framesSeen() {
+    static std::map<std::string, int64_t> seen;
+    return seen;
+}
+
+void run(benchmark::State& state, int64_t (*loop)(bool), bool rgba, const char* name) {
     int64_t frames = 0;
     for (auto _ : state) {
         const int64_t n = loop(rgba);
@@ -206,51 +215,53 @@ void run(benchmark::State& state, int64_t (*loop)(bool), bool rgba) {
         }
         frames += n;
     }
+    // Each path's frames of one play, for the check that all decode alike.
+    framesSeen()[name] = frames / std::max<int64_t>(1, state.iterations());
     state.SetItemsProcessed(frames);
     state.counters["per_frame"] = benchmark::Counter(
         double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_BareDecode(benchmark::State& s) {
-    run(s, bareLoop, false);
+    run(s, bareLoop, false, "BM_BareDecode");
 }
 void BM_PlayerI420(benchmark::State& s) {
-    run(s, playerLoop, false);
+    run(s, playerLoop, false, "BM_PlayerI420");
 }
 void BM_BareDecodeRgba(benchmark::State& s) {
-    run(s, bareLoop, true);
+    run(s, bareLoop, true, "BM_BareDecodeRgba");
 }
 void BM_PlayerRgba(benchmark::State& s) {
-    run(s, playerLoop, true);
+    run(s, playerLoop, true, "BM_PlayerRgba");
 }
 void BM_QtAVRaster(benchmark::State& s) {
-    run(s, rasterLoop, true);
+    run(s, rasterLoop, true, "BM_QtAVRaster");
 }
 
 BENCHMARK(BM_BareDecode)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Repetitions(5)
+    ->Repetitions(KtVoBench::repetitions(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlayerI420)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Repetitions(5)
+    ->Repetitions(KtVoBench::repetitions(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareDecodeRgba)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Repetitions(5)
+    ->Repetitions(KtVoBench::repetitions(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlayerRgba)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Repetitions(5)
+    ->Repetitions(KtVoBench::repetitions(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_QtAVRaster)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Repetitions(5)
+    ->Repetitions(KtVoBench::repetitions(5))
     ->ReportAggregatesOnly(true);
 
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -276,8 +287,9 @@ private:
         const auto p = m_ms.find(player);
         const auto b = m_ms.find(bare);
         if (p == m_ms.end() || b == m_ms.end() || b->second <= 0) return;
-        std::printf("  %-24s player %8.1f ms  bare %8.1f ms  ratio %.2f (bar 1.20)\n", what,
-                    p->second, b->second, p->second / b->second);
+        std::printf("  %-24s player %8.1f ms  bare %8.1f ms  ratio %.2f\n", what, p->second, b->second,
+                    p->second / b->second);
+        KtVoBench::printBar(what, p->second / b->second, 1.2, true);
     }
     std::map<std::string, double> m_ms;
 };
@@ -287,6 +299,7 @@ private:
 int main(int argc, char** argv) {
     // The raster renderer is a widget; it needs no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool quick = KtVoBench::takeQuickFlag(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir(QDir::tempPath() + "/ktvo-bench-XXXXXX");
@@ -294,7 +307,7 @@ int main(int argc, char** argv) {
     // An H.264 lesson-like video: 10 s of moving bars at 25 fps.
     const int rc = QProcess::execute(
         "ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                   "testsrc2=size=1280x720:rate=25:duration=10", "-c:v", "libx264", "-preset",
+                   QStringLiteral("testsrc2=size=1280x720:rate=25:duration=%1").arg(quick ? 1 : 10), "-c:v", "libx264", "-preset",
                    "veryfast", "-pix_fmt", "yuv420p", QString::fromStdString(g_file)});
     if (rc != 0) {
         std::fprintf(stderr, "ffmpeg could not make the test video (%d)\n", rc);
@@ -303,5 +316,12 @@ int main(int argc, char** argv) {
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printSummary();
-    return 0;
+    // Every path played the whole video.
+    const auto& seen = framesSeen();
+    for (const auto& kv : seen)
+        KtVoBench::agree(kv.second == seen.begin()->second,
+                         kv.first + " decoded " + std::to_string(kv.second) + " frames, " + seen.begin()->first +
+                             " " + std::to_string(seen.begin()->second));
+    std::printf("load average (1, 5, 15 min): %s\n", KtVoBench::loadAverage().c_str());
+    return KtVoBench::exitCode();
 }

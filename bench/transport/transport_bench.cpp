@@ -1,9 +1,12 @@
 // Requests per second through RequestTransport against the loopback service,
 // and the transport's own overhead per request: the same requests sent with a
-// bare QNetworkAccessManager give the time on the wire.
+// bare QNetworkAccessManager give the time on the wire. Both sides must get
+// every answer with the service's code 0 (a failed request counts as a
+// disagreement: exit code 1). --quick: one short run of each.
 #include "net/requesttransport.h"
 #include "net/response.h"
 
+#include "benchcommon.h"
 #include "httpservice.h"
 
 #include <benchmark/benchmark.h>
@@ -84,7 +87,10 @@ void BM_Transport(benchmark::State& state) {
         counter.loop = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    if (counter.failed) state.SkipWithError("failed requests");
+    if (counter.failed) {
+        KtVoBench::disagree("the transport's requests failed");
+        state.SkipWithError("failed requests");
+    }
     state.SetItemsProcessed(state.iterations() * kBatch);
     state.counters["us_per_request"] = benchmark::Counter(
         static_cast<double>(state.iterations() * kBatch),
@@ -118,7 +124,10 @@ void BM_BareManager(benchmark::State& state) {
         for (int i = 0; i < concurrency && sent < kBatch; ++i) next();
         loop.exec();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (failed) state.SkipWithError("failed requests");
+        if (failed) {
+            KtVoBench::disagree("the bare manager's requests failed");
+            state.SkipWithError("failed requests");
+        }
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
     state.counters["us_per_request"] = benchmark::Counter(
@@ -208,6 +217,7 @@ BENCHMARK(BM_TransportNoWire)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadReplyBody);
 
 int main(int argc, char** argv) {
+    KtVoBench::takeQuickFlag(argc, argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     HttpService service;
@@ -220,7 +230,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     g_service = nullptr;
     service.stop();
-    return 0;
+    return KtVoBench::exitCode();
 }
 
 #include "transport_bench.moc"
