@@ -205,6 +205,8 @@ const QMap<QString, QString>& builtAtRunTime() {
         // Tried after a file beside the program; neither ships, and the player
         // then keeps its own texts.
         {QStringLiteral(":/i18n/%1_%2"), QStringLiteral("the player's optional translations")},
+        {QStringLiteral(":/res/images/appicon/ktvoclient_%1.png"),
+         QStringLiteral("the window icon's sizes: ClientLooks.WindowIconAtEveryThemeSize")},
     };
     return patterns;
 }
