@@ -105,7 +105,11 @@ void CHandsupToolWidget::onMainWindowPosChange(int mainGlobalPosX, int mainGloba
     Q_UNUSED(mainGlobalPosX)
     Q_UNUSED(mainGlobalPosY)
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
-    move(ui.boardRight - width() - 10, ui.windowHeight - ui.toolBarHeight - height() - 10);
+    // Above the board's tool bar, which sits at the window's real bottom: a
+    // classroom made shorter than the design height to fit the screen would
+    // otherwise have the tool below its edge.
+    const int windowHeight = parentWidget() ? parentWidget()->height() : ui.windowHeight;
+    move(ui.boardRight - width() - 10, windowHeight - ui.toolBarHeight - height() - 10);
     // A sibling of the classroom's central widget: above it, or no click reaches it.
     raise();
 }

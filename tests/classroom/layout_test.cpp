@@ -8,6 +8,7 @@
 #include "cclasssortlistwidget.h"
 #include "ccoursewarewidget.h"
 #include "cgrouproommanager.h"
+#include "chandsuptoolwidget.h"
 #include "cpalettewidget.h"
 #include "cstudentgrouproomwidget.h"
 #include "cstudentlistwidget.h"
@@ -36,6 +37,7 @@ struct Tab {
 class Layout : public LayoutFixture {};
 
 TEST_F(Layout, PlacesEveryPartByRoleLessonKindAndScreen) {
+    int shortened = 0;  // lecturers' windows shorter than the metrics' height
     for (const LayoutRow& row : layoutRows()) {
         SCOPED_TRACE(row.name);
         CAulinMainWindow* w = makeLayoutWindow(row);
@@ -87,6 +89,14 @@ TEST_F(Layout, PlacesEveryPartByRoleLessonKindAndScreen) {
             EXPECT_EQ(w->studentToolsWidget()->geometry(),
                       QRect(ui.boardLeft, H - ui.toolBarHeight, ui.boardWidth, ui.toolBarHeight));
         EXPECT_EQ(w->handsUpToolWidget() != nullptr, lecturer);
+        // Above the board's tool bar, by the window's real height also where
+        // that is less than the metrics' (the screen's free area).
+        if (lecturer) {
+            EXPECT_EQ(w->handsUpToolWidget()->geometry(),
+                      QRect(ui.boardRight - 48 - 10, H - ui.toolBarHeight - 48 - 10, 48, 48))
+                << H << " of " << ui.windowHeight;
+            shortened += H < ui.windowHeight - 1;
+        }
         EXPECT_EQ(w->dragDropWidget() != nullptr, lecturer);
 
         CCameraDisplayWidget* lecturerTile = w->lecturerCamera();
@@ -143,6 +153,7 @@ TEST_F(Layout, PlacesEveryPartByRoleLessonKindAndScreen) {
         // A student's courseware waits for the started lesson.
         EXPECT_EQ(w->coursewareWidget()->isHidden(), student);
     }
+    EXPECT_GT(shortened, 0) << "no window shorter than its metrics: the screen's free area is larger";
 }
 
 TEST_F(Layout, DrillRoomTabForms) {

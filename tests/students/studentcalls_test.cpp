@@ -194,7 +194,7 @@ TEST_F(StudentCalls, StageVoiceAndHandsUp) {
     r.push_back([&] { hands.onMainWindowPosChange(3, 4); });
     r.push_back([&] {
         const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
-        EXPECT_EQ(hands.pos(), QPoint(ui.boardRight - 58, ui.windowHeight - ui.toolBarHeight - 58));
+        EXPECT_EQ(hands.pos(), QPoint(ui.boardRight - 58, m_parent.height() - ui.toolBarHeight - 58));
     });
     // The group room panel: its theme is its style.
     r.push_back([&] {

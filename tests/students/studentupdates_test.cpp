@@ -676,7 +676,7 @@ TEST_F(StudentHandsUp, TheToolCountsAndPlacesItself) {
     }
     tool->onMainWindowPosChange(-999, 999);
     const UIMessage& ui = metrics();
-    EXPECT_EQ(tool->pos(), QPoint(ui.boardRight - 48 - 10, ui.windowHeight - ui.toolBarHeight - 48 - 10));
+    EXPECT_EQ(tool->pos(), QPoint(ui.boardRight - 48 - 10, w->height() - ui.toolBarHeight - 48 - 10));
 }
 
 TEST_F(StudentHandsUp, FromTheToolToTheRows) {
