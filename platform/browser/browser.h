@@ -10,8 +10,10 @@
 
 #include "browser_global.h"
 
+#include <QList>
 #include <QPointer>
 #include <QObject>
+#include <QSslCertificate>
 #include <QStringList>
 #include <QUrl>
 
@@ -57,5 +59,19 @@ KTVOBROWSER_EXPORT QStringList allowedHosts();
 // page URL is the browser's own, not what page script reports, so a
 // navigation elsewhere takes the bridge away.
 KTVOBROWSER_EXPORT bool isAllowedPageUrl(const QUrl& pageUrl, const QStringList& allowedHosts);
+
+// Hosts whose certificates come from a private authority (object storage set
+// up with a CA of its own): an https load from one of them that the engine
+// refuses for an unknown issuer goes ahead only when its chain verifies, for
+// that host name and now, up to a root among the certificates of caFile, and
+// no other. Entries are "host", "host:port" or "*.domain[:port]" (any name
+// under domain); without a port, 443. Empty hosts or a file without
+// certificates: no private authority. Every other certificate error stays an
+// error.
+KTVOBROWSER_EXPORT void setPrivateAuthority(const QStringList& hosts, const QString& caFile);
+// Whether a chain (leaf first) that the engine refused for its unknown
+// issuer, presented for url, is the private authority's for that host.
+KTVOBROWSER_EXPORT bool privateAuthorityAccepts(const QUrl& url,
+                                                const QList<QSslCertificate>& chain);
 
 }  // namespace cef

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWebChannel>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
@@ -63,6 +64,26 @@ int nextBrowserId() {
 
 const QString kLoadFailedText = QStringLiteral("load failed");
 
+// A page whose certificate errors stay errors, but for the private
+// authority's hosts presenting its chain (setPrivateAuthority).
+class Page : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool certificateError(const QWebEngineCertificateError& error) override {
+        if (error.error() == QWebEngineCertificateError::CertificateAuthorityInvalid &&
+            error.isOverridable() && privateAuthorityAccepts(error.url(), error.certificateChain())) {
+            qInfo().noquote() << "browser: certificate of the private authority taken for"
+                              << Internal::loggableUrl(error.url());
+            return true;
+        }
+        qWarning().noquote() << "browser: certificate refused for" << Internal::loggableUrl(error.url())
+                             << "-" << error.errorDescription();
+        return false;
+    }
+};
+
 }  // namespace
 
 class KtVoBrowserView::Private : public Internal::BridgeHost::Sink {
@@ -113,7 +134,7 @@ void KtVoBrowserView::Private::openBrowser() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
 
-    page = new QWebEnginePage(QWebEngineProfile::defaultProfile(), view);
+    page = new Page(QWebEngineProfile::defaultProfile(), view);
     if (!bridgeSource().isEmpty()) page->scripts().insert(bridgeScript());
     auto* channel = new QWebChannel(page);
     host = new Internal::BridgeHost(this, channel);
