@@ -1413,6 +1413,22 @@ def _started(run):
         r["args"][0].get("data", {}).get("realmStage") == "LESSON_STARTED" for r in entries[began:])
 
 
+# The own info panel logs the coins it shows; the demo's "update_coin"
+# carries the own student's new total alone.
+OWN_COINS_LINE = re.compile(r"own info panel shows (\d+) coins")
+
+
+def own_coins_shown(run):
+    """The own info panel shows the total of the room's last "update_coin"."""
+    sent = [r for r in run.classroom.record() if r.get("ev") == "packet" and
+            r.get("dir") == "out" and r.get("name") == "update_coin"]
+    shown = run.last_log_match(OWN_COINS_LINE)
+    if not sent or not shown:
+        return False
+    totals = [u.get("coinCount") for u in (sent[-1].get("args") or [[]])[0] if isinstance(u, dict)]
+    return int(shown.group(1)) in totals
+
+
 WAITS = {
     "drill_tip": lambda run: run.last_log_match(DRILL_TIP_LINE) is not None,
     "drill_creator": lambda run: run.last_log_match(DRILL_CREATOR_LINE) is not None,
@@ -1442,6 +1458,7 @@ WAITS = {
         r["args"][0].get("data", {}).get("progress") == "CLOSE_LESSON"
         for r in run.classroom.record()),
     "red_packet": lambda run: run.classroom.seen("packet", "out", "event", "give_red_packet"),
+    "own_coins": own_coins_shown,
     "answer_panel": lambda run: run.last_log_match(ANSWER_PANEL_LINE) is not None,
     "judged": lambda run: any(r.get("ev") == "packet" and r.get("dir") == "out" and
                               r.get("kind") == "ack" and r.get("name") == "submit_question"

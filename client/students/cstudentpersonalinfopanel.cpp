@@ -7,6 +7,7 @@
 #include "session/ktvocore.h"
 #include "studentheadwidget.h"
 
+#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,6 +111,7 @@ void CStudentPersonalInfoPanel::setUserInfo(const KtUserInfo& user) {
     const bool coin = setCount(m_coinCount, user.coinCount);
     const bool praise = setCount(m_praiseCount, user.thumbUp);
     if (coin || praise) resizeCountBox();
+    if (coin) logCoins();
 }
 
 void CStudentPersonalInfoPanel::updateMedal(const QString& userId) {
@@ -141,7 +143,14 @@ bool CStudentPersonalInfoPanel::setCount(QLabel* label, int count) {
 }
 
 void CStudentPersonalInfoPanel::setCoinCount(int count) {
-    if (setCount(m_coinCount, count)) resizeCountBox();
+    if (!setCount(m_coinCount, count)) return;
+    resizeCountBox();
+    logCoins();
+}
+
+void CStudentPersonalInfoPanel::logCoins() const {
+    // What the student sees of his coins, for whoever follows the lesson (the demo driver).
+    qInfo().noquote() << QStringLiteral("own info panel shows %1 coins").arg(m_coinCount->text());
 }
 
 void CStudentPersonalInfoPanel::setPraiseCount(int count) {

@@ -52,6 +52,7 @@ private:
     // True when the label's text changed.
     static bool setCount(QLabel* label, int count);
     void resizeCountBox();
+    void logCoins() const;
 
     CStudentHeadWidget* m_head = nullptr;
     QLabel* m_line = nullptr;

@@ -55,6 +55,14 @@ function teamGroups(lesson) {
   }));
 }
 
+// The own student gains coins: "update_coin" carries the new total.
+function gainCoins(lesson, coins, ctx) {
+  const self = lesson.student(lesson.selfId);
+  if (!self || !(coins > 0)) return;
+  self.coinCount += coins;
+  ctx.emit('update_coin', [{ userId: self.userId, coinCount: self.coinCount }]);
+}
+
 // Rows by coins, the most first, numbered from 1.
 function rankRows(rows) {
   return rows.sort((a, b) => b.coinCount - a.coinCount).map((r, i) => Object.assign(r, { rankNo: i + 1 }));
@@ -276,23 +284,22 @@ const builders = {
     return ok();
   },
 
-  sign_on(lesson) {
+  // Coins gained go to the own student's total, which the room then hears.
+  sign_on(lesson, body, ctx) {
     if (!lesson.signInOpen) return fail('签到未开始');
     const first = !lesson.signedOn.has(lesson.selfId);
     lesson.signedOn.add(lesson.selfId);
     const coins = first ? lesson.data.signInCoins || 0 : 0;
-    const self = lesson.student(lesson.selfId);
-    if (self) self.coinCount += coins;
+    gainCoins(lesson, coins, ctx);
     return ok({ awardCoin: coins, late: false, onTimeCoin: lesson.data.signInCoins || 0 });
   },
 
-  grab_red_packet(lesson) {
+  grab_red_packet(lesson, body, ctx) {
     const packet = lesson.redPacket;
     if (!packet) return fail('红包已结束');
     if (lesson.grabbed.has(lesson.selfId)) return ok(0);
     lesson.grabbed.add(lesson.selfId);
-    const self = lesson.student(lesson.selfId);
-    if (self) self.coinCount += packet.coins;
+    gainCoins(lesson, packet.coins, ctx);
     return ok(packet.coins);
   },
 

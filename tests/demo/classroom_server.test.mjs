@@ -227,10 +227,16 @@ test('entering gets the whole class, the same before and after the start', async
         assert.deepEqual(again.data.onWallStudents, init.data.onWallStudents);
         const lecturer = await request(s.socket, 'lecturer_status', {});
         assert.ok(lecturer.data.lecturerStartTime > 0);
-        // Signed in once, the card is not offered again.
+        // Signed in once, the card is not offered again; the coins gained
+        // come as the own new total, once.
+        const coins = [];
+        s.socket.on('update_coin', (list) => coins.push(list));
         assert.equal((await request(s.socket, 'sign_on')).data.awardCoin, 2);
         assert.equal((await request(s.socket, 'sign_on')).data.awardCoin, 0);
         assert.deepEqual((await request(s.socket, 'current_activity')).data, {});
+        assert.deepEqual(coins, [[{userId: '10002', coinCount: 2}]]);
+        const ranks = (await request(s.socket, 'current_user_connect', {})).data.studentGroups[0];
+        assert.equal(ranks.students.find((u) => u.userId === '10002').coinCount, 2);
     } finally {
         await s.close();
     }
@@ -310,8 +316,11 @@ test('the server\'s actions send their events and an ended lesson refuses to run
         const offered = nextEvent(s.socket, 'give_red_packet');
         assert.equal((await s.server.action('red_packet', {coins: 7})).ok, true);
         assert.equal((await offered)[0].supplyName, '演示老师');
+        const coins = [];
+        s.socket.on('update_coin', (list) => coins.push(list));
         assert.equal((await request(s.socket, 'grab_red_packet', {})).data, 7);
         assert.equal((await request(s.socket, 'grab_red_packet', {})).data, 0, 'one grab each');
+        assert.deepEqual(coins, [[{userId: '10002', coinCount: 7}]]);
         const tip = nextEvent(s.socket, 'praise');
         assert.equal((await s.server.action('praise')).ok, true);
         assert.equal((await tip)[0].praiseInfos[0].userId, '10002');

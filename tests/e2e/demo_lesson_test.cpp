@@ -364,6 +364,19 @@ QStringList packetsAfter(const DemoRun& run, const QString& after, const QString
     return names;
 }
 
+// The totals of one user in the room's "update_coin" events, in order.
+QList<int> coinTotals(const DemoRun& run, const QString& userId) {
+    QList<int> totals;
+    for (const QJsonObject& r : run.record) {
+        if (r.value("ev") != "packet" || r.value("dir") != "out" || r.value("name") != "update_coin")
+            continue;
+        for (const QJsonValue& u : r.value("args").toArray().at(0).toArray())
+            if (u.toObject().value("userId").toString() == userId)
+                totals << u.toObject().value("coinCount").toInt();
+    }
+    return totals;
+}
+
 // The scene played to its end: exit 0, every step reached in order, every
 // screenshot written, every request answered by a builder, no false error.
 void expectScenePlayed(const DemoRun& r) {
@@ -570,6 +583,10 @@ TEST_F(DemoLessonStudentXvfb, ThePersonsActionsReachTheServer) {
     const QList<QJsonObject> grab = acks(r, "grab_red_packet");
     ASSERT_EQ(grab.size(), 1);
     EXPECT_EQ(grab.first().value("data").toInt(), 5);
+    // The room told the new totals, and the own info panel showed each.
+    EXPECT_EQ(coinTotals(r, "10002"), (QList<int>{2, 7}));
+    for (const char* shown : {"own info panel shows 2 coins", "own info panel shows 7 coins"})
+        EXPECT_TRUE(clientLogHas(r, shown)) << shown;
 }
 
 // The stand-in joined the room, the lecturer's video came and every stage
@@ -1043,6 +1060,8 @@ TEST_F(DemoScenesXvfb, TheRedPacketGivesItsCoins) {
     ASSERT_EQ(grab.size(), 1);
     EXPECT_EQ(grab.first().value("data").toInt(), 8);
     EXPECT_TRUE(tracked(r, "rprp"));
+    EXPECT_EQ(coinTotals(r, "10002"), (QList<int>{8}));
+    EXPECT_TRUE(clientLogHas(r, "own info panel shows 8 coins"));
 }
 
 // The teacher's lucky packet for the whole class went out with the dialog's
