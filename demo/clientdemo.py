@@ -411,7 +411,9 @@ class StorageServer:
         self.log_file = os.path.join(folder, "storage.jsonl")
         self.proc = subprocess.Popen(
             ["node", STORAGE_SERVER, "--root", os.path.join(folder, "store"), "--cert", cert,
-             "--key", key, "--region", STORAGE_REGION, "--creds", creds, "--log", self.log_file],
+             "--key", key, "--region", STORAGE_REGION, "--creds", creds, "--log", self.log_file,
+             # The chat page shows the uploaded screenshots as a reader of the bucket.
+             "--public-read", STORAGE_BUCKET],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(log_file, "w"), text=True)
         line = read_line(self.proc.stdout, 20, "the storage server").split()
         if len(line) != 2 or line[0] != "READY":

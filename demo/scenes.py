@@ -688,6 +688,7 @@ def send_chat(run):
 CAPTURE_OPEN = "CScreenShotManager: the capture overlay opens"
 # Cancelled or confirmed (the picture then goes to the chat).
 CAPTURE_CLOSED = "CScreenShotManager: the capture overlay closes with"
+CAPTURE_SENT = "==onStartScreenshot=do"
 CAPTURE_SELECTION_LINE = re.compile(r"capture selection at (-?\d+),(-?\d+) (\d+)x(\d+)")
 
 
@@ -737,6 +738,40 @@ def drag_selection(run):
     run.screen.drag([start] + [(start[0] + (end[0] - start[0]) * i // 8,
                                 start[1] + (end[1] - start[1]) * i // 8) for i in range(1, 9)])
     return True
+
+
+# A cut over the board's top left, its orange title band in it, to send
+# to the chat; a double click in the selection sends it as 确定 does.
+def drag_band_selection(run):
+    board = board_place(run)
+    if not board:
+        return False
+    x, y, w, h = board
+    start = (x + w // 20, y + 2)
+    end = (x + w * 9 // 20, y + h * 9 // 20)
+    run.screen.drag([start] + [(start[0] + (end[0] - start[0]) * i // 8,
+                                start[1] + (end[1] - start[1]) * i // 8) for i in range(1, 9)])
+    return True
+
+
+def confirm_capture(run):
+    found = run.last_log_match(CAPTURE_SELECTION_LINE)
+    if not found:
+        return False
+    x, y, w, h = (int(v) for v in found.groups()[:4])
+    run.screen.double_click(x + w // 2, y + h // 2)
+    return True
+
+
+def chat_picture_shown(run):
+    """The chat page shows a screenshot with the slide's orange title band:
+    the picture itself, not its grey stand-in."""
+    page = page_place(run, CHAT_PAGE_LINE)
+    if not page:
+        return False
+    x, y, w, h = page
+    points = [(x + i, y + j) for j in range(40, h - 44, 3) for i in range(4, w - 4, 3)]
+    return sum(1 for c in run.screen.pixels(points) if orange_band(c)) >= 100
 
 
 # The demo courseware page's board (demo/pages/room.html): 16:9 in the
@@ -1298,6 +1333,10 @@ DOES = {
                        repeat=4.0),
     "drag_selection": Do("按住鼠标在课件上拖出一个截图区域", drag_selection,
                          lambda run: log_count(run, CAPTURE_SELECTION_LINE), repeat=3.0),
+    "drag_band_selection": Do("按住鼠标从课件左上角拖出一个截图区域", drag_band_selection,
+                              lambda run: log_count(run, CAPTURE_SELECTION_LINE), repeat=3.0),
+    "confirm_capture": Do("点击截图区域下方的「确定」把截图发到聊天", confirm_capture,
+                          lambda run: run.client_log_text().count(CAPTURE_SENT), repeat=4.0),
     "end_capture": Do("按 Esc 键退出截图（或点击「确定」把截图发到聊天）",
                       lambda run: run.screen.key("Escape") or True,
                       lambda run: run.client_log_text().count(CAPTURE_CLOSED), repeat=3.0),
@@ -1459,6 +1498,8 @@ WAITS = {
         for r in run.classroom.record()),
     "red_packet": lambda run: run.classroom.seen("packet", "out", "event", "give_red_packet"),
     "own_coins": own_coins_shown,
+    # The confirmed screenshot shows in the chat.
+    "chat_picture": chat_picture_shown,
     "answer_panel": lambda run: run.last_log_match(ANSWER_PANEL_LINE) is not None,
     "judged": lambda run: any(r.get("ev") == "packet" and r.get("dir") == "out" and
                               r.get("kind") == "ack" and r.get("name") == "submit_question"

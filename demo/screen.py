@@ -122,6 +122,10 @@ class Screen:
     def click(self, x, y):
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=self.env)
 
+    def double_click(self, x, y):
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2",
+                        "--delay", "80", "1"], env=self.env)
+
     def type_text(self, text):
         """Types into the focused control, over whatever it held. A character
         outside the keyboard map borrows a key for a moment: such text goes

@@ -51,6 +51,10 @@ QString ObjectStorageSettings::accelerateUrl() const {
     return QStringLiteral("https://") + accelerateEndpoint;
 }
 
+QStringList ObjectStorageSettings::objectHosts() const {
+    return {QStringLiteral("*.") + publicDomain, QStringLiteral("*.") + accelerateEndpoint};
+}
+
 namespace {
 
 // A host setting: its value when it is a host with an optional port, else

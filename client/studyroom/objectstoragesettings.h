@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the client's uploads find object storage, read from the program's
 // settings file ("config/setting_core.ini", group "object_storage"). The
@@ -35,4 +36,8 @@ struct ObjectStorageSettings {
     QString regionEndpoint(const QString& region) const;
     // "https://<accelerateEndpoint>".
     QString accelerateUrl() const;
+    // The hosts of the uploaded objects' addresses ("https://<bucket>.<region
+    // endpoint or accelerate endpoint>/<key>"): "*.<publicDomain>" and
+    // "*.<accelerateEndpoint>".
+    QStringList objectHosts() const;
 };

@@ -1534,8 +1534,8 @@ TEST_F(DemoScenesXvfb, TheChatCarriesMessagesBothWays) {
     EXPECT_EQ(own.value("type").toString(), "TEXT");
     EXPECT_EQ(own.value("content").toString(), "1/2 = 0.5, got it!");
     const QList<QJsonObject> answered = acks(r, "chat_message");
-    ASSERT_EQ(answered.size(), 2) << "the text and the emoticon";
-    EXPECT_TRUE(answered.first().value("success").toBool());
+    ASSERT_EQ(answered.size(), 3) << "the text, the screenshot and the emoticon";
+    for (const QJsonObject& answer : answered) EXPECT_TRUE(answer.value("success").toBool());
     // The pages' log-in handshake is logged bare, without the login text.
     const QString logs = clientLogs(r);
     EXPECT_TRUE(logs.contains(QLatin1String("onLoadSuccess::::")));
@@ -1587,13 +1587,18 @@ TEST_F(DemoScenesXvfb, TheChatsEmotionPanelSendsAnEmoticon) {
 // The chat page's screenshot button opened the capture overlay over the
 // frozen screen; the selection dragged over the courseware shows the screen
 // as it was (sent.png) and the rest dimmed to 60 %; Esc closed it and no
-// picture went to the page.
+// picture went to the page before the next cut.
 TEST_F(DemoScenesXvfb, TheChatPagesScreenshotCutsAndCancels) {
     const DemoRun& r = demoRun(QStringLiteral("chat"));
     ASSERT_TRUE(r.process.finished) << r.output().toStdString();
-    EXPECT_TRUE(clientLogHas(r, "CScreenShotManager: the capture overlay opens"));
-    EXPECT_TRUE(clientLogHas(r, "CScreenShotManager: the capture overlay closes with -1"));
-    EXPECT_FALSE(clientLogHas(r, "==onStartScreenshot=do"));
+    const QString logs = clientLogs(r);
+    const int firstClose = logs.indexOf("CScreenShotManager: the capture overlay closes with");
+    ASSERT_GE(firstClose, 0) << r.output().toStdString();
+    EXPECT_TRUE(logs.mid(firstClose).startsWith("CScreenShotManager: the capture overlay closes with -1"));
+    const int sent = logs.indexOf("==onStartScreenshot=do");
+    EXPECT_TRUE(sent < 0 || sent > logs.indexOf("CScreenShotManager: the capture overlay opens",
+                                                firstClose))
+        << "the cancelled cut went to the chat";
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("capture selection at (-?\\d+),(-?\\d+) (\\d+)x(\\d+)"))
             .match(clientLogs(r));
@@ -1617,6 +1622,43 @@ TEST_F(DemoScenesXvfb, TheChatPagesScreenshotCutsAndCancels) {
     const QColor wasOut = before.pixelColor(out);
     const QColor dimmed(int(wasOut.red() * 0.6), int(wasOut.green() * 0.6), int(wasOut.blue() * 0.6));
     EXPECT_TRUE(near(dim, dimmed)) << dim.name().toStdString() << " " << wasOut.name().toStdString();
+}
+
+// Slide title orange, where the chat page's messages are (below its header,
+// above its input row), counted every third pixel.
+int orangeInChat(const QImage& shot, const QRect& chat) {
+    int count = 0;
+    for (int y = chat.top() + 40; y < chat.bottom() - 44; y += 3)
+        for (int x = chat.left() + 4; x < chat.right() - 4; x += 3) count += orange(shot.pixelColor(x, y));
+    return count;
+}
+
+// The second cut, over the slide's title, was sent: it went to the storage
+// server, the chat page read it back from there over https under the
+// storage's own CA (the one the client is configured with) and shows it as
+// the student's message: the slide's orange title in the chat, where before
+// the cut there was none.
+TEST_F(DemoScenesXvfb, TheSentScreenshotShowsInTheChat) {
+    const DemoRun& r = demoRun(QStringLiteral("chat"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    ASSERT_TRUE(reached(r, "wait:chat_picture")) << r.output().toStdString();
+    const QJsonArray stored = r.result.value("stored_pictures").toArray();
+    ASSERT_EQ(stored.size(), 1) << QJsonDocument(r.result).toJson().toStdString();
+    int reads = 0;
+    for (const QJsonObject& e : readJsonLines(r.outDir + QStringLiteral("/storage/storage.jsonl")))
+        reads += e.value("op") == "get" && e.value("key") == stored.at(0) && e.value("status").toInt() == 200;
+    EXPECT_GE(reads, 1) << "the page never read the picture";
+    EXPECT_TRUE(clientLogHas(r, "certificate of the private authority taken for "
+                                "https://demo-bucket.r1.localhost:"));
+    EXPECT_FALSE(clientLogHas(r, "browser: certificate refused"));
+    const QRect chat = pagePlace(r, "chat");
+    ASSERT_FALSE(chat.isEmpty());
+    const QImage before(r.shotsDir + QStringLiteral("/sent.png"));
+    const QImage after(r.shotsDir + QStringLiteral("/picture.png"));
+    ASSERT_FALSE(before.isNull());
+    ASSERT_FALSE(after.isNull());
+    EXPECT_EQ(orangeInChat(before, chat), 0);
+    EXPECT_GT(orangeInChat(after, chat), 100) << "no picture in the chat";
 }
 
 // The courseware board: the teacher's page turn reached the page (slide 2,

@@ -4,12 +4,13 @@
 // keeps objects and parts on disk, and injects faults on command.
 //
 //   node oss_server.js --root DIR --cert PEM --key PEM --region R --creds JSON
-//                      [--log FILE] [--page-size N]
+//                      [--log FILE] [--page-size N] [--public-read BUCKET,...]
 //   node oss_server.js --selftest-vector      (prints the signing vector's result)
 //
 // Listens on 127.0.0.1 on a free port and prints "READY <port>". Commands come as
 // JSON lines on stdin ({"id":1,"cmd":"fault",...}); each is answered with
-// "ACK <id> <json>". The server exits when stdin closes.
+// "ACK <id> <json>". The server exits when stdin closes. A GET of an object
+// needs a signature, but in a --public-read bucket, as pages read pictures.
 
 const https = require('https');
 const crypto = require('crypto');
@@ -130,6 +131,7 @@ const CREDS = JSON.parse(fs.readFileSync(arg('creds'), 'utf8'));  // [{id, secre
 let pageSize = parseInt(arg('page-size', '1000'), 10);
 const logFd = arg('log') ? fs.openSync(arg('log'), 'a') : -1;
 const BENCH_BUCKET = 'bench';
+const PUBLIC_READ = new Set(String(arg('public-read', '')).split(',').filter(Boolean));
 
 let expired = false;
 let faults = [];
@@ -185,7 +187,8 @@ function flipByte(file) {
 function takeFault(op, partNumber) {
   for (const f of faults) {
     if (f.count === 0) continue;
-    if (f.op !== '*' && f.op !== op) continue;
+    // '*' is any upload's operation: a page reading a picture takes none.
+    if (f.op === '*' ? op === 'get' : f.op !== op) continue;
     if (f.part !== undefined && f.part !== partNumber) continue;
     if (f.skip > 0) { f.skip--; continue; }
     if (f.count > 0) f.count--;
@@ -495,6 +498,16 @@ function opComplete(ctx) {
   });
 }
 
+const TYPES = { '.png': 'image/png', '.jpg': 'image/jpeg', '.jpeg': 'image/jpeg' };
+
+function opGet(ctx) {
+  ctx.req.resume();
+  const o = bucketState(ctx.bucket).objects.get(ctx.key);
+  if (!o || !o.file) { fail(ctx, 404, 'NoSuchKey', 'The specified key does not exist.'); return; }
+  const type = TYPES[path.extname(ctx.key).toLowerCase()] || 'application/octet-stream';
+  finish(ctx, 200, { 'content-type': type, etag: o.etag }, fs.readFileSync(o.file));
+}
+
 function opAbort(ctx) {
   const up = findUpload(ctx);
   if (!up) return;
@@ -504,7 +517,8 @@ function opAbort(ctx) {
   finish(ctx, 204, {}, '');
 }
 
-const OPS = { put: opPut, initiate: opInitiate, part: opPart, list: opList, complete: opComplete, abort: opAbort };
+const OPS = { put: opPut, initiate: opInitiate, part: opPart, list: opList, complete: opComplete, abort: opAbort,
+  get: opGet };
 
 // ---- Dispatch ------------------------------------------------------------------
 
@@ -547,6 +561,7 @@ function handle(req, res, expect) {
   else if (req.method === 'POST' && 'uploads' in ctx.query) op = 'initiate';
   else if (req.method === 'POST' && 'uploadId' in ctx.query) op = 'complete';
   else if (req.method === 'GET' && 'uploadId' in ctx.query) op = 'list';
+  else if (req.method === 'GET') op = 'get';
   else if (req.method === 'DELETE' && 'uploadId' in ctx.query) op = 'abort';
   ctx.entry.op = op;
   ctx.partNumber = op === 'part' ? parseInt(ctx.query.partNumber, 10) : undefined;
@@ -555,7 +570,8 @@ function handle(req, res, expect) {
   if (!op) { fail(ctx, 405, 'MethodNotAllowed', 'The specified method is not allowed against this resource.'); return; }
   if (!ctx.key) { fail(ctx, 400, 'InvalidObjectName', 'The object key is empty.'); return; }
   const unsignedBench = ctx.bucket === BENCH_BUCKET && op === 'put' && !req.headers.authorization;
-  if (!unsignedBench) {
+  const publicRead = op === 'get' && PUBLIC_READ.has(ctx.bucket) && !req.headers.authorization;
+  if (!unsignedBench && !publicRead) {
     const bad = authenticate(ctx);
     if (bad) { fail(ctx, bad[0], bad[1], bad[2]); return; }
   }

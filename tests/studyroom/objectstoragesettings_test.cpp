@@ -94,4 +94,7 @@ TEST(ObjectStorageSettings, EndpointsOfRegions) {
             << row.region;
     EXPECT_EQ(s.regionEndpoint(QString(64, QLatin1Char('a'))), QString());
     EXPECT_EQ(s.accelerateUrl(), QStringLiteral("https://r2.localhost:4432"));
+    // Objects are named under either endpoint's host, after their bucket.
+    EXPECT_EQ(s.objectHosts(),
+              (QStringList{QStringLiteral("*.localhost:4431"), QStringLiteral("*.r2.localhost:4432")}));
 }

@@ -71,6 +71,10 @@ void setCefOsrFrameRate(int framesPerSecond) {
     g_frameRate = inRange ? framesPerSecond : kDefaultFrameRate;
 }
 
+void setObjectStorageAuthority(const QStringList& hosts, const QString& caFile) {
+    cef::setPrivateAuthority(hosts, caFile);
+}
+
 namespace Internal {
 
 QFont iconFont(int pixelSize) {

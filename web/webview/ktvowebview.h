@@ -9,6 +9,8 @@
 #include "ktvowebview_global.h"
 
 #include <QFont>
+#include <QString>
+#include <QStringList>
 
 namespace KtVoWebView {
 
@@ -38,5 +40,10 @@ KTVOWEBVIEW_EXPORT WebViewRendererEngine getRendererEngine();
 // Frames per second of off-screen rendering for views made afterwards; a
 // value outside 10 to 60 stores 30.
 KTVOWEBVIEW_EXPORT void setCefOsrFrameRate(int framesPerSecond);
+// The object storage's hosts ("*.domain[:port]" and the like) and the extra
+// CA file the client trusts for them: the pages' pictures from those hosts
+// load when their certificates chain up to that file's CAs; nothing else is
+// trusted beyond the system's store. An empty file trusts nothing extra.
+KTVOWEBVIEW_EXPORT void setObjectStorageAuthority(const QStringList& hosts, const QString& caFile);
 
 }  // namespace KtVoWebView
