@@ -362,13 +362,14 @@ def selection_shown(run, state):
     return any(m.group(1) == state for m in SELECTION_LINE.finditer(run.client_log_text()))
 
 
-def click_logged(run, pattern):
-    """Clicks the middle of the last place the client logged by `pattern`."""
+def click_logged(run, pattern, double=False):
+    """Clicks (or double-clicks) the middle of the last place the client
+    logged by `pattern`."""
     place = run.last_log_match(pattern)
     if not place:
         return False
     x, y, width, height = (int(v) for v in place.groups()[:4])
-    run.screen.click(x + width // 2, y + height // 2)
+    (run.screen.double_click if double else run.screen.click)(x + width // 2, y + height // 2)
     return True
 
 
@@ -741,7 +742,8 @@ def drag_selection(run):
 
 
 # A cut over the board's top left, its orange title band in it, to send
-# to the chat; a double click in the selection sends it as 确定 does.
+# to the chat (confirm_capture: a double click in the selection sends it as
+# 确定 does).
 def drag_band_selection(run):
     board = board_place(run)
     if not board:
@@ -751,15 +753,6 @@ def drag_band_selection(run):
     end = (x + w * 9 // 20, y + h * 9 // 20)
     run.screen.drag([start] + [(start[0] + (end[0] - start[0]) * i // 8,
                                 start[1] + (end[1] - start[1]) * i // 8) for i in range(1, 9)])
-    return True
-
-
-def confirm_capture(run):
-    found = run.last_log_match(CAPTURE_SELECTION_LINE)
-    if not found:
-        return False
-    x, y, w, h = (int(v) for v in found.groups()[:4])
-    run.screen.double_click(x + w // 2, y + h // 2)
     return True
 
 
@@ -1335,7 +1328,8 @@ DOES = {
                          lambda run: log_count(run, CAPTURE_SELECTION_LINE), repeat=3.0),
     "drag_band_selection": Do("按住鼠标从课件左上角拖出一个截图区域", drag_band_selection,
                               lambda run: log_count(run, CAPTURE_SELECTION_LINE), repeat=3.0),
-    "confirm_capture": Do("点击截图区域下方的「确定」把截图发到聊天", confirm_capture,
+    "confirm_capture": Do("点击截图区域下方的「确定」把截图发到聊天",
+                          lambda run: click_logged(run, CAPTURE_SELECTION_LINE, double=True),
                           lambda run: run.client_log_text().count(CAPTURE_SENT), repeat=4.0),
     "end_capture": Do("按 Esc 键退出截图（或点击「确定」把截图发到聊天）",
                       lambda run: run.screen.key("Escape") or True,

@@ -7,11 +7,10 @@
 #include "httpservice.h"
 #include "ktvotest.h"
 #include "logcapture.h"
+#include "testpictures.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <QSslSocket>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -104,15 +103,9 @@ TEST_F(PrivateAuthorityTest, OnlyItsOwnChainOnItsOwnHostsPasses) {
 // service's CA is the one configured and its host is named; the picture it
 // refused never reached the service.
 TEST_F(PrivateAuthorityTest, APageLoadsThePictureOnlyUnderItsAuthority) {
-    QImage picture(24, 16, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(picture.save(&buffer, "PNG"));
     own()->reset();
     own()->addRule(KtVoTest::HttpMatch().path("/pic.png"),
-                   KtVoTest::HttpReply(200).body(png).contentType("image/png"));
+                   KtVoTest::HttpReply(200).body(KtVoTest::colourPng(24, 16)).contentType("image/png"));
 
     cef::KtVoBrowserView view(QStringLiteral("qrc:/browsertest/pages/main.html"), nullptr,
                               cef::BrowserSetting{});
