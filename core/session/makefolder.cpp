@@ -17,8 +17,14 @@ bool makeFolder(const QString& path, FolderAccess access) {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     // The folders to make, outermost first.
     QStringList missing;
-    for (QString at = absolute; !QFileInfo(at).isDir();) {
-        if (QFileInfo::exists(at)) return false;  // a file stands in the way
+    for (QString at = absolute;;) {
+        // One look per path: asked twice, a folder another thread made in
+        // between would pass for a file in the way.
+        struct stat state {};
+        if (::stat(QFile::encodeName(at).constData(), &state) == 0) {
+            if (S_ISDIR(state.st_mode)) break;
+            return false;  // a file stands in the way
+        }
         missing.prepend(at);
         const QString parent = QFileInfo(at).path();
         if (parent == at) break;

@@ -14,6 +14,10 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 // The mode bits of a path, -1 when it is not there.
@@ -75,6 +79,33 @@ TEST(Folders, EachFolderMadeHasItsModeWhateverTheUmask) {
     EXPECT_EQ(modeOf(root), 0751) << "a folder that was there keeps its mode";
     EXPECT_EQ(modeOf(root + QStringLiteral("/a")), 0700);
     EXPECT_FALSE(KtVoCore::makeFolder(QString()));
+}
+
+// Uploads of one lesson start on threads of their own and make the same
+// checkpoint folders at once: one that another thread made meanwhile is no
+// file in the way.
+TEST(Folders, ThreadsMakingTheSameFoldersAtOnceAllSucceed) {
+    const QString root = KtVoTest::tempRoot() + QStringLiteral("/racing");
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 300;
+    std::atomic<int> arrived{0};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round) {
+                // All threads start a round together.
+                arrived.fetch_add(1);
+                while (arrived.load() < (round + 1) * kThreads) std::this_thread::yield();
+                const QString path = QStringLiteral("%1/%2/lesson/file").arg(root).arg(round);
+                if (!KtVoCore::makeFolder(path)) failures.fetch_add(1);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/0/lesson/file")).isDir());
+    EXPECT_EQ(modeOf(root + QStringLiteral("/0/lesson")), 0700);
 }
 
 TEST(Folders, TheUserFileFolderIsTheOwnersUnderUmask000) {

@@ -504,7 +504,9 @@ TEST_F(ReportFixture, LessonReportsByTypeAndTheirReplies) {
     manager()->loadLessonFiles(m_records.path());
     QSignalSpy ended(manager(), &CUploaderManager::sigLessonUploadFinished);
     manager()->uploadLesson("321", "replay");
-    ASSERT_EQ(waitLessonEnd(ended).size(), 1);
+    const QList<QVariantList> end = waitLessonEnd(ended);
+    ASSERT_EQ(end.size(), 1);
+    ASSERT_TRUE(end[0][0].toBool()) << "both files are uploaded";
     QString early, late;
     for (const UploadFileItem& f : manager()->lessonFiles())
         (f.filePath.endsWith("09-00-00.flv") ? early : late) = f.videoId;
