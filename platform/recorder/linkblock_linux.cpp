@@ -94,13 +94,6 @@ Found inspect(bool segment, const QString& keyFile, QString* why) {
     return Found::Own;
 }
 
-// True unless the segment or its lock is there and not this user's alone.
-bool nothingForeign(const QSharedMemory& block, QString* why) {
-    const QString segmentFile = block.nativeKey();
-    return inspect(true, segmentFile, why) != Found::Foreign &&
-           inspect(false, semaphoreKeyFile(segmentFile), why) != Found::Foreign;
-}
-
 // Once Qt holds the block, both must be there and this user's.
 bool bothOwn(const QSharedMemory& block, QString* why) {
     const QString segmentFile = block.nativeKey();
@@ -127,9 +120,19 @@ QString userKey(const char* name) {
 Opened open(QSharedMemory& block, int createSize, QString* why) {
     QString reason;
     // Before Qt takes the lock: a lock of another account's could be held for ever.
-    if (!nothingForeign(block, &reason)) {
+    const QString segmentFile = block.nativeKey();
+    const Found segment = inspect(true, segmentFile, &reason);
+    if (segment == Found::Foreign ||
+        inspect(false, semaphoreKeyFile(segmentFile), &reason) == Found::Foreign) {
         *why = refusal(block, reason);
         return Opened::Refused;
+    }
+    // Only looking for a block that is not there: Qt's attach would make its
+    // lock and take it away again at the next look, from under a maker that
+    // found it meanwhile (whose own check then refuses its new block).
+    if (createSize <= 0 && segment == Found::Nothing) {
+        *why = QStringLiteral("block %1 is not there").arg(block.key());
+        return Opened::Missing;
     }
     bool held = block.attach(QSharedMemory::ReadWrite);
     if (!held && createSize > 0) {

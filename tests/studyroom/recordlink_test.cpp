@@ -254,6 +254,44 @@ TEST_F(RecordReadLink, LengthWordsOutOfRangeAreLeftInPlace) {
     }
 }
 
+namespace {
+
+// The lock of a block as its key file names it now; -1 when there is none.
+int lockIdOf(const char* name) {
+    QString file = QSharedMemory(RecordLink::blockKey(name)).nativeKey();
+    file.replace(QStringLiteral("qipc_sharedmemory_"), QStringLiteral("qipc_systemsem_"));
+    const key_t key = ftok(QFile::encodeName(file).constData(), 'Q');
+    return key == key_t(-1) ? -1 : semget(key, 0, 0);
+}
+
+}  // namespace
+
+// The reader looks for the recorder's block while the recorder starts and
+// makes it: a look before the block is there makes no lock, so none is taken
+// away from under the recorder at the next look.
+TEST_F(RecordReadLink, ALookBeforeTheBlockIsMadeLeavesTheMakersLockAlone) {
+    QSharedMemory reader(RecordLink::blockKey(RecordLink::kRecorderBlockKey));
+    QString why;
+    ASSERT_EQ(RecordLink::attach(reader, &why), RecordLink::Attach::Missing) << why.toStdString();
+    EXPECT_EQ(lockIdOf(RecordLink::kRecorderBlockKey), -1);
+
+    QSharedMemory recorder(RecordLink::blockKey(RecordLink::kRecorderBlockKey));
+    ASSERT_TRUE(RecordLink::createOrAttach(recorder, 512, &why)) << why.toStdString();
+    const int lock = lockIdOf(RecordLink::kRecorderBlockKey);
+    ASSERT_NE(lock, -1);
+    ASSERT_EQ(RecordLink::attach(reader, &why), RecordLink::Attach::Attached) << why.toStdString();
+    EXPECT_EQ(lockIdOf(RecordLink::kRecorderBlockKey), lock) << "the block's lock was made again";
+
+    // One lock: what the recorder writes under it, the reader reads under it.
+    recorder.lock();
+    RecordLink::writeMessage(recorder, QByteArrayLiteral("ready"));
+    recorder.unlock();
+    reader.lock();
+    EXPECT_EQ(RecordLink::readBytes(reader, RecordLink::kLengthWordSize, RecordLink::lengthWord(reader)),
+              QByteArrayLiteral("ready"));
+    reader.unlock();
+}
+
 TEST_F(RecordSendLink, MakesAndEmptiesTheClientBlockAndBeatsWhileIdle) {
     RecordLink::Timings t = RecordLink::timings();
     t.heartbeatMs = 20;
