@@ -240,10 +240,7 @@ TEST_F(RecorderProcess, ALeftoverBlockNeverPassesOnItsOldMessages) {
     ASSERT_FALSE(RecorderTest::installRecorder().isEmpty());
     // What a crashed recorder leaves: its block, with a ready of its time.
     Peer leftover(RecordLink::kRecorderBlockKey);
-    // The link of the case before lets go of the key after its quit delay.
-    ASSERT_TRUE(KtVoTest::waitFor([&] { return leftover.create(64 * 1024); },
-                                  RecordLink::timings().quitDelayMs + 5000))
-        << leftover.errorString().toStdString();
+    ASSERT_TRUE(leftover.create(64 * 1024)) << leftover.errorString().toStdString();
     KtVoRecorder::Message old;
     old.type = KtVoOBSMessage::Type_Ready;
     old.seq = 4242;

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSharedMemory>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QVector>
 
@@ -29,15 +30,24 @@
 namespace RecorderTest {
 
 // Qt's keys are files in the temporary folder: a folder per test keeps
-// parallel tests (and their recorders, which inherit it) apart.
+// parallel tests (and their recorders, which inherit it) apart. Qt turns a
+// key file into the block's key with ftok(), which keeps only the low 16
+// bits of its inode and the low byte of its device: on the disk, which hands
+// a freed inode to the next file made, a new key file often gets the key of
+// a block that another test still holds or that a killed process left
+// behind. The folder is made on the memory file system where there is one:
+// its inodes only count up, and its device is not the disk's.
 class ScopedTempDir {
 public:
-    explicit ScopedTempDir(const QString& path = KtVoTest::tempRoot() + QStringLiteral("/tmp"))
-        : m_had(qEnvironmentVariableIsSet("TMPDIR")), m_old(qgetenv("TMPDIR")) {
-        QDir().mkpath(path);
-        qputenv("TMPDIR", QFile::encodeName(path));
+    ScopedTempDir() : m_memoryFolder(memoryFolder()) {
+        use(m_memoryFolder ? m_memoryFolder->path() : KtVoTest::tempRoot() + QStringLiteral("/tmp"));
     }
+    explicit ScopedTempDir(const QString& path) { use(path); }
     ~ScopedTempDir() {
+        // A block let go of later (the direct quit's) goes while its key
+        // files are there: without them Qt cannot take the block's lock to
+        // let go of it, and the block would outlive the process.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (m_had)
             qputenv("TMPDIR", m_old);
         else
@@ -47,8 +57,18 @@ public:
     ScopedTempDir& operator=(const ScopedTempDir&) = delete;
 
 private:
-    bool m_had;
-    QByteArray m_old;
+    static std::unique_ptr<QTemporaryDir> memoryFolder() {
+        auto folder = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/ktvo-keys-XXXXXX"));
+        return folder->isValid() ? std::move(folder) : nullptr;
+    }
+    void use(const QString& path) {
+        QDir().mkpath(path);
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_memoryFolder;  // removed after TMPDIR is back
+    bool m_had = qEnvironmentVariableIsSet("TMPDIR");
+    QByteArray m_old = qgetenv("TMPDIR");
 };
 
 inline QString recorderInProgramDir() {
