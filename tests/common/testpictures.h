@@ -11,10 +11,8 @@
 
 namespace KtVoTest {
 
-// A whole PNG of w x h, every pixel black, one bit each.
-inline QByteArray monoPng(int w, int h) {
-    QImage image(w, h, QImage::Format_Mono);
-    image.fill(0);
+// The PNG file of a picture.
+inline QByteArray pngOf(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -22,15 +20,18 @@ inline QByteArray monoPng(int w, int h) {
     return bytes;
 }
 
+// A whole PNG of w x h, every pixel black, one bit each.
+inline QByteArray monoPng(int w, int h) {
+    QImage image(w, h, QImage::Format_Mono);
+    image.fill(0);
+    return pngOf(image);
+}
+
 // A whole PNG of w x h in one colour, 32 bits a pixel.
 inline QByteArray colourPng(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngOf(image);
 }
 
 // A PNG whose header says w x h (8-bit RGBA) and whose data is a 1 x 1

@@ -5,7 +5,6 @@
 #include "net/pictureobserver.h"
 #include "testpictures.h"
 
-#include <QBuffer>
 #include <QImage>
 
 using namespace ApiTest;
@@ -17,11 +16,7 @@ namespace {
 QByteArray pngBytes(int w = 4, int h = 3) {
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return KtVoTest::pngOf(image);
 }
 
 // Records the order in which observers are called.

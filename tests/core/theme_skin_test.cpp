@@ -6,7 +6,6 @@
 #include "testpictures.h"
 #include "theme_logcapture.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 
@@ -17,11 +16,7 @@ using KtGlobal::ThemeColor;
 QByteArray png(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(Qt::darkCyan);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
+    return KtVoTest::pngOf(image);
 }
 
 QJsonObject iconEntry(const char* code, const QJsonValue& normal,
