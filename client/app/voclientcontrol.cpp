@@ -294,7 +294,7 @@ void CVoClientControl::onQuitClassroom(bool bQuitApp, bool bLessonEnd, bool bLog
         onQuitApp();
     } else if (m_classroomWindow) {
         const bool studyRoomEnded =
-            bLessonEnd && m_classroomWindow->inherits("CAulinStudyRoomWindow");
+            bLessonEnd && qobject_cast<CAulinStudyRoomWindow*>(m_classroomWindow.data());
         core->m_loginInfo.useConfigLoginForTest = false;
         dropClassroomWindow();
         createHomeWindow();
@@ -390,8 +390,12 @@ void CVoClientControl::onDesktopResize() {
         m_resolutionTip->setRightButtonText(QStringLiteral("退出"));
         m_resolutionTip->setContent(
             QStringLiteral("当前设备分辨率发生变化，为了更好的上课体验，建议注销后重新登录客户端"));
-        connect(m_resolutionTip, SIGNAL(sigBtRightClicked()), target,
-                SLOT(onConfirmQuitClassroom()));
+        if (m_classroomWindow)
+            connect(m_resolutionTip, &KtBaseMsgBox::sigBtRightClicked, m_classroomWindow.data(),
+                    &CAulinBaseWindow::onConfirmQuitClassroom);
+        else
+            connect(m_resolutionTip, &KtBaseMsgBox::sigBtRightClicked, m_homeWindow,
+                    &CVoWindow::onConfirmQuitClassroom);
     }
     target->showNormal();
     target->activateWindow();

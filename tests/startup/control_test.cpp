@@ -358,6 +358,9 @@ TEST_F(ControlFixture, SecondDesktopResizeRaisesTheSameBox) {
     for (CKtMessageBox* box : boxes()) shown += box == first ? 1 : 0;
     EXPECT_EQ(boxes().size(), 1);
     EXPECT_EQ(shown, 1);
+    // Its 退出 is the home window's own quit.
+    emit first->sigBtRightClicked();
+    EXPECT_TRUE(KtVoTest::waitFor([&] { return control()->isQuitting(); }, 5000));
 }
 
 TEST_F(ControlFixture, UpdateResultsDuringALessonChangeNothing) {
