@@ -14,6 +14,7 @@
 #include "log/ktlog.h"
 #include "log/voclientcore.h"
 #include "net/networkdetection.h"
+#include "net/storageauthority.h"
 #include "objectstoragesettings.h"
 #include "obsprocessfunctions.h"
 #include "session/ktvocore.h"
@@ -75,11 +76,14 @@ ControlServices ControlServices::defaults() {
                                                       KtVoWebView::WebViewRendererEngine::CEF);
         KtVoWebView::initializeWebView(KtVoWebView::WebViewRendererMode::CLIENT_DEFAULT);
         KtVoWebView::setWebViewIconFont(VoClientGlobal::iconFont(14));
-        // The pages show the uploaded pictures (chat screenshots) from object
-        // storage, under the CA the uploads already trust.
+        // The pages and the picture viewer's download show the uploaded
+        // pictures (chat screenshots) from object storage, under the CA the
+        // uploads already trust.
         const ObjectStorageSettings storage = ObjectStorageSettings::load();
-        if (!storage.caFile.isEmpty())
+        if (!storage.caFile.isEmpty()) {
             KtVoWebView::setObjectStorageAuthority(storage.objectHosts(), storage.caFile);
+            KtVoCore::setStorageAuthority(storage.objectHosts(), storage.caFile);
+        }
     };
     s.uninitializeWebView = [] { return KtVoWebView::uninitializeWebView(); };
     s.startNetworkDetection = [] { CNetworkDetection::instance(); };

@@ -3,6 +3,7 @@
 #include "net/logredaction.h"
 #include "net/networkcookiejar.h"
 #include "net/requestqueue.h"
+#include "net/storageauthority.h"
 
 #include <QIODevice>
 #include <QJsonDocument>
@@ -239,13 +240,31 @@ QNetworkRequest RequestTask::networkRequest(const QString& url,
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
         ssl.setProtocol(QSsl::SecureProtocols);
+        // The object storage's hosts may present a chain of its own CA
+        // (pictures of the chat); its certificates join the trusted ones.
+        addStorageAuthority(QUrl(url, QUrl::TolerantMode), &ssl);
         request.setSslConfiguration(ssl);
     }
     // Qt refuses an empty value with a warning and sends no header anyway.
     if (!contentType.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
-    request.setUrl(QUrl(normalizedUrl(url), QUrl::TolerantMode));
+    QUrl target(normalizedUrl(url), QUrl::TolerantMode);
+    const QString host = target.host();
+    if (host.endsWith(QLatin1String(".localhost"), Qt::CaseInsensitive)) {
+        // Names under "localhost" are the loopback (as browsers and libcurl
+        // take them; the system resolver knows only "localhost" itself): the
+        // name stays the one sent, checked in the certificate and given as
+        // the server name.
+        if (!request.hasRawHeader("Host"))
+            request.setRawHeader("Host", (target.port() < 0 ? host
+                                                            : host + QLatin1Char(':') +
+                                                                  QString::number(target.port()))
+                                             .toUtf8());
+        request.setPeerVerifyName(host);
+        target.setHost(QStringLiteral("127.0.0.1"));
+    }
+    request.setUrl(target);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     return request;

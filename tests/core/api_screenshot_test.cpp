@@ -2,7 +2,9 @@
 // image compliance check as the service sees them.
 #include "api_shape_testutil.h"
 
+#include "net/storageauthority.h"
 #include "net_test_receiver.h"
+#include "testpictures.h"
 
 using namespace ApiTest;
 using KtVoTest::HttpMatch;
@@ -131,6 +133,86 @@ TEST_F(ApiScreenshot, ImageDownloadSendsTheUrlUnchanged) {
     EXPECT_EQ(r["path"].toString(), "/cdn/shots/a%20b.png");
     EXPECT_EQ(r["query"].toString(), "x-oss-process=image/resize,w_100&sig=abc");
     EXPECT_TRUE(r["body"].toString().isEmpty());
+}
+
+// Two https services, each with a per-run CA of its own (their certificates
+// name 127.0.0.1 and localhost): a chat picture on the object storage's host
+// loads under the storage's CA only.
+class ApiStoragePicture : public ApiScreenshot {
+protected:
+    static void SetUpTestSuite() {
+        for (auto* tls : {&own(), &other()}) {
+            *tls = std::make_unique<HttpService>(HttpService::Mode::Https);
+            ASSERT_TRUE((*tls)->start()) << (*tls)->errorString().toStdString();
+        }
+    }
+    static void TearDownTestSuite() {
+        own().reset();
+        other().reset();
+    }
+    void TearDown() override {
+        KtVoCore::setStorageAuthority({}, {});
+        ApiScreenshot::TearDown();
+    }
+    static std::unique_ptr<HttpService>& own() {
+        static std::unique_ptr<HttpService> s;
+        return s;
+    }
+    static std::unique_ptr<HttpService>& other() {
+        static std::unique_ptr<HttpService> s;
+        return s;
+    }
+};
+
+TEST_F(ApiStoragePicture, LoadsUnderTheStorageCaOnItsHostsOnly) {
+    ASSERT_TRUE(own());
+    const QByteArray png = KtVoTest::colourPng(24, 16);
+    own()->addRule(HttpMatch().path("/shots/a.png"), HttpReply(200).body(png).contentType("image/png"));
+    const int port = own()->port();
+    const QString hostAndPort = QStringLiteral("localhost:%1").arg(port);
+    const QString picture = QStringLiteral("https://localhost:%1/shots/a.png").arg(port);
+    struct Row {
+        const char* what;
+        QStringList hosts;
+        QString caFile;
+        QString url;
+        bool loads;
+    } rows[] = {
+        {"the storage's host and CA", {hostAndPort}, own()->caFile(), picture, true},
+        {"the domain of a wildcard host", {QStringLiteral("*.localhost:%1").arg(port)},
+         own()->caFile(), picture, false},
+        {"no storage CA", {}, QString(), picture, false},
+        {"another CA configured", {hostAndPort}, other()->caFile(), picture, false},
+        {"not a storage host", {QStringLiteral("127.0.0.1:%1").arg(port)}, own()->caFile(), picture,
+         false},
+        {"another port", {QStringLiteral("localhost:%1").arg(port + 1)}, own()->caFile(), picture,
+         false},
+        {"a file without certificates", {hostAndPort}, QStringLiteral("/nonexistent/ca.pem"), picture,
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        KtVoCore::setStorageAuthority(row.hosts, row.caFile);
+        // A connection of its own: an open one is taken again without a handshake.
+        api = std::make_unique<CKtNetworkRequest>();
+        NetTestReceiver receiver;
+        api->requestScreenshotImageWithUrl(row.url, &receiver, kDoneSlot);
+        ASSERT_TRUE(waitFor([&] { return receiver.answers.size() == 1; }));
+        const KtVoCore::Response& response = receiver.answers.at(0).response;
+        if (row.loads) {
+            EXPECT_EQ(response.code(), 0) << response.message().toStdString();
+            EXPECT_EQ(response.raw(), png);
+        } else {
+            // Refused in the handshake: nothing reached the service.
+            EXPECT_NE(response.code(), 0);
+            EXPECT_TRUE(response.raw().isEmpty());
+        }
+    }
+    // Only the trusted row's request was answered; the refused ones failed in TLS.
+    const QJsonArray asked = own()->requests();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).toObject().value("path").toString(), "/shots/a.png");
+    EXPECT_GE(own()->stats().tlsFailures, 1);
 }
 
 TEST_F(ApiScreenshot, ComplianceCheckWritesItsIdFirst) {

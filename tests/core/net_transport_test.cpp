@@ -585,6 +585,36 @@ TEST(NetTransportTls, VerifiesTheCertificateAgainstTrustedCas) {
         QSslCertificate::fromPath(service.caFile()).value(0)));
 }
 
+// A name under "localhost" reaches the loopback under its own name: the
+// service sees it as the Host, and over https the certificate must name it
+// (the service's names 127.0.0.1 and localhost only).
+TEST(NetTransportTls, NamesUnderLocalhostAreTheLoopback) {
+    HttpService plain;
+    HttpService tls(HttpService::Mode::Https);
+    ASSERT_TRUE(plain.start()) << plain.errorString().toStdString();
+    ASSERT_TRUE(tls.start()) << tls.errorString().toStdString();
+    tls.trustCa();
+    const auto run = [](const QString& url) {
+        RequestTransport transport(1);
+        NetTestReceiver receiver;
+        transport.send(Request(url, "", RequestTransport::nextRequestId(), Request::Get, ""), 10000,
+                       &receiver, DONE_SLOT, 1);
+        EXPECT_TRUE(HttpService::waitUntil([&] { return receiver.answers.size() == 1; }, 10000));
+        return receiver.answers.value(0).response.code();
+    };
+    const QString named = QStringLiteral("shots.r1.localhost:%1").arg(plain.port());
+    EXPECT_EQ(run("http://" + named + "/a.png"), 0);
+    const QJsonArray asked = plain.requests();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(HttpService::header(asked.at(0).toObject(), "Host"), named);
+    EXPECT_EQ(asked.at(0).toObject().value("path").toString(), "/a.png");
+
+    EXPECT_EQ(run(QStringLiteral("https://localhost:%1/b").arg(tls.port())), 0);
+    EXPECT_NE(run(QStringLiteral("https://pic.localhost:%1/c").arg(tls.port())), 0);
+    EXPECT_EQ(tls.requests().size(), 1) << "a certificate without the name was taken";
+    EXPECT_GE(tls.stats().tlsFailures, 1);
+}
+
 TEST_F(NetTransport, FailingRequestsLogNoToken) {
     const QString token = "S3cr3tT0k3n";
     ASSERT_TRUE(service.addRule(HttpMatch().path("/fail"), HttpReply(500).body("oops")));
