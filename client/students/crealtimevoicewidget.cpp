@@ -46,8 +46,12 @@ CRealTimeVoiceWidget::CRealTimeVoiceWidget(QObject* studentList, QWidget* parent
     setFixedSize(kPanelWidth, kPanelHeight);
     initUI();
     const UIMessage& ui = core->m_uiMessage;
+    // Above the tool bar at the classroom window's real bottom: a window made
+    // shorter than the design height to fit the screen would otherwise have
+    // the strip over its tool bar or below its edge.
+    const int windowHeight = m_parent ? m_parent->height() : ui.windowHeight;
     m_homePos = QPoint(ui.boardRight - width(),
-                       ui.windowHeight - ui.toolBarHeight - height() - m_bottomOffset);
+                       windowHeight - ui.toolBarHeight - height() - m_bottomOffset);
     updateTheme();
     updateOperationControl();
     hide();

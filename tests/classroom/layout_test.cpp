@@ -10,10 +10,12 @@
 #include "cgrouproommanager.h"
 #include "chandsuptoolwidget.h"
 #include "cpalettewidget.h"
+#include "crealtimevoicewidget.h"
 #include "cstudentgrouproomwidget.h"
 #include "cstudentlistwidget.h"
 #include "cstudenttoolswidget.h"
 #include "ctutorinlessontoolpanel.h"
+#include "imagetool.h"
 #include "session/ktvocore.h"
 #include "voclientglobal.h"
 #include "widgettest.h"
@@ -98,6 +100,23 @@ TEST_F(Layout, PlacesEveryPartByRoleLessonKindAndScreen) {
             shortened += H < ui.windowHeight - 1;
         }
         EXPECT_EQ(w->dragDropWidget() != nullptr, lecturer);
+        // The voice strip: its bottom 70 px above the board's tool bar (right
+        // on it for a student), the picture viewer's tool bar 100 px above
+        // the window's bottom; both by the window's real height.
+        w->createRealTimeVoiceWidget();
+        CRealTimeVoiceWidget* voice = w->realTimeVoiceWidget();
+        ASSERT_NE(voice, nullptr);
+        EXPECT_EQ(QRect(w->mapFromGlobal(voice->mapToGlobal(QPoint(0, 0))), voice->size()),
+                  QRect(ui.boardRight - 392, H - ui.toolBarHeight - (student ? 0 : 70) - 70, 392, 70))
+            << H << " of " << ui.windowHeight;
+        {
+            ImageTool viewer(w);
+            const QRect window(w->mapToGlobal(QPoint(0, 0)), w->size());
+            EXPECT_EQ(viewer.toolButtons()->geometry(),
+                      QRect(ui.windowWidth / 2 - 140, H - 100, 330, 40))
+                << H << " of " << ui.windowHeight;
+            EXPECT_TRUE(window.contains(viewer.toolButtons()->geometry()));
+        }
 
         CCameraDisplayWidget* lecturerTile = w->lecturerCamera();
         ASSERT_NE(lecturerTile, nullptr);

@@ -41,7 +41,11 @@ const Qt::WindowFlags kToolWindowFlags = Qt::FramelessWindowHint | Qt::WindowSys
 ToolButtens::ToolButtens(QWidget* parent) : QWidget(parent, kToolWindowFlags) {
     setObjectName(QStringLiteral("toolItems"));
     const UIMessage& ui = CKtVoCore::instance()->m_uiMessage;
-    setGeometry(ui.windowWidth / 2 - 140, ui.windowHeight - 100, kToolsWidth, kToolsHeight);
+    // 100 px above the classroom window's real bottom: one made shorter than
+    // the design height to fit the screen would have the bar below its edge.
+    QWidget* classroom = parent ? parent->parentWidget() : nullptr;
+    const int windowHeight = classroom ? classroom->height() : ui.windowHeight;
+    setGeometry(ui.windowWidth / 2 - 140, windowHeight - 100, kToolsWidth, kToolsHeight);
     setStyleSheet(QStringLiteral("QWidget{border-radius:4px;background:rgba(57,58,66,1);}"));
     const struct {
         int x;

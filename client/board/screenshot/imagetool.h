@@ -19,6 +19,8 @@ class ToolButtens : public QWidget {
     Q_OBJECT
 
 public:
+    // parent: the viewer; its own parent, the classroom window, gives the
+    // bar's height on the screen.
     explicit ToolButtens(QWidget* parent = nullptr);
 
     // The buttons in bar order: minus, plus, centre, left, right, download.
