@@ -756,15 +756,58 @@ def drag_band_selection(run):
     return True
 
 
+def chat_orange(run):
+    """Where the chat page's messages show the slide's orange title band."""
+    page = page_place(run, CHAT_PAGE_LINE)
+    if not page:
+        return []
+    x, y, w, h = page
+    points = [(x + i, y + j) for j in range(40, h - 44, 3) for i in range(4, w - 4, 3)]
+    return [p for p, c in zip(points, run.screen.pixels(points)) if orange_band(c)]
+
+
 def chat_picture_shown(run):
     """The chat page shows a screenshot with the slide's orange title band:
     the picture itself, not its grey stand-in."""
-    page = page_place(run, CHAT_PAGE_LINE)
-    if not page:
+    return len(chat_orange(run)) >= 100
+
+
+def click_chat_picture(run):
+    found = chat_orange(run)
+    if len(found) < 100:
         return False
-    x, y, w, h = page
-    points = [(x + i, y + j) for j in range(40, h - 44, 3) for i in range(4, w - 4, 3)]
-    return sum(1 for c in run.screen.pixels(points) if orange_band(c)) >= 100
+    xs, ys = [p[0] for p in found], [p[1] for p in found]
+    run.screen.click((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+    return True
+
+
+# The picture viewer logs where it shows the picture, and its end.
+PREVIEW_LINE = re.compile(r"picture viewer shows the picture at (-?\d+),(-?\d+) (\d+)x(\d+)")
+PREVIEW_LEFT = "====leave===ImageTool======="
+
+
+def preview_shown(run):
+    """The viewer shows the chat's picture: the slide's orange, undimmed, in
+    the place it logged."""
+    place = run.last_log_match(PREVIEW_LINE)
+    if not place or log_count(run, PREVIEW_LEFT) >= log_count(run, PREVIEW_LINE):
+        return False
+    x, y, w, h = (int(v) for v in place.groups())
+    points = [(x + i, y + j) for j in range(1, h - 1, 3) for i in range(1, w - 1, 3)]
+    return sum(1 for c in run.screen.pixels(points) if orange_band(c)) >= 50
+
+
+# A press on the dimmed screen beside the picture closes the viewer.
+def click_beside_preview(run):
+    place = run.last_log_match(PREVIEW_LINE)
+    window = run.screen.main_window()
+    if not place or not window:
+        return False
+    x, y, _, h = (int(v) for v in place.groups())
+    if x - window[1] < 40:
+        return False
+    run.screen.click(window[1] + 20, y + h // 2)
+    return True
 
 
 # The demo courseware page's board (demo/pages/room.html): 16:9 in the
@@ -1331,6 +1374,10 @@ DOES = {
     "confirm_capture": Do("点击截图区域下方的「确定」把截图发到聊天",
                           lambda run: click_logged(run, CAPTURE_SELECTION_LINE, double=True),
                           lambda run: run.client_log_text().count(CAPTURE_SENT), repeat=4.0),
+    "open_preview": Do("点击聊天中发出的截图，查看大图", click_chat_picture,
+                       lambda run: log_count(run, PREVIEW_LINE), repeat=6.0),
+    "close_preview": Do("点击大图旁边的暗处，关闭大图", click_beside_preview,
+                        lambda run: log_count(run, PREVIEW_LEFT), repeat=3.0),
     "end_capture": Do("按 Esc 键退出截图（或点击「确定」把截图发到聊天）",
                       lambda run: run.screen.key("Escape") or True,
                       lambda run: run.client_log_text().count(CAPTURE_CLOSED), repeat=3.0),
@@ -1494,6 +1541,8 @@ WAITS = {
     "own_coins": own_coins_shown,
     # The confirmed screenshot shows in the chat.
     "chat_picture": chat_picture_shown,
+    # The picture viewer shows the chat's picture.
+    "preview": preview_shown,
     "answer_panel": lambda run: run.last_log_match(ANSWER_PANEL_LINE) is not None,
     "judged": lambda run: any(r.get("ev") == "packet" and r.get("dir") == "out" and
                               r.get("kind") == "ack" and r.get("name") == "submit_question"

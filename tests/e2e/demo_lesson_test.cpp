@@ -2031,6 +2031,50 @@ TEST_F(DemoScenesXvfb, ATeamLessonChoosesATeamAndShowsItsResults) {
 
 }  // namespace
 
+// A click on the sent picture in the chat opened the picture viewer: the
+// client downloaded it from the storage over https under the storage's own
+// CA, and the viewer showed the slide's orange title over the dimmed
+// classroom (the chat's copy dimmed under it), with no failure toast; a
+// press beside it closed it.
+TEST_F(DemoScenesXvfb, TheChatsPictureOpensLarge) {
+    const DemoRun& r = demoRun(QStringLiteral("chat"));
+    ASSERT_TRUE(r.process.finished) << r.output().toStdString();
+    ASSERT_TRUE(reached(r, "wait:preview")) << r.output().toStdString();
+    const QJsonArray stored = r.result.value("stored_pictures").toArray();
+    ASSERT_EQ(stored.size(), 1) << QJsonDocument(r.result).toJson().toStdString();
+    const QString key = stored.at(0).toString();
+    const QString logs = clientLogs(r);
+    EXPECT_TRUE(logs.contains("==loadImage url= https://demo-bucket.r1.localhost:")) << logs.toStdString();
+    EXPECT_TRUE(logs.contains(key)) << "the viewer loaded another picture";
+    EXPECT_TRUE(logs.contains("requests: the object storage's hosts also trust"));
+    EXPECT_FALSE(logs.contains("ImageTool::onDownloadScreenshotImageUrlFinished"))
+        << logs.toStdString();
+    EXPECT_FALSE(shownTexts(r).contains(QStringLiteral("failed to load image.")));
+    // The page's read and the viewer's.
+    int reads = 0;
+    for (const QJsonObject& e : readJsonLines(r.outDir + QStringLiteral("/storage/storage.jsonl")))
+        reads += e.value("op") == "get" && e.value("key") == key && e.value("status").toInt() == 200;
+    EXPECT_GE(reads, 2) << "the viewer never read the picture";
+
+    const QRect picture =
+        loggedPlace(r, QStringLiteral("picture viewer shows the picture at (-?\\d+),(-?\\d+) (\\d+)x(\\d+)"));
+    ASSERT_FALSE(picture.isEmpty()) << logs.toStdString();
+    const QImage shot(r.shotsDir + QStringLiteral("/preview.png"));
+    ASSERT_FALSE(shot.isNull());
+    int inPicture = 0;
+    for (int y = picture.top() + 1; y < picture.bottom(); y += 3)
+        for (int x = picture.left() + 1; x < picture.right(); x += 3) inPicture += orange(shot.pixelColor(x, y));
+    EXPECT_GT(inPicture, 50) << "no picture in the viewer";
+    const QRect chat = pagePlace(r, "chat");
+    ASSERT_FALSE(chat.isEmpty());
+    int inChat = 0;
+    for (int y = chat.top() + 40; y < chat.bottom() - 44; y += 3)
+        for (int x = chat.left() + 4; x < chat.right() - 4; x += 3)
+            inChat += !picture.contains(x, y) && orange(shot.pixelColor(x, y));
+    EXPECT_EQ(inChat, 0) << "the chat is not dimmed under the viewer";
+    EXPECT_TRUE(clientLogHas(r, "====leave===ImageTool======="));
+}
+
 // The student raised a hand (the server took "hands_up"), downloaded the
 // demo's skin package from the chooser and put it on: the stamped skin in the
 // demo's program folder, the countdown running under it.

@@ -7,6 +7,7 @@
 #include "net/picturereader.h"
 #include "session/ktvocore.h"
 #include "toastmessage.h"
+#include "voclientglobal.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -283,6 +284,10 @@ void ImageTool::onShowParts() {
     m_imageLabel->show();
     m_toolButtons->show();
     m_toolButtons->raise();
+    // Where the picture is on the screen: a support log reader (and the
+    // demo's driver) finds it there.
+    qInfo().noquote() << QStringLiteral("picture viewer shows the picture at %1")
+                             .arg(VoClientGlobal::globalPlaceText(m_imageLabel));
 }
 
 void ImageTool::hideWindow() {
