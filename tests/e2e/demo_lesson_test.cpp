@@ -1624,12 +1624,21 @@ TEST_F(DemoScenesXvfb, TheChatPagesScreenshotCutsAndCancels) {
     EXPECT_TRUE(near(dim, dimmed)) << dim.name().toStdString() << " " << wasOut.name().toStdString();
 }
 
+// How often the storage answered a GET of the object `key`.
+int storedReads(const DemoRun& r, const QJsonValue& key) {
+    int reads = 0;
+    for (const QJsonObject& e : readJsonLines(r.outDir + QStringLiteral("/storage/storage.jsonl")))
+        reads += e.value("op") == "get" && e.value("key") == key && e.value("status").toInt() == 200;
+    return reads;
+}
+
 // Slide title orange, where the chat page's messages are (below its header,
-// above its input row), counted every third pixel.
-int orangeInChat(const QImage& shot, const QRect& chat) {
+// above its input row), counted every third pixel; none within `except`.
+int orangeInChat(const QImage& shot, const QRect& chat, const QRect& except = QRect()) {
     int count = 0;
     for (int y = chat.top() + 40; y < chat.bottom() - 44; y += 3)
-        for (int x = chat.left() + 4; x < chat.right() - 4; x += 3) count += orange(shot.pixelColor(x, y));
+        for (int x = chat.left() + 4; x < chat.right() - 4; x += 3)
+            count += !except.contains(x, y) && orange(shot.pixelColor(x, y));
     return count;
 }
 
@@ -1644,10 +1653,7 @@ TEST_F(DemoScenesXvfb, TheSentScreenshotShowsInTheChat) {
     ASSERT_TRUE(reached(r, "wait:chat_picture")) << r.output().toStdString();
     const QJsonArray stored = r.result.value("stored_pictures").toArray();
     ASSERT_EQ(stored.size(), 1) << QJsonDocument(r.result).toJson().toStdString();
-    int reads = 0;
-    for (const QJsonObject& e : readJsonLines(r.outDir + QStringLiteral("/storage/storage.jsonl")))
-        reads += e.value("op") == "get" && e.value("key") == stored.at(0) && e.value("status").toInt() == 200;
-    EXPECT_GE(reads, 1) << "the page never read the picture";
+    EXPECT_GE(storedReads(r, stored.at(0)), 1) << "the page never read the picture";
     EXPECT_TRUE(clientLogHas(r, "certificate of the private authority taken for "
                                 "https://demo-bucket.r1.localhost:"));
     EXPECT_FALSE(clientLogHas(r, "browser: certificate refused"));
@@ -2051,10 +2057,7 @@ TEST_F(DemoScenesXvfb, TheChatsPictureOpensLarge) {
         << logs.toStdString();
     EXPECT_FALSE(shownTexts(r).contains(QStringLiteral("failed to load image.")));
     // The page's read and the viewer's.
-    int reads = 0;
-    for (const QJsonObject& e : readJsonLines(r.outDir + QStringLiteral("/storage/storage.jsonl")))
-        reads += e.value("op") == "get" && e.value("key") == key && e.value("status").toInt() == 200;
-    EXPECT_GE(reads, 2) << "the viewer never read the picture";
+    EXPECT_GE(storedReads(r, key), 2) << "the viewer never read the picture";
 
     const QRect picture =
         loggedPlace(r, QStringLiteral("picture viewer shows the picture at (-?\\d+),(-?\\d+) (\\d+)x(\\d+)"));
@@ -2067,11 +2070,7 @@ TEST_F(DemoScenesXvfb, TheChatsPictureOpensLarge) {
     EXPECT_GT(inPicture, 50) << "no picture in the viewer";
     const QRect chat = pagePlace(r, "chat");
     ASSERT_FALSE(chat.isEmpty());
-    int inChat = 0;
-    for (int y = chat.top() + 40; y < chat.bottom() - 44; y += 3)
-        for (int x = chat.left() + 4; x < chat.right() - 4; x += 3)
-            inChat += !picture.contains(x, y) && orange(shot.pixelColor(x, y));
-    EXPECT_EQ(inChat, 0) << "the chat is not dimmed under the viewer";
+    EXPECT_EQ(orangeInChat(shot, chat, picture), 0) << "the chat is not dimmed under the viewer";
     EXPECT_TRUE(clientLogHas(r, "====leave===ImageTool======="));
 }
 
