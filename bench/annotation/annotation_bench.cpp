@@ -257,16 +257,18 @@ void BM_EraserPress(benchmark::State& state) {
     scene.setEraserTool();
     const int top = kSceneStrokes - 1;
     const QPointF at = stroke(top).first() - QPointF(4, 4);
+    // Counted outside the loop, as the plain side checks nothing it has to
+    // sort for: a press that took nothing leaves one stroke more at the end.
+    const int before = scene.items().size();
     for (auto _ : state) {
-        const int before = scene.items().size();
         sendMouse(&scene, QEvent::GraphicsSceneMousePress, at, Qt::LeftButton);
         sendMouse(&scene, QEvent::GraphicsSceneMouseRelease, at, Qt::NoButton);
-        if (scene.items().size() != before - 1) state.SkipWithError("the eraser took nothing");
         auto* item = new wbd_graphics_pen_item;
         item->setPen(strokePen());
         item->setPath(sceneStroke(top));
         scene.addTopItem(item);
     }
+    if (scene.items().size() != before) state.SkipWithError("the eraser took nothing");
 }
 
 void BM_PlainEraserPress(benchmark::State& state) {

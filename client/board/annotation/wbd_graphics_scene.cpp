@@ -338,11 +338,17 @@ void wbd_graphics_scene::createTextItem(QGraphicsSceneMouseEvent* event) {
 }
 
 void wbd_graphics_scene::eraseAt(const QPointF& p) {
+    // The index picks by bounding rectangle; only pen strokes are then tested
+    // by shape (the same items as a shape query, without the path test of
+    // every picture and stroke the square's rectangle reaches).
+    const QRectF square(p.x(), p.y(), kEraserSide, kEraserSide);
     const QList<QGraphicsItem*> under =
-        items(QRectF(p.x(), p.y(), kEraserSide, kEraserSide), Qt::IntersectsItemShape,
-              Qt::DescendingOrder);
+        items(square, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
+    QPainterPath squarePath;
+    squarePath.addRect(square);
     for (QGraphicsItem* item : under) {
         if (item->type() != wbd_graphics_pen_item::Type) continue;
+        if (!item->collidesWithPath(item->mapFromScene(squarePath), Qt::IntersectsItemShape)) continue;
         destroyItem(item);
         return;
     }
