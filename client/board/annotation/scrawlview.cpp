@@ -7,6 +7,8 @@
 #include <QGraphicsView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QColor kMarkColour(QStringLiteral("#CD3131"));
 constexpr int kMarkWidth = 2;
@@ -84,20 +86,30 @@ void ScrawlView::paintMosaic(QImage& image, const QPoint& origin, const QRect& b
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
         image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32);
-    qint64 red = 0, green = 0, blue = 0;
+    // One detach for the block, not one per line; red and blue of a line
+    // are summed together in one word (16 pixels of 255 stay far below
+    // the 16 bits between them).
+    uchar* bits = image.bits();
+    const int stride = image.bytesPerLine();
+    const int left = block.left();
+    const int width = block.width();
+    quint64 red = 0, green = 0, blue = 0;
     for (int y = block.top(); y <= block.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = block.left(); x <= block.right(); ++x) {
-            red += qRed(line[x]);
-            green += qGreen(line[x]);
-            blue += qBlue(line[x]);
+        const auto* line = reinterpret_cast<const QRgb*>(bits + qptrdiff(y) * stride) + left;
+        quint32 redBlue = 0, lineGreen = 0;
+        for (int x = 0; x < width; ++x) {
+            redBlue += line[x] & 0x00ff00ffu;
+            lineGreen += (line[x] >> 8) & 0xffu;
         }
+        red += redBlue >> 16;
+        blue += redBlue & 0xffffu;
+        green += lineGreen;
     }
-    const qint64 n = qint64(block.width()) * block.height();
+    const quint64 n = quint64(width) * quint64(block.height());
     const QRgb colour = qRgba(int(red / n), int(green / n), int(blue / n), 255);
     for (int y = block.top(); y <= block.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = block.left(); x <= block.right(); ++x) line[x] = colour;
+        auto* line = reinterpret_cast<QRgb*>(bits + qptrdiff(y) * stride) + left;
+        std::fill(line, line + width, colour);
     }
 }
 
