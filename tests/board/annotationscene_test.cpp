@@ -214,6 +214,42 @@ TEST_F(AnnotationScene, TheEraserTakesOneStrokeInItsSquare) {
     EXPECT_EQ(countOf(scene, kPicture), 1);
 }
 
+// The square meets the hit area where the stroke stands now, and only that:
+// a moved stroke is hit at its new place, and a hairline curve whose bounding
+// rectangle (its control points) reaches the square while its hit area does
+// not stays, the stroke under it taken instead.
+TEST_F(AnnotationScene, TheEraserTestsTheHitAreaWhereTheStrokeStands) {
+    stroke(scene, {100, 70}, {140, 70}, "{below}");  // hit area y 66 to 74
+    auto* hairline = new wbd_graphics_pen_item;
+    QPainterPath curve(QPointF(100, 150));
+    curve.cubicTo(QPointF(105, 60), QPointF(135, 60), QPointF(140, 150));  // tops out at y 82.5
+    hairline->setPath(curve);
+    hairline->setPen(Scene::drawPen(Qt::red, 0));
+    hairline->setItemId(QStringLiteral("{hairline}"));
+    scene.addTopItem(hairline);
+    ASSERT_LT(hairline->sceneBoundingRect().top(), 62);
+    ASSERT_GT(hairline->shape().boundingRect().top(), 80);
+    auto* moved = stroke(scene, {400, 400}, {440, 400}, "{moved}");
+    moved->setPos(-300, -300);  // now along y 100, x 100 to 140
+    scene.setEraserTool();
+    const auto strokes = [this] {
+        QStringList ids;
+        for (QGraphicsItem* item : scene.items(Qt::AscendingOrder))
+            if (item->type() == kPen) ids << Scene::itemIdOf(item);
+        return ids;
+    };
+    const std::vector<std::pair<QPointF, QStringList>> presses = {
+        {{110, 92}, {"{below}", "{hairline}"}},
+        {{110, 62}, {"{hairline}"}},
+        {{110, 100}, {}},
+    };
+    for (const auto& [at, left] : presses) {
+        press(&scene, at);
+        release(&scene, at);
+        EXPECT_EQ(strokes(), left) << at.x() << "," << at.y();
+    }
+}
+
 TEST_F(AnnotationScene, TheTextTool) {
     QFont oldFont(QStringLiteral("Sans"));
     oldFont.setPixelSize(20);
