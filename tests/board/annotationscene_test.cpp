@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QKeyEvent>
@@ -373,6 +374,22 @@ TEST_F(AnnotationScene, StackingOfAddedAndRestoredItems) {
     QStringList order;
     for (QGraphicsItem* item : restored.items(Qt::DescendingOrder)) order << Scene::itemIdOf(item);
     EXPECT_EQ(order, (QStringList{scene.lineItem()->itemId(), "{a}", "{b}", "{c}"}));
+}
+
+// A new item stands 0.1 above the first item in descending stacking order,
+// whichever was added last: above one brought to the front, and above the
+// child item that stacks over its parent (the child's own value).
+TEST_F(AnnotationScene, StackingAboveTheTopmostItem) {
+    auto* a = shape<wbd_graphics_rect_item>(scene, QRectF(0, 0, 10, 10), QPointF(0, 0), "{a}");
+    shape<wbd_graphics_ellipse_item>(scene, QRectF(0, 0, 10, 10), QPointF(20, 0), "{b}");
+    a->setZValue(5);
+    auto* c = text(scene, "c", QPointF(40, 0), "{c}");
+    EXPECT_NEAR(c->zValue(), 5.1, 1e-9);
+    auto* child = new QGraphicsRectItem(0, 0, 4, 4, c);
+    child->setZValue(0.5);
+    ASSERT_EQ(scene.items(Qt::DescendingOrder).first(), child);
+    auto* d = stroke(scene, {0, 50}, {30, 50}, "{d}");
+    EXPECT_NEAR(d->zValue(), 0.6, 1e-9);
 }
 
 // Saving writes the count and one record per saved kind; restoring drops

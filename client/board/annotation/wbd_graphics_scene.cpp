@@ -164,8 +164,22 @@ QPixmap wbd_graphics_scene::toolCursorPixmap(int kind, int size, const QColor& c
 // ---- Items -----------------------------------------------------------------
 
 void wbd_graphics_scene::stackOnTop(QGraphicsItem* item) {
-    const QList<QGraphicsItem*> all = items(Qt::DescendingOrder);
-    item->setZValue((all.isEmpty() ? 0 : all.first()->zValue()) + 0.1);
+    // Sorting every item by stacking order costs more than the rest of an
+    // eraser press: without child items the topmost one is the one with the
+    // highest value, found in the unsorted list (Qt's "do not sort" order;
+    // the result does not depend on the order the items come in).
+    const QList<QGraphicsItem*> all = items(Qt::SortOrder(-1));
+    bool children = false;
+    qreal top = 0;
+    for (int i = 0; i < all.size() && !children; ++i) {
+        children = all.at(i)->parentItem() != nullptr;
+        if (i == 0 || all.at(i)->zValue() > top) top = all.at(i)->zValue();
+    }
+    if (children) {
+        const QList<QGraphicsItem*> sorted = items(Qt::DescendingOrder);
+        top = sorted.first()->zValue();
+    }
+    item->setZValue(top + 0.1);
 }
 
 void wbd_graphics_scene::addTopItem(QGraphicsItem* item) {
