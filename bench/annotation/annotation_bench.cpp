@@ -441,9 +441,15 @@ class Summary : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
+        // One repetition (--quick) has no aggregates: its single run stands
+        // for the median, so the bars print in that mode too.
+        for (const Run& r : runs) {
+            const std::string name = r.run_name.function_name + "/" + r.run_name.args;
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                m_median[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+                m_median[name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration && !r.error_occurred && !m_median.count(name))
+                m_median[name] = r.GetAdjustedRealTime();
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
