@@ -390,6 +390,16 @@ TEST_F(AnnotationScene, StackingAboveTheTopmostItem) {
     ASSERT_EQ(scene.items(Qt::DescendingOrder).first(), child);
     auto* d = stroke(scene, {0, 50}, {30, 50}, "{d}");
     EXPECT_NEAR(d->zValue(), 0.6, 1e-9);
+
+    // An item flagged to stack behind its parent sorts below the others
+    // whatever its value, even without a parent.
+    Scene other;
+    auto* behind = stroke(other, {0, 0}, {10, 0}, "{behind}");
+    behind->setFlag(QGraphicsItem::ItemStacksBehindParent);
+    behind->setZValue(9);
+    auto* front = stroke(other, {0, 20}, {10, 20}, "{front}");
+    ASSERT_EQ(other.items(Qt::DescendingOrder).first(), front);
+    EXPECT_NEAR(front->zValue(), 0.1, 1e-9);
 }
 
 // Saving writes the count and one record per saved kind; restoring drops

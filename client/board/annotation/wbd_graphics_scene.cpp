@@ -165,17 +165,19 @@ QPixmap wbd_graphics_scene::toolCursorPixmap(int kind, int size, const QColor& c
 
 void wbd_graphics_scene::stackOnTop(QGraphicsItem* item) {
     // Sorting every item by stacking order costs more than the rest of an
-    // eraser press: without child items the topmost one is the one with the
-    // highest value, found in the unsorted list (Qt's "do not sort" order;
-    // the result does not depend on the order the items come in).
+    // eraser press: without child items (or items stacked behind a parent)
+    // the topmost one is the one with the highest value, found in the
+    // unsorted list (Qt's "do not sort" order; the result does not depend on
+    // the order the items come in).
     const QList<QGraphicsItem*> all = items(Qt::SortOrder(-1));
-    bool children = false;
+    bool nested = false;
     qreal top = 0;
-    for (int i = 0; i < all.size() && !children; ++i) {
-        children = all.at(i)->parentItem() != nullptr;
-        if (i == 0 || all.at(i)->zValue() > top) top = all.at(i)->zValue();
+    for (int i = 0; i < all.size() && !nested; ++i) {
+        const QGraphicsItem* other = all.at(i);
+        nested = other->parentItem() || (other->flags() & QGraphicsItem::ItemStacksBehindParent);
+        if (i == 0 || other->zValue() > top) top = other->zValue();
     }
-    if (children) {
+    if (nested) {
         const QList<QGraphicsItem*> sorted = items(Qt::DescendingOrder);
         top = sorted.first()->zValue();
     }
