@@ -86,9 +86,9 @@ void ScrawlView::paintMosaic(QImage& image, const QPoint& origin, const QRect& b
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
         image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32);
-    // One detach for the block, not one per line; red and blue of a line
-    // are summed together in one word (16 pixels of 255 stay far below
-    // the 16 bits between them).
+    // One detach for the block, not one per line. Red and blue of a line
+    // are summed in one word: a line's blues (16 at most, 4,080 together)
+    // never carry into the red half.
     uchar* bits = image.bits();
     const int stride = image.bytesPerLine();
     const int left = block.left();
