@@ -59,6 +59,14 @@ Item* firstOf(const QGraphicsScene& scene, int type) {
     return nullptr;
 }
 
+// The ids of the scene's pen strokes, bottom first.
+QStringList strokeIds(const QGraphicsScene& scene) {
+    QStringList ids;
+    for (QGraphicsItem* item : scene.items(Qt::AscendingOrder))
+        if (item->type() == kPen) ids << Scene::itemIdOf(item);
+    return ids;
+}
+
 wbd_graphics_pen_item* stroke(Scene& scene, const QPointF& a, const QPointF& b, const QString& id) {
     auto* item = new wbd_graphics_pen_item;
     QPainterPath path(a);
@@ -191,25 +199,19 @@ TEST_F(AnnotationScene, TheEraserTakesOneStrokeInItsSquare) {
     text(scene, "t", QPointF(100, 100), "{text}");
     picture(scene, picturePath("eraser.png"), "{picture}");
     scene.setEraserTool();
-    const auto strokes = [this] {
-        QStringList ids;
-        for (QGraphicsItem* item : scene.items(Qt::AscendingOrder))
-            if (item->type() == kPen) ids << Scene::itemIdOf(item);
-        return ids;
-    };
 
     press(&scene, QPointF(100, 100));
-    EXPECT_EQ(strokes(), (QStringList{"{left}", "{above}", "{lower}"}));
+    EXPECT_EQ(strokeIds(scene), (QStringList{"{left}", "{above}", "{lower}"}));
     // Dragging over another stroke takes nothing more.
     move(&scene, QPointF(85, 110));
     release(&scene, QPointF(85, 110));
-    EXPECT_EQ(strokes(), (QStringList{"{left}", "{above}", "{lower}"}));
+    EXPECT_EQ(strokeIds(scene), (QStringList{"{left}", "{above}", "{lower}"}));
     press(&scene, QPointF(100, 100));
     release(&scene, QPointF(100, 100));
-    EXPECT_EQ(strokes(), (QStringList{"{left}", "{above}"}));
+    EXPECT_EQ(strokeIds(scene), (QStringList{"{left}", "{above}"}));
     press(&scene, QPointF(100, 100));
     release(&scene, QPointF(100, 100));
-    EXPECT_EQ(strokes(), (QStringList{"{left}", "{above}"}));
+    EXPECT_EQ(strokeIds(scene), (QStringList{"{left}", "{above}"}));
     EXPECT_EQ(countOf(scene, kRect), 1);
     EXPECT_EQ(countOf(scene, kText), 1);
     EXPECT_EQ(countOf(scene, kPicture), 1);
@@ -233,12 +235,6 @@ TEST_F(AnnotationScene, TheEraserTestsTheHitAreaWhereTheStrokeStands) {
     auto* moved = stroke(scene, {400, 400}, {440, 400}, "{moved}");
     moved->setPos(-300, -300);  // now along y 100, x 100 to 140
     scene.setEraserTool();
-    const auto strokes = [this] {
-        QStringList ids;
-        for (QGraphicsItem* item : scene.items(Qt::AscendingOrder))
-            if (item->type() == kPen) ids << Scene::itemIdOf(item);
-        return ids;
-    };
     const std::vector<std::pair<QPointF, QStringList>> presses = {
         {{110, 92}, {"{below}", "{hairline}"}},
         {{110, 62}, {"{hairline}"}},
@@ -247,7 +243,7 @@ TEST_F(AnnotationScene, TheEraserTestsTheHitAreaWhereTheStrokeStands) {
     for (const auto& [at, left] : presses) {
         press(&scene, at);
         release(&scene, at);
-        EXPECT_EQ(strokes(), left) << at.x() << "," << at.y();
+        EXPECT_EQ(strokeIds(scene), left) << at.x() << "," << at.y();
     }
 }
 
