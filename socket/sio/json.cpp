@@ -201,6 +201,9 @@ public:
         std::destroy(m_items + n, m_items + m_size);
         m_size = n;
     }
+    // Shrinks to n values when those past n were all moved from: an empty
+    // pointer's destructor does nothing, so it is not run.
+    void forget(std::size_t n) { m_size = n; }
     void clear() { resize(0); }
     void free() {
         clear();
@@ -333,7 +336,7 @@ protected:
         auto& items = m_scratch.items;
         a->get_vector().assign(std::make_move_iterator(items.data() + from),
                                std::make_move_iterator(items.data() + items.size()));
-        items.resize(from);
+        items.forget(from);
         return a;
     }
 
@@ -349,12 +352,24 @@ protected:
         detail::object_map_access::reserve_pooled(members, *m_pool, order.size());
         for (std::size_t k : order) {
             const std::string_view key = keys[keysFrom + k];
-            detail::object_map_access::push(members, std::piecewise_construct,
-                                            std::forward_as_tuple(key.data(), key.size()),
-                                            std::forward_as_tuple(std::move(values[from + k])));
+            if (key.size() < kShort && m_limit && m_limit - key.data() >= std::ptrdiff_t(kShort)) {
+                // A copy of a fixed size is a few moves, one of any other a call.
+                auto& member = detail::object_map_access::push(members, std::piecewise_construct,
+                                                               std::forward_as_tuple(key.data(), kShort),
+                                                               std::forward_as_tuple(std::move(values[from + k])));
+                member.first.erase(key.size());
+            } else {
+                detail::object_map_access::push(members, std::piecewise_construct,
+                                                std::forward_as_tuple(key.data(), key.size()),
+                                                std::forward_as_tuple(std::move(values[from + k])));
+            }
         }
+        // Of a repeated key the earlier values were not taken.
+        if (order.size() == keys.size() - keysFrom)
+            values.forget(from);
+        else
+            values.resize(from);
         keys.resize(keysFrom);
-        values.resize(from);
         return o;
     }
 
@@ -376,6 +391,11 @@ protected:
         }
         return false;
     }
+
+    // Short strings are copied by the longest that fits in a string's own
+    // room; the text must reach that far past them (m_limit: where it ends).
+    static constexpr std::size_t kShort = 15;
+    const char* m_limit = nullptr;
 
     const std::vector<message::binary_ptr>& m_buffers;
     const bool m_placeholders;
@@ -548,7 +568,7 @@ private:
 
 // Finds the next quote, backslash or control character in [p, end), 16 or
 // 8 bytes at a time; `end` when there is none.
-char* plainRun(char* p, const char* end) {
+__attribute__((always_inline)) inline char* plainRun(char* p, const char* end) {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i slash = _mm_set1_epi8('\\');
@@ -611,7 +631,9 @@ class packet_parser : public tree_maker {
 public:
     packet_parser(char* text, std::size_t size, const std::vector<message::binary_ptr>& buffers,
                   bool placeholders)
-        : tree_maker(buffers, placeholders, size), m_p(text), m_begin(text), m_end(text + size) {}
+        : tree_maker(buffers, placeholders, size), m_p(text), m_begin(text), m_end(text + size) {
+        m_limit = m_end;
+    }
 
     bool run(message::ptr& out, std::string& error) {
         space();
@@ -630,6 +652,8 @@ public:
 
 private:
     void space() {
+        // A server's frames hold no white space: one test passes them.
+        if (static_cast<unsigned char>(*m_p) > ' ') return;
         while (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t') ++m_p;
     }
     bool syntax(const char* what) {
@@ -702,7 +726,7 @@ private:
             for (;;) {
                 // Not into the stack itself: the value's own items may move it.
                 message::ptr v;
-                if (!value(v, depth + 1)) return false;
+                if (!element(v, depth + 1)) return false;
                 m_scratch.items.push_back(std::move(v));
                 space();
                 if (*m_p == ']') break;
@@ -733,7 +757,7 @@ private:
                 ++m_p;
                 space();
                 message::ptr v;
-                if (!value(v, depth + 1)) return false;
+                if (!element(v, depth + 1)) return false;
                 // The text is parsed in place, so the key stays where it is until the end.
                 m_scratch.keys.emplace_back(k, kn);
                 m_scratch.items.push_back(std::move(v));
@@ -752,9 +776,41 @@ private:
         return true;
     }
 
+    // A container's value. Most values of records are strings and plain
+    // integers: they take no call.
+    __attribute__((always_inline)) bool element(message::ptr& out, int depth) {
+        if (*m_p == '"') {
+            const char* t;
+            std::size_t tn;
+            if (!string(t, tn)) return false;
+            out = make<string_message>(t, tn);
+            return true;
+        }
+        return plainInteger(out) || value(out, depth);
+    }
+
+    // An integer of up to 18 digits without a point or an exponent at m_p,
+    // read past; false, with nothing read, for any other text (the general
+    // reading takes it, and its faults).
+    __attribute__((always_inline)) bool plainInteger(message::ptr& out) {
+        char* p = m_p;
+        const bool negative = *p == '-';
+        p += negative;
+        const char* const from = p;
+        uint64_t digits = 0;
+        while (static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+        const std::ptrdiff_t count = p - from;
+        if (count == 0 || count > 18 || (*from == '0' && count > 1) || *p == '.' || *p == 'e' || *p == 'E')
+            return false;
+        const int64_t v = static_cast<int64_t>(digits);
+        out = integer(negative ? -v : v);
+        m_p = p;
+        return true;
+    }
+
     // The string at the opening quote, unescaped in place (the text only
     // ever shrinks, so what follows stays where it was).
-    bool string(const char*& out, std::size_t& size) {
+    __attribute__((always_inline)) bool string(const char*& out, std::size_t& size) {
         char* const start = ++m_p;
         char* r = start;     // reading
         char* w = nullptr;   // writing, from the first escape on

@@ -91,10 +91,15 @@ void object_map::clear() noexcept {
 }
 
 void object_map::drop_storage() noexcept {
+    // A pooled block is the pool's to free; the map gives its reference back,
+    // with those of its members' values that live in the same pool.
+    detail::message_pool* pool = m_pool;
+    const bool gathering = pool && pool->start_gathering();
     clear();
-    // A pooled block is the pool's to free; the map gives its reference back.
-    if (m_pool)
-        m_pool->release();
+    if (gathering)
+        pool->end_gathering(1);
+    else if (pool)
+        pool->give_back();
     else if (m_items)
         ::operator delete(m_items);
     m_items = nullptr;
@@ -339,11 +344,21 @@ const std::vector<std::size_t>& key_order(const std::string_view* keys, std::siz
     const bool cacheable = n >= 2 && n <= kCachedKeysMax;
     // A stream of records brings its shapes in the same turn each record:
     // the entry after the last one found is tried first, without a look-up.
-    if (cacheable && cache.used[cache.next] != 0 && sameSequence(cache.entries[cache.next], keys, n)) {
+    // An order of all n places that puts these keys in strictly ascending
+    // order is theirs, whatever sequence it was found for: checking that
+    // reads the keys' first bytes, mostly, not all of them.
+    if (cacheable && cache.used[cache.next] != 0) {
         const std::size_t at = cache.next;
-        cache.used[at] = ++cache.clock;
-        cache.next = (at + 1) % kEntries;
-        return cache.entries[at].order;
+        // A sequence of n keys whose order keeps them all: a permutation of
+        // the n places.
+        const std::vector<std::size_t>& guess = cache.entries[at].order;
+        bool ascends = cache.entries[at].ends.size() == n && guess.size() == n;
+        for (std::size_t i = 1; ascends && i < n; ++i) ascends = keyLess(keys[guess[i - 1]], keys[guess[i]]);
+        if (ascends) {
+            cache.used[at] = ++cache.clock;
+            cache.next = (at + 1) % kEntries;
+            return guess;
+        }
     }
     // Keys we wrote ourselves come in order: one pass finds that.
     std::size_t sorted = n == 0 ? 0 : 1;

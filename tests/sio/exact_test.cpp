@@ -2,6 +2,7 @@
 // that the message tree cannot hold exactly are refused whole, with a reason.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -409,5 +410,73 @@ TEST(SioExact, ManyKeyShapesInTurnDecodeAlike) {
         Decoded d = decode(frame);
         ASSERT_EQ(d.status, packet_decoder::status::complete) << d.error;
         EXPECT_EQ(write(d.p.data->get_vector()[1]), want) << "round " << round;
+    }
+}
+
+TEST(SioExact, AGuessedOrderIsTakenOnlyWhenItSortsTheKeys) {
+    // The order of the sequence after the last one found is tried first for
+    // any sequence of as many keys. Steps on a thread of its own (its memory
+    // of orders starts empty, each new order in the next place).
+    struct Step {
+        std::vector<std::string> keys;
+        std::string want;
+        bool sorts;  // a sort of its own, the guess refused or none made
+    };
+    const std::vector<Step> steps = {
+        {{"b", "a"}, "1,0", true},
+        {{"d", "c", "d"}, "1,2", true},  // a repeated key: its order keeps 2 of 3 places
+        {{"b", "a"}, "1,0", false},      // found; the one after it is tried next
+        {{"z", "y"}, "1,0", true},       // 2 places of a sequence of 3 are no order of 2 keys
+        {{"b", "a"}, "1,0", false},
+        {{"q", "p", "r"}, "1,0,2", true},  // that guess keeps fewer places than there are keys
+        {{"z", "y"}, "1,0", false},        // found; "q,p,r" is tried next
+        {{"r", "q", "p"}, "2,1,0", true},  // its order would give q,r,p
+        {{"z", "y"}, "1,0", false},
+        {{"y", "x", "z"}, "1,0,2", false},  // its order sorts these keys too
+    };
+    std::thread([&steps] {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const Step& s = steps[i];
+            std::vector<std::string_view> views(s.keys.begin(), s.keys.end());
+            std::vector<std::size_t> scratch;
+            const std::uint64_t before = key_order_sorts();
+            const auto& order = key_order(views.data(), views.size(), scratch);
+            std::string got;
+            for (std::size_t k : order) got += (got.empty() ? "" : ",") + std::to_string(k);
+            EXPECT_EQ(got, s.want) << "step " << i;
+            EXPECT_EQ(key_order_sorts() - before, s.sorts ? 1u : 0u) << "step " << i;
+        }
+    }).join();
+}
+
+TEST(SioExact, TreesTornDownOnTwoThreadsAtOnce) {
+    // A record's values go back to their tree's memory together when the
+    // record goes; values held elsewhere go on their own thread meanwhile.
+    // Every tree's memory is freed once (the sanitizers tell otherwise).
+    std::string frame = "42[\"ev\",[";
+    for (int r = 0; r < 40; ++r)
+        frame += std::string(r ? "," : "") + "{\"id\":\"u" + std::to_string(r) + "\",\"n\":" + std::to_string(5000 + r) +
+                 ",\"pos\":{\"y\":1.5,\"x\":" + std::to_string(r) + ".25},\"tags\":[\"" + std::string(30, 'a') +
+                 "\",7000]}";
+    frame += "]]";
+    for (int round = 0; round < 100; ++round) {
+        Decoded d = decode(frame);
+        ASSERT_EQ(d.status, packet_decoder::status::complete) << d.error;
+        std::vector<message::ptr> held;
+        for (const auto& record : d.p.data->get_vector()[1]->get_vector())
+            for (const auto& kv : record->get_map())
+                if (round % 2 || kv.first != "pos") held.push_back(kv.second);
+        std::atomic<int> ready{0};
+        std::thread other([&held, &ready] {
+            ++ready;
+            while (ready.load() < 2) {
+            }
+            held.clear();
+        });
+        ++ready;
+        while (ready.load() < 2) {
+        }
+        d.p = packet();
+        other.join();
     }
 }

@@ -37,9 +37,10 @@ struct object_map_access {
     }
     // Appends within the room reserved.
     template <class... A>
-    static void push(object_map& m, A&&... a) {
-        new (m.m_items + m.m_size) object_map::value_type(std::forward<A>(a)...);
+    static object_map::value_type& push(object_map& m, A&&... a) {
+        auto* item = new (m.m_items + m.m_size) object_map::value_type(std::forward<A>(a)...);
         ++m.m_size;
+        return *item;
     }
 };
 
