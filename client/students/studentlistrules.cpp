@@ -1,10 +1,12 @@
 #include "studentlistrules.h"
 
 #include <QDebug>
-#include <QSet>
+#include <QHash>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace StudentListRules {
 
@@ -43,30 +45,76 @@ void freeGroups(QList<StudentGroup>& groups) {
     groups.clear();
 }
 
+namespace {
+
+// The ids seen so far, by their place in the records (which outlive the
+// check): one table of twice their number, open addressing, instead of a
+// node and a string copy each.
+class SeenIds {
+public:
+    explicit SeenIds(int expected) {
+        std::size_t room = 16;
+        while (room < std::size_t(expected) * 2) room *= 2;
+        m_slots.assign(room, nullptr);
+        m_mask = room - 1;
+    }
+    // False when the id was there already.
+    bool insert(const QString* id) {
+        for (std::size_t at = qHash(*id) & m_mask;; at = (at + 1) & m_mask) {
+            const QString* slot = m_slots[at];
+            if (!slot) {
+                m_slots[at] = id;
+                return true;
+            }
+            if (*slot == *id) return false;
+        }
+    }
+
+private:
+    std::vector<const QString*> m_slots;
+    std::size_t m_mask = 0;
+};
+
+}  // namespace
+
 void settleIncoming(QList<StudentGroup>& incoming) {
     bool nullSlots = false, doubled = false, badSeq = false, noName = false;
     // A merge brings a handful of users: they are compared in a row, and only a
-    // whole list gets a set.
+    // whole list gets a table.
     int total = 0;
     for (const StudentGroup& group : incoming) total += group.students.size();
     const bool hashed = total > 16;
-    QSet<QString> seen;
-    // Room for every id at once: a replace of thousands grew it a dozen times.
-    if (hashed) seen.reserve(total);
+    std::optional<SeenIds> seen;
+    if (hashed) seen.emplace(total);
     QVarLengthArray<const QString*, 16> few;
+    // Whether the id came before; remembers it when not.
     const auto known = [&](const QString& id) {
-        if (hashed) return seen.contains(id);
+        if (hashed) return !seen->insert(&id);
         for (const QString* other : few)
             if (*other == id) return true;
+        few.append(&id);
         return false;
     };
-    for (StudentGroup& group : incoming) {
+    for (int g = 0; g < incoming.size(); ++g) {
+        // Read as it is: a clean list (the usual) is neither copied nor written.
+        const StudentGroup& group = incoming.at(g);
         if (group.seq < 0) badSeq = true;
         if (group.name.isEmpty() && group.aliasName.isEmpty()) noName = true;
-        // Slots are dropped in place; a clean group is left untouched.
-        int out = 0;
-        for (int i = 0; i < group.students.size(); ++i) {
-            KtUserInfo* user = group.students.at(i);
+        int bad = 0;
+        while (bad < group.students.size() && group.students.at(bad) && !known(group.students.at(bad)->userId))
+            ++bad;
+        if (bad == group.students.size()) continue;
+        // Slots are dropped in place, from the first empty or repeated one on.
+        QList<KtUserInfo*>& students = incoming[g].students;
+        if (KtUserInfo* user = students.at(bad)) {
+            doubled = true;
+            delete user;
+        } else {
+            nullSlots = true;
+        }
+        int out = bad;
+        for (int i = bad + 1; i < students.size(); ++i) {
+            KtUserInfo* user = students.at(i);
             if (!user) {
                 nullSlots = true;
                 continue;
@@ -76,15 +124,9 @@ void settleIncoming(QList<StudentGroup>& incoming) {
                 delete user;
                 continue;
             }
-            if (hashed)
-                seen.insert(user->userId);
-            else
-                few.append(&user->userId);
-            if (out != i) group.students[out] = user;
-            ++out;
+            students[out++] = user;
         }
-        if (out != group.students.size()) group.students.erase(group.students.begin() + out,
-                                                               group.students.end());
+        students.erase(students.begin() + out, students.end());
     }
     if (nullSlots) qWarning() << "student list: empty slots in students left out";
     if (doubled) qWarning() << "student list: a userId in two groups; the first kept";
