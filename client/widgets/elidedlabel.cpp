@@ -5,6 +5,7 @@
 #include "tipswidget.h"
 
 #include <QCursor>
+#include <QHash>
 #include <QPainter>
 #include <QToolTip>
 
@@ -52,8 +53,42 @@ void CElidedLabel::setUseTipWidget(bool use) {
     if (m_useTipWidget != use) m_useTipWidget = use;
 }
 
+namespace {
+
+// The widths of texts as measured, per font: a list shows the same names
+// again with every refill, and each measure lays the text out.
+int measured(const QFontMetrics& metrics, const QString& fontKey, const QString& text) {
+    static QHash<QString, int> widths;
+    constexpr int kKept = 4096;
+    QString key;
+    key.reserve(fontKey.size() + 1 + text.size());
+    key += fontKey;
+    key += QChar(0);
+    key += text;
+    const auto known = widths.constFind(key);
+    if (known != widths.constEnd()) return *known;
+    if (widths.size() >= kKept) widths.clear();
+    const int width = metrics.horizontalAdvance(text);
+    widths.insert(key, width);
+    return width;
+}
+
+}  // namespace
+
 bool CElidedLabel::isTooWide(const QString& text) const {
-    return width() - m_elideMargin < fontMetrics().horizontalAdvance(text.simplified());
+    // Points become pixels by the screen's dots per inch: part of the key.
+    if (m_fontKey.isEmpty()) m_fontKey = font().key() + QLatin1Char('@') + QString::number(logicalDpiY());
+    return width() - m_elideMargin < measured(fontMetrics(), m_fontKey, text.simplified());
+}
+
+void CElidedLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) m_fontKey.clear();
+    QLabel::changeEvent(event);
+}
+
+bool CElidedLabel::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) m_fontKey.clear();
+    return QLabel::event(event);
 }
 
 void CElidedLabel::recompute() {

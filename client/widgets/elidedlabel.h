@@ -42,6 +42,8 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void recompute();
@@ -54,4 +56,6 @@ private:
     QString m_toolTipText;
     QPointer<CTipsWidget> m_tipWidget;
     QTimer* m_hoverTimer = nullptr;
+    // The font's key, for the widths measured (made again after a change).
+    mutable QString m_fontKey;
 };
