@@ -1,5 +1,6 @@
 #include "cstudentheaditem.h"
 
+#include "cachedpictureeffect.h"
 #include "cgrouproommanager.h"
 #include "cstudentlistwidget.h"
 #include "cvideopkmanager.h"
@@ -82,6 +83,8 @@ CStudentHeadItem::CStudentHeadItem(KtUserInfo* user, QObject* listPanel, QWidget
         m_praiseLabel->setStyleSheet(
             QStringLiteral("QLabel{font-size:11px;font-weight:500;color:#FFFFFF;}"
                            "QLabel:disabled{color:rgba(255,255,255,0.3);}"));
+        // Most boxes read "0", enabled or not: one picture of each look.
+        new CCachedPictureEffect(m_praiseBox, true);
     } else if (!(user && user->robot)) {
         for (int i = 0; i < 5; ++i) {
             auto* bar = new QLabel(m_overlay);
@@ -186,11 +189,7 @@ void CStudentHeadItem::updateOnline() {
         if (!online || m_user->robot) {
             m_deviceLabel->hide();
         } else {
-            QPalette palette = m_deviceLabel->palette();
-            palette.setColor(QPalette::WindowText, QColor(172, 172, 172));
-            m_deviceLabel->setPalette(palette);
-            m_deviceLabel->setText(QString(QChar(0xE72F)));
-            m_deviceLabel->show();
+            showDeviceGlyph(0xE72F, QColor(172, 172, 172));
         }
     }
     if (!m_user->online && m_itemType == 0) {
@@ -233,11 +232,20 @@ void CStudentHeadItem::updateDeviceTip() {
         m_deviceLabel->hide();
         return;
     }
-    QPalette palette = m_deviceLabel->palette();
-    palette.setColor(QPalette::WindowText, QColor(218, 88, 85));
-    m_deviceLabel->setPalette(palette);
-    m_deviceLabel->setText(QString(QChar(0xE730)));
-    m_deviceLabel->show();
+    showDeviceGlyph(0xE730, QColor(218, 88, 85));
+}
+
+void CStudentHeadItem::showDeviceGlyph(ushort glyph, const QColor& color) {
+    // A list refill shows every head again: what is already so is left (a
+    // new palette is a copy and an event, a shown label a posted one).
+    if (m_deviceLabel->palette().color(QPalette::WindowText) != color) {
+        QPalette palette = m_deviceLabel->palette();
+        palette.setColor(QPalette::WindowText, color);
+        m_deviceLabel->setPalette(palette);
+    }
+    const QString text = QString(QChar(glyph));
+    if (m_deviceLabel->text() != text) m_deviceLabel->setText(text);
+    if (m_deviceLabel->isHidden()) m_deviceLabel->show();
 }
 
 QString CStudentHeadItem::deviceTipText() const {

@@ -76,6 +76,7 @@ private:
     // The head picture for this state, asked for only when it changed: rows
     // are refilled on every scroll and merge.
     void showHead(bool online);
+    void showDeviceGlyph(ushort glyph, const QColor& color);
     void closeTip();
 
     QPointer<KtUserInfo> m_user;

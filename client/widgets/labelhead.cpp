@@ -11,6 +11,11 @@ QSize CLabelHead::pictureSize() {
 }
 
 void CLabelHead::onPictureLoaded(QSharedPointer<QPixmap> picture) {
+    // The same picture again (a built-in one, mostly) leaves the label as it
+    // is: a new pixmap repaints it, and everything under it.
     m_picture = picture;
-    setPixmap(m_picture ? *m_picture : QPixmap());
+    const QPixmap next = m_picture ? *m_picture : QPixmap();
+    const QPixmap shown = pixmap(Qt::ReturnByValue);
+    if (shown.isNull() ? next.isNull() : !next.isNull() && shown.cacheKey() == next.cacheKey()) return;
+    setPixmap(next);
 }

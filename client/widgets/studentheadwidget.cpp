@@ -1,11 +1,13 @@
 #include "studentheadwidget.h"
 
 #include "api/ktnetworkrequest.h"
+#include "cachedpictureeffect.h"
 #include "labelhead.h"
 #include "session/ktvocore.h"
 
 #include <QDebug>
 #include <QLabel>
+#include <QPixmapCache>
 
 namespace {
 
@@ -47,6 +49,10 @@ CStudentHeadWidget::CStudentHeadWidget(QWidget* parent) : QWidget(parent) {
     m_frameLabel->setGeometry(0, 0, 50, 50);
     m_frameLabel->setAttribute(Qt::WA_TranslucentBackground);
     m_frameLabel->hide();
+    // Heads look alike, and lie under their tiles' praise boxes and glyphs:
+    // one picture for all that look the same, not four labels painted again
+    // for every change around them.
+    new CCachedPictureEffect(this, true);
 }
 
 CStudentHeadWidget::~CStudentHeadWidget() = default;
@@ -57,7 +63,16 @@ QSharedPointer<QPixmap> CStudentHeadWidget::headPixmap() const {
 
 void CStudentHeadWidget::showLocal(CLabelHead* label, const QString& path) {
     request(QString(), label);
-    label->onPictureLoaded(QSharedPointer<QPixmap>::create(path));
+    // The built-in pictures never change: each is read once (a read looks
+    // up the file's time, a system call for every head of a list). Copies
+    // share one picture, so the label sees the same one again.
+    const QString key = QStringLiteral("ktvo-builtin-head:") + path;
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture.load(path);
+        QPixmapCache::insert(key, picture);
+    }
+    label->onPictureLoaded(QSharedPointer<QPixmap>::create(picture));
 }
 
 void CStudentHeadWidget::setHead(const QString& url, bool online, bool robot) {
@@ -91,15 +106,18 @@ void CStudentHeadWidget::setSelf(bool self) {
 }
 
 void CStudentHeadWidget::refreshFrame() {
-    m_frameLabel->show();
+    // Shown or hidden once: a frame shown and hidden again repaints the
+    // whole head under it.
     if (m_frameUrl.isEmpty()) {
         if (m_self) {
             showLocal(m_frameLabel, QString::fromLatin1(kSelfFrame));
+            m_frameLabel->setVisible(true);
         } else {
             request(QString(), m_frameLabel);
-            m_frameLabel->hide();
+            m_frameLabel->setVisible(false);
         }
         return;
     }
+    m_frameLabel->setVisible(true);
     request(m_frameUrl, m_frameLabel);
 }

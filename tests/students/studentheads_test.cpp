@@ -4,6 +4,7 @@
 #include "studentstest.h"
 
 #include "aulinmainwindow.h"
+#include "cachedpictureeffect.h"
 #include "cgrouproommanager.h"
 #include "testgrouproom.h"
 #include "chatmutestate.h"
@@ -28,7 +29,9 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QSignalSpy>
+#include <QTest>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace StudentsTest;
@@ -390,6 +393,59 @@ TEST_F(GroupRows, ButtonsFollowTheMembers) {
     EXPECT_FALSE(student.stepUpButton());
     EXPECT_FALSE(student.voiceButton());
     EXPECT_FALSE(student.praiseButton());
+}
+
+TEST_F(GroupRows, KeptPicturesShowWhatTheLabelsShow) {
+    // Heads and praise boxes are drawn from pictures of their looks: a row
+    // of students online and not, with praise counts, looks as its labels
+    // paint it, before and after its members change.
+    session(Role::Teacher);
+    m_host->setStyleSheet(QStringLiteral("QWidget#host{background-color:#2A2C36;}"));
+    m_host->setObjectName(QStringLiteral("host"));
+    m_host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
+    QList<KtUserInfo*> members;
+    for (int i = 0; i < 6; ++i) {
+        KtUserInfo* u = record(QStringLiteral("s-%1").arg(i), i % 2 == 0);
+        u->thumbUp = i < 3 ? 0 : i * 40;
+        members << u;
+    }
+    auto* row = new CStudentGroupWidget(400, 111, group(members), nullptr, m_host.get());
+    row->show();
+    const auto plainShot = [&] {
+        // The same row painted by its labels alone.
+        QList<QWidget*> kept;
+        for (QWidget* w : row->findChildren<QWidget*>())
+            if (qobject_cast<CCachedPictureEffect*>(w->graphicsEffect())) kept << w;
+        EXPECT_FALSE(kept.isEmpty());
+        QImage shot = shotOfWindow(m_host.get());
+        for (QWidget* w : kept) w->setGraphicsEffect(nullptr);
+        const QImage plain = shotOfWindow(m_host.get());
+        for (QWidget* w : kept) new CCachedPictureEffect(w, true);
+        return std::make_pair(shot, plain);
+    };
+    const auto close = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return false;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1 ||
+                    std::abs(qBlue(p) - qBlue(q)) > 1)
+                    return false;
+            }
+        return true;
+    };
+    const auto first = plainShot();
+    EXPECT_TRUE(close(first.first, first.second));
+    // Everyone goes the other way, the counts change.
+    for (int i = 0; i < 6; ++i) {
+        members[i]->online = !members[i]->online;
+        members[i]->thumbUp = 7 * i;
+    }
+    row->setGroupInfo(group(members));
+    const auto second = plainShot();
+    EXPECT_TRUE(close(second.first, second.second));
+    EXPECT_FALSE(close(first.first, second.first)) << "the row did not change";
 }
 
 TEST_F(GroupRows, HeadsAndFreeSeatsStandInTheirSeats) {

@@ -1,6 +1,7 @@
 // Student heads with pictures from a loopback server, the drop target of a
 // dragged head, and the two button variants of the head area.
 #include "api/ktnetworkrequest.h"
+#include "cachedpictureeffect.h"
 #include "checkmarkbutton.h"
 #include "dragdropwidget.h"
 #include "httpservice.h"
@@ -21,6 +22,8 @@
 #include <QSignalSpy>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using KtVoTest::HttpMatch;
@@ -153,6 +156,63 @@ TEST_F(StudentHead, StudentsClientOnlyAsksForThePicture) {
     head->setHead(service.url("/head/s.png"), false, true);
     // Neither the robot nor the offline picture replaces the request.
     EXPECT_EQ(head->headLabel()->requestUrl(), service.url("/head/s.png"));
+}
+
+namespace {
+
+// The largest difference of a channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    int most = a.size() == b.size() ? 0 : 255;
+    for (int y = 0; most < 255 && y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
+}
+
+// The window as the heads' own labels paint it, their kept pictures aside.
+QImage paintedWithoutPictures(QWidget* window, const QList<CStudentHeadWidget*>& heads) {
+    for (CStudentHeadWidget* head : heads) head->setGraphicsEffect(nullptr);
+    return window->grab().toImage();
+}
+
+}  // namespace
+
+TEST_F(StudentHead, HeadsAlikeArePaintedFromOnePictureThatFollowsTheirChanges) {
+    service.addRule(HttpMatch().path("/head/g.png"),
+                    HttpReply(200).body(png(Qt::green)).contentType("image/png"));
+    std::unique_ptr<QWidget> window(WidgetTest::showWindow(QRect(40, 40, 320, 120), QStringLiteral("#2A2C36")));
+    QList<CStudentHeadWidget*> heads;
+    for (int i = 0; i < 6; ++i) {
+        auto* h = new CStudentHeadWidget(window.get());
+        h->move(i * 52, 10);
+        h->setHead(QString(), false, false);
+        h->show();
+        heads << h;
+    }
+    const quint64 before = CCachedPictureEffect::picturesMade();
+    window->repaint();
+    EXPECT_EQ(CCachedPictureEffect::picturesMade() - before, 1u) << "six offline heads, one look";
+
+    // A download lands on one, another is the own head with its frame, a
+    // third pulses: each shows what its labels show.
+    heads[1]->setHead(service.url("/head/g.png"), true, false);
+    ASSERT_TRUE(waitUntil([&] { return centreOf(heads[1]->headLabel()) == QColor(Qt::green); }, 10000));
+    heads[2]->setSelf(true);
+    heads[2]->setHead(QString(), true, false);
+    heads[3]->headLabel()->setGeometry(2, 2, 46, 46);
+    flushEvents();
+    const QImage kept = window->grab().toImage();
+    EXPECT_EQ(QColor(kept.pixel(heads[1]->geometry().center())), QColor(Qt::green));
+    const QImage plain = paintedWithoutPictures(window.get(), heads);
+    // The picture drawn over the area rounds a translucent edge at most by one.
+    EXPECT_LE(largestDifference(kept, plain), 1);
+    if (largestDifference(kept, plain) > 1) {
+        WidgetTest::keepScreenshot(kept, QStringLiteral("heads_kept"));
+        WidgetTest::keepScreenshot(plain, QStringLiteral("heads_plain"));
+    }
 }
 
 namespace {
