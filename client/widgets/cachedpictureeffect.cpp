@@ -25,6 +25,22 @@ QHash<QByteArray, SharedPicture>& sharedPictures() {
 
 quint64 s_picturesMade = 0;
 
+// The contexts met, by a number each: a look holds the number, not the
+// kilobytes of style sheets and palettes it stands for, so that making,
+// comparing and finding looks at every draw reads little. A number is
+// never given twice, so a look made before a clear stays true.
+constexpr int kContextsMax = 256;
+
+quint64 contextNumber(const QByteArray& context) {
+    static QHash<QByteArray, quint64> numbers;
+    static quint64 last = 0;
+    const auto found = numbers.constFind(context);
+    if (found != numbers.constEnd()) return *found;
+    if (numbers.size() >= kContextsMax) numbers.clear();
+    numbers.insert(context, ++last);
+    return last;
+}
+
 template <class T>
 void put(QByteArray& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), int(sizeof value));
@@ -99,7 +115,7 @@ bool CCachedPictureEffect::eventFilter(QObject* watched, QEvent* event) {
         watch(child);
         if (child->isWidgetType())
             forEachDescendant(static_cast<QWidget*>(child), [this](const QWidget* w) { watch(const_cast<QWidget*>(w)); });
-        m_context.clear();
+        m_context = 0;
         break;
     }
     // What the look reads once: the style sheets, palettes and fonts in force.
@@ -111,7 +127,7 @@ bool CCachedPictureEffect::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::LanguageChange:
     case QEvent::LocaleChange:
     case QEvent::LayoutDirectionChange:
-        m_context.clear();
+        m_context = 0;
         break;
     default:
         break;
@@ -135,11 +151,15 @@ void CCachedPictureEffect::addContext(QByteArray& key) const {
 }
 
 QByteArray CCachedPictureEffect::look() {
-    if (m_context.isEmpty()) {
-        m_context.reserve(512);
-        addContext(m_context);
+    if (!m_context) {
+        QByteArray context;
+        context.reserve(4096);
+        addContext(context);
+        m_context = contextNumber(context);
     }
-    QByteArray key = m_context;
+    QByteArray key;
+    key.reserve(512);
+    put(key, m_context);
     put(key, m_widget->size());
     // A window moved to another screen may paint at another ratio.
     put(key, m_widget->devicePixelRatioF());

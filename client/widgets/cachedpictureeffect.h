@@ -44,6 +44,7 @@ private:
     QByteArray m_pictureLook;
     // Where the picture stands from the widget's origin on the device.
     QPoint m_offset;
-    // The ancestors' part of the look, made again after a change to them.
-    QByteArray m_context;
+    // The number of the ancestors' and style's part of the look; 0 until
+    // made, and again after a change to them.
+    quint64 m_context = 0;
 };
