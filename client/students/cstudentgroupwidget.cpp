@@ -167,11 +167,13 @@ void CStudentGroupWidget::layoutEmptySeats() {
 
 void CStudentGroupWidget::updateEmptySeatStyle() {
     const AppTheme& theme = CKtVoCore::instance()->m_appConfig.appTheme;
+    const QString sheet = QStringLiteral("QLabel{border-style:solid;border-radius:18px;"
+                                         "background-color:%1;font-size:10px;"
+                                         "font-weight:500;color:%2;}")
+                              .arg(theme.color3, theme.textColorMedium);
+    // Every refill of the row comes here: a sheet set again is polished again.
     for (QLabel* seat : m_seatLabels)
-        seat->setStyleSheet(QStringLiteral("QLabel{border-style:solid;border-radius:18px;"
-                                           "background-color:%1;font-size:10px;"
-                                           "font-weight:500;color:%2;}")
-                                .arg(theme.color3, theme.textColorMedium));
+        if (seat->styleSheet() != sheet) seat->setStyleSheet(sheet);
 }
 
 CStudentHeadItem* CStudentGroupWidget::findStudentItem(const QString& userId) const {

@@ -279,8 +279,12 @@ void CStudentHeadItem::updateTheme() {
 
 void CStudentHeadItem::setVolume(int level) {
     const int lit = qBound(0, level, 255) * 10 / 255;
-    for (int i = 0; i < m_levelBars.size(); ++i)
-        m_levelBars.at(i)->setStyleSheet(i < 5 - lit ? kHeadBarDim : kHeadBarLit);
+    // Levels come many times a second and mostly light the same bars: a
+    // style sheet set again is polished again.
+    for (int i = 0; i < m_levelBars.size(); ++i) {
+        const QString& sheet = i < 5 - lit ? kHeadBarDim : kHeadBarLit;
+        if (m_levelBars.at(i)->styleSheet() != sheet) m_levelBars.at(i)->setStyleSheet(sheet);
+    }
 }
 
 void CStudentHeadItem::deleteUserInfo() {
