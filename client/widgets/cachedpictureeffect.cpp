@@ -20,6 +20,12 @@ constexpr int kSharedMax = 256;
 
 QHash<QByteArray, SharedPicture>& sharedPictures() {
     static QHash<QByteArray, SharedPicture> pictures;
+    // The pictures go with the application, not after it.
+    static const bool cleared = [] {
+        qAddPostRoutine([] { sharedPictures().clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
     return pictures;
 }
 
