@@ -1,5 +1,6 @@
 #include "net/storageauthority.h"
 
+#include "hostrules.h"
 #include "log/logexcerpt.h"
 
 #include <QDebug>
@@ -14,14 +15,8 @@ namespace KtVoCore {
 
 namespace {
 
-struct HostRule {
-    QString domain;      // lower case
-    bool below = false;  // "*.domain": the names under it, not the domain itself
-    int port = 443;
-};
-
 struct Authority {
-    QList<HostRule> hosts;
+    QList<KtPlatformNet::HostRule> hosts;
     // The system's store and the file's certificates: a configuration given a
     // CA list of its own no longer reads the store by itself.
     QList<QSslCertificate> trusted;
@@ -37,42 +32,14 @@ Authority& authority() {
     return a;
 }
 
-bool parseRule(const QString& entry, HostRule* rule) {
-    QString text = entry.trimmed().toLower();
-    if (text.startsWith(QLatin1String("*."))) {
-        rule->below = true;
-        text = text.mid(2);
-    }
-    const QUrl url(QStringLiteral("https://") + text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.path().isEmpty() || url.hasQuery() ||
-        url.hasFragment() || !url.userInfo().isEmpty())
-        return false;
-    rule->domain = url.host();
-    rule->port = url.port(443);
-    return true;
-}
-
-bool covers(const QList<HostRule>& rules, const QUrl& url) {
-    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) return false;
-    const QString host = url.host().toLower();
-    if (host.isEmpty()) return false;
-    const int port = url.port(443);
-    for (const HostRule& rule : rules) {
-        if (rule.port != port) continue;
-        if (rule.below ? host.endsWith(QLatin1Char('.') + rule.domain) : host == rule.domain)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void setStorageAuthority(const QStringList& hosts, const QString& caFile) {
     Authority next;
     for (const QString& entry : hosts) {
         if (entry.trimmed().isEmpty()) continue;
-        HostRule rule;
-        if (parseRule(entry, &rule))
+        KtPlatformNet::HostRule rule;
+        if (KtPlatformNet::parseHostRule(entry, &rule))
             next.hosts.append(rule);
         else
             qWarning().noquote() << "requests: not a host of the object storage:"
@@ -105,7 +72,7 @@ bool addStorageAuthority(const QUrl& url, QSslConfiguration* ssl) {
     {
         QMutexLocker locker(&authorityLock());
         const Authority& a = authority();
-        if (a.trusted.isEmpty() || !covers(a.hosts, url)) return false;
+        if (a.trusted.isEmpty() || !KtPlatformNet::hostRulesCover(a.hosts, url)) return false;
         trusted = a.trusted;
     }
     ssl->setCaCertificates(ssl->caCertificates() + trusted);

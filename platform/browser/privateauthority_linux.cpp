@@ -3,6 +3,7 @@
 // OpenSSL against those certificates alone.
 #include "browser.h"
 #include "browserinternal.h"
+#include "hostrules.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -17,49 +18,15 @@ namespace cef {
 
 namespace {
 
-struct HostRule {
-    QString domain;      // lower case
-    bool below = false;  // "*.domain": names under it, not the domain itself
-    int port = 443;
-};
-
 // Main thread only, like every call of the library.
 struct Authority {
-    QList<HostRule> hosts;
+    QList<KtPlatformNet::HostRule> hosts;
     QList<QSslCertificate> roots;
 };
 
 Authority& authority() {
     static Authority a;
     return a;
-}
-
-bool parseRule(const QString& entry, HostRule* rule) {
-    QString text = entry.trimmed().toLower();
-    if (text.startsWith(QLatin1String("*."))) {
-        rule->below = true;
-        text = text.mid(2);
-    }
-    const QUrl url(QStringLiteral("https://") + text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.path().isEmpty() || url.hasQuery() ||
-        !url.userInfo().isEmpty() || url.host().startsWith(QLatin1Char('.')))
-        return false;
-    rule->domain = url.host();
-    rule->port = url.port(443);
-    return true;
-}
-
-bool coveredHost(const QUrl& url) {
-    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) return false;
-    const QString host = url.host().toLower();
-    const int port = url.port(443);
-    if (host.isEmpty()) return false;
-    for (const HostRule& rule : authority().hosts) {
-        if (rule.port != port) continue;
-        if (rule.below ? host.endsWith(QLatin1Char('.') + rule.domain) : host == rule.domain)
-            return true;
-    }
-    return false;
 }
 
 struct X509Free {
@@ -133,8 +100,8 @@ void setPrivateAuthority(const QStringList& hosts, const QString& caFile) {
     Authority next;
     for (const QString& entry : hosts) {
         if (entry.trimmed().isEmpty()) continue;
-        HostRule rule;
-        if (parseRule(entry, &rule))
+        KtPlatformNet::HostRule rule;
+        if (KtPlatformNet::parseHostRule(entry, &rule))
             next.hosts.append(rule);
         else
             qWarning() << "browser: not a host of the private authority:" << entry;
@@ -155,7 +122,7 @@ void setPrivateAuthority(const QStringList& hosts, const QString& caFile) {
 
 bool privateAuthorityAccepts(const QUrl& url, const QList<QSslCertificate>& chain) {
     const Authority& a = authority();
-    if (a.roots.isEmpty() || chain.isEmpty() || !coveredHost(url)) return false;
+    if (a.roots.isEmpty() || chain.isEmpty() || !KtPlatformNet::hostRulesCover(authority().hosts, url)) return false;
     QString why;
     if (verifies(chain, url.host().toLower(), a.roots, &why)) return true;
     qWarning().noquote() << "browser: the private authority does not vouch for"
