@@ -93,6 +93,9 @@ QProcessEnvironment baseEnvironment() {
     env.insert("ASAN_OPTIONS", "fast_unwind_on_malloc=1:detect_leaks=0");
     for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
         env.remove(name);
+    // The client sets its own scale factor; the bare view must not inherit
+    // another one from the caller.
+    env.remove("QT_SCALE_FACTOR");
     return env;
 }
 
@@ -105,6 +108,8 @@ double clientStart() {
     return coldStart(g_programDir + "/KtVoClient", {}, baseEnvironment());
 }
 
+// The bare view gets the client's Chromium switches (and, in the program, its
+// application attributes and OpenGL ES).
 double bareStart() {
     QProcessEnvironment env = baseEnvironment();
     env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
