@@ -133,6 +133,23 @@ protected:
             if (r.toObject().value("path").toString() == path) ++n;
         return n;
     }
+    // The parameters of the first event `eid` the client posted to the
+    // tracking endpoint; empty while none came.
+    QJsonObject trackedParams(const QString& eid) {
+        for (const QJsonValue& r : m_service.requests()) {
+            const QJsonObject request = r.toObject();
+            if (request.value("path").toString() != QLatin1String("/tracker/recordBatch")) continue;
+            const QJsonArray events =
+                QJsonDocument::fromJson(request.value("body").toString().toUtf8()).array();
+            for (const QJsonValue& e : events) {
+                if (e.toObject().value("eid").toString() != eid) continue;
+                const QJsonObject ep =
+                    QJsonDocument::fromJson(e.toObject().value("ep").toString().toUtf8()).object();
+                return QJsonDocument::fromJson(ep.value("event_param").toString().toUtf8()).object();
+            }
+        }
+        return QJsonObject();
+    }
     // The environments of the processes whose parent is `pid`.
     static QList<QByteArray> childEnvironments(qint64 pid) {
         QList<QByteArray> out;
@@ -280,6 +297,18 @@ TEST_F(StartupXvfb, PreviousRunIsReportedFromTheDumpRecord) {
         QSettings s(m_program + "/config/setting_core.ini", QSettings::IniFormat);
         EXPECT_TRUE(s.value("dump_record/is_exception").toBool());
         EXPECT_FALSE(s.value("dump_record/is_dump").toBool());
+        if (!row.dump && row.exception) {
+            // The first start: its events reach the endpoint, the start event
+            // with the driver's OpenGL version (read while the start runs).
+            ASSERT_TRUE(KtVoTest::waitFor([&] { return !trackedParams("open_app").isEmpty(); },
+                                          30000));
+            const QString version = VoClientGlobal::openGLVersion();
+            EXPECT_FALSE(version.isEmpty());
+            EXPECT_EQ(trackedParams("open_app").value("opengl_ver").toString().toStdString(),
+                      version.toStdString());
+            EXPECT_EQ(trackedParams("app_exception").value("type").toString().toStdString(),
+                      "exception_win");
+        }
         client->kill();
         ASSERT_TRUE(finished(client, 20000));
     }
