@@ -30,8 +30,6 @@
 #include <QTranslator>
 #include <QWidget>
 
-#include <future>
-
 namespace {
 
 const QString kWindowTitle = QStringLiteral("启明学堂");
@@ -119,15 +117,6 @@ int runClient(int argc, char** argv) {
     for (Qt::ApplicationAttribute attribute : plan.attributes)
         QCoreApplication::setAttribute(attribute, true);
 
-    // The start event carries the driver's OpenGL version; reading it makes
-    // a context of its own (milliseconds of driver set-up), so it is read on
-    // a worker while the application object and the core come up, and
-    // nothing asks for it before the controller. A student's OpenGL check
-    // above has read it already. The future waits for the worker on every
-    // way out of here.
-    std::future<void> glVersionRead =
-        std::async(std::launch::async, [] { VoClientGlobal::openGLVersion(); });
-
     // 11.-13. The application and its command line. The token of a crash
     // restart comes in the environment, which no child of ours inherits.
     QApplication app(argc, argv);
@@ -181,7 +170,6 @@ int runClient(int argc, char** argv) {
     VoClientGlobal::installInteractSceneUpload();
 
     // 22. The controller and the event loop.
-    glVersionRead.wait();
     CVoClientControl control(enterDirectly);
     return QApplication::exec();
 }

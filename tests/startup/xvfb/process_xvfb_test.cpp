@@ -299,7 +299,7 @@ TEST_F(StartupXvfb, PreviousRunIsReportedFromTheDumpRecord) {
         EXPECT_FALSE(s.value("dump_record/is_dump").toBool());
         if (!row.dump && row.exception) {
             // The first start: its events reach the endpoint, the start event
-            // with the driver's OpenGL version (read while the start runs).
+            // with the driver's OpenGL version.
             ASSERT_TRUE(KtVoTest::waitFor([&] { return !trackedParams("open_app").isEmpty(); },
                                           30000));
             const QString version = VoClientGlobal::openGLVersion();
