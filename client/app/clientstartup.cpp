@@ -169,6 +169,13 @@ int runClient(int argc, char** argv) {
     UploadPixmapTask::install();
     VoClientGlobal::installInteractSceneUpload();
 
+    // The start event carries the driver's OpenGL version, read here before
+    // the first window: once the home page's web view has a GL context
+    // current on this thread, the driver's own context cannot be made current
+    // and the answer is empty (the event went out without a version). A
+    // student's OpenGL check above has read it already.
+    VoClientGlobal::openGLVersion();
+
     // 22. The controller and the event loop.
     CVoClientControl control(enterDirectly);
     return QApplication::exec();
