@@ -1,5 +1,5 @@
 // Cold start of the client to the home page's load end, against a bare web
-// view program that loads the same page, both from fresh user folders and
+// view program that loads the same pages (the login page, then home), both from fresh user folders and
 // the loopback demo service. The home page of this run tells the service when
 // it has loaded; the login page logs in at once. The two start in turn
 // (ABAB), several times; a start counts only when its home page reported
@@ -113,7 +113,7 @@ double clientStart() {
 double bareStart() {
     QProcessEnvironment env = baseEnvironment();
     env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    return coldStart(KtVoTest::binaryDir() + "/bin/KtVoBarePage_bench_peer", {g_service->url("/home")}, env);
+    return coldStart(KtVoTest::binaryDir() + "/bin/KtVoBarePage_bench_peer", {g_service->url("/login"), g_service->url("/home")}, env);
 }
 
 // Both programs in turn, so a slow spell of the machine falls on both alike.
