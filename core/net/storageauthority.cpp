@@ -36,15 +36,11 @@ Authority& authority() {
 
 void setStorageAuthority(const QStringList& hosts, const QString& caFile) {
     Authority next;
-    for (const QString& entry : hosts) {
-        if (entry.trimmed().isEmpty()) continue;
-        KtPlatformNet::HostRule rule;
-        if (KtPlatformNet::parseHostRule(entry, &rule))
-            next.hosts.append(rule);
-        else
-            qWarning().noquote() << "requests: not a host of the object storage:"
-                                 << logExcerpt(entry, 256);
-    }
+    QStringList refused;
+    next.hosts = KtPlatformNet::parseHostRules(hosts, &refused);
+    for (const QString& entry : refused)
+        qWarning().noquote() << "requests: not a host of the object storage:"
+                             << logExcerpt(entry, 256);
     QList<QSslCertificate> extra;
     if (!caFile.isEmpty()) {
         extra = QSslCertificate::fromPath(caFile, QSsl::Pem,

@@ -98,14 +98,10 @@ bool verifies(const QList<QSslCertificate>& chain, const QString& host,
 
 void setPrivateAuthority(const QStringList& hosts, const QString& caFile) {
     Authority next;
-    for (const QString& entry : hosts) {
-        if (entry.trimmed().isEmpty()) continue;
-        KtPlatformNet::HostRule rule;
-        if (KtPlatformNet::parseHostRule(entry, &rule))
-            next.hosts.append(rule);
-        else
-            qWarning() << "browser: not a host of the private authority:" << entry;
-    }
+    QStringList refused;
+    next.hosts = KtPlatformNet::parseHostRules(hosts, &refused);
+    for (const QString& entry : refused)
+        qWarning() << "browser: not a host of the private authority:" << entry;
     if (!caFile.isEmpty()) {
         next.roots = QSslCertificate::fromPath(caFile, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
         if (next.roots.isEmpty())

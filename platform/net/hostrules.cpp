@@ -21,6 +21,19 @@ bool parseHostRule(const QString& entry, HostRule* rule) {
     return true;
 }
 
+QList<HostRule> parseHostRules(const QStringList& entries, QStringList* refused) {
+    QList<HostRule> rules;
+    for (const QString& entry : entries) {
+        if (entry.trimmed().isEmpty()) continue;
+        HostRule rule;
+        if (parseHostRule(entry, &rule))
+            rules.append(rule);
+        else if (refused)
+            refused->append(entry);
+    }
+    return rules;
+}
+
 bool hostRulesCover(const QList<HostRule>& rules, const QUrl& url) {
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) return false;
     const QString host = url.host().toLower();

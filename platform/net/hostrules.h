@@ -5,6 +5,7 @@
 // storage's hosts, whose own CA the web views and the service requests trust.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QUrl;
 
@@ -18,6 +19,10 @@ struct HostRule {
 
 // False for anything but a plain host with an optional port.
 bool parseHostRule(const QString& entry, HostRule* rule);
+
+// The rules of a setting's entries, blank ones skipped; the entries that are
+// no rule go to `refused`.
+QList<HostRule> parseHostRules(const QStringList& entries, QStringList* refused);
 
 // An https address whose host and port one of the rules names.
 bool hostRulesCover(const QList<HostRule>& rules, const QUrl& url);
