@@ -57,23 +57,34 @@ constexpr double kSlackSeconds = 0.5;
 TEST_F(RecorderRecording, ThePausedSpanIsLeftOutAndTheStopAnswersOnceTheFileIsWhole) {
     ASSERT_TRUE(startWithoutWindow());
     const QString path = file("paused.mp4");
+    // Each step takes effect between its request and its answer: the file
+    // holds at least the time from the start's and the resume's answers to
+    // the pause's and the stop's requests, at most the time from their
+    // requests to those answers (on a loaded machine the answers come late).
     QElapsedTimer clock;
+    clock.start();
+    const qint64 startAsked = clock.elapsed();
     control()->startRecord(path);
     ASSERT_TRUE(waitAnswer(KtVoOBSMessage::Type_StartRecord));
-    clock.start();
+    const qint64 startAnswered = clock.elapsed();
     EXPECT_TRUE(answers(KtVoOBSMessage::Type_StartRecord).first().success);
     KtVoTest::runEventsFor(1000);
-    double recorded = clock.elapsed() / 1000.0;
+    const qint64 pauseAsked = clock.elapsed();
     control()->pauseRecord();
     ASSERT_TRUE(waitAnswer(KtVoOBSMessage::Type_PauseRecord));
+    const qint64 pauseAnswered = clock.elapsed();
     KtVoTest::runEventsFor(1200);
+    const qint64 resumeAsked = clock.elapsed();
     control()->resumeRecord();
     ASSERT_TRUE(waitAnswer(KtVoOBSMessage::Type_ResumeRecord));
-    clock.restart();
+    const qint64 resumeAnswered = clock.elapsed();
     KtVoTest::runEventsFor(1000);
-    recorded += clock.elapsed() / 1000.0;
+    const qint64 stopAsked = clock.elapsed();
     control()->stopRecord();
     ASSERT_TRUE(waitAnswer(KtVoOBSMessage::Type_StopRecord));
+    const qint64 stopAnswered = clock.elapsed();
+    const double least = ((pauseAsked - startAnswered) + (stopAsked - resumeAnswered)) / 1000.0;
+    const double most = ((pauseAnswered - startAsked) + (stopAnswered - resumeAsked)) / 1000.0;
     EXPECT_TRUE(answers(KtVoOBSMessage::Type_StopRecord).first().success);
 
     // Read at once: the answer came after the file was finished.
@@ -83,7 +94,8 @@ TEST_F(RecorderRecording, ThePausedSpanIsLeftOutAndTheStopAnswersOnceTheFileIsWh
     EXPECT_EQ(media.audio, QStringLiteral("aac"));
     EXPECT_EQ(media.width, 640);
     EXPECT_EQ(media.height, 360);
-    EXPECT_NEAR(media.seconds, recorded, kSlackSeconds);
+    EXPECT_GE(media.seconds, least - kSlackSeconds);
+    EXPECT_LE(media.seconds, most + kSlackSeconds);
     EXPECT_GT(RecordedMedia::distinctPictures(path), 1);
     EXPECT_EQ(m_messages.count(KtVoOBSMessage::Type_RecordFailed), 0);
     ASSERT_TRUE(quitAndWaitGone());
