@@ -22,6 +22,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -558,6 +560,7 @@ public:
         ready.createdSecs = QDateTime::currentSecsSinceEpoch() + 3600;
         m_message = KtVoRecorder::encode(ready);
         if (m_segmentKey == -1 || m_lockKey == -1) return;
+        dropLeftovers();
         const pid_t child = fork();
         if (child == 0) {
             // Only system calls from here: the parent has threads.
@@ -605,6 +608,23 @@ private:
         }
         ::close(fd);
         return ftok(path.constData(), 'Q');
+    }
+    static bool gone(pid_t pid) { return pid <= 0 || (kill(pid, 0) == -1 && errno == ESRCH); }
+    // The key files are new, but their keys (a part of the inode) can be those
+    // of blocks that processes killed in earlier runs left behind: such a
+    // block, held by no one and made and last used by processes that are
+    // gone, goes first.
+    void dropLeftovers() const {
+        const int segment = shmget(m_segmentKey, 0, 0);
+        shmid_ds state {};
+        if (segment != -1 && shmctl(segment, IPC_STAT, &state) == 0 && state.shm_nattch == 0 &&
+            gone(state.shm_cpid) && gone(state.shm_lpid))
+            shmctl(segment, IPC_RMID, nullptr);
+        const int lock = semget(m_lockKey, 0, 0);
+        if (lock != -1) {
+            const int last = semctl(lock, 0, GETPID);
+            if (last > 0 && gone(last)) semctl(lock, 0, IPC_RMID);
+        }
     }
     bool make(int size, Part segment, Part lock) {
         const auto become = [](uid_t uid) {
