@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <mutex>
 
 namespace KtRtcInternal {
 
@@ -58,12 +59,28 @@ private:
 
 // The call is wrapped here, not by the caller: every write of the sending
 // thread to what the GUI thread runs has this function on its stack.
+// The hand-over is also one the race checker sees (Qt's queue is not built
+// with it): the call is queued under this lock and the GUI thread takes it
+// before the call, so it waits for the sender to let it go, and everything
+// the sender did before (a slot made on its thread) comes before the call.
+std::mutex& handOverLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 template <typename Work>
 bool queueToGui(Work&& work) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!qobject_cast<QApplication*>(app)) return false;
-    return QMetaObject::invokeMethod(app, std::function<void()>(std::forward<Work>(work)),
-                                     Qt::QueuedConnection);
+    std::function<void()> call(std::forward<Work>(work));
+    std::lock_guard<std::mutex> queued(handOverLock());
+    return QMetaObject::invokeMethod(
+        app,
+        std::function<void()>([call = std::move(call)] {
+            { std::lock_guard<std::mutex> handedOver(handOverLock()); }
+            call();
+        }),
+        Qt::QueuedConnection);
 }
 
 }  // namespace
