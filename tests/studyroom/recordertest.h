@@ -9,6 +9,7 @@
 #include "cktvoobscontrol.h"
 #include "cktvoobsmanager.h"
 #include "ktvotest.h"
+#include "linkblock.h"
 #include "recordermessage.h"
 #include "recordlink.h"
 
@@ -129,7 +130,13 @@ class Peer {
 public:
     explicit Peer(const char* name) : m_memory(RecordLink::blockKey(name)) {}
     bool create(int size) { return m_memory.create(size, QSharedMemory::ReadWrite); }
-    bool attach() { return m_memory.isAttached() || m_memory.attach(QSharedMemory::ReadWrite); }
+    // As the far side looks: Qt's own attach to a block not there yet makes
+    // its lock and takes it away again, from under the side making it.
+    bool attach() {
+        QString why;
+        return m_memory.isAttached() ||
+               KtVoLinkBlock::open(m_memory, 0, &why) == KtVoLinkBlock::Opened::Yes;
+    }
     void detach() {
         if (m_memory.isAttached()) m_memory.detach();
     }
